@@ -1,0 +1,176 @@
+#include "platform/Database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace qp {
+
+namespace {
+QAtomicInt g_connectionCounter;
+
+bool isBusy(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+} // namespace
+
+Database::Database()
+    : m_connectionName(QStringLiteral("qp_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database() { close(); }
+
+void Database::open(const QString &path, bool create)
+{
+    close();
+    if (!create && !QFileInfo::exists(path))
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Le fichier %1 est introuvable.").arg(path),
+                    QStringLiteral("Database::open"));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!m_db.open()) {
+        const QString text = m_db.lastError().text();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw Error(kDatabaseErrorNumber, text, QStringLiteral("Database::open"), text);
+    }
+    m_path = path;
+    try {
+        // Reading the schema proves the file is a database ("file is not a database" otherwise).
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        query(QStringLiteral("PRAGMA foreign_keys = ON"));
+        query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (m_db.isValid()) {
+        if (m_db.isOpen()) {
+            if (m_depth > 0) {
+                QSqlQuery q(m_db);
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            m_db.close();
+        }
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_depth = 0;
+    m_path.clear();
+}
+
+bool Database::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+void Database::fail(const QSqlQuery &q, const QString &sql)
+{
+    const QSqlError e = q.lastError();
+    m_lastEngineError = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const qint32 number = isBusy(e) ? kDatabaseBusyNumber : kDatabaseErrorNumber;
+    throw Error(number, m_lastEngineError, sql, m_lastEngineError);
+}
+
+QSqlQuery Database::query(const QString &sql, const QVariantList &params)
+{
+    if (!isOpen())
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Aucune base de données n'est ouverte."),
+                    QStringLiteral("Database::query"));
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q, sql);
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        fail(q, sql);
+    return q;
+}
+
+int Database::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = query(sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = query(sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+QList<QVariantMap> Database::rows(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = query(sql, params);
+    QList<QVariantMap> out;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QVariantMap row;
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i).toLower(), r.value(i));
+        out.append(row);
+    }
+    return out;
+}
+
+bool Database::tableExists(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+QStringList Database::tables()
+{
+    QStringList out;
+    QSqlQuery q = query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+void Database::begin()
+{
+    if (m_depth == 0)
+        query(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        query(QStringLiteral("SAVEPOINT qp_sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth <= 0)
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Aucune transaction n'est en cours."),
+                    QStringLiteral("Database::commit"));
+    if (m_depth == 1)
+        query(QStringLiteral("COMMIT"));
+    else
+        query(QStringLiteral("RELEASE SAVEPOINT qp_sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Database::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        query(QStringLiteral("ROLLBACK"));
+    } else {
+        query(QStringLiteral("ROLLBACK TO SAVEPOINT qp_sp%1").arg(m_depth));
+        query(QStringLiteral("RELEASE SAVEPOINT qp_sp%1").arg(m_depth));
+    }
+}
+
+} // namespace qp

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace qp {
+
+// Error number given to failures of the SQLite engine (busy file, constraint,
+// syntax...). The engine's own text travels in Error::databaseText().
+inline constexpr qint32 kDatabaseErrorNumber = 3146; // "ODBC--call failed" in the old engine: any engine failure
+inline constexpr qint32 kDatabaseBusyNumber = 3260;  // "Couldn't update; currently locked"
+
+// One SQLite connection through QtSql: foreign keys on, a busy timeout so that
+// another workstation's write is waited for, the rollback journal (it works on
+// a shared folder), and write transactions that nest as savepoints.
+// Every value from outside is bound; never concatenate one into SQL.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens (and creates when `create`) the file. Throws Error when the file
+    // cannot be opened or is not an SQLite database.
+    void open(const QString &path, bool create = false);
+    void close();
+    bool isOpen() const;
+    QString path() const { return m_path; }
+    QSqlDatabase &connection() { return m_db; }
+
+    // Runs one statement with bound positional parameters; throws Error.
+    QSqlQuery query(const QString &sql, const QVariantList &params = {});
+    // Runs a statement and returns the number of rows it changed.
+    int exec(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Rows of a query as maps from lower-case column name to value.
+    QList<QVariantMap> rows(const QString &sql, const QVariantList &params = {});
+
+    bool tableExists(const QString &table);
+    QStringList tables();
+
+    // Transactions: depth 0 starts BEGIN IMMEDIATE, deeper levels are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Text of the last engine failure of this connection (empty when none).
+    QString lastEngineError() const { return m_lastEngineError; }
+
+    // Converts a boolean to its stored form: -1 true, 0 false.
+    static int toStored(bool b) { return b ? -1 : 0; }
+
+private:
+    [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+    QSqlDatabase m_db;
+    QString m_connectionName;
+    QString m_path;
+    int m_depth = 0;
+    QString m_lastEngineError;
+};
+
+// RAII write transaction: rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit()
+    {
+        m_db.commit();
+        m_done = true;
+    }
+    void rollback()
+    {
+        m_done = true;
+        m_db.rollback();
+    }
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+} // namespace qp

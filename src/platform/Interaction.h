@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qp {
+
+// Everything a domain operation needs from the user goes through this port:
+// the windows implement it with real dialogs, tests with scripted answers.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+// Which button has the focus when the box opens (first, second, third).
+enum class DefaultButton { First, Second, Third };
+
+struct MessageBox {
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    DefaultButton defaultButton = DefaultButton::First;
+    QString title; // empty: the program's name
+};
+
+struct FileRequest {
+    QString title;
+    QString folder;      // initial folder
+    QString fileName;    // proposed file name
+    QString filter;      // Qt filter text, e.g. "Base de données (*.db)"
+};
+
+// Pointer shown over the windows while an operation runs.
+enum class Pointer { Default, Busy };
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    virtual Answer message(const MessageBox &box) = 0;
+    Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                   DefaultButton def = DefaultButton::First, const QString &title = {})
+    {
+        return message(MessageBox{text, buttons, icon, def, title});
+    }
+
+    // Input box: the typed text, or nothing when cancelled.
+    virtual std::optional<QString> input(const QString &prompt, const QString &title,
+                                         const QString &defaultValue = {}) = 0;
+
+    // File choosers: the chosen path, or the empty text when cancelled.
+    virtual QString chooseOpenFile(const FileRequest &request) = 0;
+    virtual QString chooseSaveFile(const FileRequest &request) = 0;
+    virtual QString chooseFolder(const FileRequest &request) = 0;
+
+    // Status bar pane text, by pane key ("Operation", "Progression", ...).
+    virtual void setStatusText(const QString &paneKey, const QString &text) = 0;
+    // Progress over the "Progression" pane: shown with a maximum, moved, hidden.
+    virtual void showProgress(int maximum) = 0;
+    virtual void setProgress(int value) = 0;
+    virtual void hideProgress() = 0;
+    virtual void setPointer(Pointer pointer) = 0;
+
+    // Lets pending window events through during a long fill, and tells whether
+    // the user pressed Escape since the fill started (then the fill stops).
+    virtual void processEvents() {}
+    virtual bool escapePressed() { return false; }
+    virtual void resetEscape() {}
+
+    // Opens a document with the desktop's handler; false when it could not.
+    virtual bool openDocument(const QString &path) = 0;
+};
+
+} // namespace qp

@@ -1,0 +1,156 @@
+#include "shell/QtInteraction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QUrl>
+
+namespace qp {
+
+QtInteraction::QtInteraction(QObject *parent) : QObject(parent)
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+Answer QtInteraction::message(const MessageBox &box)
+{
+    QMessageBox mb(m_window);
+    mb.setWindowTitle(box.title.isEmpty() ? QStringLiteral("Quorel Pedral") : box.title);
+    mb.setText(box.text);
+    switch (box.icon) {
+    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
+    }
+    QList<QPair<QMessageBox::StandardButton, Answer>> buttons;
+    switch (box.buttons) {
+    case Buttons::Ok: buttons = {{QMessageBox::Ok, Answer::Ok}}; break;
+    case Buttons::OkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+    case Buttons::YesNoCancel:
+        buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::RetryCancel: buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::AbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+        break;
+    }
+    static const QHash<QMessageBox::StandardButton, QString> captions = {
+        {QMessageBox::Ok, QStringLiteral("OK")},         {QMessageBox::Cancel, QStringLiteral("Annuler")},
+        {QMessageBox::Yes, QStringLiteral("Oui")},       {QMessageBox::No, QStringLiteral("Non")},
+        {QMessageBox::Retry, QStringLiteral("Réessayer")}, {QMessageBox::Abort, QStringLiteral("Abandonner")},
+        {QMessageBox::Ignore, QStringLiteral("Ignorer")}};
+    for (const auto &[button, answer] : buttons) {
+        mb.addButton(button);
+        mb.button(button)->setText(captions.value(button));
+    }
+    const int def = static_cast<int>(box.defaultButton);
+    if (def < buttons.size())
+        mb.setDefaultButton(buttons[def].first);
+    if (buttons.size() > 1)
+        mb.setEscapeButton(buttons.last().first);
+    const int result = mb.exec();
+    for (const auto &[button, answer] : buttons)
+        if (result == button)
+            return answer;
+    return buttons.size() > 1 ? buttons.last().second : Answer::Ok;
+}
+
+std::optional<QString> QtInteraction::input(const QString &prompt, const QString &title, const QString &defaultValue)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_window, title.isEmpty() ? QStringLiteral("Quorel Pedral") : title,
+                                               prompt, QLineEdit::Normal, defaultValue, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtInteraction::chooseOpenFile(const FileRequest &r)
+{
+    QString start = r.folder;
+    if (!r.fileName.isEmpty())
+        start = r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName;
+    return QFileDialog::getOpenFileName(m_window, r.title, start, r.filter);
+}
+
+QString QtInteraction::chooseSaveFile(const FileRequest &r)
+{
+    QString start = r.folder;
+    if (!r.fileName.isEmpty())
+        start = r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName;
+    return QFileDialog::getSaveFileName(m_window, r.title, start, r.filter);
+}
+
+QString QtInteraction::chooseFolder(const FileRequest &r)
+{
+    return QFileDialog::getExistingDirectory(m_window, r.title, r.folder);
+}
+
+void QtInteraction::setStatusText(const QString &paneKey, const QString &text)
+{
+    if (statusSink)
+        statusSink(paneKey, text);
+}
+
+void QtInteraction::showProgress(int maximum)
+{
+    if (!m_progress)
+        return;
+    m_progress->setRange(0, qMax(1, maximum));
+    m_progress->setValue(0);
+    m_progress->show();
+}
+
+void QtInteraction::setProgress(int value)
+{
+    if (m_progress)
+        m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum()));
+}
+
+void QtInteraction::hideProgress()
+{
+    if (m_progress)
+        m_progress->hide();
+}
+
+void QtInteraction::setPointer(Pointer pointer)
+{
+    const bool busy = pointer == Pointer::Busy;
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtInteraction::processEvents() { QCoreApplication::processEvents(); }
+
+bool QtInteraction::escapePressed()
+{
+    QCoreApplication::processEvents();
+    return m_escape;
+}
+
+void QtInteraction::resetEscape() { m_escape = false; }
+
+bool QtInteraction::openDocument(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool QtInteraction::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        m_escape = true;
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qp

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Interaction.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QMainWindow;
+class QProgressBar;
+
+namespace qp {
+
+// The interaction port with real dialogs, parented to the main window.
+class QtInteraction : public QObject, public Interaction {
+    Q_OBJECT
+public:
+    explicit QtInteraction(QObject *parent = nullptr);
+
+    // The main window hosts the status bar panes and the progress bar.
+    void setMainWindow(QMainWindow *window) { m_window = window; }
+    void setProgressBar(QProgressBar *bar) { m_progress = bar; }
+    // Routes status texts to the window's panes.
+    std::function<void(const QString &, const QString &)> statusSink;
+
+    Answer message(const MessageBox &box) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultValue) override;
+    QString chooseOpenFile(const FileRequest &request) override;
+    QString chooseSaveFile(const FileRequest &request) override;
+    QString chooseFolder(const FileRequest &request) override;
+    void setStatusText(const QString &paneKey, const QString &text) override;
+    void showProgress(int maximum) override;
+    void setProgress(int value) override;
+    void hideProgress() override;
+    void setPointer(Pointer pointer) override;
+    void processEvents() override;
+    bool escapePressed() override;
+    void resetEscape() override;
+    bool openDocument(const QString &path) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QMainWindow> m_window;
+    QPointer<QProgressBar> m_progress;
+    bool m_escape = false;
+    bool m_busy = false;
+};
+
+} // namespace qp

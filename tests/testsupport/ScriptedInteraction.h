@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Interaction.h"
+
+#include <QList>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qp::test {
+
+// The interaction port for tests: answers come from a script queued in
+// advance, and every box, status text and progress step is recorded so that
+// a test can assert the exact French texts.
+class ScriptedInteraction : public Interaction {
+public:
+    // Queue the answer to the next message box (default when the queue is
+    // empty: the box's default button).
+    void answer(Answer a) { m_answers.enqueue(a); }
+    void answerInput(std::optional<QString> text) { m_inputs.enqueue(std::move(text)); }
+    void answerFile(const QString &path) { m_files.enqueue(path); }
+    // Escape is reported as pressed after `afterPolls` calls to escapePressed().
+    void pressEscapeAfter(int afterPolls) { m_escapeAfter = afterPolls; }
+
+    QList<MessageBox> messages;          // every box shown, in order
+    QStringList inputPrompts;            // every input box's prompt
+    QList<FileRequest> fileRequests;     // every file chooser
+    QList<QPair<QString, QString>> statusTexts; // (pane, text), in order
+    QList<int> progressValues;
+    int progressMaximum = -1;
+    bool progressVisible = false;
+    Pointer pointer = Pointer::Default;
+    QStringList openedDocuments;
+
+    QStringList messageTexts() const;
+    QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    QString lastStatus(const QString &pane) const;
+    bool hasPendingAnswers() const { return !m_answers.isEmpty(); }
+
+    Answer message(const MessageBox &box) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultValue) override;
+    QString chooseOpenFile(const FileRequest &request) override;
+    QString chooseSaveFile(const FileRequest &request) override;
+    QString chooseFolder(const FileRequest &request) override;
+    void setStatusText(const QString &paneKey, const QString &text) override;
+    void showProgress(int maximum) override;
+    void setProgress(int value) override;
+    void hideProgress() override;
+    void setPointer(Pointer p) override { pointer = p; }
+    bool escapePressed() override;
+    void resetEscape() override { m_polls = 0; }
+    bool openDocument(const QString &path) override
+    {
+        openedDocuments << path;
+        return true;
+    }
+
+private:
+    QString nextFile(const FileRequest &request);
+    QQueue<Answer> m_answers;
+    QQueue<std::optional<QString>> m_inputs;
+    QQueue<QString> m_files;
+    int m_escapeAfter = -1;
+    int m_polls = 0;
+};
+
+} // namespace qp::test
