@@ -1,5 +1,6 @@
 #include "shell/QtInteraction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>

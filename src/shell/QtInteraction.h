@@ -2,11 +2,11 @@
 
 #include "platform/Interaction.h"
 
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
-
-class QMainWindow;
-class QProgressBar;
+#include <QProgressBar>
+#include <functional>
 
 namespace qp {
 
