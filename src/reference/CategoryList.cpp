@@ -195,8 +195,10 @@ bool IsListeCategorieValide(const QString &codes)
     return true;
 }
 
-qint32 GetMasqueCategorie(const QString &codes)
+qint32 GetMasqueCategorie(const QString &texte)
 {
+    // Trimmed as the validity check trims, so that a checked text gives its mask.
+    const QString codes = texte.trimmed();
     qint64 masque = 0;
     for (qsizetype i = 0; i < codes.size(); i += 2) {
         const QString piece = codes.mid(i, 2).toUpper();

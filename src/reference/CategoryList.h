@@ -80,8 +80,8 @@ namespace mCommun {
 // two-letter category-and-sex codes of the official events (SM, SF, VM...).
 bool IsListeCategorieValide(const QString &codes);
 
-// Bit mask of a text of category-and-sex codes (SM = 32768, TF = 1048576...);
-// unknown pieces add nothing, a code given twice adds twice.
+// Bit mask of a text of category-and-sex codes (SM = 32768, TF = 1048576...),
+// trimmed; unknown pieces add nothing, a code given twice adds twice.
 qint32 GetMasqueCategorie(const QString &codes);
 
 } // namespace mCommun
