@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace qp {
@@ -12,7 +13,18 @@ namespace {
 bool isTimeMask(const QString &mask) { return mask == kMasqueTemps || mask == kMasqueHeure; }
 
 // The part of a digit text as a whole number; an empty part is 0.
-qint64 partValue(QStringView part) { return part.isEmpty() ? 0 : static_cast<qint64>(val(part.toString())); }
+qint64 partValue(QStringView part)
+{
+    if (part.size() > 15) // beyond 64 bits: the range check below refuses it
+        return static_cast<qint64>(std::min(val(part.toString()), 1e15));
+    qint64 v = 0;
+    for (const QChar c : part) {
+        if (c < u'0' || c > u'9') // not a plain digit text: read it as the runtime did
+            return static_cast<qint64>(val(part.toString()));
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
 
 QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill)
 {
@@ -24,9 +36,14 @@ QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill
         return QString("");
 
     try {
-        if (isNumeric(raw))
-            raw = QString::number(CLng(raw));
-        if (!isNumeric(raw) || raw.startsWith(u'-'))
+        const auto number = toNumber(raw);
+        if (!number)
+            raiseMessage(1013);
+        const auto whole = toLong(*number);
+        if (!whole)
+            rt::raise(rt::kOverflow);
+        raw = QString::number(*whole);
+        if (*whole < 0)
             raiseMessage(1013);
 
         const QString digits = isTimeMask(mask) ? QString::number(mFonction::NormaliserTemps(raw)) : raw;

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void overflowIsReported();
     void normaliserTemps_data();
     void normaliserTemps();
+    void normaliserTempsOverflow();
     void statusCodes_data();
     void statusCodes();
     void emptyPerformance();
@@ -135,6 +136,12 @@ void TestPerformance::normaliserTemps_data()
     QTest::newRow("6000") << "6000" << 10000;
     QTest::newRow("5960") << "5960" << 10000;
     QTest::newRow("empty") << "" << 0;
+}
+
+void TestPerformance::normaliserTempsOverflow()
+{
+    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps("2147479999"));
+    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps(QString(30, u'9')));
 }
 
 void TestPerformance::normaliserTemps()
