@@ -172,8 +172,16 @@ void rebuild(Database &db, const TableDef &targetIn, const QStringList &sourceOf
         const FieldDef &f = target.fields[i];
         into << sql::quoteId(f.name);
         const QString src = sql::quoteId(current.field(sourceOf[i])->name);
+        QString expr = src;
+        // A whole real number becomes text without its ".0", as the original engine writes it.
+        if (f.isText() && current.field(sourceOf[i])->type != f.type)
+            expr = QStringLiteral("CASE WHEN typeof(%1) = 'real' AND %1 = CAST(%1 AS INTEGER) "
+                                  "THEN CAST(CAST(%1 AS INTEGER) AS TEXT) ELSE %1 END")
+                       .arg(src);
         // An empty text becomes Null where the new definition refuses it.
-        from << (f.isText() && !f.allowZeroLength ? QStringLiteral("NULLIF(%1, '')").arg(src) : src);
+        if (f.isText() && !f.allowZeroLength)
+            expr = QStringLiteral("NULLIF(%1, '')").arg(expr);
+        from << expr;
         keyCopied = keyCopied || isRowidAlias(target, i);
     }
     if (!keyCopied) {
