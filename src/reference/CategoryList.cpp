@@ -3,7 +3,6 @@
 #include "platform/Database.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace qp {
 
@@ -154,27 +153,6 @@ QString GetNomAffiche(const QString &nom, const QString &prenom, const QVariant 
     if (!suffixe.isEmpty())
         s += QLatin1Char(' ') + suffixe;
     return s;
-}
-
-std::optional<OrderedDict> TrierDictionnaire(const OrderedDict &dico)
-{
-    if (dico.isEmpty())
-        return std::nullopt;
-    QList<std::pair<qint32, QString>> table;
-    for (const auto &entry : dico) {
-        const auto n = toLong(val(entry.first));
-        if (!n || *n <= 0)
-            return std::nullopt;
-        for (const auto &seen : table)
-            if (seen.first == *n)
-                return std::nullopt;
-        table.append({*n, entry.first});
-    }
-    std::stable_sort(table.begin(), table.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    OrderedDict out(dico.keyMode());
-    for (const auto &row : table)
-        out.insert(row.second, dico.value(row.second));
-    return out;
 }
 
 } // namespace mFonction

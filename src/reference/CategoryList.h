@@ -67,11 +67,6 @@ QString GetNomAffiche(const QString &nom, const QString &prenom, const QVariant 
 // "(Esp)", or "" for no nationality or "Fra".
 QString GetLibNationalite(const QVariant &nationalite);
 
-// A new dictionary ordered by the leading number of its keys ("1_Ekiden",
-// "2_Ekiden"...); nothing when it is empty or two keys share a number (or a
-// number is not positive).
-std::optional<OrderedDict> TrierDictionnaire(const OrderedDict &dico);
-
 } // namespace mFonction
 
 namespace mCommun {

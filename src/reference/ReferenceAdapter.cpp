@@ -2,8 +2,8 @@
 
 #include "core/AppContext.h"
 #include "core/ErrorHandler.h"
+#include "core/ProgramSettings.h"
 #include "core/Runtime.h"
-#include "core/Settings.h"
 #include "platform/Database.h"
 #include "reference/CategoryCalculation.h"
 #include "reference/Clubs.h"
@@ -14,12 +14,6 @@
 namespace qp {
 
 namespace {
-
-int reglageEntier(const Settings &settings, const QString &nom, int defaut)
-{
-    const int v = static_cast<int>(val(settings.raw(nom)));
-    return v == 0 ? defaut : v;
-}
 
 // A typed birth date or year as a date (1 January for a year alone); an
 // invalid date when the text is neither.
@@ -53,26 +47,18 @@ QDate dateNaissance(const QString &saisie)
 
 } // namespace
 
-SeasonCalendar calendrierSaison(const Settings &settings)
+SeasonCalendar calendrierSaison(const AppContext &ctx)
 {
     SeasonCalendar c;
-    c.seasonStartDay = reglageEntier(settings, QStringLiteral("DebutSaison_Jour"), 1);
-    c.seasonStartMonth = reglageEntier(settings, QStringLiteral("DebutSaison_Mois"), 11);
-    c.categoryChangeDay = reglageEntier(settings, QStringLiteral("ChgtCateg_Jour"), 1);
-    c.categoryChangeMonth = reglageEntier(settings, QStringLiteral("ChgtCateg_Mois"), 1);
+    if (ctx.debutSaisonJour != 0)
+        c.seasonStartDay = ctx.debutSaisonJour;
+    if (ctx.debutSaisonMois != 0)
+        c.seasonStartMonth = ctx.debutSaisonMois;
+    if (ctx.chgtCategJour != 0)
+        c.categoryChangeDay = ctx.chgtCategJour;
+    if (ctx.chgtCategMois != 0)
+        c.categoryChangeMonth = ctx.chgtCategMois;
     return c;
-}
-
-bool IsGestionCategVx(const Settings &settings) { return settings.raw(QStringLiteral("TypeGestionCateg")) == "1"; }
-bool IsGestionCategMx(const Settings &settings) { return settings.raw(QStringLiteral("TypeGestionCateg")) == "2"; }
-
-bool IsClubMaitreReglage(const Settings &settings)
-{
-    const QString v = settings.raw(QStringLiteral("ClubMaitre")).trimmed();
-    if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-        v.compare(QLatin1String("vrai"), Qt::CaseInsensitive) == 0)
-        return true;
-    return val(v) != 0;
 }
 
 namespace mSpecifique {
@@ -110,7 +96,7 @@ QVariant GetCategorieCalcul(Database &db, Interaction &ui, const SeasonCalendar 
 QVariant GetCategorieCalcul(AppContext &ctx, const QString &naissance, const QDate &reference,
                             bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe, bool &trouve)
 {
-    return GetCategorieCalcul(ctx.database, ctx.ui(), calendrierSaison(*ctx.settings), naissance, reference,
+    return GetCategorieCalcul(ctx.database, ctx.ui(), calendrierSaison(ctx), naissance, reference,
                               nonOfficielPrioritaire, vx, mx, sexe, trouve);
 }
 
@@ -119,11 +105,11 @@ bool IsCategorieVxMx(AppContext &ctx, const QString &categorie, bool veteran, co
     return mCommun::IsCategorieVxMx(ctx.database, categorie, veteran, sexe);
 }
 
-bool IsClubMaitreActif(const Settings &settings, const QString &fenetreActive,
+bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive,
                        std::optional<bool> clubMaitreCompetition)
 {
     if (fenetreActive == QLatin1String("fQualifiable") || !clubMaitreCompetition)
-        return IsClubMaitreReglage(settings);
+        return mMain::IsClubMaitre(ctx);
     return *clubMaitreCompetition;
 }
 
@@ -206,10 +192,10 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
     ui.setStatusText(QStringLiteral("Operation"),
                      QStringLiteral("Modification de la catégorie des athlètes.  Veuillez patienter ..."));
 
-    const SeasonCalendar calendar = calendrierSaison(*ctx.settings);
+    const SeasonCalendar calendar = calendrierSaison(ctx);
     const bool ordre = competition ? competition->nonOfficielPrioritaire : false;
-    const bool vx = competition ? competition->vx : IsGestionCategVx(*ctx.settings);
-    const bool mx = competition ? competition->mx : IsGestionCategMx(*ctx.settings);
+    const bool vx = competition ? competition->vx : mMain::IsGestionCategVx(ctx);
+    const bool mx = competition ? competition->mx : mMain::IsGestionCategMx(ctx);
     try {
         Transaction t(db);
         QString sql = QStringLiteral("SELECT %1, AnneeNaissance, Sexe%2 FROM %3")

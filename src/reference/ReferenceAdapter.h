@@ -15,17 +15,10 @@ namespace qp {
 struct AppContext;
 class Database;
 class Interaction;
-class Settings;
 
-// The season calendar of the workstation's settings (1 November and
-// 1 January where a value is missing or 0).
-SeasonCalendar calendrierSaison(const Settings &settings);
-
-// Veteran scheme used outside a competition (setting TypeGestionCateg).
-bool IsGestionCategVx(const Settings &settings);
-bool IsGestionCategMx(const Settings &settings);
-// Setting ClubMaitre: athletes taken at their master club outside a competition.
-bool IsClubMaitreReglage(const Settings &settings);
+// The season calendar of the start-up copies of the settings (1 November
+// and 1 January where a copy is 0).
+SeasonCalendar calendrierSaison(const AppContext &ctx);
 
 // The entry points through which the program reaches the reference services
 // with its working database, settings and messages.
@@ -46,7 +39,7 @@ bool IsCategorieVxMx(AppContext &ctx, const QString &categorie, bool veteran, co
 // The club-maître option in force: the setting while the qualifiables window
 // is the active child ("fQualifiable") or no competition is open (no
 // `clubMaitreCompetition`), else the selected competition's ClubMaitre.
-bool IsClubMaitreActif(const Settings &settings, const QString &fenetreActive,
+bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive,
                        std::optional<bool> clubMaitreCompetition);
 
 // The club itself or its master club: `clubLuiMeme` when given, else the

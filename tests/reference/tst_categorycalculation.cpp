@@ -254,9 +254,9 @@ void TestCategoryCalculation::adapterReadsTheSettingsCalendar()
     QCOMPARE(mSpecifique::GetCategorieCalcul(f.ctx, "1990", d("10/12/2023"), false, false, false, "M", found),
              QVariant("SE"));
     // ...and the age counts from the season start when the categories change then.
-    f.ctx.settings->writeRaw("ChgtCateg_Jour", "1");
-    f.ctx.settings->writeRaw("ChgtCateg_Mois", "11");
-    QCOMPARE(calendrierSaison(*f.ctx.settings).categoryChangeMonth, 11);
+    f.ctx.chgtCategJour = 1;
+    f.ctx.chgtCategMois = 11;
+    QCOMPARE(calendrierSaison(f.ctx).categoryChangeMonth, 11);
     QCOMPARE(mSpecifique::GetCategorieCalcul(f.ctx, "1984", d("10/12/2023"), false, false, false, "M", found),
              QVariant("VE"));
 }

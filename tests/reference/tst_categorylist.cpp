@@ -47,7 +47,6 @@ private Q_SLOTS:
     void tickAllCallsTheOwner();
     void displayName_data();
     void displayName();
-    void sortsDictionaryByLeadingNumber();
     void officialCodes_data();
     void officialCodes();
 };
@@ -223,29 +222,6 @@ void TestCategoryList::displayName()
     QFETCH(QString, suffix);
     QCOMPARE(mFonction::GetNomAffiche(nom, prenom, nat), display);
     QCOMPARE(mFonction::GetLibNationalite(nat), suffix);
-}
-
-void TestCategoryList::sortsDictionaryByLeadingNumber()
-{
-    OrderedDict d;
-    d.insert("3_Ekiden", "c");
-    d.insert("10_Ekiden", "j");
-    d.insert("1_Ekiden", "a");
-    d.insert("2_Ekiden", "b");
-    const auto sorted = mFonction::TrierDictionnaire(d);
-    QVERIFY(sorted);
-    QCOMPARE(sorted->keys(), (QStringList{"1_Ekiden", "2_Ekiden", "3_Ekiden", "10_Ekiden"}));
-    QCOMPARE(sorted->values().first().toString(), QString("a"));
-    QCOMPARE(d.keys().first(), QString("3_Ekiden")); // the given one is unchanged
-
-    QVERIFY(!mFonction::TrierDictionnaire(OrderedDict()));
-    OrderedDict twice;
-    twice.insert("1_a", 1);
-    twice.insert("1_b", 2);
-    QVERIFY(!mFonction::TrierDictionnaire(twice));
-    OrderedDict zero;
-    zero.insert("abc", 1);
-    QVERIFY(!mFonction::TrierDictionnaire(zero));
 }
 
 void TestCategoryList::officialCodes_data()

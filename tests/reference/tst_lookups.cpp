@@ -204,14 +204,12 @@ void TestLookups::clubMaitreRule()
     Fixture f(false);
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES ('075001','Maître',NULL),('075002','Section','075001')");
     f.ctx.settings->writeRaw("ClubMaitre", "1");
-    QVERIFY(mSpecifique::IsClubMaitreActif(*f.ctx.settings, "fCompet", std::nullopt)); // no competition open
-    QVERIFY(!mSpecifique::IsClubMaitreActif(*f.ctx.settings, "fCompet", false));
-    QVERIFY(mSpecifique::IsClubMaitreActif(*f.ctx.settings, "fQualifiable", false));
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", std::nullopt)); // no competition open
+    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", false));
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fQualifiable", false));
     f.ctx.settings->writeRaw("ClubMaitre", "0");
-    QVERIFY(!mSpecifique::IsClubMaitreActif(*f.ctx.settings, "fQualifiable", true));
-    QVERIFY(mSpecifique::IsClubMaitreActif(*f.ctx.settings, "fCompet", true));
-    f.ctx.settings->writeRaw("ClubMaitre", "2");
-    QVERIFY(IsClubMaitreReglage(*f.ctx.settings));
+    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx, "fQualifiable", true));
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", true));
 
     QVariantMap row;
     QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
