@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/Settings.h"
+#include "database/NewDatabase.h"
 #include "platform/Database.h"
 #include "testsupport/ScriptedInteraction.h"
 
@@ -13,49 +14,16 @@
 
 namespace reftest {
 
-inline void createTables(qp::Database &db)
+// A new working database (the real structure), emptied of the reference rows
+// that the tests write themselves. Relations are not enforced here, so that a
+// test writes only the rows it is about.
+inline void createTables(qp::Database &db, const QString &path)
 {
-    const QStringList ddl = {
-        "CREATE TABLE tCategorie (Categorie TEXT COLLATE NOCASE, Sexe TEXT COLLATE NOCASE, NomCategorie TEXT COLLATE NOCASE,"
-        " CategOfficiel INTEGER, Vx INTEGER, Mx INTEGER, Ordre INTEGER, AgeDebut INTEGER, AgeFin INTEGER,"
-        " PRIMARY KEY (Categorie, Sexe))",
-        "CREATE TABLE tLigue (NoLigue TEXT COLLATE NOCASE PRIMARY KEY, NomLigue TEXT COLLATE NOCASE, NoInterRegion TEXT COLLATE NOCASE)",
-        "CREATE TABLE tDept (NoDept TEXT COLLATE NOCASE PRIMARY KEY, NomDept TEXT COLLATE NOCASE, NoLigue TEXT COLLATE NOCASE)",
-        "CREATE TABLE tClub (NoClub TEXT COLLATE NOCASE PRIMARY KEY, SigleClub TEXT COLLATE NOCASE, NomClub TEXT COLLATE NOCASE,"
-        " InterRegion TEXT COLLATE NOCASE, NoLigue TEXT COLLATE NOCASE, Nature TEXT COLLATE NOCASE, NoClubMaitre TEXT COLLATE NOCASE,"
-        " ClubActif INTEGER, DateRadie DATETIME, ClubEtranger INTEGER, LibImpClubMSL TEXT COLLATE NOCASE)",
-        "CREATE TABLE tClubInfo (NoClub TEXT COLLATE NOCASE PRIMARY KEY, Correspondant TEXT COLLATE NOCASE, Adresse1 TEXT COLLATE NOCASE,"
-        " Adresse2 TEXT COLLATE NOCASE, CodePostal TEXT COLLATE NOCASE, Ville TEXT COLLATE NOCASE, Tel TEXT COLLATE NOCASE,"
-        " Fax TEXT COLLATE NOCASE, Email TEXT COLLATE NOCASE, NoDept TEXT COLLATE NOCASE)",
-        "CREATE TABLE tTypeLicence (TypeLicence TEXT COLLATE NOCASE, LibTypeLicence TEXT COLLATE NOCASE,"
-        " ValTypeLicence INTEGER PRIMARY KEY, TypeLicenceObsolete INTEGER, TypeLicenceRemplace TEXT COLLATE NOCASE)",
-        "CREATE TABLE tNationalite (Nationalite TEXT COLLATE NOCASE PRIMARY KEY, LibNationalite TEXT COLLATE NOCASE)",
-        "CREATE TABLE tCompetition (NoCompetition INTEGER PRIMARY KEY AUTOINCREMENT, NomCompetition TEXT COLLATE NOCASE,"
-        " DebutCompetition DATETIME, TypeLicenceAut INTEGER, ClubMaitre INTEGER)",
-        "CREATE TABLE tAthlete (NoAthlete INTEGER PRIMARY KEY AUTOINCREMENT, NoCompetition INTEGER, NoLicence TEXT COLLATE NOCASE,"
-        " NoClub TEXT COLLATE NOCASE, Categorie TEXT COLLATE NOCASE, Sexe TEXT COLLATE NOCASE, Nom TEXT COLLATE NOCASE,"
-        " Prenom TEXT COLLATE NOCASE, AnneeNaissance TEXT COLLATE NOCASE, NoClubReel TEXT COLLATE NOCASE)",
-        "CREATE TABLE tLicencie (NoLicence TEXT COLLATE NOCASE PRIMARY KEY, Nom TEXT COLLATE NOCASE, Prenom TEXT COLLATE NOCASE,"
-        " DateNaissance DATETIME, Categorie TEXT COLLATE NOCASE, Sexe TEXT COLLATE NOCASE, NoClub TEXT COLLATE NOCASE)",
-        "CREATE TABLE tQualifiable (NoQualifiable INTEGER PRIMARY KEY AUTOINCREMENT, Nom TEXT COLLATE NOCASE,"
-        " Sexe TEXT COLLATE NOCASE, Categorie TEXT COLLATE NOCASE, AnneeNaissance TEXT COLLATE NOCASE, DebutCompetition DATETIME)",
-        "CREATE TABLE tEquipe (NoEquipe INTEGER PRIMARY KEY AUTOINCREMENT, NoCompetition INTEGER, NomEquipe TEXT COLLATE NOCASE,"
-        " IndiceEquipe INTEGER, TypeParticipant TEXT COLLATE NOCASE, NoClub TEXT COLLATE NOCASE)",
-        "CREATE TABLE tEngagement_Individuel (NoEngagement INTEGER PRIMARY KEY AUTOINCREMENT, NoEquipe INTEGER,"
-        " NoEpreuveCompetition INTEGER, Commentaire TEXT COLLATE NOCASE)",
-        "CREATE TABLE tEngagementEkiden (NoEngagement INTEGER PRIMARY KEY AUTOINCREMENT, NoEquipe INTEGER, NoEpreuveCompetition INTEGER)",
-        "CREATE TABLE tCompositionRelais (NoCompositionRelais INTEGER PRIMARY KEY AUTOINCREMENT, NoEngagement INTEGER)",
-        "CREATE TABLE tResultat (NoResultat INTEGER PRIMARY KEY AUTOINCREMENT, NoEngagement INTEGER,"
-        " NoCompositionRelais INTEGER, NoCourse INTEGER)",
-        "CREATE TABLE tEpreuveCompetitionInd (NoEpreuveCompetition INTEGER PRIMARY KEY AUTOINCREMENT, NoCompetition INTEGER,"
-        " NomEpreuve TEXT COLLATE NOCASE)",
-        "CREATE TABLE tCourse (NoCourse INTEGER PRIMARY KEY AUTOINCREMENT, NoEpreuveCompetitionInd INTEGER,"
-        " NomCourse TEXT COLLATE NOCASE, OrdreEdit INTEGER)",
-        "CREATE TABLE tClassementEquipe (Categorie TEXT COLLATE NOCASE, TypeCross TEXT COLLATE NOCASE)",
-        "CREATE TABLE tEpreuve (CodeAppel TEXT COLLATE NOCASE PRIMARY KEY, NomEpreuve TEXT COLLATE NOCASE, FormatPerf TEXT COLLATE NOCASE)",
-    };
-    for (const QString &s : ddl)
-        db.exec(s);
+    qp::createDatabase(path);
+    db.open(path);
+    db.exec("PRAGMA foreign_keys = OFF");
+    for (const char *table : {"tCategorie", "tDept", "tLigue", "tTypeLicence", "tAutorisationLicence"})
+        db.exec(QString("DELETE FROM %1").arg(table));
 }
 
 // One category row for both sexes (or the given ones).
@@ -101,8 +69,7 @@ struct Fixture {
         ctx.settings = std::make_unique<qp::Settings>(dir.filePath("settings.ini"));
         ctx.interaction = &ui;
         ctx.databasePath = dir.filePath("Vindar.db");
-        db.open(ctx.databasePath, true);
-        createTables(db);
+        createTables(db, ctx.databasePath);
         if (categories)
             addOfficialCategories(db);
     }

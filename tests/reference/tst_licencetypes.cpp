@@ -14,10 +14,10 @@ using reftest::Fixture;
 namespace {
 void typesLicence(Database &db)
 {
-    db.exec("INSERT INTO tTypeLicence VALUES ('COMP','Compétition',0,0,'')");
-    db.exec("INSERT INTO tTypeLicence VALUES ('LOIS','Loisirs',1,0,'')");
-    db.exec("INSERT INTO tTypeLicence VALUES ('tp365','Titre participation 365',2,0,'')");
-    db.exec("INSERT INTO tTypeLicence VALUES ('ENCA','Encadrement',3,-1,'')");
+    db.exec("INSERT INTO tTypeLicence VALUES ('COMP','Compétition',0,0,NULL)");
+    db.exec("INSERT INTO tTypeLicence VALUES ('LOIS','Loisirs',1,0,NULL)");
+    db.exec("INSERT INTO tTypeLicence VALUES ('tp365','Titre participation 365',2,0,NULL)");
+    db.exec("INSERT INTO tTypeLicence VALUES ('ENCA','Encadrement',3,-1,NULL)");
 }
 } // namespace
 

@@ -199,14 +199,14 @@ void TestListFillers::participantTypes()
 void TestListFillers::eventsRacesComments()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tEpreuveCompetitionInd VALUES (1,1,'ABC'),(2,1,'AB'),(3,1,'XAB'),(4,2,'ABD')");
+    f.db.exec("INSERT INTO tEpreuveCompetitionInd (NoEpreuveCompetition, NoCompetition, NomEpreuve) VALUES (1,1,'ABC'),(2,1,'AB'),(3,1,'XAB'),(4,2,'ABD')");
     PickList combo;
     int max = 0;
     mFonction::RemplirComboEpreuve(f.db, combo, 1, "AB", true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "AB", "ABC"}));
     QCOMPARE(*combo[2].itemData, 1);
 
-    f.db.exec("INSERT INTO tCourse VALUES (10,1,'Course A',3),(11,1,'Course B',1)");
+    f.db.exec("INSERT INTO tCourse (NoCourse, NoEpreuveCompetitionInd, NomCourse, OrdreEdit) VALUES (10,1,'Course A',3),(11,1,'Course B',1)");
     mFonction::RemplirComboCourse(
         f.db, combo,
         {"SELECT NoCourse, NomCourse, OrdreEdit FROM tCourse WHERE NoEpreuveCompetitionInd = ? ORDER BY OrdreEdit", {1}},
@@ -260,7 +260,7 @@ void TestListFillers::workstations()
 void TestListFillers::teamRankingCategories()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tClassementEquipe VALUES ('se','CC'),('SE','CL'),('V1','CC'),('EA','')");
+    f.db.exec("INSERT INTO tClassementEquipe (Categorie, Sexe, NoTypeCompet, NiveauCompet, TypeCross) VALUES ('se','M','1','N','CC'),('SE','F','1','N','CL'),('V1','M','1','N','CC'),('EA','M','1','N','')");
     QCOMPARE(mFonction::GetListeCategClassementEquipe(f.db).keys(), (QStringList{"SE", "V1"}));
 }
 

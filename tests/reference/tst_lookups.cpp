@@ -159,7 +159,7 @@ void TestLookups::comboIndex()
 void TestLookups::eventMaskAndTextCheck()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tEpreuve VALUES ('100','Cross','xxhxx''xx'''''),('101','Sans',NULL)");
+    f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES ('100','Cross','xxhxx''xx'''''),('101','Sans',NULL)");
     QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
     QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "101"), QString(""));
     QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "999"), QString(""));
