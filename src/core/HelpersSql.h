@@ -6,6 +6,12 @@
 
 namespace qp {
 
+// A statement and the values bound to its "?" marks, in order.
+struct SqlStatement {
+    QString sql;
+    QVariantList params;
+};
+
 // A value list for an SQL IN clause, carried as bound parameters: append
 // `placeholders` ("(?,?,?)") to the statement and `values` to its parameters.
 struct SqlInList {
