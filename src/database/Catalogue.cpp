@@ -3,7 +3,8 @@
 #include "database/CatalogueTables.h"
 #include "platform/Error.h"
 
-namespace qp::schema {
+namespace qp::schema
+{
 
 const SchemaDef &catalogue()
 {
@@ -33,9 +34,15 @@ const FieldDef &field(const QString &tableName, const QString &fieldName)
     return *f;
 }
 
-int fieldSize(const QString &tableName, const QString &fieldName) { return field(tableName, fieldName).maxLength(); }
+int fieldSize(const QString &tableName, const QString &fieldName)
+{
+    return field(tableName, fieldName).maxLength();
+}
 
-FieldType fieldType(const QString &tableName, const QString &fieldName) { return field(tableName, fieldName).type; }
+FieldType fieldType(const QString &tableName, const QString &fieldName)
+{
+    return field(tableName, fieldName).type;
+}
 
 bool valueFits(const QString &tableName, const QString &fieldName, const QVariant &value)
 {

@@ -9,7 +9,8 @@ using namespace qp;
 
 // Deletions in a new database: what goes with a competition, an event, a race,
 // an Ekiden entry, a league, a department or a licence type.
-class TestCascades : public QObject {
+class TestCascades : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -27,7 +28,10 @@ private Q_SLOTS:
 
 private:
     qlonglong insert(const QString &sql, const QVariantList &params = {});
-    int count(const QString &table) { return m_db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt(); }
+    int count(const QString &table)
+    {
+        return m_db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+    }
     // One competition of each kind with everything entered for it; returns the competition number.
     qlonglong buildCompetition(const QString &nodept = "001");
 
@@ -50,7 +54,10 @@ void TestCascades::init()
     m_db.open(path);
 }
 
-void TestCascades::cleanup() { m_db.close(); }
+void TestCascades::cleanup()
+{
+    m_db.close();
+}
 
 qlonglong TestCascades::insert(const QString &sql, const QVariantList &params)
 {
@@ -60,44 +67,56 @@ qlonglong TestCascades::insert(const QString &sql, const QVariantList &params)
 
 qlonglong TestCascades::buildCompetition(const QString &nodept)
 {
-    const qlonglong c = insert("INSERT INTO tCompetition (notypecompet, nodept, nomcompetition) VALUES (1, ?, 'Cross')", {nodept});
-    const qlonglong ath = insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, anneenaissance, nationalite, typelicence) "
-                                 "VALUES (?, '123456', 'DUPONT', '1980', 'Fra', 'COMP')",
-                                 {c});
+    const qlonglong c =
+        insert("INSERT INTO tCompetition (notypecompet, nodept, nomcompetition) VALUES (1, ?, 'Cross')", {nodept});
+    const qlonglong ath =
+        insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, anneenaissance, nationalite, typelicence) "
+               "VALUES (?, '123456', 'DUPONT', '1980', 'Fra', 'COMP')",
+               {c});
     const qlonglong team = insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club')", {c});
     insert("INSERT INTO tJury (nocompetition, nolicence, noligue) VALUES (?, '42', 'ARA')", {c});
 
     // Individual event, race, entry, result, team result, lap detail, criteria, filters, ranges.
-    const qlonglong ev = insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross long')", {c});
-    const qlonglong race = insert("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse) VALUES (?, 'Course')", {ev});
-    const qlonglong entry = insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard) "
-                                   "VALUES (?, ?, ?, 1)",
-                                   {ev, ath, team});
+    const qlonglong ev =
+        insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross long')", {c});
+    const qlonglong race =
+        insert("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse) VALUES (?, 'Course')", {ev});
+    const qlonglong entry =
+        insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard) "
+               "VALUES (?, ?, ?, 1)",
+               {ev, ath, team});
     const qlonglong filter = insert("INSERT INTO tFiltreEquipe (nocourse, nomfiltre) VALUES (?, 'F')", {race});
     insert("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (?, 'F')", {race});
-    const qlonglong teamRes = insert("INSERT INTO tResultatEquipe (nocourse, noequipe, nofiltre, placecumul, placecumuln) "
-                                     "VALUES (?, ?, ?, 'Nc', 99999999)",
-                                     {race, team, filter});
+    const qlonglong teamRes =
+        insert("INSERT INTO tResultatEquipe (nocourse, noequipe, nofiltre, placecumul, placecumuln) "
+               "VALUES (?, ?, ?, 'Nc', 99999999)",
+               {race, team, filter});
     const qlonglong res = insert("INSERT INTO tResultat (noengagement, nocourse, noresultatequipe, performance, place) "
                                  "VALUES (?, ?, ?, 'DNF', 9999991)",
                                  {entry, race, teamRes});
     insert("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) VALUES (?, 1)", {res});
     insert("INSERT INTO tQualifCourse (nocourse, categorie, sexe) VALUES (?, 'SE', 'M')", {race});
-    insert("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) VALUES (?, '', 1, 100)", {ev});
+    insert("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) VALUES (?, '', 1, 100)",
+           {ev});
     insert("INSERT INTO tGestionReseau (nocourse, poste, plageinf, plagesup) VALUES (?, 'PC1', 1, 10)", {race});
     insert("INSERT INTO tRecordAthlete (noresultat1) VALUES (?)", {res});
     insert("INSERT INTO tPodium (noresultat1) VALUES (?)", {res});
     insert("INSERT INTO tPodium (noresultat3) VALUES (?)", {teamRes});
 
     // Ekiden event, leg race, team entry, relay leg, leg result, criteria, range.
-    const qlonglong ek = insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Ekiden')", {c});
-    const qlonglong leg = insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse) VALUES (?, '1_Ekiden')", {ek});
-    const qlonglong ekEntry = insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ek, team});
-    const qlonglong relay = insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete) VALUES (?, ?, 1)",
-                                   {ekEntry, ath});
-    insert("INSERT INTO tResultat (nocourse, nocompositionrelais, performance) VALUES (?, ?, '00h20''00''''')", {leg, relay});
+    const qlonglong ek =
+        insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Ekiden')", {c});
+    const qlonglong leg =
+        insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse) VALUES (?, '1_Ekiden')", {ek});
+    const qlonglong ekEntry =
+        insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ek, team});
+    const qlonglong relay = insert(
+        "INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete) VALUES (?, ?, 1)", {ekEntry, ath});
+    insert("INSERT INTO tResultat (nocourse, nocompositionrelais, performance) VALUES (?, ?, '00h20''00''''')",
+           {leg, relay});
     insert("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe) VALUES (?, 'SE', 'F')", {ek});
-    insert("INSERT INTO tGestionReseau (noepreuvecompetitionek, poste, plageinf, plagesup) VALUES (?, '', 11, 20)", {ek});
+    insert("INSERT INTO tGestionReseau (noepreuvecompetitionek, poste, plageinf, plagesup) VALUES (?, '', 11, 20)",
+           {ek});
     insert("INSERT INTO tRecordAthlete (noresultat2) VALUES (?)", {ekEntry});
     insert("INSERT INTO tPodium (noresultat2) VALUES (?)", {ekEntry});
     return c;
@@ -108,16 +127,31 @@ void TestCascades::deletingACompetitionLeavesNothing()
     const qlonglong c = buildCompetition();
     const qlonglong other = buildCompetition();
     QMap<QString, int> before;
-    const QStringList tables = {"tEpreuveCompetitionInd", "tEpreuveCompetitionEk", "tCourse", "tEngagement_Individuel",
-                                "tEngagementEkiden", "tCompositionRelais", "tResultat", "tResultatEquipe",
-                                "tResultatDetailIndCrDuree", "tQualifCourse", "tJury", "tFiltreIndiv", "tFiltreEquipe",
-                                "tGestionReseau", "tRecordAthlete", "tPodium", "tEquipe", "tAthlete"};
+    const QStringList tables = {"tEpreuveCompetitionInd",
+                                "tEpreuveCompetitionEk",
+                                "tCourse",
+                                "tEngagement_Individuel",
+                                "tEngagementEkiden",
+                                "tCompositionRelais",
+                                "tResultat",
+                                "tResultatEquipe",
+                                "tResultatDetailIndCrDuree",
+                                "tQualifCourse",
+                                "tJury",
+                                "tFiltreIndiv",
+                                "tFiltreEquipe",
+                                "tGestionReseau",
+                                "tRecordAthlete",
+                                "tPodium",
+                                "tEquipe",
+                                "tAthlete"};
     for (const QString &t : tables)
         before[t] = count(t);
     m_db.exec("DELETE FROM tCompetition WHERE nocompetition = ?", {c});
     // Every dependent row of the deleted competition is gone, those of the other stay.
     for (const QString &t : tables)
-        QVERIFY2(count(t) * 2 == before[t], qPrintable(QStringLiteral("%1: %2 of %3").arg(t).arg(count(t)).arg(before[t])));
+        QVERIFY2(count(t) * 2 == before[t],
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(t).arg(count(t)).arg(before[t])));
     m_db.exec("DELETE FROM tCompetition WHERE nocompetition = ?", {other});
     for (const QString &t : tables)
         QVERIFY2(count(t) == 0, qPrintable(t));
@@ -127,7 +161,8 @@ void TestCascades::deletingACompetitionLeavesNothing()
 void TestCascades::deletingARaceTakesItsRows()
 {
     buildCompetition();
-    const qlonglong race = m_db.scalar("SELECT nocourse FROM tCourse WHERE noepreuvecompetitionind IS NOT NULL").toLongLong();
+    const qlonglong race =
+        m_db.scalar("SELECT nocourse FROM tCourse WHERE noepreuvecompetitionind IS NOT NULL").toLongLong();
     m_db.exec("DELETE FROM tCourse WHERE nocourse = ?", {race});
     QCOMPARE(count("tResultatEquipe"), 0);
     QCOMPARE(count("tFiltreIndiv"), 0);
@@ -189,7 +224,8 @@ void TestCascades::replacingLeaguesAndDepartments()
 void TestCascades::deletingALicenceTypeKeepsLicensees()
 {
     buildCompetition();
-    m_db.exec("INSERT INTO tLicencie (nolicence, nom, typelicence, nationalite) VALUES ('123456', 'DUPONT', 'COMP', 'XYZ')");
+    m_db.exec(
+        "INSERT INTO tLicencie (nolicence, nom, typelicence, nationalite) VALUES ('123456', 'DUPONT', 'COMP', 'XYZ')");
     m_db.exec("DELETE FROM tTypeLicence WHERE valtypelicence = 0");
     QCOMPARE(count("tAutorisationLicence"), 0);
     QCOMPARE(count("tLicencie"), 1);
@@ -236,7 +272,8 @@ void TestCascades::storedValuesKeepTheirForm()
 {
     buildCompetition();
     QCOMPARE(m_db.scalar("SELECT place FROM tResultat WHERE performance = 'dnf'").toInt(), 9999991);
-    QCOMPARE(m_db.scalar("SELECT typeof(placecumuln) || ':' || placecumul FROM tResultatEquipe").toString(), QString("real:Nc"));
+    QCOMPARE(m_db.scalar("SELECT typeof(placecumuln) || ':' || placecumul FROM tResultatEquipe").toString(),
+             QString("real:Nc"));
     // Text compares without regard to case; a memo keeps leading zeros.
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'dupont'").toInt(), 1);
     m_db.exec("UPDATE tCourse SET categorieaut = '0123'");

@@ -12,7 +12,8 @@ using namespace qp;
 using namespace qp::schema;
 
 // The structure and reference rows of a new database, read back from SQLite.
-class TestNewDatabase : public QObject {
+class TestNewDatabase : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -58,86 +59,242 @@ void TestNewDatabase::fieldOrder_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("tCompetition") << "tCompetition"
-        << QStringList{"nocompetition", "notypecompet", "nodept", "nomcompetition", "titrecompetition", "organisateur",
-                       "debutcompetition", "nbjour", "lieucompetition", "niveaucompet", "categorievx", "categoriemx",
-                       "affectdossardauto", "uniteallure", "gestioneiresequipe", "methodecompositionequipe",
-                       "compositionautoequipe", "multicourse", "calculcategnoff", "controlelicenceaut",
-                       "blocageaffectdossauto", "formatperf", "dossardunique", "clubmaitre", "multiposte",
-                       "typelicenceaut", "cpteinchallengenat", "saisietempsparcours", "memoriserinfoengage",
-                       "utilisationreseau", "codefederation", "implibclubmsl", "prenomfeminin"};
+                                  << QStringList{"nocompetition",
+                                                 "notypecompet",
+                                                 "nodept",
+                                                 "nomcompetition",
+                                                 "titrecompetition",
+                                                 "organisateur",
+                                                 "debutcompetition",
+                                                 "nbjour",
+                                                 "lieucompetition",
+                                                 "niveaucompet",
+                                                 "categorievx",
+                                                 "categoriemx",
+                                                 "affectdossardauto",
+                                                 "uniteallure",
+                                                 "gestioneiresequipe",
+                                                 "methodecompositionequipe",
+                                                 "compositionautoequipe",
+                                                 "multicourse",
+                                                 "calculcategnoff",
+                                                 "controlelicenceaut",
+                                                 "blocageaffectdossauto",
+                                                 "formatperf",
+                                                 "dossardunique",
+                                                 "clubmaitre",
+                                                 "multiposte",
+                                                 "typelicenceaut",
+                                                 "cpteinchallengenat",
+                                                 "saisietempsparcours",
+                                                 "memoriserinfoengage",
+                                                 "utilisationreseau",
+                                                 "codefederation",
+                                                 "implibclubmsl",
+                                                 "prenomfeminin"};
     QTest::newRow("tCourse") << "tCourse"
-        << QStringList{"nocourse", "noepreuvecompetitionind", "noepreuvecompetitionek", "coursescinder", "codeappel",
-                       "categorie", "sexe", "categorieaut", "nomcourse", "distancecourse", "controlecateg", "commentaire",
-                       "heurecourse", "jourcourse", "modifiable", "duree", "distancedepart", "distancetour",
-                       "epreuveduree", "ordretri", "ordreedit", "classementpt", "nbathleteind", "nbhind", "nbfind",
-                       "nbathleteeq", "nbetrangeraut", "nbmuteaut", "codeetranger", "codemute", "nbqeq",
-                       "detectionrecord", "typecross", "epadaptejeune", "uniteresequipe"};
+                             << QStringList{"nocourse",
+                                            "noepreuvecompetitionind",
+                                            "noepreuvecompetitionek",
+                                            "coursescinder",
+                                            "codeappel",
+                                            "categorie",
+                                            "sexe",
+                                            "categorieaut",
+                                            "nomcourse",
+                                            "distancecourse",
+                                            "controlecateg",
+                                            "commentaire",
+                                            "heurecourse",
+                                            "jourcourse",
+                                            "modifiable",
+                                            "duree",
+                                            "distancedepart",
+                                            "distancetour",
+                                            "epreuveduree",
+                                            "ordretri",
+                                            "ordreedit",
+                                            "classementpt",
+                                            "nbathleteind",
+                                            "nbhind",
+                                            "nbfind",
+                                            "nbathleteeq",
+                                            "nbetrangeraut",
+                                            "nbmuteaut",
+                                            "codeetranger",
+                                            "codemute",
+                                            "nbqeq",
+                                            "detectionrecord",
+                                            "typecross",
+                                            "epadaptejeune",
+                                            "uniteresequipe"};
     QTest::newRow("tAthlete") << "tAthlete"
-        << QStringList{"noathlete", "nocompetition", "nolicence", "noclub", "nodept", "noligue", "categorie", "sexe",
-                       "nom", "prenom", "anneenaissance", "anpremlicence", "datevalidlicence", "datemutation", "codemute",
-                       "niveauclassean_1", "nationalite", "codeetranger", "datecartesejour", "datepremlicenceclub",
-                       "datemaj", "officiel", "entraineur", "adresse1", "adresse2", "codepostal", "ville", "tel",
-                       "email", "pratiquant", "typelicence", "noclubreel"};
+                              << QStringList{"noathlete",
+                                             "nocompetition",
+                                             "nolicence",
+                                             "noclub",
+                                             "nodept",
+                                             "noligue",
+                                             "categorie",
+                                             "sexe",
+                                             "nom",
+                                             "prenom",
+                                             "anneenaissance",
+                                             "anpremlicence",
+                                             "datevalidlicence",
+                                             "datemutation",
+                                             "codemute",
+                                             "niveauclassean_1",
+                                             "nationalite",
+                                             "codeetranger",
+                                             "datecartesejour",
+                                             "datepremlicenceclub",
+                                             "datemaj",
+                                             "officiel",
+                                             "entraineur",
+                                             "adresse1",
+                                             "adresse2",
+                                             "codepostal",
+                                             "ville",
+                                             "tel",
+                                             "email",
+                                             "pratiquant",
+                                             "typelicence",
+                                             "noclubreel"};
     QTest::newRow("tResultat") << "tResultat"
-        << QStringList{"noresultat", "noengagement", "nocourse", "nocompositionrelais", "noresultatequipe",
-                       "performance", "performancen", "performanceind", "performanceindn", "niveaures", "place",
-                       "qualif", "record", "noplageresultat", "placeplage", "tpsofficiel", "tpsofficielformate",
-                       "tpsreel", "tpsreelformate"};
+                               << QStringList{"noresultat",
+                                              "noengagement",
+                                              "nocourse",
+                                              "nocompositionrelais",
+                                              "noresultatequipe",
+                                              "performance",
+                                              "performancen",
+                                              "performanceind",
+                                              "performanceindn",
+                                              "niveaures",
+                                              "place",
+                                              "qualif",
+                                              "record",
+                                              "noplageresultat",
+                                              "placeplage",
+                                              "tpsofficiel",
+                                              "tpsofficielformate",
+                                              "tpsreel",
+                                              "tpsreelformate"};
     QTest::newRow("tResultatEquipe") << "tResultatEquipe"
-        << QStringList{"noresultatequipe", "nocourse", "noequipe", "nofiltre", "nomequipe", "indiceequipe",
-                       "liguedept", "place", "detailc", "detailnc", "performancecumul", "performancecumuln",
-                       "placecumul", "placecumuln", "lastplace", "lastperfn", "qualif"};
-    QTest::newRow("tEpreuveCompetitionEk") << "tEpreuveCompetitionEk"
+                                     << QStringList{"noresultatequipe",
+                                                    "nocourse",
+                                                    "noequipe",
+                                                    "nofiltre",
+                                                    "nomequipe",
+                                                    "indiceequipe",
+                                                    "liguedept",
+                                                    "place",
+                                                    "detailc",
+                                                    "detailnc",
+                                                    "performancecumul",
+                                                    "performancecumuln",
+                                                    "placecumul",
+                                                    "placecumuln",
+                                                    "lastplace",
+                                                    "lastperfn",
+                                                    "qualif"};
+    QTest::newRow("tEpreuveCompetitionEk")
+        << "tEpreuveCompetitionEk"
         << QStringList{"noepreuvecompetition", "nocompetition", "nomepreuve", "commentaire", "codeappel",
-                       "detectionrecord", "ekidenofficiel"};
+                       "detectionrecord",      "ekidenofficiel"};
     QTest::newRow("tEngagementEkiden") << "tEngagementEkiden"
-        << QStringList{"noengagement", "noepreuvecompetition", "noequipe", "performancecumul", "performancecumuln",
-                       "commentaire", "place", "detailc", "qualif", "record"};
-    QTest::newRow("tGestionReseau") << "tGestionReseau"
-        << QStringList{"nogestionreseau", "noepreuvecompetitionind", "noepreuvecompetitionek", "nocourse", "poste",
-                       "plageinf", "plagesup", "noplageresultat", "plageresultatcloture"};
-    QTest::newRow("tFiltreIndiv") << "tFiltreIndiv"
-        << QStringList{"nofiltre", "nocourse", "nomfiltre", "categories", "sexe", "typeparticipant", "performance",
-                       "performancen", "unitelimitation"};
+                                       << QStringList{"noengagement",
+                                                      "noepreuvecompetition",
+                                                      "noequipe",
+                                                      "performancecumul",
+                                                      "performancecumuln",
+                                                      "commentaire",
+                                                      "place",
+                                                      "detailc",
+                                                      "qualif",
+                                                      "record"};
+    QTest::newRow("tGestionReseau")
+        << "tGestionReseau"
+        << QStringList{
+               "nogestionreseau", "noepreuvecompetitionind", "noepreuvecompetitionek", "nocourse", "poste", "plageinf",
+               "plagesup",        "noplageresultat",         "plageresultatcloture"};
+    QTest::newRow("tFiltreIndiv") << "tFiltreIndiv" << QStringList{"nofiltre",    "nocourse",     "nomfiltre",
+                                                                   "categories",  "sexe",         "typeparticipant",
+                                                                   "performance", "performancen", "unitelimitation"};
     QTest::newRow("tFiltreEquipe") << "tFiltreEquipe"
-        << QStringList{"nofiltre", "nocourse", "nomfiltre", "categories", "sexe", "commentaire", "typeparticipant",
-                       "equipetouteclasse", "typelicences"};
+                                   << QStringList{"nofiltre",    "nocourse",    "nomfiltre",       "categories",
+                                                  "sexe",        "commentaire", "typeparticipant", "equipetouteclasse",
+                                                  "typelicences"};
     QTest::newRow("tRecordAthlete") << "tRecordAthlete"
-        << QStringList{"norecordathlete", "noresultat1", "noresultat2", "performanceref", "performancerefn", "record",
-                       "categorierecord", "nomref", "prenomref", "typerecord", "statutih", "librecord"};
+                                    << QStringList{"norecordathlete", "noresultat1",     "noresultat2",
+                                                   "performanceref",  "performancerefn", "record",
+                                                   "categorierecord", "nomref",          "prenomref",
+                                                   "typerecord",      "statutih",        "librecord"};
     QTest::newRow("tPodium") << "tPodium"
-        << QStringList{"nopodium", "noresultat1", "noresultat2", "noresultat3", "niveaupodium", "categoriepodium",
-                       "sexepodium", "placepodium", "rattachement", "statutvalid", "libpodium"};
-    QTest::newRow("tJury") << "tJury"
-        << QStringList{"nojury", "nocompetition", "nolicence", "noclub", "noligue", "nom", "prenom", "fonction",
-                       "sousdomaine", "qualite", "ordreeditfonction", "ordreeditsousdomaine", "datejury"};
-    QTest::newRow("tClub") << "tClub"
-        << QStringList{"noclub", "sigleclub", "nomclub", "interregion", "noligue", "nature", "noclubmaitre",
-                       "clubactif", "dateradie", "clubetranger", "libimpclubmsl"};
+                             << QStringList{"nopodium",     "noresultat1",     "noresultat2", "noresultat3",
+                                            "niveaupodium", "categoriepodium", "sexepodium",  "placepodium",
+                                            "rattachement", "statutvalid",     "libpodium"};
+    QTest::newRow("tJury") << "tJury" << QStringList{"nojury",  "nocompetition",     "nolicence",
+                                                     "noclub",  "noligue",           "nom",
+                                                     "prenom",  "fonction",          "sousdomaine",
+                                                     "qualite", "ordreeditfonction", "ordreeditsousdomaine",
+                                                     "datejury"};
+    QTest::newRow("tClub") << "tClub" << QStringList{"noclub",    "sigleclub",    "nomclub",      "interregion",
+                                                     "noligue",   "nature",       "noclubmaitre", "clubactif",
+                                                     "dateradie", "clubetranger", "libimpclubmsl"};
     QTest::newRow("tLicencie") << "tLicencie"
-        << QStringList{"nolicence", "nom", "prenom", "noclub", "datenaissance", "categorie", "sexe", "anpremlicence",
-                       "datevalidlicence", "datemutation", "codemute", "niveauclassean_1", "nationalite",
-                       "codeetranger", "datecartesejour", "datepremlicenceclub", "datemaj", "officiel", "entraineur",
-                       "adresse1", "adresse2", "codepostal", "ville", "pratiquant", "typelicence"};
+                               << QStringList{"nolicence",
+                                              "nom",
+                                              "prenom",
+                                              "noclub",
+                                              "datenaissance",
+                                              "categorie",
+                                              "sexe",
+                                              "anpremlicence",
+                                              "datevalidlicence",
+                                              "datemutation",
+                                              "codemute",
+                                              "niveauclassean_1",
+                                              "nationalite",
+                                              "codeetranger",
+                                              "datecartesejour",
+                                              "datepremlicenceclub",
+                                              "datemaj",
+                                              "officiel",
+                                              "entraineur",
+                                              "adresse1",
+                                              "adresse2",
+                                              "codepostal",
+                                              "ville",
+                                              "pratiquant",
+                                              "typelicence"};
     QTest::newRow("tTypeLicence") << "tTypeLicence"
-        << QStringList{"typelicence", "libtypelicence", "valtypelicence", "typelicenceobsolete", "typelicenceremplace"};
-    QTest::newRow("tAutorisationLicence") << "tAutorisationLicence"
-        << QStringList{"valtypelicence", "typecompetition", "autoriser", "bloquant"};
+                                  << QStringList{"typelicence", "libtypelicence", "valtypelicence",
+                                                 "typelicenceobsolete", "typelicenceremplace"};
+    QTest::newRow("tAutorisationLicence")
+        << "tAutorisationLicence" << QStringList{"valtypelicence", "typecompetition", "autoriser", "bloquant"};
     QTest::newRow("tNiveau2010") << "tNiveau2010"
-        << QStringList{"codeappel", "sexe", "categaut", "chrono", "IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2",
-                       "IR3", "IR4", "R1", "R2", "R3", "R4", "R5", "R6", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"};
+                                 << QStringList{"codeappel", "sexe", "categaut", "chrono", "IA",  "IB",  "N1",
+                                                "N2",        "N3",   "N4",       "IR1",    "IR2", "IR3", "IR4",
+                                                "R1",        "R2",   "R3",       "R4",     "R5",  "R6",  "D1",
+                                                "D2",        "D3",   "D4",       "D5",     "D6",  "D7",  "D8"};
     QTest::newRow("tRecord") << "tRecord"
-        << QStringList{"norecord", "codeappel", "categorie", "sexe", "record", "rattachement", "chrono", "performance",
-                       "performancen", "nom", "prenom", "nomclub", "daterecord"};
+                             << QStringList{"norecord",     "codeappel", "categorie",   "sexe",         "record",
+                                            "rattachement", "chrono",    "performance", "performancen", "nom",
+                                            "prenom",       "nomclub",   "daterecord"};
     QTest::newRow("tDEO") << "tDEO" << QStringList{"nodeo", "nolicence", "libqualif", "libqualifreduit", "modifiable"};
     QTest::newRow("tVersion") << "tVersion" << QStringList{"IDVERSION", "DESCRIPTION", "VALEUR"};
     QTest::newRow("tClassementQualif") << "tClassementQualif"
-        << QStringList{"notypecompet", "codeappel", "categorie", "sexe", "niveaucompet", "typecross", "codecommun",
-                       "nbathleteqind", "perfmin", "perfminn", "nbqeq", "conditionq", "uniteconditionq"};
+                                       << QStringList{"notypecompet",   "codeappel", "categorie",  "sexe",
+                                                      "niveaucompet",   "typecross", "codecommun", "nbathleteqind",
+                                                      "perfmin",        "perfminn",  "nbqeq",      "conditionq",
+                                                      "uniteconditionq"};
     QTest::newRow("tClassementEquipe") << "tClassementEquipe"
-        << QStringList{"categorie", "sexe", "notypecompet", "niveaucompet", "typecross", "codeappel", "classementpt",
-                       "nbathleteind", "nbhind", "nbfind", "nbathleteeq", "nbetrangeraut", "nbmuteaut", "codeetranger",
-                       "codemute", "categorieaut"};
+                                       << QStringList{"categorie", "sexe",         "notypecompet", "niveaucompet",
+                                                      "typecross", "codeappel",    "classementpt", "nbathleteind",
+                                                      "nbhind",    "nbfind",       "nbathleteeq",  "nbetrangeraut",
+                                                      "nbmuteaut", "codeetranger", "codemute",     "categorieaut"};
     QTest::newRow("tJuryQualif") << "tJuryQualif" << QStringList{"typedonnee", "libdonnee", "ordreedit", "modifiable"};
 }
 
@@ -257,34 +414,87 @@ void TestNewDatabase::namedIndexes_data()
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("fields");
     QTest::addColumn<bool>("primary");
-    QTest::newRow("licensee key") << "tLicencie" << "PrimaryKey" << "+nolicence" << true;
-    QTest::newRow("athlete licence") << "tAthlete" << "nolicence" << "+nolicence" << false;
-    QTest::newRow("jury licence") << "tJury" << "nolicence" << "+nolicence" << false;
-    QTest::newRow("qualifiable licence") << "tQualifiable" << "nolicence" << "+nolicence" << false;
-    QTest::newRow("result level") << "tResultat" << "niveaures" << "+niveaures" << false;
-    QTest::newRow("level points") << "tNiveauPoint" << "niveau" << "+niveau" << false;
-    QTest::newRow("ranges") << "tGestionReseau" << "nogestionreseau" << "+nogestionreseau" << true;
-    QTest::newRow("individual filters") << "tFiltreIndiv" << "nofiltre" << "+nofiltre" << true;
-    QTest::newRow("team filters") << "tFiltreEquipe" << "nofiltre" << "+nofiltre" << true;
-    QTest::newRow("record candidates") << "tRecordAthlete" << "norecordathlete" << "+norecordathlete" << true;
-    QTest::newRow("podiums") << "tPodium" << "nopodium" << "+nopodium" << true;
-    QTest::newRow("records") << "tRecord" << "norecord" << "+norecord" << true;
-    QTest::newRow("records by event") << "tRecord" << "codeappel" << "+codeappel" << false;
-    QTest::newRow("records by category") << "tRecord" << "categorie" << "+categorie" << false;
-    QTest::newRow("records by sex") << "tRecord" << "sexe" << "+sexe" << false;
-    QTest::newRow("records by level") << "tRecord" << "record" << "+record" << false;
-    QTest::newRow("officials") << "tDEO" << "nodeo" << "+nodeo" << true;
-    QTest::newRow("nationalities") << "tNationalite" << "nationalite" << "+nationalite" << true;
-    QTest::newRow("first names") << "tPrenomF" << "prenom" << "+prenom" << true;
-    QTest::newRow("versions") << "tVersion" << "IDVERSION" << "+IDVERSION" << true;
-    QTest::newRow("licence types") << "tTypeLicence" << "valtypelicence" << "+valtypelicence" << true;
-    QTest::newRow("authorisations") << "tAutorisationLicence" << "PrimaryKey" << "+valtypelicence;+typecompetition" << true;
-    QTest::newRow("level grid") << "tNiveau2010" << "niveau" << "+codeappel;+sexe;+categaut" << true;
-    QTest::newRow("team criteria") << "tClassementEquipe" << "PrimaryKey"
+    QTest::newRow("licensee key") << "tLicencie"
+                                  << "PrimaryKey"
+                                  << "+nolicence" << true;
+    QTest::newRow("athlete licence") << "tAthlete"
+                                     << "nolicence"
+                                     << "+nolicence" << false;
+    QTest::newRow("jury licence") << "tJury"
+                                  << "nolicence"
+                                  << "+nolicence" << false;
+    QTest::newRow("qualifiable licence") << "tQualifiable"
+                                         << "nolicence"
+                                         << "+nolicence" << false;
+    QTest::newRow("result level") << "tResultat"
+                                  << "niveaures"
+                                  << "+niveaures" << false;
+    QTest::newRow("level points") << "tNiveauPoint"
+                                  << "niveau"
+                                  << "+niveau" << false;
+    QTest::newRow("ranges") << "tGestionReseau"
+                            << "nogestionreseau"
+                            << "+nogestionreseau" << true;
+    QTest::newRow("individual filters") << "tFiltreIndiv"
+                                        << "nofiltre"
+                                        << "+nofiltre" << true;
+    QTest::newRow("team filters") << "tFiltreEquipe"
+                                  << "nofiltre"
+                                  << "+nofiltre" << true;
+    QTest::newRow("record candidates") << "tRecordAthlete"
+                                       << "norecordathlete"
+                                       << "+norecordathlete" << true;
+    QTest::newRow("podiums") << "tPodium"
+                             << "nopodium"
+                             << "+nopodium" << true;
+    QTest::newRow("records") << "tRecord"
+                             << "norecord"
+                             << "+norecord" << true;
+    QTest::newRow("records by event") << "tRecord"
+                                      << "codeappel"
+                                      << "+codeappel" << false;
+    QTest::newRow("records by category") << "tRecord"
+                                         << "categorie"
+                                         << "+categorie" << false;
+    QTest::newRow("records by sex") << "tRecord"
+                                    << "sexe"
+                                    << "+sexe" << false;
+    QTest::newRow("records by level") << "tRecord"
+                                      << "record"
+                                      << "+record" << false;
+    QTest::newRow("officials") << "tDEO"
+                               << "nodeo"
+                               << "+nodeo" << true;
+    QTest::newRow("nationalities") << "tNationalite"
+                                   << "nationalite"
+                                   << "+nationalite" << true;
+    QTest::newRow("first names") << "tPrenomF"
+                                 << "prenom"
+                                 << "+prenom" << true;
+    QTest::newRow("versions") << "tVersion"
+                              << "IDVERSION"
+                              << "+IDVERSION" << true;
+    QTest::newRow("licence types") << "tTypeLicence"
+                                   << "valtypelicence"
+                                   << "+valtypelicence" << true;
+    QTest::newRow("authorisations") << "tAutorisationLicence"
+                                    << "PrimaryKey"
+                                    << "+valtypelicence;+typecompetition" << true;
+    QTest::newRow("level grid") << "tNiveau2010"
+                                << "niveau"
+                                << "+codeappel;+sexe;+categaut" << true;
+    QTest::newRow("team criteria") << "tClassementEquipe"
+                                   << "PrimaryKey"
                                    << "+categorie;+sexe;+notypecompet;+niveaucompet;+typecross" << true;
-    QTest::newRow("jury lists") << "tJuryQualif" << "tldonnee" << "+typedonnee;+libdonnee" << true;
-    QTest::newRow("categories") << "tCategorie" << "PrimaryKey" << "+categorie;+sexe" << true;
-    QTest::newRow("events") << "tEpreuve" << "PrimaryKey" << "+codeappel" << true;
+    QTest::newRow("jury lists") << "tJuryQualif"
+                                << "tldonnee"
+                                << "+typedonnee;+libdonnee" << true;
+    QTest::newRow("categories") << "tCategorie"
+                                << "PrimaryKey"
+                                << "+categorie;+sexe" << true;
+    QTest::newRow("events") << "tEpreuve"
+                            << "PrimaryKey"
+                            << "+codeappel" << true;
 }
 
 void TestNewDatabase::namedIndexes()
@@ -330,8 +540,8 @@ void TestNewDatabase::relations()
     for (const Expected &e : expected) {
         const RelationDef *r = s.relation(e.name);
         QVERIFY2(r, e.name);
-        QVERIFY2(sameName(r->table, e.table) && sameName(r->field, e.field) && sameName(r->foreignTable, e.foreignTable)
-                     && sameName(r->foreignField, e.foreignField),
+        QVERIFY2(sameName(r->table, e.table) && sameName(r->field, e.field) &&
+                     sameName(r->foreignTable, e.foreignTable) && sameName(r->foreignField, e.foreignField),
                  e.name);
         QCOMPARE(r->attributes, e.attributes);
     }
@@ -360,8 +570,9 @@ void TestNewDatabase::relations()
 void TestNewDatabase::versionAndEmptyTables()
 {
     QCOMPARE(structureVersion(m_db), std::optional<QString>("3.33"));
-    const QStringList filled = {"tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif", "tVersion",
-                                "tLigue", "tDept", "tCategorie", "tFormatEtiquette"};
+    const QStringList filled = {
+        "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif",     "tVersion",
+        "tLigue",           "tDept",        "tCategorie",           "tFormatEtiquette"};
     for (const TableDef &t : catalogue().tables) {
         const int n = m_db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.name)).toInt();
         if (filled.contains(t.name))
@@ -384,18 +595,24 @@ void TestNewDatabase::referenceRows()
         }
         return out;
     };
-    QCOMPARE(rows("SELECT a.notypecompet AS a, a.nomtypecompet AS b, a.typegestion AS c FROM tTypeCompetition a ORDER BY 1"),
-             QStringList({"1|Cross|1", "2|Ekiden|2", "3|Hors Stade|1"}));
-    QCOMPARE(rows("SELECT t.typelicence AS a, t.libtypelicence AS b, t.valtypelicence AS c FROM tTypeLicence t ORDER BY 3"),
-             QStringList({"COMP|Compétition|0", "LOIS|Loisirs|1", "TP365|Titre participation 365|2", "ENCA|Encadrement|3"}));
-    QCOMPARE(rows("SELECT valtypelicence AS a, typecompetition AS b, autoriser AS c, bloquant AS d FROM tAutorisationLicence "
-                  "ORDER BY 2"),
-             QStringList({"0|1|-1|0", "0|2|-1|0", "0|3|-1|0"}));
+    QCOMPARE(
+        rows("SELECT a.notypecompet AS a, a.nomtypecompet AS b, a.typegestion AS c FROM tTypeCompetition a ORDER BY 1"),
+        QStringList({"1|Cross|1", "2|Ekiden|2", "3|Hors Stade|1"}));
+    QCOMPARE(
+        rows("SELECT t.typelicence AS a, t.libtypelicence AS b, t.valtypelicence AS c FROM tTypeLicence t ORDER BY 3"),
+        QStringList({"COMP|Compétition|0", "LOIS|Loisirs|1", "TP365|Titre participation 365|2", "ENCA|Encadrement|3"}));
+    QCOMPARE(
+        rows(
+            "SELECT valtypelicence AS a, typecompetition AS b, autoriser AS c, bloquant AS d FROM tAutorisationLicence "
+            "ORDER BY 2"),
+        QStringList({"0|1|-1|0", "0|2|-1|0", "0|3|-1|0"}));
     QCOMPARE(rows("SELECT IDVERSION AS a, DESCRIPTION AS b, VALEUR AS c FROM tVersion ORDER BY 1"),
              QStringList({"1|N° version fichier ligue|-1", "2|N° version fichier departement|-1"}));
-    QCOMPARE(rows("SELECT noligue AS a, nomligue AS b, nointerregion AS c FROM tLigue WHERE noligue IN ('_HF', 'W-F') ORDER BY 1"),
+    QCOMPARE(rows("SELECT noligue AS a, nomligue AS b, nointerregion AS c FROM tLigue WHERE noligue IN ('_HF', 'W-F') "
+                  "ORDER BY 1"),
              QStringList({"_HF|Hors France|_HF", "W-F|Walis et Futuna|O-M"}));
-    QCOMPARE(rows("SELECT nodept AS a, nomdept AS b, noligue AS c FROM tDept WHERE nodept IN ('000', '976', '987') ORDER BY 1"),
+    QCOMPARE(rows("SELECT nodept AS a, nomdept AS b, noligue AS c FROM tDept WHERE nodept IN ('000', '976', '987') "
+                  "ORDER BY 1"),
              QStringList({"000|Hors France|_HF", "976|Mayotte|MAY", "987|Polynésie|P-F"}));
     // A new competition takes the department "001", which must exist.
     m_db.exec("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Essai')");
@@ -413,10 +630,12 @@ void TestNewDatabase::juryLists()
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tJuryQualif WHERE typedonnee = 0").toInt(), 31);
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tJuryQualif WHERE typedonnee = 1").toInt(), 12);
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tJuryQualif WHERE modifiable <> 0").toInt(), 0);
-    QCOMPARE(m_db.scalar("SELECT min(ordreedit) || '-' || max(ordreedit) FROM tJuryQualif WHERE typedonnee = 0").toString(),
-             QString("10-80"));
+    QCOMPARE(
+        m_db.scalar("SELECT min(ordreedit) || '-' || max(ordreedit) FROM tJuryQualif WHERE typedonnee = 0").toString(),
+        QString("10-80"));
     QCOMPARE(m_db.scalar("SELECT group_concat(ordreedit) FROM (SELECT ordreedit FROM tJuryQualif WHERE typedonnee = 1 "
-                         "ORDER BY ordreedit)").toString(),
+                         "ORDER BY ordreedit)")
+                 .toString(),
              QString("1,2,3,4,5,6,7,8,9,10,11,12"));
     QCOMPARE(m_db.scalar("SELECT libdonnee FROM tJuryQualif WHERE typedonnee = 0 AND ordreedit = 22").toString(),
              QString("Juge arbitre chambre d'appel"));
@@ -431,19 +650,45 @@ void TestNewDatabase::categoryRowsOfTheUpgradeSteps_data()
     QTest::addColumn<QString>("categorie");
     QTest::addColumn<QString>("sexe");
     QTest::addColumn<QString>("row"); // categofficiel|vx|mx|ordre|agedebut|agefin
-    QTest::newRow("F85") << "F85" << "F" << "-1|0|-1|40|85|89";
-    QTest::newRow("F90") << "F90" << "F" << "-1|0|-1|41|90|120";
-    QTest::newRow("M35") << "M35" << "M" << "-1|0|-1|49|35|39";
-    QTest::newRow("M85") << "M85" << "M" << "-1|0|-1|59|85|89";
-    QTest::newRow("M90") << "M90" << "M" << "-1|0|-1|60|90|120";
-    QTest::newRow("F80 ends at 84") << "F80" << "F" << "-1|0|-1|39|80|84";
-    QTest::newRow("M80 ends at 84") << "M80" << "M" << "-1|0|-1|58|80|84";
-    QTest::newRow("V3 F ends at 69") << "V3" << "F" << "-1|-1|0|23|60|69";
-    QTest::newRow("V4 F") << "V4" << "F" << "-1|-1|0|24|70|79";
-    QTest::newRow("V4 M") << "V4" << "M" << "-1|-1|0|24|70|79";
-    QTest::newRow("V5 F") << "V5" << "F" << "-1|-1|0|25|80|120";
-    QTest::newRow("V5 M") << "V5" << "M" << "-1|-1|0|25|80|120";
-    QTest::newRow("EA from 7") << "EA" << "M" << "-1|0|0|11|7|9";
+    QTest::newRow("F85") << "F85"
+                         << "F"
+                         << "-1|0|-1|40|85|89";
+    QTest::newRow("F90") << "F90"
+                         << "F"
+                         << "-1|0|-1|41|90|120";
+    QTest::newRow("M35") << "M35"
+                         << "M"
+                         << "-1|0|-1|49|35|39";
+    QTest::newRow("M85") << "M85"
+                         << "M"
+                         << "-1|0|-1|59|85|89";
+    QTest::newRow("M90") << "M90"
+                         << "M"
+                         << "-1|0|-1|60|90|120";
+    QTest::newRow("F80 ends at 84") << "F80"
+                                    << "F"
+                                    << "-1|0|-1|39|80|84";
+    QTest::newRow("M80 ends at 84") << "M80"
+                                    << "M"
+                                    << "-1|0|-1|58|80|84";
+    QTest::newRow("V3 F ends at 69") << "V3"
+                                     << "F"
+                                     << "-1|-1|0|23|60|69";
+    QTest::newRow("V4 F") << "V4"
+                          << "F"
+                          << "-1|-1|0|24|70|79";
+    QTest::newRow("V4 M") << "V4"
+                          << "M"
+                          << "-1|-1|0|24|70|79";
+    QTest::newRow("V5 F") << "V5"
+                          << "F"
+                          << "-1|-1|0|25|80|120";
+    QTest::newRow("V5 M") << "V5"
+                          << "M"
+                          << "-1|-1|0|25|80|120";
+    QTest::newRow("EA from 7") << "EA"
+                               << "M"
+                               << "-1|0|0|11|7|9";
 }
 
 void TestNewDatabase::categoryRowsOfTheUpgradeSteps()
@@ -469,17 +714,22 @@ void TestNewDatabase::everyAgeHasOneCategory()
     for (const char *sex : {"M", "F"}) {
         for (int mode = 0; mode < 3; ++mode) {
             for (int age = 0; age <= 100; ++age) {
-                const QString sql = QStringLiteral("SELECT Categorie FROM tCategorie WHERE AgeDebut<=%1 AND AgeFin+1>%1%2"
-                                                   " AND Categorie<>'TC' AND (Sexe='T' OR Sexe='%3')"
-                                                   " ORDER BY CategOfficiel ASC,Ordre ASC")
-                                        .arg(age)
-                                        .arg(QLatin1String(modes[mode]), QLatin1String(sex));
+                const QString sql =
+                    QStringLiteral("SELECT Categorie FROM tCategorie WHERE AgeDebut<=%1 AND AgeFin+1>%1%2"
+                                   " AND Categorie<>'TC' AND (Sexe='T' OR Sexe='%3')"
+                                   " ORDER BY CategOfficiel ASC,Ordre ASC")
+                        .arg(age)
+                        .arg(QLatin1String(modes[mode]), QLatin1String(sex));
                 const QList<QVariantMap> found = m_db.rows(sql);
                 if (mode == 2 && age < 35) {
                     QVERIFY(found.isEmpty());
                     continue;
                 }
-                QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("mode %1 age %2 sex %3: %4 rows").arg(mode).arg(age).arg(sex).arg(found.size())));
+                QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("mode %1 age %2 sex %3: %4 rows")
+                                                           .arg(mode)
+                                                           .arg(age)
+                                                           .arg(sex)
+                                                           .arg(found.size())));
             }
         }
     }
@@ -487,10 +737,12 @@ void TestNewDatabase::everyAgeHasOneCategory()
                          "AND Categorie<>'TC' AND (Sexe='T' OR Sexe='M') ORDER BY CategOfficiel ASC,Ordre ASC")
                  .toString(),
              QString("SE"));
-    QCOMPARE(m_db.scalar("SELECT Categorie FROM tCategorie WHERE AgeDebut<=72 AND AgeFin+1>72 AND Categorie<>'VE' AND not Mx "
-                         "AND Categorie<>'TC' AND (Sexe='T' OR Sexe='F') ORDER BY CategOfficiel ASC,Ordre ASC")
-                 .toString(),
-             QString("V4"));
+    QCOMPARE(
+        m_db.scalar(
+                "SELECT Categorie FROM tCategorie WHERE AgeDebut<=72 AND AgeFin+1>72 AND Categorie<>'VE' AND not Mx "
+                "AND Categorie<>'TC' AND (Sexe='T' OR Sexe='F') ORDER BY CategOfficiel ASC,Ordre ASC")
+            .toString(),
+        QString("V4"));
     QCOMPARE(m_db.scalar("SELECT Categorie FROM tCategorie WHERE AgeDebut<=37 AND AgeFin+1>37 AND Mx "
                          "AND Categorie<>'TC' AND (Sexe='T' OR Sexe='F') ORDER BY CategOfficiel ASC,Ordre ASC")
                  .toString(),
