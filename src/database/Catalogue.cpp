@@ -1,5 +1,6 @@
 #include "database/Catalogue.h"
 
+#include "core/ErrorHandler.h"
 #include "database/CatalogueTables.h"
 #include "platform/Error.h"
 
@@ -55,8 +56,7 @@ bool valueFits(const QString &tableName, const QString &fieldName, const QVarian
 void checkValueLength(const QString &tableName, const QString &fieldName, const QVariant &value)
 {
     if (!valueFits(tableName, fieldName, value))
-        throw Error(customError(kMessageValueTooLong), QStringLiteral("La valeur saisie est trop longue"),
-                    QStringLiteral("%1.%2").arg(tableName, fieldName));
+        raiseMessage(kMessageValueTooLong, QStringLiteral("%1.%2").arg(tableName, fieldName));
 }
 
 } // namespace qp::schema
