@@ -2,9 +2,11 @@
 
 #include "core/Runtime.h"
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
-namespace {
+namespace
+{
 bool allDigits(const QString &t)
 {
     if (t.isEmpty())

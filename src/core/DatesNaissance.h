@@ -4,7 +4,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
 // A typed birth date or birth year, read into the text to store, whether
 // only the year was given (1, else 0) and the date (1 January of the year

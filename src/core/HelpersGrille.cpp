@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
 QString GetChampTriNumerique(const QString &champ)
 {
@@ -47,7 +48,10 @@ bool IsChampExiste(const QSqlRecord &record, const QString &champ)
     return false;
 }
 
-QString CleControlePage(const QString &nomControle) { return nomControle.mid(3).toLower(); }
+QString CleControlePage(const QString &nomControle)
+{
+    return nomControle.mid(3).toLower();
+}
 
 Position CentrerForm(const Position &current, double width, double height, double screenWidth, double screenHeight)
 {
@@ -85,7 +89,8 @@ std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEqu
 
 } // namespace qp::mFonction
 
-namespace qp::mCommun_Registre {
+namespace qp::mCommun_Registre
+{
 
 bool IsChampExisteTable(Database &db, const QString &champ, const QString &table)
 {

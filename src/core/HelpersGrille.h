@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
 // The field a grid sorts on for a column bound to `champ` (exact
 // comparison): "performance" sorts on "performancen", "libtour" and "cumul"
@@ -51,7 +52,8 @@ std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEqu
 
 } // namespace qp::mFonction
 
-namespace qp::mCommun_Registre {
+namespace qp::mCommun_Registre
+{
 // Whether the table has a field of that name, letter case ignored.
 bool IsChampExisteTable(Database &db, const QString &champ, const QString &table);
 } // namespace qp::mCommun_Registre

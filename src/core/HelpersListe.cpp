@@ -1,8 +1,10 @@
 #include "core/HelpersListe.h"
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
-namespace {
+namespace
+{
 constexpr qint32 kCleDejaAssociee = 457;
 }
 
@@ -29,8 +31,8 @@ std::optional<OrderedMap<QString>> GetDicoFromListe(const QVariant &liste)
     for (qsizetype sep = text.indexOf(kSeparateurListe); sep >= 0; sep = text.indexOf(kSeparateurListe, start)) {
         const QString item = text.mid(start, sep - start).toUpper();
         if (!dico.add(item, item))
-            throw Error(kCleDejaAssociee, QStringLiteral("Cette clé est déjà associée à un élément de cette collection"),
-                        rt::kSource);
+            throw Error(kCleDejaAssociee,
+                        QStringLiteral("Cette clé est déjà associée à un élément de cette collection"), rt::kSource);
         start = sep + 1;
     }
     return dico;

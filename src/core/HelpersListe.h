@@ -12,7 +12,8 @@
 #include <QVariant>
 #include <optional>
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
 inline constexpr QChar kSeparateurListe = QChar(5);
 

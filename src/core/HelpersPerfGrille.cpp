@@ -3,9 +3,11 @@
 #include "core/Performance.h"
 #include "platform/Error.h"
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
-namespace {
+namespace
+{
 QVariant emptyPerformance(const QString &ordreTri)
 {
     const auto vide = GetPerformanceVide(ordreTri);

@@ -10,12 +10,13 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
 struct PerfGrille {
-    QVariant numerique;                // the number to sort on (Null: no empty performance for the order)
-    QString texte;                     // the masked text, a status text or ""
-    std::optional<qint32> codeStatut;  // set for a status text only; otherwise the column keeps its value
+    QVariant numerique;               // the number to sort on (Null: no empty performance for the order)
+    QString texte;                    // the masked text, a status text or ""
+    std::optional<qint32> codeStatut; // set for a status text only; otherwise the column keeps its value
 };
 
 // Formats the typed text with the mask (an invalid entry shows "Format de

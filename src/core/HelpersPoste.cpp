@@ -4,9 +4,11 @@
 
 #include <QSysInfo>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 // As the system gave it: at most 255 characters, cut at a NUL.
 QString clean(QString name)
 {

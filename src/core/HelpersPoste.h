@@ -3,7 +3,8 @@
 #include <QString>
 #include <functional>
 
-namespace qp {
+namespace qp
+{
 
 class Settings;
 
@@ -11,7 +12,8 @@ class Settings;
 // multi-station ranges compare it, unless the setting `NomPoste` names the
 // workstation (so that two workstations can run on one machine). One object
 // lives in the application's context: the name is read once per run.
-class NomPoste {
+class NomPoste
+{
 public:
     static constexpr const char *kSetting = "NomPoste";
     // Kind of GetNomBaseTemp that names the print database.

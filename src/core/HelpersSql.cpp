@@ -1,6 +1,7 @@
 #include "core/HelpersSql.h"
 
-namespace qp {
+namespace qp
+{
 
 QString sqlQuoted(const QString &value)
 {

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
-namespace qp {
+namespace qp
+{
 
 // A statement and the values bound to its "?" marks, in order.
 struct SqlStatement {

@@ -2,7 +2,8 @@
 
 #include <QStringDecoder>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 QString DecoderLigneHexa(const QString &line)
 {
@@ -43,7 +44,8 @@ CompletionCombo RechercheAutoCombo(const QString &typed, const QStringList &item
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 bool IsToucheAutoCompletion(int qtKey, const QString &text)
 {

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 // Plain text of a reference-file line written in hexadecimal form: each pair
 // of hexadecimal digits is one byte (a last single digit is a byte of its
@@ -13,9 +14,9 @@ QString DecoderLigneHexa(const QString &line);
 
 // What the type-ahead of a combo box does with the typed text.
 struct CompletionCombo {
-    int index = -1;         // item selected, -1 for none
-    QString text;           // the box's text afterwards
-    int selectionStart = 0; // editable box: selected characters (the
+    int index = -1;          // item selected, -1 for none
+    QString text;            // the box's text afterwards
+    int selectionStart = 0;  // editable box: selected characters (the
     int selectionLength = 0; // suggested rest), or the caret when 0
 };
 
@@ -27,7 +28,8 @@ CompletionCombo RechercheAutoCombo(const QString &typed, const QStringList &item
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 // Whether a released key runs the type-ahead: a letter or a digit (of the
 // main keys or of the keypad), given as a Qt key code and the typed text.
 // Erasing, arrows and Tab do not.

@@ -4,9 +4,11 @@
 #include "core/Runtime.h"
 #include "platform/Zip.h"
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
-namespace {
+namespace
+{
 bool report(Interaction &ui, const zip::Result &r, const QString &context)
 {
     if (r.ok)

@@ -9,12 +9,14 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 // A zip operation failed.
 inline constexpr qint32 kErreurZip = customError(10722);
 
-namespace mCommun {
+namespace mCommun
+{
 
 // Writes the file into a new archive under its own name, protected by the
 // password when it is not empty. False after a reported failure.

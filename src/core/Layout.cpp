@@ -2,9 +2,11 @@
 
 #include "platform/Error.h"
 
-namespace qp::layout {
+namespace qp::layout
+{
 
-namespace {
+namespace
+{
 
 // The runtime's numbers for a control array member and a control missing.
 constexpr qint32 kNoSuchArrayMember = 340;
@@ -15,8 +17,7 @@ bool matches(const Control &c, const QString &name, int index)
     return c.index == index && c.name.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-template <typename List>
-auto findIn(List &list, const QString &name, int index) -> decltype(&list.front())
+template <typename List> auto findIn(List &list, const QString &name, int index) -> decltype(&list.front())
 {
     for (auto &c : list) {
         if (matches(c, name, index))
@@ -50,9 +51,15 @@ QString Control::key() const
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
-Control *Window::find(const QString &name, int index) { return findIn(controls, name, index); }
+Control *Window::find(const QString &name, int index)
+{
+    return findIn(controls, name, index);
+}
 
-const Control *Window::find(const QString &name, int index) const { return findIn(controls, name, index); }
+const Control *Window::find(const QString &name, int index) const
+{
+    return findIn(controls, name, index);
+}
 
 Control &Window::at(const QString &name, int index)
 {
@@ -60,8 +67,8 @@ Control &Window::at(const QString &name, int index)
         return *c;
     const QString key = index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
     if (index >= 0)
-        throw Error(kNoSuchArrayMember,
-                    QStringLiteral("L'élément de groupe de contrôles '%1' n'existe pas").arg(key), this->name);
+        throw Error(kNoSuchArrayMember, QStringLiteral("L'élément de groupe de contrôles '%1' n'existe pas").arg(key),
+                    this->name);
     throw Error(kNoSuchControl, QStringLiteral("Contrôle '%1' introuvable").arg(key), this->name);
 }
 

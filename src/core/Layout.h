@@ -11,7 +11,8 @@
 
 #include <list>
 
-namespace qp::layout {
+namespace qp::layout
+{
 
 struct Control {
     QString name;
@@ -69,14 +70,16 @@ inline constexpr int kTwipsPerPixel = 15;
 
 } // namespace qp::layout
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 // Layout of the record windows (fRecord, fGestionRecord, fGestionPodium);
 // any other window is left untouched.
-void RedimensionnerFormRecord(layout::Window &window, qint32 screenWidthTwips, qint32 screenHeightTwips,
-                              double fx, double fy);
+void RedimensionnerFormRecord(layout::Window &window, qint32 screenWidthTwips, qint32 screenHeightTwips, double fx,
+                              double fy);
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 // Adapts a window to the screen. `arguments` empty: the rules of the
 // window's name (fOuvrir, fEtat, fCompet, fQualifiable; the record windows
 // always). Otherwise element 0 is the option (1: individual results page of

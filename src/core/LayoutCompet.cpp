@@ -3,11 +3,13 @@
 
 #include <functional>
 
-namespace qp::layout {
+namespace qp::layout
+{
 
 using namespace terms;
 
-namespace {
+namespace
+{
 
 constexpr int kIndividuel = 1;
 constexpr int kEkiden = 2;

@@ -1,11 +1,12 @@
 #include "core/Layout.h"
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 using layout::Control;
 
-void RedimensionnerFormRecord(layout::Window &window, qint32 screenWidthTwips, qint32 screenHeightTwips,
-                              double fx, double fy)
+void RedimensionnerFormRecord(layout::Window &window, qint32 screenWidthTwips, qint32 screenHeightTwips, double fx,
+                              double fy)
 {
     // Extents are 32-bit: a wide screen's twips overflow 16 bits.
     const QString &name = window.name;

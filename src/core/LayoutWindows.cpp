@@ -3,17 +3,20 @@
 
 #include "platform/Error.h"
 
-namespace qp::layout {
+namespace qp::layout
+{
 // The workspace's rules (LayoutCompet.cpp).
 void layoutCompet(Window &window, const Metrics &m, int typeGestion);
 } // namespace qp::layout
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 using namespace qp::layout;
 using namespace qp::layout::terms;
 
-namespace {
+namespace
+{
 
 constexpr qint32 kSubscriptOutOfRange = 9; // "L'indice n'appartient pas à la sélection"
 

@@ -2,7 +2,8 @@
 
 #include <QFileInfo>
 
-namespace qp::mCommun_Registre {
+namespace qp::mCommun_Registre
+{
 
 qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
 {

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace qp::mCommun_Registre {
+namespace qp::mCommun_Registre
+{
 
 // What kind of document is opened: it chooses the messages shown.
 enum class TypeDocument : quint8 { Aide = 0, FichierTexte = 1, Programme = 2 };

@@ -1,9 +1,14 @@
 #include "platform/Paths.h"
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
-namespace {
-bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+namespace
+{
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
 
 // Length of the root part ("C:\", "C:", "/", "\\") that never is a file name.
 qsizetype rootLength(const QString &path)

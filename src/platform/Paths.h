@@ -4,7 +4,8 @@
 
 // Folder and file-name parts of a path. Paths may come from Windows ('\')
 // or from this system ('/'): both separate components.
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 // The last component of the path ("C:\a\b.txt" -> "b.txt"); a trailing
 // separator is ignored ("C:\a\" -> "a"); a root gives the empty text.

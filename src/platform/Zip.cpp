@@ -11,9 +11,11 @@
 
 #include <memory>
 
-namespace qp::zip {
+namespace qp::zip
+{
 
-namespace {
+namespace
+{
 
 QByteArray encodePassword(const QString &password)
 {
@@ -32,7 +34,10 @@ QString libzipError(int code)
     return text;
 }
 
-QString archiveError(zip_t *archive) { return QString::fromUtf8(zip_strerror(archive)); }
+QString archiveError(zip_t *archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
 
 // Closes a read-only archive (discarding never writes anything).
 struct ArchiveCloser {
@@ -80,8 +85,8 @@ bool isSymlink(zip_t *z, zip_uint64_t index)
 FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QString &error)
 {
     const QByteArray pw = encodePassword(password);
-    zip_file_t *f = password.isEmpty() ? zip_fopen_index(z, index, 0)
-                                       : zip_fopen_index_encrypted(z, index, 0, pw.constData());
+    zip_file_t *f =
+        password.isEmpty() ? zip_fopen_index(z, index, 0) : zip_fopen_index_encrypted(z, index, 0, pw.constData());
     if (!f) {
         const int code = zip_error_code_zip(zip_get_error(z));
         if (code == ZIP_ER_WRONGPASSWD)
@@ -96,8 +101,8 @@ FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QStrin
 
 bool isInside(const QString &canonicalFolder, const QString &canonicalPath)
 {
-    return canonicalPath == canonicalFolder
-        || canonicalPath.startsWith(canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder
+    return canonicalPath == canonicalFolder ||
+           canonicalPath.startsWith(canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder
                                                                                : canonicalFolder + QLatin1Char('/'));
 }
 
@@ -134,14 +139,21 @@ Result compressFiles(const QStringList &filePaths, const QString &archivePath, c
 {
     if (filePaths.isEmpty())
         return Result::failure(QStringLiteral("Aucun fichier à compresser"));
+    QStringList names;
     for (const QString &path : filePaths) {
         if (!QFileInfo(path).isFile())
             return Result::failure(QStringLiteral("Fichier introuvable : %1").arg(path));
+        // Two files of one name would leave only the last in the archive.
+        const QString name = QFileInfo(path).fileName();
+        if (names.contains(name, Qt::CaseInsensitive))
+            return Result::failure(QStringLiteral("Deux fichiers portent le nom %1").arg(name));
+        names << name;
     }
     int code = 0;
     zip_t *z = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!z)
-        return Result::failure(QStringLiteral("Impossible de créer l'archive %1 (%2)").arg(archivePath, libzipError(code)));
+        return Result::failure(
+            QStringLiteral("Impossible de créer l'archive %1 (%2)").arg(archivePath, libzipError(code)));
 
     const QByteArray pw = encodePassword(password);
     auto fail = [z](const QString &reason) {
@@ -159,8 +171,8 @@ Result compressFiles(const QStringList &filePaths, const QString &archivePath, c
             zip_source_free(source);
             return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
         }
-        if (!password.isEmpty()
-            && zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, pw.constData()) != 0)
+        if (!password.isEmpty() &&
+            zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, pw.constData()) != 0)
             return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
     }
     // libzip writes a temporary file and renames it over the archive on close.

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp::zip {
+namespace qp::zip
+{
 
 // Outcome of an archive operation: `ok` false carries a readable reason.
 // For a membership test, `found` tells whether the member is there.

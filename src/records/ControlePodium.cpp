@@ -2,7 +2,8 @@
 
 #include <QStringEncoder>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 JournalTexte::JournalTexte(const QString &path) : m_file(path)
 {
@@ -17,7 +18,10 @@ void JournalTexte::ecrireLigne(const QString &line)
     m_file.write(bytes + "\r\n");
 }
 
-void JournalTexte::fermer() { m_file.close(); }
+void JournalTexte::fermer()
+{
+    m_file.close();
+}
 
 OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, const QString &cheminJournal,
                                             const QString &entete, bool fermer, qint32 &detectes, qint32 &valides,
@@ -51,14 +55,16 @@ OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePod
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
-namespace {
+namespace
+{
 
 struct TextesPodium {
     const char *entete;
-    const char *unSeul;     // fewer than two detected, some not validated
-    const char *plusieurs;  // two or more detected, some not validated
+    const char *unSeul;    // fewer than two detected, some not validated
+    const char *plusieurs; // two or more detected, some not validated
     const char *tousValides;
     const char *listeDans;
 };
@@ -75,20 +81,19 @@ const TextesPodium kEquipes = {
     " podiums équipes ont été détectés sur les courses et ",
     "Tous les podiums équipes détectés sur les courses ont été validés (",
     "La liste des courses concernées se trouve dans le fichier "};
-const TextesPodium kEkidens = {
-    "Liste des Ekiden sur lesquelles tous les podiums n'ont pas été validés :",
-    " podium a été détecté sur les Ekidens et aucun validé.",
-    " podiums ont été détectés sur les Ekidens et ",
-    "Tous les podiums détectés sur les Ekidens ont été validés (",
-    "La liste des Ekidens concernées se trouve dans le fichier "};
+const TextesPodium kEkidens = {"Liste des Ekiden sur lesquelles tous les podiums n'ont pas été validés :",
+                               " podium a été détecté sur les Ekidens et aucun validé.",
+                               " podiums ont été détectés sur les Ekidens et ",
+                               "Tous les podiums détectés sur les Ekidens ont été validés (",
+                               "La liste des Ekidens concernées se trouve dans le fichier "};
 
 // One sentence of the summary; `listed` when some group was listed.
 QString phrase(const TextesPodium &t, bool listed, qint32 d, qint32 v, const QString &cheminJournal)
 {
     const QString n = QString::number(d);
     if (!listed)
-        return QString::fromUtf8(t.tousValides) + n + QStringLiteral(" podium") + (d > 1 ? QStringLiteral("s") : QString()) +
-               QStringLiteral(").");
+        return QString::fromUtf8(t.tousValides) + n + QStringLiteral(" podium") +
+               (d > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(").");
     QString s;
     if (d < 2)
         s = n + QString::fromUtf8(t.unSeul);

@@ -12,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 // Podium kinds: individual, team, Ekiden.
 enum class TypePodium : quint8 { Individuel = 0, Equipe = 2, Ekiden = 3 };
@@ -29,7 +30,8 @@ struct LignePodium {
 using SourcePodiums = std::function<QList<LignePodium>(TypePodium, qint32 noCompetition, qint32 noCourse)>;
 
 // The log written by one check: Windows-1252 text, CRLF line ends.
-class JournalTexte {
+class JournalTexte
+{
 public:
     // Creates the file, replacing any earlier one; raises qp::Error when it
     // cannot be created.
@@ -53,7 +55,8 @@ OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePod
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 // Management type 1 checks the individual then the team podiums, 2 the
 // Ekiden podiums, writing the races with a podium not validated to the log.

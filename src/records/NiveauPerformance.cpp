@@ -5,7 +5,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
 bool IsGrille2010(const QDate &debutCompetition)
 {
@@ -45,15 +46,14 @@ QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &c
     }
 }
 
-QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance,
-                           const QString &ordreTri, const QString &categorie, const QString &sexe,
-                           const QDate &debutCompetition)
+QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance, const QString &ordreTri,
+                           const QString &categorie, const QString &sexe, const QDate &debutCompetition)
 {
     if (performance.isNull() || nzText(performance).isEmpty())
         return {};
     const QString mapped = CategorieNiveau(categorie, IsGrille2010(debutCompetition));
-    const mCommun::NiveauPerformance n = mCommun::CalculNiveauPerformance(
-        db, codeAppel, CLng(performance), ordreTri, mapped + sexe, debutCompetition, true);
+    const mCommun::NiveauPerformance n = mCommun::CalculNiveauPerformance(db, codeAppel, CLng(performance), ordreTri,
+                                                                          mapped + sexe, debutCompetition, true);
     if (!n.ligneTrouvee || n.niveau.isNull())
         return {};
     return n.niveau;
@@ -61,16 +61,17 @@ QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVarian
 
 } // namespace qp::mFonction
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
-namespace {
+namespace
+{
 
 // Columns of a grid row that are no level threshold.
 bool isThreshold(const QString &field)
 {
-    static const QStringList others = {QStringLiteral("codeappel"), QStringLiteral("sexe"),
-                                       QStringLiteral("categaut"), QStringLiteral("chrono"),
-                                       QStringLiteral("formatperf")};
+    static const QStringList others = {QStringLiteral("codeappel"), QStringLiteral("sexe"), QStringLiteral("categaut"),
+                                       QStringLiteral("chrono"), QStringLiteral("formatperf")};
     return !others.contains(field.toLower());
 }
 
@@ -94,6 +95,10 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
     const QString sexe = categorieSexe.right(1);
     const bool withCategory = categorieSexe.size() > 1;
     const QString categorie = categorieSexe.left(g2010 ? 2 : 1);
+    // A database of the current structure has no old grid: a competition
+    // before 2010 then has no level rather than a failure.
+    if (!g2010 && !db.tableExists(table))
+        return {};
 
     QString sql = QStringLiteral("SELECT n.*, e.FormatPerf FROM %1 n LEFT JOIN tEpreuve e ON n.CodeAppel = e.CodeAppel "
                                  "WHERE n.CodeAppel = ? AND n.Sexe = ?")
@@ -120,8 +125,8 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
 
     const QSqlRecord row = q.record();
     qint32 perf = performance;
-    if (!chronoInchange && nzText(row.value(QStringLiteral("Chrono"))) == QLatin1String("M")
-        && nzText(row.value(QStringLiteral("FormatPerf"))).contains(QLatin1String("''x"))) {
+    if (!chronoInchange && nzText(row.value(QStringLiteral("Chrono"))) == QLatin1String("M") &&
+        nzText(row.value(QStringLiteral("FormatPerf"))).contains(QLatin1String("''x"))) {
         QString digits = QString::number(perf);
         digits.chop(1);
         perf = static_cast<qint32>(val(digits));

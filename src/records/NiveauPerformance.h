@@ -11,7 +11,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 // Outcome of the level computation: whether a grid row was found, and the
 // level reached (Null when the row was found but no level reached).
@@ -26,14 +27,16 @@ struct NiveauPerformance {
 // at most the threshold; "D": at least; any other order reaches nothing.
 // With `chronoInchange` false, a manual-timing row (Chrono "M") of an event
 // whose mask holds "''x" compares the performance less its last digit.
-// Failures (a missing grid) raise qp::Error.
+// The old grid may be missing (databases from structure 3.21 on): no row.
+// Other failures raise qp::Error.
 NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel, qint32 performance,
                                           const QString &ordreTri, const QString &categorieSexe,
                                           const QDate &debutCompetition, bool chronoInchange);
 
 } // namespace qp::mCommun
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
 // Whether the competition reads tNiveau2010 (start from 1 January 2010 on).
 bool IsGrille2010(const QDate &debutCompetition);
@@ -49,8 +52,7 @@ QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &c
 
 // The level name of a result, or Null (also for a Null or empty
 // performance). A performance that is not a number raises qp::Error.
-QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance,
-                           const QString &ordreTri, const QString &categorie, const QString &sexe,
-                           const QDate &debutCompetition);
+QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance, const QString &ordreTri,
+                           const QString &categorie, const QString &sexe, const QDate &debutCompetition);
 
 } // namespace qp::mFonction

@@ -1,8 +1,10 @@
 #include "records/RecordLabels.h"
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
-namespace {
+namespace
+{
 
 struct Entry {
     const char *code;
@@ -108,8 +110,8 @@ QString GetCodeNiveauRecord(const QString &niveau)
 }
 
 QString GetLibelleRecord(const QString & /*codeAppel*/, const QString &nomEpreuve, const QString &categorie,
-                         const QString &sexe, const QString &niveau, const QString &typeRecord,
-                         const QString &noLigue, const QString &noDept)
+                         const QString &sexe, const QString &niveau, const QString &typeRecord, const QString &noLigue,
+                         const QString &noDept)
 {
     const QString categ = categorie.size() < 3 ? categorie + sexe : categorie;
     QString rattachement;
@@ -134,12 +136,13 @@ QString GetLibellePodium(const QString &categorie, const QString &sexe, const QS
 QStringList InitListeNiveauCompet()
 {
     return {QStringLiteral("Départemental"), QStringLiteral("Régional"), QStringLiteral("InterRégional"),
-            QStringLiteral("National"), QStringLiteral("Europe"), QStringLiteral("Mondial")};
+            QStringLiteral("National"),      QStringLiteral("Europe"),   QStringLiteral("Mondial")};
 }
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 const QList<FamilleEpreuve> &FamillesEpreuve()
 {

@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 // Label dictionaries, built on each call, keys in table order. With
 // `avecLibelle` the key is the code followed by its label ("Rd - record"),
@@ -29,8 +30,8 @@ QString GetCodeNiveauRecord(const QString &niveau);
 // category has fewer than 3 characters) and event name; cut to 59
 // characters and "." beyond 60. The call code does not enter the label.
 QString GetLibelleRecord(const QString &codeAppel, const QString &nomEpreuve, const QString &categorie,
-                         const QString &sexe, const QString &niveau, const QString &typeRecord,
-                         const QString &noLigue, const QString &noDept);
+                         const QString &sexe, const QString &niveau, const QString &typeRecord, const QString &noLigue,
+                         const QString &noDept);
 
 // "Champion(ne) National SEM": title of the place, level, category (with the
 // sex when the category has 2 characters or fewer). A place or letter not in
@@ -42,7 +43,8 @@ QStringList InitListeNiveauCompet();
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 // Event families of the records window: number (its position in the family
 // combo), code of tEpreuve.CodeFamille, label. Number 12 ("Toutes") filters

@@ -5,12 +5,13 @@
 
 #include <QSqlRecord>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 QString GetTypeRecordEpreuve(Database &db, const QString &codeAppel)
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT TypeRecord FROM tEpreuve WHERE CodeAppel = ? ORDER BY rowid"),
-                           {codeAppel});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT TypeRecord FROM tEpreuve WHERE CodeAppel = ? ORDER BY rowid"), {codeAppel});
     return q.next() ? nzText(q.value(0)) : QString("");
 }
 
@@ -33,7 +34,8 @@ SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &ca
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 QStringList ListeCategOfficielle(Database &db, const QString &categorie)
 {
@@ -46,7 +48,8 @@ QStringList ListeCategOfficielle(Database &db, const QString &categorie)
         const QString c = nzText(q.value(0));
         if (!taking && c == categorie)
             taking = true;
-        if (taking)
+        // One row per category and sex: each category is listed once.
+        if (taking && !taken.contains(c))
             taken << c;
     }
     return taken;

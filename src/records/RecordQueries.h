@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 // The event's TypeRecord, or "" when the event is not there.
 QString GetTypeRecordEpreuve(Database &db, const QString &codeAppel);
@@ -21,7 +22,8 @@ SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &ca
 
 } // namespace qp::mCommun
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 // The official categories (neither veteran, master nor "VE"), by Ordre, from
 // `categorie` on (exact comparison), all of them when it is empty; none when

@@ -10,16 +10,27 @@
 #include <QWidget>
 #include <QtMath>
 
-namespace qp::shell {
+namespace qp::shell
+{
 
 using layout::Control;
 using layout::kTwipsPerPixel;
 
-namespace {
+namespace
+{
 
-double toTwips(int pixels) { return double(pixels) * kTwipsPerPixel; }
-int toPixels(double twips) { return std::max(0, qRound(twips / kTwipsPerPixel)); }
-int toPixelsSigned(double twips) { return qRound(twips / kTwipsPerPixel); }
+double toTwips(int pixels)
+{
+    return double(pixels) * kTwipsPerPixel;
+}
+int toPixels(double twips)
+{
+    return std::max(0, qRound(twips / kTwipsPerPixel));
+}
+int toPixelsSigned(double twips)
+{
+    return qRound(twips / kTwipsPerPixel);
+}
 
 // The widget that carries the window's outer size: the MDI frame of a child
 // window, otherwise the window itself.
@@ -95,9 +106,8 @@ void apply(QWidget *window, const std::list<Control> &controls, QWidget *contain
         }
         // Positions are relative to the control's container; an unnamed
         // holder in between shifts them.
-        const QPoint offset = w->parentWidget() == container
-                                  ? QPoint(0, 0)
-                                  : w->parentWidget()->mapTo(container, QPoint(0, 0));
+        const QPoint offset =
+            w->parentWidget() == container ? QPoint(0, 0) : w->parentWidget()->mapTo(container, QPoint(0, 0));
         w->setGeometry(toPixelsSigned(c.left) - offset.x(), toPixelsSigned(c.top) - offset.y(), toPixels(c.width),
                        toPixels(c.height));
         if (w->isHidden() == c.visible)

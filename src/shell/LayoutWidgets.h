@@ -10,7 +10,8 @@
 
 class QWidget;
 
-namespace qp::shell {
+namespace qp::shell
+{
 
 // A widget's object name read as a control name: "dbgDonnee(6)" or
 // "dbgDonnee_6" are member 6 of the array "dbgDonnee"; any other name is a

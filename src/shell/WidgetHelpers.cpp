@@ -11,9 +11,11 @@
 #include <QTreeView>
 #include <QTreeWidgetItem>
 
-namespace qp::shell {
+namespace qp::shell
+{
 
-namespace {
+namespace
+{
 QStringList itemsOf(const QComboBox *combo)
 {
     QStringList items;

@@ -13,7 +13,8 @@ class QComboBox;
 class QTreeWidgetItem;
 class QWidget;
 
-namespace qp::shell {
+namespace qp::shell
+{
 
 // Type-ahead of a combo box from its list (letter case ignored): selects
 // the first item beginning with the box's text and, in an editable box,

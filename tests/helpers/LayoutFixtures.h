@@ -5,7 +5,8 @@
 
 #include "core/Layout.h"
 
-namespace qp::test {
+namespace qp::test
+{
 
 inline layout::Control ctl(const QString &name, int index, double l, double t, double w, double h,
                            std::list<layout::Control> children = {}, bool visible = true)
@@ -60,9 +61,9 @@ inline layout::Window designRecord(const QString &name)
         return window(name, 11000, 7000,
                       {ctl("lvwRecord", -1, 120, 600, 10500, 4000), ctl("lblNbRecord", -1, 120, 4700, 3000, 255),
                        ctl("fraMaj", -1, 120, 5000, 10500, 900), ctl("cmdFermer", -1, 9000, 6000, 1200, 375)});
-    std::list<layout::Control> controls = {ctl("dbgDonnee", 0, 150, 900, 10000, 4000),
-                                           ctl(name == QLatin1String("fGestionRecord") ? "lblNbRecord" : "lblNbPodium",
-                                               -1, 7000, 5000, 2000, 255)};
+    std::list<layout::Control> controls = {
+        ctl("dbgDonnee", 0, 150, 900, 10000, 4000),
+        ctl(name == QLatin1String("fGestionRecord") ? "lblNbRecord" : "lblNbPodium", -1, 7000, 5000, 2000, 255)};
     if (name == QLatin1String("fGestionRecord"))
         controls.push_back(ctl("cmdAction", 0, 9000, 5500, 1200, 375));
     else

@@ -10,11 +10,13 @@
 using namespace qp;
 using namespace qp::mFonction;
 
-namespace {
+namespace
+{
 const QString S = QString(QChar(5));
 }
 
-class TestDatesListes : public QObject {
+class TestDatesListes : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void birthData_data();
@@ -35,22 +37,38 @@ void TestDatesListes::birthData_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("yearOnly");
     QTest::addColumn<QDate>("date");
-    QTest::newRow("full date") << "15/03/1985" << "15/03/1985" << 0 << QDate(1985, 3, 15);
-    QTest::newRow("date kept as typed") << "5/3/1985" << "5/3/1985" << 0 << QDate(1985, 3, 5);
-    QTest::newRow("two-digit year in a date") << "15/03/85" << "15/03/85" << 0 << QDate(1985, 3, 15);
-    QTest::newRow("ddmmyy") << "150385" << "15/03/1985" << 0 << QDate(1985, 3, 15);
-    QTest::newRow("ddmmyy recent") << "010105" << "01/01/2005" << 0 << QDate(2005, 1, 1);
-    QTest::newRow("ddmmyyyy") << "15031985" << "15/03/1985" << 0 << QDate(1985, 3, 15);
-    QTest::newRow("ddmmyyyy 29 feb") << "29022000" << "29/02/2000" << 0 << QDate(2000, 2, 29);
-    QTest::newRow("yy 85") << "85" << "1985" << 1 << QDate(1985, 1, 1);
-    QTest::newRow("yy 00") << "00" << "2000" << 1 << QDate(2000, 1, 1);
-    QTest::newRow("yy 15") << "15" << "2015" << 1 << QDate(2015, 1, 1);
-    QTest::newRow("yy 16") << "16" << "1916" << 1 << QDate(1916, 1, 1);
-    QTest::newRow("yy 99") << "99" << "1999" << 1 << QDate(1999, 1, 1);
-    QTest::newRow("yyyy") << "1985" << "1985" << 1 << QDate(1985, 1, 1);
-    QTest::newRow("no date: month 34") << "123456" << "1234" << 1 << QDate(1234, 1, 1);
-    QTest::newRow("no date: 30 feb") << "30021985" << "3002" << 1 << QDate(3002, 1, 1);
-    QTest::newRow("five digits") << "19851" << "1985" << 1 << QDate(1985, 1, 1);
+    QTest::newRow("full date") << "15/03/1985"
+                               << "15/03/1985" << 0 << QDate(1985, 3, 15);
+    QTest::newRow("date kept as typed") << "5/3/1985"
+                                        << "5/3/1985" << 0 << QDate(1985, 3, 5);
+    QTest::newRow("two-digit year in a date") << "15/03/85"
+                                              << "15/03/85" << 0 << QDate(1985, 3, 15);
+    QTest::newRow("ddmmyy") << "150385"
+                            << "15/03/1985" << 0 << QDate(1985, 3, 15);
+    QTest::newRow("ddmmyy recent") << "010105"
+                                   << "01/01/2005" << 0 << QDate(2005, 1, 1);
+    QTest::newRow("ddmmyyyy") << "15031985"
+                              << "15/03/1985" << 0 << QDate(1985, 3, 15);
+    QTest::newRow("ddmmyyyy 29 feb") << "29022000"
+                                     << "29/02/2000" << 0 << QDate(2000, 2, 29);
+    QTest::newRow("yy 85") << "85"
+                           << "1985" << 1 << QDate(1985, 1, 1);
+    QTest::newRow("yy 00") << "00"
+                           << "2000" << 1 << QDate(2000, 1, 1);
+    QTest::newRow("yy 15") << "15"
+                           << "2015" << 1 << QDate(2015, 1, 1);
+    QTest::newRow("yy 16") << "16"
+                           << "1916" << 1 << QDate(1916, 1, 1);
+    QTest::newRow("yy 99") << "99"
+                           << "1999" << 1 << QDate(1999, 1, 1);
+    QTest::newRow("yyyy") << "1985"
+                          << "1985" << 1 << QDate(1985, 1, 1);
+    QTest::newRow("no date: month 34") << "123456"
+                                       << "1234" << 1 << QDate(1234, 1, 1);
+    QTest::newRow("no date: 30 feb") << "30021985"
+                                     << "3002" << 1 << QDate(3002, 1, 1);
+    QTest::newRow("five digits") << "19851"
+                                 << "1985" << 1 << QDate(1985, 1, 1);
 }
 
 void TestDatesListes::birthData()
@@ -65,8 +83,8 @@ void TestDatesListes::birthData()
 
 void TestDatesListes::invalidBirthDataLeavesTheOutputs()
 {
-    for (const QString &typed : {QString("abc"), QString(""), QString("-85"), QString("19,5"), QString("31/02/1985"),
-                                 QString("0")}) {
+    for (const QString &typed :
+         {QString("abc"), QString(""), QString("-85"), QString("19,5"), QString("31/02/1985"), QString("0")}) {
         qint32 flag = -7;
         QDate date(2001, 2, 3);
         QCOMPARE(ConvertirDateNaissance(typed, flag, date), QString(""));
@@ -116,10 +134,12 @@ void TestDatesListes::itemListReadings_data()
                                << "(?,?,?)" << QVariantList{"", "A", "B"};
     QTest::newRow("last without separator") << QVariant("a" + S + "b") << true << QStringList{"A"} << "A"
                                             << "(?,?)" << QVariantList{"", "A"};
-    QTest::newRow("no separator at all") << QVariant("abc") << true << QStringList{} << "" << "(?)"
-                                         << QVariantList{""};
-    QTest::newRow("empty text") << QVariant(QString("")) << false << QStringList{} << "" << "" << QVariantList{};
-    QTest::newRow("null") << QVariant() << false << QStringList{} << "" << "" << QVariantList{};
+    QTest::newRow("no separator at all") << QVariant("abc") << true << QStringList{} << ""
+                                         << "(?)" << QVariantList{""};
+    QTest::newRow("empty text") << QVariant(QString("")) << false << QStringList{} << ""
+                                << "" << QVariantList{};
+    QTest::newRow("null") << QVariant() << false << QStringList{} << ""
+                          << "" << QVariantList{};
     QTest::newRow("empty item kept") << QVariant(S + "x" + S) << true << QStringList{"", "X"} << "-X"
                                      << "(?,?,?)" << QVariantList{"", "", "X"};
 }

@@ -10,7 +10,8 @@
 
 using namespace qp;
 
-class TestHelpers : public QObject {
+class TestHelpers : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void workstationNameIsReadOnce();
@@ -108,15 +109,24 @@ void TestHelpers::numericSortField_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("sortField");
-    QTest::newRow("perfengagement") << "perfengagement" << "perfengagementn";
-    QTest::newRow("performance") << "performance" << "performancen";
-    QTest::newRow("performancecumul") << "performancecumul" << "performancecumuln";
-    QTest::newRow("performanceind") << "performanceind" << "performanceindn";
-    QTest::newRow("perfmin") << "perfmin" << "perfminn";
-    QTest::newRow("libtour") << "libtour" << "notour";
-    QTest::newRow("cumul") << "cumul" << "notour";
-    QTest::newRow("exact comparison") << "Performance" << "Performance";
-    QTest::newRow("other") << "nom" << "nom";
+    QTest::newRow("perfengagement") << "perfengagement"
+                                    << "perfengagementn";
+    QTest::newRow("performance") << "performance"
+                                 << "performancen";
+    QTest::newRow("performancecumul") << "performancecumul"
+                                      << "performancecumuln";
+    QTest::newRow("performanceind") << "performanceind"
+                                    << "performanceindn";
+    QTest::newRow("perfmin") << "perfmin"
+                             << "perfminn";
+    QTest::newRow("libtour") << "libtour"
+                             << "notour";
+    QTest::newRow("cumul") << "cumul"
+                           << "notour";
+    QTest::newRow("exact comparison") << "Performance"
+                                      << "Performance";
+    QTest::newRow("other") << "nom"
+                           << "nom";
 }
 
 void TestHelpers::numericSortField()
@@ -133,8 +143,8 @@ void TestHelpers::sortTable_data()
     QTest::addColumn<QList<qint32>>("sortedValues");
     QTest::newRow("three") << QList<qint32>{3, 1, 2} << QList<qint32>{30, 10, 20} << QList<qint32>{1, 2, 3}
                            << QList<qint32>{10, 20, 30};
-    QTest::newRow("equal keys keep their order") << QList<qint32>{2, 1, 2} << QList<qint32>{21, 10, 22}
-                                                 << QList<qint32>{1, 2, 2} << QList<qint32>{10, 21, 22};
+    QTest::newRow("equal keys keep their order")
+        << QList<qint32>{2, 1, 2} << QList<qint32>{21, 10, 22} << QList<qint32>{1, 2, 2} << QList<qint32>{10, 21, 22};
     QTest::newRow("empty") << QList<qint32>{} << QList<qint32>{} << QList<qint32>{} << QList<qint32>{};
     // Keys of 0 or below are kept, sorted like the others.
     QTest::newRow("zero key") << QList<qint32>{2, 0, 1} << QList<qint32>{20, 0, 10} << QList<qint32>{0, 1, 2}
@@ -221,10 +231,14 @@ void TestHelpers::hexLines_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("ascii") << "414243" << "ABC";
-    QTest::newRow("tab inside") << "41094243" << "A\tBC";
-    QTest::newRow("lower-case digits") << "6162" << "ab";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("ascii") << "414243"
+                           << "ABC";
+    QTest::newRow("tab inside") << "41094243"
+                                << "A\tBC";
+    QTest::newRow("lower-case digits") << "6162"
+                                       << "ab";
     QTest::newRow("odd length") << "414" << QString("A") + QChar(4);
     QTest::newRow("not hexadecimal") << "ZZ41" << QString(QChar(0)) + "A";
     QTest::newRow("code page") << "E9E080" << QString::fromUtf8("éà€");

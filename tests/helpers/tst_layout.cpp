@@ -8,7 +8,8 @@ using namespace qp;
 using namespace qp::layout;
 using qp::test::ctl;
 
-namespace {
+namespace
+{
 
 // Name of the container of a control (the window's own name at the top).
 QString containerName(Window &w, const QString &name, int index)
@@ -24,8 +25,8 @@ bool sameTree(const std::list<Control> &a, const std::list<Control> &b)
     auto ib = b.begin();
     for (const Control &ca : a) {
         const Control &cb = *ib++;
-        if (ca.key() != cb.key() || ca.left != cb.left || ca.top != cb.top || ca.width != cb.width
-            || ca.height != cb.height || ca.visible != cb.visible || !sameTree(ca.children, cb.children))
+        if (ca.key() != cb.key() || ca.left != cb.left || ca.top != cb.top || ca.width != cb.width ||
+            ca.height != cb.height || ca.visible != cb.visible || !sameTree(ca.children, cb.children))
             return false;
     }
     return true;
@@ -33,7 +34,8 @@ bool sameTree(const std::list<Control> &a, const std::list<Control> &b)
 
 } // namespace
 
-class TestLayout : public QObject {
+class TestLayout : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void screenValues_data();

@@ -12,7 +12,8 @@
 
 using namespace qp;
 
-namespace {
+namespace
+{
 
 QWidget *child(QWidget *parent, const QString &name, int x, int y, int w, int h)
 {
@@ -41,7 +42,8 @@ std::unique_ptr<QWidget> ouvrir()
 
 } // namespace
 
-class TestLayoutWidgets : public QObject {
+class TestLayoutWidgets : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void controlNames_data();
@@ -238,7 +240,8 @@ void TestLayoutWidgets::fitColumns()
     list.setColumnCount(3);
     list.setHeaderLabels({"N°", "Nom de la compétition avec un long titre", "Cachée"});
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{"1", "Cross", "x"}));
-    list.addTopLevelItem(new QTreeWidgetItem(QStringList{"2", "Cross départemental de Haute-Provence et des Alpes", "y"}));
+    list.addTopLevelItem(
+        new QTreeWidgetItem(QStringList{"2", "Cross départemental de Haute-Provence et des Alpes", "y"}));
     list.setColumnWidth(0, 5);
     list.setColumnWidth(1, 5);
     list.setColumnHidden(2, true);

@@ -6,7 +6,8 @@
 
 using namespace qp;
 
-class TestPerfGrille : public QObject {
+class TestPerfGrille : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void typedPerformance_data();
@@ -23,14 +24,27 @@ void TestPerfGrille::typedPerformance_data()
     QTest::addColumn<QVariant>("number");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("code"); // -1: the code column is left alone
-    QTest::newRow("dnf, order C") << "dnf" << "xxhxx'xx''" << "C" << QVariant(99999999) << "DNF" << 9999991;
-    QTest::newRow("dns, order D") << "dns" << "xxxkmxxxm" << "D" << QVariant(0) << "DNS" << 9999993;
-    QTest::newRow("status, other order") << "DQ" << "xxhxx'xx''" << "" << QVariant() << "DQ" << 9999992;
-    QTest::newRow("time not carried") << "9999" << "xxhxx'xx''" << "C" << QVariant(9999LL) << "1h40'39''" << -1;
-    QTest::newRow("rounded half to even") << "3412.5" << "xxhxx'xx''" << "C" << QVariant(3412LL) << "34'12''"
-                                          << -1;
-    QTest::newRow("empty, order C") << "" << "xxhxx'xx''" << "C" << QVariant(99999999) << "" << -1;
-    QTest::newRow("empty, order D") << "" << "xxxkmxxxm" << "D" << QVariant(0) << "" << -1;
+    QTest::newRow("dnf, order C") << "dnf"
+                                  << "xxhxx'xx''"
+                                  << "C" << QVariant(99999999) << "DNF" << 9999991;
+    QTest::newRow("dns, order D") << "dns"
+                                  << "xxxkmxxxm"
+                                  << "D" << QVariant(0) << "DNS" << 9999993;
+    QTest::newRow("status, other order") << "DQ"
+                                         << "xxhxx'xx''"
+                                         << "" << QVariant() << "DQ" << 9999992;
+    QTest::newRow("time not carried") << "9999"
+                                      << "xxhxx'xx''"
+                                      << "C" << QVariant(9999LL) << "1h40'39''" << -1;
+    QTest::newRow("rounded half to even") << "3412.5"
+                                          << "xxhxx'xx''"
+                                          << "C" << QVariant(3412LL) << "34'12''" << -1;
+    QTest::newRow("empty, order C") << ""
+                                    << "xxhxx'xx''"
+                                    << "C" << QVariant(99999999) << "" << -1;
+    QTest::newRow("empty, order D") << ""
+                                    << "xxxkmxxxm"
+                                    << "D" << QVariant(0) << "" << -1;
 }
 
 void TestPerfGrille::typedPerformance()

@@ -7,7 +7,8 @@
 
 using namespace qp;
 
-namespace {
+namespace
+{
 QString writeFile(const QString &path, const QByteArray &content)
 {
     QFile f(path);
@@ -17,7 +18,8 @@ QString writeFile(const QString &path, const QByteArray &content)
 }
 } // namespace
 
-class TestZipReport : public QObject {
+class TestZipReport : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void roundTripIsSilent();

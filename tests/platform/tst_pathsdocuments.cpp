@@ -9,9 +9,11 @@
 using namespace qp;
 using mCommun_Registre::TypeDocument;
 
-namespace {
+namespace
+{
 // The desktop refuses every document.
-class RefusingInteraction : public test::ScriptedInteraction {
+class RefusingInteraction : public test::ScriptedInteraction
+{
 public:
     bool openDocument(const QString &path) override
     {
@@ -21,7 +23,8 @@ public:
 };
 } // namespace
 
-class TestPathsDocuments : public QObject {
+class TestPathsDocuments : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void pathParts_data();
@@ -38,15 +41,33 @@ void TestPathsDocuments::pathParts_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("windows") << "C:\\Quorel\\Export\\perf.zip" << "perf.zip" << "C:\\Quorel\\Export\\";
-    QTest::newRow("drive root") << "C:\\perf.zip" << "perf.zip" << "C:\\";
-    QTest::newRow("unix") << "/home/u/perf.zip" << "perf.zip" << "/home/u/";
-    QTest::newRow("unix root") << "/perf.zip" << "perf.zip" << "/";
-    QTest::newRow("mixed") << "C:/a\\b/c.txt" << "c.txt" << "C:/a\\b/";
-    QTest::newRow("bare name") << "c.txt" << "c.txt" << "";
-    QTest::newRow("trailing separator") << "C:\\a\\" << "a" << "C:\\a\\";
-    QTest::newRow("network share") << "\\\\serveur\\base\\Vindar.db" << "Vindar.db" << "\\\\serveur\\base\\";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("windows") << "C:\\Quorel\\Export\\perf.zip"
+                             << "perf.zip"
+                             << "C:\\Quorel\\Export\\";
+    QTest::newRow("drive root") << "C:\\perf.zip"
+                                << "perf.zip"
+                                << "C:\\";
+    QTest::newRow("unix") << "/home/u/perf.zip"
+                          << "perf.zip"
+                          << "/home/u/";
+    QTest::newRow("unix root") << "/perf.zip"
+                               << "perf.zip"
+                               << "/";
+    QTest::newRow("mixed") << "C:/a\\b/c.txt"
+                           << "c.txt"
+                           << "C:/a\\b/";
+    QTest::newRow("bare name") << "c.txt"
+                               << "c.txt"
+                               << "";
+    QTest::newRow("trailing separator") << "C:\\a\\"
+                                        << "a"
+                                        << "C:\\a\\";
+    QTest::newRow("network share") << "\\\\serveur\\base\\Vindar.db"
+                                   << "Vindar.db"
+                                   << "\\\\serveur\\base\\";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestPathsDocuments::pathParts()

@@ -11,7 +11,8 @@
 
 using namespace qp;
 
-namespace {
+namespace
+{
 
 QString writeFile(const QString &path, const QByteArray &content)
 {
@@ -69,7 +70,8 @@ zip_uint16_t encryptionOf(const QString &archive, const char *member)
 
 } // namespace
 
-class TestZip : public QObject {
+class TestZip : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void roundTripWithPassword();
@@ -112,7 +114,8 @@ void TestZip::roundTripWithPassword()
 void TestZip::wrongPasswordIsRefusedAndLeavesNoFile()
 {
     QTemporaryDir dir;
-    const QString source = writeFile(dir.filePath("Ref_EpreuveOff.txt"), QByteArray("ligne 1\r\nligne 2\r\n").repeated(50));
+    const QString source =
+        writeFile(dir.filePath("Ref_EpreuveOff.txt"), QByteArray("ligne 1\r\nligne 2\r\n").repeated(50));
     const QString archive = dir.filePath("ref.zip");
     QVERIFY(zip::compressFile(source, archive, "secret").ok);
 
@@ -182,6 +185,11 @@ void TestZip::failuresAreReported()
     const QString archive = dir.filePath("a.zip");
     QVERIFY(zip::compressFile(source, archive, "").ok);
     QVERIFY(!zip::extractFile(archive, "b.txt", dir.filePath("out"), "").ok);
+
+    QDir().mkpath(dir.filePath("other"));
+    const QString same = writeFile(dir.filePath("other/A.TXT"), "b");
+    QVERIFY(!zip::compressFiles({source, same}, dir.filePath("two.zip"), "").ok);
+    QVERIFY(!QFile::exists(dir.filePath("two.zip")));
 }
 
 void TestZip::newArchiveReplacesTheOldOne()

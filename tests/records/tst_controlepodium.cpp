@@ -8,7 +8,8 @@
 using namespace qp;
 using namespace qp::mCommun;
 
-namespace {
+namespace
+{
 
 // Podium rows by kind, as the print query would give them.
 struct FakePodiums {
@@ -46,7 +47,8 @@ const QString kListe = "La liste des courses concernées se trouve dans le fichi
 
 } // namespace
 
-class TestControlePodium : public QObject {
+class TestControlePodium : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void individualSentences_data();
@@ -190,8 +192,10 @@ void TestControlePodium::listerCountsAndGroups()
     QTemporaryDir dir;
     FakePodiums fake;
     // Rows without a result link are not podiums; a group is listed once.
-    fake.rows[TypePodium::Individuel] = {podium("12", "Course A", true), podium("12", "Course A", false),
-                                         podium("12", "Course A", false), {QVariant(), 0, "14", "Vide"},
+    fake.rows[TypePodium::Individuel] = {podium("12", "Course A", true),
+                                         podium("12", "Course A", false),
+                                         podium("12", "Course A", false),
+                                         {QVariant(), 0, "14", "Vide"},
                                          {1, QVariant(), "15", "Course C"}};
     qint32 d = 10;
     qint32 v = 1;
@@ -212,8 +216,8 @@ void TestControlePodium::logThatCannotBeCreatedIsAnError()
     FakePodiums fake;
     fake.rows[TypePodium::Individuel] = podiums(1, 0);
     QString text;
-    QVERIFY_THROWS_EXCEPTION(qp::Error, mSpecifique::ControlerValidationPodium(fake.source(), "/nonexistent/dir/x.log",
-                                                                               1, text, 7, 0));
+    QVERIFY_THROWS_EXCEPTION(
+        qp::Error, mSpecifique::ControlerValidationPodium(fake.source(), "/nonexistent/dir/x.log", 1, text, 7, 0));
 }
 
 QTEST_GUILESS_MAIN(TestControlePodium)

@@ -6,14 +6,16 @@
 
 using namespace qp;
 
-namespace {
+namespace
+{
 const QStringList kLevels = {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2",
-                             "R3", "R4", "R5", "R6", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"};
+                             "R3", "R4", "R5", "R6", "D1", "D2", "D3",  "D4",  "D5",  "D6",  "D7", "D8"};
 const QDate k2010(2010, 1, 1);
 const QDate k2009(2009, 12, 31);
 } // namespace
 
-class TestNiveau : public QObject {
+class TestNiveau : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -27,7 +29,7 @@ private Q_SLOTS:
     void quotesAreFoundLiterally();
     void rawThreshold();
     void levelOfAResult();
-    void missingGridIsAnError();
+    void missingGrids();
 
 private:
     void addRow(const QString &table, const QString &code, const QString &sexe, const QString &categ,
@@ -88,11 +90,21 @@ void TestNiveau::categoryMapping_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("for2010");
     QTest::addColumn<QString>("before2010");
-    QTest::newRow("M1") << "M1" << "1" << "V";
-    QTest::newRow("f2") << "f2" << "2" << "V";
-    QTest::newRow("SE") << "SE" << "SE" << "SE";
-    QTest::newRow("V1") << "V1" << "V1" << "V1";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("M1") << "M1"
+                        << "1"
+                        << "V";
+    QTest::newRow("f2") << "f2"
+                        << "2"
+                        << "V";
+    QTest::newRow("SE") << "SE"
+                        << "SE"
+                        << "SE";
+    QTest::newRow("V1") << "V1"
+                        << "V1"
+                        << "V1";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestNiveau::categoryMapping()
@@ -110,22 +122,38 @@ void TestNiveau::levelOfATime_data()
     QTest::addColumn<QString>("categorySex");
     QTest::addColumn<bool>("row");
     QTest::addColumn<QVariant>("level");
-    QTest::newRow("better than IA") << "261" << 150000 << "C" << "SEM" << true << QVariant("IA");
-    QTest::newRow("equal to N2") << "261" << 200000 << "C" << "SEM" << true << QVariant("N2");
-    QTest::newRow("between N1 and N2") << "261" << 195000 << "C" << "SEM" << true << QVariant("N2");
-    QTest::newRow("D8 exactly") << "261" << 400000 << "C" << "SEM" << true << QVariant("D8");
-    QTest::newRow("worse than all") << "261" << 400001 << "C" << "SEM" << true << QVariant();
-    QTest::newRow("no IA nor IB: at best N1") << "261" << 100 << "C" << "SEF" << true << QVariant("N1");
-    QTest::newRow("distance: at least IA") << "400" << 812 << "D" << "SEM" << true << QVariant("IA");
-    QTest::newRow("distance: IB") << "400" << 790 << "D" << "SEM" << true << QVariant("IB");
-    QTest::newRow("distance: none") << "400" << 700 << "D" << "SEM" << true << QVariant();
-    QTest::newRow("other order") << "261" << 150000 << "X" << "SEM" << true << QVariant();
-    QTest::newRow("category in the 3rd piece") << "261" << 150000 << "C" << "V1M" << true << QVariant("IA");
-    QTest::newRow("piece, case ignored") << "261" << 150000 << "C" << "v1M" << true << QVariant("IA");
-    QTest::newRow("sex alone: first row") << "261" << 150000 << "C" << "M" << true << QVariant("IA");
-    QTest::newRow("no row for the sex") << "400" << 800 << "D" << "SEF" << false << QVariant();
-    QTest::newRow("no row for the category") << "261" << 150000 << "C" << "CAM" << false << QVariant();
-    QTest::newRow("no row for the event") << "999" << 150000 << "C" << "SEM" << false << QVariant();
+    QTest::newRow("better than IA") << "261" << 150000 << "C"
+                                    << "SEM" << true << QVariant("IA");
+    QTest::newRow("equal to N2") << "261" << 200000 << "C"
+                                 << "SEM" << true << QVariant("N2");
+    QTest::newRow("between N1 and N2") << "261" << 195000 << "C"
+                                       << "SEM" << true << QVariant("N2");
+    QTest::newRow("D8 exactly") << "261" << 400000 << "C"
+                                << "SEM" << true << QVariant("D8");
+    QTest::newRow("worse than all") << "261" << 400001 << "C"
+                                    << "SEM" << true << QVariant();
+    QTest::newRow("no IA nor IB: at best N1") << "261" << 100 << "C"
+                                              << "SEF" << true << QVariant("N1");
+    QTest::newRow("distance: at least IA") << "400" << 812 << "D"
+                                           << "SEM" << true << QVariant("IA");
+    QTest::newRow("distance: IB") << "400" << 790 << "D"
+                                  << "SEM" << true << QVariant("IB");
+    QTest::newRow("distance: none") << "400" << 700 << "D"
+                                    << "SEM" << true << QVariant();
+    QTest::newRow("other order") << "261" << 150000 << "X"
+                                 << "SEM" << true << QVariant();
+    QTest::newRow("category in the 3rd piece") << "261" << 150000 << "C"
+                                               << "V1M" << true << QVariant("IA");
+    QTest::newRow("piece, case ignored") << "261" << 150000 << "C"
+                                         << "v1M" << true << QVariant("IA");
+    QTest::newRow("sex alone: first row") << "261" << 150000 << "C"
+                                          << "M" << true << QVariant("IA");
+    QTest::newRow("no row for the sex") << "400" << 800 << "D"
+                                        << "SEF" << false << QVariant();
+    QTest::newRow("no row for the category") << "261" << 150000 << "C"
+                                             << "CAM" << false << QVariant();
+    QTest::newRow("no row for the event") << "999" << 150000 << "C"
+                                          << "SEM" << false << QVariant();
 }
 
 void TestNiveau::levelOfATime()
@@ -210,13 +238,17 @@ void TestNiveau::levelOfAResult()
                              mFonction::GetNiveauResultat(m_db, "261", QString("abc"), "C", "SE", "M", k2010));
 }
 
-void TestNiveau::missingGridIsAnError()
+void TestNiveau::missingGrids()
 {
     QTemporaryDir dir;
     Database empty;
     empty.open(dir.filePath("e.db"), true);
-    QVERIFY_THROWS_EXCEPTION(qp::Error,
-                             mCommun::CalculNiveauPerformance(empty, "261", 1, "C", "SEM", k2010, true));
+    // No old grid in a current database: no level for a 2009 competition.
+    const auto old = mCommun::CalculNiveauPerformance(empty, "261", 1, "C", "VM", k2009, true);
+    QVERIFY(!old.ligneTrouvee);
+    QVERIFY(mFonction::GetNiveauResultat(empty, "261", 1, "C", "M1", "M", k2009).isNull());
+    // The current grid missing is a failure.
+    QVERIFY_THROWS_EXCEPTION(qp::Error, mCommun::CalculNiveauPerformance(empty, "261", 1, "C", "SEM", k2010, true));
     QVERIFY(mFonction::GetNiveau(empty, k2010, "261", "SE", "M", "IA").isNull());
 }
 

@@ -7,7 +7,8 @@
 
 using namespace qp;
 
-class TestRecordLabels : public QObject {
+class TestRecordLabels : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -36,11 +37,11 @@ void TestRecordLabels::initTestCase()
     m_db.open(m_dir.filePath("r.db"), true);
     m_db.exec("CREATE TABLE tCategorie (Categorie TEXT COLLATE NOCASE, CategOfficiel INTEGER, Vx INTEGER, Mx INTEGER,"
               " Ordre INTEGER)");
-    const QList<QVariantList> rows = {
-        {"EA", -1, 0, 0, 1}, {"PO", -1, 0, 0, 2}, {"BE", -1, 0, 0, 3},  {"MI", -1, 0, 0, 4},
-        {"CA", -1, 0, 0, 5}, {"JU", -1, 0, 0, 6}, {"ES", -1, 0, 0, 7},  {"SE", -1, 0, 0, 8},
-        {"VE", -1, 0, 0, 9}, {"V1", -1, -1, 0, 10}, {"M0", -1, 0, -1, 11}, {"TC", 0, 0, 0, 12},
-        {"XX", QVariant(), 0, 0, 13}, {"O'K", -1, 0, 0, 14}};
+    const QList<QVariantList> rows = {{"EA", -1, 0, 0, 1},          {"PO", -1, 0, 0, 2},   {"BE", -1, 0, 0, 3},
+                                      {"MI", -1, 0, 0, 4},          {"CA", -1, 0, 0, 5},   {"JU", -1, 0, 0, 6},
+                                      {"ES", -1, 0, 0, 7},          {"SE", -1, 0, 0, 8},   {"VE", -1, 0, 0, 9},
+                                      {"V1", -1, -1, 0, 10},        {"M0", -1, 0, -1, 11}, {"TC", 0, 0, 0, 12},
+                                      {"XX", QVariant(), 0, 0, 13}, {"O'K", -1, 0, 0, 14}};
     for (const QVariantList &r : rows)
         m_db.exec("INSERT INTO tCategorie VALUES (?, ?, ?, ?, ?)", r);
 
@@ -80,22 +81,29 @@ void TestRecordLabels::podiumTitles()
     QCOMPARE(shortKeys.value("3"), QString("3ème (place)"));
     QCOMPARE(shortKeys.value("100"), QString("100ème (place)"));
     const auto longKeys = mCommun::GetDicoTitrePodium(true);
-    QCOMPARE(longKeys.keys().mid(0, 3),
-             (QStringList{"1 - Champion(ne)", "2 - Vice champion(ne)", "3 - 3ème (place)"}));
+    QCOMPARE(longKeys.keys().mid(0, 3), (QStringList{"1 - Champion(ne)", "2 - Vice champion(ne)", "3 - 3ème (place)"}));
 }
 
 void TestRecordLabels::exportLevelCodes_data()
 {
     QTest::addColumn<QString>("letter");
     QTest::addColumn<QString>("code");
-    QTest::newRow("M") << "M" << "MO";
-    QTest::newRow("E") << "E" << "EU";
-    QTest::newRow("N") << "N" << "NA";
-    QTest::newRow("R") << "R" << "RG";
-    QTest::newRow("D") << "D" << "DP";
-    QTest::newRow("I") << "I" << "";
-    QTest::newRow("lower case") << "m" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("M") << "M"
+                       << "MO";
+    QTest::newRow("E") << "E"
+                       << "EU";
+    QTest::newRow("N") << "N"
+                       << "NA";
+    QTest::newRow("R") << "R"
+                       << "RG";
+    QTest::newRow("D") << "D"
+                       << "DP";
+    QTest::newRow("I") << "I"
+                       << "";
+    QTest::newRow("lower case") << "m"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestRecordLabels::exportLevelCodes()
@@ -135,10 +143,18 @@ void TestRecordLabels::podiumLabels_data()
     QTest::addColumn<QString>("level");
     QTest::addColumn<int>("place");
     QTest::addColumn<QString>("label");
-    QTest::newRow("champion") << "SE" << "M" << "N" << 1 << "Champion(ne) National SEM";
-    QTest::newRow("third") << "CA" << "F" << "I" << 3 << "3ème (place) Inter-régional CAF";
-    QTest::newRow("long category") << "V1M" << "M" << "D" << 2 << "Vice champion(ne) Départemental V1M";
-    QTest::newRow("unknown place and level") << "SE" << "M" << "X" << 0 << "  SEM";
+    QTest::newRow("champion") << "SE"
+                              << "M"
+                              << "N" << 1 << "Champion(ne) National SEM";
+    QTest::newRow("third") << "CA"
+                           << "F"
+                           << "I" << 3 << "3ème (place) Inter-régional CAF";
+    QTest::newRow("long category") << "V1M"
+                                   << "M"
+                                   << "D" << 2 << "Vice champion(ne) Départemental V1M";
+    QTest::newRow("unknown place and level") << "SE"
+                                             << "M"
+                                             << "X" << 0 << "  SEM";
 }
 
 void TestRecordLabels::podiumLabels()
@@ -160,12 +176,18 @@ void TestRecordLabels::officialCategories_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("list");
-    QTest::newRow("all") << "" << "'EA','PO','BE','MI','CA','JU','ES','SE','O''K'";
-    QTest::newRow("from CA") << "CA" << "'CA','JU','ES','SE','O''K'";
-    QTest::newRow("last one") << "O'K" << "'O''K'";
-    QTest::newRow("veteran is not official here") << "VE" << "''";
-    QTest::newRow("exact comparison") << "ca" << "''";
-    QTest::newRow("unknown") << "ZZ" << "''";
+    QTest::newRow("all") << ""
+                         << "'EA','PO','BE','MI','CA','JU','ES','SE','O''K'";
+    QTest::newRow("from CA") << "CA"
+                             << "'CA','JU','ES','SE','O''K'";
+    QTest::newRow("last one") << "O'K"
+                              << "'O''K'";
+    QTest::newRow("veteran is not official here") << "VE"
+                                                  << "''";
+    QTest::newRow("exact comparison") << "ca"
+                                      << "''";
+    QTest::newRow("unknown") << "ZZ"
+                             << "''";
 }
 
 void TestRecordLabels::officialCategories()
