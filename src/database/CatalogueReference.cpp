@@ -190,13 +190,8 @@ QList<RelationDef> catalogueRelations()
         rel("RltCourse_tResultatEquipe", "tCourse", "nocourse", "tResultatEquipe", "nocourse"),
         rel("RltEngagementEkiden_tCompositionRelais", "tEngagementEkiden", "noengagement", "tCompositionRelais",
             "noengagement"),
-        // Dependent rows that would otherwise be left behind by a deletion.
-        rel("RltResultat_tResultatDetailIndCrDuree", "tResultat", "noresultat", "tResultatDetailIndCrDuree",
-            "noresultat"),
-        rel("RltCourse_tQualifCourse", "tCourse", "nocourse", "tQualifCourse", "nocourse"),
-        rel("RltEpreuveCompetitionEk_tQualifCourse", "tEpreuveCompetitionEk", "noepreuvecompetition", "tQualifCourse",
-            "noepreuvecompetition"),
-        rel("RltCompetition_tJury", "tCompetition", "nocompetition", "tJury", "nocompetition"),
+        // Lap details, race criteria and jury members have no relation: they are tied
+        // by their key fields only and the operations that delete their owner delete them.
         // Relations the structure upgrade creates.
         rel("FiltreindivNocourse", "tCourse", "nocourse", "tFiltreIndiv", "nocourse"),
         rel("FiltreEqNocourse", "tCourse", "nocourse", "tFiltreEquipe", "nocourse"),
@@ -212,8 +207,10 @@ QList<RelationDef> catalogueRelations()
         rel("PodRes2", "tEngagementEkiden", "noengagement", "tPodium", "noresultat2"),
         rel("PodRes3", "tResultatEquipe", "noresultatequipe", "tPodium", "noresultat3"),
         // Reference tables.
-        rel("RltLigue_tDept", "tLigue", "noligue", "tDept", "noligue"),
-        rel("RltDept_tCompetition", "tDept", "nodept", "tCompetition", "nodept"),
+        // Enforced with cascading delete only: a league or department code that is still
+        // in use cannot change.
+        rel("RltLigue_tDept", "tLigue", "noligue", "tDept", "noligue", kRelationCascadeDelete),
+        rel("RltDept_tCompetition", "tDept", "nodept", "tCompetition", "nodept", kRelationCascadeDelete),
         rel("ValTypeLic", "tTypeLicence", "valtypelicence", "tAutorisationLicence", "valtypelicence"),
         rel("TypeLicLicence", "tLicencie", "typelicence", "tTypeLicence", "typelicence", kRelationNotEnforced),
         rel("TypeLicAthlete", "tAthlete", "typelicence", "tTypeLicence", "typelicence", kRelationNotEnforced),

@@ -135,9 +135,6 @@ void TestCascades::deletingACompetitionLeavesNothing()
                                 "tCompositionRelais",
                                 "tResultat",
                                 "tResultatEquipe",
-                                "tResultatDetailIndCrDuree",
-                                "tQualifCourse",
-                                "tJury",
                                 "tFiltreIndiv",
                                 "tFiltreEquipe",
                                 "tGestionReseau",
@@ -156,6 +153,11 @@ void TestCascades::deletingACompetitionLeavesNothing()
     for (const QString &t : tables)
         QVERIFY2(count(t) == 0, qPrintable(t));
     QVERIFY(m_db.scalar("PRAGMA foreign_key_check").isNull());
+    // Lap details, race criteria and jury members are tied by their keys only: the
+    // operations that delete their owner delete them, the database does not.
+    QCOMPARE(count("tResultatDetailIndCrDuree"), 2);
+    QCOMPARE(count("tQualifCourse"), 4);
+    QCOMPARE(count("tJury"), 2);
 }
 
 void TestCascades::deletingARaceTakesItsRows()
@@ -167,8 +169,8 @@ void TestCascades::deletingARaceTakesItsRows()
     QCOMPARE(count("tResultatEquipe"), 0);
     QCOMPARE(count("tFiltreIndiv"), 0);
     QCOMPARE(count("tFiltreEquipe"), 0);
-    QCOMPARE(count("tResultatDetailIndCrDuree"), 0);
-    QCOMPARE(m_db.scalar("SELECT count(*) FROM tQualifCourse WHERE nocourse IS NOT NULL").toInt(), 0);
+    QCOMPARE(count("tResultatDetailIndCrDuree"), 1); // no relation: the race deletion removes them itself
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tQualifCourse WHERE nocourse IS NOT NULL").toInt(), 1);
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tGestionReseau WHERE nocourse IS NOT NULL").toInt(), 0);
     QCOMPARE(count("tResultat"), 1);      // the Ekiden leg's result
     QCOMPARE(count("tRecordAthlete"), 1); // the Ekiden entry's
@@ -189,7 +191,7 @@ void TestCascades::deletingAnEkidenEntryTakesItsLegs()
     m_db.exec("DELETE FROM tResultat WHERE performance = 'DNF'");
     QCOMPARE(count("tRecordAthlete"), 0);
     QCOMPARE(count("tPodium"), 1); // the team result's podium stays
-    QCOMPARE(count("tResultatDetailIndCrDuree"), 0);
+    QCOMPARE(count("tResultatDetailIndCrDuree"), 1); // tied to its result by key only
 }
 
 void TestCascades::deletingATeamFilterTakesItsTeamResults()
@@ -205,9 +207,10 @@ void TestCascades::replacingLeaguesAndDepartments()
     m_db.exec("INSERT INTO tLigue (noligue, nomligue) VALUES ('POL', 'Polynésie (ancien)')");
     m_db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('988', 'Essai', 'POL')");
     buildCompetition("988");
-    // A league code that changes carries its departments along.
-    m_db.exec("UPDATE tLigue SET NoLigue='P2F' WHERE NoLigue='POL'");
-    QCOMPARE(m_db.scalar("SELECT noligue FROM tDept WHERE nodept = '988'").toString(), QString("P2F"));
+    // A league or department code still in use cannot change (the relations cascade deletions only).
+    QVERIFY_THROWS_EXCEPTION(Error, m_db.exec("UPDATE tLigue SET NoLigue='P2F' WHERE NoLigue='POL'"));
+    QVERIFY_THROWS_EXCEPTION(Error, m_db.exec("UPDATE tDept SET NoDept='989' WHERE NoDept='988'"));
+    QCOMPARE(m_db.scalar("SELECT noligue FROM tDept WHERE nodept = '988'").toString(), QString("POL"));
     // A competition must name a department present in the table.
     QVERIFY_THROWS_EXCEPTION(Error, m_db.exec("INSERT INTO tCompetition (nodept) VALUES ('999')"));
     buildCompetition("001");
