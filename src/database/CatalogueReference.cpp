@@ -207,10 +207,8 @@ QList<RelationDef> catalogueRelations()
         rel("PodRes2", "tEngagementEkiden", "noengagement", "tPodium", "noresultat2"),
         rel("PodRes3", "tResultatEquipe", "noresultatequipe", "tPodium", "noresultat3"),
         // Reference tables.
-        // Enforced with cascading delete only: a league or department code that is still
-        // in use cannot change.
-        rel("RltLigue_tDept", "tLigue", "noligue", "tDept", "noligue", kRelationCascadeDelete),
-        rel("RltDept_tCompetition", "tDept", "nodept", "tCompetition", "nodept", kRelationCascadeDelete),
+        rel("RltLigue_tDept", "tLigue", "noligue", "tDept", "noligue"),
+        rel("RltDept_tCompetition", "tDept", "nodept", "tCompetition", "nodept"),
         rel("ValTypeLic", "tTypeLicence", "valtypelicence", "tAutorisationLicence", "valtypelicence"),
         rel("TypeLicLicence", "tLicencie", "typelicence", "tTypeLicence", "typelicence", kRelationNotEnforced),
         rel("TypeLicAthlete", "tAthlete", "typelicence", "tTypeLicence", "typelicence", kRelationNotEnforced),

@@ -207,10 +207,9 @@ void TestCascades::replacingLeaguesAndDepartments()
     m_db.exec("INSERT INTO tLigue (noligue, nomligue) VALUES ('POL', 'Polynésie (ancien)')");
     m_db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('988', 'Essai', 'POL')");
     buildCompetition("988");
-    // A league or department code still in use cannot change (the relations cascade deletions only).
-    QVERIFY_THROWS_EXCEPTION(Error, m_db.exec("UPDATE tLigue SET NoLigue='P2F' WHERE NoLigue='POL'"));
-    QVERIFY_THROWS_EXCEPTION(Error, m_db.exec("UPDATE tDept SET NoDept='989' WHERE NoDept='988'"));
-    QCOMPARE(m_db.scalar("SELECT noligue FROM tDept WHERE nodept = '988'").toString(), QString("POL"));
+    // A league code that changes carries its departments along.
+    m_db.exec("UPDATE tLigue SET NoLigue='P2F' WHERE NoLigue='POL'");
+    QCOMPARE(m_db.scalar("SELECT noligue FROM tDept WHERE nodept = '988'").toString(), QString("P2F"));
     // A competition must name a department present in the table.
     QVERIFY_THROWS_EXCEPTION(Error, m_db.exec("INSERT INTO tCompetition (nodept) VALUES ('999')"));
     buildCompetition("001");

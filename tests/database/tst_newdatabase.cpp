@@ -556,20 +556,15 @@ void TestNewDatabase::relations()
                               "tEpreuveCompetitionEk.noepreuvecompetition>tEngagementEkiden.noepreuvecompetition",
                               "tCourse.nocourse>tResultat.nocourse",
                               "tCourse.nocourse>tResultatEquipe.nocourse",
-                              "tEngagementEkiden.noengagement>tCompositionRelais.noengagement"};
+                              "tEngagementEkiden.noengagement>tCompositionRelais.noengagement",
+                              "tLigue.noligue>tDept.noligue",
+                              "tDept.nodept>tCompetition.nodept"};
     QStringList got;
     for (const RelationDef &r : s.relations)
         if (r.attributes == kRelationCascade)
             got << QStringLiteral("%1.%2>%3.%4").arg(r.table, r.field, r.foreignTable, r.foreignField);
     for (const QString &t : tree)
         QVERIFY2(got.contains(t, Qt::CaseInsensitive), qPrintable(t));
-    // Leagues and departments cascade their deletion only.
-    QStringList deleteOnly;
-    for (const RelationDef &r : s.relations)
-        if (r.attributes == kRelationCascadeDelete)
-            deleteOnly << QStringLiteral("%1.%2>%3.%4").arg(r.table, r.field, r.foreignTable, r.foreignField);
-    deleteOnly.sort(Qt::CaseInsensitive);
-    QCOMPARE(deleteOnly.join(' ').toLower(), QString("tdept.nodept>tcompetition.nodept tligue.noligue>tdept.noligue"));
     // Lap details, race criteria and jury members are tied by their key fields only.
     for (const char *loose : {"tResultatDetailIndCrDuree", "tQualifCourse", "tJury"})
         QVERIFY2(s.relationsInto(QString::fromLatin1(loose)).isEmpty(), loose);
