@@ -190,8 +190,13 @@ QList<RelationDef> catalogueRelations()
         rel("RltCourse_tResultatEquipe", "tCourse", "nocourse", "tResultatEquipe", "nocourse"),
         rel("RltEngagementEkiden_tCompositionRelais", "tEngagementEkiden", "noengagement", "tCompositionRelais",
             "noengagement"),
-        // Lap details, race criteria and jury members have no relation: they are tied
-        // by their key fields only and the operations that delete their owner delete them.
+        // Dependent rows that would otherwise be left behind by a deletion.
+        rel("RltResultat_tResultatDetailIndCrDuree", "tResultat", "noresultat", "tResultatDetailIndCrDuree",
+            "noresultat"),
+        rel("RltCourse_tQualifCourse", "tCourse", "nocourse", "tQualifCourse", "nocourse"),
+        rel("RltEpreuveCompetitionEk_tQualifCourse", "tEpreuveCompetitionEk", "noepreuvecompetition", "tQualifCourse",
+            "noepreuvecompetition"),
+        rel("RltCompetition_tJury", "tCompetition", "nocompetition", "tJury", "nocompetition"),
         // Relations the structure upgrade creates.
         rel("FiltreindivNocourse", "tCourse", "nocourse", "tFiltreIndiv", "nocourse"),
         rel("FiltreEqNocourse", "tCourse", "nocourse", "tFiltreEquipe", "nocourse"),

@@ -135,6 +135,9 @@ void TestCascades::deletingACompetitionLeavesNothing()
                                 "tCompositionRelais",
                                 "tResultat",
                                 "tResultatEquipe",
+                                "tResultatDetailIndCrDuree",
+                                "tQualifCourse",
+                                "tJury",
                                 "tFiltreIndiv",
                                 "tFiltreEquipe",
                                 "tGestionReseau",
@@ -153,11 +156,6 @@ void TestCascades::deletingACompetitionLeavesNothing()
     for (const QString &t : tables)
         QVERIFY2(count(t) == 0, qPrintable(t));
     QVERIFY(m_db.scalar("PRAGMA foreign_key_check").isNull());
-    // Lap details, race criteria and jury members are tied by their keys only: the
-    // operations that delete their owner delete them, the database does not.
-    QCOMPARE(count("tResultatDetailIndCrDuree"), 2);
-    QCOMPARE(count("tQualifCourse"), 4);
-    QCOMPARE(count("tJury"), 2);
 }
 
 void TestCascades::deletingARaceTakesItsRows()
@@ -169,8 +167,8 @@ void TestCascades::deletingARaceTakesItsRows()
     QCOMPARE(count("tResultatEquipe"), 0);
     QCOMPARE(count("tFiltreIndiv"), 0);
     QCOMPARE(count("tFiltreEquipe"), 0);
-    QCOMPARE(count("tResultatDetailIndCrDuree"), 1); // no relation: the race deletion removes them itself
-    QCOMPARE(m_db.scalar("SELECT count(*) FROM tQualifCourse WHERE nocourse IS NOT NULL").toInt(), 1);
+    QCOMPARE(count("tResultatDetailIndCrDuree"), 0);
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tQualifCourse WHERE nocourse IS NOT NULL").toInt(), 0);
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tGestionReseau WHERE nocourse IS NOT NULL").toInt(), 0);
     QCOMPARE(count("tResultat"), 1);      // the Ekiden leg's result
     QCOMPARE(count("tRecordAthlete"), 1); // the Ekiden entry's
@@ -191,7 +189,7 @@ void TestCascades::deletingAnEkidenEntryTakesItsLegs()
     m_db.exec("DELETE FROM tResultat WHERE performance = 'DNF'");
     QCOMPARE(count("tRecordAthlete"), 0);
     QCOMPARE(count("tPodium"), 1); // the team result's podium stays
-    QCOMPARE(count("tResultatDetailIndCrDuree"), 1); // tied to its result by key only
+    QCOMPARE(count("tResultatDetailIndCrDuree"), 0);
 }
 
 void TestCascades::deletingATeamFilterTakesItsTeamResults()

@@ -565,9 +565,6 @@ void TestNewDatabase::relations()
             got << QStringLiteral("%1.%2>%3.%4").arg(r.table, r.field, r.foreignTable, r.foreignField);
     for (const QString &t : tree)
         QVERIFY2(got.contains(t, Qt::CaseInsensitive), qPrintable(t));
-    // Lap details, race criteria and jury members are tied by their key fields only.
-    for (const char *loose : {"tResultatDetailIndCrDuree", "tQualifCourse", "tJury"})
-        QVERIFY2(s.relationsInto(QString::fromLatin1(loose)).isEmpty(), loose);
 }
 
 void TestNewDatabase::versionAndEmptyTables()
