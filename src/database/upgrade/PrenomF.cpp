@@ -1,5 +1,6 @@
 #include "database/upgrade/PrenomF.h"
 
+#include "core/Runtime.h"
 #include "database/upgrade/StatusMessage.h"
 
 #include <QSet>
@@ -10,20 +11,6 @@ namespace {
 
 // Longest first name that tPrenomF holds.
 constexpr int kLongueurPrenom = 15;
-
-// First letter of every word upper-cased, the rest lower-cased; only a space
-// starts a word.
-QString casseNomPropre(const QString &text)
-{
-    QString out = text.toLower();
-    bool debut = true;
-    for (QChar &c : out) {
-        if (debut && c != QLatin1Char(' '))
-            c = c.toUpper();
-        debut = c == QLatin1Char(' ');
-    }
-    return out;
-}
 
 } // namespace
 
@@ -55,7 +42,7 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
             const QVariant prenom = row.value(QStringLiteral("prenom"));
             if (prenom.isNull())
                 continue;
-            const QString nom = casseNomPropre(prenom.toString().trimmed());
+            const QString nom = properCase(prenom.toString().trimmed());
             // A blank name cannot be a key, a longer one does not fit the field.
             if (nom.isEmpty() || nom.size() > kLongueurPrenom || vus.contains(nom.toLower()))
                 continue;
