@@ -3,6 +3,7 @@
 #include "database/PatchBDD.h"
 #include "database/Properties.h"
 #include "database/SchemaReader.h"
+#include "database/upgrade/ClubLabels.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "database/upgrade/UpgradeSteps.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void newKeysAndChecksHold();
     void refusedFillAndExistingVersionTable();
     void stepProcedureReportsItsFailure();
+    void clubLabelsAreCutTo43();
 
 private:
     QTemporaryDir m_dir;
@@ -284,6 +286,21 @@ void TestUpgradeSteps::stepProcedureReportsItsFailure()
     QCOMPARE(e.number(), r);
     QVERIFY(!e.description().isEmpty());
     QCOMPARE(mFonctionBdd::MajStructure_3_14(m_db), schema::kErrFieldExists);
+}
+
+void TestUpgradeSteps::clubLabelsAreCutTo43()
+{
+    Transaction t(m_db);
+    m_db.exec("UPDATE tClub SET nomclub = ? WHERE noclub = '075002'", {QString(60, QLatin1Char('n'))});
+    m_db.exec("UPDATE tClub SET sigleclub = NULL WHERE noclub = '075001'");
+    ScriptedInteraction ui;
+    QCOMPARE(MajLibelleClubMaitre(m_db, &ui), -1);
+    QCOMPARE(m_db.scalar("SELECT libimpclubmsl FROM tClub WHERE noclub = '075002'").toString(),
+             QString(" - ") + QString(40, QLatin1Char('n')));
+    // A failure is reported and returned, not thrown.
+    m_db.exec("ALTER TABLE tClub RENAME COLUMN libimpclubmsl TO autre");
+    QCOMPARE(MajLibelleClubMaitre(m_db, &ui), kDatabaseErrorNumber);
+    QCOMPARE(ui.messages.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestUpgradeSteps)

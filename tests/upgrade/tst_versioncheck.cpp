@@ -1,6 +1,7 @@
 #include "UpgradeFixture.h"
 
 #include "core/AppContext.h"
+#include "database/Catalogue.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/upgrade/VersionCheck.h"
@@ -99,6 +100,8 @@ void TestVersionCheck::comparesPartByPart()
         obtenu = e.number();
     }
     QCOMPARE(obtenu, attendu);
+    // The program's version is the structure a new database carries.
+    QCOMPARE(kVersionProgramme, QString::fromLatin1(schema::kStructureVersion));
 }
 
 void TestVersionCheck::missingVersionReadsAsFirstStructure()
