@@ -58,7 +58,8 @@ class OrderedMap {
 public:
     using Entry = std::pair<QString, T>;
 
-    explicit OrderedMap(KeyMode mode = KeyMode::Exact) : m_mode(mode) {}
+    OrderedMap() = default;
+    explicit OrderedMap(KeyMode mode) : m_mode(mode) {}
     OrderedMap(std::initializer_list<Entry> entries, KeyMode mode = KeyMode::Exact) : m_mode(mode)
     {
         for (const Entry &e : entries)
@@ -146,7 +147,7 @@ public:
 private:
     QString norm(const QString &key) const { return m_mode == KeyMode::Exact ? key : key.toLower(); }
 
-    KeyMode m_mode;
+    KeyMode m_mode = KeyMode::Exact;
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index;
 };

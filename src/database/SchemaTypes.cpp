@@ -1,8 +1,12 @@
 #include "database/SchemaTypes.h"
 
-namespace qp::schema {
+namespace qp::schema
+{
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 std::optional<FieldType> fieldTypeFromCode(int code)
 {
@@ -44,7 +48,10 @@ QString fieldTypeName(FieldType type, int size)
     return QStringLiteral("?");
 }
 
-bool isTextType(FieldType type) { return type == FieldType::Text || type == FieldType::Memo; }
+bool isTextType(FieldType type)
+{
+    return type == FieldType::Text || type == FieldType::Memo;
+}
 
 FieldDef FieldDef::text(const QString &name, int size, bool allowZeroLength)
 {

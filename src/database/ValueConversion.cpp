@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 
-namespace qp::schema {
+namespace qp::schema
+{
 
-namespace {
+namespace
+{
 
 bool integerRange(FieldType t, qint64 &min, qint64 &max)
 {
@@ -46,9 +48,11 @@ std::optional<double> numberFromText(const QString &text)
 std::optional<bool> booleanFromText(const QString &text)
 {
     const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("true") || t == QLatin1String("vrai") || t == QLatin1String("oui") || t == QLatin1String("yes"))
+    if (t == QLatin1String("true") || t == QLatin1String("vrai") || t == QLatin1String("oui") ||
+        t == QLatin1String("yes"))
         return true;
-    if (t == QLatin1String("false") || t == QLatin1String("faux") || t == QLatin1String("non") || t == QLatin1String("no"))
+    if (t == QLatin1String("false") || t == QLatin1String("faux") || t == QLatin1String("non") ||
+        t == QLatin1String("no"))
         return false;
     if (const auto d = numberFromText(t))
         return *d != 0.0;
