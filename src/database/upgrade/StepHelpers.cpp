@@ -173,12 +173,6 @@ Error erreurDeNumero(Database &db, qint32 numero, const QString &source)
     return Error(numero, rt::standardDescription(numero), source);
 }
 
-void exiger(Database &db, qint32 resultat, const QString &source)
-{
-    if (resultat != -1)
-        throw erreurDeNumero(db, resultat, source);
-}
-
 int executer(Database &db, const QString &sql, const QVariantList &params)
 {
     return db.exec(sql, params);

@@ -67,8 +67,6 @@ void ordonner(Database &db, const QString &table, const QStringList &ordre);
 void modifierChamp(Database &db, const QString &table, const QString &champ, FieldType type, int taille,
                    bool zeroLength, const QString &nouveauNom = {});
 
-// Turns a "-1 or error number" result of another procedure into a failure.
-void exiger(Database &db, qint32 resultat, const QString &source);
 // The failure of a number known only by its result (the engine's text when
 // the engine raised it).
 Error erreurDeNumero(Database &db, qint32 numero, const QString &source);
