@@ -1,9 +1,11 @@
 #include "database/Catalogue.h"
 
+#include "core/ErrorHandler.h"
 #include "database/CatalogueTables.h"
 #include "platform/Error.h"
 
-namespace qp::schema {
+namespace qp::schema
+{
 
 const SchemaDef &catalogue()
 {
@@ -33,9 +35,15 @@ const FieldDef &field(const QString &tableName, const QString &fieldName)
     return *f;
 }
 
-int fieldSize(const QString &tableName, const QString &fieldName) { return field(tableName, fieldName).maxLength(); }
+int fieldSize(const QString &tableName, const QString &fieldName)
+{
+    return field(tableName, fieldName).maxLength();
+}
 
-FieldType fieldType(const QString &tableName, const QString &fieldName) { return field(tableName, fieldName).type; }
+FieldType fieldType(const QString &tableName, const QString &fieldName)
+{
+    return field(tableName, fieldName).type;
+}
 
 bool valueFits(const QString &tableName, const QString &fieldName, const QVariant &value)
 {
@@ -48,8 +56,7 @@ bool valueFits(const QString &tableName, const QString &fieldName, const QVarian
 void checkValueLength(const QString &tableName, const QString &fieldName, const QVariant &value)
 {
     if (!valueFits(tableName, fieldName, value))
-        throw Error(customError(kMessageValueTooLong), QStringLiteral("La valeur saisie est trop longue"),
-                    QStringLiteral("%1.%2").arg(tableName, fieldName));
+        raiseMessage(kMessageValueTooLong, QStringLiteral("%1.%2").arg(tableName, fieldName));
 }
 
 } // namespace qp::schema

@@ -9,7 +9,8 @@
 // with its fields in order, types, sizes and flags, its indexes, and every
 // relation. It is the single source of truth: a new database is made from it,
 // field sizes are asked of it, and the structure upgrade is checked against it.
-namespace qp::schema {
+namespace qp::schema
+{
 
 // Structure version that the catalogue describes and that a new database carries.
 inline constexpr const char *kStructureVersion = "3.33";

@@ -1,7 +1,8 @@
 #include "database/CatalogueTables.h"
 
 // Reference and module tables, and every relation of the catalogue.
-namespace qp::schema::detail {
+namespace qp::schema::detail
+{
 
 QList<TableDef> referenceTables()
 {
@@ -9,11 +10,31 @@ QList<TableDef> referenceTables()
 
     // Field order of the licensee file, which the licensee import writes by position.
     t << table("tLicencie",
-               {T("nolicence", 10, false), T("nom", 50), T("prenom", 50), T("noclub", 6), DT("datenaissance"),
-                T("categorie", 2), T("sexe", 1), T("anpremlicence", 4), DT("datevalidlicence"), DT("datemutation"),
-                L("codemute"), T("niveauclassean_1", 10), T("nationalite", 3), L("codeetranger"), DT("datecartesejour"),
-                DT("datepremlicenceclub"), DT("datemaj"), T("officiel", 50), T("entraineur", 50), T("adresse1", 50),
-                T("adresse2", 50), T("codepostal", 10), T("ville", 50), B("pratiquant"), T("typelicence", 10)},
+               {T("nolicence", 10, false),
+                T("nom", 50),
+                T("prenom", 50),
+                T("noclub", 6),
+                DT("datenaissance"),
+                T("categorie", 2),
+                T("sexe", 1),
+                T("anpremlicence", 4),
+                DT("datevalidlicence"),
+                DT("datemutation"),
+                L("codemute"),
+                T("niveauclassean_1", 10),
+                T("nationalite", 3),
+                L("codeetranger"),
+                DT("datecartesejour"),
+                DT("datepremlicenceclub"),
+                DT("datemaj"),
+                T("officiel", 50),
+                T("entraineur", 50),
+                T("adresse1", 50),
+                T("adresse2", 50),
+                T("codepostal", 10),
+                T("ville", 50),
+                B("pratiquant"),
+                T("typelicence", 10)},
                {PK("PrimaryKey", {"nolicence"}), IX("nom", {"nom", "prenom"}), IX("noclub", {"noclub"})});
 
     t << table("tClub",
@@ -33,8 +54,8 @@ QList<TableDef> referenceTables()
                {PK("PrimaryKey", {"nodept"}), IX("noligue", {"noligue"})});
 
     t << table("tCategorie",
-               {T("categorie", 5), T("sexe", 1), T("nomcategorie", 50), B("categofficiel"), B("vx"), B("mx"), L("ordre"),
-                L("agedebut"), L("agefin")},
+               {T("categorie", 5), T("sexe", 1), T("nomcategorie", 50), B("categofficiel"), B("vx"), B("mx"),
+                L("ordre"), L("agedebut"), L("agefin")},
                {PK("PrimaryKey", {"categorie", "sexe"})});
 
     t << table("tEpreuve",
@@ -57,8 +78,8 @@ QList<TableDef> referenceTables()
 
     {
         QList<FieldDef> f{T("codeappel", 3, false), T("sexe", 1, false), T("categaut", 255), T("chrono", 1, false)};
-        for (const char *level : {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2", "R3", "R4",
-                                  "R5", "R6", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"})
+        for (const char *level : {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2",
+                                  "R3", "R4", "R5", "R6", "D1", "D2", "D3",  "D4",  "D5",  "D6",  "D7", "D8"})
             f << L(level);
         t << table("tNiveau2010", f, {PK("niveau", {"codeappel", "sexe", "categaut"})});
     }
@@ -76,9 +97,10 @@ QList<TableDef> referenceTables()
                     IX("sexe", {"sexe"}), IX("record", {"record"})});
     }
 
-    t << table("tDEO",
-               {AUTO("nodeo"), T("nolicence", 10, false), T("libqualif", 100), T("libqualifreduit", 4), B("modifiable")},
-               {PK("nodeo", {"nodeo"})});
+    t << table(
+        "tDEO",
+        {AUTO("nodeo"), T("nolicence", 10, false), T("libqualif", 100), T("libqualifreduit", 4), B("modifiable")},
+        {PK("nodeo", {"nodeo"})});
 
     t << table("tNationalite", {T("nationalite", 3, false), T("libnationalite", 100)},
                {PK("nationalite", {"nationalite"})});
@@ -88,11 +110,30 @@ QList<TableDef> referenceTables()
     t << table("tVersion", {L("IDVERSION"), T("DESCRIPTION", 100), D("VALEUR")}, {PK("IDVERSION", {"IDVERSION"})});
 
     t << table("tQualifiable",
-               {AUTO("noqualifiable"), T("codeappel", 3), T("nomcourse", 100), T("nolicence", 10, false), T("nom", 50),
-                T("prenom", 50), T("sexe", 1), T("categorie", 5), T("anneenaissance", 10, false), T("nationalite", 3),
-                T("noclub", 6), T("noligue", 3), T("nodept", 3), T("nomcompetition", 100), T("lieucompetition", 100),
-                DT("debutcompetition"), T("performance", 12), L("performancen"), L("place"), T("qualif", 5),
-                T("criterevalid", 255), T("niveaucompet", 20), B("epreuveduree"), L("duree")},
+               {AUTO("noqualifiable"),
+                T("codeappel", 3),
+                T("nomcourse", 100),
+                T("nolicence", 10, false),
+                T("nom", 50),
+                T("prenom", 50),
+                T("sexe", 1),
+                T("categorie", 5),
+                T("anneenaissance", 10, false),
+                T("nationalite", 3),
+                T("noclub", 6),
+                T("noligue", 3),
+                T("nodept", 3),
+                T("nomcompetition", 100),
+                T("lieucompetition", 100),
+                DT("debutcompetition"),
+                T("performance", 12),
+                L("performancen"),
+                L("place"),
+                T("qualif", 5),
+                T("criterevalid", 255),
+                T("niveaucompet", 20),
+                B("epreuveduree"),
+                L("duree")},
                {PK("PrimaryKey", {"noqualifiable"}), IX("nolicence", {"nolicence"})});
 
     t << table("tClassementQualif",
@@ -117,7 +158,8 @@ QList<TableDef> referenceTables()
     return t;
 }
 
-namespace {
+namespace
+{
 RelationDef rel(const char *name, const char *table, const char *field, const char *foreignTable,
                 const char *foreignField, int attributes = kRelationCascade)
 {
@@ -130,21 +172,27 @@ QList<RelationDef> catalogueRelations()
 {
     return {
         // The tree of the competition tables.
-        rel("RltCompetition_tEpreuveCompetitionInd", "tCompetition", "nocompetition", "tEpreuveCompetitionInd", "nocompetition"),
-        rel("RltCompetition_tEpreuveCompetitionEk", "tCompetition", "nocompetition", "tEpreuveCompetitionEk", "nocompetition"),
+        rel("RltCompetition_tEpreuveCompetitionInd", "tCompetition", "nocompetition", "tEpreuveCompetitionInd",
+            "nocompetition"),
+        rel("RltCompetition_tEpreuveCompetitionEk", "tCompetition", "nocompetition", "tEpreuveCompetitionEk",
+            "nocompetition"),
         rel("RltCompetition_tEquipe", "tCompetition", "nocompetition", "tEquipe", "nocompetition"),
         rel("RltCompetition_tAthlete", "tCompetition", "nocompetition", "tAthlete", "nocompetition"),
-        rel("RltEpreuveCompetitionInd_tCourse", "tEpreuveCompetitionInd", "noepreuvecompetition", "tCourse", "noepreuvecompetitionind"),
+        rel("RltEpreuveCompetitionInd_tCourse", "tEpreuveCompetitionInd", "noepreuvecompetition", "tCourse",
+            "noepreuvecompetitionind"),
         rel("RltEpreuveCompetitionInd_tEngagement_Individuel", "tEpreuveCompetitionInd", "noepreuvecompetition",
             "tEngagement_Individuel", "noepreuvecompetition"),
-        rel("RltEpreuveCompetitionEk_tCourse", "tEpreuveCompetitionEk", "noepreuvecompetition", "tCourse", "noepreuvecompetitionek"),
-        rel("RltEpreuveCompetitionEk_tEngagementEkiden", "tEpreuveCompetitionEk", "noepreuvecompetition", "tEngagementEkiden",
-            "noepreuvecompetition"),
+        rel("RltEpreuveCompetitionEk_tCourse", "tEpreuveCompetitionEk", "noepreuvecompetition", "tCourse",
+            "noepreuvecompetitionek"),
+        rel("RltEpreuveCompetitionEk_tEngagementEkiden", "tEpreuveCompetitionEk", "noepreuvecompetition",
+            "tEngagementEkiden", "noepreuvecompetition"),
         rel("RltCourse_tResultat", "tCourse", "nocourse", "tResultat", "nocourse"),
         rel("RltCourse_tResultatEquipe", "tCourse", "nocourse", "tResultatEquipe", "nocourse"),
-        rel("RltEngagementEkiden_tCompositionRelais", "tEngagementEkiden", "noengagement", "tCompositionRelais", "noengagement"),
+        rel("RltEngagementEkiden_tCompositionRelais", "tEngagementEkiden", "noengagement", "tCompositionRelais",
+            "noengagement"),
         // Dependent rows that would otherwise be left behind by a deletion.
-        rel("RltResultat_tResultatDetailIndCrDuree", "tResultat", "noresultat", "tResultatDetailIndCrDuree", "noresultat"),
+        rel("RltResultat_tResultatDetailIndCrDuree", "tResultat", "noresultat", "tResultatDetailIndCrDuree",
+            "noresultat"),
         rel("RltCourse_tQualifCourse", "tCourse", "nocourse", "tQualifCourse", "nocourse"),
         rel("RltEpreuveCompetitionEk_tQualifCourse", "tEpreuveCompetitionEk", "noepreuvecompetition", "tQualifCourse",
             "noepreuvecompetition"),
@@ -153,8 +201,8 @@ QList<RelationDef> catalogueRelations()
         rel("FiltreindivNocourse", "tCourse", "nocourse", "tFiltreIndiv", "nocourse"),
         rel("FiltreEqNocourse", "tCourse", "nocourse", "tFiltreEquipe", "nocourse"),
         rel("FiltreResEq", "tFiltreEquipe", "nofiltre", "tResultatEquipe", "nofiltre"),
-        rel("RltEpreuveCompetitionInd_tGestionReseau", "tEpreuveCompetitionInd", "noepreuvecompetition", "tGestionReseau",
-            "noepreuvecompetitionind"),
+        rel("RltEpreuveCompetitionInd_tGestionReseau", "tEpreuveCompetitionInd", "noepreuvecompetition",
+            "tGestionReseau", "noepreuvecompetitionind"),
         rel("RltEpreuveCompetitionEk_tGestionReseau", "tEpreuveCompetitionEk", "noepreuvecompetition", "tGestionReseau",
             "noepreuvecompetitionek"),
         rel("RltCourse_tGestionReseau", "tCourse", "nocourse", "tGestionReseau", "nocourse"),

@@ -4,7 +4,8 @@
 
 // The tables and relations of the catalogue, split by kind (internal to the
 // catalogue; use Catalogue.h).
-namespace qp::schema::detail {
+namespace qp::schema::detail
+{
 
 QList<TableDef> competitionTables();
 QList<TableDef> referenceTables();

@@ -11,17 +11,23 @@
 #include <QFileInfo>
 
 // Outside any namespace, as the resource macro requires.
-static void initSeedResources() { Q_INIT_RESOURCE(seed); }
+static void initSeedResources()
+{
+    Q_INIT_RESOURCE(seed);
+}
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 const QString kSource = QStringLiteral("createDatabase");
 
 // Reference tables filled at creation, parents before the tables that refer to them.
-const char *const kSeedTables[] = {"tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif", "tVersion",
-                                   "tLigue",           "tDept",        "tCategorie",           "tFormatEtiquette"};
+const char *const kSeedTables[] = {
+    "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif",     "tVersion",
+    "tLigue",           "tDept",        "tCategorie",           "tFormatEtiquette"};
 
 QVariant seedValue(const QString &text, schema::FieldType type)
 {
@@ -62,9 +68,9 @@ void seedTable(Database &db, const QString &tableName)
         columns << schema::sql::quoteId(f->name);
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(schema::sql::quoteId(def.name), columns.join(QLatin1String(", ")),
-                                    marks.join(QLatin1String(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(schema::sql::quoteId(def.name), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
     for (int i = 1; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))
@@ -79,7 +85,8 @@ void seedTable(Database &db, const QString &tableName)
 
 } // namespace
 
-namespace schema {
+namespace schema
+{
 
 void createSchema(Database &db)
 {
@@ -101,8 +108,9 @@ void createSchema(Database &db)
                            "foreignfield TEXT COLLATE NOCASE, attributes INTEGER)"));
     for (const RelationDef &r : s.relations)
         if (!r.enforced())
-            db.exec(QStringLiteral("INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
+                        "VALUES (?, ?, ?, ?, ?, ?)"),
                     {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
     t.commit();
 }
@@ -125,8 +133,10 @@ void createDatabase(const QString &path)
         throw Error(3204, QStringLiteral("Le fichier %1 existe déjà.").arg(QDir::toNativeSeparators(path)), kSource);
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
-        throw Error(3044, QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(QDir::toNativeSeparators(info.absolutePath())),
-                    kSource);
+        throw Error(
+            3044,
+            QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(QDir::toNativeSeparators(info.absolutePath())),
+            kSource);
     const QString work = path + QStringLiteral(".creation");
     QFile::remove(work);
     QFile::remove(work + QStringLiteral("-journal"));
@@ -143,7 +153,8 @@ void createDatabase(const QString &path)
     }
     if (!QFile::rename(work, path)) {
         QFile::remove(work);
-        throw Error(3044, QStringLiteral("Le fichier %1 ne peut pas être créé.").arg(QDir::toNativeSeparators(path)), kSource);
+        throw Error(3044, QStringLiteral("Le fichier %1 ne peut pas être créé.").arg(QDir::toNativeSeparators(path)),
+                    kSource);
     }
 }
 

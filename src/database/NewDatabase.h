@@ -5,7 +5,8 @@
 #include <QString>
 
 // A new working database of the catalogue's structure version.
-namespace qp {
+namespace qp
+{
 
 // Creates the database file `path` (which must not exist): every table, index
 // and relation of the catalogue, the reference rows the program relies on
@@ -14,7 +15,8 @@ namespace qp {
 // so a failure leaves no file. Throws qp::Error.
 void createDatabase(const QString &path);
 
-namespace schema {
+namespace schema
+{
 // Creates every table, index and relation of the catalogue in an empty, open
 // database (one transaction).
 void createSchema(Database &db);

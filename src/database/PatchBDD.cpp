@@ -4,17 +4,21 @@
 #include "database/SchemaReader.h"
 #include "platform/Error.h"
 
-namespace qp::mCommun_PatchBDD {
+namespace qp::mCommun_PatchBDD
+{
 
-bool IsTableExiste(Database &db, const QString &table) { return schema::tableExists(db, table); }
+bool IsTableExiste(Database &db, const QString &table)
+{
+    return schema::tableExists(db, table);
+}
 
 std::optional<schema::IndexDef> GetIndexChamps(Database &db, const QString &table, const QString &fieldsDescription)
 {
     return schema::findIndexByFields(db, table, fieldsDescription);
 }
 
-qint32 ModifierChamp(Database &db, const QString &field, const QString &table, qint16 type, qint16 size, bool zeroLength,
-                     const std::optional<schema::IndexDef> &index, const QString &newName)
+qint32 ModifierChamp(Database &db, const QString &field, const QString &table, qint16 type, qint16 size,
+                     bool zeroLength, const std::optional<schema::IndexDef> &index, const QString &newName)
 {
     try {
         const auto fieldType = schema::fieldTypeFromCode(type);

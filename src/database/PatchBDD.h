@@ -8,7 +8,8 @@
 
 // The shared schema operations under the names and contracts the upgrade
 // steps use. They forward to qp::schema (SchemaChange.h).
-namespace qp::mCommun_PatchBDD {
+namespace qp::mCommun_PatchBDD
+{
 
 // True when the database has a table of that name, compared without regard to case.
 bool IsTableExiste(Database &db, const QString &table);

@@ -1,8 +1,10 @@
 #include "database/Properties.h"
 
-namespace qp::schema {
+namespace qp::schema
+{
 
-namespace {
+namespace
+{
 void ensurePropertyTable(Database &db)
 {
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_property ("
@@ -35,7 +37,10 @@ void removeProperty(Database &db, const QString &name)
         db.exec(QStringLiteral("DELETE FROM qp_property WHERE name = ?"), {name});
 }
 
-std::optional<QString> structureVersion(Database &db) { return property(db, QString::fromLatin1(kVersionStructure)); }
+std::optional<QString> structureVersion(Database &db)
+{
+    return property(db, QString::fromLatin1(kVersionStructure));
+}
 
 void setStructureVersion(Database &db, const QString &version)
 {

@@ -9,7 +9,8 @@
 // live in a small table of our own, `qp_property` (name, value), which the
 // schema reader and comparison ignore. The structure version is the property
 // `VersionStructure`, text "major.minor".
-namespace qp::schema {
+namespace qp::schema
+{
 
 inline constexpr const char *kPropertyTable = "qp_property";
 inline constexpr const char *kVersionStructure = "VersionStructure";

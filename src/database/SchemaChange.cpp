@@ -2,19 +2,21 @@
 
 #include "database/SchemaReader.h"
 #include "database/SchemaSql.h"
-#include "database/ValueConversion.h"
+#include "database/TableRebuild.h"
 #include "platform/Error.h"
 
-#include <QSqlQuery>
 #include <optional>
 
-namespace qp::schema {
+namespace qp::schema
+{
 
-namespace {
+namespace
+{
 
-const QString kSource = QStringLiteral("mCommun_PatchBDD");
-
-[[noreturn]] void fail(qint32 number, const QString &text) { throw Error(number, text, kSource); }
+using detail::enforcedInto;
+using detail::fail;
+using detail::rebuild;
+using detail::requireTable;
 
 // One structure change as a unit: outside a transaction with foreign keys off
 // in a transaction of its own, inside one as a savepoint.
@@ -44,23 +46,6 @@ void recordRelation(Database &db, const RelationDef &r)
             {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
 }
 
-QString requireTable(Database &db, const QString &table)
-{
-    const QString stored = storedTableName(db, table);
-    if (stored.isEmpty())
-        fail(kErrNoSuchTable, QStringLiteral("La table %1 n'existe pas.").arg(table));
-    return stored;
-}
-
-QList<RelationDef> enforcedInto(const QList<RelationDef> &all, const QString &table)
-{
-    QList<RelationDef> out;
-    for (const RelationDef &r : all)
-        if (r.enforced() && sameName(r.foreignTable, table))
-            out << r;
-    return out;
-}
-
 // The primary field of an enforced relation must identify one row: the
 // table's single-field key or a single-field unique index.
 void checkRelationEnds(Database &db, const RelationDef &r)
@@ -72,154 +57,14 @@ void checkRelationEnds(Database &db, const RelationDef &r)
         return;
     const TableDef child = readTable(db, requireTable(db, r.foreignTable));
     if (!child.hasField(r.foreignField))
-        fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(r.foreignField, r.foreignTable));
+        fail(kErrNoSuchTable,
+             QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(r.foreignField, r.foreignTable));
     if (!r.enforced())
         return;
     for (const IndexDef &i : parent.indexes)
         if ((i.primary || i.unique) && i.fields.size() == 1 && sameName(i.fields.first(), r.field))
             return;
     fail(3367, QStringLiteral("La relation %1 doit partir d'une clé de la table %2.").arg(r.name, r.table));
-}
-
-void checkIntegrity(Database &db, const QString &table)
-{
-    QStringList tables{table};
-    for (const RelationDef &r : readRelations(db))
-        if (r.enforced() && sameName(r.table, table) && !tables.contains(r.foreignTable, Qt::CaseInsensitive))
-            tables << r.foreignTable;
-    for (const QString &t : tables) {
-        const QList<QVariantMap> bad = db.rows(QStringLiteral("SELECT * FROM pragma_foreign_key_check(?)"), {t});
-        if (!bad.isEmpty())
-            fail(kErrIntegrity, QStringLiteral("%1 ligne(s) de la table %2 ne respectent pas la relation avec la table %3.")
-                                    .arg(bad.size())
-                                    .arg(t, bad.first().value(QStringLiteral("parent")).toString()));
-    }
-}
-
-// Converts the values of `field` of the table `sqlName` that are not yet in
-// the stored form of its type. Fails without changing anything when one value
-// cannot be converted.
-void convertColumn(Database &db, const QString &sqlName, const QString &tableName, const FieldDef &field)
-{
-    const QString col = sql::quoteId(field.name);
-    QSqlQuery q = db.query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %1 IS NOT NULL AND (%3)")
-                               .arg(col, sql::quoteId(sqlName), needsConversionSql(col, field.type)));
-    QList<QPair<qlonglong, QVariant>> changes;
-    int failures = 0;
-    QString firstFailure;
-    while (q.next()) {
-        bool ok = false;
-        const QVariant converted = convertValue(q.value(1), field.type, ok);
-        if (!ok) {
-            if (failures++ == 0)
-                firstFailure = q.value(1).toString();
-            continue;
-        }
-        changes.append({q.value(0).toLongLong(), converted});
-    }
-    q.finish();
-    if (failures > 0)
-        fail(kErrConversion, QStringLiteral("%1 valeur(s) du champ %2 de la table %3 ne peuvent pas être converties en %4 "
-                                            "(par exemple « %5 »).")
-                                 .arg(failures)
-                                 .arg(field.name, tableName, fieldTypeName(field.type, field.size), firstFailure));
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sql::quoteId(sqlName), col);
-    for (const auto &c : changes)
-        db.exec(update, {c.second, c.first});
-}
-
-bool isRowidAlias(const TableDef &t, int fieldIndex)
-{
-    const IndexDef *pk = t.primaryIndex();
-    return pk && pk->fields.size() == 1 && sameName(pk->fields.first(), t.fields[fieldIndex].name)
-        && t.fields[fieldIndex].type == FieldType::Long;
-}
-
-// The rebuild itself, inside the caller's transaction, foreign keys off.
-void rebuild(Database &db, const TableDef &targetIn, const QStringList &sourceOf, const QList<RelationDef> &relationsInto)
-{
-    if (foreignKeysEnabled(db))
-        fail(kErrForeignKeysOn, QStringLiteral("La modification de la structure de la table %1 demande que les relations "
-                                               "ne soient pas appliquées pendant la transaction.")
-                                    .arg(targetIn.name));
-    const QString stored = requireTable(db, targetIn.name);
-    const TableDef current = readTable(db, stored);
-    TableDef target = targetIn;
-    target.name = stored;
-    if (sourceOf.size() != target.fields.size())
-        fail(kErrNoSuchTable, QStringLiteral("Reconstruction de %1 : correspondance des champs incomplète.").arg(stored));
-    for (int i = 0; i < target.fields.size(); ++i) {
-        for (int j = i + 1; j < target.fields.size(); ++j)
-            if (sameName(target.fields[i].name, target.fields[j].name))
-                fail(kErrFieldExists, QStringLiteral("Le champ %1 existe déjà dans la table %2.").arg(target.fields[i].name, stored));
-        if (!sourceOf[i].isEmpty() && !current.hasField(sourceOf[i]))
-            fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(sourceOf[i], stored));
-    }
-    for (const IndexDef &idx : target.indexes)
-        for (const QString &f : idx.fields)
-            if (!target.hasField(f))
-                fail(kErrNoSuchTable, QStringLiteral("L'index %1 porte sur le champ %2 absent de la table %3.").arg(idx.name, f, stored));
-
-    const QString tmp = QStringLiteral("qp_rebuild_") + stored;
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(sql::quoteId(tmp)));
-    db.exec(sql::createTableSql(target, tmp, relationsInto));
-
-    QStringList into, from;
-    bool keyCopied = false;
-    for (int i = 0; i < target.fields.size(); ++i) {
-        if (sourceOf[i].isEmpty())
-            continue;
-        const FieldDef &f = target.fields[i];
-        into << sql::quoteId(f.name);
-        const QString src = sql::quoteId(current.field(sourceOf[i])->name);
-        QString expr = src;
-        // A whole real number becomes text without its ".0", as the original engine writes it.
-        if (f.isText() && current.field(sourceOf[i])->type != f.type)
-            expr = QStringLiteral("CASE WHEN typeof(%1) = 'real' AND %1 = CAST(%1 AS INTEGER) "
-                                  "THEN CAST(CAST(%1 AS INTEGER) AS TEXT) ELSE %1 END")
-                       .arg(src);
-        // An empty text becomes Null where the new definition refuses it.
-        if (f.isText() && !f.allowZeroLength)
-            expr = QStringLiteral("NULLIF(%1, '')").arg(expr);
-        from << expr;
-        keyCopied = keyCopied || isRowidAlias(target, i);
-    }
-    if (!keyCopied) {
-        into.prepend(QStringLiteral("rowid"));
-        from.prepend(QStringLiteral("rowid"));
-    }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                .arg(sql::quoteId(tmp), into.join(QLatin1String(", ")), from.join(QLatin1String(", ")), sql::quoteId(stored)));
-
-    for (int i = 0; i < target.fields.size(); ++i) {
-        if (sourceOf[i].isEmpty())
-            continue;
-        const FieldDef *old = current.field(sourceOf[i]);
-        if (old->type != target.fields[i].type)
-            convertColumn(db, tmp, stored, target.fields[i]);
-    }
-
-    // Keep the counter: a key is never given twice, also after a rebuild.
-    QVariant seq;
-    if (db.tableExists(QStringLiteral("sqlite_sequence")))
-        seq = db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {stored});
-
-    db.exec(QStringLiteral("DROP TABLE %1").arg(sql::quoteId(stored)));
-    db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sql::quoteId(tmp), sql::quoteId(stored)));
-    for (const IndexDef &idx : target.indexes)
-        if (!idx.primary)
-            db.exec(sql::createIndexSql(stored, idx));
-
-    bool counter = false;
-    for (const FieldDef &f : target.fields)
-        counter = counter || f.autoIncrement;
-    if (counter && seq.isValid() && !seq.isNull()) {
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_sequence WHERE name = ?"), {stored}).toInt() == 0)
-            db.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {stored, seq});
-        else
-            db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"), {seq, stored, seq});
-    }
-    checkIntegrity(db, stored);
 }
 
 // Rebuild keeping every field (identity mapping) with a new definition.
@@ -240,7 +85,8 @@ void addFieldAtIndex(Database &db, const QString &table, const FieldDef &field, 
         if (position < 0 || position >= t.fields.size()) {
             if (!field.required) {
                 // Appending needs no rebuild.
-                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(sql::quoteId(stored), sql::columnSql(t, field)));
+                db.exec(
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(sql::quoteId(stored), sql::columnSql(t, field)));
                 return;
             }
             position = t.fields.size();
@@ -257,7 +103,8 @@ void addFieldAtIndex(Database &db, const QString &table, const FieldDef &field, 
 ForeignKeysOff::ForeignKeysOff(Database &db) : m_db(db)
 {
     if (db.transactionDepth() > 0)
-        fail(kErrForeignKeysOn, QStringLiteral("Les relations ne peuvent pas être suspendues pendant une transaction."));
+        fail(kErrForeignKeysOn,
+             QStringLiteral("Les relations ne peuvent pas être suspendues pendant une transaction."));
     m_wasOn = foreignKeysEnabled(db);
     if (m_wasOn)
         db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -274,17 +121,28 @@ ForeignKeysOff::~ForeignKeysOff()
     }
 }
 
-bool foreignKeysEnabled(Database &db) { return db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() != 0; }
+bool foreignKeysEnabled(Database &db)
+{
+    return db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() != 0;
+}
 
-bool tableExists(Database &db, const QString &table) { return db.tableExists(table); }
+bool tableExists(Database &db, const QString &table)
+{
+    return db.tableExists(table);
+}
 
 QString storedTableName(Database &db, const QString &table)
 {
-    return db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
+    return db
+        .scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                {table})
         .toString();
 }
 
-void createTable(Database &db, const TableDef &table) { createTable(db, table, {}); }
+void createTable(Database &db, const TableDef &table)
+{
+    createTable(db, table, {});
+}
 
 void createTable(Database &db, const TableDef &table, const QList<RelationDef> &relationsInto)
 {
@@ -319,11 +177,15 @@ void dropTable(Database &db, const QString &table)
         }
         db.exec(QStringLiteral("DROP TABLE %1").arg(sql::quoteId(stored)));
         if (db.tableExists(QString::fromLatin1(kRelationTable)))
-            db.exec(QStringLiteral("DELETE FROM qp_relation WHERE tablename = ? OR foreigntable = ?"), {stored, stored});
+            db.exec(QStringLiteral("DELETE FROM qp_relation WHERE tablename = ? OR foreigntable = ?"),
+                    {stored, stored});
     });
 }
 
-void addField(Database &db, const QString &table, const FieldDef &field) { addFieldAtIndex(db, table, field, -1); }
+void addField(Database &db, const QString &table, const FieldDef &field)
+{
+    addFieldAtIndex(db, table, field, -1);
+}
 
 void addFieldAfter(Database &db, const QString &table, const FieldDef &field, const QString &afterField)
 {
@@ -359,7 +221,8 @@ void setFieldOrder(Database &db, const QString &table, const QStringList &order)
             for (const FieldDef &f : t.fields)
                 if (!target.hasField(f.name))
                     missing << f.name;
-            fail(kErrNoSuchTable, QStringLiteral("L'ordre des champs de la table %1 omet %2.").arg(stored, missing.join(QLatin1String(", "))));
+            fail(kErrNoSuchTable, QStringLiteral("L'ordre des champs de la table %1 omet %2.")
+                                      .arg(stored, missing.join(QLatin1String(", "))));
         }
         if (target.fieldNames() == t.fieldNames())
             return;
@@ -380,8 +243,8 @@ void dropField(Database &db, const QString &table, const QString &field)
                 fail(kErrFieldInIndex, QStringLiteral("Le champ %1 fait partie de l'index %2.").arg(field, idx.name));
         const QList<RelationDef> relations = readRelations(db);
         for (const RelationDef &r : relations)
-            if ((sameName(r.table, stored) && sameName(r.field, field))
-                || (sameName(r.foreignTable, stored) && sameName(r.foreignField, field)))
+            if ((sameName(r.table, stored) && sameName(r.field, field)) ||
+                (sameName(r.foreignTable, stored) && sameName(r.foreignField, field)))
                 fail(kErrFieldInIndex, QStringLiteral("Le champ %1 fait partie de la relation %2.").arg(field, r.name));
         t.fields.removeAt(i);
         rebuildSameFields(db, t, enforcedInto(relations, stored));
@@ -420,10 +283,11 @@ void changeField(Database &db, const QString &table, const QString &field, const
 
         QList<RelationDef> relations = readRelations(db);
         for (RelationDef &r : relations) {
-            if (renamed && r.enforced() && sameName(r.table, stored) && sameName(r.field, oldName)
-                && !sameName(r.foreignTable, stored))
-                fail(kErrFieldInIndex, QStringLiteral("Le champ %1 est la clé de la relation %2 : il ne peut pas être renommé.")
-                                           .arg(oldName, r.name));
+            if (renamed && r.enforced() && sameName(r.table, stored) && sameName(r.field, oldName) &&
+                !sameName(r.foreignTable, stored))
+                fail(kErrFieldInIndex,
+                     QStringLiteral("Le champ %1 est la clé de la relation %2 : il ne peut pas être renommé.")
+                         .arg(oldName, r.name));
             if (sameName(r.foreignTable, stored) && sameName(r.foreignField, oldName))
                 r.foreignField = def.name;
             if (sameName(r.table, stored) && sameName(r.field, oldName))
@@ -433,9 +297,11 @@ void changeField(Database &db, const QString &table, const QString &field, const
         rebuild(db, target, sources, enforcedInto(relations, stored));
 
         if (renamed && db.tableExists(QString::fromLatin1(kRelationTable))) {
-            db.exec(QStringLiteral("UPDATE qp_relation SET field = ? WHERE tablename = ? AND field = ?"), {def.name, stored, oldName});
-            db.exec(QStringLiteral("UPDATE qp_relation SET foreignfield = ? WHERE foreigntable = ? AND foreignfield = ?"),
+            db.exec(QStringLiteral("UPDATE qp_relation SET field = ? WHERE tablename = ? AND field = ?"),
                     {def.name, stored, oldName});
+            db.exec(
+                QStringLiteral("UPDATE qp_relation SET foreignfield = ? WHERE foreigntable = ? AND foreignfield = ?"),
+                {def.name, stored, oldName});
         }
     });
 }
@@ -553,7 +419,8 @@ void dropRelation(Database &db, const QString &name)
     });
 }
 
-void rebuildTable(Database &db, const TableDef &target, const QStringList &sourceOf, const QList<RelationDef> &relationsInto)
+void rebuildTable(Database &db, const TableDef &target, const QStringList &sourceOf,
+                  const QList<RelationDef> &relationsInto)
 {
     asOneChange(db, [&] { rebuild(db, target, sourceOf, relationsInto); });
 }

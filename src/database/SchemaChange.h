@@ -25,21 +25,23 @@
 //   an operation that must rebuild throws otherwise. Each operation runs in
 //   a savepoint: it is done entirely or not at all.
 // Every operation throws qp::Error on failure.
-namespace qp::schema {
+namespace qp::schema
+{
 
 // Error numbers of the original engine that these operations keep.
-inline constexpr qint32 kErrNoSuchTable = 3265;       // "Item not found in this collection"
-inline constexpr qint32 kErrFieldExists = 3191;       // field defined more than once
-inline constexpr qint32 kErrTableExists = 3010;       // table already exists
-inline constexpr qint32 kErrInvalidType = 3259;       // invalid field data type
-inline constexpr qint32 kErrFieldInIndex = 3280;      // field is part of an index or relation
-inline constexpr qint32 kErrConversion = 3421;        // data type conversion error
-inline constexpr qint32 kErrIntegrity = 3201;         // a related record is required
-inline constexpr qint32 kErrForeignKeysOn = 3734;     // structure change needs exclusive, constraint-free use
+inline constexpr qint32 kErrNoSuchTable = 3265;   // "Item not found in this collection"
+inline constexpr qint32 kErrFieldExists = 3191;   // field defined more than once
+inline constexpr qint32 kErrTableExists = 3010;   // table already exists
+inline constexpr qint32 kErrInvalidType = 3259;   // invalid field data type
+inline constexpr qint32 kErrFieldInIndex = 3280;  // field is part of an index or relation
+inline constexpr qint32 kErrConversion = 3421;    // data type conversion error
+inline constexpr qint32 kErrIntegrity = 3201;     // a related record is required
+inline constexpr qint32 kErrForeignKeysOn = 3734; // structure change needs exclusive, constraint-free use
 
 // RAII: switches foreign keys off for structure changes, back on when it ends.
 // Must be created outside any transaction (SQLite ignores the switch inside).
-class ForeignKeysOff {
+class ForeignKeysOff
+{
 public:
     explicit ForeignKeysOff(Database &db);
     ~ForeignKeysOff();

@@ -8,16 +8,18 @@
 #include <QSqlRecord>
 #include <algorithm>
 
-namespace qp::schema {
+namespace qp::schema
+{
 
-namespace {
+namespace
+{
 
 const QString kSource = QStringLiteral("schema::readSchema");
 
 bool isOurOwn(const QString &table)
 {
-    return table.startsWith(QLatin1String("qp_"), Qt::CaseInsensitive)
-        || table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+    return table.startsWith(QLatin1String("qp_"), Qt::CaseInsensitive) ||
+           table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
 }
 
 QString unquote(const QString &quoted)
@@ -57,18 +59,21 @@ struct StoredTable {
 
 StoredTable storedTable(Database &db, const QString &table)
 {
-    const QList<QVariantMap> rows = db.rows(
-        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                {table});
     if (rows.isEmpty())
         throw Error(3265, QStringLiteral("La table %1 n'existe pas.").arg(table), kSource);
-    return {rows.first().value(QStringLiteral("name")).toString(), rows.first().value(QStringLiteral("sql")).toString()};
+    return {rows.first().value(QStringLiteral("name")).toString(),
+            rows.first().value(QStringLiteral("sql")).toString()};
 }
 
 QList<RelationDef> foreignKeysOf(Database &db, const StoredTable &child)
 {
     static const QRegularExpression named(
-        QStringLiteral("CONSTRAINT\\s+\"((?:[^\"]|\"\")*)\"\\s+FOREIGN\\s+KEY\\s*\\(\\s*\"((?:[^\"]|\"\")*)\"\\s*\\)\\s*"
-                       "REFERENCES\\s+\"((?:[^\"]|\"\")*)\""),
+        QStringLiteral(
+            "CONSTRAINT\\s+\"((?:[^\"]|\"\")*)\"\\s+FOREIGN\\s+KEY\\s*\\(\\s*\"((?:[^\"]|\"\")*)\"\\s*\\)\\s*"
+            "REFERENCES\\s+\"((?:[^\"]|\"\")*)\""),
         QRegularExpression::CaseInsensitiveOption);
     QHash<QString, QString> names; // "field|parent" in lower case -> relation name
     for (auto it = named.globalMatch(child.sql); it.hasNext();) {
@@ -86,9 +91,11 @@ QList<RelationDef> foreignKeysOf(Database &db, const StoredTable &child)
         r.foreignTable = child.name;
         r.foreignField = row.value(QStringLiteral("from")).toString();
         r.attributes = 0;
-        if (row.value(QStringLiteral("on_update")).toString().compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) == 0)
+        if (row.value(QStringLiteral("on_update")).toString().compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) ==
+            0)
             r.attributes |= kRelationCascadeUpdate;
-        if (row.value(QStringLiteral("on_delete")).toString().compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) == 0)
+        if (row.value(QStringLiteral("on_delete")).toString().compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) ==
+            0)
             r.attributes |= kRelationCascadeDelete;
         r.name = names.value(r.foreignField.toLower() + QLatin1Char('|') + r.table.toLower(), r.table + child.name);
         out << r;
@@ -113,7 +120,8 @@ TableDef readTable(Database &db, const QString &table)
             keyColumns << qMakePair(pk, c.value(QStringLiteral("name")).toString());
     }
     std::sort(keyColumns.begin(), keyColumns.end());
-    const bool counter = keyColumns.size() == 1 && stored.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    const bool counter =
+        keyColumns.size() == 1 && stored.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
     for (const QVariantMap &c : cols) {
         FieldDef f;
@@ -141,11 +149,11 @@ TableDef readTable(Database &db, const QString &table)
     }
 
     // Other indexes in creation order.
-    const QList<QVariantMap> idx = db.rows(
-        QStringLiteral("SELECT m.name AS name, l.\"unique\" AS isunique FROM sqlite_master m "
-                       "JOIN pragma_index_list(?) l ON l.name = m.name "
-                       "WHERE m.type = 'index' AND l.origin = 'c' ORDER BY m.rowid"),
-        {stored.name});
+    const QList<QVariantMap> idx =
+        db.rows(QStringLiteral("SELECT m.name AS name, l.\"unique\" AS isunique FROM sqlite_master m "
+                               "JOIN pragma_index_list(?) l ON l.name = m.name "
+                               "WHERE m.type = 'index' AND l.origin = 'c' ORDER BY m.rowid"),
+                {stored.name});
     for (const QVariantMap &row : idx) {
         const QString sqliteName = row.value(QStringLiteral("name")).toString();
         IndexDef index;
@@ -165,8 +173,9 @@ TableDef readTable(Database &db, const QString &table)
 QList<RelationDef> readRelations(Database &db)
 {
     QList<RelationDef> out;
-    const QList<QVariantMap> tables = db.rows(QStringLiteral(
-        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    const QList<QVariantMap> tables =
+        db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                               "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
     for (const QVariantMap &t : tables) {
         const StoredTable st{t.value(QStringLiteral("name")).toString(), t.value(QStringLiteral("sql")).toString()};
         if (isOurOwn(st.name))
@@ -202,9 +211,13 @@ SchemaDef readSchema(Database &db)
     return schema;
 }
 
-namespace {
+namespace
+{
 
-QString show(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("(none)"); }
+QString show(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("(none)");
+}
 
 QString describeField(const FieldDef &f)
 {
@@ -240,13 +253,14 @@ QStringList compareTable(const TableDef &expected, const TableDef &actual)
             diffs << QStringLiteral("%1: field %2 is %3, expected %4").arg(t).arg(i).arg(a.name, e.name);
             continue;
         }
-        const bool typeDiffers = e.type != a.type || (e.type == FieldType::Text && e.size != a.size)
-            || (e.isText() && e.allowZeroLength != a.allowZeroLength) || e.required != a.required
-            || e.autoIncrement != a.autoIncrement;
+        const bool typeDiffers = e.type != a.type || (e.type == FieldType::Text && e.size != a.size) ||
+                                 (e.isText() && e.allowZeroLength != a.allowZeroLength) || e.required != a.required ||
+                                 e.autoIncrement != a.autoIncrement;
         if (typeDiffers)
             diffs << QStringLiteral("%1.%2: is %3, expected %4").arg(t, e.name, describeField(a), describeField(e));
         if (show(e.defaultValue) != show(a.defaultValue))
-            diffs << QStringLiteral("%1.%2: default %3, expected %4").arg(t, e.name, show(a.defaultValue), show(e.defaultValue));
+            diffs << QStringLiteral("%1.%2: default %3, expected %4")
+                         .arg(t, e.name, show(a.defaultValue), show(e.defaultValue));
     }
 
     for (const IndexDef &e : expected.indexes) {
@@ -256,11 +270,14 @@ QStringList compareTable(const TableDef &expected, const TableDef &actual)
             continue;
         }
         if (a->fieldsDescription().toLower() != e.fieldsDescription().toLower())
-            diffs << QStringLiteral("%1: index %2 is %3, expected %4").arg(t, e.name, a->fieldsDescription(), e.fieldsDescription());
+            diffs << QStringLiteral("%1: index %2 is %3, expected %4")
+                         .arg(t, e.name, a->fieldsDescription(), e.fieldsDescription());
         if (a->primary != e.primary)
-            diffs << QStringLiteral("%1: index %2 %3 primary").arg(t, e.name, e.primary ? QStringLiteral("should be") : QStringLiteral("should not be"));
+            diffs << QStringLiteral("%1: index %2 %3 primary")
+                         .arg(t, e.name, e.primary ? QStringLiteral("should be") : QStringLiteral("should not be"));
         else if (!e.primary && a->unique != e.unique)
-            diffs << QStringLiteral("%1: index %2 %3 unique").arg(t, e.name, e.unique ? QStringLiteral("should be") : QStringLiteral("should not be"));
+            diffs << QStringLiteral("%1: index %2 %3 unique")
+                         .arg(t, e.name, e.unique ? QStringLiteral("should be") : QStringLiteral("should not be"));
     }
     for (const IndexDef &a : actual.indexes)
         if (!expected.index(a.name))
@@ -285,20 +302,25 @@ QStringList compareSchema(const SchemaDef &expected, const SchemaDef &actual)
     for (const RelationDef &e : expected.relations) {
         const RelationDef *a = actual.relation(e.name);
         if (!a) {
-            diffs << QStringLiteral("missing relation %1 (%2.%3 -> %4.%5)").arg(e.name, e.table, e.field, e.foreignTable, e.foreignField);
+            diffs << QStringLiteral("missing relation %1 (%2.%3 -> %4.%5)")
+                         .arg(e.name, e.table, e.field, e.foreignTable, e.foreignField);
             continue;
         }
-        if (!sameName(a->table, e.table) || !sameName(a->field, e.field) || !sameName(a->foreignTable, e.foreignTable)
-            || !sameName(a->foreignField, e.foreignField))
+        if (!sameName(a->table, e.table) || !sameName(a->field, e.field) ||
+            !sameName(a->foreignTable, e.foreignTable) || !sameName(a->foreignField, e.foreignField))
             diffs << QStringLiteral("relation %1 is %2.%3 -> %4.%5, expected %6.%7 -> %8.%9")
                          .arg(e.name, a->table, a->field, a->foreignTable, a->foreignField, e.table, e.field,
                               e.foreignTable, e.foreignField);
         if (a->attributes != e.attributes)
-            diffs << QStringLiteral("relation %1 has attributes %2, expected %3").arg(e.name).arg(a->attributes).arg(e.attributes);
+            diffs << QStringLiteral("relation %1 has attributes %2, expected %3")
+                         .arg(e.name)
+                         .arg(a->attributes)
+                         .arg(e.attributes);
     }
     for (const RelationDef &a : actual.relations)
         if (!expected.relation(a.name))
-            diffs << QStringLiteral("unexpected relation %1 (%2.%3 -> %4.%5)").arg(a.name, a.table, a.field, a.foreignTable, a.foreignField);
+            diffs << QStringLiteral("unexpected relation %1 (%2.%3 -> %4.%5)")
+                         .arg(a.name, a.table, a.field, a.foreignTable, a.foreignField);
     return diffs;
 }
 

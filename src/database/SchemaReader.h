@@ -21,7 +21,8 @@
 //   named by their CONSTRAINT; relations that are not enforced are rows of
 //   our own table `qp_relation`.
 // Tables whose name starts with "qp_" or "sqlite_" are ours and not read.
-namespace qp::schema {
+namespace qp::schema
+{
 
 inline constexpr const char *kRelationTable = "qp_relation";
 

@@ -4,7 +4,8 @@
 
 #include <QRegularExpression>
 
-namespace qp::schema::sql {
+namespace qp::schema::sql
+{
 
 QString quoteId(const QString &name)
 {
@@ -81,7 +82,8 @@ QString declaredType(const FieldDef &field)
 
 void parseDeclaredType(const QString &declared, FieldType &type, int &size)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?\\s*$"));
     const QRegularExpressionMatch m = re.match(declared);
     const QString name = m.hasMatch() ? m.captured(1).toUpper() : declared.toUpper();
     const int n = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
@@ -94,9 +96,9 @@ void parseDeclaredType(const QString &declared, FieldType &type, int &size)
         type = FieldType::Integer;
     } else if (name.contains(QLatin1String("INT")) || name == QLatin1String("LONG")) {
         type = FieldType::Long;
-    } else if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA"))
-               || name.contains(QLatin1String("DOUB")) || name == QLatin1String("NUMERIC")
-               || name == QLatin1String("DECIMAL")) {
+    } else if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA")) ||
+               name.contains(QLatin1String("DOUB")) || name == QLatin1String("NUMERIC") ||
+               name == QLatin1String("DECIMAL")) {
         type = FieldType::Double;
     } else if (name.contains(QLatin1String("DATE")) || name.contains(QLatin1String("TIME"))) {
         type = FieldType::Date;
@@ -122,7 +124,8 @@ QString indexNameFromSqlite(const QString &table, const QString &sqliteName)
     return {};
 }
 
-namespace {
+namespace
+{
 bool inPrimaryKey(const TableDef &table, const QString &field)
 {
     const IndexDef *pk = table.primaryIndex();
@@ -132,8 +135,8 @@ bool inPrimaryKey(const TableDef &table, const QString &field)
 bool isCounterKey(const TableDef &table, const FieldDef &field)
 {
     const IndexDef *pk = table.primaryIndex();
-    return field.autoIncrement && pk && pk->fields.size() == 1 && sameName(pk->fields.first(), field.name)
-        && field.type == FieldType::Long;
+    return field.autoIncrement && pk && pk->fields.size() == 1 && sameName(pk->fields.first(), field.name) &&
+           field.type == FieldType::Long;
 }
 } // namespace
 
@@ -173,7 +176,8 @@ QString createTableSql(const TableDef &table, const QString &sqlName, const QLis
         QStringList cols;
         for (const QString &c : pk->fields)
             cols << quoteId(c);
-        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(quoteId(pk->name), cols.join(QLatin1String(", ")));
+        parts
+            << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(quoteId(pk->name), cols.join(QLatin1String(", ")));
     }
     for (const RelationDef &r : relationsInto) {
         if (!r.enforced())

@@ -7,7 +7,8 @@
 
 // How catalogue definitions are written as SQLite statements, and read back
 // from declared types (used by the schema writer, reader and changes).
-namespace qp::schema::sql {
+namespace qp::schema::sql
+{
 
 // "name" with inner quotes doubled: identifiers always go quoted.
 QString quoteId(const QString &name);

@@ -12,7 +12,8 @@
 // flags, index and relation names, relation attributes). The catalogue of the
 // working database is written with them, and a database read back from SQLite
 // is described with them, so the two can be compared.
-namespace qp::schema {
+namespace qp::schema
+{
 
 // Field type codes of the original engine's object model.
 enum class FieldType : int {

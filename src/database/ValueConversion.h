@@ -8,7 +8,8 @@
 // Conversion of a stored value to another field type, as a field change needs
 // it: numbers from their text, booleans to -1/0, dates to ISO text. Fails
 // (ok = false) rather than losing a value.
-namespace qp::schema {
+namespace qp::schema
+{
 
 QVariant convertValue(const QVariant &value, FieldType target, bool &ok);
 

@@ -9,7 +9,8 @@
 using namespace qp;
 using namespace qp::schema;
 
-namespace {
+namespace
+{
 
 // A small licensee table keyed by a Long licence number, with an athlete table
 // depending on it by a cascading relation, like the tables of an old database.
@@ -22,8 +23,8 @@ struct Fixture {
         db.open(dir.filePath("t.db"), true);
         TableDef lic;
         lic.name = "tLicencie";
-        lic.fields = {FieldDef::of("nolicence", FieldType::Long), FieldDef::text("nom", 50), FieldDef::text("prenom", 50),
-                      FieldDef::of("datenaissance", FieldType::Date)};
+        lic.fields = {FieldDef::of("nolicence", FieldType::Long), FieldDef::text("nom", 50),
+                      FieldDef::text("prenom", 50), FieldDef::of("datenaissance", FieldType::Date)};
         lic.indexes = {IndexDef{"PrimaryKey", {"nolicence"}, true, true}};
         createTable(db, lic);
 
@@ -52,7 +53,8 @@ struct Fixture {
 
 } // namespace
 
-class TestSchemaChange : public QObject {
+class TestSchemaChange : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void tableTestIgnoresCase();
@@ -136,7 +138,8 @@ void TestSchemaChange::textWithoutSizeGetsDefaultSize()
     QCOMPARE(fd->size, kDefaultTextSize);
     QVERIFY(!fd->allowZeroLength);
     QCOMPARE(readTable(f.db, "tAthlete").fieldIndex("anneenaissance"), 3);
-    QCOMPARE(f.column("SELECT anneenaissance FROM tAthlete ORDER BY noathlete"), QStringList({"1980", "1999", "<null>"}));
+    QCOMPARE(f.column("SELECT anneenaissance FROM tAthlete ORDER BY noathlete"),
+             QStringList({"1980", "1999", "<null>"}));
     // An index not given is left as it was.
     QVERIFY(readTable(f.db, "tAthlete").index("nolicence"));
 }
@@ -155,7 +158,8 @@ void TestSchemaChange::renamedFieldKeepsValues()
     QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "NOM", "tAthlete", 10, 20, true, std::nullopt, "nolicence"),
              kErrFieldExists);
     QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nom", "tAthlete", 99, 20, true, std::nullopt, ""), kErrInvalidType);
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "absent", "tAthlete", 10, 20, true, std::nullopt, ""), kErrNoSuchTable);
+    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "absent", "tAthlete", 10, 20, true, std::nullopt, ""),
+             kErrNoSuchTable);
 }
 
 void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
@@ -163,14 +167,17 @@ void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
     Fixture f;
     f.db.exec("UPDATE tAthlete SET nomPrenom = '12' WHERE noathlete = 1");
     // "MARTIN Léa" is no number: the change fails and nothing is lost.
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nomPrenom", "tAthlete", 4, 0, false, std::nullopt, ""), kErrConversion);
+    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nomPrenom", "tAthlete", 4, 0, false, std::nullopt, ""),
+             kErrConversion);
     const TableDef t = readTable(f.db, "tAthlete");
     QCOMPARE(t.field("nomPrenom")->type, FieldType::Text);
-    QCOMPARE(f.column("SELECT nomPrenom FROM tAthlete ORDER BY noathlete"), QStringList({"12", "MARTIN Léa", "SANS Licence"}));
+    QCOMPARE(f.column("SELECT nomPrenom FROM tAthlete ORDER BY noathlete"),
+             QStringList({"12", "MARTIN Léa", "SANS Licence"}));
     QCOMPARE(f.db.transactionDepth(), 0);
     QVERIFY(foreignKeysEnabled(f.db));
     // A number too large for the 16-bit type is no loss either.
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nolicence", "tAthlete", 3, 0, false, std::nullopt, ""), kErrConversion);
+    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nolicence", "tAthlete", 3, 0, false, std::nullopt, ""),
+             kErrConversion);
     QCOMPARE(f.db.scalar("SELECT nolicence FROM tAthlete WHERE noathlete = 1").toInt(), 123456);
 }
 
@@ -209,7 +216,8 @@ void TestSchemaChange::conversions()
     db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v)");
     db.exec("INSERT INTO t (v) VALUES (NULL)");
     db.exec("UPDATE t SET v = ?", {stored});
-    const qint32 r = mCommun_PatchBDD::ModifierChamp(db, "v", "t", typeCode, typeCode == 10 ? 20 : 0, true, std::nullopt, "");
+    const qint32 r =
+        mCommun_PatchBDD::ModifierChamp(db, "v", "t", typeCode, typeCode == 10 ? 20 : 0, true, std::nullopt, "");
     QCOMPARE(r, -1);
     QCOMPARE(db.scalar("SELECT typeof(v) FROM t").toString(), expectedType);
     const QVariant v = db.scalar("SELECT v FROM t");
@@ -243,9 +251,11 @@ void TestSchemaChange::rebuildingAParentKeepsChildrenAndCounter()
     QTemporaryDir dir;
     Database db;
     db.open(dir.filePath("p.db"), true);
-    createTable(db, {"tCompetition", {FieldDef::counter("nocompetition"), FieldDef::text("nom", 50)},
+    createTable(db, {"tCompetition",
+                     {FieldDef::counter("nocompetition"), FieldDef::text("nom", 50)},
                      {IndexDef{"PrimaryKey", {"nocompetition"}, true, true}}});
-    createTable(db, {"tEpreuve", {FieldDef::counter("noepreuve"), FieldDef::of("nocompetition", FieldType::Long)},
+    createTable(db, {"tEpreuve",
+                     {FieldDef::counter("noepreuve"), FieldDef::of("nocompetition", FieldType::Long)},
                      {IndexDef{"PrimaryKey", {"noepreuve"}, true, true}}});
     createRelation(db, {"CompEp", "tCompetition", "nocompetition", "tEpreuve", "nocompetition", kRelationCascade});
     for (int i = 0; i < 3; ++i)
@@ -285,7 +295,8 @@ void TestSchemaChange::fieldOrderMustNameEveryField()
 {
     Fixture f;
     QVERIFY_THROWS_EXCEPTION(Error, setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom"}));
-    QVERIFY_THROWS_EXCEPTION(Error, setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom", "datenaissance", "x"}));
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom", "datenaissance", "x"}));
     QCOMPARE(readTable(f.db, "tLicencie").fieldNames(), QStringList({"nolicence", "nom", "prenom", "datenaissance"}));
     setFieldOrder(f.db, "tLicencie", {"NOM", "PRENOM", "NOLICENCE", "DATENAISSANCE"});
     QCOMPARE(readTable(f.db, "tLicencie").fieldNames(), QStringList({"nom", "prenom", "nolicence", "datenaissance"}));
@@ -324,7 +335,8 @@ void TestSchemaChange::primaryIndexReplaced()
     dropIndex(db, "tClassementEquipe", "PrimaryKey");
     addField(db, "tClassementEquipe", FieldDef::text("TYPECROSS", 2));
     db.exec("UPDATE tClassementEquipe SET typecross = 'CC'");
-    createIndex(db, "tClassementEquipe", IndexDef{"PrimaryKey", {"categorie", "sexe", "notypecompet", "typecross"}, true, true});
+    createIndex(db, "tClassementEquipe",
+                IndexDef{"PrimaryKey", {"categorie", "sexe", "notypecompet", "typecross"}, true, true});
     db.exec("INSERT INTO tClassementEquipe VALUES ('SE', 'M', '1', 'CL')");
     QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO tClassementEquipe VALUES ('SE', 'M', '1', 'cl')"));
     const TableDef t = readTable(db, "tClassementEquipe");
@@ -338,7 +350,8 @@ void TestSchemaChange::primaryIndexReplaced()
 void TestSchemaChange::enforcedRelationRefusesOrphansAndRollsBack()
 {
     Fixture f;
-    createTable(f.db, {"tDEO", {FieldDef::counter("nodeo"), FieldDef::of("nolicence", FieldType::Long)},
+    createTable(f.db, {"tDEO",
+                       {FieldDef::counter("nodeo"), FieldDef::of("nolicence", FieldType::Long)},
                        {IndexDef{"nodeo", {"nodeo"}, true, true}}});
     f.db.exec("INSERT INTO tDEO (nolicence) VALUES (999)");
     try {
@@ -350,17 +363,21 @@ void TestSchemaChange::enforcedRelationRefusesOrphansAndRollsBack()
     QVERIFY(!readSchema(f.db).relation("LicDEO"));
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tDEO").toInt(), 1);
     // A relation must start from a key.
-    QVERIFY_THROWS_EXCEPTION(Error, createRelation(f.db, {"NomDEO", "tLicencie", "nom", "tDEO", "nolicence", kRelationCascade}));
-    QVERIFY_THROWS_EXCEPTION(Error, createRelation(f.db, {"LicAthlete", "tLicencie", "nolicence", "tDEO", "nolicence", kRelationCascade}));
+    QVERIFY_THROWS_EXCEPTION(
+        Error, createRelation(f.db, {"NomDEO", "tLicencie", "nom", "tDEO", "nolicence", kRelationCascade}));
+    QVERIFY_THROWS_EXCEPTION(
+        Error, createRelation(f.db, {"LicAthlete", "tLicencie", "nolicence", "tDEO", "nolicence", kRelationCascade}));
 }
 
 void TestSchemaChange::unenforcedRelationIsRecorded()
 {
     Fixture f;
-    createTable(f.db, {"tNATIONALITE", {FieldDef::text("nationalite", 3, false), FieldDef::text("libnationalite", 100)},
+    createTable(f.db, {"tNATIONALITE",
+                       {FieldDef::text("nationalite", 3, false), FieldDef::text("libnationalite", 100)},
                        {IndexDef{"nationalite", {"nationalite"}, true, true}}});
     addField(f.db, "tAthlete", FieldDef::text("NATIONALITE", 3));
-    createRelation(f.db, {"NatAthlete", "tAthlete", "nationalite", "tNationalite", "nationalite", kRelationNotEnforced});
+    createRelation(f.db,
+                   {"NatAthlete", "tAthlete", "nationalite", "tNationalite", "nationalite", kRelationNotEnforced});
     const RelationDef *r = readSchema(f.db).relation("natathlete");
     QVERIFY(r);
     QCOMPARE(r->attributes, kRelationNotEnforced);
@@ -415,10 +432,19 @@ void TestSchemaChange::createdTableReadsBackAsDefined()
     withDefault.defaultValue = QString("001");
     FieldDef number = FieldDef::of("nbjour", FieldType::Long);
     number.defaultValue = 1;
-    t.fields = {FieldDef::counter("no"), FieldDef::of("b", FieldType::Boolean), FieldDef::of("y", FieldType::Byte),
-                FieldDef::of("i", FieldType::Integer), number, FieldDef::of("d", FieldType::Double),
-                FieldDef::of("dt", FieldType::Date), FieldDef::text("z", 12), FieldDef::text("nz", 4, false),
-                FieldDef::memo("m", false), FieldDef::memo("mz"), required, withDefault,
+    t.fields = {FieldDef::counter("no"),
+                FieldDef::of("b", FieldType::Boolean),
+                FieldDef::of("y", FieldType::Byte),
+                FieldDef::of("i", FieldType::Integer),
+                number,
+                FieldDef::of("d", FieldType::Double),
+                FieldDef::of("dt", FieldType::Date),
+                FieldDef::text("z", 12),
+                FieldDef::text("nz", 4, false),
+                FieldDef::memo("m", false),
+                FieldDef::memo("mz"),
+                required,
+                withDefault,
                 FieldDef::text("quote\"d", 10)};
     t.indexes = {IndexDef{"no", {"no"}, true, true}, IndexDef{"pair", {"nz", "i"}}, IndexDef{"u", {"z"}, false, true}};
     createTable(db, t);
