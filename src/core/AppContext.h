@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Runtime.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -36,6 +37,25 @@ struct AppContext {
 
     // Menu level: 2 usable database, 0 none.
     int niveauMenu = 0;
+
+    // Start-up copies of settings. The start-up sequence reads the opening
+    // dialog's filters and the real-time mode; the first-run defaults load
+    // the season and category dates, the report pictures and the Ekiden legs
+    // (leg value name -> label, leg value name -> distance text, in leg order).
+    QString ouvrirTypeCompet;
+    QString ouvrirAnnee;
+    QString ouvrirLigue;
+    QString ouvrirInterReg;
+    bool modeTempsReel = false;
+    qint16 debutSaisonJour = 0;
+    qint16 debutSaisonMois = 0;
+    qint16 chgtCategJour = 0;
+    qint16 chgtCategMois = 0;
+    QString imgEtatG;
+    QString imgEtatD;
+    QString imgEtatP;
+    OrderedMap<QString> libelleEkiden;
+    OrderedMap<QString> distanceEkiden;
 
     // Clock, replaceable by tests.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

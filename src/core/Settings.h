@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -11,6 +13,12 @@ namespace qp {
 // The workstation's settings: named text values under the organisation
 // "Norvex" and the application "VindarVindor". The store's file can be
 // injected (tests, a second workstation on one machine).
+//
+// Value names compare without regard to case, as registry names did: a value
+// is read, written and removed under the spelling it was first stored with
+// (INI keys themselves are case-sensitive, so the lookup goes through the
+// stored names). Every write is flushed at once; a write that cannot reach
+// the file leaves nothing behind in memory, so that no later read sees it.
 class Settings {
 public:
     static constexpr const char *kOrganisation = "Norvex";
@@ -24,14 +32,26 @@ public:
 
     QString filePath() const;
 
-    // Raw access: a missing value reads as an invalid (null) QString.
+    // Raw access: a missing value reads as an invalid (null) QString. A text
+    // is cut before its first NUL; a binary value (QByteArray) reads as the
+    // signed 16-bit number of its first two bytes, low byte first.
     QString raw(const QString &name) const;
     // Writes and flushes; false when the store cannot be written.
     bool writeRaw(const QString &name, const QString &value);
     bool remove(const QString &name);
+    // Removes `removeNames` then writes `values`, flushed once; false (and
+    // nothing changed) when the store cannot be written.
+    bool writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);
+    // Stored value names, as spelt in the store.
     QStringList names() const;
+    // False when the store's file cannot be read (it is then read as empty).
+    bool isReadable() const;
 
 private:
+    QString storedName(const QString &name) const;
+    bool canWrite() const;
+    bool apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);
+
     std::unique_ptr<QSettings> m_store;
 };
 

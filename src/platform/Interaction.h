@@ -68,6 +68,18 @@ public:
 
     // Opens a document with the desktop's handler; false when it could not.
     virtual bool openDocument(const QString &path) = 0;
+
+    // The error dialog: the failing procedure, the error number (shown in the
+    // title when not 0), the composed message and a comment; modal. Without a
+    // dialog of its own a port shows the message in a warning box.
+    virtual void errorDialog(const QString &procedure, qint32 number, const QString &text,
+                             const QString &comment)
+    {
+        (void)procedure;
+        (void)number;
+        (void)comment;
+        message(text, Buttons::Ok, Icon::Exclamation);
+    }
 };
 
 } // namespace qp

@@ -1,5 +1,7 @@
 #include "shell/QtInteraction.h"
 
+#include "shell/ErrorDialog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -146,6 +148,16 @@ bool QtInteraction::escapePressed()
 void QtInteraction::resetEscape() { m_escape = false; }
 
 bool QtInteraction::openDocument(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+void QtInteraction::errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)
+{
+    ErrorDialog dialog(m_window);
+    dialog.setPassNomFonction(procedure);
+    dialog.setPassNumErreur(number);
+    dialog.setPassLibErreur(text);
+    dialog.setPassCommentaires(comment);
+    dialog.exec();
+}
 
 bool QtInteraction::eventFilter(QObject *watched, QEvent *event)
 {

@@ -36,6 +36,7 @@ public:
     bool escapePressed() override;
     void resetEscape() override;
     bool openDocument(const QString &path) override;
+    void errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -33,6 +33,13 @@ public:
     bool progressVisible = false;
     Pointer pointer = Pointer::Default;
     QStringList openedDocuments;
+    struct ErrorDialogShown {
+        QString procedure;
+        qint32 number = 0;
+        QString message;
+        QString comment;
+    };
+    QList<ErrorDialogShown> errorDialogs; // every error dialog shown, in order
 
     QStringList messageTexts() const;
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
@@ -55,6 +62,11 @@ public:
     {
         openedDocuments << path;
         return true;
+    }
+
+    void errorDialog(const QString &procedure, qint32 number, const QString &message, const QString &comment) override
+    {
+        errorDialogs.append({procedure, number, message, comment});
     }
 
 private:

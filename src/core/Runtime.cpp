@@ -1,0 +1,329 @@
+#include "core/Runtime.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace qp {
+
+namespace rt {
+
+QString standardDescription(qint32 number)
+{
+    static const QHash<qint32, QString> texts = {
+        {3, QStringLiteral("Return sans GoSub")},
+        {5, QStringLiteral("Argument ou appel de procédure incorrect")},
+        {6, QStringLiteral("Dépassement de capacité")},
+        {7, QStringLiteral("Mémoire insuffisante")},
+        {9, QStringLiteral("L'indice n'appartient pas à la sélection")},
+        {10, QStringLiteral("Ce tableau est fixe ou temporairement verrouillé")},
+        {11, QStringLiteral("Division par zéro")},
+        {13, QStringLiteral("Incompatibilité de type")},
+        {14, QStringLiteral("Espace de chaîne insuffisant")},
+        {52, QStringLiteral("Nom ou numéro de fichier incorrect")},
+        {53, QStringLiteral("Fichier introuvable")},
+        {54, QStringLiteral("Mode d'accès au fichier incorrect")},
+        {55, QStringLiteral("Fichier déjà ouvert")},
+        {57, QStringLiteral("Erreur d'entrée/sortie de périphérique")},
+        {58, QStringLiteral("Fichier déjà existant")},
+        {61, QStringLiteral("Disque plein")},
+        {62, QStringLiteral("L'entrée dépasse la fin de fichier")},
+        {68, QStringLiteral("Périphérique non disponible")},
+        {70, QStringLiteral("Permission refusée")},
+        {71, QStringLiteral("Disque non prêt")},
+        {75, QStringLiteral("Erreur d'accès au chemin/fichier")},
+        {76, QStringLiteral("Chemin d'accès introuvable")},
+        {91, QStringLiteral("Variable objet ou variable de bloc With non définie")},
+        {94, QStringLiteral("Utilisation incorrecte de Null")},
+    };
+    return texts.value(number, QStringLiteral("Erreur définie par l'application ou par l'objet"));
+}
+
+Error error(qint32 number, const QString &source) { return Error(number, standardDescription(number), source); }
+
+void raise(qint32 number) { throw error(number); }
+
+} // namespace rt
+
+// ---------------------------------------------------------------------------
+
+namespace {
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+} // namespace
+
+double val(const QString &text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c))
+            s.append(c);
+
+    qsizetype i = 0;
+    QString num;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        num.append(s[i++]);
+    bool digits = false;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+        num.append(s[i++]);
+        digits = true;
+    }
+    if (i < s.size() && s[i] == u'.') {
+        num.append(s[i++]);
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            num.append(s[i++]);
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+            exp.append(s[j++]);
+        bool expDigits = false;
+        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
+            exp.append(s[j++]);
+            expDigits = true;
+        }
+        if (expDigits)
+            num.append(exp);
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+std::optional<double> toNumber(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*([+-]?)\s*(\d*)(?:([.,])(\d*))?(?:[eE]([+-]?\d+))?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString intPart = m.captured(2);
+    const QString fracPart = m.captured(4);
+    if (intPart.isEmpty() && fracPart.isEmpty())
+        return std::nullopt;
+    QString canonical = m.captured(1) + (intPart.isEmpty() ? QStringLiteral("0") : intPart);
+    if (!fracPart.isEmpty())
+        canonical += QLatin1Char('.') + fracPart;
+    if (m.capturedLength(5) > 0)
+        canonical += QLatin1Char('e') + m.captured(5);
+    bool ok = false;
+    const double v = canonical.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool isNumeric(const QString &text) { return toNumber(text).has_value(); }
+
+bool isNumeric(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return isNumeric(value.toString());
+    default:
+        return false;
+    }
+}
+
+double roundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    if (diff < 0.5)
+        return floor;
+    if (diff > 0.5)
+        return floor + 1.0;
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+double roundHalfEven(double value, int decimals)
+{
+    if (decimals <= 0 || !std::isfinite(value))
+        return roundHalfEven(value);
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    // A decimal half (0.25 at one place, 372.35 ...) rarely is exact in binary:
+    // treat a value within a few ulps of a half as that half.
+    const double floor = std::floor(scaled);
+    const double diff = scaled - floor;
+    const double eps = 1e-9 * std::max(1.0, std::fabs(scaled));
+    double r;
+    if (std::fabs(diff - 0.5) <= eps)
+        r = std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+    else
+        r = diff < 0.5 ? floor : floor + 1.0;
+    return r / scale;
+}
+
+std::optional<qint32> toLong(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = roundHalfEven(value);
+    if (r < static_cast<double>(std::numeric_limits<qint32>::min()) ||
+        r > static_cast<double>(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return static_cast<qint32>(r);
+}
+
+std::optional<qint16> toInt16(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = roundHalfEven(value);
+    if (r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return static_cast<qint16>(r);
+}
+
+namespace {
+double numberOf(const QVariant &value)
+{
+    if (value.isNull())
+        rt::raise(rt::kTypeMismatch);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1.0 : 0.0;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        const auto n = toNumber(value.toString());
+        if (!n)
+            rt::raise(rt::kTypeMismatch);
+        return *n;
+    }
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        rt::raise(rt::kTypeMismatch);
+    return d;
+}
+} // namespace
+
+qint32 CLng(const QVariant &value)
+{
+    const auto r = toLong(numberOf(value));
+    if (!r)
+        rt::raise(rt::kOverflow);
+    return *r;
+}
+
+qint16 CInt(const QVariant &value)
+{
+    const auto r = toInt16(numberOf(value));
+    if (!r)
+        rt::raise(rt::kOverflow);
+    return *r;
+}
+
+QString properCase(const QString &text)
+{
+    QString out = text.toLower();
+    bool start = true;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i] == u' ') {
+            start = true;
+            continue;
+        }
+        if (start)
+            out[i] = out[i].toUpper();
+        start = false;
+    }
+    return out;
+}
+
+int expandYear(int year)
+{
+    if (year >= 0 && year <= 29)
+        return 2000 + year;
+    if (year >= 30 && year <= 99)
+        return 1900 + year;
+    return year;
+}
+
+QString formatDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})([/.-])(\d{1,2})(?:\2(\d{1,4}))?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(3).toInt();
+    int year = QDate::currentDate().year();
+    if (m.capturedLength(4) > 0) {
+        year = m.captured(4).toInt();
+        if (m.capturedLength(4) <= 2)
+            year = expandYear(year);
+        else if (m.capturedLength(4) == 3)
+            return {};
+    }
+    return QDate(year, month, day);
+}
+
+QTime parseTime(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    const int h = m.captured(1).toInt();
+    const int mi = m.captured(2).toInt();
+    const int s = m.capturedLength(3) > 0 ? m.captured(3).toInt() : 0;
+    return QTime(h, mi, s); // invalid beyond 23:59:59
+}
+
+bool isDate(const QString &text)
+{
+    if (parseDate(text).isValid() || parseTime(text).isValid())
+        return true;
+    const QString t = text.trimmed();
+    const qsizetype space = t.indexOf(u' ');
+    if (space < 0)
+        return false;
+    return parseDate(t.left(space)).isValid() && parseTime(t.mid(space + 1)).isValid();
+}
+
+bool isDate(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return true;
+    case QMetaType::QString:
+        return isDate(value.toString());
+    default:
+        return false;
+    }
+}
+
+} // namespace qp

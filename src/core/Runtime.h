@@ -1,0 +1,229 @@
+#pragma once
+
+// The semantics of the original runtime that the program's rules rely on:
+// an insertion-ordered dictionary, the leading-number reader, the numeric and
+// date tests, half-to-even rounding with overflow detection, proper case,
+// Null versus empty text, two-digit years and dd/MM/yyyy dates. Everything
+// here is pure and has no state.
+
+#include "platform/Error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <optional>
+#include <utility>
+
+namespace qp {
+
+// ---------------------------------------------------------------------------
+// Runtime error numbers and their standard French descriptions.
+namespace rt {
+inline constexpr qint32 kInvalidCall = 5;     // "Argument ou appel de procédure incorrect"
+inline constexpr qint32 kOverflow = 6;        // "Dépassement de capacité"
+inline constexpr qint32 kSubscript = 9;       // "L'indice n'appartient pas à la sélection"
+inline constexpr qint32 kDivisionByZero = 11; // "Division par zéro"
+inline constexpr qint32 kTypeMismatch = 13;   // "Incompatibilité de type"
+inline constexpr qint32 kFileNotFound = 53;   // "Fichier introuvable"
+inline constexpr qint32 kPathNotFound = 76;   // "Chemin d'accès introuvable"
+inline constexpr qint32 kInvalidNull = 94;    // "Utilisation incorrecte de Null"
+
+// Program name used as the source of the runtime's own errors.
+inline const QString kSource = QStringLiteral("Quorel Pedral");
+
+// The runtime's description of an error number; numbers it does not know
+// (custom numbers included) get "Erreur définie par l'application ou par l'objet".
+QString standardDescription(qint32 number);
+// A runtime error with its standard description.
+Error error(qint32 number, const QString &source = kSource);
+[[noreturn]] void raise(qint32 number);
+} // namespace rt
+
+// ---------------------------------------------------------------------------
+// Insertion-ordered dictionary. Keys are kept in their first spelling and in
+// insertion order; lookups follow the key mode.
+enum class KeyMode {
+    Exact,           // keys compare as typed
+    CaseInsensitive, // "Nom" and "NOM" are one key; the first spelling is kept
+    LowerCase        // keys are stored lower-cased (field dictionaries)
+};
+
+template <typename T>
+class OrderedMap {
+public:
+    using Entry = std::pair<QString, T>;
+
+    OrderedMap() = default;
+    explicit OrderedMap(KeyMode mode) : m_mode(mode) {}
+    OrderedMap(std::initializer_list<Entry> entries, KeyMode mode = KeyMode::Exact) : m_mode(mode)
+    {
+        for (const Entry &e : entries)
+            insert(e.first, e.second);
+    }
+
+    KeyMode keyMode() const { return m_mode; }
+    qsizetype size() const { return m_entries.size(); }
+    qsizetype count() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    bool contains(const QString &key) const { return m_index.contains(norm(key)); }
+
+    // Sets the value; an existing key keeps its place.
+    void insert(const QString &key, const T &value)
+    {
+        const QString k = norm(key);
+        const auto it = m_index.constFind(k);
+        if (it != m_index.cend()) {
+            m_entries[*it].second = value;
+            return;
+        }
+        m_index.insert(k, m_entries.size());
+        m_entries.append({m_mode == KeyMode::LowerCase ? k : key, value});
+    }
+    // Adds a new key; false (nothing changed) when the key is already there.
+    bool add(const QString &key, const T &value)
+    {
+        if (contains(key))
+            return false;
+        insert(key, value);
+        return true;
+    }
+    T value(const QString &key, const T &defaultValue = T()) const
+    {
+        const auto it = m_index.constFind(norm(key));
+        return it == m_index.cend() ? defaultValue : m_entries[*it].second;
+    }
+    // Inserts a default value when the key is missing.
+    T &operator[](const QString &key)
+    {
+        if (!contains(key))
+            insert(key, T());
+        return m_entries[m_index.value(norm(key))].second;
+    }
+    bool remove(const QString &key)
+    {
+        const auto it = m_index.constFind(norm(key));
+        if (it == m_index.cend())
+            return false;
+        const qsizetype at = *it;
+        m_entries.removeAt(at);
+        m_index.clear();
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            m_index.insert(norm(m_entries[i].first), i);
+        return true;
+    }
+    void clear()
+    {
+        m_entries.clear();
+        m_index.clear();
+    }
+
+    QStringList keys() const
+    {
+        QStringList out;
+        out.reserve(m_entries.size());
+        for (const Entry &e : m_entries)
+            out << e.first;
+        return out;
+    }
+    QList<T> values() const
+    {
+        QList<T> out;
+        out.reserve(m_entries.size());
+        for (const Entry &e : m_entries)
+            out << e.second;
+        return out;
+    }
+    const Entry &at(qsizetype i) const { return m_entries.at(i); }
+    auto begin() const { return m_entries.cbegin(); }
+    auto end() const { return m_entries.cend(); }
+
+    bool operator==(const OrderedMap &other) const { return m_entries == other.m_entries; }
+
+private:
+    QString norm(const QString &key) const { return m_mode == KeyMode::Exact ? key : key.toLower(); }
+
+    KeyMode m_mode = KeyMode::Exact;
+    QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_index;
+};
+
+using OrderedDict = OrderedMap<QVariant>;
+
+// ---------------------------------------------------------------------------
+// Numbers.
+
+// The leading-number reader: blanks (space, tab, line feed, CR) are skipped
+// anywhere, then an optional sign, digits, a '.' and digits, an optional
+// exponent; reading stops at the first other character. "12abc" -> 12,
+// " 3.5" -> 3.5, "1 2" -> 12, "1,5" -> 1, "" and "abc" -> 0.
+double val(const QString &text);
+
+// A whole text read as a number, as the runtime's numeric test accepts it:
+// surrounding blanks, a leading sign, digits with one decimal separator
+// ('.' or ','), an optional exponent. Nothing when it is not a number.
+std::optional<double> toNumber(const QString &text);
+bool isNumeric(const QString &text);
+// Null and empty are not numeric; numbers are; texts go through toNumber.
+bool isNumeric(const QVariant &value);
+
+// Rounds to the nearest whole number, a half going to the even neighbour.
+double roundHalfEven(double value);
+// Rounds to `decimals` places, a half going to the even neighbour (decimal
+// halves such as 9.75 are recognised despite binary representation).
+double roundHalfEven(double value, int decimals);
+
+// Half-to-even conversion to a 32-bit / 16-bit integer; nothing on overflow.
+std::optional<qint32> toLong(double value);
+std::optional<qint16> toInt16(double value);
+// Conversions as the runtime made them: a number, a numeric text or a Boolean
+// is rounded half to even; Null or a non-number raises Incompatibilité de type
+// (13), a value out of range raises Dépassement de capacité (6).
+qint32 CLng(const QVariant &value);
+qint16 CInt(const QVariant &value);
+
+// ---------------------------------------------------------------------------
+// Texts.
+
+// First letter of every word upper-cased, the rest lower-cased; only a space
+// starts a word ("jean-pierre o'neil" -> "Jean-pierre O'neil").
+QString properCase(const QString &text);
+
+// ---------------------------------------------------------------------------
+// Null versus empty text: QVariant() (or a typed null from the database) is
+// Null; QString("") is an empty text, not Null.
+inline bool isNull(const QVariant &v) { return v.isNull(); }
+// The value, or the replacement when it is Null (empty text by default).
+inline QVariant nz(const QVariant &v, const QVariant &replacement = QString(""))
+{
+    return v.isNull() ? replacement : v;
+}
+// The value as text; Null reads as the empty text.
+inline QString nzText(const QVariant &v) { return v.isNull() ? QString("") : v.toString(); }
+// Null or a text that is empty after trimming.
+inline bool isNullOrBlank(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// ---------------------------------------------------------------------------
+// Dates.
+
+// Two-digit years: 00-29 are 2000-2029, 30-99 are 1930-1999; other years are
+// returned unchanged.
+int expandYear(int year);
+
+// Dates are shown dd/MM/yyyy.
+QString formatDate(const QDate &date);
+// Reads a date typed day first: d/M/yyyy, d/M/yy, with '/', '-' or '.' as
+// separator; d/M alone takes the current year. Surrounding blanks allowed.
+// An invalid date (31/02/2020) gives an invalid QDate.
+QDate parseDate(const QString &text);
+// Reads a clock time H:mm or H:mm:ss (hours 0-23, minutes and seconds 0-59).
+QTime parseTime(const QString &text);
+// A date, a time, or a date followed by a space and a time.
+bool isDate(const QString &text);
+bool isDate(const QVariant &value);
+
+} // namespace qp

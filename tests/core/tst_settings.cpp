@@ -1,0 +1,374 @@
+#include "core/AppContext.h"
+#include "core/ProgramSettings.h"
+#include "core/RegistryStore.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace qp;
+using qp::test::ScriptedInteraction;
+
+namespace {
+const QString kWriteFailure = QStringLiteral("Impossible de créer la clé dans la base de registre\r\n");
+
+// A context over a settings file of its own.
+struct Fixture {
+    qp::test::TempInstall install;
+    ScriptedInteraction ui;
+    AppContext ctx;
+    explicit Fixture(const QString &settingsPath = {})
+    {
+        ctx.settings = std::make_unique<Settings>(settingsPath.isEmpty() ? install.settingsFile() : settingsPath);
+        ctx.interaction = &ui;
+        ctx.databasePath = install.baseFolder() + "/Vindar.db";
+    }
+    Settings &store() { return *ctx.settings; }
+    void writeFile(const QByteArray &content)
+    {
+        QFile f(install.settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    void createDatabaseFile(int bytes)
+    {
+        QFile f(ctx.databasePath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+    }
+};
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void emptyAndMarkerReadAsMissing();
+    void valueNamesIgnoreCase();
+    void rawReadingRules();
+    void numericGetters_data();
+    void numericGetters();
+    void truthSettings_data();
+    void truthSettings();
+    void importFolderKeepsFolderPart();
+    void firstRunDefaults();
+    void defaultsKeepExistingValues();
+    void missingDatabaseFailsTailleBdd();
+    void ekidenLegsInNumericOrder();
+    void ekidenLegTextRules();
+    void ekidenLegWithoutSeparatorFailsInLabelMode();
+    void replacingLegsDropsTheWholeFamily();
+    void placingTablePoints();
+    void sortByLeadingNumber();
+    void unwritableStore_data();
+    void unwritableStore();
+};
+
+void TestSettings::emptyAndMarkerReadAsMissing()
+{
+    Fixture f;
+    QCOMPARE(mRegistre::GetValeurRegistre(f.ctx, "jamais"), QString(" "));
+    QVERIFY(mRegistre::SetImgEtatG(f.ctx, ""));
+    QCOMPARE(mRegistre::GetImgEtatG(f.ctx), QString(" "));
+    QVERIFY(mRegistre::SetImgEtatD(f.ctx, " "));
+    QCOMPARE(mRegistre::GetImgEtatD(f.ctx), QString(" "));
+    QVERIFY(mRegistre::SetBase(f.ctx, "/srv/base/Vindar.db"));
+    QCOMPARE(mRegistre::GetBase(f.ctx), QString("/srv/base/Vindar.db"));
+    // Another Settings object over the same file sees the value: it was flushed.
+    Settings other(f.install.settingsFile());
+    QCOMPARE(other.raw("base"), QString("/srv/base/Vindar.db"));
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void TestSettings::valueNamesIgnoreCase()
+{
+    Fixture f;
+    f.writeFile("[General]\nIMGETATG=/img/gauche.png\n");
+    QCOMPARE(mRegistre::GetImgEtatG(f.ctx), QString("/img/gauche.png"));
+    QVERIFY(mRegistre::SetImgEtatG(f.ctx, "/img/autre.png"));
+    QCOMPARE(f.store().names(), QStringList({"IMGETATG"})); // one value, first spelling kept
+    QCOMPARE(mRegistre::GetImgEtatG(f.ctx), QString("/img/autre.png"));
+}
+
+void TestSettings::rawReadingRules()
+{
+    Fixture f;
+    // A text with a NUL inside reads as the text before it.
+    QVERIFY(f.store().writeRaw("x", QString("ab") + QChar(u'\0') + QString("cd")));
+    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "x"), QString("ab"));
+    QCOMPARE(mCommun_Registre::CouperNul(QString("ab") + QChar(u'\0') + "cd"), QString("ab"));
+    QCOMPARE(mCommun_Registre::CouperNul("abc"), QString("abc"));
+    // A binary value reads as the signed 16-bit number of its first two bytes.
+    f.writeFile("[General]\nb=@ByteArray(\\x1\\x1)\nn=@ByteArray(\\xff\\xff\\0\\0)\nlist=a,b\n");
+    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "b"), QString("257"));
+    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "n"), QString("-1"));
+    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "list"), QString("a,b"));
+    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "absent"), QString(""));
+}
+
+void TestSettings::numericGetters_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("number") << "11" << 11;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("leading number") << "12abc" << 12;
+    QTest::newRow("blank") << " " << 0;
+    QTest::newRow("half to even") << "2.5" << 2;
+    QTest::newRow("beyond 16 bits") << "70000" << 0;
+    QTest::newRow("negative") << "-3" << -3;
+}
+
+void TestSettings::numericGetters()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    Fixture f;
+    QVERIFY(mRegistre::SetValeurRegistre(f.ctx, stored, "DebutSaison_Mois"));
+    QCOMPARE(int(mRegistre::GetDebutSaisonMois(f.ctx)), expected);
+    QVERIFY(mRegistre::SetChgtCategJour(f.ctx, 15));
+    QCOMPARE(f.store().raw("ChgtCateg_Jour"), QString("15"));
+}
+
+void TestSettings::truthSettings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored"); // empty: never written
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("club maitre 2") << "ClubMaitre" << "2" << true;
+    QTest::newRow("club maitre 1") << "ClubMaitre" << "1" << true;
+    QTest::newRow("club maitre 0") << "ClubMaitre" << "0" << false;
+    QTest::newRow("club maitre Faux") << "ClubMaitre" << "Faux" << false;
+    QTest::newRow("club maitre missing") << "ClubMaitre" << "" << true;
+    QTest::newRow("temps reel o") << "Mode_Temps_Reel" << "o" << true;
+    QTest::newRow("temps reel O") << "Mode_Temps_Reel" << "O" << true;
+    QTest::newRow("temps reel Oui") << "Mode_Temps_Reel" << "Oui" << false;
+    QTest::newRow("temps reel missing") << "Mode_Temps_Reel" << "" << false;
+    QTest::newRow("categ 1 is Vx") << "TypeGestionCateg" << "1" << true;
+    QTest::newRow("categ 2 is not Vx") << "TypeGestionCateg" << "2" << false;
+    QTest::newRow("categ 0 is not Vx") << "TypeGestionCateg" << "0" << false;
+}
+
+void TestSettings::truthSettings()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    QFETCH(bool, expected);
+    Fixture f;
+    if (!stored.isEmpty())
+        QVERIFY(mRegistre::SetValeurRegistre(f.ctx, stored, name));
+    if (name == "ClubMaitre")
+        QCOMPARE(mMain::IsClubMaitre(f.ctx), expected);
+    else if (name == "Mode_Temps_Reel")
+        QCOMPARE(mRegistre::IsModeTempsReel(f.ctx), expected);
+    else {
+        QCOMPARE(mMain::IsGestionCategVx(f.ctx), expected);
+        QCOMPARE(mMain::IsGestionCategMx(f.ctx), stored == "2");
+    }
+}
+
+void TestSettings::importFolderKeepsFolderPart()
+{
+    Fixture f;
+    QVERIFY(mRegistre::SetRepertoireDefaultImport(f.ctx, "/data/imports/licencies.txt"));
+    QCOMPARE(mRegistre::GetRepertoireDefaultImport(f.ctx), QString("/data/imports/"));
+    QVERIFY(mRegistre::SetRepertoireDefaultExport(f.ctx, "C:\\exports\\resultats.txt"));
+    QCOMPARE(mRegistre::GetRepertoireDefaultExport(f.ctx), QString("C:\\exports\\"));
+}
+
+void TestSettings::firstRunDefaults()
+{
+    Fixture f;
+    f.createDatabaseFile(1234);
+    mMain::InitParametresDefaut(f.ctx);
+    QCOMPARE(f.ctx.debutSaisonJour, qint16(1));
+    QCOMPARE(f.ctx.debutSaisonMois, qint16(11));
+    QCOMPARE(f.ctx.chgtCategJour, qint16(1));
+    QCOMPARE(f.ctx.chgtCategMois, qint16(1));
+    QCOMPARE(f.ctx.imgEtatG, QString(" "));
+    QCOMPARE(f.ctx.imgEtatP, QString(" "));
+    QCOMPARE(f.ctx.niveauMenu, 2);
+    QCOMPARE(f.ctx.libelleEkiden.keys(),
+             QStringList({"1_Ekiden", "2_Ekiden", "3_Ekiden", "4_Ekiden", "5_Ekiden", "6_Ekiden"}));
+    QCOMPARE(f.ctx.libelleEkiden.values(), QList<QString>({"5km", "10km", "5km", "10km", "5km", "7km"}));
+    int total = 0;
+    for (const QString &d : f.ctx.distanceEkiden.values())
+        total += d.toInt();
+    QCOMPARE(total, 42195);
+    QCOMPARE(f.store().raw("6_Ekiden"), QString("7km_7195"));
+    QCOMPARE(f.store().raw("DebutSaison_Mois"), QString("11"));
+    QCOMPARE(f.store().raw("ClubMaitre"), QString("1"));
+    QCOMPARE(f.store().raw("TypeGestionCateg"), QString("0"));
+    QCOMPARE(f.store().raw("TailleBdd"), QString("1234"));
+    QCOMPARE(f.store().raw("IntervalMaj"), QString("15"));
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void TestSettings::defaultsKeepExistingValues()
+{
+    Fixture f;
+    f.writeFile("[General]\nDebutSaison_Jour=abc\nDebutSaison_Mois=9\n3_Ekiden=Relais_2500\nClubMaitre=0\n"
+                "TypeGestionCateg=2\nTailleBdd=99\nIntervalMaj=30\n");
+    mMain::InitParametresDefaut(f.ctx); // no database file: TailleBdd is there, so no size is read
+    QCOMPARE(f.ctx.debutSaisonJour, qint16(1));
+    QCOMPARE(f.store().raw("DebutSaison_Jour"), QString("1"));
+    QCOMPARE(f.ctx.debutSaisonMois, qint16(9));
+    QCOMPARE(f.ctx.libelleEkiden.keys(), QStringList({"3_Ekiden"}));
+    QCOMPARE(f.ctx.libelleEkiden.value("3_Ekiden"), QString("Relais"));
+    QCOMPARE(f.ctx.distanceEkiden.value("3_Ekiden"), QString("2500"));
+    QCOMPARE(f.store().raw("ClubMaitre"), QString("0"));
+    QCOMPARE(f.store().raw("TypeGestionCateg"), QString("2"));
+    QCOMPARE(f.store().raw("TailleBdd"), QString("99"));
+    QCOMPARE(f.store().raw("IntervalMaj"), QString("30"));
+}
+
+void TestSettings::missingDatabaseFailsTailleBdd()
+{
+    Fixture f;
+    try {
+        mMain::InitParametresDefaut(f.ctx);
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), 53);
+        QCOMPARE(e.description(), QString("Fichier introuvable"));
+    }
+    // Steps before the size were done.
+    QCOMPARE(f.store().raw("ClubMaitre"), QString("1"));
+    QCOMPARE(f.store().raw("IntervalMaj"), QString());
+}
+
+void TestSettings::ekidenLegsInNumericOrder()
+{
+    Fixture f;
+    QByteArray ini = "[General]\n";
+    for (int i = 10; i >= 1; --i)
+        ini += QByteArray::number(i) + "_Ekiden=L" + QByteArray::number(i) + "_" + QByteArray::number(i * 1000) + "\n";
+    ini += "base=/x.db\n";
+    f.writeFile(ini);
+    const auto labels = mRegistre::GetListeParcoursEkiden(f.ctx);
+    QCOMPARE(labels.size(), 10);
+    QCOMPARE(labels.keys().first(), QString("1_Ekiden"));
+    QCOMPARE(labels.keys().last(), QString("10_Ekiden"));
+    QCOMPARE(labels.value("10_Ekiden"), QString("L10"));
+    const auto distances = mRegistre::GetListeDistanceEkiden(f.ctx);
+    QCOMPARE(distances.keys(), labels.keys());
+    QCOMPARE(distances.value("9_Ekiden"), QString("9000"));
+}
+
+void TestSettings::ekidenLegTextRules()
+{
+    Fixture f;
+    f.writeFile("[General]\n1_Ekiden=Aller_retour_5000\n2_Ekiden=Boucle_abc\n3_ekiden=ignored\n");
+    const auto labels = mRegistre::GetDicoEkiden(f.ctx, 0);
+    QCOMPARE(labels.keys(), QStringList({"1_Ekiden", "2_Ekiden"})); // family test is case-sensitive
+    QCOMPARE(labels.value("1_Ekiden"), QString("Aller"));
+    const auto distances = mRegistre::GetDicoEkiden(f.ctx, 1);
+    QCOMPARE(distances.value("1_Ekiden"), QString("0")); // "retour_5000" has no leading number
+    QCOMPARE(distances.value("2_Ekiden"), QString("0"));
+}
+
+void TestSettings::ekidenLegWithoutSeparatorFailsInLabelMode()
+{
+    Fixture f;
+    f.writeFile("[General]\n1_Ekiden=5000\n");
+    QCOMPARE(mRegistre::GetDicoEkiden(f.ctx, 1).value("1_Ekiden"), QString("5000"));
+    QVERIFY_THROWS_EXCEPTION(Error, mRegistre::GetDicoEkiden(f.ctx, 0));
+}
+
+void TestSettings::replacingLegsDropsTheWholeFamily()
+{
+    Fixture f;
+    f.createDatabaseFile(10);
+    mMain::InitParametresDefaut(f.ctx);
+    OrderedMap<QString> labels{{"1E", "A"}, {"2E", "B"}, {"3E", "C"}, {"4E", "D"}};
+    OrderedMap<QString> distances{{"1E", "100"}, {"2E", "200"}, {"3E", "300"}, {"4E", "400"}};
+    QVERIFY(mRegistre::SetDicoEkiden(f.ctx, labels, distances));
+    const auto read = mRegistre::GetListeParcoursEkiden(f.ctx);
+    QCOMPARE(read.keys(), QStringList({"1_Ekiden", "2_Ekiden", "3_Ekiden", "4_Ekiden"}));
+    QCOMPARE(read.values(), QList<QString>({"A", "B", "C", "D"}));
+    QCOMPARE(f.store().raw("5_Ekiden"), QString());
+    QCOMPARE(f.store().raw("2_Ekiden"), QString("B_200"));
+    QCOMPARE(f.store().raw("IntervalMaj"), QString("15")); // other values untouched
+}
+
+void TestSettings::placingTablePoints()
+{
+    Fixture f;
+    QVERIFY(mRegistre::GetDicoPointsPlacingTable(f.ctx).isEmpty());
+    f.writeFile("[General]\n3_PT=8\n1_PT=20\n2_PT=12\n1_Ekiden=a_1\n");
+    const auto points = mRegistre::GetDicoPointsPlacingTable(f.ctx);
+    QCOMPARE(points.keys(), QStringList({"1P", "2P", "3P"}));
+    QCOMPARE(points.values(), QList<qint32>({20, 12, 8}));
+
+    OrderedMap<qint32> replaced{{"1P", 10}, {"2P", 5}};
+    QVERIFY(mRegistre::SetPointsPlacingTable(f.ctx, replaced));
+    QCOMPARE(mRegistre::GetPointsPlacingTable(f.ctx), replaced);
+    QCOMPARE(f.store().raw("3_PT"), QString());
+    QCOMPARE(f.store().raw("1_PT"), QString("10"));
+    QCOMPARE(f.store().raw("1_Ekiden"), QString("a_1"));
+}
+
+void TestSettings::sortByLeadingNumber()
+{
+    OrderedMap<QString> d{{"10_Ekiden", "j"}, {"2_Ekiden", "b"}, {"1_Ekiden", "a"}};
+    const auto sorted = mFonction::TrierDictionnaire(d);
+    QVERIFY(sorted.has_value());
+    QCOMPARE(sorted->keys(), QStringList({"1_Ekiden", "2_Ekiden", "10_Ekiden"}));
+    QCOMPARE(sorted->values(), QList<QString>({"a", "b", "j"}));
+    QVERIFY(!mFonction::TrierDictionnaire(OrderedMap<QString>{{"1_Ekiden", "a"}, {"01_Ekiden", "b"}}).has_value());
+    QVERIFY(!mFonction::TrierDictionnaire(OrderedMap<QString>{{"x_Ekiden", "a"}}).has_value());
+    QVERIFY(mFonction::TrierDictionnaire(OrderedMap<QString>())->isEmpty());
+}
+
+void TestSettings::unwritableStore_data()
+{
+    QTest::addColumn<QString>("layout"); // how the settings path is made unwritable
+    QTest::newRow("path is a folder") << "folder";
+    QTest::newRow("path under a regular file") << "underFile";
+}
+
+void TestSettings::unwritableStore()
+{
+    QFETCH(QString, layout);
+    qp::test::TempInstall install;
+    QString path;
+    if (layout == "folder") {
+        path = install.path("settings.ini");
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile plain(install.path("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("x");
+        path = install.path("plain/settings.ini");
+    }
+    Fixture f(path);
+
+    QVERIFY(!mRegistre::SetBase(f.ctx, "/srv/Vindar.db"));
+    QCOMPARE(f.ui.messageTexts(), QStringList({kWriteFailure}));
+    QCOMPARE(f.ui.messages[0].icon, Icon::Exclamation);
+    // The failed write is not visible afterwards.
+    QCOMPARE(mRegistre::GetBase(f.ctx), QString(" "));
+    QVERIFY(f.store().raw("base").isNull());
+    QCOMPARE(f.store().isReadable(), layout != "folder"); // a missing file reads as empty
+    QCOMPARE(mCommun_Registre::EcrireRegistre(f.store(), "x", "y"), customError(10613));
+
+    f.ui.messages.clear();
+    QVERIFY(!mRegistre::SetDicoEkiden(f.ctx, mMain::LibellesEkidenDefaut(), mMain::DistancesEkidenDefaut()));
+    QCOMPARE(f.ui.messageTexts(), QStringList({kWriteFailure}));
+    QVERIFY(mRegistre::GetListeParcoursEkiden(f.ctx).isEmpty());
+
+    // Start-up goes on with the defaults in memory after reporting.
+    f.ui.messages.clear();
+    f.createDatabaseFile(10);
+    mMain::InitParametresDefaut(f.ctx);
+    QCOMPARE(f.ctx.debutSaisonMois, qint16(11));
+    QCOMPARE(f.ctx.libelleEkiden.size(), 6);
+    QCOMPARE(f.ctx.distanceEkiden.value("6_Ekiden"), QString("7195"));
+    QVERIFY(!f.ui.messages.isEmpty());
+    for (const QString &m : f.ui.messageTexts())
+        QCOMPARE(m, kWriteFailure);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,77 @@
+#include "platform/Error.h"
+#include "shell/ErrorDialog.h"
+#include "shell/QtInteraction.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace qp;
+
+class TestErrorDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void showsStoredValues();
+    void numberZeroKeepsTitle();
+    void okCloses();
+    void portOpensTheDialog();
+};
+
+void TestErrorDialog::showsStoredValues()
+{
+    ErrorDialog d;
+    d.setPassNomFonction("CalculerPlace");
+    d.setPassNumErreur(customError(637));
+    d.setPassLibErreur("L'athlète participe déjà à cette course\r\n");
+    d.setPassCommentaires("Course 3");
+    QCOMPARE(d.PassNumErreur(), qint32(-2147220867));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.windowTitle(), QString("Erreur N°-2147220867"));
+    QCOMPARE(d.findChild<QLabel *>("lblFonction")->text(), QString("CalculerPlace"));
+    QCOMPARE(d.findChild<QLabel *>("lblErreur")->text(), QString("L'athlète participe déjà à cette course\r\n"));
+    QCOMPARE(d.findChild<QLabel *>("lblCommentaires")->text(), QString("Course 3"));
+    QVERIFY(d.findChild<QLabel *>("lbl4")->isVisible());
+    QCOMPARE(d.findChild<QLabel *>("lbl4")->text(), QString("Commentaires"));
+    QVERIFY(d.isModal());
+}
+
+void TestErrorDialog::numberZeroKeepsTitle()
+{
+    ErrorDialog d;
+    d.setPassLibErreur("x");
+    d.show();
+    QCOMPARE(d.windowTitle(), QString("Une erreur est survenue"));
+    QVERIFY(!d.findChild<QLabel *>("lbl4")->isVisible());
+}
+
+void TestErrorDialog::okCloses()
+{
+    ErrorDialog d;
+    d.show();
+    auto *ok = d.findChild<QPushButton *>("cmdOK");
+    QCOMPARE(ok->text(), QString("OK"));
+    QVERIFY(ok->isDefault());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TestErrorDialog::portOpensTheDialog()
+{
+    QtInteraction port;
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<ErrorDialog *>(w); d && d->isVisible()) {
+                title = d->windowTitle();
+                d->findChild<QPushButton *>("cmdOK")->click();
+            }
+    });
+    port.errorDialog("ImporterJury", 11, "Division par zéro", "");
+    QCOMPARE(title, QString("Erreur N°11"));
+}
+
+QTEST_MAIN(TestErrorDialog)
+#include "tst_errordialog.moc"
