@@ -10,7 +10,7 @@ using namespace qp::test;
 
 namespace {
 const QString kResetQuestion =
-    "L'archivage a eté effectué avec succés.\n"
+    "L'archivage a eté effectué avec succés.\r\n"
     "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci sont archivées ?Il est "
     "très important de nettoyer la base (en répondant oui) pour repartir sur une base 'propre' dans laquelle il "
     "faudra le plus vite possible remplacer la base des licenciés et des clubs.";
@@ -119,7 +119,7 @@ void TestArchive::withoutDatabaseReports1113()
     MaintenanceSession s;
     mSpecifique::ArchiverBdd(*s.base);
     QVERIFY(s.ui.fileRequests.isEmpty());
-    QCOMPARE(s.ui.messageTexts(), QStringList{"Aucune base de données définie\n"});
+    QCOMPARE(s.ui.messageTexts(), QStringList{"Aucune base de données définie\r\n"});
     QCOMPARE(s.ui.messages.first().icon, Icon::Exclamation);
 }
 

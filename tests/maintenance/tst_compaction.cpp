@@ -201,7 +201,7 @@ void TestCompaction::exitTestAsksOnlyWhenTheFileHasGrown()
     s.ui.answer(Answer::No);
     QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, size, current));
     QCOMPARE(current, QFileInfo(s.dbPath()).size());
-    QCOMPARE(s.ui.lastMessage(), QString("La base de données contient beaucoup d'espace perdu.\n"
+    QCOMPARE(s.ui.lastMessage(), QString("La base de données contient beaucoup d'espace perdu.\r\n"
                                          "Voulez-vous la compacter pour réccupérer l'espace perdu ?"));
     QCOMPARE(s.ui.messages.last().defaultButton, DefaultButton::First);
     QCOMPARE(s.ui.messages.last().buttons, Buttons::YesNo);

@@ -10,7 +10,7 @@ using namespace qp::test;
 namespace {
 const QString kQuestion =
     "Le patch de la version 3.5.0 doit être appliqué pour assurer une meilleure cohérence des données. La rubrique "
-    "nationalité doit être remplie par défaut à FRA pour tous les athlètes dont cette donnée est manquante.\n"
+    "nationalité doit être remplie par défaut à FRA pour tous les athlètes dont cette donnée est manquante.\r"
     "voulez-vous appliquer le patch ?";
 using Nationalites = QList<QVariant>;
 
@@ -35,8 +35,6 @@ private Q_SLOTS:
     void patch_data();
     void patch();
     void withoutQualifiableTable();
-    void properCase_data();
-    void properCase();
     void failureIsReportedAndTheStartGoesOn();
 };
 
@@ -50,8 +48,8 @@ void TestDataPatch::patch_data()
     QTest::addColumn<QStringList>("qualifiablesAfter");
 
     QTest::newRow("all filled: case only")
-        << Nationalites{"FRA", "bel", "Esp"} << Nationalites{"ITA"} << QList<Answer>{} << 0
-        << QStringList{"Fra", "Bel", "Esp"} << QStringList{"Ita"};
+        << Nationalites{"FRA", "bel", "Esp", "cote D'IVOIRE"} << Nationalites{"ITA"} << QList<Answer>{} << 0
+        << QStringList{"Fra", "Bel", "Esp", "Cote D'ivoire"} << QStringList{"Ita"};
     QTest::newRow("athletes missing, No")
         << Nationalites{"FRA", QVariant()} << Nationalites{QString("")} << QList<Answer>{Answer::No} << 1
         << QStringList{"Fra", "<null>"} << QStringList{""};
@@ -109,23 +107,6 @@ void TestDataPatch::withoutQualifiableTable()
     mFonctionBdd::PatchDonnees(s.ui, db);
     QCOMPARE(s.ui.messages.size(), 1);
     QCOMPARE(read(db, "tAthlete"), (QStringList{"Fra", "Fra"}));
-}
-
-void TestDataPatch::properCase_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("upper") << "FRA" << "Fra";
-    QTest::newRow("two words") << "cote D'IVOIRE" << "Cote D'ivoire";
-    QTest::newRow("hyphen does not start a word") << "GUINEE-BISSAU" << "Guinee-bissau";
-    QTest::newRow("empty") << "" << "";
-}
-
-void TestDataPatch::properCase()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(mCommun_PatchBDD::casseNomPropre(text), expected);
 }
 
 void TestDataPatch::failureIsReportedAndTheStartGoesOn()

@@ -10,7 +10,7 @@ using namespace qp::test;
 namespace {
 const QString kSaison = "La saison d'athlétisme a changé. Un archivage de la base de données actuelle est nécessaire "
                         "afin de mémoriser toutes vos compétitions et de repartir sur une base vierge intégrant les "
-                        "nouvelles catégories de cette nouvelle saison.\nVoulez-vous archiver la base de données ?";
+                        "nouvelles catégories de cette nouvelle saison.\r\nVoulez-vous archiver la base de données ?";
 } // namespace
 
 class TestReminders : public QObject {
@@ -32,7 +32,7 @@ void TestReminders::licensee_data()
     QTest::addColumn<QString>("interval");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("question"); // empty: none
-    const QString second = "\nVoulez-vous mettre à jour le fichier ?";
+    const QString second = "\r\nVoulez-vous mettre à jour le fichier ?";
     const QString derniere = "La dernière mise à jour de votre fichier licenciés a été effectuée avec des données du ";
     QTest::newRow("never imported") << "15" << QString() << "Votre fichier licenciés n'a jamais été mis à jour." + second;
     QTest::newRow("15 days, interval 15") << "15" << "23/02/2025" << QString();
@@ -76,9 +76,9 @@ void TestReminders::clubTexts()
     ui.answer(Answer::No);
     QVERIFY(!mCommun::DemanderMajFichierClub(ui, 15, "01/01/2025", today));
     QCOMPARE(ui.messageTexts(),
-             (QStringList{"Votre fichier clubs n'a jamais été mis à jour.\nVoulez-vous mettre à jour le fichier ?",
+             (QStringList{"Votre fichier clubs n'a jamais été mis à jour.\r\nVoulez-vous mettre à jour le fichier ?",
                           "La dernière mise à jour de votre fichier clubs a été effectuée avec des données du "
-                          "01/01/2025\nVoulez-vous mettre à jour le fichier ?"}));
+                          "01/01/2025\r\nVoulez-vous mettre à jour le fichier ?"}));
 }
 
 void TestReminders::invalidStoredDateIsAnError()

@@ -2,8 +2,8 @@
 
 #include "core/AppContext.h"
 #include "database/maintenance/Compaction.h"
-#include "database/maintenance/Reglages.h"
-#include "database/maintenance/ReportError.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramSettings.h"
 #include "database/maintenance/StatusMessage.h"
 #include "database/maintenance/WorkingDatabase.h"
 
@@ -47,7 +47,7 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, const QString &archivePat
     if (archived != -1)
         return archived;
     const Answer answer = base.ctx().ui().message(
-        QStringLiteral("L'archivage a eté effectué avec succés.\n"
+        QStringLiteral("L'archivage a eté effectué avec succés.\r\n"
                        "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci "
                        "sont archivées ?Il est très important de nettoyer la base (en répondant oui) pour repartir "
                        "sur une base 'propre' dans laquelle il faudra le plus vite possible remplacer la base des "
@@ -72,7 +72,7 @@ void ArchiverBdd(WorkingDatabase &base)
     Interaction &ui = ctx.ui();
     try {
         if (!base.isOpen())
-            maintenance::raise(1113);
+            raiseMessage(1113);
         const QString folder = dossierArchive(ctx);
         QDir().mkpath(folder);
         const QString file = ui.chooseSaveFile({QStringLiteral("Archivage de la base"), folder, {},
@@ -84,10 +84,10 @@ void ArchiverBdd(WorkingDatabase &base)
         const qint32 result =
             mCommun::ArchiverReinitialiserBdd(base, file, {QStringLiteral("DELETE FROM tQualifiable")});
         if (result == -2)
-            reglages::ecrire(*ctx.settings, QStringLiteral("DateArchivage"), reglages::formatDate(ctx.now().date()));
+            mRegistre::SetDateArchivage(ctx, formatDate(ctx.now().date()));
         mMain::AfficheMessageStatut(ui, mMain::pret(), false);
     } catch (const Error &e) {
-        maintenance::reportError(ui, e);
+        mError::TraiteErreur(ui, e);
         mMain::AfficheMessageStatut(ui, mMain::pret(), false);
     }
 }

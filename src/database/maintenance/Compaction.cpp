@@ -2,7 +2,8 @@
 
 #include "core/AppContext.h"
 #include "database/maintenance/FileReplace.h"
-#include "database/maintenance/Reglages.h"
+#include "core/ProgramSettings.h"
+#include "core/Runtime.h"
 #include "database/maintenance/StatusMessage.h"
 #include "database/maintenance/WorkingDatabase.h"
 
@@ -96,7 +97,7 @@ int croissancePourcent(qint64 referenceSize, qint64 currentSize)
     const double growth = static_cast<double>(currentSize - referenceSize) / static_cast<double>(referenceSize) * 100.0;
     // The old program held the growth in a 16-bit integer and gave up on an
     // overflow, so a file grown beyond that was never offered a compaction.
-    const qint64 rounded = reglages::arrondiPair(growth);
+    const auto rounded = static_cast<qint64>(roundHalfEven(growth));
     constexpr qint64 low = std::numeric_limits<qint16>::min();
     constexpr qint64 high = std::numeric_limits<qint16>::max();
     return static_cast<int>(std::clamp(rounded, low, high));
@@ -112,7 +113,7 @@ bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 
     currentSize = info.size();
     if (croissancePourcent(referenceSize, currentSize) < 25)
         return false;
-    return base.ctx().ui().message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\n"
+    return base.ctx().ui().message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\r\n"
                                                   "Voulez-vous la compacter pour réccupérer l'espace perdu ?"),
                                    Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
 }
@@ -131,11 +132,7 @@ qint32 CompacterBdd(WorkingDatabase &base, const QString &target, const mCommun:
     qint64 size = 0;
     const qint32 result = mCommun::CompacterFichierBdd(base, size, target, hooks);
     if (result == -1) {
-        try {
-            EnregistrerTailleBdd(base, size);
-        } catch (const Error &) {
-            // The size is only the reference of the exit test: the compaction stands.
-        }
+        EnregistrerTailleBdd(base, size);
     }
     ui.setPointer(Pointer::Default);
     mMain::AfficheMessageStatut(ui, mMain::pret(), false);
@@ -149,7 +146,7 @@ bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 
 
 void EnregistrerTailleBdd(WorkingDatabase &base, qint64 size)
 {
-    reglages::ecrire(*base.ctx().settings, QStringLiteral("TailleBdd"), QString::number(size));
+    mRegistre::SetTailleBdd(base.ctx(), QString::number(size));
 }
 
 } // namespace mSpecifique

@@ -1,6 +1,7 @@
 #include "database/maintenance/DataPatch.h"
 
-#include "database/maintenance/ReportError.h"
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
 #include "database/maintenance/StatusMessage.h"
 #include "platform/Database.h"
 
@@ -15,18 +16,6 @@ const QString kVersionPatch = QStringLiteral("3.5.0");
 
 namespace mCommun_PatchBDD {
 
-QString casseNomPropre(const QString &text)
-{
-    QString out = text.toLower();
-    bool debutMot = true;
-    for (QChar &c : out) {
-        if (debutMot)
-            c = c.toUpper();
-        debutMot = c == QLatin1Char(' ');
-    }
-    return out;
-}
-
 void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &table)
 {
     ui.setPointer(Pointer::Busy);
@@ -35,7 +24,7 @@ void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &tabl
     Transaction t(db);
     for (const QVariantMap &row : rows) {
         const QString before = row.value(QStringLiteral("nationalite")).toString();
-        const QString after = casseNomPropre(before);
+        const QString after = properCase(before);
         if (after != before)
             db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Nationalite = ? WHERE rowid = ?"),
                     {after, row.value(QStringLiteral("cle"))});
@@ -58,7 +47,7 @@ qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &v
                 QStringLiteral("Le patch de la version ") + version +
                     QStringLiteral(" doit être appliqué pour assurer une meilleure cohérence des données. La rubrique "
                                    "nationalité doit être remplie par défaut à FRA pour tous les athlètes dont cette "
-                                   "donnée est manquante.\nvoulez-vous appliquer le patch ?"),
+                                   "donnée est manquante.\rvoulez-vous appliquer le patch ?"),
                 Buttons::YesNo, Icon::Question);
             if (a != Answer::Yes)
                 return 0;
@@ -102,7 +91,7 @@ void PatchDonnees(Interaction &ui, Database &db)
                 throw Error(q, QStringLiteral("Le patch des nationalités a échoué."), QStringLiteral("PatchDonnees"));
         }
     } catch (const Error &e) {
-        maintenance::reportError(ui, e);
+        mError::TraiteErreur(ui, e);
     }
     mMain::AfficheMessageStatut(ui, mMain::pret(), false);
     ui.setPointer(Pointer::Default);

@@ -19,10 +19,6 @@ void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &tabl
 qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &version, const QString &table,
                                  bool demander);
 
-// First letter of each word (words start after a space) in upper case, the
-// others in lower case.
-QString casseNomPropre(const QString &text);
-
 } // namespace mCommun_PatchBDD
 
 namespace mFonctionBdd {

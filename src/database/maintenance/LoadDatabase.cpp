@@ -4,8 +4,8 @@
 #include "database/maintenance/Archive.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/DataPatch.h"
-#include "database/maintenance/Reglages.h"
-#include "database/maintenance/ReportError.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramSettings.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QDir>
@@ -65,7 +65,7 @@ void ChargerBdd(WorkingDatabase &base)
         const QString path = QFileInfo(file).absoluteFilePath();
         verifierFichier(path);
         remplacerBase(base, path);
-        reglages::ecrire(*ctx.settings, QStringLiteral("base"), path);
+        mRegistre::SetBase(ctx, path);
         ctx.databasePath = path;
         EnregistrerTailleBdd(base, QFileInfo(path).size());
         ui.message(QStringLiteral("Chargement de la base : %1 effectué avec succès!").arg(QDir::toNativeSeparators(path)),
@@ -73,7 +73,7 @@ void ChargerBdd(WorkingDatabase &base)
         base.controlerVersionBdd();
         mFonctionBdd::PatchDonnees(ui, base.db());
     } catch (const Error &e) {
-        maintenance::reportError(ui, e);
+        mError::TraiteErreur(ui, e);
     }
 }
 

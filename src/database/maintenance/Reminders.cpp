@@ -2,10 +2,24 @@
 
 #include "core/AppContext.h"
 #include "database/maintenance/Archive.h"
-#include "database/maintenance/Reglages.h"
+#include "core/ProgramSettings.h"
+#include "core/Runtime.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 namespace qp {
+
+namespace {
+// A stored date that is not a date is a conversion failure, as the old
+// runtime's conversion raised it.
+QDate lireDate(const QString &text)
+{
+    const QDate d = parseDate(text);
+    if (!d.isValid())
+        throw rt::error(rt::kTypeMismatch);
+    return d;
+}
+
+} // namespace
 
 namespace mCommun {
 
@@ -18,12 +32,12 @@ bool demanderMaj(Interaction &ui, int intervalle, const QString &dateStockee, co
     if (dateStockee.isEmpty()) {
         question = jamais;
     } else {
-        const QDate date = reglages::lireDate(dateStockee);
+        const QDate date = lireDate(dateStockee);
         if (date.daysTo(today) <= intervalle)
             return false;
-        question = derniere + reglages::formatDate(date);
+        question = derniere + formatDate(date);
     }
-    question += QStringLiteral("\nVoulez-vous mettre à jour le fichier ?");
+    question += QStringLiteral("\r\nVoulez-vous mettre à jour le fichier ?");
     return ui.message(question, Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
 }
 
@@ -59,7 +73,7 @@ bool IsChangementSaison(Interaction &ui, int jourDebut, int moisDebut, const QDa
         return false;
     return ui.message(QStringLiteral("La saison d'athlétisme a changé. Un archivage de la base de données actuelle "
                                      "est nécessaire afin de mémoriser toutes vos compétitions et de repartir sur une "
-                                     "base vierge intégrant les nouvelles catégories de cette nouvelle saison.\n"
+                                     "base vierge intégrant les nouvelles catégories de cette nouvelle saison.\r\n"
                                      "Voulez-vous archiver la base de données ?"),
                       Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
 }
@@ -70,17 +84,10 @@ namespace mSpecifique {
 
 namespace {
 
-int intervalle(const Settings &settings)
-{
-    return static_cast<int>(
-        reglages::arrondiPair(reglages::valeurNumerique(reglages::lire(settings, QStringLiteral("IntervalMaj")))));
-}
+int intervalle(const AppContext &ctx) { return CInt(val(mRegistre::GetIntervalMaj(ctx))); }
 
-QString dateStockee(const Settings &settings, const QString &name)
-{
-    const QString v = reglages::lire(settings, name);
-    return v == reglages::absent() ? QString() : v;
-}
+// Empty when no date is stored.
+QString dateStockee(const QString &value) { return value.trimmed().isEmpty() ? QString() : value; }
 
 } // namespace
 
@@ -89,8 +96,7 @@ void ControlerMajLicencie(WorkingDatabase &base, const std::function<void(bool)>
     if (!importerLicencie)
         return;
     AppContext &ctx = base.ctx();
-    if (mCommun::DemanderMajFichierLicencie(ctx.ui(), intervalle(*ctx.settings),
-                                            dateStockee(*ctx.settings, QStringLiteral("MajLicence")),
+    if (mCommun::DemanderMajFichierLicencie(ctx.ui(), intervalle(ctx), dateStockee(mRegistre::GetMajLicence(ctx)),
                                             ctx.now().date()))
         importerLicencie(true);
 }
@@ -100,19 +106,17 @@ void ControlerMajClub(WorkingDatabase &base, const std::function<void()> &import
     if (!importerClub)
         return;
     AppContext &ctx = base.ctx();
-    if (mCommun::DemanderMajFichierClub(ctx.ui(), intervalle(*ctx.settings),
-                                        dateStockee(*ctx.settings, QStringLiteral("MajClub")), ctx.now().date()))
+    if (mCommun::DemanderMajFichierClub(ctx.ui(), intervalle(ctx), dateStockee(mRegistre::GetMajClub(ctx)),
+                                        ctx.now().date()))
         importerClub();
 }
 
 void ControlerChangementSaison(WorkingDatabase &base)
 {
     AppContext &ctx = base.ctx();
-    const Settings &s = *ctx.settings;
-    const int jour = static_cast<int>(reglages::valeurNumerique(reglages::lire(s, QStringLiteral("DebutSaison_Jour"))));
-    const int mois = static_cast<int>(reglages::valeurNumerique(reglages::lire(s, QStringLiteral("DebutSaison_Mois"))));
-    const QDate archive = reglages::lireDate(reglages::lire(s, QStringLiteral("DateArchivage")));
-    if (mCommun::IsChangementSaison(ctx.ui(), jour, mois, archive, ctx.now().date()))
+    const QDate archive = lireDate(mRegistre::GetDateArchivage(ctx));
+    if (mCommun::IsChangementSaison(ctx.ui(), mRegistre::GetDebutSaisonJour(ctx), mRegistre::GetDebutSaisonMois(ctx),
+                                    archive, ctx.now().date()))
         mSpecifique::ArchiverBdd(base);
 }
 

@@ -1,7 +1,7 @@
 #include "database/maintenance/UpdaterFile.h"
 
 #include "core/AppContext.h"
-#include "database/maintenance/Reglages.h"
+#include "core/ProgramSettings.h"
 #include "platform/Error.h"
 
 #include <QFile>
@@ -90,7 +90,7 @@ namespace mSpecifique {
 
 qint32 InitFichierMiseAJour(const AppContext &ctx)
 {
-    QString serveur = reglages::lire(*ctx.settings, QString::fromLatin1(kReglageServeur)).trimmed();
+    QString serveur = mRegistre::GetValeurRegistre(ctx, QString::fromLatin1(kReglageServeur)).trimmed();
     if (serveur.isEmpty())
         serveur = QString::fromLatin1(kServeurParDefaut);
     while (serveur.endsWith(QLatin1Char('/')))
