@@ -1,6 +1,7 @@
 #include "shell/QtInteraction.h"
 
 #include "shell/ErrorDialog.h"
+#include "shell/ProgressPane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QUrl>
 
 namespace qp {
@@ -25,7 +25,10 @@ Answer QtInteraction::message(const MessageBox &box)
 {
     QMessageBox mb(m_window);
     mb.setWindowTitle(box.title.isEmpty() ? QStringLiteral("Quorel Pedral") : box.title);
-    mb.setText(box.text);
+    // Texts carry the old line breaks (CR LF, or a lone CR); a box breaks on LF.
+    QString text = box.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mb.setText(text);
     switch (box.icon) {
     case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
     case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
@@ -106,17 +109,21 @@ void QtInteraction::setStatusText(const QString &paneKey, const QString &text)
 
 void QtInteraction::showProgress(int maximum)
 {
-    if (!m_progress)
-        return;
-    m_progress->setRange(0, qMax(1, maximum));
-    m_progress->setValue(0);
-    m_progress->show();
+    m_progressMaximum = qMax(1, maximum);
+    m_percent = 0;
+    if (m_progress)
+        m_progress->Init();
 }
 
 void QtInteraction::setProgress(int value)
 {
-    if (m_progress)
-        m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum()));
+    // The display shows a percentage and lets window events run at each
+    // change; a fill of many rows changes it at most a hundred times.
+    const int percent = static_cast<int>(qint64(value) * 100 / m_progressMaximum);
+    if (!m_progress || percent == m_percent)
+        return;
+    m_percent = percent;
+    m_progress->ChangeValeurProgress(percent);
 }
 
 void QtInteraction::hideProgress()

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "database/maintenance/DatabaseStructure.h"
+
+namespace qp {
+
+// The program's structure services for the working database.
+class ProgramStructure : public DatabaseStructure {
+public:
+    void createDatabase(const QString &path) override;
+    QString versionStructure(Database &db) override;
+    qint32 controlerVersionBdd(AppContext &ctx) override;
+};
+
+} // namespace qp
