@@ -97,20 +97,55 @@ double val(const QString &text)
 
 std::optional<double> toNumber(const QString &text)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*([+-]?)\s*(\d*)(?:([.,])(\d*))?(?:[eE]([+-]?\d+))?\s*$)"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    // Hand-written scan (called for every typed or formatted performance):
+    // blanks, sign, blanks, digits [sep digits] [e sign digits], blanks.
+    const qsizetype n = text.size();
+    const QChar *c = text.constData();
+    auto isAsciiDigit = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
+    auto isSpace = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f' || ch == u'\v'; };
+    qsizetype i = 0;
+    while (i < n && isSpace(c[i]))
+        ++i;
+    QByteArray canonical;
+    canonical.reserve(n + 2);
+    if (i < n && (c[i] == u'+' || c[i] == u'-'))
+        canonical.append(char(c[i++].unicode()));
+    while (i < n && isSpace(c[i]))
+        ++i;
+    bool digits = false;
+    while (i < n && isAsciiDigit(c[i])) {
+        canonical.append(char(c[i++].unicode()));
+        digits = true;
+    }
+    if (i < n && (c[i] == u'.' || c[i] == u',')) {
+        ++i;
+        canonical.append('.');
+        while (i < n && isAsciiDigit(c[i])) {
+            canonical.append(char(c[i++].unicode()));
+            digits = true;
+        }
+    }
+    if (!digits)
         return std::nullopt;
-    const QString intPart = m.captured(2);
-    const QString fracPart = m.captured(4);
-    if (intPart.isEmpty() && fracPart.isEmpty())
+    if (i < n && (c[i] == u'e' || c[i] == u'E')) {
+        qsizetype j = i + 1;
+        QByteArray exp("e");
+        if (j < n && (c[j] == u'+' || c[j] == u'-'))
+            exp.append(char(c[j++].unicode()));
+        bool expDigits = false;
+        while (j < n && isAsciiDigit(c[j])) {
+            exp.append(char(c[j++].unicode()));
+            expDigits = true;
+        }
+        if (!expDigits)
+            return std::nullopt;
+        canonical.append(exp);
+        i = j;
+    }
+    while (i < n && isSpace(c[i]))
+        ++i;
+    if (i != n)
         return std::nullopt;
-    QString canonical = m.captured(1) + (intPart.isEmpty() ? QStringLiteral("0") : intPart);
-    if (!fracPart.isEmpty())
-        canonical += QLatin1Char('.') + fracPart;
-    if (m.capturedLength(5) > 0)
-        canonical += QLatin1Char('e') + m.captured(5);
     bool ok = false;
     const double v = canonical.toDouble(&ok);
     if (!ok || !std::isfinite(v))

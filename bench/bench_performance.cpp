@@ -1,0 +1,159 @@
+// Baseline for the performance formatting and the time arithmetic: one
+// million values per iteration.
+
+#include "core/Performance.h"
+#include "core/TimeArithmetic.h"
+#include "platform/Interaction.h"
+
+#include <QString>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kCount = 1'000'000;
+
+// A port that shows nothing (no failure is expected here).
+class NullInteraction : public qp::Interaction {
+public:
+    qp::Answer message(const qp::MessageBox &) override { return qp::Answer::Ok; }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString chooseOpenFile(const qp::FileRequest &) override { return {}; }
+    QString chooseSaveFile(const qp::FileRequest &) override { return {}; }
+    QString chooseFolder(const qp::FileRequest &) override { return {}; }
+    void setStatusText(const QString &, const QString &) override {}
+    void showProgress(int) override {}
+    void setProgress(int) override {}
+    void hideProgress() override {}
+    void setPointer(qp::Pointer) override {}
+    bool openDocument(const QString &) override { return false; }
+};
+
+// Times from 10 s to 3 h, with a few status texts and empty performances.
+const QStringList &rawPerformances()
+{
+    static const QStringList values = [] {
+        QStringList out;
+        out.reserve(kCount);
+        std::mt19937 rng(42);
+        std::uniform_int_distribution<int> seconds(10, 3 * 3600);
+        std::uniform_int_distribution<int> kind(0, 99);
+        for (int i = 0; i < kCount; ++i) {
+            const int k = kind(rng);
+            if (k == 0)
+                out << QStringLiteral("dnf");
+            else if (k == 1)
+                out << QStringLiteral("99999999");
+            else {
+                const int s = seconds(rng);
+                out << QString::number((s / 3600) * 10000 + ((s % 3600) / 60) * 100 + s % 60);
+            }
+        }
+        return out;
+    }();
+    return values;
+}
+
+std::vector<qint32> times()
+{
+    std::vector<qint32> out;
+    out.reserve(kCount);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> seconds(0, 5 * 3600);
+    for (int i = 0; i < kCount; ++i) {
+        const int s = seconds(rng);
+        out.push_back((s / 3600) * 10000 + ((s % 3600) / 60) * 100 + s % 60);
+    }
+    return out;
+}
+
+void formatPerformances(benchmark::State &state, const QString &mask)
+{
+    const QStringList &raws = rawPerformances();
+    NullInteraction ui;
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const QString &r : raws) {
+            QString raw = r;
+            total += qp::mFonction::FormaterPerformance(ui, mask, raw, false, false).size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_FormaterPerformance_Temps(benchmark::State &state) { formatPerformances(state, qp::kMasqueTemps); }
+void BM_FormaterPerformance_Heure(benchmark::State &state) { formatPerformances(state, qp::kMasqueHeure); }
+void BM_FormaterPerformance_Distance(benchmark::State &state) { formatPerformances(state, qp::kMasqueDistance); }
+
+void BM_AjouterSoustraireTemps(benchmark::State &state)
+{
+    const std::vector<qint32> t = times();
+    NullInteraction ui;
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (int i = 1; i < kCount; ++i) {
+            total += qp::mFonction::AjouterTemps(ui, t[i - 1], t[i]);
+            total += qp::mFonction::SoustraireTemps(ui, t[i], t[i - 1]);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * (kCount - 1) * 2);
+}
+
+void BM_MultiplierTemps(benchmark::State &state)
+{
+    const QStringList &raws = rawPerformances();
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const QString &r : raws)
+            total += qp::mFonction::MultiplierTemps(r == QLatin1String("dnf") ? QStringLiteral("0") : r, 1.2);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_AllureVitesse(benchmark::State &state)
+{
+    const std::vector<qint32> t = times();
+    NullInteraction ui;
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const qint32 v : t)
+            total += qp::mFonction::CalculAllureVitesse(ui, v, mode, 10000, qp::kMasqueTemps).size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_ExtraireNombre(benchmark::State &state)
+{
+    QStringList formatted;
+    formatted.reserve(kCount);
+    for (const QString &r : rawPerformances()) {
+        QString raw = r;
+        formatted << qp::mFonction::FormaterPerformance(qp::kMasqueTemps, raw);
+    }
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const QString &f : formatted)
+            total += qp::mSpecifique::ExtraireNombre(f);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+} // namespace
+
+BENCHMARK(BM_FormaterPerformance_Temps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormaterPerformance_Heure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormaterPerformance_Distance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AjouterSoustraireTemps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplierTemps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllureVitesse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtraireNombre)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

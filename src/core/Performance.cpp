@@ -1,0 +1,167 @@
+#include "core/Performance.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qp {
+
+namespace {
+
+bool isTimeMask(const QString &mask) { return mask == kMasqueTemps || mask == kMasqueHeure; }
+
+// The part of a digit text as a whole number; an empty part is 0.
+qint64 partValue(QStringView part)
+{
+    if (part.size() > 15) // beyond 64 bits: the range check below refuses it
+        return static_cast<qint64>(std::min(val(part.toString()), 1e15));
+    qint64 v = 0;
+    for (const QChar c : part) {
+        if (c < u'0' || c > u'9') // not a plain digit text: read it as the runtime did
+            return static_cast<qint64>(val(part.toString()));
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill)
+{
+    const QString upper = raw.toUpper();
+    for (const QString &status : kStatutPerf)
+        if (upper == status)
+            return status;
+    if (raw == QLatin1String("99999999") || raw == QLatin1String("0") || raw.isEmpty())
+        return QString("");
+
+    try {
+        const auto number = toNumber(raw);
+        if (!number)
+            raiseMessage(1013);
+        const auto whole = toLong(*number);
+        if (!whole)
+            rt::raise(rt::kOverflow);
+        raw = QString::number(*whole);
+        if (*whole < 0)
+            raiseMessage(1013);
+
+        const QString digits = isTimeMask(mask) ? QString::number(mFonction::NormaliserTemps(raw)) : raw;
+
+        QString m = mask;
+        const qsizetype positions = mask.count(u'x') + mask.count(u'X');
+        if (digits.size() > positions)
+            m.prepend(QString(digits.size() - positions, u'x'));
+
+        QString out;
+        out.reserve(m.size());
+        qsizetype next = digits.size() - 1;
+        for (qsizetype i = m.size() - 1; i >= 0; --i) {
+            const QChar c = m[i];
+            if (c != u'x')
+                out.prepend(c);
+            else if (next >= 0)
+                out.prepend(digits[next--]);
+            else if (zeroFill)
+                out.prepend(u'0');
+        }
+        qsizetype lead = 0;
+        while (lead < out.size() && !(out[lead] >= u'0' && out[lead] <= u'9'))
+            ++lead;
+        return out.mid(lead);
+    } catch (const Error &e) {
+        if (ui)
+            mError::TraiteErreur(*ui, e);
+        return QString("");
+    }
+}
+
+} // namespace
+
+namespace mFonction {
+
+QString FormaterPerformance(Interaction &ui, const QString &mask, QString &raw, bool zeroFill, bool silent)
+{
+    return format(silent ? nullptr : &ui, mask, raw, zeroFill);
+}
+
+QString FormaterPerformance(const QString &mask, QString &raw, bool zeroFill)
+{
+    return format(nullptr, mask, raw, zeroFill);
+}
+
+qint32 NormaliserTemps(const QString &time)
+{
+    const QStringView t(time);
+    const QStringView secondsPart = t.size() > 2 ? t.right(2) : t;
+    const QStringView rest = t.size() > 2 ? t.left(t.size() - 2) : QStringView();
+    const QStringView minutesPart = rest.size() > 2 ? rest.right(2) : rest;
+    const QStringView hoursPart = rest.size() > 2 ? rest.left(rest.size() - 2) : QStringView();
+    qint64 s = partValue(secondsPart);
+    qint64 m = partValue(minutesPart);
+    qint64 h = partValue(hoursPart);
+    if (s >= 60) {
+        s -= 60;
+        ++m;
+    }
+    if (m >= 60) {
+        m -= 60;
+        ++h;
+    }
+    const qint64 value = h * 10000 + m * 100 + s;
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        rt::raise(rt::kOverflow);
+    return static_cast<qint32>(value);
+}
+
+bool GetCodeStatutPerf(const QString &text, qint32 &code)
+{
+    const QString upper = text.toUpper();
+    if (upper == QLatin1String("DNF"))
+        code = kCodeDNF;
+    else if (upper == QLatin1String("DQ"))
+        code = kCodeDQ;
+    else if (upper == QLatin1String("NM"))
+        code = kCodeNM;
+    else if (upper == QLatin1String("DNS"))
+        code = kCodeDNS;
+    else
+        return false;
+    return true;
+}
+
+std::optional<qint32> GetPerformanceVide(const QString &ordreTri)
+{
+    if (ordreTri == QLatin1String("C"))
+        return kPerformanceVide;
+    if (ordreTri == QLatin1String("D"))
+        return 0;
+    return std::nullopt;
+}
+
+} // namespace mFonction
+
+namespace mSpecifique {
+
+QString FormaterPerformance(const QString &mask, QString &raw) { return mFonction::FormaterPerformance(mask, raw); }
+
+qint32 ExtraireNombre(const QString &text)
+{
+    if (text.size() > 32767)
+        rt::raise(rt::kOverflow);
+    qint64 value = 0;
+    bool any = false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            continue;
+        any = true;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<qint32>::max())
+            rt::raise(rt::kOverflow);
+    }
+    return any ? static_cast<qint32>(value) : kPerformanceVide;
+}
+
+} // namespace mSpecifique
+
+} // namespace qp

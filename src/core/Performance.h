@@ -1,0 +1,71 @@
+#pragma once
+
+// Performance values: the numeric form (a time as hhmmss digits, a distance
+// in metres, a percentage), its printed form through a mask, the status texts
+// with their fixed places and the empty performance of a ranking order.
+
+#include "platform/Interaction.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qp {
+
+// The empty performance where smaller is better ("C"); 0 where larger is better ("D").
+inline constexpr qint32 kPerformanceVide = 99999999;
+
+// Status texts, indexes 0 to 3, and their fixed places.
+inline const QStringList kStatutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"),
+                                        QStringLiteral("NM")};
+inline constexpr qint32 kCodeDNF = 9999991;
+inline constexpr qint32 kCodeDQ = 9999992;
+inline constexpr qint32 kCodeDNS = 9999993;
+inline constexpr qint32 kCodeNM = 9999994;
+// Every real place is below this.
+inline constexpr qint32 kPlaceMaxi = 9999990;
+
+// The masks in use.
+inline const QString kMasqueTemps = QStringLiteral("xxhxx'xx''");
+inline const QString kMasqueHeure = QStringLiteral("xx:xx:xx");
+inline const QString kMasqueDistance = QStringLiteral("xxxkmxxxm");
+inline const QString kMasquePourcentage = QStringLiteral("xxxx%");
+
+namespace mFonction {
+
+// The raw performance written with the mask: a status text in any case gives
+// the status text; "99999999", "0" and "" give ""; a number is rounded half
+// to even to a whole number and `raw` is replaced by its decimal text; the
+// two time masks place the carry-normalised time. Any failure (a non-number
+// or negative value: message 1013; a number beyond 32 bits: overflow) gives
+// "" and, unless silent, a warning box through the central error handler.
+QString FormaterPerformance(Interaction &ui, const QString &mask, QString &raw, bool zeroFill = false,
+                            bool silent = false);
+// The same, silent (no port needed).
+QString FormaterPerformance(const QString &mask, QString &raw, bool zeroFill = false);
+
+// The carry-normalised time of an hhmmss digit text: 75 -> 115, 9999 -> 14039,
+// 995999 -> 1000039. Raises the overflow error beyond 32 bits.
+qint32 NormaliserTemps(const QString &time);
+
+// True (and the code written) when the text, upper-cased, is a status text.
+bool GetCodeStatutPerf(const QString &text, qint32 &code);
+
+// 99999999 for "C", 0 for "D", nothing for any other text (case-sensitive).
+std::optional<qint32> GetPerformanceVide(const QString &ordreTri);
+
+} // namespace mFonction
+
+namespace mSpecifique {
+
+// FormaterPerformance without zero fill and silent.
+QString FormaterPerformance(const QString &mask, QString &raw);
+
+// The decimal digits of a text read as one whole number ("1h02'03''" ->
+// 10203, "-12" -> 12); 99999999 when there is none. Raises the overflow
+// error (6) beyond 2147483647 or for a text longer than 32767 characters.
+qint32 ExtraireNombre(const QString &text);
+
+} // namespace mSpecifique
+
+} // namespace qp

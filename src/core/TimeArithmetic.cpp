@@ -1,0 +1,158 @@
+#include "core/TimeArithmetic.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Performance.h"
+#include "core/Runtime.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qp::mFonction {
+
+namespace {
+
+qint32 checked32(qint64 v)
+{
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        rt::raise(rt::kOverflow);
+    return static_cast<qint32>(v);
+}
+
+// An operand as the time formatting reads it: a negative value is refused
+// there (message 1013, unless silent), and the operation then fails itself.
+void checkOperand(Interaction &ui, qint32 t)
+{
+    if (t >= 0)
+        return;
+    QString raw = QString::number(t);
+    FormaterPerformance(ui, kMasqueHeure, raw, false, false);
+    rt::raise(rt::kTypeMismatch);
+}
+
+} // namespace
+
+qint64 SecondesDeTemps(qint64 time)
+{
+    const qint64 h = time / 10000;
+    const qint64 m = (time / 100) % 100;
+    const qint64 s = time % 100;
+    return h * 3600 + m * 60 + s;
+}
+
+qint64 TempsDeSecondes(qint64 seconds)
+{
+    const qint64 a = seconds < 0 ? -seconds : seconds;
+    const qint64 v = (a / 3600) * 10000 + ((a % 3600) / 60) * 100 + a % 60;
+    return seconds < 0 ? -v : v;
+}
+
+qint32 AjouterTemps(Interaction &ui, qint32 a, qint32 b)
+{
+    try {
+        checkOperand(ui, a);
+        checkOperand(ui, b);
+        return checked32(TempsDeSecondes(SecondesDeTemps(a) + SecondesDeTemps(b)));
+    } catch (const Error &e) {
+        mError::TraiteErreur(ui, e);
+        return 0;
+    }
+}
+
+qint32 SoustraireTemps(Interaction &ui, qint32 a, qint32 b)
+{
+    try {
+        if (a == kPerformanceVide)
+            a = 0;
+        if (b == kPerformanceVide)
+            b = 0;
+        checkOperand(ui, a);
+        checkOperand(ui, b);
+        return checked32(TempsDeSecondes(SecondesDeTemps(a) - SecondesDeTemps(b)));
+    } catch (const Error &e) {
+        mError::TraiteErreur(ui, e);
+        return 0;
+    }
+}
+
+qint32 MultiplierTemps(const QString &time, double factor)
+{
+    const QStringView t(time);
+    auto part = [](QStringView p) { return p.isEmpty() ? 0.0 : val(p.toString()); };
+    const double s = part(t.size() > 2 ? t.right(2) : t);
+    const QStringView rest = t.size() > 2 ? t.left(t.size() - 2) : QStringView();
+    const double m = part(rest.size() > 2 ? rest.right(2) : rest);
+    const double h = part(rest.size() > 2 ? rest.left(rest.size() - 2) : QStringView());
+    const double scaled = roundHalfEven((s + m * 60 + h * 3600) * factor);
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 1e15)
+        rt::raise(rt::kOverflow);
+    return checked32(TempsDeSecondes(static_cast<qint64>(scaled)));
+}
+
+QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, const QVariant &distance,
+                            const QString &mask)
+{
+    try {
+        if (!time.isValid() || time.isNull() || !distance.isValid() || distance.isNull())
+            return QString("");
+        const qint32 t = CLng(time);
+        if (t == 0 || t == kPerformanceVide)
+            return QString("");
+        const double d = CLng(distance);
+        if (!(d > 0))
+            return QString("");
+
+        // Seconds from the digit text: ss, mmss or h...hmmss.
+        const QString text = QString::number(t);
+        const qsizetype n = text.size();
+        double f = val(text.right(2));
+        if (n > 2)
+            f += val(text.mid(std::max<qsizetype>(0, n - 4), n > 4 ? 2 : n - 2)) * 60;
+        if (n > 4)
+            f += val(text.left(n - 4)) * 3600;
+        if (f == 0)
+            rt::raise(rt::kDivisionByZero);
+
+        if (mode == 0) {
+            const double speed = roundHalfEven((3600.0 / f) * (d / 1000.0), 1);
+            QString out = QString::number(speed, 'f', 1);
+            out.replace(u'.', QLocale().decimalPoint());
+            return out;
+        }
+        if (mode == 1) {
+            const auto p = toLong((1000.0 / d) * f);
+            if (!p)
+                rt::raise(rt::kOverflow);
+            QString digits;
+            if (*p < 60)
+                digits = QString::number(*p);
+            else if (*p < 3600)
+                digits = QString::number(*p / 60) + QStringLiteral("%1").arg(*p % 60, 2, 10, QLatin1Char('0'));
+            else
+                digits = QString::number(*p / 3600) + QStringLiteral("%1").arg((*p / 60) % 60, 2, 10, QLatin1Char('0')) +
+                         QStringLiteral("%1").arg(*p % 60, 2, 10, QLatin1Char('0'));
+            return FormaterPerformance(ui, mask, digits, false, false);
+        }
+        return QString("");
+    } catch (const Error &e) {
+        mError::TraiteErreur(ui, e);
+        return QString("");
+    }
+}
+
+QString FormaterHeure(Interaction &ui, const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString t = text;
+    if (t.size() == 4 && !t.contains(u':'))
+        t = t.left(2) + u':' + t.right(2);
+    if (!isDate(t)) {
+        mError::TraiteErreur(ui, messageError(638));
+        return QString("");
+    }
+    return t;
+}
+
+} // namespace qp::mFonction

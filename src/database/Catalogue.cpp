@@ -1,0 +1,62 @@
+#include "database/Catalogue.h"
+
+#include "core/ErrorHandler.h"
+#include "database/CatalogueTables.h"
+#include "platform/Error.h"
+
+namespace qp::schema
+{
+
+const SchemaDef &catalogue()
+{
+    static const SchemaDef schema = [] {
+        SchemaDef s;
+        s.tables = detail::competitionTables() + detail::referenceTables();
+        s.relations = detail::catalogueRelations();
+        return s;
+    }();
+    return schema;
+}
+
+const TableDef &table(const QString &name)
+{
+    const TableDef *t = catalogue().table(name);
+    if (!t)
+        throw Error(3265, QStringLiteral("La table %1 n'existe pas.").arg(name), QStringLiteral("schema::table"));
+    return *t;
+}
+
+const FieldDef &field(const QString &tableName, const QString &fieldName)
+{
+    const FieldDef *f = table(tableName).field(fieldName);
+    if (!f)
+        throw Error(3265, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(fieldName, tableName),
+                    QStringLiteral("schema::field"));
+    return *f;
+}
+
+int fieldSize(const QString &tableName, const QString &fieldName)
+{
+    return field(tableName, fieldName).maxLength();
+}
+
+FieldType fieldType(const QString &tableName, const QString &fieldName)
+{
+    return field(tableName, fieldName).type;
+}
+
+bool valueFits(const QString &tableName, const QString &fieldName, const QVariant &value)
+{
+    const int size = fieldSize(tableName, fieldName);
+    if (size <= 0 || !value.isValid() || value.isNull())
+        return true;
+    return value.toString().size() <= size;
+}
+
+void checkValueLength(const QString &tableName, const QString &fieldName, const QVariant &value)
+{
+    if (!valueFits(tableName, fieldName, value))
+        raiseMessage(kMessageValueTooLong, QStringLiteral("%1.%2").arg(tableName, fieldName));
+}
+
+} // namespace qp::schema

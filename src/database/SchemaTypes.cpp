@@ -1,0 +1,210 @@
+#include "database/SchemaTypes.h"
+
+namespace qp::schema
+{
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<FieldType> fieldTypeFromCode(int code)
+{
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+        return static_cast<FieldType>(code);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString fieldTypeName(FieldType type, int size)
+{
+    switch (type) {
+    case FieldType::Boolean:
+        return QStringLiteral("Boolean");
+    case FieldType::Byte:
+        return QStringLiteral("Byte");
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::Long:
+        return QStringLiteral("Long");
+    case FieldType::Double:
+        return QStringLiteral("Double");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::Text:
+        return QStringLiteral("Text(%1)").arg(size);
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    }
+    return QStringLiteral("?");
+}
+
+bool isTextType(FieldType type)
+{
+    return type == FieldType::Text || type == FieldType::Memo;
+}
+
+FieldDef FieldDef::text(const QString &name, int size, bool allowZeroLength)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = FieldType::Text;
+    f.size = size;
+    f.allowZeroLength = allowZeroLength;
+    return f;
+}
+
+FieldDef FieldDef::memo(const QString &name, bool allowZeroLength)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = FieldType::Memo;
+    f.allowZeroLength = allowZeroLength;
+    return f;
+}
+
+FieldDef FieldDef::counter(const QString &name)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = FieldType::Long;
+    f.autoIncrement = true;
+    return f;
+}
+
+FieldDef FieldDef::of(const QString &name, FieldType type)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    if (type == FieldType::Text)
+        f.size = kDefaultTextSize;
+    return f;
+}
+
+QString IndexDef::fieldsDescription() const
+{
+    QStringList parts;
+    for (const QString &f : fields)
+        parts << QLatin1Char('+') + f;
+    return parts.join(QLatin1Char(';'));
+}
+
+bool IndexDef::coversField(const QString &field) const
+{
+    for (const QString &f : fields)
+        if (sameName(f, field))
+            return true;
+    return false;
+}
+
+int TableDef::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (sameName(fields[i].name, name))
+            return i;
+    return -1;
+}
+
+const FieldDef *TableDef::field(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? nullptr : &fields[i];
+}
+
+FieldDef *TableDef::field(const QString &name)
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? nullptr : &fields[i];
+}
+
+QStringList TableDef::fieldNames() const
+{
+    QStringList out;
+    for (const FieldDef &f : fields)
+        out << f.name;
+    return out;
+}
+
+const IndexDef *TableDef::primaryIndex() const
+{
+    for (const IndexDef &i : indexes)
+        if (i.primary)
+            return &i;
+    return nullptr;
+}
+
+int TableDef::indexIndex(const QString &name) const
+{
+    for (int i = 0; i < indexes.size(); ++i)
+        if (sameName(indexes[i].name, name))
+            return i;
+    return -1;
+}
+
+const IndexDef *TableDef::index(const QString &name) const
+{
+    const int i = indexIndex(name);
+    return i < 0 ? nullptr : &indexes[i];
+}
+
+const TableDef *SchemaDef::table(const QString &name) const
+{
+    for (const TableDef &t : tables)
+        if (sameName(t.name, name))
+            return &t;
+    return nullptr;
+}
+
+TableDef *SchemaDef::table(const QString &name)
+{
+    for (TableDef &t : tables)
+        if (sameName(t.name, name))
+            return &t;
+    return nullptr;
+}
+
+const RelationDef *SchemaDef::relation(const QString &name) const
+{
+    for (const RelationDef &r : relations)
+        if (sameName(r.name, name))
+            return &r;
+    return nullptr;
+}
+
+QStringList SchemaDef::tableNames() const
+{
+    QStringList out;
+    for (const TableDef &t : tables)
+        out << t.name;
+    return out;
+}
+
+QList<RelationDef> SchemaDef::relationsInto(const QString &name) const
+{
+    QList<RelationDef> out;
+    for (const RelationDef &r : relations)
+        if (sameName(r.foreignTable, name))
+            out << r;
+    return out;
+}
+
+QList<RelationDef> SchemaDef::relationsFrom(const QString &name) const
+{
+    QList<RelationDef> out;
+    for (const RelationDef &r : relations)
+        if (sameName(r.table, name))
+            out << r;
+    return out;
+}
+
+} // namespace qp::schema
