@@ -1,16 +1,14 @@
 #include "shell/ProgramStructure.h"
 
 #include "core/AppContext.h"
+#include "database/NewDatabase.h"
+#include "database/Properties.h"
 
 namespace qp {
 
-void ProgramStructure::createDatabase(const QString &path)
-{
-    Database db;
-    db.open(path, true);
-}
+void ProgramStructure::createDatabase(const QString &path) { qp::createDatabase(path); }
 
-QString ProgramStructure::versionStructure(Database &) { return {}; }
+QString ProgramStructure::versionStructure(Database &db) { return schema::structureVersion(db).value_or(QString()); }
 
 qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
 {

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 
+#include "database/NewDatabase.h"
 #include "database/maintenance/Archive.h"
 
 #include <QFileInfo>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void cancelledDialogDoesNothing();
     void withoutDatabaseReports1113();
     void failedResetLeavesTheBaseUntouched();
+    void resetOfTheProgramsDatabaseKeepsTheReferenceTables();
 };
 
 void TestArchive::archiveKeepingTheCompetitions()
@@ -140,6 +142,38 @@ void TestArchive::failedResetLeavesTheBaseUntouched()
     QCOMPARE(count(s.ctx.database, "tJury"), 2);
     QVERIFY(s.setting("DateArchivage").isNull());
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+}
+
+void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
+{
+    MaintenanceSession s;
+    qp::createDatabase(s.dbPath());
+    s.base->open(s.dbPath());
+    Database &db = s.ctx.database;
+    const QStringList reference = {"tCategorie", "tTypeCompetition", "tEpreuve"};
+    QMap<QString, int> before;
+    for (const QString &t : reference)
+        before[t] = count(db, t);
+    QVERIFY(before["tCategorie"] > 0);
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nomcompetition) VALUES (7, 1, 'Cross de Lyon')");
+    db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition) VALUES (3, 7)");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind) VALUES (5, 3)");
+    db.exec("INSERT INTO tResultat (noresultat, nocourse) VALUES (9, 5)");
+    db.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) VALUES (9, 1)");
+    db.exec("INSERT INTO tJury (nocompetition, nom) VALUES (7, 'Durand')");
+    db.exec("INSERT INTO tAthlete (nocompetition, nom) VALUES (7, 'Martin')");
+    s.ui.answerFile(s.install.path("base/Archive/2025.db"));
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::Yes);
+
+    mSpecifique::ArchiverBdd(*s.base);
+
+    for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
+                              "tResultatDetailIndCrDuree", "tJury"})
+        QVERIFY2(count(db, table) == 0, table);
+    for (const QString &t : reference)
+        QCOMPARE(count(db, t), before[t]);
+    QCOMPARE(s.setting("DateArchivage"), QString("10/03/2025"));
 }
 
 QTEST_GUILESS_MAIN(TestArchive)
