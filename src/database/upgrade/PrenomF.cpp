@@ -1,0 +1,72 @@
+#include "database/upgrade/PrenomF.h"
+
+#include "core/Runtime.h"
+#include "database/upgrade/StatusMessage.h"
+
+#include <QSet>
+
+namespace qp {
+
+namespace {
+
+// Longest first name that tPrenomF holds.
+constexpr int kLongueurPrenom = 15;
+
+} // namespace
+
+bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
+{
+    const Answer a = ui.message(QStringLiteral("Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
+                                               "Voulez-vous continuer ?"),
+                                Buttons::YesNo, Icon::Question);
+    if (a != Answer::Yes)
+        return false;
+
+    upgrade::afficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
+    ui.setPointer(Pointer::Busy);
+    try {
+        Transaction t(working);
+        if (!blnMaj)
+            working.exec(QStringLiteral("DELETE FROM tPrenomF"));
+
+        const QList<QVariantMap> licencies = working.rows(QStringLiteral(
+            "SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
+        ui.showProgress(static_cast<int>(licencies.size()));
+        // Names already added in this run, compared as the table compares them
+        // (without regard to case): two spellings of one name are one row.
+        QSet<QString> vus;
+        int position = 0;
+        for (const QVariantMap &row : licencies) {
+            ui.setProgress(++position);
+            ui.processEvents();
+            const QVariant prenom = row.value(QStringLiteral("prenom"));
+            if (prenom.isNull())
+                continue;
+            const QString nom = properCase(prenom.toString().trimmed());
+            // A blank name cannot be a key, a longer one does not fit the field.
+            if (nom.isEmpty() || nom.size() > kLongueurPrenom || vus.contains(nom.toLower()))
+                continue;
+            vus.insert(nom.toLower());
+            if (working.scalar(QStringLiteral("SELECT count(*) FROM tPrenomF WHERE prenom = ? COLLATE NOCASE"), {nom})
+                    .toInt() > 0)
+                continue;
+            working.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {nom});
+        }
+        t.commit();
+    } catch (const Error &) {
+        // The caller never sees the failure: the fill is simply not done.
+        ui.hideProgress();
+        ui.setPointer(Pointer::Default);
+        upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+        return false;
+    }
+    ui.hideProgress();
+    upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+    ui.setPointer(Pointer::Default);
+    ui.message(QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
+                              "La table des prénoms féminins a été importée avec succès."),
+               Buttons::Ok, Icon::Information);
+    return true;
+}
+
+} // namespace qp

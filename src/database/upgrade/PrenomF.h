@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+
+namespace qp {
+
+// Fills the female first-name table tPrenomF of the working database from the
+// female licensees of tLicencie, after asking the user. `blnMaj` false
+// replaces the table's rows, true only adds the names it lacks. Runs in a
+// transaction of its own (a savepoint when the caller has one open). A failure
+// rolls the fill back silently: the caller never sees it. Returns true when
+// the names were imported.
+bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj);
+
+} // namespace qp

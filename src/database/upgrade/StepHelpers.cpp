@@ -1,0 +1,177 @@
+#include "database/upgrade/StepHelpers.h"
+
+#include "core/Runtime.h"
+#include "database/SchemaChange.h"
+#include "database/SchemaReader.h"
+
+namespace qp::upgrade {
+
+namespace {
+
+// Relation chains deeper than this would be a cycle.
+constexpr int kProfondeurMax = 16;
+
+QList<schema::RelationDef> relationsImposees(Database &db)
+{
+    QList<schema::RelationDef> out;
+    for (const schema::RelationDef &r : schema::readRelations(db))
+        if (r.enforced())
+            out << r;
+    return out;
+}
+
+// The row's values refer to rows that exist, along the enforced relations
+// into `table`.
+bool parentsPresents(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs)
+{
+    for (const schema::RelationDef &r : relationsImposees(db)) {
+        if (!schema::sameName(r.foreignTable, table))
+            continue;
+        for (int i = 0; i < champs.size(); ++i) {
+            if (!schema::sameName(champs[i], r.foreignField) || valeurs.value(i).isNull())
+                continue;
+            const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(r.table, r.field);
+            if (db.scalar(sql, {valeurs.value(i)}).toInt() == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString insertion(const QString &verbe, const QString &table, const QStringList &champs)
+{
+    QStringList marques;
+    for (int i = 0; i < champs.size(); ++i)
+        marques << QStringLiteral("?");
+    return QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+        .arg(verbe, table, champs.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
+}
+
+int majCleProfondeur(Database &db, const QString &table, const QString &champCle, const QVariant &ancien,
+                     const QVariant &nouveau, const QStringList &autresChamps, const QVariantList &autresValeurs,
+                     int profondeur)
+{
+    if (profondeur > kProfondeurMax)
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Relations en boucle sur %1").arg(table),
+                    QStringLiteral("majCle"));
+    QStringList affectations{QStringLiteral("%1 = ?").arg(champCle)};
+    QVariantList params{nouveau};
+    for (int i = 0; i < autresChamps.size(); ++i) {
+        affectations << QStringLiteral("%1 = ?").arg(autresChamps[i]);
+        params << autresValeurs.value(i);
+    }
+    params << ancien;
+    const int n = db.exec(QStringLiteral("UPDATE OR IGNORE %1 SET %2 WHERE %3 = ?")
+                              .arg(table, affectations.join(QStringLiteral(", ")), champCle),
+                          params);
+    if (n == 0)
+        return 0;
+    for (const schema::RelationDef &r : relationsImposees(db))
+        if (r.cascadeUpdate() && schema::sameName(r.table, table) && schema::sameName(r.field, champCle))
+            majCleProfondeur(db, r.foreignTable, r.foreignField, ancien, nouveau, {}, {}, profondeur + 1);
+    return n;
+}
+
+int supprimerProfondeur(Database &db, const QString &table, const QString &condition, const QVariantList &params,
+                        int profondeur)
+{
+    if (profondeur > kProfondeurMax)
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Relations en boucle sur %1").arg(table),
+                    QStringLiteral("supprimer"));
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    for (const schema::RelationDef &r : relationsImposees(db)) {
+        if (!r.cascadeDelete() || !schema::sameName(r.table, table) || !schema::tableExists(db, r.foreignTable))
+            continue;
+        const QString sous = QStringLiteral("%1 IN (SELECT %2 FROM %3%4)").arg(r.foreignField, r.field, table, where);
+        supprimerProfondeur(db, r.foreignTable, sous, params, profondeur + 1);
+    }
+    return db.exec(QStringLiteral("DELETE FROM %1%2").arg(table, where), params);
+}
+
+} // namespace
+
+FieldDef champ(const QString &nom, FieldType type, int taille, bool zeroLength)
+{
+    FieldDef f;
+    f.name = nom.toUpper();
+    f.type = type;
+    f.size = type == FieldType::Text ? taille : 0;
+    f.allowZeroLength = schema::isTextType(type) && zeroLength;
+    return f;
+}
+
+FieldDef booleen(const QString &nom) { return champ(nom, FieldType::Boolean); }
+FieldDef entierLong(const QString &nom) { return champ(nom, FieldType::Long); }
+FieldDef texte(const QString &nom, int taille, bool zeroLength) { return champ(nom, FieldType::Text, taille, zeroLength); }
+
+void ajouterFin(Database &db, const QString &table, const FieldDef &f) { schema::addField(db, table, f); }
+
+void ajouterApres(Database &db, const QString &table, const FieldDef &f, const QString &apres)
+{
+    schema::addFieldAfter(db, table, f, apres);
+}
+
+void ordonner(Database &db, const QString &table, const QStringList &ordre) { schema::setFieldOrder(db, table, ordre); }
+
+void modifierChamp(Database &db, const QString &table, const QString &nomChamp, FieldType type, int taille,
+                   bool zeroLength, const QString &nouveauNom)
+{
+    FieldDef f;
+    f.name = nouveauNom.isEmpty() ? nomChamp : nouveauNom;
+    f.type = type;
+    // Without a size a Text field takes the default size and refuses the empty text.
+    if (type == FieldType::Text) {
+        f.size = taille != 0 ? taille : schema::kDefaultTextSize;
+        f.allowZeroLength = taille != 0 && zeroLength;
+    } else if (type == FieldType::Memo) {
+        f.allowZeroLength = taille != 0 && zeroLength;
+    }
+    schema::changeField(db, table, nomChamp, f);
+}
+
+Error erreurDeNumero(Database &db, qint32 numero, const QString &source)
+{
+    if (numero == kDatabaseErrorNumber || numero == kDatabaseBusyNumber) {
+        const QString texte = db.lastEngineError();
+        return Error(numero, texte.isEmpty() ? rt::standardDescription(numero) : texte, source, texte);
+    }
+    return Error(numero, rt::standardDescription(numero), source);
+}
+
+void exiger(Database &db, qint32 resultat, const QString &source)
+{
+    if (resultat != -1)
+        throw erreurDeNumero(db, resultat, source);
+}
+
+int executer(Database &db, const QString &sql, const QVariantList &params) { return db.exec(sql, params); }
+
+bool insererSiPossible(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs)
+{
+    if (!parentsPresents(db, table, champs, valeurs))
+        return false;
+    return db.exec(insertion(QStringLiteral("INSERT OR IGNORE"), table, champs), valeurs) > 0;
+}
+
+void insererEnregistrement(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs)
+{
+    if (!parentsPresents(db, table, champs, valeurs))
+        throw Error(schema::kErrIntegrity,
+                    QStringLiteral("Impossible d'ajouter ou de modifier l'enregistrement : un enregistrement "
+                                   "associé est requis dans une autre table."),
+                    table);
+    db.exec(insertion(QStringLiteral("INSERT"), table, champs), valeurs);
+}
+
+int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien,
+           const QVariant &nouveau, const QStringList &autresChamps, const QVariantList &autresValeurs)
+{
+    return majCleProfondeur(db, table, champCle, ancien, nouveau, autresChamps, autresValeurs, 0);
+}
+
+int supprimer(Database &db, const QString &table, const QString &condition, const QVariantList &params)
+{
+    return supprimerProfondeur(db, table, condition, params, 0);
+}
+
+} // namespace qp::upgrade

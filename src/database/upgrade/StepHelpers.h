@@ -1,0 +1,88 @@
+#pragma once
+
+#include "database/SchemaTypes.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// Small building blocks of the upgrade steps: field definitions named as the
+// steps create them, placements, and data statements that behave as the
+// original engine's default execution did while foreign keys are switched
+// off for the structure changes (rows a key or a relation refuses are left
+// out, cascades are carried out here).
+namespace qp::upgrade {
+
+using schema::FieldDef;
+using schema::FieldType;
+
+// Runs a step body: -1 on success, otherwise the failure's number (and the
+// failure itself into `erreur` when given).
+template <typename F>
+qint32 etape(Error *erreur, F &&corps)
+{
+    try {
+        corps();
+        return -1;
+    } catch (const Error &e) {
+        if (erreur)
+            *erreur = e;
+        return e.number();
+    }
+}
+
+// Calls another step procedure (given as a callable taking the failure's
+// slot) and raises its failure as it is.
+template <typename F>
+void appeler(F &&procedure)
+{
+    Error e(0, QString());
+    if (procedure(&e) != -1)
+        throw e;
+}
+
+// A field as the steps create it: its name upper-cased.
+FieldDef champ(const QString &nom, FieldType type, int taille = 0, bool zeroLength = false);
+FieldDef booleen(const QString &nom);
+FieldDef entierLong(const QString &nom);
+FieldDef texte(const QString &nom, int taille, bool zeroLength);
+
+// Adds a field at the end of the table's field order.
+void ajouterFin(Database &db, const QString &table, const FieldDef &f);
+// Adds a field right after another one.
+void ajouterApres(Database &db, const QString &table, const FieldDef &f, const QString &apres);
+// Sets the order of every field of the table.
+void ordonner(Database &db, const QString &table, const QStringList &ordre);
+// Re-creates a field with a new type, size and zero-length flag at its place,
+// values kept, under `nouveauNom` when given (else `champ` as written).
+void modifierChamp(Database &db, const QString &table, const QString &champ, FieldType type, int taille,
+                   bool zeroLength, const QString &nouveauNom = {});
+
+// Turns a "-1 or error number" result of another procedure into a failure.
+void exiger(Database &db, qint32 resultat, const QString &source);
+// The failure of a number known only by its result (the engine's text when
+// the engine raised it).
+Error erreurDeNumero(Database &db, qint32 numero, const QString &source);
+
+// A data statement run with the engine's default options.
+int executer(Database &db, const QString &sql, const QVariantList &params = {});
+// Inserts one row unless a key or an enforced relation refuses it (then the
+// row is left out without an error). Returns whether it was inserted.
+bool insererSiPossible(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs);
+// Inserts one row as a recordset does: a row that a key or an enforced
+// relation refuses fails with the engine's error.
+void insererEnregistrement(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs);
+// Changes the key `champCle` of the rows where it equals `ancien` (with
+// further "col = ?" assignments), skipping a row that a key refuses, and
+// carries the new key value into the rows of dependent tables along the
+// relations that cascade updates. Returns the number of rows changed.
+int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien,
+           const QVariant &nouveau, const QStringList &autresChamps = {}, const QVariantList &autresValeurs = {});
+// Deletes the rows of `table` matching `condition` (SQL with bound
+// parameters), and first their dependent rows along the relations that
+// cascade deletes. Returns the number of rows of `table` deleted.
+int supprimer(Database &db, const QString &table, const QString &condition = {}, const QVariantList &params = {});
+
+} // namespace qp::upgrade

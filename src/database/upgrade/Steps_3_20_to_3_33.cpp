@@ -1,0 +1,381 @@
+// Upgrade steps 3.20 to 3.33: the performance-level grid and the official
+// reference files, new competition, race, athlete, club and result fields,
+// complete field orders, competition types, categories, league and
+// department rows, the file-version table and the Ekiden "official" flag.
+
+#include "core/ErrorHandler.h"
+#include "database/SchemaChange.h"
+#include "database/SchemaReader.h"
+#include "database/upgrade/ClubLabels.h"
+#include "database/upgrade/StepHelpers.h"
+#include "database/upgrade/UpgradeSteps.h"
+
+namespace qp {
+
+using namespace upgrade;
+using schema::IndexDef;
+using schema::TableDef;
+
+namespace {
+
+// Loads one member file of the official reference package into the working
+// database: a missing package or member stops the upgrade, so does the
+// user's refusal of a partly rejected file.
+void importerReferentiel(UpgradeContext &ctx, int type)
+{
+    const QString chemin = ctx.package.ExtraireReferentielOfficiel(type);
+    if (chemin.isEmpty())
+        throw messageError(10723, QStringLiteral("MiseAJourStructureBdd"));
+    QString message;
+    QString journal;
+    const qint32 r = ctx.package.ImporterFichierReferentiel(type, chemin, message, journal);
+    if (r == -1 || r == -2)
+        return;
+    if (r == 0)
+        throw messageError(894, QStringLiteral("MiseAJourStructureBdd"));
+    throw erreurDeNumero(ctx.working, r, QStringLiteral("ImporterFichierReferentiel"));
+}
+
+IndexDef indexNiveau()
+{
+    return IndexDef{.name = QStringLiteral("niveau"),
+                    .fields = {QStringLiteral("codeappel"), QStringLiteral("sexe"), QStringLiteral("categaut")},
+                    .primary = true};
+}
+
+const QStringList &ordreCompetition323()
+{
+    static const QStringList ordre = {
+        "nocompetition", "notypecompet", "nodept", "nomcompetition", "titrecompetition", "organisateur",
+        "debutcompetition", "nbjour", "lieucompetition", "niveaucompet", "categorievx", "categoriemx",
+        "affectdossardauto", "uniteallure", "gestioneiresequipe", "methodecompositionequipe",
+        "compositionautoequipe", "multicourse", "calculcategnoff", "controlelicenceaut", "blocageaffectdossauto",
+        "formatperf", "dossardunique", "clubmaitre", "multiposte", "typelicenceaut", "cpteinchallengenat",
+        "ekidenofficiel", "saisietempsparcours", "memoriserinfoengage", "utilisationreseau", "codefederation",
+        "implibclubmsl"};
+    return ordre;
+}
+
+const QStringList &ordreAthlete323()
+{
+    static const QStringList ordre = {
+        "noathlete", "nocompetition", "nolicence", "noclub", "nodept", "noligue", "categorie", "sexe", "nom",
+        "prenom", "anneenaissance", "anpremlicence", "datevalidlicence", "datemutation", "codemute",
+        "niveauclassean_1", "nationalite", "codeetranger", "datecartesejour", "datepremlicenceclub", "datemaj",
+        "officiel", "entraineur", "adresse1", "adresse2", "codepostal", "ville", "tel", "email", "pratiquant",
+        "typelicence", "noclubreel"};
+    return ordre;
+}
+
+const QStringList &ordreClub323()
+{
+    static const QStringList ordre = {"noclub",       "sigleclub", "nomclub",   "interregion",  "noligue",      "nature",
+                                      "noclubmaitre", "clubactif", "dateradie", "clubetranger", "libimpclubmsl"};
+    return ordre;
+}
+
+QStringList ordreResultat(bool avecTemps)
+{
+    QStringList ordre = {"noresultat", "noengagement", "nocourse", "nocompositionrelais", "noresultatequipe",
+                         "performance", "performancen", "performanceind", "performanceindn", "niveaures", "place",
+                         "qualif", "record", "noplageresultat", "placeplage"};
+    if (avecTemps)
+        ordre << "tpsofficiel" << "tpsofficielformate" << "tpsreel" << "tpsreelformate";
+    return ordre;
+}
+
+QStringList ordreCourse(bool avecUnite)
+{
+    QStringList ordre = {
+        "nocourse", "noepreuvecompetitionind", "noepreuvecompetitionek", "coursescinder", "codeappel", "categorie",
+        "sexe", "categorieaut", "nomcourse", "distancecourse", "controlecateg", "commentaire", "heurecourse",
+        "jourcourse", "modifiable", "duree", "distancedepart", "distancetour", "epreuveduree", "ordretri",
+        "ordreedit", "classementpt", "nbathleteind", "nbhind", "nbfind", "nbathleteeq", "nbetrangeraut",
+        "nbmuteaut", "codeetranger", "codemute", "nbqeq", "detectionrecord", "typecross", "epadaptejeune"};
+    if (avecUnite)
+        ordre << "uniteresequipe";
+    return ordre;
+}
+
+void insererCategorieV5(Database &db, const QString &sexe)
+{
+    insererSiPossible(db, QStringLiteral("tCategorie"),
+                      {"Categorie", "Sexe", "CategOfficiel", "Vx", "Mx", "Ordre", "AgeDebut", "AgeFin"},
+                      {QStringLiteral("V5"), sexe, Database::toStored(true), Database::toStored(true),
+                       Database::toStored(false), 25, 80, 120});
+}
+
+} // namespace
+
+// --- Step 3.20 ----------------------------------------------------------------
+
+qint32 mFonctionBdd::MajStructure_3_20(UpgradeContext &ctx, Error *erreur)
+{
+    Database &db = ctx.db;
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tTypeCompetition")))
+            executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Trail - Course nature' "
+                                        "WHERE NoTypeCompet = 5"));
+        if (schema::tableExists(db, QStringLiteral("tEpreuve")))
+            importerReferentiel(ctx, referentiel::kEpreuveOff);
+        if (schema::tableExists(db, QStringLiteral("tTypeLicence")))
+            importerReferentiel(ctx, referentiel::kTypeLicence);
+        if (schema::tableExists(db, QStringLiteral("tAutorisationLicence")))
+            importerReferentiel(ctx, referentiel::kAutorisationLicence);
+    });
+}
+
+// --- Step 3.21 ----------------------------------------------------------------
+
+qint32 mCommun_PatchBDD::MajStructure_3_21_Niveau2010(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        TableDef t;
+        t.name = QStringLiteral("tNIVEAU2010");
+        t.fields = {texte(QStringLiteral("CODEAPPEL"), 3, false), texte(QStringLiteral("SEXE"), 1, false),
+                    texte(QStringLiteral("CATEGAUT"), 50, false), texte(QStringLiteral("CHRONO"), 1, false)};
+        for (const char *niveau : {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2",
+                                   "R3", "R4", "R5", "R6", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"})
+            t.fields << entierLong(QString::fromLatin1(niveau));
+        t.indexes = {indexNiveau()};
+        schema::createTable(db, t);
+    });
+}
+
+qint32 mFonctionBdd::MajStructure_3_21(UpgradeContext &ctx, Error *erreur)
+{
+    Database &db = ctx.db;
+    return etape(erreur, [&] {
+        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_21_Niveau2010(db, e); });
+        // Level codes become text; the index over each field follows it.
+        if (schema::tableExists(db, QStringLiteral("tResultat")))
+            modifierChamp(db, QStringLiteral("tResultat"), QStringLiteral("NIVEAURES"), FieldType::Text, 4, false);
+        if (schema::tableExists(db, QStringLiteral("tNiveauPoint")))
+            modifierChamp(db, QStringLiteral("tNiveauPoint"), QStringLiteral("NIVEAU"), FieldType::Text, 4, false);
+        if (schema::tableExists(db, QStringLiteral("tNiveau2010")))
+            importerReferentiel(ctx, referentiel::kNiveau2010);
+    });
+}
+
+// --- Step 3.22 ----------------------------------------------------------------
+
+qint32 mFonctionBdd::MajStructure_3_22(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("CODEFEDERATION"), 10, false)); });
+}
+
+// --- Step 3.23 ----------------------------------------------------------------
+
+qint32 mCommun_PatchBDD::MajStructure_3_23_Niveau2010(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        for (;;) {
+            const TableDef t = schema::readTable(db, QStringLiteral("tNiveau2010"));
+            if (t.indexes.isEmpty())
+                break;
+            schema::dropIndex(db, QStringLiteral("tNiveau2010"), t.indexes.first().name);
+        }
+        modifierChamp(db, QStringLiteral("tNiveau2010"), QStringLiteral("categaut"), FieldType::Text, 255, true);
+        schema::createIndex(db, QStringLiteral("tNiveau2010"), indexNiveau());
+    });
+}
+
+qint32 mFonctionBdd::MajStructure_3_23(UpgradeContext &ctx, Error *erreur)
+{
+    Database &db = ctx.db;
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tNiveau2010"))) {
+            appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_23_Niveau2010(db, e); });
+            importerReferentiel(ctx, referentiel::kNiveau2010);
+        }
+        ajouterFin(db, QStringLiteral("tCourse"), booleen(QStringLiteral("EPADAPTEJEUNE")));
+        ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("IMPLIBCLUBMSL")));
+        ordonner(db, QStringLiteral("tCompetition"), ordreCompetition323());
+        ajouterFin(db, QStringLiteral("tAthlete"), texte(QStringLiteral("NOCLUBREEL"), 6, false));
+        ordonner(db, QStringLiteral("tAthlete"), ordreAthlete323());
+        if (schema::tableExists(db, QStringLiteral("tClub"))) {
+            ajouterFin(db, QStringLiteral("tClub"), texte(QStringLiteral("LIBIMPCLUBMSL"), 43, true));
+            ordonner(db, QStringLiteral("tClub"), ordreClub323());
+        }
+        // The labels of the working database; a failure there is reported by
+        // the computation itself and does not stop the step.
+        if (ctx.services.majLibelleClubMaitre)
+            (void)ctx.services.majLibelleClubMaitre(ctx.working);
+        else
+            (void)MajLibelleClubMaitre(ctx.working, &ctx.ui);
+    });
+}
+
+// --- Steps 3.24 to 3.28 -------------------------------------------------------
+
+qint32 mFonctionBdd::MajStructure_3_24(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] { ordonner(db, QStringLiteral("tResultat"), ordreResultat(false)); });
+}
+
+qint32 mFonctionBdd::MajStructure_3_25(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        ordonner(db, QStringLiteral("tCourse"), ordreCourse(false));
+        if (schema::tableExists(db, QStringLiteral("tLigue")))
+            majCle(db, QStringLiteral("tLigue"), QStringLiteral("NoLigue"), QStringLiteral("POL"), QStringLiteral("P-F"));
+    });
+}
+
+qint32 mFonctionBdd::MajStructure_3_26(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tDEO")))
+            modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("libqualifreduit"), FieldType::Text, 4, true);
+        modifierChamp(db, QStringLiteral("tJury"), QStringLiteral("qualite"), FieldType::Text, 4, true);
+    });
+}
+
+qint32 mFonctionBdd::MajStructure_3_27(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tDept")))
+            insererSiPossible(db, QStringLiteral("tDept"),
+                              {QStringLiteral("NoDept"), QStringLiteral("NomDept"), QStringLiteral("NoLigue")},
+                              {QStringLiteral("987"), QStringLiteral("Polynésie"), QStringLiteral("P-F")});
+        if (!schema::tableExists(db, QStringLiteral("tFiltreEquipe")))
+            return;
+        ajouterFin(db, QStringLiteral("tFiltreEquipe"), champ(QStringLiteral("TYPELICENCES"), FieldType::Memo));
+        ordonner(db, QStringLiteral("tFiltreEquipe"),
+                 {"nofiltre", "nocourse", "nomfiltre", "categories", "sexe", "commentaire", "typeparticipant",
+                  "equipetouteclasse", "typelicences"});
+    });
+}
+
+qint32 mFonctionBdd::MajStructure_3_28(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        if (!schema::tableExists(db, QStringLiteral("tResultatEquipe")))
+            return;
+        modifierChamp(db, QStringLiteral("tResultatEquipe"), QStringLiteral("PLACECUMULN"), FieldType::Double, 0, false);
+        ordonner(db, QStringLiteral("tResultatEquipe"),
+                 {"noresultatequipe", "nocourse", "noequipe", "nofiltre", "nomequipe", "indiceequipe", "liguedept",
+                  "place", "detailc", "detailnc", "performancecumul", "performancecumuln", "placecumul",
+                  "placecumuln", "lastplace", "lastperfn", "qualif"});
+    });
+}
+
+// --- Step 3.29 ----------------------------------------------------------------
+
+qint32 mFonctionBdd::MajStructure_3_29(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tResultat"))) {
+            ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("TPSOFFICIEL")));
+            ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSOFFICIELFORMATE"), 12, true));
+            ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("TPSREEL")));
+            ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSREELFORMATE"), 12, true));
+            ordonner(db, QStringLiteral("tResultat"), ordreResultat(true));
+        }
+        // Competitions and criteria move to type 3 before the types above 3 go.
+        executer(db, QStringLiteral("UPDATE OR IGNORE tCompetition SET NoTypeCompet = 3 WHERE NoTypeCompet > 3"));
+        // The competition type is a text in the criteria tables.
+        if (schema::tableExists(db, QStringLiteral("tClassementQualif")))
+            executer(db, QStringLiteral("UPDATE OR IGNORE tClassementQualif SET NoTypeCompet = '3' "
+                                        "WHERE NoTypeCompet > '3'"));
+        if (schema::tableExists(db, QStringLiteral("tClassementEquipe")))
+            executer(db, QStringLiteral("UPDATE OR IGNORE tClassementEquipe SET NoTypeCompet = '3' "
+                                        "WHERE NoTypeCompet > '3'"));
+        if (schema::tableExists(db, QStringLiteral("tTypeCompetition"))) {
+            executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Hors Stade' "
+                                        "WHERE NoTypeCompet = 3"));
+            supprimer(db, QStringLiteral("tTypeCompetition"), QStringLiteral("NoTypeCompet > 3"));
+        }
+    });
+}
+
+// --- Step 3.30 ----------------------------------------------------------------
+
+qint32 mFonctionBdd::MajStructure_3_30(UpgradeContext &ctx, Error *erreur)
+{
+    Database &db = ctx.db;
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tCategorie"))) {
+            executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeFin = 79 WHERE Categorie = 'V4'"));
+            insererCategorieV5(db, QStringLiteral("M"));
+            insererCategorieV5(db, QStringLiteral("F"));
+        }
+        if (schema::tableExists(db, QStringLiteral("tCourse"))) {
+            ajouterFin(db, QStringLiteral("tCourse"), texte(QStringLiteral("UNITERESEQUIPE"), 5, true));
+            ordonner(db, QStringLiteral("tCourse"), ordreCourse(true));
+        }
+        if (schema::tableExists(db, QStringLiteral("tEpreuve")))
+            importerReferentiel(ctx, referentiel::kEpreuveOff);
+        if (schema::tableExists(db, QStringLiteral("tTypeLicence")))
+            importerReferentiel(ctx, referentiel::kTypeLicence);
+        if (schema::tableExists(db, QStringLiteral("tAutorisationLicence")))
+            importerReferentiel(ctx, referentiel::kAutorisationLicence);
+        if (schema::tableExists(db, QStringLiteral("tNiveau2010")))
+            importerReferentiel(ctx, referentiel::kNiveau2010);
+    });
+}
+
+// --- Steps 3.31 and 3.32 ------------------------------------------------------
+
+qint32 mFonctionBdd::MajStructure_3_31(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tCategorie")))
+            executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeDebut = 7 WHERE Categorie = 'EA'"));
+    });
+}
+
+qint32 mCommun_PatchBDD::MajStructure_3_32_Version(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        TableDef t;
+        t.name = QStringLiteral("TVERSION");
+        t.fields = {entierLong(QStringLiteral("IDVERSION")), texte(QStringLiteral("DESCRIPTION"), 100, true),
+                    champ(QStringLiteral("VALEUR"), FieldType::Double)};
+        t.indexes = {IndexDef{.name = QStringLiteral("IDVERSION"), .fields = {QStringLiteral("IDVERSION")}, .primary = true}};
+        schema::createTable(db, t);
+    });
+}
+
+qint32 mFonctionBdd::MajStructure_3_32(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        if (schema::tableExists(db, QStringLiteral("tVersion")))
+            return;
+        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_32_Version(db, e); });
+        const QStringList champs = {QStringLiteral("IDVERSION"), QStringLiteral("DESCRIPTION"), QStringLiteral("VALEUR")};
+        insererSiPossible(db, QStringLiteral("TVERSION"), champs, {1, QStringLiteral("N° version fichier ligue"), -1});
+        insererSiPossible(db, QStringLiteral("TVERSION"), champs,
+                          {2, QStringLiteral("N° version fichier departement"), -1});
+    });
+}
+
+// --- Step 3.33 ----------------------------------------------------------------
+
+qint32 mFonctionBdd::MajStructure_3_33(Database &db, Error *erreur)
+{
+    return etape(erreur, [&] {
+        modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150, true);
+        modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONIND"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
+                      true);
+        ajouterFin(db, QStringLiteral("TEPREUVECOMPETITIONEK"), booleen(QStringLiteral("EKIDENOFFICIEL")));
+        // The flag moves from the competition to its Ekiden events.
+        db.exec(QStringLiteral("UPDATE TEPREUVECOMPETITIONEK SET ekidenofficiel = -1 WHERE NOCOMPETITION IN "
+                               "(SELECT NOCOMPETITION FROM TCOMPETITION WHERE ekidenofficiel <> 0)"));
+        schema::dropField(db, QStringLiteral("TCOMPETITION"), QStringLiteral("ekidenofficiel"));
+        // Team names that hold a department code, then a league code, get its name.
+        if (schema::tableExists(db, QStringLiteral("TDEPT")))
+            db.exec(QStringLiteral(
+                "UPDATE TRESULTATEQUIPE SET NOMEQUIPE = (SELECT TDEPT.NOMDEPT FROM TDEPT "
+                "WHERE TDEPT.NODEPT = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
+                "WHERE EXISTS (SELECT 1 FROM TDEPT WHERE TDEPT.NODEPT = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
+        if (schema::tableExists(db, QStringLiteral("TLIGUE")))
+            db.exec(QStringLiteral(
+                "UPDATE TRESULTATEQUIPE SET NOMEQUIPE = (SELECT TLIGUE.NOMLIGUE FROM TLIGUE "
+                "WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
+                "WHERE EXISTS (SELECT 1 FROM TLIGUE WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
+        ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("PRENOMFEMININ")));
+    });
+}
+
+} // namespace qp

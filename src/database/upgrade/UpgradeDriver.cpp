@@ -1,0 +1,171 @@
+#include "database/upgrade/UpgradeDriver.h"
+
+#include "core/ErrorHandler.h"
+#include "database/SchemaChange.h"
+#include "database/upgrade/StatusMessage.h"
+#include "database/upgrade/UpgradeSequence.h"
+#include "database/upgrade/VersionCheck.h"
+
+#include <optional>
+
+namespace qp {
+
+namespace {
+
+// How long the exclusive reopen waits for another workstation to let go.
+constexpr int kAttenteExclusifMs = 1000;
+constexpr int kAttenteNormaleMs = 10000;
+
+// Reopens the file for this connection alone: the exclusive lock is taken at
+// once and kept until the connection closes, so another workstation can
+// neither read nor write meanwhile; one that holds the file makes it fail.
+void rouvrirExclusif(Database &db, const QString &chemin)
+{
+    db.close();
+    db.open(chemin);
+    try {
+        db.query(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        db.query(QStringLiteral("PRAGMA busy_timeout = %1").arg(kAttenteExclusifMs));
+        db.query(QStringLiteral("BEGIN EXCLUSIVE"));
+        db.query(QStringLiteral("COMMIT"));
+        db.query(QStringLiteral("PRAGMA busy_timeout = %1").arg(kAttenteNormaleMs));
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+void rouvrirPartage(Database &db, const QString &chemin)
+{
+    db.close();
+    db.open(chemin);
+}
+
+void annulerTout(Database &db)
+{
+    while (db.isOpen() && db.transactionDepth() > 0) {
+        try {
+            db.rollback();
+        } catch (const Error &) {
+            break;
+        }
+    }
+}
+
+// The upgraded database and, when it is another file, the program's working
+// database begin, commit and roll back together, as one workspace.
+class EspaceTravail {
+public:
+    EspaceTravail(Database &db, Database *travail) : m_db(db), m_travail(travail) {}
+    void begin()
+    {
+        m_db.begin();
+        if (m_travail)
+            m_travail->begin();
+    }
+    void commit()
+    {
+        m_db.commit();
+        if (m_travail)
+            m_travail->commit();
+    }
+    void rollback()
+    {
+        annulerTout(m_db);
+        if (m_travail)
+            annulerTout(*m_travail);
+    }
+
+private:
+    Database &m_db;
+    Database *m_travail;
+};
+
+// Runs both transactions of the upgrade up to `cible` on an already opened
+// database.
+void executer(UpgradeContext &ctx, EspaceTravail &espace, const QString &cible, bool marquerCible)
+{
+    espace.begin();
+    upgrade::etapesTransaction1(ctx, cible);
+    espace.commit();
+    espace.begin();
+    upgrade::etapesTransaction2(ctx, cible);
+    // The version is stored with the steps' work, so that a database can
+    // never carry the new structure under its old version.
+    if (marquerCible && version::plusAncienne(mCommun::GetVersionStructure(ctx.db), cible))
+        mCommun::CreerVersionStructure(ctx.db, cible);
+    espace.commit();
+}
+
+} // namespace
+
+qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services,
+                                            bool interactif, Error *echec)
+{
+    NoReferencePackage aucunPaquet;
+    ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
+    Database *travailSepare = services.working && services.working != &db ? services.working : nullptr;
+    Database &travail = travailSepare ? *travailSepare : db;
+    const QString chemin = db.path();
+    EspaceTravail espace(db, travailSepare);
+
+    if (interactif)
+        ui.setPointer(Pointer::Busy);
+    try {
+        if (chemin.isEmpty())
+            raiseMessage(1113, QStringLiteral("MiseAJourStructureBdd"));
+        rouvrirExclusif(db, chemin);
+        if (interactif)
+            upgrade::afficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
+        {
+            // Structure changes rebuild tables: foreign keys stay off for the
+            // whole upgrade (the steps carry out the cascades themselves).
+            schema::ForeignKeysOff sansCles(db);
+            UpgradeContext ctx{db, travail, ui, paquet, services, interactif};
+            executer(ctx, espace, kVersionProgramme, true);
+        }
+        if (interactif) {
+            ui.message(QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !"), Buttons::Ok,
+                       Icon::Information);
+            ui.setPointer(Pointer::Default);
+            upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+        }
+        rouvrirPartage(db, chemin);
+        return -1;
+    } catch (const Error &e) {
+        if (interactif) {
+            ui.setPointer(Pointer::Default);
+            upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+        }
+        espace.rollback();
+        if (interactif)
+            mError::TraiteErreur(ui, e, mError::GetLibErreur(customError(1114)));
+        if (echec)
+            *echec = e;
+        try {
+            if (!chemin.isEmpty())
+                rouvrirPartage(db, chemin);
+        } catch (const Error &) {
+            // The file cannot be reopened: the database stays closed, unusable.
+        }
+        return e.number();
+    }
+}
+
+void upgrade::mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible)
+{
+    NoReferencePackage aucunPaquet;
+    ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
+    Database *travailSepare = services.working && services.working != &db ? services.working : nullptr;
+    EspaceTravail espace(db, travailSepare);
+    try {
+        schema::ForeignKeysOff sansCles(db);
+        UpgradeContext ctx{db, travailSepare ? *travailSepare : db, ui, paquet, services, false};
+        executer(ctx, espace, cible, true);
+    } catch (...) {
+        espace.rollback();
+        throw;
+    }
+}
+
+} // namespace qp

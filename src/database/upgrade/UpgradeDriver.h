@@ -1,0 +1,42 @@
+#pragma once
+
+#include "database/upgrade/UpgradeContext.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qp {
+
+namespace mFonctionBdd {
+
+// Brings `db` to the program's structure version. Reopens the file
+// exclusively, runs steps 2.2 and 3.2 in transaction 1 (marking "2.2" and
+// "3.2"), steps 3.3 to 3.33 that are newer than the stored version in
+// transaction 2, and stores the program's version with it; then reopens the
+// file shared (also after a failure). Interactive: hourglass pointer, status
+// texts, success message, and a failure reported through the central handler
+// with "Mise à jour de la base de données impossible." added. Silent: nothing
+// shown but the questions of the steps. Returns -1 on success, else the
+// number of the error that stopped it (the failure itself into `echec`).
+qint32 MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services, bool interactif,
+                             Error *echec = nullptr);
+
+} // namespace mFonctionBdd
+
+namespace upgrade {
+
+// Every step version in the order the driver runs them.
+const QStringList &versionsEtapes();
+
+// Runs the steps from the stored version up to `cible` (a step version) in
+// one transaction, without question of the driver's own (the steps' questions
+// stay), and stores `cible`. Gives the test fixtures the structure of an
+// intermediate version. Throws qp::Error.
+void mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible);
+
+} // namespace upgrade
+
+} // namespace qp

@@ -1,0 +1,284 @@
+#include "database/upgrade/UpgradeSequence.h"
+
+#include "core/ErrorHandler.h"
+#include "database/SchemaChange.h"
+#include "database/upgrade/PrenomF.h"
+#include "database/upgrade/StatusMessage.h"
+#include "database/upgrade/StepHelpers.h"
+#include "database/upgrade/UpgradeDriver.h"
+#include "database/upgrade/UpgradeSteps.h"
+#include "database/upgrade/VersionCheck.h"
+
+namespace qp::upgrade {
+
+namespace {
+
+using Lanceur = void (*)(UpgradeContext &);
+
+struct Etape {
+    QString version;
+    Lanceur lancer;
+};
+
+bool existe(UpgradeContext &c, const char *table) { return schema::tableExists(c.db, QString::fromLatin1(table)); }
+
+void signaler(UpgradeContext &c, const QString &version)
+{
+    if (c.services.etapeLancee)
+        c.services.etapeLancee(version);
+}
+
+// --- Transaction 1 ------------------------------------------------------------
+
+void etape_2_2(UpgradeContext &c)
+{
+    Database &db = c.db;
+    appeler([&](Error *e) { return mCommun::MajStructure_2_2_Competition(db, e); });
+    if (existe(c, "tEpreuve"))
+        appeler([&](Error *e) { return mCommun::MajStructure_2_2_Epreuve(db, e); });
+    appeler([&](Error *e) { return mCommun::MajStructure_2_2_Licence(db, QStringLiteral("tAthlete"), e); });
+    if (existe(c, "tLicencie")) {
+        appeler([&](Error *e) { return mCommun::MajStructure_2_2_Licence(db, QStringLiteral("tLicencie"), e); });
+        schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("tel"));
+        schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("email"));
+    }
+}
+
+void etape_3_2(UpgradeContext &c)
+{
+    Database &db = c.db;
+    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(db, QStringLiteral("tCourse"), e); });
+    appeler([&](Error *e) {
+        return mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(db, QStringLiteral("tEpreuveCompetitionEk"), e);
+    });
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_2_Record(db, QStringLiteral("tResultat"), e); });
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_2_Record(db, QStringLiteral("tEngagementEkiden"), e); });
+    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_2_TableRecord(db, e); });
+    appeler([&](Error *e) {
+        return mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(db, QStringLiteral("tResultat"),
+                                                                 QStringLiteral("tEngagementEkiden"),
+                                                                 QStringLiteral("noresultat"),
+                                                                 QStringLiteral("noengagement"), e);
+    });
+    // The category code AT becomes EA, whatever its letter case.
+    struct Table {
+        const char *nom;
+        bool siPresente;
+    };
+    for (const Table t : {Table{"tCategorie", false}, Table{"tAthlete", false}, Table{"tLicencie", true},
+                          Table{"tClassementQualif", true}, Table{"tClassementEquipe", true},
+                          Table{"tQualifiable", true}, Table{"tCourse", false}, Table{"tEquipe", false}}) {
+        if (t.siPresente && !existe(c, t.nom))
+            continue;
+        executer(db, QStringLiteral("UPDATE OR IGNORE %1 SET Categorie = 'EA' WHERE upper(Categorie) = 'AT'")
+                         .arg(QString::fromLatin1(t.nom)));
+    }
+    // Every Ekiden event is the official Ekiden.
+    executer(db, QStringLiteral("UPDATE OR IGNORE tEpreuveCompetitionEk SET CodeAppel = ?"), {QStringLiteral("296")});
+}
+
+// --- Transaction 2 ------------------------------------------------------------
+
+void etape_3_3(UpgradeContext &c)
+{
+    if (!existe(c, "tLicencie"))
+        return;
+    appeler([&](Error *e) {
+        return mCommun_PatchBDD::MajStructure_3_3_Podium(c.db, QStringLiteral("tResultat"),
+                                                          QStringLiteral("tEngagementEkiden"),
+                                                          QStringLiteral("noresultat"), QStringLiteral("noengagement"),
+                                                          QStringLiteral("tResultatEquipe"),
+                                                          QStringLiteral("noresultatequipe"), e);
+    });
+}
+
+void etape_3_4(UpgradeContext &c)
+{
+    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_4_DEO(c.db, e); });
+    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_4_JuryQualif(c.db, e); });
+}
+
+void etape_3_5(UpgradeContext &c)
+{
+    if (existe(c, "tLicencie"))
+        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_5_TypeLicence(c.db, e); });
+    if (existe(c, "tLicencie"))
+        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_5_Nationalite(c.db, e); });
+    appeler([&](Error *e) { return mCommun::MajStructure_3_5_Competition(c.db, e); });
+}
+
+void etape_3_6(UpgradeContext &c)
+{
+    if (existe(c, "tLicencie"))
+        appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_6(c.db, c.interactif ? &c.ui : nullptr, e); });
+}
+
+void etape_3_7(UpgradeContext &c)
+{
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_7_Course(c.db, e); });
+    if (!existe(c, "tLicencie"))
+        return;
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_7_PrenomF(c.db, e); });
+    // The fill asks first; whatever it does, the upgrade goes on.
+    if (c.services.importerPrenomF)
+        c.services.importerPrenomF(c.working, false);
+    else
+        ImporterPrenomF(c.working, c.ui, false);
+    if (c.interactif)
+        afficheMessageStatut(c.ui, kMessageMiseAJour, true);
+}
+
+void etape_3_8(UpgradeContext &c)
+{
+    Database &db = c.db;
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_Competition(db, e); });
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_ResultatEquipe(db, e); });
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_Resultat(db, e); });
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_FiltreIndiv(db, e); });
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_FiltreEquipe(db, e); });
+}
+
+void etape_3_9(UpgradeContext &c)
+{
+    Database &db = c.db;
+    if (existe(c, "tLigue")) {
+        executer(db, QStringLiteral("UPDATE OR IGNORE tLigue SET NomLigue = 'Walis et Futuna (Old)' WHERE NoLigue = 'WAL'"));
+        insererSiPossible(db, QStringLiteral("tLigue"),
+                          {QStringLiteral("NoLigue"), QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
+                          {QStringLiteral("W-F"), QStringLiteral("Walis et Futuna"), QStringLiteral("O-M")});
+    }
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_9_Competition(db, e); });
+    if (existe(c, "tDept"))
+        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_9_HorsFrance(db, e); });
+}
+
+void etape_3_10(UpgradeContext &c)
+{
+    if (existe(c, "tDept"))
+        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_10_Mayotte(c.db, e); });
+}
+
+void etape_3_11(UpgradeContext &c)
+{
+    Database &db = c.db;
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_Competition(db, e); });
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_Course(db, e); });
+    if (existe(c, "tClassementQualif"))
+        appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_ClassementQualif(db, e); });
+    if (existe(c, "tClassementEquipe")) {
+        // Asked in silent mode too.
+        const Answer a =
+            c.ui.message(QStringLiteral("Le passage à la version 3.11 nécessite la suppression du référentiel "
+                                        "Classement par équipe.\r\n"
+                                        "Vous devrez importer le nouveau référentiel avant de gérer les résultats "
+                                        "par équipe.\r\n"
+                                        "Voulez-vous continuer ?"),
+                         Buttons::YesNo, Icon::Information, DefaultButton::First);
+        if (a != Answer::Yes)
+            raiseMessage(894, QStringLiteral("MiseAJourStructureBdd"));
+        appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_ClassementEquipe(db, e); });
+    }
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_Categorie(db, e); });
+}
+
+void etape_3_13(UpgradeContext &c)
+{
+    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_13(c.db, e); });
+    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_13_Jury(c.db, e); });
+}
+
+template <qint32 (*F)(Database &, Error *)>
+void simple(UpgradeContext &c)
+{
+    appeler([&](Error *e) { return F(c.db, e); });
+}
+
+template <qint32 (*F)(UpgradeContext &, Error *)>
+void avecContexte(UpgradeContext &c)
+{
+    appeler([&](Error *e) { return F(c, e); });
+}
+
+const QList<Etape> &etapes2()
+{
+    using namespace mFonctionBdd;
+    static const QList<Etape> liste = {
+        {QStringLiteral("3.3"), etape_3_3},
+        {QStringLiteral("3.4"), etape_3_4},
+        {QStringLiteral("3.5"), etape_3_5},
+        {QStringLiteral("3.6"), etape_3_6},
+        {QStringLiteral("3.7"), etape_3_7},
+        {QStringLiteral("3.8"), etape_3_8},
+        {QStringLiteral("3.9"), etape_3_9},
+        {QStringLiteral("3.10"), etape_3_10},
+        {QStringLiteral("3.11"), etape_3_11},
+        {QStringLiteral("3.12"), simple<MajStructure_3_12>},
+        {QStringLiteral("3.13"), etape_3_13},
+        {QStringLiteral("3.14"), simple<MajStructure_3_14>},
+        {QStringLiteral("3.15"), simple<MajStructure_3_15>},
+        {QStringLiteral("3.16"), simple<MajStructure_3_16>},
+        {QStringLiteral("3.17"), simple<MajStructure_3_17>},
+        {QStringLiteral("3.18"), simple<MajStructure_3_18>},
+        {QStringLiteral("3.19"), simple<MajStructure_3_19>},
+        {QStringLiteral("3.20"), avecContexte<MajStructure_3_20>},
+        {QStringLiteral("3.21"), avecContexte<MajStructure_3_21>},
+        {QStringLiteral("3.22"), simple<MajStructure_3_22>},
+        {QStringLiteral("3.23"), avecContexte<MajStructure_3_23>},
+        {QStringLiteral("3.24"), simple<MajStructure_3_24>},
+        {QStringLiteral("3.25"), simple<MajStructure_3_25>},
+        {QStringLiteral("3.26"), simple<MajStructure_3_26>},
+        {QStringLiteral("3.27"), simple<MajStructure_3_27>},
+        {QStringLiteral("3.28"), simple<MajStructure_3_28>},
+        {QStringLiteral("3.29"), simple<MajStructure_3_29>},
+        {QStringLiteral("3.30"), avecContexte<MajStructure_3_30>},
+        {QStringLiteral("3.31"), simple<MajStructure_3_31>},
+        {QStringLiteral("3.32"), simple<MajStructure_3_32>},
+        {QStringLiteral("3.33"), simple<MajStructure_3_33>},
+    };
+    return liste;
+}
+
+} // namespace
+
+const QStringList &versionsEtapes()
+{
+    static const QStringList versions = [] {
+        QStringList v{QStringLiteral("2.2"), QStringLiteral("3.2")};
+        for (const Etape &e : etapes2())
+            v << e.version;
+        return v;
+    }();
+    return versions;
+}
+
+void etapesTransaction1(UpgradeContext &ctx, const QString &cible)
+{
+    const QString v22 = QStringLiteral("2.2");
+    const QString v32 = QStringLiteral("3.2");
+    if (version::plusAncienne(mCommun::GetVersionStructure(ctx.db), v22))
+        mCommun::CreerVersionStructure(ctx.db, v22);
+    const QString v = mCommun::GetVersionStructure(ctx.db);
+    if (version::comparer(v, v22) == version::kEgale && !version::plusAncienne(cible, v22)) {
+        signaler(ctx, v22);
+        etape_2_2(ctx);
+    }
+    if (version::plusAncienne(v, v32) && !version::plusAncienne(cible, v32)) {
+        signaler(ctx, v32);
+        etape_3_2(ctx);
+        mCommun::CreerVersionStructure(ctx.db, v32);
+    }
+}
+
+void etapesTransaction2(UpgradeContext &ctx, const QString &cible)
+{
+    // Read once: the version does not move between these steps.
+    const QString v = mCommun::GetVersionStructure(ctx.db);
+    for (const Etape &e : etapes2()) {
+        if (!version::plusAncienne(v, e.version) || version::plusAncienne(cible, e.version))
+            continue;
+        signaler(ctx, e.version);
+        e.lancer(ctx);
+    }
+}
+
+} // namespace qp::upgrade

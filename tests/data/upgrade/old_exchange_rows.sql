@@ -1,0 +1,11 @@
+-- Rows of a competition exchange file of the oldest structure.
+INSERT INTO tCategorie (categorie, sexe, nomcategorie, categofficiel, vx, mx, ordre, agedebut, agefin) VALUES ('AT', 'M', 'Athlé', -1, 0, 0, 1, 5, 6), ('CC', 'M', 'Course', 0, 0, 0, 101, 0, 99)
+INSERT INTO tClub (noclub, sigleclub, nomclub, noligue, clubactif, clubetranger) VALUES ('075001', 'PUC', 'Paris Université Club', 'IDF', -1, 0)
+INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, nbjour, methodecompositionequipe) VALUES (7, 1, '075', 'Cross importé', 1, 0)
+INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 7, 'Cross court')
+INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve, codeappel) VALUES (1, 7, 'Ekiden', '100')
+INSERT INTO tCourse (nocourse, noepreuvecompetitionind, codeappel, categorie, sexe, nomcourse) VALUES (1, 1, '101', 'AT', 'M', 'Course AT')
+INSERT INTO tAthlete (noathlete, nocompetition, nolicence, categorie, sexe, nom, prenom, anneenaissance) VALUES (1, 7, 123456, 'AT', 'M', 'MARTIN', 'Paul', 1990)
+INSERT INTO tResultat (noresultat, nocourse, performance, performancen, niveaures, place) VALUES (1, 1, '00h35''00', 3500, 12, 1)
+INSERT INTO tResultatEquipe (noresultatequipe, nocourse, nomequipe, placecumuln) VALUES (1, 1, '075', 10)
+INSERT INTO tJury (nojury, nocompetition, nolicence, nomPrenom, qualite) VALUES (1, 7, 654321, 'DUPONT Jean', 'JN')

@@ -1,0 +1,268 @@
+#pragma once
+
+// Test fixtures of the structure upgrade: a database of the oldest structure
+// the steps start from (the catalogue without everything a step adds, the
+// fields that steps re-type under their former types), an exchange file of
+// that structure, and a fake official reference package.
+
+#include "database/Catalogue.h"
+#include "database/SchemaChange.h"
+#include "database/SchemaReader.h"
+#include "database/SchemaSql.h"
+#include "database/upgrade/ReferencePackage.h"
+#include "platform/Database.h"
+#include "testsupport/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryFile>
+
+namespace qp::test::upgrade {
+
+using schema::FieldDef;
+using schema::FieldType;
+using schema::RelationDef;
+using schema::SchemaDef;
+using schema::TableDef;
+
+// Tables that the steps create.
+inline const QStringList kTablesDesEtapes = {
+    "tRecord",      "tRecordAthlete", "tPodium",        "tDEO",          "tJuryQualif",
+    "tTypeLicence", "tNationalite",   "tPrenomF",       "tFiltreIndiv",  "tFiltreEquipe",
+    "tGestionReseau", "tAutorisationLicence", "tNiveau2010", "tVersion"};
+
+// Fields that the steps add to the delivered tables.
+inline const QMap<QString, QStringList> &champsDesEtapes()
+{
+    static const QMap<QString, QStringList> m = {
+        {"tCompetition",
+         {"multiposte", "typelicenceaut", "compositionautoequipe", "controlelicenceaut", "cpteinchallengenat",
+          "saisietempsparcours", "memoriserinfoengage", "utilisationreseau", "codefederation", "implibclubmsl",
+          "prenomfeminin"}},
+        {"tEpreuveCompetitionEk", {"detectionrecord", "ekidenofficiel"}},
+        {"tCourse", {"coursescinder", "categorieaut", "typecross", "epadaptejeune", "uniteresequipe", "detectionrecord"}},
+        {"tAthlete", {"pratiquant", "typelicence", "noclubreel"}},
+        {"tEngagementEkiden", {"record"}},
+        {"tResultat",
+         {"noresultatequipe", "record", "noplageresultat", "placeplage", "tpsofficiel", "tpsofficielformate", "tpsreel",
+          "tpsreelformate"}},
+        {"tResultatEquipe", {"nofiltre"}},
+        {"tJury", {"noligue", "datejury", "prenom"}},
+        {"tLicencie", {"pratiquant", "typelicence"}},
+        {"tClub", {"libimpclubmsl"}},
+        {"tEpreuve", {"distance", "typerecord"}},
+        {"tClassementQualif", {"typecross"}},
+        {"tClassementEquipe", {"typecross", "categorieaut"}},
+    };
+    return m;
+}
+
+inline FieldDef ancienChamp(const QString &nom, FieldType type, int taille = 0, bool zeroLength = true)
+{
+    FieldDef f = FieldDef::of(nom, type);
+    f.size = type == FieldType::Text ? taille : 0;
+    f.allowZeroLength = type == FieldType::Text && zeroLength;
+    return f;
+}
+
+inline void remplacer(TableDef &t, const QString &champ, const FieldDef &ancien)
+{
+    const int i = t.fieldIndex(champ);
+    Q_ASSERT(i >= 0);
+    t.fields[i] = ancien;
+}
+
+// The oldest structure: the catalogue without the tables, fields, indexes and
+// relations that the steps add, with the re-typed fields under their former
+// definitions and the fields that step 2.2 drops.
+inline SchemaDef structureInitiale()
+{
+    SchemaDef s = schema::catalogue();
+    SchemaDef out;
+    for (TableDef t : s.tables) {
+        if (kTablesDesEtapes.contains(t.name, Qt::CaseInsensitive))
+            continue;
+        for (const QString &f : champsDesEtapes().value(t.name))
+            t.fields.removeAt(t.fieldIndex(f));
+        for (schema::IndexDef &i : t.indexes) {
+            QStringList gardes;
+            for (const QString &f : i.fields)
+                if (t.hasField(f))
+                    gardes << f;
+            i.fields = gardes;
+        }
+        t.indexes.removeIf([](const schema::IndexDef &i) { return i.fields.isEmpty(); });
+        const QString n = t.name;
+        if (n == "tAthlete" || n == "tQualifiable") {
+            remplacer(t, "nolicence", ancienChamp("nolicence", FieldType::Long));
+            remplacer(t, "anneenaissance", ancienChamp("anneenaissance", FieldType::Integer));
+        } else if (n == "tJury") {
+            remplacer(t, "nolicence", ancienChamp("nolicence", FieldType::Long));
+            remplacer(t, "nom", ancienChamp("nomPrenom", FieldType::Text, 50));
+            remplacer(t, "qualite", ancienChamp("qualite", FieldType::Text, 3));
+        } else if (n == "tLicencie") {
+            remplacer(t, "nolicence", ancienChamp("nolicence", FieldType::Long));
+            t.fields << ancienChamp("tel", FieldType::Text, 20) << ancienChamp("email", FieldType::Text, 100);
+        } else if (n == "tClub") {
+            remplacer(t, "nomclub", ancienChamp("nomclub", FieldType::Text, 50));
+        } else if (n == "tResultat") {
+            remplacer(t, "niveaures", ancienChamp("niveaures", FieldType::Integer));
+        } else if (n == "tNiveauPoint") {
+            remplacer(t, "niveau", ancienChamp("niveau", FieldType::Integer));
+        } else if (n == "tResultatEquipe") {
+            remplacer(t, "placecumuln", ancienChamp("placecumuln", FieldType::Long));
+        } else if (n == "tEpreuveCompetitionEk" || n == "tEpreuveCompetitionInd") {
+            remplacer(t, "commentaire", ancienChamp("commentaire", FieldType::Text, 80));
+        }
+        out.tables << t;
+    }
+    for (const RelationDef &r : s.relations)
+        if (out.table(r.table) && out.table(r.foreignTable))
+            out.relations << r;
+    return out;
+}
+
+// Tables of a competition exchange file: the competition tables with the
+// categories and the clubs; no reference table of leagues, departments,
+// licensees, events, criteria, types or qualifiable athletes.
+inline const QStringList kTablesEchange = {
+    "tCompetition",      "tEpreuveCompetitionInd", "tEpreuveCompetitionEk", "tCourse",
+    "tAthlete",          "tEquipe",                "tEngagement_Individuel", "tEngagementEkiden",
+    "tCompositionRelais", "tResultat",             "tResultatEquipe",        "tResultatDetailIndCrDuree",
+    "tQualifCourse",     "tJury",                  "tCategorie",             "tClub",
+    "tClubInfo"};
+
+inline SchemaDef structureEchangeInitiale()
+{
+    const SchemaDef s = structureInitiale();
+    SchemaDef out;
+    for (const TableDef &t : s.tables)
+        if (kTablesEchange.contains(t.name, Qt::CaseInsensitive))
+            out.tables << t;
+    for (const RelationDef &r : s.relations)
+        if (out.table(r.table) && out.table(r.foreignTable))
+            out.relations << r;
+    return out;
+}
+
+// Creates the tables, indexes and relations of `s` in an empty database.
+inline void creerStructure(Database &db, const SchemaDef &s)
+{
+    Transaction t(db);
+    for (const TableDef &table : s.tables) {
+        QList<RelationDef> into;
+        for (const RelationDef &r : s.relationsInto(table.name))
+            if (r.enforced())
+                into << r;
+        db.exec(schema::sql::createTableSql(table, table.name, into));
+        for (const schema::IndexDef &idx : table.indexes)
+            if (!idx.primary)
+                db.exec(schema::sql::createIndexSql(table.name, idx));
+    }
+    t.commit();
+}
+
+// Runs the statements of a fixture file of tests/data/upgrade (one per line,
+// "--" comments).
+inline void executerScript(Database &db, const QString &fichier)
+{
+    QFile f(dataPath(QStringLiteral("upgrade/") + fichier));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(53, QStringLiteral("Fixture introuvable : %1").arg(f.fileName()));
+    Transaction t(db);
+    for (const QString &ligne : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString l = ligne.trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1String("--")))
+            continue;
+        db.exec(l);
+    }
+    t.commit();
+}
+
+// A working database of the oldest structure (no VersionStructure: it reads
+// as "1.1"), with the rows of old_rows.sql when `avecDonnees`.
+inline void creerBaseInitiale(const QString &chemin, bool avecDonnees = true)
+{
+    Database db;
+    db.open(chemin, true);
+    creerStructure(db, structureInitiale());
+    if (avecDonnees)
+        executerScript(db, QStringLiteral("old_rows.sql"));
+}
+
+// An exchange file of the oldest structure, with the rows of old_exchange_rows.sql.
+inline void creerEchangeInitial(const QString &chemin)
+{
+    Database db;
+    db.open(chemin, true);
+    creerStructure(db, structureEchangeInitiale());
+    executerScript(db, QStringLiteral("old_exchange_rows.sql"));
+}
+
+// The official reference package, faked: each import writes one known row
+// into the working database in a transaction of its own (replacing what an
+// earlier import of that kind wrote), deletes the extracted file and returns
+// the result scripted for its kind.
+class FakePackage : public ReferencePackage {
+public:
+    explicit FakePackage(Database &working) : m_working(working) {}
+
+    QList<int> imports;              // kinds imported, in order
+    QList<int> absents;              // kinds whose member is missing
+    QMap<int, qint32> resultats;     // result per kind (default -1)
+    QStringList fichiersExtraits;
+
+    QString ExtraireReferentielOfficiel(int type) override
+    {
+        if (absents.contains(type))
+            return {};
+        QTemporaryFile f(QDir::tempPath() + QStringLiteral("/refoff_XXXXXX.txt"));
+        f.setAutoRemove(false);
+        if (!f.open())
+            return {};
+        f.write("fake\r\n");
+        fichiersExtraits << f.fileName();
+        return f.fileName();
+    }
+
+    qint32 ImporterFichierReferentiel(int type, const QString &chemin, QString &, QString &) override
+    {
+        imports << type;
+        QFile::remove(chemin);
+        const qint32 r = resultats.value(type, -1);
+        if (r == 0 || (r != -1 && r != -2))
+            return r;
+        Transaction t(m_working);
+        switch (type) {
+        case referentiel::kEpreuveOff:
+            m_working.exec("DELETE FROM tEpreuve WHERE codeappel = '990'");
+            m_working.exec("INSERT INTO tEpreuve (noepreuve, codeappel, nomepreuve) VALUES (990, '990', 'Épreuve importée')");
+            break;
+        case referentiel::kTypeLicence:
+            m_working.exec("DELETE FROM tTypeLicence WHERE valtypelicence = 7");
+            m_working.exec("INSERT INTO tTypeLicence (typelicence, libtypelicence, valtypelicence) VALUES ('FAKE', 'Importée', 7)");
+            break;
+        case referentiel::kAutorisationLicence:
+            m_working.exec("DELETE FROM tAutorisationLicence WHERE valtypelicence = 7");
+            m_working.exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser, bloquant) "
+                           "VALUES (7, 1, -1, 0)");
+            break;
+        case referentiel::kNiveau2010:
+            m_working.exec("DELETE FROM tNiveau2010 WHERE codeappel = '990'");
+            m_working.exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut, chrono, IA) VALUES ('990', 'M', 'SE', 'E', 100)");
+            m_working.exec("DELETE FROM tNiveauPoint WHERE niveau = 'IA'");
+            m_working.exec("INSERT INTO tNiveauPoint (point, niveau) VALUES (1000, 'IA')");
+            break;
+        default:
+            break;
+        }
+        t.commit();
+        return r;
+    }
+
+private:
+    Database &m_working;
+};
+
+} // namespace qp::test::upgrade

@@ -1,0 +1,187 @@
+#include "database/upgrade/ConfirmerEcrasement.h"
+#include "database/upgrade/PrenomF.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+using qp::test::ScriptedInteraction;
+
+namespace {
+const QString kQuestion = QStringLiteral("Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
+                                         "Voulez-vous continuer ?");
+const QString kFin = QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
+                                    "La table des prénoms féminins a été importée avec succès.");
+
+void creerTables(Database &db)
+{
+    db.exec("CREATE TABLE tLicencie (nolicence TEXT PRIMARY KEY, nom TEXT COLLATE NOCASE, prenom TEXT COLLATE NOCASE, "
+            "sexe TEXT COLLATE NOCASE)");
+    db.exec("CREATE TABLE tPrenomF (prenom VARCHAR(15) COLLATE NOCASE PRIMARY KEY)");
+}
+
+void licencie(Database &db, const QString &no, const QVariant &prenom, const QString &sexe)
+{
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe) VALUES (?, 'X', ?, ?)", {no, prenom, sexe});
+}
+
+QStringList prenoms(Database &db)
+{
+    QStringList out;
+    for (const QVariantMap &r : db.rows("SELECT prenom FROM tPrenomF ORDER BY prenom"))
+        out << r.value("prenom").toString();
+    return out;
+}
+} // namespace
+
+class TestPrenomF : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void replacesWithFemaleNamesInProperCase();
+    void updateKeepsExistingRows();
+    void noAnswerChangesNothing();
+    void failureRollsBackSilently();
+    void nestsInCallersTransaction();
+    void overwriteConfirmation_data();
+    void overwriteConfirmation();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Database> m_db;
+};
+
+void TestPrenomF::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_db = std::make_unique<Database>();
+    m_db->open(m_dir->filePath("w.db"), true);
+    creerTables(*m_db);
+    licencie(*m_db, "1", "MARIE", "F");
+    licencie(*m_db, "2", "marie", "F");      // same name, other case: one row
+    licencie(*m_db, "3", "ANNE SOPHIE", "f"); // sex in lower case still counts
+    licencie(*m_db, "4", "PIERRE", "M");
+    licencie(*m_db, "5", QVariant(), "F");   // no first name: skipped
+    licencie(*m_db, "6", "jeanne-marie", "F");
+}
+
+void TestPrenomF::cleanup()
+{
+    m_db.reset();
+    m_dir.reset();
+}
+
+void TestPrenomF::replacesWithFemaleNamesInProperCase()
+{
+    m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
+    ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    QVERIFY(ImporterPrenomF(*m_db, ui, false));
+    QCOMPARE(prenoms(*m_db), (QStringList{"Anne Sophie", "Jeanne-marie", "Marie"}));
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages[0].text, kQuestion);
+    QCOMPARE(ui.messages[0].icon, Icon::Question);
+    QCOMPARE(ui.messages[0].buttons, Buttons::YesNo);
+    QCOMPARE(ui.messages[1].text, kFin);
+    QCOMPARE(ui.messages[1].icon, Icon::Information);
+    QCOMPARE(ui.statusTexts.first().second,
+             QString("Importation de la table des prénoms féminins en cours.  Veuillez patienter ..."));
+    QCOMPARE(ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(ui.pointer, Pointer::Default);
+    QVERIFY(!ui.progressVisible);
+    QCOMPARE(ui.progressValues.last(), ui.progressMaximum);
+}
+
+void TestPrenomF::updateKeepsExistingRows()
+{
+    m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
+    m_db->exec("INSERT INTO tPrenomF VALUES ('MARIE')");
+    ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    QVERIFY(ImporterPrenomF(*m_db, ui, true));
+    QCOMPARE(prenoms(*m_db), (QStringList{"Ancienne", "Anne Sophie", "Jeanne-marie", "MARIE"}));
+}
+
+void TestPrenomF::noAnswerChangesNothing()
+{
+    m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
+    ScriptedInteraction ui;
+    ui.answer(Answer::No);
+    QVERIFY(!ImporterPrenomF(*m_db, ui, false));
+    QCOMPARE(prenoms(*m_db), QStringList{"Ancienne"});
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.statusTexts.isEmpty());
+}
+
+void TestPrenomF::failureRollsBackSilently()
+{
+    m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
+    // A check that refuses one name makes the fill fail half-way.
+    m_db->exec("CREATE TRIGGER refus BEFORE INSERT ON tPrenomF WHEN NEW.prenom = 'Marie' "
+               "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    QVERIFY(!ImporterPrenomF(*m_db, ui, false));
+    QCOMPARE(prenoms(*m_db), QStringList{"Ancienne"});
+    QCOMPARE(ui.messages.size(), 1); // the question only: no error shown
+    QCOMPARE(ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(ui.pointer, Pointer::Default);
+    QVERIFY(!ui.progressVisible);
+    QCOMPARE(m_db->transactionDepth(), 0);
+}
+
+void TestPrenomF::nestsInCallersTransaction()
+{
+    ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    {
+        Transaction outer(*m_db);
+        QVERIFY(ImporterPrenomF(*m_db, ui, false));
+        QCOMPARE(m_db->transactionDepth(), 1);
+        QCOMPARE(prenoms(*m_db).size(), 3);
+        // outer rolled back: the names go with it
+    }
+    QVERIFY(prenoms(*m_db).isEmpty());
+}
+
+void TestPrenomF::overwriteConfirmation_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("stillThere");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("missing file") << false << int(Answer::No) << true << false << 0;
+    QTest::newRow("yes deletes") << true << int(Answer::Yes) << true << false << 1;
+    QTest::newRow("no keeps") << true << int(Answer::No) << false << true << 1;
+}
+
+void TestPrenomF::overwriteConfirmation()
+{
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    QFETCH(bool, stillThere);
+    QFETCH(int, questions);
+    const QString path = m_dir->filePath("export.txt");
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ScriptedInteraction ui;
+    ui.answer(Answer(answer));
+    QCOMPARE(mCommun::ConfirmerEcrasementFichier(ui, path), result);
+    QCOMPARE(QFile::exists(path), stillThere);
+    QCOMPARE(ui.messages.size(), questions);
+    if (questions)
+        QCOMPARE(ui.lastMessage(), QString("Un fichier portant ce nom existe déjà dans le répertoire.\r\n"
+                                           "Si vous continuez, il sera écrasé.\r\n"
+                                           "Voulez-vous continuer ?"));
+}
+
+QTEST_GUILESS_MAIN(TestPrenomF)
+#include "tst_prenomf.moc"
