@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
+#include "database/upgrade/VersionCheck.h"
 
 namespace qp {
 
@@ -12,8 +13,9 @@ QString ProgramStructure::versionStructure(Database &db) { return schema::struct
 
 qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
 {
-    ctx.niveauMenu = 2;
-    return -1;
+    UpgradeServices services;
+    services.package = &m_package;
+    return mSpecifique::ControlerVersionBdd(ctx, services);
 }
 
 } // namespace qp

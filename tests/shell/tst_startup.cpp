@@ -1,5 +1,7 @@
 #include "maintenance/Fixtures.h"
 
+#include "database/NewDatabase.h"
+#include "database/Properties.h"
 #include "database/maintenance/PresenceMarker.h"
 #include "database/maintenance/ProgramVersion.h"
 #include "printing/Impression.h"
@@ -41,9 +43,11 @@ struct Run {
         o.settingsFile = install.settingsFile();
         o.interaction = &ui;
         o.clock = [this] { return now; };
-        auto s = std::make_unique<FakeStructure>();
-        structure = s.get();
-        o.structure = std::move(s);
+        if (!realStructure) {
+            auto s = std::make_unique<FakeStructure>();
+            structure = s.get();
+            o.structure = std::move(s);
+        }
         app = std::make_unique<Application>(std::move(o));
         if (prepare)
             prepare(*this);
@@ -51,6 +55,7 @@ struct Run {
         return *app;
     }
     std::function<void(Run &)> prepare;
+    bool realStructure = false; // the program's own structure check
 
     MainWindow &window() { return app->mainWindow(); }
     bool usableMenus() { return window().action(menu::kMaj)->isEnabled(); }
@@ -96,6 +101,8 @@ private Q_SLOTS:
     void shutDownWithCompaction();
     void closeBoxAnsweredNoKeepsRunning();
     void aboutBoxFromTheMenu();
+    void programsOwnStructureCheck_data();
+    void programsOwnStructureCheck();
     void databaseCommandsFromTheMenu();
 };
 
@@ -496,6 +503,53 @@ void TestStartup::databaseCommandsFromTheMenu()
 
     w.action(menu::aide(1))->trigger();
     QCOMPARE(r.ui.lastMessage(), QString("Aucun fichier d'erreur n'a été généré."));
+}
+
+void TestStartup::programsOwnStructureCheck_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: a new database made at start
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("niveau");
+    QTest::newRow("new database") << QString() << Answer::Ok << QString() << 2;
+    QTest::newRow("same version") << "3.33" << Answer::Ok << QString() << 2;
+    QTest::newRow("newer") << "3.40" << Answer::Ok
+                           << "La version de votre base de données est plus récente que celle de QUOREL." << 2;
+    QTest::newRow("older, upgrade refused") << "3.20" << Answer::Cancel << "Votre base de données (V3.20)" << 0;
+}
+
+void TestStartup::programsOwnStructureCheck()
+{
+    QFETCH(QString, stored);
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    QFETCH(int, niveau);
+    Run r;
+    r.realStructure = true;
+    if (!stored.isEmpty()) {
+        QDir().mkpath(r.install.baseFolder());
+        qp::createDatabase(r.defaultDb());
+        Database db;
+        db.open(r.defaultDb());
+        schema::setStructureVersion(db, stored);
+        db.exec("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Cross')");
+        db.exec("INSERT INTO tAthlete (nocompetition, nom, nationalite) VALUES (1, 'Martin', NULL)");
+    }
+    r.set("IntervalMaj", "15");
+    r.ui.answer(answer);
+    r.ui.answer(Answer::No);
+    Application &app = r.start();
+    QCOMPARE(app.context().niveauMenu, niveau);
+    QCOMPARE(r.usableMenus(), niveau == 2);
+    QVERIFY(app.workingDatabase().isOpen());
+    if (message.isEmpty()) {
+        QVERIFY(r.ui.messages.size() <= 1);
+    } else {
+        QVERIFY2(r.ui.messages.first().text.startsWith(message), qPrintable(r.ui.messages.first().text));
+    }
+    // The data patch follows a usable check only.
+    const bool patchAsked = !r.ui.messages.isEmpty() && r.ui.lastMessage().startsWith(kPatchQuestionStart);
+    QCOMPARE(patchAsked, niveau == 2 && !stored.isEmpty());
 }
 
 QTEST_MAIN(TestStartup)
