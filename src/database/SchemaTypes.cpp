@@ -8,6 +8,26 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+namespace
+{
+// Position of the first item whose name matches (any case); -1 when none.
+template <typename T>
+int indexOfName(const QList<T> &items, const QString &name)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (sameName(items[i].name, name))
+            return i;
+    return -1;
+}
+
+template <typename List>
+auto *itemNamed(List &items, const QString &name)
+{
+    const int i = indexOfName(items, name);
+    return i < 0 ? nullptr : &items[i];
+}
+} // namespace
+
 std::optional<FieldType> fieldTypeFromCode(int code)
 {
     switch (code) {
@@ -109,22 +129,17 @@ bool IndexDef::coversField(const QString &field) const
 
 int TableDef::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < fields.size(); ++i)
-        if (sameName(fields[i].name, name))
-            return i;
-    return -1;
+    return indexOfName(fields, name);
 }
 
 const FieldDef *TableDef::field(const QString &name) const
 {
-    const int i = fieldIndex(name);
-    return i < 0 ? nullptr : &fields[i];
+    return itemNamed(fields, name);
 }
 
 FieldDef *TableDef::field(const QString &name)
 {
-    const int i = fieldIndex(name);
-    return i < 0 ? nullptr : &fields[i];
+    return itemNamed(fields, name);
 }
 
 QStringList TableDef::fieldNames() const
@@ -145,40 +160,27 @@ const IndexDef *TableDef::primaryIndex() const
 
 int TableDef::indexIndex(const QString &name) const
 {
-    for (int i = 0; i < indexes.size(); ++i)
-        if (sameName(indexes[i].name, name))
-            return i;
-    return -1;
+    return indexOfName(indexes, name);
 }
 
 const IndexDef *TableDef::index(const QString &name) const
 {
-    const int i = indexIndex(name);
-    return i < 0 ? nullptr : &indexes[i];
+    return itemNamed(indexes, name);
 }
 
 const TableDef *SchemaDef::table(const QString &name) const
 {
-    for (const TableDef &t : tables)
-        if (sameName(t.name, name))
-            return &t;
-    return nullptr;
+    return itemNamed(tables, name);
 }
 
 TableDef *SchemaDef::table(const QString &name)
 {
-    for (TableDef &t : tables)
-        if (sameName(t.name, name))
-            return &t;
-    return nullptr;
+    return itemNamed(tables, name);
 }
 
 const RelationDef *SchemaDef::relation(const QString &name) const
 {
-    for (const RelationDef &r : relations)
-        if (sameName(r.name, name))
-            return &r;
-    return nullptr;
+    return itemNamed(relations, name);
 }
 
 QStringList SchemaDef::tableNames() const

@@ -1,7 +1,8 @@
 #include "database/ValueConversion.h"
 
+#include "core/Runtime.h"
+
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -31,20 +32,6 @@ bool integerRange(FieldType t, qint64 &min, qint64 &max)
     }
 }
 
-// A number written in a text, with a point or a comma as decimal separator.
-std::optional<double> numberFromText(const QString &text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double d = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
 std::optional<bool> booleanFromText(const QString &text)
 {
     const QString t = text.trimmed().toLower();
@@ -54,7 +41,7 @@ std::optional<bool> booleanFromText(const QString &text)
     if (t == QLatin1String("false") || t == QLatin1String("faux") || t == QLatin1String("non") ||
         t == QLatin1String("no"))
         return false;
-    if (const auto d = numberFromText(t))
+    if (const auto d = toNumber(t))
         return *d != 0.0;
     return std::nullopt;
 }
@@ -129,7 +116,7 @@ QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
         if (isText) {
             if (value.toString().trimmed().isEmpty())
                 return {};
-            const auto n = numberFromText(value.toString());
+            const auto n = toNumber(value.toString());
             if (!n) {
                 ok = false;
                 return {};
@@ -138,7 +125,7 @@ QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
         } else {
             d = value.toDouble();
         }
-        const double r = std::nearbyint(d); // half to even, as the original engine rounds
+        const double r = roundHalfEven(d);
         qint64 min = 0, max = 0;
         integerRange(target, min, max);
         if (r < static_cast<double>(min) || r > static_cast<double>(max)) {
@@ -151,7 +138,7 @@ QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
         if (isText) {
             if (value.toString().trimmed().isEmpty())
                 return {};
-            const auto n = numberFromText(value.toString());
+            const auto n = toNumber(value.toString());
             if (!n) {
                 ok = false;
                 return {};

@@ -18,7 +18,8 @@
 #include <QMap>
 #include <QTemporaryFile>
 
-namespace qp::test::upgrade {
+namespace qp::test::upgrade
+{
 
 using schema::FieldDef;
 using schema::FieldType;
@@ -27,10 +28,10 @@ using schema::SchemaDef;
 using schema::TableDef;
 
 // Tables that the steps create.
-inline const QStringList kTablesDesEtapes = {
-    "tRecord",      "tRecordAthlete", "tPodium",        "tDEO",          "tJuryQualif",
-    "tTypeLicence", "tNationalite",   "tPrenomF",       "tFiltreIndiv",  "tFiltreEquipe",
-    "tGestionReseau", "tAutorisationLicence", "tNiveau2010", "tVersion"};
+inline const QStringList kTablesDesEtapes = {"tRecord",      "tRecordAthlete", "tPodium",        "tDEO",
+                                             "tJuryQualif",  "tTypeLicence",   "tNationalite",   "tPrenomF",
+                                             "tFiltreIndiv", "tFiltreEquipe",  "tGestionReseau", "tAutorisationLicence",
+                                             "tNiveau2010",  "tVersion"};
 
 // Fields that the steps add to the delivered tables.
 inline const QMap<QString, QStringList> &champsDesEtapes()
@@ -41,7 +42,8 @@ inline const QMap<QString, QStringList> &champsDesEtapes()
           "saisietempsparcours", "memoriserinfoengage", "utilisationreseau", "codefederation", "implibclubmsl",
           "prenomfeminin"}},
         {"tEpreuveCompetitionEk", {"detectionrecord", "ekidenofficiel"}},
-        {"tCourse", {"coursescinder", "categorieaut", "typecross", "epadaptejeune", "uniteresequipe", "detectionrecord"}},
+        {"tCourse",
+         {"coursescinder", "categorieaut", "typecross", "epadaptejeune", "uniteresequipe", "detectionrecord"}},
         {"tAthlete", {"pratiquant", "typelicence", "noclubreel"}},
         {"tEngagementEkiden", {"record"}},
         {"tResultat",
@@ -126,12 +128,23 @@ inline SchemaDef structureInitiale()
 // Tables of a competition exchange file: the competition tables with the
 // categories and the clubs; no reference table of leagues, departments,
 // licensees, events, criteria, types or qualifiable athletes.
-inline const QStringList kTablesEchange = {
-    "tCompetition",      "tEpreuveCompetitionInd", "tEpreuveCompetitionEk", "tCourse",
-    "tAthlete",          "tEquipe",                "tEngagement_Individuel", "tEngagementEkiden",
-    "tCompositionRelais", "tResultat",             "tResultatEquipe",        "tResultatDetailIndCrDuree",
-    "tQualifCourse",     "tJury",                  "tCategorie",             "tClub",
-    "tClubInfo"};
+inline const QStringList kTablesEchange = {"tCompetition",
+                                           "tEpreuveCompetitionInd",
+                                           "tEpreuveCompetitionEk",
+                                           "tCourse",
+                                           "tAthlete",
+                                           "tEquipe",
+                                           "tEngagement_Individuel",
+                                           "tEngagementEkiden",
+                                           "tCompositionRelais",
+                                           "tResultat",
+                                           "tResultatEquipe",
+                                           "tResultatDetailIndCrDuree",
+                                           "tQualifCourse",
+                                           "tJury",
+                                           "tCategorie",
+                                           "tClub",
+                                           "tClubInfo"};
 
 inline SchemaDef structureEchangeInitiale()
 {
@@ -204,13 +217,14 @@ inline void creerEchangeInitial(const QString &chemin)
 // into the working database in a transaction of its own (replacing what an
 // earlier import of that kind wrote), deletes the extracted file and returns
 // the result scripted for its kind.
-class FakePackage : public ReferencePackage {
+class FakePackage : public ReferencePackage
+{
 public:
     explicit FakePackage(Database &working) : m_working(working) {}
 
-    QList<int> imports;              // kinds imported, in order
-    QList<int> absents;              // kinds whose member is missing
-    QMap<int, qint32> resultats;     // result per kind (default -1)
+    QList<int> imports;          // kinds imported, in order
+    QList<int> absents;          // kinds whose member is missing
+    QMap<int, qint32> resultats; // result per kind (default -1)
     QStringList fichiersExtraits;
 
     QString ExtraireReferentielOfficiel(int type) override
@@ -237,11 +251,13 @@ public:
         switch (type) {
         case referentiel::kEpreuveOff:
             m_working.exec("DELETE FROM tEpreuve WHERE codeappel = '990'");
-            m_working.exec("INSERT INTO tEpreuve (noepreuve, codeappel, nomepreuve) VALUES (990, '990', 'Épreuve importée')");
+            m_working.exec(
+                "INSERT INTO tEpreuve (noepreuve, codeappel, nomepreuve) VALUES (990, '990', 'Épreuve importée')");
             break;
         case referentiel::kTypeLicence:
             m_working.exec("DELETE FROM tTypeLicence WHERE valtypelicence = 7");
-            m_working.exec("INSERT INTO tTypeLicence (typelicence, libtypelicence, valtypelicence) VALUES ('FAKE', 'Importée', 7)");
+            m_working.exec("INSERT INTO tTypeLicence (typelicence, libtypelicence, valtypelicence) VALUES ('FAKE', "
+                           "'Importée', 7)");
             break;
         case referentiel::kAutorisationLicence:
             m_working.exec("DELETE FROM tAutorisationLicence WHERE valtypelicence = 7");
@@ -250,7 +266,8 @@ public:
             break;
         case referentiel::kNiveau2010:
             m_working.exec("DELETE FROM tNiveau2010 WHERE codeappel = '990'");
-            m_working.exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut, chrono, IA) VALUES ('990', 'M', 'SE', 'E', 100)");
+            m_working.exec(
+                "INSERT INTO tNiveau2010 (codeappel, sexe, categaut, chrono, IA) VALUES ('990', 'M', 'SE', 'E', 100)");
             m_working.exec("DELETE FROM tNiveauPoint WHERE niveau = 'IA'");
             m_working.exec("INSERT INTO tNiveauPoint (point, niveau) VALUES (1000, 'IA')");
             break;

@@ -9,7 +9,8 @@
 using namespace qp;
 using qp::test::ScriptedInteraction;
 
-namespace {
+namespace
+{
 const QString kQuestion = QStringLiteral("Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
                                          "Voulez-vous continuer ?");
 const QString kFin = QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
@@ -36,7 +37,8 @@ QStringList prenoms(Database &db)
 }
 } // namespace
 
-class TestPrenomF : public QObject {
+class TestPrenomF : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -61,10 +63,10 @@ void TestPrenomF::init()
     m_db->open(m_dir->filePath("w.db"), true);
     creerTables(*m_db);
     licencie(*m_db, "1", "MARIE", "F");
-    licencie(*m_db, "2", "marie", "F");      // same name, other case: one row
+    licencie(*m_db, "2", "marie", "F");       // same name, other case: one row
     licencie(*m_db, "3", "ANNE SOPHIE", "f"); // sex in lower case still counts
     licencie(*m_db, "4", "PIERRE", "M");
-    licencie(*m_db, "5", QVariant(), "F");   // no first name: skipped
+    licencie(*m_db, "5", QVariant(), "F"); // no first name: skipped
     licencie(*m_db, "6", "jeanne-marie", "F");
 }
 

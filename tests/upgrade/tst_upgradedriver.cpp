@@ -17,19 +17,24 @@ using namespace qp;
 using namespace qp::test::upgrade;
 using qp::test::ScriptedInteraction;
 
-namespace {
+namespace
+{
 const QString kEnCours = QStringLiteral("Mise à jour de la structure de la base de données.  Veuillez patienter ...");
 const QString kSucces = QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !");
 const QString kImpossible = QStringLiteral("Mise à jour de la base de données impossible.");
 
-bool existe(Database &db, const char *table) { return schema::tableExists(db, QString(table)); }
+bool existe(Database &db, const char *table)
+{
+    return schema::tableExists(db, QString(table));
+}
 bool aLeChamp(Database &db, const char *table, const char *champ)
 {
     return schema::readTable(db, QString(table)).hasField(QString(champ));
 }
 
 // A second workstation on the same file, which never waits.
-class AutrePoste {
+class AutrePoste
+{
 public:
     explicit AutrePoste(const QString &chemin)
     {
@@ -64,7 +69,8 @@ private:
 };
 } // namespace
 
-class TestUpgradeDriver : public QObject {
+class TestUpgradeDriver : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -90,7 +96,10 @@ void TestUpgradeDriver::init()
     creerBaseInitiale(m_chemin);
 }
 
-void TestUpgradeDriver::cleanup() { m_dir.reset(); }
+void TestUpgradeDriver::cleanup()
+{
+    m_dir.reset();
+}
 
 void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
 {
@@ -240,8 +249,8 @@ void TestUpgradeDriver::silentPatchReportsItsError()
     Database copie;
     copie.open(m_chemin);
     ScriptedInteraction ui;
-    ui.answer(Answer::No);  // first names
-    ui.answer(Answer::No);  // 3.11, asked in silent mode too
+    ui.answer(Answer::No); // first names
+    ui.answer(Answer::No); // 3.11, asked in silent mode too
     UpgradeServices services;
     QCOMPARE(mSpecifique::PatcherBdd(copie, ui, services), customError(894));
     QCOMPARE(ui.lastMessage(), QString("Abandon procédure\r\n"));

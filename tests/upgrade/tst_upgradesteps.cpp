@@ -16,7 +16,8 @@ using namespace qp;
 using namespace qp::test::upgrade;
 using qp::test::ScriptedInteraction;
 
-namespace {
+namespace
+{
 
 // The rows of a query, each row's columns joined by ":" and rows by ",";
 // Null shows as "null".
@@ -37,7 +38,8 @@ QString lire(Database &db, const QString &sql)
 
 // What the steps do to the rows of a database upgraded from the oldest
 // structure (old_rows.sql, plus rows added at versions 3.17 and 3.32).
-class TestUpgradeSteps : public QObject {
+class TestUpgradeSteps : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -69,12 +71,14 @@ void TestUpgradeSteps::initTestCase()
 
     qp::upgrade::mettreAJourJusqua(m_db, ui, services, "3.17");
     // An event range and a race range.
-    m_db.exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) VALUES (1, 'POSTE1', 1, 100)");
+    m_db.exec(
+        "INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) VALUES (1, 'POSTE1', 1, 100)");
     m_db.exec("INSERT INTO tGestionReseau (nocourse, poste, plageinf, plagesup) VALUES (1, 'POSTE2', 1, 50)");
 
     qp::upgrade::mettreAJourJusqua(m_db, ui, services, "3.32");
     m_db.exec("UPDATE tCompetition SET ekidenofficiel = -1 WHERE nocompetition = 2");
-    m_db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) VALUES (3, 1, 'Ekiden 1')");
+    m_db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) VALUES (3, 1, "
+              "'Ekiden 1')");
     // A code that is both a department and a league takes the department's name.
     m_db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('MAY', 'Département MAY', 'MAY')");
     m_db.exec("INSERT INTO tResultatEquipe (noresultatequipe, nocourse, nomequipe) VALUES (4, 1, 'may')");
@@ -96,8 +100,10 @@ void TestUpgradeSteps::rows_data()
         QTest::newRow(nom) << QString::fromUtf8(sql) << QString::fromUtf8(attendu);
     };
     // 2.2
-    row("2.2 licensee fields dropped and added", "SELECT count(*) FROM pragma_table_info('tLicencie') "
-        "WHERE lower(name) IN ('tel', 'email', 'pratiquant', 'typelicence')", "2");
+    row("2.2 licensee fields dropped and added",
+        "SELECT count(*) FROM pragma_table_info('tLicencie') "
+        "WHERE lower(name) IN ('tel', 'email', 'pratiquant', 'typelicence')",
+        "2");
     // 3.2
     row("3.2 AT becomes EA in any case, a taken key stays",
         "SELECT categorie, sexe FROM tCategorie WHERE upper(categorie) IN ('AT', 'EA') ORDER BY sexe, categorie",
@@ -117,7 +123,8 @@ void TestUpgradeSteps::rows_data()
     row("3.4 labels kept as written", "SELECT libdonnee FROM tJuryQualif WHERE ordreedit IN (43, 12) ORDER BY 1",
         "Cordes / Couloirs,Jury d 'arrivée");
     // 3.5
-    row("3.5 licence types", "SELECT typelicence, libtypelicence, valtypelicence FROM tTypeLicence "
+    row("3.5 licence types",
+        "SELECT typelicence, libtypelicence, valtypelicence FROM tTypeLicence "
         "WHERE valtypelicence < 7 ORDER BY valtypelicence",
         "COMP:Compétition:0,LOIS:Loisirs:1,TP365:Titre participation 365:2,ENCA:Encadrement:3");
     row("3.5 no nationality", "SELECT count(*) FROM tNationalite", "0");
@@ -128,11 +135,14 @@ void TestUpgradeSteps::rows_data()
     row("3.6 licensees", "SELECT typeof(nolicence), nolicence FROM tLicencie WHERE nom = 'MARTIN'", "text:123456");
     // 3.7
     row("3.7 female first names", "SELECT prenom FROM tPrenomF ORDER BY 1", "Anne-laure,Marie");
-    row("3.7 race categories after sex", "SELECT cid FROM pragma_table_info('tCourse') WHERE lower(name) = 'categorieaut'", "7");
+    row("3.7 race categories after sex",
+        "SELECT cid FROM pragma_table_info('tCourse') WHERE lower(name) = 'categorieaut'", "7");
     // 3.9
     row("3.9 licence control on", "SELECT controlelicenceaut FROM tCompetition ORDER BY nocompetition", "-1,-1");
-    row("3.8/3.11 flags not written", "SELECT count(*) FROM tCompetition WHERE compositionautoequipe IS NOT NULL "
-        "OR cpteinchallengenat IS NOT NULL", "0");
+    row("3.8/3.11 flags not written",
+        "SELECT count(*) FROM tCompetition WHERE compositionautoequipe IS NOT NULL "
+        "OR cpteinchallengenat IS NOT NULL",
+        "0");
     row("3.9 Wallis and Futuna", "SELECT noligue, nomligue FROM tLigue WHERE noligue IN ('WAL', 'W-F') ORDER BY 1",
         "W-F:Walis et Futuna,WAL:Walis et Futuna (Old)");
     row("3.9 outside France", "SELECT noligue, nomligue, nointerregion FROM tLigue WHERE noligue IN (' IN', '_HF')",
@@ -151,23 +161,30 @@ void TestUpgradeSteps::rows_data()
     row("3.15 birth year as text", "SELECT typeof(anneenaissance), anneenaissance FROM tAthlete", "text:1990");
     row("3.15 qualifiable birth year", "SELECT typeof(anneenaissance) FROM tQualifiable", "text");
     // 3.16, 3.17, 3.30, 3.31
-    row("3.16 official 80s end at 84", "SELECT categorie, agefin FROM tCategorie WHERE categorie IN ('F80', 'M80') "
-        "ORDER BY 1", "F80:84,M80:89");
-    row("3.16 new categories", "SELECT categorie, sexe, nomcategorie, categofficiel, vx, mx, ordre, agedebut, agefin "
+    row("3.16 official 80s end at 84",
+        "SELECT categorie, agefin FROM tCategorie WHERE categorie IN ('F80', 'M80') "
+        "ORDER BY 1",
+        "F80:84,M80:89");
+    row("3.16 new categories",
+        "SELECT categorie, sexe, nomcategorie, categofficiel, vx, mx, ordre, agedebut, agefin "
         "FROM tCategorie WHERE categorie IN ('F85', 'F90', 'M35', 'M85', 'M90') ORDER BY 1",
         "F85:F:null:-1:0:-1:40:85:89,F90:F:null:-1:0:-1:41:90:120,M35:M:null:-1:0:-1:49:35:39,"
         "M85:M:null:-1:0:-1:59:85:89,M90:M:null:-1:0:-1:60:90:120");
     row("3.17 V3 women end at 69", "SELECT agefin FROM tCategorie WHERE categorie = 'V3' AND sexe = 'F'", "69");
-    row("3.17/3.30 V4", "SELECT sexe, vx, mx, ordre, agedebut, agefin FROM tCategorie WHERE categorie = 'V4' ORDER BY 1",
+    row("3.17/3.30 V4",
+        "SELECT sexe, vx, mx, ordre, agedebut, agefin FROM tCategorie WHERE categorie = 'V4' ORDER BY 1",
         "F:-1:0:24:70:79,M:-1:0:24:70:79");
-    row("3.30 V5", "SELECT sexe, categofficiel, vx, mx, ordre, agedebut, agefin FROM tCategorie WHERE categorie = 'V5' "
-        "ORDER BY 1", "F:-1:-1:0:25:80:120,M:-1:-1:0:25:80:120");
+    row("3.30 V5",
+        "SELECT sexe, categofficiel, vx, mx, ordre, agedebut, agefin FROM tCategorie WHERE categorie = 'V5' "
+        "ORDER BY 1",
+        "F:-1:-1:0:25:80:120,M:-1:-1:0:25:80:120");
     row("3.31 EA from 7", "SELECT DISTINCT agedebut FROM tCategorie WHERE categorie = 'EA'", "7");
     // 3.18
     row("3.18 race ranges deleted, event ranges kept",
         "SELECT poste, COALESCE(noplageresultat, 'null') FROM tGestionReseau", "POSTE1:null");
     // 3.19, 3.29
-    row("3.19 licence type 0 allowed in every type", "SELECT valtypelicence, typecompetition, autoriser, bloquant "
+    row("3.19 licence type 0 allowed in every type",
+        "SELECT valtypelicence, typecompetition, autoriser, bloquant "
         "FROM tAutorisationLicence WHERE valtypelicence = 0 ORDER BY typecompetition",
         "0:1:-1:0,0:2:-1:0,0:3:-1:0,0:4:-1:0,0:5:-1:0");
     row("3.29 competition types", "SELECT notypecompet, nomtypecompet FROM tTypeCompetition ORDER BY 1",
@@ -175,18 +192,20 @@ void TestUpgradeSteps::rows_data()
     row("3.29 competitions moved to type 3", "SELECT notypecompet FROM tCompetition ORDER BY nocompetition", "3,2");
     row("3.29 criteria moved to type 3", "SELECT notypecompet FROM tClassementQualif ORDER BY codecommun", "3,1");
     // 3.20, 3.21, 3.23, 3.30: the package
-    row("package rows", "SELECT (SELECT count(*) FROM tEpreuve WHERE codeappel = '990'), "
+    row("package rows",
+        "SELECT (SELECT count(*) FROM tEpreuve WHERE codeappel = '990'), "
         "(SELECT count(*) FROM tNiveau2010), (SELECT count(*) FROM tAutorisationLicence WHERE valtypelicence = 7)",
         "1:1:1");
     row("3.21 level codes as text", "SELECT typeof(niveaures), niveaures FROM tResultat", "text:12");
-    row("3.21 level points as text", "SELECT typeof(niveau), niveau FROM tNiveauPoint ORDER BY point", "text:12,text:IA");
+    row("3.21 level points as text", "SELECT typeof(niveau), niveau FROM tNiveauPoint ORDER BY point",
+        "text:12,text:IA");
     // 3.23
     row("3.23 club print labels", "SELECT libimpclubmsl FROM tClub ORDER BY noclub",
         "Paris Université Club,PUC - Section Cross");
     // 3.25, 3.27
     row("3.25 Polynesia league", "SELECT count(*) FROM tLigue WHERE noligue IN ('POL', 'P-F')", "1");
-    row("3.25/3.27 Polynesia departments", "SELECT nodept, noligue FROM tDept WHERE nodept IN ('987', '988') ORDER BY 1",
-        "987:P-F,988:P-F");
+    row("3.25/3.27 Polynesia departments",
+        "SELECT nodept, noligue FROM tDept WHERE nodept IN ('987', '988') ORDER BY 1", "987:P-F,988:P-F");
     // 3.32
     row("3.32 file versions", "SELECT IDVERSION, DESCRIPTION, CAST(VALEUR AS INTEGER) FROM tVersion ORDER BY 1",
         "1:N° version fichier ligue:-1,2:N° version fichier departement:-1");
@@ -214,8 +233,10 @@ void TestUpgradeSteps::indexesKeepTheirNames()
     QCOMPARE(licencie.index("PrimaryKey")->fieldsDescription().toLower(), QString("+nolicence"));
     for (const char *t : {"tAthlete", "tJury", "tQualifiable"})
         QVERIFY2(mCommun_PatchBDD::GetIndexChamps(m_db, t, "+nolicence"), t);
-    QCOMPARE(schema::readTable(m_db, "tResultat").index("niveaures")->fieldsDescription().toLower(), QString("+niveaures"));
-    QCOMPARE(schema::readTable(m_db, "tNiveauPoint").index("niveau")->fieldsDescription().toLower(), QString("+niveau"));
+    QCOMPARE(schema::readTable(m_db, "tResultat").index("niveaures")->fieldsDescription().toLower(),
+             QString("+niveaures"));
+    QCOMPARE(schema::readTable(m_db, "tNiveauPoint").index("niveau")->fieldsDescription().toLower(),
+             QString("+niveau"));
 }
 
 void TestUpgradeSteps::relationsCascadeAfterTheUpgrade()
@@ -229,7 +250,8 @@ void TestUpgradeSteps::relationsCascadeAfterTheUpgrade()
     m_db.exec("INSERT INTO tGestionReseau (noepreuvecompetitionek, plageinf, plagesup) VALUES (1, 1, 10)");
 
     m_db.exec("DELETE FROM tResultat WHERE noresultat = 1");
-    QCOMPARE(lire(m_db, "SELECT (SELECT count(*) FROM tRecordAthlete), (SELECT count(*) FROM tPodium)"), QString("0:0"));
+    QCOMPARE(lire(m_db, "SELECT (SELECT count(*) FROM tRecordAthlete), (SELECT count(*) FROM tPodium)"),
+             QString("0:0"));
     m_db.exec("DELETE FROM tFiltreEquipe WHERE nofiltre = 1");
     QCOMPARE(lire(m_db, "SELECT noresultatequipe FROM tResultatEquipe ORDER BY 1"), QString("1,2,4"));
     m_db.exec("DELETE FROM tCourse WHERE nocourse = 1");

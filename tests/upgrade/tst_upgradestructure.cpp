@@ -15,7 +15,8 @@ using namespace qp;
 using namespace qp::test::upgrade;
 using qp::test::ScriptedInteraction;
 
-namespace {
+namespace
+{
 
 QStringList ecarts(Database &db)
 {
@@ -39,7 +40,8 @@ QStringList etapesApres(const QString &depuis)
 
 // The upgrade of an older structure gives, table by table, the structure of
 // a new database, running exactly the steps newer than its version.
-class TestUpgradeStructure : public QObject {
+class TestUpgradeStructure : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void oldestDatabaseReachesTheCatalogue();
@@ -150,8 +152,15 @@ void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
     // creates only with a reference table are absent.
     const SchemaDef lu = schema::readSchema(copie);
     QStringList attendues = kTablesEchange;
-    attendues << "tRecord" << "tRecordAthlete" << "tDEO" << "tJuryQualif" << "tFiltreIndiv" << "tFiltreEquipe"
-              << "tGestionReseau" << "tNiveau2010" << "tVersion";
+    attendues << "tRecord"
+              << "tRecordAthlete"
+              << "tDEO"
+              << "tJuryQualif"
+              << "tFiltreIndiv"
+              << "tFiltreEquipe"
+              << "tGestionReseau"
+              << "tNiveau2010"
+              << "tVersion";
     QCOMPARE(lu.tables.size(), attendues.size());
     // The licence numbers stay numbers: their change runs only beside tLicencie.
     const QStringList numerosLicence = {"tAthlete.nolicence: is nolicence Long, expected nolicence Text(10) no-z",

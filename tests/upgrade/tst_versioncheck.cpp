@@ -16,9 +16,11 @@ using qp::test::ScriptedInteraction;
 
 Q_DECLARE_METATYPE(qp::Answer)
 
-namespace {
-const QString kPlusRecente = QStringLiteral("La version de votre base de données est plus récente que celle de QUOREL.\r"
-                                            "Certains problèmes peuvent survenir lors de l'utilisation.");
+namespace
+{
+const QString kPlusRecente =
+    QStringLiteral("La version de votre base de données est plus récente que celle de QUOREL.\r"
+                   "Certains problèmes peuvent survenir lors de l'utilisation.");
 
 QString questionMiseAJour(const QString &stockee)
 {
@@ -29,7 +31,8 @@ QString questionMiseAJour(const QString &stockee)
 }
 } // namespace
 
-class TestVersionCheck : public QObject {
+class TestVersionCheck : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -76,16 +79,26 @@ void TestVersionCheck::comparesPartByPart_data()
     QTest::addColumn<QString>("stockee");
     QTest::addColumn<QString>("autre");
     QTest::addColumn<int>("attendu"); // 2 older, 1 newer, 0 equal, else the error number
-    QTest::newRow("3.9 older than 3.10") << "3.9" << "3.10" << 2;
-    QTest::newRow("3.10 newer than 3.9") << "3.10" << "3.9" << 1;
-    QTest::newRow("equal") << "3.33" << "3.33" << 0;
-    QTest::newRow("major decides") << "4.0" << "3.33" << 1;
-    QTest::newRow("first structure") << "1.1" << "2.2" << 2;
-    QTest::newRow("3.34") << "3.34" << "3.33" << 1;
-    QTest::newRow("no point") << "333" << "3.33" << 5;
-    QTest::newRow("empty") << "" << "3.33" << 5;
-    QTest::newRow("not a number") << "3.x" << "3.33" << 13;
-    QTest::newRow("out of 16 bits") << "3.70000" << "3.33" << 6;
+    QTest::newRow("3.9 older than 3.10") << "3.9"
+                                         << "3.10" << 2;
+    QTest::newRow("3.10 newer than 3.9") << "3.10"
+                                         << "3.9" << 1;
+    QTest::newRow("equal") << "3.33"
+                           << "3.33" << 0;
+    QTest::newRow("major decides") << "4.0"
+                                   << "3.33" << 1;
+    QTest::newRow("first structure") << "1.1"
+                                     << "2.2" << 2;
+    QTest::newRow("3.34") << "3.34"
+                          << "3.33" << 1;
+    QTest::newRow("no point") << "333"
+                              << "3.33" << 5;
+    QTest::newRow("empty") << ""
+                           << "3.33" << 5;
+    QTest::newRow("not a number") << "3.x"
+                                  << "3.33" << 13;
+    QTest::newRow("out of 16 bits") << "3.70000"
+                                    << "3.33" << 6;
 }
 
 void TestVersionCheck::comparesPartByPart()
@@ -128,11 +141,12 @@ void TestVersionCheck::checkOfWorkingDatabase_data()
     QTest::newRow("equal") << "3.33" << Answer::Ok << qint32(-1) << QString() << Icon::None;
     QTest::newRow("3.34") << "3.34" << Answer::Ok << kVersionBddPlusRecente << kPlusRecente << Icon::Exclamation;
     QTest::newRow("4.0") << "4.0" << Answer::Ok << kVersionBddPlusRecente << kPlusRecente << Icon::Exclamation;
-    QTest::newRow("3.32 OK") << "3.32" << Answer::Ok << kVersionBddMiseAJour << questionMiseAJour("3.32") << Icon::Question;
+    QTest::newRow("3.32 OK") << "3.32" << Answer::Ok << kVersionBddMiseAJour << questionMiseAJour("3.32")
+                             << Icon::Question;
     QTest::newRow("3.9 Cancel") << "3.9" << Answer::Cancel << kVersionBddRefus << questionMiseAJour("3.9")
                                 << Icon::Question;
-    QTest::newRow("malformed") << "333" << Answer::Ok << qint32(5) << QString("Argument ou appel de procédure incorrect")
-                               << Icon::Exclamation;
+    QTest::newRow("malformed") << "333" << Answer::Ok << qint32(5)
+                               << QString("Argument ou appel de procédure incorrect") << Icon::Exclamation;
 }
 
 void TestVersionCheck::checkOfWorkingDatabase()
@@ -208,11 +222,15 @@ void TestVersionCheck::checkOfImportFile_data()
     QTest::addColumn<qint32>("attendu");
     QTest::addColumn<QString>("texte");
     const QString fin = QStringLiteral("\r\nVoulez-vous continuer ?");
-    const QString anterieure = QStringLiteral("Le fichier d'importation a une version antérieure (V3.2) à celle de la base "
-                                              "de travail (V3.33)\r\nLa structure de votre fichier d'importation va être "
-                                              "modifiée.") + fin;
-    const QString posterieure = QStringLiteral("Le fichier d'importation a une version postérieure (V3.40) à celle de la "
-                                               "base de travail (V3.33)\r\nL'importation peut échouer.") + fin;
+    const QString anterieure =
+        QStringLiteral("Le fichier d'importation a une version antérieure (V3.2) à celle de la base "
+                       "de travail (V3.33)\r\nLa structure de votre fichier d'importation va être "
+                       "modifiée.") +
+        fin;
+    const QString posterieure =
+        QStringLiteral("Le fichier d'importation a une version postérieure (V3.40) à celle de la "
+                       "base de travail (V3.33)\r\nL'importation peut échouer.") +
+        fin;
     QTest::newRow("equal") << "3.33" << Answer::Yes << qint32(-1) << QString();
     QTest::newRow("older, Yes") << "3.2" << Answer::Yes << kVersionBddMiseAJour << anterieure;
     QTest::newRow("older, No") << "3.2" << Answer::No << kVersionBddRefus << anterieure;

@@ -2,9 +2,11 @@
 
 #include "core/ErrorHandler.h"
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 // Longest print label of a club.
 constexpr int kLongueurLibelle = 43;
 } // namespace
@@ -12,12 +14,13 @@ constexpr int kLongueurLibelle = 43;
 qint32 MajLibelleClubMaitre(Database &working, Interaction *ui)
 {
     try {
-        working.exec(QStringLiteral(
-                         "UPDATE tClub SET LibImpClubMSL = substr(CASE WHEN NoClubMaitre IS NULL "
-                         "THEN trim(COALESCE(NomClub, '')) "
-                         "ELSE COALESCE((SELECT trim(COALESCE(m.SigleClub, '')) FROM tClub AS m "
-                         "WHERE m.NoClub = tClub.NoClubMaitre), '') || ' - ' || trim(COALESCE(NomClub, '')) END, 1, ?)"),
-                     {kLongueurLibelle});
+        working.exec(
+            QStringLiteral(
+                "UPDATE tClub SET LibImpClubMSL = substr(CASE WHEN NoClubMaitre IS NULL "
+                "THEN trim(COALESCE(NomClub, '')) "
+                "ELSE COALESCE((SELECT trim(COALESCE(m.SigleClub, '')) FROM tClub AS m "
+                "WHERE m.NoClub = tClub.NoClubMaitre), '') || ' - ' || trim(COALESCE(NomClub, '')) END, 1, ?)"),
+            {kLongueurLibelle});
         return -1;
     } catch (const Error &e) {
         if (ui)

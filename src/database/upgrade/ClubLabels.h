@@ -3,7 +3,8 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 
-namespace qp {
+namespace qp
+{
 
 // Recomputes the print label LibImpClubMSL of every club of the working
 // database: the club's trimmed name, or, for a club with a master club, the

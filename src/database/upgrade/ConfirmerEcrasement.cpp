@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
-namespace {
+namespace
+{
 // The runtime's "file access" error, raised when the file cannot be deleted.
 constexpr qint32 kErreurAccesFichier = 75;
 } // namespace

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 // Before an export writes `path`: when the file exists, asks whether to
 // overwrite it; Yes deletes it (a read-only file is not forced: the failure

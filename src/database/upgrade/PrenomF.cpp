@@ -5,9 +5,11 @@
 
 #include <QSet>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 // Longest first name that tPrenomF holds.
 constexpr int kLongueurPrenom = 15;
@@ -29,8 +31,8 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
         if (!blnMaj)
             working.exec(QStringLiteral("DELETE FROM tPrenomF"));
 
-        const QList<QVariantMap> licencies = working.rows(QStringLiteral(
-            "SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
+        const QList<QVariantMap> licencies = working.rows(
+            QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
         ui.showProgress(static_cast<int>(licencies.size()));
         // Names already added in this run, compared as the table compares them
         // (without regard to case): two spellings of one name are one row.

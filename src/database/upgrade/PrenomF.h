@@ -3,7 +3,8 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 
-namespace qp {
+namespace qp
+{
 
 // Fills the female first-name table tPrenomF of the working database from the
 // female licensees of tLicencie, after asking the user. `blnMaj` false

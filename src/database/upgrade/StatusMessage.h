@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace qp::upgrade {
+namespace qp::upgrade
+{
 
 inline const QString kPaneOperation = QStringLiteral("Operation");
 inline const QString kPret = QStringLiteral("Prêt");
@@ -19,8 +20,7 @@ inline void afficheMessageStatut(Interaction &ui, const QString &text, bool pati
         ui.setStatusText(kPaneOperation, kPret);
         return;
     }
-    ui.setStatusText(kPaneOperation,
-                     patienter ? text + QStringLiteral("  Veuillez patienter ...") : text);
+    ui.setStatusText(kPaneOperation, patienter ? text + QStringLiteral("  Veuillez patienter ...") : text);
 }
 
 } // namespace qp::upgrade

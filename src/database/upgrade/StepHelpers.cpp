@@ -4,9 +4,11 @@
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
 
-namespace qp::upgrade {
+namespace qp::upgrade
+{
 
-namespace {
+namespace
+{
 
 // Relation chains deeper than this would be a cycle.
 constexpr int kProfondeurMax = 16;
@@ -100,18 +102,51 @@ FieldDef champ(const QString &nom, FieldType type, int taille, bool zeroLength)
     return f;
 }
 
-FieldDef booleen(const QString &nom) { return champ(nom, FieldType::Boolean); }
-FieldDef entierLong(const QString &nom) { return champ(nom, FieldType::Long); }
-FieldDef texte(const QString &nom, int taille, bool zeroLength) { return champ(nom, FieldType::Text, taille, zeroLength); }
+FieldDef booleen(const QString &nom)
+{
+    return champ(nom, FieldType::Boolean);
+}
+FieldDef entierLong(const QString &nom)
+{
+    return champ(nom, FieldType::Long);
+}
+FieldDef texte(const QString &nom, int taille, bool zeroLength)
+{
+    return champ(nom, FieldType::Text, taille, zeroLength);
+}
 
-void ajouterFin(Database &db, const QString &table, const FieldDef &f) { schema::addField(db, table, f); }
+FieldDef compteur(const QString &nom)
+{
+    FieldDef f = entierLong(nom);
+    f.autoIncrement = true;
+    return f;
+}
+
+schema::IndexDef indexPrimaire(const QString &nom, const QStringList &champs)
+{
+    return schema::IndexDef{.name = nom, .fields = champs, .primary = true, .unique = true};
+}
+
+schema::RelationDef relation(const QString &nom, const QString &table, const QString &champ,
+                             const QString &tableEtrangere, const QString &champEtranger, int attributs)
+{
+    return schema::RelationDef{nom, table, champ, tableEtrangere, champEtranger, attributs};
+}
+
+void ajouterFin(Database &db, const QString &table, const FieldDef &f)
+{
+    schema::addField(db, table, f);
+}
 
 void ajouterApres(Database &db, const QString &table, const FieldDef &f, const QString &apres)
 {
     schema::addFieldAfter(db, table, f, apres);
 }
 
-void ordonner(Database &db, const QString &table, const QStringList &ordre) { schema::setFieldOrder(db, table, ordre); }
+void ordonner(Database &db, const QString &table, const QStringList &ordre)
+{
+    schema::setFieldOrder(db, table, ordre);
+}
 
 void modifierChamp(Database &db, const QString &table, const QString &nomChamp, FieldType type, int taille,
                    bool zeroLength, const QString &nouveauNom)
@@ -138,13 +173,10 @@ Error erreurDeNumero(Database &db, qint32 numero, const QString &source)
     return Error(numero, rt::standardDescription(numero), source);
 }
 
-void exiger(Database &db, qint32 resultat, const QString &source)
+int executer(Database &db, const QString &sql, const QVariantList &params)
 {
-    if (resultat != -1)
-        throw erreurDeNumero(db, resultat, source);
+    return db.exec(sql, params);
 }
-
-int executer(Database &db, const QString &sql, const QVariantList &params) { return db.exec(sql, params); }
 
 bool insererSiPossible(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs)
 {
@@ -163,8 +195,8 @@ void insererEnregistrement(Database &db, const QString &table, const QStringList
     db.exec(insertion(QStringLiteral("INSERT"), table, champs), valeurs);
 }
 
-int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien,
-           const QVariant &nouveau, const QStringList &autresChamps, const QVariantList &autresValeurs)
+int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien, const QVariant &nouveau,
+           const QStringList &autresChamps, const QVariantList &autresValeurs)
 {
     return majCleProfondeur(db, table, champCle, ancien, nouveau, autresChamps, autresValeurs, 0);
 }

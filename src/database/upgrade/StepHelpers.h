@@ -13,15 +13,15 @@
 // original engine's default execution did while foreign keys are switched
 // off for the structure changes (rows a key or a relation refuses are left
 // out, cascades are carried out here).
-namespace qp::upgrade {
+namespace qp::upgrade
+{
 
 using schema::FieldDef;
 using schema::FieldType;
 
 // Runs a step body: -1 on success, otherwise the failure's number (and the
 // failure itself into `erreur` when given).
-template <typename F>
-qint32 etape(Error *erreur, F &&corps)
+template <typename F> qint32 etape(Error *erreur, F &&corps)
 {
     try {
         corps();
@@ -35,8 +35,7 @@ qint32 etape(Error *erreur, F &&corps)
 
 // Calls another step procedure (given as a callable taking the failure's
 // slot) and raises its failure as it is.
-template <typename F>
-void appeler(F &&procedure)
+template <typename F> void appeler(F &&procedure)
 {
     Error e(0, QString());
     if (procedure(&e) != -1)
@@ -48,6 +47,14 @@ FieldDef champ(const QString &nom, FieldType type, int taille = 0, bool zeroLeng
 FieldDef booleen(const QString &nom);
 FieldDef entierLong(const QString &nom);
 FieldDef texte(const QString &nom, int taille, bool zeroLength);
+// The Long auto-increment key of a new table.
+FieldDef compteur(const QString &nom);
+// A table's primary index.
+schema::IndexDef indexPrimaire(const QString &nom, const QStringList &champs);
+// A relation: the primary table's field and the dependent table's field.
+schema::RelationDef relation(const QString &nom, const QString &table, const QString &champ,
+                             const QString &tableEtrangere, const QString &champEtranger,
+                             int attributs = schema::kRelationCascade);
 
 // Adds a field at the end of the table's field order.
 void ajouterFin(Database &db, const QString &table, const FieldDef &f);
@@ -60,8 +67,6 @@ void ordonner(Database &db, const QString &table, const QStringList &ordre);
 void modifierChamp(Database &db, const QString &table, const QString &champ, FieldType type, int taille,
                    bool zeroLength, const QString &nouveauNom = {});
 
-// Turns a "-1 or error number" result of another procedure into a failure.
-void exiger(Database &db, qint32 resultat, const QString &source);
 // The failure of a number known only by its result (the engine's text when
 // the engine raised it).
 Error erreurDeNumero(Database &db, qint32 numero, const QString &source);
@@ -78,8 +83,8 @@ void insererEnregistrement(Database &db, const QString &table, const QStringList
 // further "col = ?" assignments), skipping a row that a key refuses, and
 // carries the new key value into the rows of dependent tables along the
 // relations that cascade updates. Returns the number of rows changed.
-int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien,
-           const QVariant &nouveau, const QStringList &autresChamps = {}, const QVariantList &autresValeurs = {});
+int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien, const QVariant &nouveau,
+           const QStringList &autresChamps = {}, const QVariantList &autresValeurs = {});
 // Deletes the rows of `table` matching `condition` (SQL with bound
 // parameters), and first their dependent rows along the relations that
 // cascade deletes. Returns the number of rows of `table` deleted.

@@ -9,33 +9,20 @@
 
 #include <utility>
 
-namespace qp {
+namespace qp
+{
 
 using namespace upgrade;
 using schema::IndexDef;
 using schema::RelationDef;
 using schema::TableDef;
 
-namespace {
-
-FieldDef compteur(const QString &nom)
+namespace
 {
-    FieldDef f = entierLong(nom);
-    f.autoIncrement = true;
-    return f;
-}
 
-IndexDef indexPrimaire(const QString &nom, const QStringList &champs)
+IndexDef indexSimple(const QString &champ)
 {
-    return IndexDef{.name = nom, .fields = champs, .primary = true};
-}
-
-IndexDef indexSimple(const QString &champ) { return IndexDef{.name = champ, .fields = {champ}}; }
-
-RelationDef relation(const QString &nom, const QString &table, const QString &champ, const QString &tableEtrangere,
-                     const QString &champEtranger, int attributs = schema::kRelationCascade)
-{
-    return RelationDef{nom, table, champ, tableEtrangere, champEtranger, attributs};
+    return IndexDef{.name = champ, .fields = {champ}};
 }
 
 // Functions and sub-domains of the jury, with their print order: key
@@ -43,21 +30,36 @@ RelationDef relation(const QString &nom, const QString &table, const QString &ch
 const QList<std::pair<QString, QString>> &fonctionsJury()
 {
     static const QList<std::pair<QString, QString>> liste = {
-        {"10_K", "Directeur de réunion"},       {"11_K", "Directeur de compétition"},
-        {"20_K", "Juge arbitre général"},       {"21_K", "Juge arbitre Courses"},
-        {"22_K", "Juge arbitre chambre d'appel"}, {"23_K", "Délégué Contrôle anti dopage"},
-        {"30_K", "Secrétariat"},                {"31_K", "Animation"},
-        {"32_K", "Service Médical"},            {"40_K", "Chef Chrono"},
-        {"41_K", "Chronometreur"},              {"42_K", "Chrono electrique"},
-        {"43_K", "Jury d 'arrivée"},            {"44_K", "Starters"},
-        {"45_K", "Anémometreur Course"},        {"50_K", "Juge arbitre Sauts"},
-        {"51_K", "Jury Hauteur"},               {"52_K", "Jury Perche"},
-        {"53_K", "Jury Longueur"},              {"54_K", "Jury Triple saut"},
-        {"60_K", "Juge arbitre Lancers"},       {"61_K", "Jury Poids"},
-        {"62_K", "Jury Disque"},                {"63_K", "Jury Javelot"},
-        {"64_K", "Jury Marteau"},               {"70_K", "Jury Relais"},
-        {"75_K", "Jury Marche"},                {"76_K", "Juges Arbitre adjoint"},
-        {"77_K", "Juge Arbitre Hors Stade"},    {"78_K", "Jury Hors Stade"},
+        {"10_K", "Directeur de réunion"},
+        {"11_K", "Directeur de compétition"},
+        {"20_K", "Juge arbitre général"},
+        {"21_K", "Juge arbitre Courses"},
+        {"22_K", "Juge arbitre chambre d'appel"},
+        {"23_K", "Délégué Contrôle anti dopage"},
+        {"30_K", "Secrétariat"},
+        {"31_K", "Animation"},
+        {"32_K", "Service Médical"},
+        {"40_K", "Chef Chrono"},
+        {"41_K", "Chronometreur"},
+        {"42_K", "Chrono electrique"},
+        {"43_K", "Jury d 'arrivée"},
+        {"44_K", "Starters"},
+        {"45_K", "Anémometreur Course"},
+        {"50_K", "Juge arbitre Sauts"},
+        {"51_K", "Jury Hauteur"},
+        {"52_K", "Jury Perche"},
+        {"53_K", "Jury Longueur"},
+        {"54_K", "Jury Triple saut"},
+        {"60_K", "Juge arbitre Lancers"},
+        {"61_K", "Jury Poids"},
+        {"62_K", "Jury Disque"},
+        {"63_K", "Jury Javelot"},
+        {"64_K", "Jury Marteau"},
+        {"70_K", "Jury Relais"},
+        {"75_K", "Jury Marche"},
+        {"76_K", "Juges Arbitre adjoint"},
+        {"77_K", "Juge Arbitre Hors Stade"},
+        {"78_K", "Jury Hors Stade"},
         {"80_K", "Responsable matériel"},
     };
     return liste;
@@ -109,7 +111,8 @@ void ajouterJuryQualif(Database &db, int typeDonnee, const QList<std::pair<QStri
 
 qint32 mCommun::MajStructure_2_2_Competition(Database &db, Error *erreur)
 {
-    return etape(erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("multiposte"), 20, true)); });
+    return etape(
+        erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("multiposte"), 20, true)); });
 }
 
 qint32 mCommun::MajStructure_2_2_Epreuve(Database &db, Error *erreur)
@@ -168,8 +171,8 @@ qint32 mCommun_PatchBDD::MajStructure_3_2_TableRecord(Database &db, Error *erreu
 }
 
 qint32 mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat,
-                                                         const QString &tableEngagement, const QString &cleResultat,
-                                                         const QString &cleEngagement, Error *erreur)
+                                                        const QString &tableEngagement, const QString &cleResultat,
+                                                        const QString &cleEngagement, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -198,30 +201,24 @@ qint32 mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(Database &db, const QStr
 // --- Step 3.3 -----------------------------------------------------------------
 
 qint32 mCommun_PatchBDD::MajStructure_3_3_Podium(Database &db, const QString &tableResultat,
-                                                  const QString &tableEngagement, const QString &cleResultat,
-                                                  const QString &cleEngagement, const QString &tableResultatEquipe,
-                                                  const QString &cleResultatEquipe, Error *erreur)
+                                                 const QString &tableEngagement, const QString &cleResultat,
+                                                 const QString &cleEngagement, const QString &tableResultatEquipe,
+                                                 const QString &cleResultatEquipe, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
         t.name = QStringLiteral("tPODIUM");
-        t.fields = {compteur(QStringLiteral("nopodium")),
-                    entierLong(QStringLiteral("noresultat1")),
-                    entierLong(QStringLiteral("noresultat2")),
-                    entierLong(QStringLiteral("noresultat3")),
-                    texte(QStringLiteral("niveaupodium"), 1, true),
-                    texte(QStringLiteral("categoriepodium"), 5, true),
-                    texte(QStringLiteral("sexepodium"), 1, true),
-                    entierLong(QStringLiteral("placepodium")),
-                    texte(QStringLiteral("rattachement"), 3, true),
-                    booleen(QStringLiteral("statutvalid")),
+        t.fields = {compteur(QStringLiteral("nopodium")),           entierLong(QStringLiteral("noresultat1")),
+                    entierLong(QStringLiteral("noresultat2")),      entierLong(QStringLiteral("noresultat3")),
+                    texte(QStringLiteral("niveaupodium"), 1, true), texte(QStringLiteral("categoriepodium"), 5, true),
+                    texte(QStringLiteral("sexepodium"), 1, true),   entierLong(QStringLiteral("placepodium")),
+                    texte(QStringLiteral("rattachement"), 3, true), booleen(QStringLiteral("statutvalid")),
                     texte(QStringLiteral("libpodium"), 60, true)};
         t.indexes = {indexPrimaire(QStringLiteral("nopodium"), {QStringLiteral("nopodium")})};
-        QList<RelationDef> relations = {
-            relation(QStringLiteral("PodRes1"), tableResultat, cleResultat, QStringLiteral("tPodium"),
-                     QStringLiteral("noresultat1")),
-            relation(QStringLiteral("PodRes2"), tableEngagement, cleEngagement, QStringLiteral("tPodium"),
-                     QStringLiteral("noresultat2"))};
+        QList<RelationDef> relations = {relation(QStringLiteral("PodRes1"), tableResultat, cleResultat,
+                                                 QStringLiteral("tPodium"), QStringLiteral("noresultat1")),
+                                        relation(QStringLiteral("PodRes2"), tableEngagement, cleEngagement,
+                                                 QStringLiteral("tPodium"), QStringLiteral("noresultat2"))};
         if (!tableResultatEquipe.isEmpty())
             relations << relation(QStringLiteral("PodRes3"), tableResultatEquipe, cleResultatEquipe,
                                   QStringLiteral("tPodium"), QStringLiteral("noresultat3"));
@@ -251,7 +248,8 @@ qint32 mCommun_PatchBDD::MajStructure_3_4_JuryQualif(Database &db, Error *erreur
         t.name = QStringLiteral("TJURYQUALIF");
         t.fields = {champ(QStringLiteral("typedonnee"), FieldType::Byte), texte(QStringLiteral("libdonnee"), 100, true),
                     entierLong(QStringLiteral("ordreedit")), booleen(QStringLiteral("modifiable"))};
-        t.indexes = {indexPrimaire(QStringLiteral("tldonnee"), {QStringLiteral("typedonnee"), QStringLiteral("libdonnee")})};
+        t.indexes = {
+            indexPrimaire(QStringLiteral("tldonnee"), {QStringLiteral("typedonnee"), QStringLiteral("libdonnee")})};
         schema::createTable(db, t);
         ajouterJuryQualif(db, 0, fonctionsJury());
         ajouterJuryQualif(db, 1, sousDomainesJury());
@@ -305,7 +303,8 @@ qint32 mCommun_PatchBDD::MajStructure_3_5_Nationalite(Database &db, Error *erreu
 
 qint32 mCommun::MajStructure_3_5_Competition(Database &db, Error *erreur)
 {
-    return etape(erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), entierLong(QStringLiteral("typelicenceaut"))); });
+    return etape(erreur,
+                 [&] { ajouterFin(db, QStringLiteral("tCompetition"), entierLong(QStringLiteral("typelicenceaut"))); });
 }
 
 // --- Step 3.6 -----------------------------------------------------------------
@@ -314,7 +313,8 @@ qint32 mCommun_PatchBDD::MajStructure_3_6_NoLicence(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         // An index over the licence number follows the re-created field.
-        for (const QString &table : {QStringLiteral("tQualifiable"), QStringLiteral("tJury"), QStringLiteral("tAthlete")})
+        for (const QString &table :
+             {QStringLiteral("tQualifiable"), QStringLiteral("tJury"), QStringLiteral("tAthlete")})
             modifierChamp(db, table, QStringLiteral("nolicence"), FieldType::Text, 10, false);
         modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("nolicence"), FieldType::Text, 10, false);
     });

@@ -6,17 +6,19 @@
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
 
-namespace qp {
+namespace qp
+{
 
 using namespace upgrade;
 using schema::IndexDef;
 using schema::RelationDef;
 using schema::TableDef;
 
-namespace {
+namespace
+{
 
-const QStringList kChampsCategorie = {"Categorie", "Sexe", "NomCategorie", "CategOfficiel", "Vx",
-                                      "Mx",        "Ordre", "AgeDebut",    "AgeFin"};
+const QStringList kChampsCategorie = {"Categorie", "Sexe",  "NomCategorie", "CategOfficiel", "Vx",
+                                      "Mx",        "Ordre", "AgeDebut",     "AgeFin"};
 
 // One official category row (label Null). A category the table already holds
 // is left out.
@@ -26,12 +28,6 @@ void ajouterCategorie(Database &db, const QString &categorie, const QString &sex
     insererSiPossible(db, QStringLiteral("tCategorie"), kChampsCategorie,
                       {categorie, sexe, QVariant(), Database::toStored(true), Database::toStored(vx),
                        Database::toStored(mx), ordre, ageDebut, ageFin});
-}
-
-RelationDef relation(const QString &nom, const QString &table, const QString &champ, const QString &tableEtrangere,
-                     const QString &champEtranger)
-{
-    return RelationDef{nom, table, champ, tableEtrangere, champEtranger, schema::kRelationCascade};
 }
 
 } // namespace
@@ -74,7 +70,9 @@ qint32 mCommun_PatchBDD::MajStructure_3_13_Jury(Database &db, Error *erreur)
 
 qint32 mFonctionBdd::MajStructure_3_14(Database &db, Error *erreur)
 {
-    return etape(erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("memoriserinfoengage"))); });
+    return etape(erreur, [&] {
+        ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("memoriserinfoengage")));
+    });
 }
 
 // --- Step 3.15 ----------------------------------------------------------------
@@ -110,33 +108,30 @@ qint32 mFonctionBdd::MajStructure_3_17(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterCategorie(db, QStringLiteral("V4"), QStringLiteral("F"), true, false, 24, 70, 120);
-        executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeFin = 69 WHERE Categorie = 'V3' AND Sexe = 'F'"));
+        executer(db,
+                 QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeFin = 69 WHERE Categorie = 'V3' AND Sexe = 'F'"));
         if (schema::tableExists(db, QStringLiteral("tTypeCompetition")))
-            insererSiPossible(db, QStringLiteral("tTypeCompetition"),
-                              {QStringLiteral("NoTypeCompet"), QStringLiteral("NomTypeCompet"),
-                               QStringLiteral("TypeGestion")},
-                              {5, QStringLiteral("Trail"), 1});
+            insererSiPossible(
+                db, QStringLiteral("tTypeCompetition"),
+                {QStringLiteral("NoTypeCompet"), QStringLiteral("NomTypeCompet"), QStringLiteral("TypeGestion")},
+                {5, QStringLiteral("Trail"), 1});
         ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("utilisationreseau")));
 
         TableDef t;
         t.name = QStringLiteral("tGESTIONRESEAU");
-        FieldDef cle = entierLong(QStringLiteral("nogestionreseau"));
-        cle.autoIncrement = true;
-        t.fields = {cle,
+        t.fields = {compteur(QStringLiteral("nogestionreseau")),
                     entierLong(QStringLiteral("noepreuvecompetitionind")),
                     entierLong(QStringLiteral("noepreuvecompetitionek")),
                     entierLong(QStringLiteral("nocourse")),
                     texte(QStringLiteral("poste"), 255, true),
                     entierLong(QStringLiteral("plageinf")),
                     entierLong(QStringLiteral("plagesup"))};
-        t.indexes = {IndexDef{.name = QStringLiteral("nogestionreseau"),
-                              .fields = {QStringLiteral("nogestionreseau")},
-                              .primary = true}};
+        t.indexes = {indexPrimaire(QStringLiteral("nogestionreseau"), {QStringLiteral("nogestionreseau")})};
         schema::createTable(
             db, t,
-            {relation(QStringLiteral("RltEpreuveCompetitionInd_tGestionReseau"), QStringLiteral("tEpreuveCompetitionIND"),
-                      QStringLiteral("noepreuvecompetition"), QStringLiteral("tGestionReseau"),
-                      QStringLiteral("noepreuvecompetitionind")),
+            {relation(QStringLiteral("RltEpreuveCompetitionInd_tGestionReseau"),
+                      QStringLiteral("tEpreuveCompetitionIND"), QStringLiteral("noepreuvecompetition"),
+                      QStringLiteral("tGestionReseau"), QStringLiteral("noepreuvecompetitionind")),
              relation(QStringLiteral("RltEpreuveCompetitionEk_tGestionReseau"), QStringLiteral("tEpreuveCompetitionEK"),
                       QStringLiteral("noepreuvecompetition"), QStringLiteral("tGestionReseau"),
                       QStringLiteral("noepreuvecompetitionek")),
@@ -183,23 +178,22 @@ qint32 mFonctionBdd::MajStructure_3_19(Database &db, Error *erreur)
         t.fields = {champ(QStringLiteral("valtypelicence"), FieldType::Byte),
                     champ(QStringLiteral("typecompetition"), FieldType::Byte), booleen(QStringLiteral("autoriser")),
                     booleen(QStringLiteral("bloquant"))};
-        t.indexes = {IndexDef{.name = QStringLiteral("PrimaryKey"),
-                              .fields = {QStringLiteral("valtypelicence"), QStringLiteral("typecompetition")},
-                              .primary = true}};
-        schema::createTable(db, t,
-                            {relation(QStringLiteral("ValTypeLic"), QStringLiteral("tTypeLicence"),
-                                      QStringLiteral("valtypelicence"), QStringLiteral("tAutorisationLicence"),
-                                      QStringLiteral("valtypelicence"))});
+        t.indexes = {indexPrimaire(QStringLiteral("PrimaryKey"),
+                                   {QStringLiteral("valtypelicence"), QStringLiteral("typecompetition")})};
+        schema::createTable(
+            db, t,
+            {relation(QStringLiteral("ValTypeLic"), QStringLiteral("tTypeLicence"), QStringLiteral("valtypelicence"),
+                      QStringLiteral("tAutorisationLicence"), QStringLiteral("valtypelicence"))});
 
         // Licence type 0 is allowed, without blocking, in every competition type.
         const QList<QVariantMap> types =
             db.rows(QStringLiteral("SELECT NoTypeCompet FROM tTypeCompetition ORDER BY NoTypeCompet"));
         for (const QVariantMap &type : types)
-            insererEnregistrement(db, QStringLiteral("tAutorisationLicence"),
-                                  {QStringLiteral("valtypelicence"), QStringLiteral("typecompetition"),
-                                   QStringLiteral("autoriser"), QStringLiteral("bloquant")},
-                                  {0, type.value(QStringLiteral("notypecompet")), Database::toStored(true),
-                                   Database::toStored(false)});
+            insererEnregistrement(
+                db, QStringLiteral("tAutorisationLicence"),
+                {QStringLiteral("valtypelicence"), QStringLiteral("typecompetition"), QStringLiteral("autoriser"),
+                 QStringLiteral("bloquant")},
+                {0, type.value(QStringLiteral("notypecompet")), Database::toStored(true), Database::toStored(false)});
     });
 }
 

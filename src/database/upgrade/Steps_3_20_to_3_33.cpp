@@ -10,13 +10,15 @@
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
 
-namespace qp {
+namespace qp
+{
 
 using namespace upgrade;
 using schema::IndexDef;
 using schema::TableDef;
 
-namespace {
+namespace
+{
 
 // Loads one member file of the official reference package into the working
 // database: a missing package or member stops the upgrade, so does the
@@ -38,60 +40,142 @@ void importerReferentiel(UpgradeContext &ctx, int type)
 
 IndexDef indexNiveau()
 {
-    return IndexDef{.name = QStringLiteral("niveau"),
-                    .fields = {QStringLiteral("codeappel"), QStringLiteral("sexe"), QStringLiteral("categaut")},
-                    .primary = true};
+    return indexPrimaire(QStringLiteral("niveau"),
+                         {QStringLiteral("codeappel"), QStringLiteral("sexe"), QStringLiteral("categaut")});
 }
 
 const QStringList &ordreCompetition323()
 {
-    static const QStringList ordre = {
-        "nocompetition", "notypecompet", "nodept", "nomcompetition", "titrecompetition", "organisateur",
-        "debutcompetition", "nbjour", "lieucompetition", "niveaucompet", "categorievx", "categoriemx",
-        "affectdossardauto", "uniteallure", "gestioneiresequipe", "methodecompositionequipe",
-        "compositionautoequipe", "multicourse", "calculcategnoff", "controlelicenceaut", "blocageaffectdossauto",
-        "formatperf", "dossardunique", "clubmaitre", "multiposte", "typelicenceaut", "cpteinchallengenat",
-        "ekidenofficiel", "saisietempsparcours", "memoriserinfoengage", "utilisationreseau", "codefederation",
-        "implibclubmsl"};
+    static const QStringList ordre = {"nocompetition",
+                                      "notypecompet",
+                                      "nodept",
+                                      "nomcompetition",
+                                      "titrecompetition",
+                                      "organisateur",
+                                      "debutcompetition",
+                                      "nbjour",
+                                      "lieucompetition",
+                                      "niveaucompet",
+                                      "categorievx",
+                                      "categoriemx",
+                                      "affectdossardauto",
+                                      "uniteallure",
+                                      "gestioneiresequipe",
+                                      "methodecompositionequipe",
+                                      "compositionautoequipe",
+                                      "multicourse",
+                                      "calculcategnoff",
+                                      "controlelicenceaut",
+                                      "blocageaffectdossauto",
+                                      "formatperf",
+                                      "dossardunique",
+                                      "clubmaitre",
+                                      "multiposte",
+                                      "typelicenceaut",
+                                      "cpteinchallengenat",
+                                      "ekidenofficiel",
+                                      "saisietempsparcours",
+                                      "memoriserinfoengage",
+                                      "utilisationreseau",
+                                      "codefederation",
+                                      "implibclubmsl"};
     return ordre;
 }
 
 const QStringList &ordreAthlete323()
 {
-    static const QStringList ordre = {
-        "noathlete", "nocompetition", "nolicence", "noclub", "nodept", "noligue", "categorie", "sexe", "nom",
-        "prenom", "anneenaissance", "anpremlicence", "datevalidlicence", "datemutation", "codemute",
-        "niveauclassean_1", "nationalite", "codeetranger", "datecartesejour", "datepremlicenceclub", "datemaj",
-        "officiel", "entraineur", "adresse1", "adresse2", "codepostal", "ville", "tel", "email", "pratiquant",
-        "typelicence", "noclubreel"};
+    static const QStringList ordre = {"noathlete",
+                                      "nocompetition",
+                                      "nolicence",
+                                      "noclub",
+                                      "nodept",
+                                      "noligue",
+                                      "categorie",
+                                      "sexe",
+                                      "nom",
+                                      "prenom",
+                                      "anneenaissance",
+                                      "anpremlicence",
+                                      "datevalidlicence",
+                                      "datemutation",
+                                      "codemute",
+                                      "niveauclassean_1",
+                                      "nationalite",
+                                      "codeetranger",
+                                      "datecartesejour",
+                                      "datepremlicenceclub",
+                                      "datemaj",
+                                      "officiel",
+                                      "entraineur",
+                                      "adresse1",
+                                      "adresse2",
+                                      "codepostal",
+                                      "ville",
+                                      "tel",
+                                      "email",
+                                      "pratiquant",
+                                      "typelicence",
+                                      "noclubreel"};
     return ordre;
 }
 
 const QStringList &ordreClub323()
 {
-    static const QStringList ordre = {"noclub",       "sigleclub", "nomclub",   "interregion",  "noligue",      "nature",
-                                      "noclubmaitre", "clubactif", "dateradie", "clubetranger", "libimpclubmsl"};
+    static const QStringList ordre = {"noclub",    "sigleclub",    "nomclub",      "interregion",
+                                      "noligue",   "nature",       "noclubmaitre", "clubactif",
+                                      "dateradie", "clubetranger", "libimpclubmsl"};
     return ordre;
 }
 
 QStringList ordreResultat(bool avecTemps)
 {
-    QStringList ordre = {"noresultat", "noengagement", "nocourse", "nocompositionrelais", "noresultatequipe",
-                         "performance", "performancen", "performanceind", "performanceindn", "niveaures", "place",
-                         "qualif", "record", "noplageresultat", "placeplage"};
+    QStringList ordre = {"noresultat",  "noengagement", "nocourse",       "nocompositionrelais", "noresultatequipe",
+                         "performance", "performancen", "performanceind", "performanceindn",     "niveaures",
+                         "place",       "qualif",       "record",         "noplageresultat",     "placeplage"};
     if (avecTemps)
-        ordre << "tpsofficiel" << "tpsofficielformate" << "tpsreel" << "tpsreelformate";
+        ordre << "tpsofficiel"
+              << "tpsofficielformate"
+              << "tpsreel"
+              << "tpsreelformate";
     return ordre;
 }
 
 QStringList ordreCourse(bool avecUnite)
 {
-    QStringList ordre = {
-        "nocourse", "noepreuvecompetitionind", "noepreuvecompetitionek", "coursescinder", "codeappel", "categorie",
-        "sexe", "categorieaut", "nomcourse", "distancecourse", "controlecateg", "commentaire", "heurecourse",
-        "jourcourse", "modifiable", "duree", "distancedepart", "distancetour", "epreuveduree", "ordretri",
-        "ordreedit", "classementpt", "nbathleteind", "nbhind", "nbfind", "nbathleteeq", "nbetrangeraut",
-        "nbmuteaut", "codeetranger", "codemute", "nbqeq", "detectionrecord", "typecross", "epadaptejeune"};
+    QStringList ordre = {"nocourse",
+                         "noepreuvecompetitionind",
+                         "noepreuvecompetitionek",
+                         "coursescinder",
+                         "codeappel",
+                         "categorie",
+                         "sexe",
+                         "categorieaut",
+                         "nomcourse",
+                         "distancecourse",
+                         "controlecateg",
+                         "commentaire",
+                         "heurecourse",
+                         "jourcourse",
+                         "modifiable",
+                         "duree",
+                         "distancedepart",
+                         "distancetour",
+                         "epreuveduree",
+                         "ordretri",
+                         "ordreedit",
+                         "classementpt",
+                         "nbathleteind",
+                         "nbhind",
+                         "nbfind",
+                         "nbathleteeq",
+                         "nbetrangeraut",
+                         "nbmuteaut",
+                         "codeetranger",
+                         "codemute",
+                         "nbqeq",
+                         "detectionrecord",
+                         "typecross",
+                         "epadaptejeune"};
     if (avecUnite)
         ordre << "uniteresequipe";
     return ordre;
@@ -135,7 +219,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_21_Niveau2010(Database &db, Error *erreu
         t.fields = {texte(QStringLiteral("CODEAPPEL"), 3, false), texte(QStringLiteral("SEXE"), 1, false),
                     texte(QStringLiteral("CATEGAUT"), 50, false), texte(QStringLiteral("CHRONO"), 1, false)};
         for (const char *niveau : {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2",
-                                   "R3", "R4", "R5", "R6", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"})
+                                   "R3", "R4", "R5", "R6", "D1", "D2", "D3",  "D4",  "D5",  "D6",  "D7", "D8"})
             t.fields << entierLong(QString::fromLatin1(niveau));
         t.indexes = {indexNiveau()};
         schema::createTable(db, t);
@@ -161,7 +245,9 @@ qint32 mFonctionBdd::MajStructure_3_21(UpgradeContext &ctx, Error *erreur)
 
 qint32 mFonctionBdd::MajStructure_3_22(Database &db, Error *erreur)
 {
-    return etape(erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("CODEFEDERATION"), 10, false)); });
+    return etape(erreur, [&] {
+        ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("CODEFEDERATION"), 10, false));
+    });
 }
 
 // --- Step 3.23 ----------------------------------------------------------------
@@ -218,7 +304,8 @@ qint32 mFonctionBdd::MajStructure_3_25(Database &db, Error *erreur)
     return etape(erreur, [&] {
         ordonner(db, QStringLiteral("tCourse"), ordreCourse(false));
         if (schema::tableExists(db, QStringLiteral("tLigue")))
-            majCle(db, QStringLiteral("tLigue"), QStringLiteral("NoLigue"), QStringLiteral("POL"), QStringLiteral("P-F"));
+            majCle(db, QStringLiteral("tLigue"), QStringLiteral("NoLigue"), QStringLiteral("POL"),
+                   QStringLiteral("P-F"));
     });
 }
 
@@ -252,11 +339,12 @@ qint32 mFonctionBdd::MajStructure_3_28(Database &db, Error *erreur)
     return etape(erreur, [&] {
         if (!schema::tableExists(db, QStringLiteral("tResultatEquipe")))
             return;
-        modifierChamp(db, QStringLiteral("tResultatEquipe"), QStringLiteral("PLACECUMULN"), FieldType::Double, 0, false);
+        modifierChamp(db, QStringLiteral("tResultatEquipe"), QStringLiteral("PLACECUMULN"), FieldType::Double, 0,
+                      false);
         ordonner(db, QStringLiteral("tResultatEquipe"),
                  {"noresultatequipe", "nocourse", "noequipe", "nofiltre", "nomequipe", "indiceequipe", "liguedept",
-                  "place", "detailc", "detailnc", "performancecumul", "performancecumuln", "placecumul",
-                  "placecumuln", "lastplace", "lastperfn", "qualif"});
+                  "place", "detailc", "detailnc", "performancecumul", "performancecumuln", "placecumul", "placecumuln",
+                  "lastplace", "lastperfn", "qualif"});
     });
 }
 
@@ -332,7 +420,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_32_Version(Database &db, Error *erreur)
         t.name = QStringLiteral("TVERSION");
         t.fields = {entierLong(QStringLiteral("IDVERSION")), texte(QStringLiteral("DESCRIPTION"), 100, true),
                     champ(QStringLiteral("VALEUR"), FieldType::Double)};
-        t.indexes = {IndexDef{.name = QStringLiteral("IDVERSION"), .fields = {QStringLiteral("IDVERSION")}, .primary = true}};
+        t.indexes = {indexPrimaire(QStringLiteral("IDVERSION"), {QStringLiteral("IDVERSION")})};
         schema::createTable(db, t);
     });
 }
@@ -343,7 +431,8 @@ qint32 mFonctionBdd::MajStructure_3_32(Database &db, Error *erreur)
         if (schema::tableExists(db, QStringLiteral("tVersion")))
             return;
         appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_32_Version(db, e); });
-        const QStringList champs = {QStringLiteral("IDVERSION"), QStringLiteral("DESCRIPTION"), QStringLiteral("VALEUR")};
+        const QStringList champs = {QStringLiteral("IDVERSION"), QStringLiteral("DESCRIPTION"),
+                                    QStringLiteral("VALEUR")};
         insererSiPossible(db, QStringLiteral("TVERSION"), champs, {1, QStringLiteral("N° version fichier ligue"), -1});
         insererSiPossible(db, QStringLiteral("TVERSION"), champs,
                           {2, QStringLiteral("N° version fichier departement"), -1});
@@ -355,7 +444,8 @@ qint32 mFonctionBdd::MajStructure_3_32(Database &db, Error *erreur)
 qint32 mFonctionBdd::MajStructure_3_33(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
-        modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150, true);
+        modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
+                      true);
         modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONIND"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
                       true);
         ajouterFin(db, QStringLiteral("TEPREUVECOMPETITIONEK"), booleen(QStringLiteral("EKIDENOFFICIEL")));

@@ -6,64 +6,101 @@
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
 
-namespace qp {
+namespace qp
+{
 
 using namespace upgrade;
 using schema::IndexDef;
 using schema::RelationDef;
 using schema::TableDef;
 
-namespace {
-
-FieldDef compteur(const QString &nom)
+namespace
 {
-    FieldDef f = entierLong(nom);
-    f.autoIncrement = true;
-    return f;
-}
-
-RelationDef relation(const QString &nom, const QString &table, const QString &champ, const QString &tableEtrangere,
-                     const QString &champEtranger)
-{
-    return RelationDef{nom, table, champ, tableEtrangere, champEtranger, schema::kRelationCascade};
-}
 
 const QStringList &ordreCompetition311()
 {
-    static const QStringList ordre = {
-        "nocompetition", "notypecompet", "nodept", "nomcompetition", "titrecompetition", "organisateur",
-        "debutcompetition", "nbjour", "lieucompetition", "niveaucompet", "categorievx", "categoriemx",
-        "affectdossardauto", "uniteallure", "gestioneiresequipe", "methodecompositionequipe",
-        "compositionautoequipe", "multicourse", "calculcategnoff", "controlelicenceaut", "blocageaffectdossauto",
-        "formatperf", "dossardunique", "clubmaitre", "multiposte", "typelicenceaut", "cpteinchallengenat"};
+    static const QStringList ordre = {"nocompetition",
+                                      "notypecompet",
+                                      "nodept",
+                                      "nomcompetition",
+                                      "titrecompetition",
+                                      "organisateur",
+                                      "debutcompetition",
+                                      "nbjour",
+                                      "lieucompetition",
+                                      "niveaucompet",
+                                      "categorievx",
+                                      "categoriemx",
+                                      "affectdossardauto",
+                                      "uniteallure",
+                                      "gestioneiresequipe",
+                                      "methodecompositionequipe",
+                                      "compositionautoequipe",
+                                      "multicourse",
+                                      "calculcategnoff",
+                                      "controlelicenceaut",
+                                      "blocageaffectdossauto",
+                                      "formatperf",
+                                      "dossardunique",
+                                      "clubmaitre",
+                                      "multiposte",
+                                      "typelicenceaut",
+                                      "cpteinchallengenat"};
     return ordre;
 }
 
 const QStringList &ordreCourse311()
 {
-    static const QStringList ordre = {
-        "nocourse", "noepreuvecompetitionind", "noepreuvecompetitionek", "coursescinder", "codeappel", "categorie",
-        "sexe", "categorieaut", "nomcourse", "distancecourse", "controlecateg", "commentaire", "heurecourse",
-        "jourcourse", "modifiable", "duree", "distancedepart", "distancetour", "epreuveduree", "ordretri",
-        "ordreedit", "classementpt", "nbathleteind", "nbhind", "nbfind", "nbathleteeq", "nbetrangeraut",
-        "nbmuteaut", "codeetranger", "codemute", "nbqeq", "detectionrecord", "typecross"};
+    static const QStringList ordre = {"nocourse",
+                                      "noepreuvecompetitionind",
+                                      "noepreuvecompetitionek",
+                                      "coursescinder",
+                                      "codeappel",
+                                      "categorie",
+                                      "sexe",
+                                      "categorieaut",
+                                      "nomcourse",
+                                      "distancecourse",
+                                      "controlecateg",
+                                      "commentaire",
+                                      "heurecourse",
+                                      "jourcourse",
+                                      "modifiable",
+                                      "duree",
+                                      "distancedepart",
+                                      "distancetour",
+                                      "epreuveduree",
+                                      "ordretri",
+                                      "ordreedit",
+                                      "classementpt",
+                                      "nbathleteind",
+                                      "nbhind",
+                                      "nbfind",
+                                      "nbathleteeq",
+                                      "nbetrangeraut",
+                                      "nbmuteaut",
+                                      "codeetranger",
+                                      "codemute",
+                                      "nbqeq",
+                                      "detectionrecord",
+                                      "typecross"};
     return ordre;
 }
 
 const QStringList &ordreClassementQualif311()
 {
-    static const QStringList ordre = {"notypecompet", "codeappel",     "categorie", "sexe",  "niveaucompet",
-                                      "typecross",    "codecommun",    "nbathleteqind", "perfmin", "perfminn",
-                                      "nbqeq",        "conditionq",    "uniteconditionq"};
+    static const QStringList ordre = {"notypecompet", "codeappel",  "categorie",      "sexe",    "niveaucompet",
+                                      "typecross",    "codecommun", "nbathleteqind",  "perfmin", "perfminn",
+                                      "nbqeq",        "conditionq", "uniteconditionq"};
     return ordre;
 }
 
 const QStringList &ordreClassementEquipe311()
 {
-    static const QStringList ordre = {"categorie",     "sexe",         "notypecompet", "niveaucompet",
-                                      "typecross",     "codeappel",    "classementpt", "nbathleteind",
-                                      "nbhind",        "nbfind",       "nbathleteeq",  "nbetrangeraut",
-                                      "nbmuteaut",     "codeetranger", "codemute",     "categorieaut"};
+    static const QStringList ordre = {"categorie", "sexe",         "notypecompet", "niveaucompet",
+                                      "typecross", "codeappel",    "classementpt", "nbathleteind",
+                                      "nbhind",    "nbfind",       "nbathleteeq",  "nbetrangeraut",
+                                      "nbmuteaut", "codeetranger", "codemute",     "categorieaut"};
     return ordre;
 }
 
@@ -109,11 +146,11 @@ qint32 mFonctionBdd::MajStructure_3_8_FiltreIndiv(Database &db, Error *erreur)
                     texte(QStringLiteral("performance"), 12, true),
                     entierLong(QStringLiteral("performancen")),
                     texte(QStringLiteral("unitelimitation"), 20, true)};
-        t.indexes = {IndexDef{.name = QStringLiteral("nofiltre"), .fields = {QStringLiteral("nofiltre")}, .primary = true}};
-        schema::createTable(db, t,
-                            {relation(QStringLiteral("FiltreindivNocourse"), QStringLiteral("tCourse"),
-                                      QStringLiteral("nocourse"), QStringLiteral("tFiltreIndiv"),
-                                      QStringLiteral("nocourse"))});
+        t.indexes = {indexPrimaire(QStringLiteral("nofiltre"), {QStringLiteral("nofiltre")})};
+        schema::createTable(
+            db, t,
+            {relation(QStringLiteral("FiltreindivNocourse"), QStringLiteral("tCourse"), QStringLiteral("nocourse"),
+                      QStringLiteral("tFiltreIndiv"), QStringLiteral("nocourse"))});
     });
 }
 
@@ -122,19 +159,16 @@ qint32 mFonctionBdd::MajStructure_3_8_FiltreEquipe(Database &db, Error *erreur)
     return etape(erreur, [&] {
         TableDef t;
         t.name = QStringLiteral("TFILTREEQUIPE");
-        t.fields = {compteur(QStringLiteral("nofiltre")),
-                    entierLong(QStringLiteral("nocourse")),
-                    texte(QStringLiteral("nomfiltre"), 255, true),
-                    champ(QStringLiteral("categories"), FieldType::Memo),
-                    texte(QStringLiteral("sexe"), 1, false),
-                    texte(QStringLiteral("typeparticipant"), 5, true),
-                    texte(QStringLiteral("commentaire"), 80, true),
-                    booleen(QStringLiteral("equipetouteclasse"))};
-        t.indexes = {IndexDef{.name = QStringLiteral("nofiltre"), .fields = {QStringLiteral("nofiltre")}, .primary = true}};
-        schema::createTable(db, t,
-                            {relation(QStringLiteral("FiltreEqNocourse"), QStringLiteral("tCourse"),
-                                      QStringLiteral("nocourse"), QStringLiteral("tFiltreEquipe"),
-                                      QStringLiteral("nocourse"))});
+        t.fields = {
+            compteur(QStringLiteral("nofiltre")),           entierLong(QStringLiteral("nocourse")),
+            texte(QStringLiteral("nomfiltre"), 255, true),  champ(QStringLiteral("categories"), FieldType::Memo),
+            texte(QStringLiteral("sexe"), 1, false),        texte(QStringLiteral("typeparticipant"), 5, true),
+            texte(QStringLiteral("commentaire"), 80, true), booleen(QStringLiteral("equipetouteclasse"))};
+        t.indexes = {indexPrimaire(QStringLiteral("nofiltre"), {QStringLiteral("nofiltre")})};
+        schema::createTable(
+            db, t,
+            {relation(QStringLiteral("FiltreEqNocourse"), QStringLiteral("tCourse"), QStringLiteral("nocourse"),
+                      QStringLiteral("tFiltreEquipe"), QStringLiteral("nocourse"))});
         // Deleting a team filter deletes the team results computed for it.
         schema::createRelation(db, relation(QStringLiteral("FiltreResEq"), QStringLiteral("tFiltreEquipe"),
                                             QStringLiteral("nofiltre"), QStringLiteral("tResultatEquipe"),
@@ -214,12 +248,11 @@ qint32 mFonctionBdd::MajStructure_3_11_ClassementEquipe(Database &db, Error *err
         ajouterFin(db, QStringLiteral("tClassementEquipe"), texte(QStringLiteral("typecross"), 2, true));
         ajouterFin(db, QStringLiteral("tClassementEquipe"), texte(QStringLiteral("categorieaut"), 255, false));
         ordonner(db, QStringLiteral("tClassementEquipe"), ordreClassementEquipe311());
-        schema::createIndex(db, QStringLiteral("tClassementEquipe"),
-                            IndexDef{.name = QStringLiteral("PrimaryKey"),
-                                     .fields = {QStringLiteral("categorie"), QStringLiteral("sexe"),
-                                                QStringLiteral("notypecompet"), QStringLiteral("niveaucompet"),
-                                                QStringLiteral("typecross")},
-                                     .primary = true});
+        schema::createIndex(
+            db, QStringLiteral("tClassementEquipe"),
+            indexPrimaire(QStringLiteral("PrimaryKey"),
+                          {QStringLiteral("categorie"), QStringLiteral("sexe"), QStringLiteral("notypecompet"),
+                           QStringLiteral("niveaucompet"), QStringLiteral("typecross")}));
     });
 }
 

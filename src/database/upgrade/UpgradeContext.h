@@ -6,7 +6,8 @@
 
 #include <functional>
 
-namespace qp {
+namespace qp
+{
 
 // What the upgrade needs beyond the database it changes; the caller injects
 // the services of the layers above.
@@ -31,8 +32,8 @@ struct UpgradeServices {
 
 // What one run of the steps works with.
 struct UpgradeContext {
-    Database &db;          // the database being upgraded
-    Database &working;     // the program's working database (may be db)
+    Database &db;      // the database being upgraded
+    Database &working; // the program's working database (may be db)
     Interaction &ui;
     ReferencePackage &package;
     const UpgradeServices &services;

@@ -8,9 +8,11 @@
 
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 // How long the exclusive reopen waits for another workstation to let go.
 constexpr int kAttenteExclusifMs = 1000;
@@ -54,7 +56,8 @@ void annulerTout(Database &db)
 
 // The upgraded database and, when it is another file, the program's working
 // database begin, commit and roll back together, as one workspace.
-class EspaceTravail {
+class EspaceTravail
+{
 public:
     EspaceTravail(Database &db, Database *travail) : m_db(db), m_travail(travail) {}
     void begin()
@@ -100,7 +103,7 @@ void executer(UpgradeContext &ctx, EspaceTravail &espace, const QString &cible, 
 } // namespace
 
 qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services,
-                                            bool interactif, Error *echec)
+                                           bool interactif, Error *echec)
 {
     NoReferencePackage aucunPaquet;
     ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
@@ -125,8 +128,8 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
             executer(ctx, espace, kVersionProgramme, true);
         }
         if (interactif) {
-            ui.message(QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !"), Buttons::Ok,
-                       Icon::Information);
+            ui.message(QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !"),
+                       Buttons::Ok, Icon::Information);
             ui.setPointer(Pointer::Default);
             upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
         }

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp {
+namespace qp
+{
 
-namespace mFonctionBdd {
+namespace mFonctionBdd
+{
 
 // Brings `db` to the program's structure version. Reopens the file
 // exclusively, runs steps 2.2 and 3.2 in transaction 1 (marking "2.2" and
@@ -26,7 +28,8 @@ qint32 MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeService
 
 } // namespace mFonctionBdd
 
-namespace upgrade {
+namespace upgrade
+{
 
 // Every step version in the order the driver runs them.
 const QStringList &versionsEtapes();

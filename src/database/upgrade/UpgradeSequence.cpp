@@ -9,9 +9,11 @@
 #include "database/upgrade/UpgradeSteps.h"
 #include "database/upgrade/VersionCheck.h"
 
-namespace qp::upgrade {
+namespace qp::upgrade
+{
 
-namespace {
+namespace
+{
 
 using Lanceur = void (*)(UpgradeContext &);
 
@@ -20,7 +22,10 @@ struct Etape {
     Lanceur lancer;
 };
 
-bool existe(UpgradeContext &c, const char *table) { return schema::tableExists(c.db, QString::fromLatin1(table)); }
+bool existe(UpgradeContext &c, const char *table)
+{
+    return schema::tableExists(c.db, QString::fromLatin1(table));
+}
 
 void signaler(UpgradeContext &c, const QString &version)
 {
@@ -47,18 +52,19 @@ void etape_2_2(UpgradeContext &c)
 void etape_3_2(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(db, QStringLiteral("tCourse"), e); });
+    appeler(
+        [&](Error *e) { return mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(db, QStringLiteral("tCourse"), e); });
     appeler([&](Error *e) {
         return mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(db, QStringLiteral("tEpreuveCompetitionEk"), e);
     });
     appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_2_Record(db, QStringLiteral("tResultat"), e); });
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_2_Record(db, QStringLiteral("tEngagementEkiden"), e); });
+    appeler(
+        [&](Error *e) { return mFonctionBdd::MajStructure_3_2_Record(db, QStringLiteral("tEngagementEkiden"), e); });
     appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_2_TableRecord(db, e); });
     appeler([&](Error *e) {
-        return mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(db, QStringLiteral("tResultat"),
-                                                                 QStringLiteral("tEngagementEkiden"),
-                                                                 QStringLiteral("noresultat"),
-                                                                 QStringLiteral("noengagement"), e);
+        return mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(
+            db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"), QStringLiteral("noresultat"),
+            QStringLiteral("noengagement"), e);
     });
     // The category code AT becomes EA, whatever its letter case.
     struct Table {
@@ -84,11 +90,9 @@ void etape_3_3(UpgradeContext &c)
     if (!existe(c, "tLicencie"))
         return;
     appeler([&](Error *e) {
-        return mCommun_PatchBDD::MajStructure_3_3_Podium(c.db, QStringLiteral("tResultat"),
-                                                          QStringLiteral("tEngagementEkiden"),
-                                                          QStringLiteral("noresultat"), QStringLiteral("noengagement"),
-                                                          QStringLiteral("tResultatEquipe"),
-                                                          QStringLiteral("noresultatequipe"), e);
+        return mCommun_PatchBDD::MajStructure_3_3_Podium(
+            c.db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"), QStringLiteral("noresultat"),
+            QStringLiteral("noengagement"), QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe"), e);
     });
 }
 
@@ -142,7 +146,8 @@ void etape_3_9(UpgradeContext &c)
 {
     Database &db = c.db;
     if (existe(c, "tLigue")) {
-        executer(db, QStringLiteral("UPDATE OR IGNORE tLigue SET NomLigue = 'Walis et Futuna (Old)' WHERE NoLigue = 'WAL'"));
+        executer(
+            db, QStringLiteral("UPDATE OR IGNORE tLigue SET NomLigue = 'Walis et Futuna (Old)' WHERE NoLigue = 'WAL'"));
         insererSiPossible(db, QStringLiteral("tLigue"),
                           {QStringLiteral("NoLigue"), QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
                           {QStringLiteral("W-F"), QStringLiteral("Walis et Futuna"), QStringLiteral("O-M")});
@@ -187,14 +192,12 @@ void etape_3_13(UpgradeContext &c)
     appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_13_Jury(c.db, e); });
 }
 
-template <qint32 (*F)(Database &, Error *)>
-void simple(UpgradeContext &c)
+template <qint32 (*F)(Database &, Error *)> void simple(UpgradeContext &c)
 {
     appeler([&](Error *e) { return F(c.db, e); });
 }
 
-template <qint32 (*F)(UpgradeContext &, Error *)>
-void avecContexte(UpgradeContext &c)
+template <qint32 (*F)(UpgradeContext &, Error *)> void avecContexte(UpgradeContext &c)
 {
     appeler([&](Error *e) { return F(c, e); });
 }

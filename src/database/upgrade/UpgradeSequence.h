@@ -6,7 +6,8 @@
 
 // The order of the upgrade steps and the conditions under which the driver
 // runs each part of them.
-namespace qp::upgrade {
+namespace qp::upgrade
+{
 
 // Transaction 1: marks "2.2" on an older database, runs step 2.2 when the
 // version is "2.2", and step 3.2 (then marks "3.2") when it is older than

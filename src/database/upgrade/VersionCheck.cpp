@@ -5,9 +5,11 @@
 #include "database/Properties.h"
 #include "database/upgrade/UpgradeDriver.h"
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 // A database that never carried a structure version is of the first structure.
 const QString kVersionInitiale = QStringLiteral("1.1");
 } // namespace
@@ -24,7 +26,10 @@ QString mCommun::GetVersionStructure(Database &db)
     }
 }
 
-void mCommun::CreerVersionStructure(Database &db, const QString &valeur) { schema::setStructureVersion(db, valeur); }
+void mCommun::CreerVersionStructure(Database &db, const QString &valeur)
+{
+    schema::setStructureVersion(db, valeur);
+}
 
 int mCommun::ComparerVersionStructure(Database &db, const QString &version)
 {

@@ -8,7 +8,8 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 struct AppContext;
 
@@ -21,7 +22,8 @@ inline constexpr qint32 kVersionBddRefus = customError(10515);       // the user
 inline constexpr int kNiveauMenuAucuneBase = 0;
 inline constexpr int kNiveauMenuUtilisable = 2;
 
-namespace mCommun {
+namespace mCommun
+{
 
 // The structure version property; a database without it gets "1.1" (written)
 // and reads so. "" when it cannot be read.
@@ -46,7 +48,8 @@ qint32 ControlerVersionFichierImport(Database &fichier, Interaction &ui);
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // Start-up and load check of the working database: runs the check, the
 // upgrade when the user accepts it, then sets the menu level (2 when the

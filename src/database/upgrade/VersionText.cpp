@@ -2,7 +2,8 @@
 
 #include "core/Runtime.h"
 
-namespace qp::version {
+namespace qp::version
+{
 
 Numero lire(const QString &text)
 {

@@ -2,13 +2,15 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 // The structure version of this program: its major and minor version numbers
 // (the revision takes no part). It is also the last upgrade step.
 inline const QString kVersionProgramme = QStringLiteral("3.33");
 
-namespace version {
+namespace version
+{
 
 // Outcome of a comparison of a stored version with another.
 inline constexpr int kPlusAncienne = 2;

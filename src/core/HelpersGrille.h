@@ -1,0 +1,59 @@
+#pragma once
+
+// Small helpers of the grids, lists and windows that need no widget.
+
+#include "platform/Database.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qp::mFonction
+{
+
+// The field a grid sorts on for a column bound to `champ` (exact
+// comparison): "performance" sorts on "performancen", "libtour" and "cumul"
+// on "notour", and so on; any other field sorts on itself.
+QString GetChampTriNumerique(const QString &champ);
+
+// Sorts the entries (keys[i], values[i]) by key, ascending; equal keys keep
+// their order. Keys of 0 or below sort like any other key.
+void TrierTableau(QList<qint32> &keys, QList<qint32> &values);
+
+// Whether the record has a field of that name, letter case ignored.
+bool IsChampExiste(const QSqlRecord &record, const QString &champ);
+
+// Key of a control in the page control collection: its name without the
+// three-letter type prefix, in lower case ("txtNomCourse" -> "nomcourse").
+QString CleControlePage(const QString &nomControle);
+
+// New Left and Top that centre a window on the screen; an axis where the
+// window is as large as the screen or larger keeps its value.
+struct Position {
+    double left = 0;
+    double top = 0;
+};
+Position CentrerForm(const Position &current, double width, double height, double screenWidth, double screenHeight);
+
+// Index of the first item that begins with `prefix`, letter case ignored;
+// -1 when none does (an empty prefix matches the first item).
+int IndexItemCommencantPar(const QStringList &items, const QString &prefix);
+
+// League and department of a team of a competition, looked up by its name
+// (and by its index when the index is a number). Nothing when no team.
+struct LigueDept {
+    QString noLigue;
+    QString noDept;
+};
+std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe,
+                                             qint32 noCompetition);
+
+} // namespace qp::mFonction
+
+namespace qp::mCommun_Registre
+{
+// Whether the table has a field of that name, letter case ignored.
+bool IsChampExisteTable(Database &db, const QString &champ, const QString &table);
+} // namespace qp::mCommun_Registre

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace qp
+{
+
+// A statement and the values bound to its "?" marks, in order.
+struct SqlStatement {
+    QString sql;
+    QVariantList params;
+};
+
+// A value list for an SQL IN clause, carried as bound parameters: append
+// `placeholders` ("(?,?,?)") to the statement and `values` to its parameters.
+struct SqlInList {
+    QString placeholders;
+    QVariantList values;
+
+    bool isEmpty() const { return placeholders.isEmpty(); }
+    // The same list written out, each value between apostrophes with its own
+    // apostrophes doubled ("('','O''Neil')"): for texts shown to a user or
+    // kept in a report design, never for a statement that can bind.
+    QString quoted() const;
+
+    static SqlInList of(const QStringList &values);
+};
+
+// A text between apostrophes with its apostrophes doubled.
+QString sqlQuoted(const QString &value);
+
+} // namespace qp

@@ -1,0 +1,40 @@
+#include "core/HelpersZip.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "platform/Zip.h"
+
+namespace qp::mCommun
+{
+
+namespace
+{
+bool report(Interaction &ui, const zip::Result &r, const QString &context)
+{
+    if (r.ok)
+        return true;
+    mError::TraiteErreur(ui, Error(kErreurZip, r.error, rt::kSource), context);
+    return false;
+}
+} // namespace
+
+bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &archive, const QString &motDePasse)
+{
+    return report(ui, zip::compressFile(fichier, archive, motDePasse),
+                  QStringLiteral("Le fichier n'a pas pu être compréssé"));
+}
+
+bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
+                         const QString &motDePasse)
+{
+    return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse),
+                  QStringLiteral("Le fichier n'a pas pu être décompréssé"));
+}
+
+bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse)
+{
+    const zip::Result r = zip::containsFile(archive, fichier, motDePasse);
+    return r.ok && r.found;
+}
+
+} // namespace qp::mCommun

@@ -1,0 +1,35 @@
+#pragma once
+
+// The zip operations as the rest of the program calls them: a failure is
+// reported through the central error handler (error 10722 with the
+// operation's context text) and returned to the caller as false.
+
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+
+#include <QString>
+
+namespace qp
+{
+
+// A zip operation failed.
+inline constexpr qint32 kErreurZip = customError(10722);
+
+namespace mCommun
+{
+
+// Writes the file into a new archive under its own name, protected by the
+// password when it is not empty. False after a reported failure.
+bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &archive, const QString &motDePasse);
+
+// Extracts the member into the folder under its own name. False after a
+// reported failure (no file is then left in the folder).
+bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
+                         const QString &motDePasse);
+
+// Whether the archive holds the member (and the password opens it); an
+// archive that cannot be read, or a wrong password, gives false silently.
+bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse);
+
+} // namespace mCommun
+} // namespace qp

@@ -1,0 +1,46 @@
+#include "platform/Documents.h"
+
+#include <QFileInfo>
+
+namespace qp::mCommun_Registre
+{
+
+qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    if (!QFileInfo(path).isFile()) {
+        switch (kind) {
+        case TypeDocument::Aide:
+            ui.message(QStringLiteral("Fichier d'aide introuvable !") + crlf + "(" + path + ")", Buttons::Ok,
+                       Icon::Information);
+            return 0;
+        case TypeDocument::FichierTexte:
+            ui.message(QStringLiteral("Aucun fichier d'erreur n'a été généré."), Buttons::Ok, Icon::Information);
+            return 0;
+        case TypeDocument::Programme:
+            ui.message(QStringLiteral("Fichier exécutable introuvable !") + crlf + "(" + path + ")", Buttons::Ok,
+                       Icon::Exclamation);
+            return 1;
+        }
+    }
+    if (ui.openDocument(path))
+        return -1;
+    QString refusal;
+    switch (kind) {
+    case TypeDocument::Aide:
+        refusal = QStringLiteral("Le fichier d'aide ne peut être affiché !\r"
+                                 "Acrobat Reader n'est peut-être pas installé sur votre machine\r"
+                                 "Lancer Setup.exe dans le dossier Acrobat à la racine du Cdrom de Quorel");
+        break;
+    case TypeDocument::FichierTexte:
+        refusal = QStringLiteral("Impossible de lancer un éditeur de texte pour visualiser le fichier !");
+        break;
+    case TypeDocument::Programme:
+        refusal = QStringLiteral("Impossible de lancer l'exécutable !");
+        break;
+    }
+    ui.message(refusal, Buttons::Ok, Icon::Exclamation);
+    return 1;
+}
+
+} // namespace qp::mCommun_Registre

@@ -1,0 +1,47 @@
+#include "platform/Paths.h"
+
+namespace qp::mCommun
+{
+
+namespace
+{
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// Length of the root part ("C:\", "C:", "/", "\\") that never is a file name.
+qsizetype rootLength(const QString &path)
+{
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+        return path.size() >= 3 && isSeparator(path.at(2)) ? 3 : 2;
+    qsizetype n = 0;
+    while (n < path.size() && isSeparator(path.at(n)))
+        ++n;
+    return n;
+}
+} // namespace
+
+QString ExtraireNomFichier(const QString &path)
+{
+    const qsizetype root = rootLength(path);
+    qsizetype end = path.size();
+    while (end > root && isSeparator(path.at(end - 1)))
+        --end;
+    qsizetype start = end;
+    while (start > root && !isSeparator(path.at(start - 1)))
+        --start;
+    return path.mid(start, end - start);
+}
+
+QString ExtraireRepertoire(const QString &path)
+{
+    qsizetype end = path.size();
+    while (end > 0 && !isSeparator(path.at(end - 1)))
+        --end;
+    if (end == 0 && path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+        return path.left(2); // "C:b.txt": the drive alone
+    return path.left(end);
+}
+
+} // namespace qp::mCommun

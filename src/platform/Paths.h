@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Folder and file-name parts of a path. Paths may come from Windows ('\')
+// or from this system ('/'): both separate components.
+namespace qp::mCommun
+{
+
+// The last component of the path ("C:\a\b.txt" -> "b.txt"); a trailing
+// separator is ignored ("C:\a\" -> "a"); a root gives the empty text.
+QString ExtraireNomFichier(const QString &path);
+
+// The path less its file-name part: the folder with its trailing separator
+// ("C:\a\b.txt" -> "C:\a\", "C:\b.txt" -> "C:\", "/b.txt" -> "/"); a bare
+// name gives the empty text.
+QString ExtraireRepertoire(const QString &path);
+
+} // namespace qp::mCommun

@@ -1,0 +1,289 @@
+#include "platform/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace qp::zip
+{
+
+namespace
+{
+
+QByteArray encodePassword(const QString &password)
+{
+    QStringEncoder encoder("windows-1252");
+    if (!encoder.isValid())
+        return password.toLatin1();
+    return encoder.encode(password);
+}
+
+QString libzipError(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString archiveError(zip_t *archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
+
+// Closes a read-only archive (discarding never writes anything).
+struct ArchiveCloser {
+    void operator()(zip_t *z) const { zip_discard(z); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct FileCloser {
+    void operator()(zip_file_t *f) const { zip_fclose(f); }
+};
+using FilePtr = std::unique_ptr<zip_file_t, FileCloser>;
+
+ArchivePtr openForReading(const QString &archivePath, QString &error)
+{
+    if (!QFileInfo(archivePath).isFile()) {
+        error = QStringLiteral("Archive introuvable : %1").arg(archivePath);
+        return {};
+    }
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!z) {
+        error = QStringLiteral("Archive illisible : %1 (%2)").arg(archivePath, libzipError(code));
+        return {};
+    }
+    return ArchivePtr(z);
+}
+
+// Index of a member, found without regard to letter case; -1 when absent.
+zip_int64_t locate(zip_t *z, const QString &memberName)
+{
+    QString name = memberName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return zip_name_locate(z, name.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+}
+
+bool isSymlink(zip_t *z, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0)
+        return false;
+    return opsys == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
+FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QString &error)
+{
+    const QByteArray pw = encodePassword(password);
+    zip_file_t *f =
+        password.isEmpty() ? zip_fopen_index(z, index, 0) : zip_fopen_index_encrypted(z, index, 0, pw.constData());
+    if (!f) {
+        const int code = zip_error_code_zip(zip_get_error(z));
+        if (code == ZIP_ER_WRONGPASSWD)
+            error = QStringLiteral("Mot de passe incorrect");
+        else if (code == ZIP_ER_NOPASSWD)
+            error = QStringLiteral("Mot de passe requis");
+        else
+            error = archiveError(z);
+    }
+    return FilePtr(f);
+}
+
+bool isInside(const QString &canonicalFolder, const QString &canonicalPath)
+{
+    return canonicalPath == canonicalFolder ||
+           canonicalPath.startsWith(canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder
+                                                                               : canonicalFolder + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool isSafeMemberName(const QString &memberName)
+{
+    if (memberName.isEmpty())
+        return false;
+    QString name = memberName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.startsWith(QLatin1Char('/')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return false; // "C:..." is a drive, even without a separator after it
+    if (name.endsWith(QLatin1Char('/')))
+        return false; // a folder, not a file
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        if (part.contains(QChar(0)))
+            return false;
+    }
+    return true;
+}
+
+Result compressFile(const QString &filePath, const QString &archivePath, const QString &password)
+{
+    return compressFiles(QStringList{filePath}, archivePath, password);
+}
+
+Result compressFiles(const QStringList &filePaths, const QString &archivePath, const QString &password)
+{
+    if (filePaths.isEmpty())
+        return Result::failure(QStringLiteral("Aucun fichier à compresser"));
+    QStringList names;
+    for (const QString &path : filePaths) {
+        if (!QFileInfo(path).isFile())
+            return Result::failure(QStringLiteral("Fichier introuvable : %1").arg(path));
+        // Two files of one name would leave only the last in the archive.
+        const QString name = QFileInfo(path).fileName();
+        if (names.contains(name, Qt::CaseInsensitive))
+            return Result::failure(QStringLiteral("Deux fichiers portent le nom %1").arg(name));
+        names << name;
+    }
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z)
+        return Result::failure(
+            QStringLiteral("Impossible de créer l'archive %1 (%2)").arg(archivePath, libzipError(code)));
+
+    const QByteArray pw = encodePassword(password);
+    auto fail = [z](const QString &reason) {
+        zip_discard(z);
+        return Result::failure(reason);
+    };
+    for (const QString &path : filePaths) {
+        zip_source_t *source = zip_source_file(z, QFile::encodeName(path).constData(), 0, -1);
+        if (!source)
+            return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
+        const QString memberName = QFileInfo(path).fileName();
+        const zip_int64_t index =
+            zip_file_add(z, memberName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
+        }
+        if (!password.isEmpty() &&
+            zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, pw.constData()) != 0)
+            return fail(QStringLiteral("%1 : %2").arg(path, archiveError(z)));
+    }
+    // libzip writes a temporary file and renames it over the archive on close.
+    if (zip_close(z) != 0)
+        return fail(QStringLiteral("Impossible d'écrire l'archive %1 (%2)").arg(archivePath, archiveError(z)));
+    return Result::success();
+}
+
+Result extractFile(const QString &archivePath, const QString &memberName, const QString &destinationFolder,
+                   const QString &password)
+{
+    if (!isSafeMemberName(memberName))
+        return Result::failure(QStringLiteral("Nom de fichier refusé dans l'archive : %1").arg(memberName));
+    QString error;
+    ArchivePtr z = openForReading(archivePath, error);
+    if (!z)
+        return Result::failure(error);
+    const zip_int64_t found = locate(z.get(), memberName);
+    if (found < 0)
+        return Result::failure(QStringLiteral("Fichier absent de l'archive : %1").arg(memberName));
+    const auto index = static_cast<zip_uint64_t>(found);
+    const QString storedName = QString::fromUtf8(zip_get_name(z.get(), index, ZIP_FL_ENC_GUESS));
+    if (!isSafeMemberName(storedName) || isSymlink(z.get(), index))
+        return Result::failure(QStringLiteral("Fichier refusé dans l'archive : %1").arg(storedName));
+
+    // The target keeps the caller's relative path, checked to stay inside the
+    // destination once links in the existing folders are resolved.
+    QString relative = memberName;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QDir().mkpath(destinationFolder))
+        return Result::failure(QStringLiteral("Dossier inaccessible : %1").arg(destinationFolder));
+    const QString root = QFileInfo(destinationFolder).canonicalFilePath();
+    const QString target = QDir(root).filePath(relative);
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(parent))
+        return Result::failure(QStringLiteral("Dossier inaccessible : %1").arg(parent));
+    const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
+    if (root.isEmpty() || !isInside(root, canonicalParent))
+        return Result::failure(QStringLiteral("Chemin hors du dossier de destination : %1").arg(memberName));
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isSymLink() || targetInfo.isDir())
+        return Result::failure(QStringLiteral("Destination refusée : %1").arg(target));
+
+    FilePtr member = openMember(z.get(), index, password, error);
+    if (!member)
+        return Result::failure(error);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(member.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            // A wrong password that passed the one-byte check ends here (CRC).
+            const int code = zip_error_code_zip(zip_file_get_error(member.get()));
+            out.cancelWriting();
+            return Result::failure(code == ZIP_ER_CRC ? QStringLiteral("Mot de passe incorrect ou fichier endommagé")
+                                                      : QString::fromUtf8(zip_file_strerror(member.get())));
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
+        }
+    }
+    if (!out.commit())
+        return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
+    return Result::success(true);
+}
+
+Result containsFile(const QString &archivePath, const QString &memberName, const QString &password)
+{
+    QString error;
+    ArchivePtr z = openForReading(archivePath, error);
+    if (!z)
+        return Result::failure(error);
+    const zip_int64_t found = locate(z.get(), memberName);
+    if (found < 0)
+        return Result::success(false);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(found), 0, &st) != 0)
+        return Result::failure(archiveError(z.get()));
+    const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    if (encrypted && !password.isEmpty()) {
+        // Opening checks the password against the member's header.
+        FilePtr member = openMember(z.get(), static_cast<zip_uint64_t>(found), password, error);
+        if (!member)
+            return Result::failure(error);
+    }
+    return Result::success(true);
+}
+
+QStringList memberNames(const QString &archivePath, QString *error)
+{
+    QString reason;
+    ArchivePtr z = openForReading(archivePath, reason);
+    if (!z) {
+        if (error)
+            *error = reason;
+        return {};
+    }
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (name)
+            names << QString::fromUtf8(name);
+    }
+    return names;
+}
+
+} // namespace qp::zip

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qp::zip
+{
+
+// Outcome of an archive operation: `ok` false carries a readable reason.
+// For a membership test, `found` tells whether the member is there.
+struct Result {
+    bool ok = false;
+    bool found = false;
+    QString error;
+
+    static Result success(bool found = false) { return {true, found, {}}; }
+    static Result failure(QString reason) { return {false, false, std::move(reason)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// Archives are zip files. A non-empty password protects each member with the
+// traditional PKWARE encryption, which every zip tool reads (and which the
+// federation's packages use); an empty password means no protection.
+// Passwords are encoded in Windows-1252, as the archives made on Windows.
+
+// Writes a new archive holding `filePath` under its own file name. An
+// existing archive at `archivePath` is replaced only once the new one is
+// complete (written to a temporary file first).
+Result compressFile(const QString &filePath, const QString &archivePath, const QString &password);
+
+// Same with several files, each under its own file name.
+Result compressFiles(const QStringList &filePaths, const QString &archivePath, const QString &password);
+
+// Extracts the member `memberName` (found without regard to letter case) into
+// `destinationFolder`, keeping its relative path. Refused: a member name that
+// is absolute, holds a drive or a ".." component, a symbolic link, and any
+// path that would land outside the destination folder. A wrong password, a
+// damaged member (CRC) or a write failure fail and leave no partial file.
+Result extractFile(const QString &archivePath, const QString &memberName, const QString &destinationFolder,
+                   const QString &password);
+
+// Whether the archive holds `memberName` (without regard to letter case).
+// A non-empty password is also checked against a protected member: a wrong
+// one fails. An archive that cannot be read fails.
+Result containsFile(const QString &archivePath, const QString &memberName, const QString &password);
+
+// Names of the members of an archive, in archive order (empty on failure,
+// with the reason in `error` when given).
+QStringList memberNames(const QString &archivePath, QString *error = nullptr);
+
+// Whether a member name is a safe relative path: not empty, not absolute,
+// no drive letter, no "." or ".." component ('/' and '\' both separate).
+bool isSafeMemberName(const QString &memberName);
+
+} // namespace qp::zip

@@ -1,0 +1,135 @@
+#include "records/ControlePodium.h"
+
+#include <QStringEncoder>
+
+namespace qp::mCommun
+{
+
+JournalTexte::JournalTexte(const QString &path) : m_file(path)
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(rt::kPathNotFound, QStringLiteral("Chemin d'accès introuvable"), rt::kSource);
+}
+
+void JournalTexte::ecrireLigne(const QString &line)
+{
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(line)) : line.toLatin1();
+    m_file.write(bytes + "\r\n");
+}
+
+void JournalTexte::fermer()
+{
+    m_file.close();
+}
+
+OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, const QString &cheminJournal,
+                                            const QString &entete, bool fermer, qint32 &detectes, qint32 &valides,
+                                            qint32 noCompetition, qint32 noCourse,
+                                            std::unique_ptr<JournalTexte> &journal)
+{
+    OrderedMap<QString> groupes;
+    for (const LignePodium &row : source(type, noCompetition, noCourse)) {
+        if (row.lien.isNull())
+            continue;
+        ++detectes;
+        if (!row.statutValid.isNull() && row.statutValid.toLongLong() != 0)
+            ++valides;
+        else
+            groupes.add(QStringLiteral("_C") + row.cleGroupe, row.nomGroupe);
+    }
+    if (groupes.isEmpty())
+        return groupes;
+    if (!journal)
+        journal = std::make_unique<JournalTexte>(cheminJournal);
+    journal->ecrireLigne(entete);
+    journal->ecrireLigne(QString());
+    for (const QString &nom : groupes.values())
+        journal->ecrireLigne(nom);
+    if (fermer) {
+        journal->fermer();
+        journal.reset();
+    }
+    return groupes;
+}
+
+} // namespace qp::mCommun
+
+namespace qp::mSpecifique
+{
+
+namespace
+{
+
+struct TextesPodium {
+    const char *entete;
+    const char *unSeul;    // fewer than two detected, some not validated
+    const char *plusieurs; // two or more detected, some not validated
+    const char *tousValides;
+    const char *listeDans;
+};
+
+const TextesPodium kIndividuels = {
+    "Podiums Individuels : Liste des courses sur lesquelles tous les podiums n'ont pas été validés :",
+    " podium individuel a été détecté sur les courses et aucun validé.",
+    " podiums individuels ont été détectés sur les courses et ",
+    "Tous les podiums individuels détectés sur les courses ont été validés (",
+    "La liste des courses concernées se trouve dans le fichier "};
+const TextesPodium kEquipes = {
+    "Podiums Equipes : Liste des courses sur lesquelles tous les podiums n'ont pas été validés :",
+    " podium équipe a été détecté sur les courses et aucun validé.",
+    " podiums équipes ont été détectés sur les courses et ",
+    "Tous les podiums équipes détectés sur les courses ont été validés (",
+    "La liste des courses concernées se trouve dans le fichier "};
+const TextesPodium kEkidens = {"Liste des Ekiden sur lesquelles tous les podiums n'ont pas été validés :",
+                               " podium a été détecté sur les Ekidens et aucun validé.",
+                               " podiums ont été détectés sur les Ekidens et ",
+                               "Tous les podiums détectés sur les Ekidens ont été validés (",
+                               "La liste des Ekidens concernées se trouve dans le fichier "};
+
+// One sentence of the summary; `listed` when some group was listed.
+QString phrase(const TextesPodium &t, bool listed, qint32 d, qint32 v, const QString &cheminJournal)
+{
+    const QString n = QString::number(d);
+    if (!listed)
+        return QString::fromUtf8(t.tousValides) + n + QStringLiteral(" podium") +
+               (d > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(").");
+    QString s;
+    if (d < 2)
+        s = n + QString::fromUtf8(t.unSeul);
+    else
+        s = n + QString::fromUtf8(t.plusieurs) + (v == 0 ? QStringLiteral("aucun") : QString::number(v)) +
+            QStringLiteral(" validé") + (v > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(".");
+    return s + QString::fromUtf8(t.listeDans) + cheminJournal;
+}
+
+} // namespace
+
+bool ControlerValidationPodium(const mCommun::SourcePodiums &source, const QString &cheminJournal, int typeGestion,
+                               QString &texte, qint32 noCompetition, qint32 noCourse)
+{
+    using mCommun::TypePodium;
+    std::unique_ptr<mCommun::JournalTexte> journal;
+    auto check = [&](TypePodium type, const TextesPodium &t, bool fermer, bool &allValid) {
+        qint32 d = 0;
+        qint32 v = 0;
+        const bool listed = !mCommun::ListerPodiumsNonValides(source, type, cheminJournal, QString::fromUtf8(t.entete),
+                                                              fermer, d, v, noCompetition, noCourse, journal)
+                                 .isEmpty();
+        if (listed)
+            allValid = false;
+        return phrase(t, listed, d, v, cheminJournal);
+    };
+
+    bool allValid = true;
+    if (typeGestion == 1) {
+        const QString individuels = check(TypePodium::Individuel, kIndividuels, false, allValid);
+        const QString equipes = check(TypePodium::Equipe, kEquipes, true, allValid);
+        texte = individuels + QStringLiteral("\r\n") + equipes;
+    } else if (typeGestion == 2) {
+        texte = check(TypePodium::Ekiden, kEkidens, false, allValid);
+    }
+    return allValid;
+}
+
+} // namespace qp::mSpecifique

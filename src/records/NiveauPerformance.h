@@ -1,0 +1,58 @@
+#pragma once
+
+// Performance levels: the federation's grid gives, per event call code, sex
+// and category, one threshold per level column (IA, IB, N1..N4, IR1..IR4,
+// R1..R6, D1..D8, best first). A performance's level is the first column
+// whose threshold it reaches.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace qp::mCommun
+{
+
+// Outcome of the level computation: whether a grid row was found, and the
+// level reached (Null when the row was found but no level reached).
+struct NiveauPerformance {
+    bool ligneTrouvee = false;
+    QVariant niveau;
+};
+
+// Grid tNiveau2010 for a start date from 1 January 2010 on, tNiveau before.
+// `categorieSexe` is the category code followed by the sex letter ("SEM");
+// its last character is the sex. Order "C": reached when the performance is
+// at most the threshold; "D": at least; any other order reaches nothing.
+// With `chronoInchange` false, a manual-timing row (Chrono "M") of an event
+// whose mask holds "''x" compares the performance less its last digit.
+// The old grid may be missing (databases from structure 3.21 on): no row.
+// Other failures raise qp::Error.
+NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel, qint32 performance,
+                                          const QString &ordreTri, const QString &categorieSexe,
+                                          const QDate &debutCompetition, bool chronoInchange);
+
+} // namespace qp::mCommun
+
+namespace qp::mFonction
+{
+
+// Whether the competition reads tNiveau2010 (start from 1 January 2010 on).
+bool IsGrille2010(const QDate &debutCompetition);
+
+// The category as the grid knows it: a code starting with M or F (any case)
+// loses that letter for tNiveau2010 and becomes "V" for tNiveau.
+QString CategorieNiveau(const QString &categorie, bool grille2010);
+
+// The raw value of one level column for an event, category and sex; Null
+// when there is no row, the column is not in the grid, or anything fails.
+QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &codeAppel, const QString &categorie,
+                   const QString &sexe, const QString &colonne);
+
+// The level name of a result, or Null (also for a Null or empty
+// performance). A performance that is not a number raises qp::Error.
+QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance, const QString &ordreTri,
+                           const QString &categorie, const QString &sexe, const QDate &debutCompetition);
+
+} // namespace qp::mFonction

@@ -1,0 +1,109 @@
+#include "shell/WidgetHelpers.h"
+
+#include "core/HelpersGrille.h"
+#include "core/HelpersTexte.h"
+#include "shell/LayoutWidgets.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTreeView>
+#include <QTreeWidgetItem>
+
+namespace qp::shell
+{
+
+namespace
+{
+QStringList itemsOf(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+} // namespace
+
+void rechercheAutoCombo(QComboBox *combo)
+{
+    const bool editable = combo->isEditable() && combo->lineEdit();
+    const QString typed = editable ? combo->lineEdit()->text() : combo->currentText();
+    const auto r = mCommun::RechercheAutoCombo(typed, itemsOf(combo), editable);
+    combo->setCurrentIndex(r.index);
+    if (!editable)
+        return;
+    QLineEdit *edit = combo->lineEdit();
+    edit->setText(r.text); // with no item found, the typed text stays
+    if (r.selectionLength > 0)
+        edit->setSelection(r.selectionStart, r.selectionLength);
+    else
+        edit->setCursorPosition(int(r.text.size()));
+}
+
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text)
+{
+    if (mSpecifique::IsToucheAutoCompletion(qtKey, text))
+        rechercheAutoCombo(combo);
+}
+
+QMap<QString, QWidget *> getColControlPage(QWidget *window, QWidget *frame)
+{
+    QMap<QString, QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        QString name;
+        int index = -1;
+        if (!parseControlName(w->objectName(), name, index))
+            continue;
+        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            if (p == frame) {
+                const QString key = mFonction::CleControlePage(name);
+                if (!controls.contains(key))
+                    controls.insert(key, w);
+                break;
+            }
+        }
+    }
+    return controls;
+}
+
+void ajusterColonnesListView(QAbstractItemView *view, bool avecEntetes)
+{
+    QHeaderView *header = nullptr;
+    if (auto *tree = qobject_cast<QTreeView *>(view))
+        header = tree->header();
+    else if (auto *table = qobject_cast<QTableView *>(view))
+        header = table->horizontalHeader();
+    if (!header || !view->model())
+        return;
+    for (int col = 0; col < header->count(); ++col) {
+        if (header->isSectionHidden(col) || header->sectionSize(col) <= 0)
+            continue;
+        int width = view->sizeHintForColumn(col);
+        if (avecEntetes)
+            width = std::max(width, header->sectionSizeHint(col));
+        header->resizeSection(col, std::max(width, header->minimumSectionSize()));
+    }
+}
+
+QTreeWidgetItem *getNodeRacine(QTreeWidgetItem *item)
+{
+    while (item && item->parent())
+        item = item->parent();
+    return item;
+}
+
+void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe, qint32 noCompetition,
+                       QComboBox *ligue, QComboBox *departement)
+{
+    const auto equipe = mFonction::LireLigueDeptEquipe(db, nomEquipe, indiceEquipe, noCompetition);
+    if (!equipe)
+        return;
+    ligue->setCurrentIndex(mFonction::IndexItemCommencantPar(itemsOf(ligue), equipe->noLigue.left(3)));
+    if (departement->isEditable())
+        departement->setEditText(equipe->noDept);
+    else
+        departement->setCurrentIndex(departement->findText(equipe->noDept));
+}
+
+} // namespace qp::shell

@@ -1,0 +1,44 @@
+#pragma once
+
+// Thin widget ends of the shared helpers: the rules live in src/core.
+
+#include "platform/Database.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+class QAbstractItemView;
+class QComboBox;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace qp::shell
+{
+
+// Type-ahead of a combo box from its list (letter case ignored): selects
+// the first item beginning with the box's text and, in an editable box,
+// selects the suggested rest.
+void rechercheAutoCombo(QComboBox *combo);
+// The same, run from a key release only for a letter or a digit.
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text);
+
+// The named widgets of the window that lie inside the frame, keyed by their
+// name without the type prefix, in lower case ("txtNomCourse" ->
+// "nomcourse"); the first of two with one key stays.
+QMap<QString, QWidget *> getColControlPage(QWidget *window, QWidget *frame);
+
+// Fits every visible column to its contents (and to its header when asked);
+// hidden columns stay hidden.
+void ajusterColonnesListView(QAbstractItemView *view, bool avecEntetes);
+
+// The root of a tree item (an item without parent is its own root).
+QTreeWidgetItem *getNodeRacine(QTreeWidgetItem *item);
+
+// Shows the league and department of a team of the competition in the two
+// combo boxes (the league item beginning with the team's league's first three
+// characters); nothing changes when the team is not found.
+void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe, qint32 noCompetition,
+                       QComboBox *ligue, QComboBox *departement);
+
+} // namespace qp::shell

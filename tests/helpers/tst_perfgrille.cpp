@@ -1,0 +1,93 @@
+#include "core/HelpersPerfGrille.h"
+#include "platform/Error.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QTest>
+
+using namespace qp;
+
+class TestPerfGrille : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void typedPerformance_data();
+    void typedPerformance();
+    void invalidEntryShowsTheMessage();
+    void writesTheRow();
+};
+
+void TestPerfGrille::typedPerformance_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QVariant>("number");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code"); // -1: the code column is left alone
+    QTest::newRow("dnf, order C") << "dnf"
+                                  << "xxhxx'xx''"
+                                  << "C" << QVariant(99999999) << "DNF" << 9999991;
+    QTest::newRow("dns, order D") << "dns"
+                                  << "xxxkmxxxm"
+                                  << "D" << QVariant(0) << "DNS" << 9999993;
+    QTest::newRow("status, other order") << "DQ"
+                                         << "xxhxx'xx''"
+                                         << "" << QVariant() << "DQ" << 9999992;
+    QTest::newRow("time not carried") << "9999"
+                                      << "xxhxx'xx''"
+                                      << "C" << QVariant(9999LL) << "1h40'39''" << -1;
+    QTest::newRow("rounded half to even") << "3412.5"
+                                          << "xxhxx'xx''"
+                                          << "C" << QVariant(3412LL) << "34'12''" << -1;
+    QTest::newRow("empty, order C") << ""
+                                    << "xxhxx'xx''"
+                                    << "C" << QVariant(99999999) << "" << -1;
+    QTest::newRow("empty, order D") << ""
+                                    << "xxxkmxxxm"
+                                    << "D" << QVariant(0) << "" << -1;
+}
+
+void TestPerfGrille::typedPerformance()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, mask);
+    QFETCH(QString, order);
+    QFETCH(int, code);
+    test::ScriptedInteraction ui;
+    const auto p = mFonction::AffecterPerfGrille(ui, typed, mask, order);
+    QTEST(p.numerique, "number");
+    QTEST(p.texte, "text");
+    QCOMPARE(p.codeStatut.has_value(), code >= 0);
+    if (code >= 0)
+        QCOMPARE(*p.codeStatut, code);
+    QVERIFY(ui.messages.isEmpty());
+}
+
+void TestPerfGrille::invalidEntryShowsTheMessage()
+{
+    test::ScriptedInteraction ui;
+    const auto p = mFonction::AffecterPerfGrille(ui, "abc", "xxhxx'xx''", "C");
+    QCOMPARE(p.numerique, QVariant(99999999));
+    QCOMPARE(p.texte, QString(""));
+    QVERIFY(!p.codeStatut);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.messages[0].text.startsWith("Format de performance non valide"));
+}
+
+void TestPerfGrille::writesTheRow()
+{
+    test::ScriptedInteraction ui;
+    QVariantMap row{{"performance", "x"}, {"performancen", 1}, {"codestatut", 42}};
+    mFonction::AffecterPerfGrille(ui, row, "1234", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
+    QCOMPARE(row["performance"], QVariant("12'34''"));
+    QCOMPARE(row["performancen"], QVariant(1234LL));
+    QCOMPARE(row["codestatut"], QVariant(42)); // left as it was
+    mFonction::AffecterPerfGrille(ui, row, "nm", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
+    QCOMPARE(row["codestatut"], QVariant(9999994));
+    QVariantMap missing{{"performance", ""}};
+    QVERIFY_THROWS_EXCEPTION(qp::Error, mFonction::AffecterPerfGrille(ui, missing, "1", "performance", "performancen",
+                                                                      "codestatut", "xxhxx'xx''", "C"));
+}
+
+QTEST_GUILESS_MAIN(TestPerfGrille)
+#include "tst_perfgrille.moc"

@@ -1,0 +1,82 @@
+#include "core/HelpersZip.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+
+namespace
+{
+QString writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return path;
+}
+} // namespace
+
+class TestZipReport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripIsSilent();
+    void failedExtractionIsReportedAndReturned();
+    void failedCompressionIsReportedAndReturned();
+    void membershipTestIsSilent();
+};
+
+void TestZipReport::roundTripIsSilent()
+{
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    const QString source = writeFile(dir.filePath("Perf.xml"), "<x/>");
+    QVERIFY(mCommun::CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
+    QVERIFY(mCommun::IsFichierDansZip(dir.filePath("p.zip"), "Perf.xml", "pw"));
+    QVERIFY(mCommun::DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "pw"));
+    QVERIFY(QFile::exists(dir.filePath("out/Perf.xml")));
+    QVERIFY(ui.messages.isEmpty());
+}
+
+void TestZipReport::failedExtractionIsReportedAndReturned()
+{
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    const QString source = writeFile(dir.filePath("Perf.xml"), "<x/>");
+    QVERIFY(mCommun::CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
+    QVERIFY(!mCommun::DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "faux"));
+    QVERIFY(!QFile::exists(dir.filePath("out/Perf.xml")));
+    QCOMPARE(ui.messages.size(), 1);
+    const MessageBox &box = ui.messages[0];
+    QCOMPARE(box.icon, Icon::Exclamation);
+    QVERIFY(box.text.startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"));
+    QVERIFY(box.text.contains(" No : " + QString::number(kErreurZip) + "\r\n"));
+    QVERIFY(box.text.endsWith("\r\nLe fichier n'a pas pu être décompréssé"));
+}
+
+void TestZipReport::failedCompressionIsReportedAndReturned()
+{
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    QVERIFY(!mCommun::CompresserFichier(ui, dir.filePath("absent.xml"), dir.filePath("p.zip"), ""));
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.messages[0].text.endsWith("\r\nLe fichier n'a pas pu être compréssé"));
+    QVERIFY(!QFile::exists(dir.filePath("p.zip")));
+}
+
+void TestZipReport::membershipTestIsSilent()
+{
+    QTemporaryDir dir;
+    const QString source = writeFile(dir.filePath("ligue.txt"), "x");
+    test::ScriptedInteraction ui;
+    QVERIFY(mCommun::CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
+    QVERIFY(!mCommun::IsFichierDansZip(dir.filePath("p.zip"), "Departement.txt", "pw"));
+    QVERIFY(!mCommun::IsFichierDansZip(dir.filePath("p.zip"), "ligue.txt", "faux"));
+    QVERIFY(!mCommun::IsFichierDansZip(dir.filePath("absent.zip"), "ligue.txt", "pw"));
+    QVERIFY(ui.messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestZipReport)
+#include "tst_zipreport.moc"

@@ -1,0 +1,147 @@
+#include "platform/Documents.h"
+#include "platform/Paths.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+using mCommun_Registre::TypeDocument;
+
+namespace
+{
+// The desktop refuses every document.
+class RefusingInteraction : public test::ScriptedInteraction
+{
+public:
+    bool openDocument(const QString &path) override
+    {
+        openedDocuments << path;
+        return false;
+    }
+};
+} // namespace
+
+class TestPathsDocuments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pathParts_data();
+    void pathParts();
+    void missingDocument_data();
+    void missingDocument();
+    void refusedDocument_data();
+    void refusedDocument();
+    void acceptedDocument();
+};
+
+void TestPathsDocuments::pathParts_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("windows") << "C:\\Quorel\\Export\\perf.zip"
+                             << "perf.zip"
+                             << "C:\\Quorel\\Export\\";
+    QTest::newRow("drive root") << "C:\\perf.zip"
+                                << "perf.zip"
+                                << "C:\\";
+    QTest::newRow("unix") << "/home/u/perf.zip"
+                          << "perf.zip"
+                          << "/home/u/";
+    QTest::newRow("unix root") << "/perf.zip"
+                               << "perf.zip"
+                               << "/";
+    QTest::newRow("mixed") << "C:/a\\b/c.txt"
+                           << "c.txt"
+                           << "C:/a\\b/";
+    QTest::newRow("bare name") << "c.txt"
+                               << "c.txt"
+                               << "";
+    QTest::newRow("trailing separator") << "C:\\a\\"
+                                        << "a"
+                                        << "C:\\a\\";
+    QTest::newRow("network share") << "\\\\serveur\\base\\Vindar.db"
+                                   << "Vindar.db"
+                                   << "\\\\serveur\\base\\";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+}
+
+void TestPathsDocuments::pathParts()
+{
+    QFETCH(QString, path);
+    QTEST(mCommun::ExtraireNomFichier(path), "name");
+    QTEST(mCommun::ExtraireRepertoire(path), "folder");
+}
+
+void TestPathsDocuments::missingDocument_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("result");
+    QTest::newRow("help") << 0 << QString("Fichier d'aide introuvable !\r\n(%1)") << int(Icon::Information) << 0;
+    QTest::newRow("error log") << 1 << QString("Aucun fichier d'erreur n'a été généré.") << int(Icon::Information) << 0;
+    QTest::newRow("program") << 2 << QString("Fichier exécutable introuvable !\r\n(%1)") << int(Icon::Exclamation) << 1;
+}
+
+void TestPathsDocuments::missingDocument()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("absent.pdf");
+    test::ScriptedInteraction ui;
+    QTEST(int(mCommun_Registre::OuvrirDocument(ui, path, TypeDocument(kind))), "result");
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].text, text.contains("%1") ? text.arg(path) : text);
+    QTEST(int(ui.messages[0].icon), "icon");
+    QVERIFY(ui.openedDocuments.isEmpty());
+}
+
+void TestPathsDocuments::refusedDocument_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("help") << 0
+                          << QString("Le fichier d'aide ne peut être affiché !\rAcrobat Reader n'est peut-être pas "
+                                     "installé sur votre machine\rLancer Setup.exe dans le dossier Acrobat à la racine "
+                                     "du Cdrom de Quorel");
+    QTest::newRow("error log") << 1 << QString("Impossible de lancer un éditeur de texte pour visualiser le fichier !");
+    QTest::newRow("program") << 2 << QString("Impossible de lancer l'exécutable !");
+}
+
+void TestPathsDocuments::refusedDocument()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.pdf");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    RefusingInteraction ui;
+    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, path, TypeDocument(kind)), 1);
+    QCOMPARE(ui.openedDocuments, QStringList{path});
+    QCOMPARE(ui.messages.size(), 1);
+    QTEST(ui.messages[0].text, "text");
+    QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
+}
+
+void TestPathsDocuments::acceptedDocument()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ErrImport.log");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    test::ScriptedInteraction ui;
+    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, path, TypeDocument::FichierTexte), -1);
+    QCOMPARE(ui.openedDocuments, QStringList{path});
+    QVERIFY(ui.messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPathsDocuments)
+#include "tst_pathsdocuments.moc"

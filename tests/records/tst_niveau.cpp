@@ -1,0 +1,256 @@
+#include "platform/Error.h"
+#include "records/NiveauPerformance.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+
+namespace
+{
+const QStringList kLevels = {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2",
+                             "R3", "R4", "R5", "R6", "D1", "D2", "D3",  "D4",  "D5",  "D6",  "D7", "D8"};
+const QDate k2010(2010, 1, 1);
+const QDate k2009(2009, 12, 31);
+} // namespace
+
+class TestNiveau : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void categoryMapping_data();
+    void categoryMapping();
+    void levelOfATime_data();
+    void levelOfATime();
+    void categoryPiecesOfTheGrid();
+    void manualTiming();
+    void gridChosenByDate();
+    void quotesAreFoundLiterally();
+    void rawThreshold();
+    void levelOfAResult();
+    void missingGrids();
+
+private:
+    void addRow(const QString &table, const QString &code, const QString &sexe, const QString &categ,
+                const QString &chrono, const QList<QVariant> &thresholds);
+    QTemporaryDir m_dir;
+    Database m_db;
+};
+
+void TestNiveau::addRow(const QString &table, const QString &code, const QString &sexe, const QString &categ,
+                        const QString &chrono, const QList<QVariant> &thresholds)
+{
+    QVariantList params{code, sexe, categ, chrono};
+    for (int i = 0; i < kLevels.size(); ++i)
+        params << thresholds.value(i);
+    QStringList marks;
+    for (int i = 0; i < params.size(); ++i)
+        marks << "?";
+    m_db.exec(QString("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(',')), params);
+}
+
+void TestNiveau::initTestCase()
+{
+    m_db.open(m_dir.filePath("n.db"), true);
+    QStringList columns = {"CodeAppel TEXT COLLATE NOCASE", "Sexe TEXT COLLATE NOCASE", "CategAut TEXT COLLATE NOCASE",
+                           "Chrono TEXT"};
+    for (const QString &l : kLevels)
+        columns << l + " INTEGER";
+    for (const QString &table : {QString("tNiveau2010"), QString("tNiveau")})
+        m_db.exec(QString("CREATE TABLE %1 (%2)").arg(table, columns.join(", ")));
+    m_db.exec("CREATE TABLE tEpreuve (CodeAppel TEXT COLLATE NOCASE, FormatPerf TEXT)");
+    m_db.exec("INSERT INTO tEpreuve VALUES ('110', 'xx''''x')");
+    m_db.exec("INSERT INTO tEpreuve VALUES ('400', 'xxm')");
+
+    // 10 km road, men: thresholds in hundredths, IA best.
+    QList<QVariant> road;
+    for (int i = 0; i < kLevels.size(); ++i)
+        road << 170000 + i * 10000;
+    addRow("tNiveau2010", "261", "M", "SEESV1", "E", road);
+    // Women: IA and IB missing.
+    QList<QVariant> women = road;
+    women[0] = QVariant();
+    women[1] = QVariant();
+    addRow("tNiveau2010", "261", "F", "SE", "E", women);
+    // A row that holds "EV" only across pieces ("SE" + "V1"): no match for EV.
+    addRow("tNiveau2010", "262", "M", "SEV1", "E", road);
+    addRow("tNiveau2010", "262", "M", "XXev", "E", QList<QVariant>{1000});
+    // Jump (order D): larger is better.
+    addRow("tNiveau2010", "400", "M", "SE", "E", QList<QVariant>{800, 780, 760});
+    // Manual timing row of an event whose mask holds ''x.
+    addRow("tNiveau2010", "110", "M", "SE", "M", QList<QVariant>{1050, 1100, 1150, 1200});
+    // Old grid.
+    addRow("tNiveau", "261", "M", "SEV", "E", QList<QVariant>{QVariant(), 200000});
+    addRow("tNiveau2010", "O'K", "M", "SE", "E", QList<QVariant>{5});
+}
+
+void TestNiveau::categoryMapping_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("for2010");
+    QTest::addColumn<QString>("before2010");
+    QTest::newRow("M1") << "M1"
+                        << "1"
+                        << "V";
+    QTest::newRow("f2") << "f2"
+                        << "2"
+                        << "V";
+    QTest::newRow("SE") << "SE"
+                        << "SE"
+                        << "SE";
+    QTest::newRow("V1") << "V1"
+                        << "V1"
+                        << "V1";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+}
+
+void TestNiveau::categoryMapping()
+{
+    QFETCH(QString, category);
+    QTEST(mFonction::CategorieNiveau(category, true), "for2010");
+    QTEST(mFonction::CategorieNiveau(category, false), "before2010");
+}
+
+void TestNiveau::levelOfATime_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("perf");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("categorySex");
+    QTest::addColumn<bool>("row");
+    QTest::addColumn<QVariant>("level");
+    QTest::newRow("better than IA") << "261" << 150000 << "C"
+                                    << "SEM" << true << QVariant("IA");
+    QTest::newRow("equal to N2") << "261" << 200000 << "C"
+                                 << "SEM" << true << QVariant("N2");
+    QTest::newRow("between N1 and N2") << "261" << 195000 << "C"
+                                       << "SEM" << true << QVariant("N2");
+    QTest::newRow("D8 exactly") << "261" << 400000 << "C"
+                                << "SEM" << true << QVariant("D8");
+    QTest::newRow("worse than all") << "261" << 400001 << "C"
+                                    << "SEM" << true << QVariant();
+    QTest::newRow("no IA nor IB: at best N1") << "261" << 100 << "C"
+                                              << "SEF" << true << QVariant("N1");
+    QTest::newRow("distance: at least IA") << "400" << 812 << "D"
+                                           << "SEM" << true << QVariant("IA");
+    QTest::newRow("distance: IB") << "400" << 790 << "D"
+                                  << "SEM" << true << QVariant("IB");
+    QTest::newRow("distance: none") << "400" << 700 << "D"
+                                    << "SEM" << true << QVariant();
+    QTest::newRow("other order") << "261" << 150000 << "X"
+                                 << "SEM" << true << QVariant();
+    QTest::newRow("category in the 3rd piece") << "261" << 150000 << "C"
+                                               << "V1M" << true << QVariant("IA");
+    QTest::newRow("piece, case ignored") << "261" << 150000 << "C"
+                                         << "v1M" << true << QVariant("IA");
+    QTest::newRow("sex alone: first row") << "261" << 150000 << "C"
+                                          << "M" << true << QVariant("IA");
+    QTest::newRow("no row for the sex") << "400" << 800 << "D"
+                                        << "SEF" << false << QVariant();
+    QTest::newRow("no row for the category") << "261" << 150000 << "C"
+                                             << "CAM" << false << QVariant();
+    QTest::newRow("no row for the event") << "999" << 150000 << "C"
+                                          << "SEM" << false << QVariant();
+}
+
+void TestNiveau::levelOfATime()
+{
+    QFETCH(QString, code);
+    QFETCH(int, perf);
+    QFETCH(QString, order);
+    QFETCH(QString, categorySex);
+    const auto n = mCommun::CalculNiveauPerformance(m_db, code, perf, order, categorySex, k2010, true);
+    QTEST(n.ligneTrouvee, "row");
+    QTEST(n.niveau, "level");
+}
+
+void TestNiveau::categoryPiecesOfTheGrid()
+{
+    // "EV" only across the pieces of "SEV1": that row is passed over, the
+    // next one ("XXev") holds it as a piece.
+    const auto n = mCommun::CalculNiveauPerformance(m_db, "262", 500, "C", "EVM", k2010, true);
+    QVERIFY(n.ligneTrouvee);
+    QCOMPARE(n.niveau, QVariant("IA"));
+    const auto none = mCommun::CalculNiveauPerformance(m_db, "262", 500, "C", "SVM", k2010, true);
+    QVERIFY(!none.ligneTrouvee);
+}
+
+void TestNiveau::manualTiming()
+{
+    // 11000 compared as 1100 on a manual row of an event masked with ''x.
+    auto n = mCommun::CalculNiveauPerformance(m_db, "110", 11000, "C", "SEM", k2010, false);
+    QCOMPARE(n.niveau, QVariant("IB"));
+    n = mCommun::CalculNiveauPerformance(m_db, "110", 11000, "C", "SEM", k2010, true);
+    QCOMPARE(n.niveau, QVariant());
+    n = mCommun::CalculNiveauPerformance(m_db, "110", 1101, "C", "SEM", k2010, true);
+    QCOMPARE(n.niveau, QVariant("N1"));
+}
+
+void TestNiveau::gridChosenByDate()
+{
+    // The old grid: one-letter category condition, first row taken.
+    auto n = mCommun::CalculNiveauPerformance(m_db, "261", 150000, "C", "VM", k2009, true);
+    QVERIFY(n.ligneTrouvee);
+    QCOMPARE(n.niveau, QVariant("IB"));
+    n = mCommun::CalculNiveauPerformance(m_db, "261", 150000, "C", "VM", k2010, true);
+    QVERIFY(!n.ligneTrouvee);
+    QVERIFY(mFonction::IsGrille2010(k2010));
+    QVERIFY(!mFonction::IsGrille2010(k2009));
+}
+
+void TestNiveau::quotesAreFoundLiterally()
+{
+    const auto n = mCommun::CalculNiveauPerformance(m_db, "O'K", 5, "C", "SEM", k2010, true);
+    QCOMPARE(n.niveau, QVariant("IA"));
+    const auto injected = mCommun::CalculNiveauPerformance(m_db, "x' OR '1'='1", 5, "C", "SEM", k2010, true);
+    QVERIFY(!injected.ligneTrouvee);
+    QCOMPARE(mFonction::GetNiveau(m_db, k2010, "O'K", "SE", "M", "IA"), QVariant(5));
+}
+
+void TestNiveau::rawThreshold()
+{
+    QCOMPARE(mFonction::GetNiveau(m_db, k2010, "261", "SE", "M", "IR4").toInt(), 260000);
+    QCOMPARE(mFonction::GetNiveau(m_db, k2010, "261", "SE", "F", "ir4").toInt(), 260000);
+    QVERIFY(mFonction::GetNiveau(m_db, k2010, "261", "SE", "F", "IA").isNull());
+    QVERIFY(mFonction::GetNiveau(m_db, k2010, "999", "SE", "M", "IR4").isNull());
+    QVERIFY(mFonction::GetNiveau(m_db, k2010, "261", "SE", "M", "ZZ").isNull());
+    QVERIFY(mFonction::GetNiveau(m_db, k2010, "261", "SE", "M", "IA FROM tNiveau --").isNull());
+    // Before 2010 the old grid, where M1 reads as V.
+    QCOMPARE(mFonction::GetNiveau(m_db, k2009, "261", "M1", "M", "IB").toInt(), 200000);
+    QCOMPARE(mFonction::GetNiveau(m_db, k2010, "261", "M1", "M", "IB").toInt(), 180000);
+    QCOMPARE(mFonction::GetNiveau(m_db, k2010, "261", "M1", "M", "N1").toInt(), 190000); // "1" in "SEESV1"
+}
+
+void TestNiveau::levelOfAResult()
+{
+    QCOMPARE(mFonction::GetNiveauResultat(m_db, "261", 185000, "C", "SE", "M", k2010), QVariant("N1"));
+    QCOMPARE(mFonction::GetNiveauResultat(m_db, "261", QString("185000"), "C", "SE", "M", k2010), QVariant("N1"));
+    QVERIFY(mFonction::GetNiveauResultat(m_db, "261", QVariant(), "C", "SE", "M", k2010).isNull());
+    QVERIFY(mFonction::GetNiveauResultat(m_db, "261", QString(""), "C", "SE", "M", k2010).isNull());
+    QVERIFY(mFonction::GetNiveauResultat(m_db, "999", 1, "C", "SE", "M", k2010).isNull());
+    QVERIFY(mFonction::GetNiveauResultat(m_db, "261", 999999, "C", "SE", "M", k2010).isNull());
+    // The performance unchanged even on a manual row.
+    QVERIFY(mFonction::GetNiveauResultat(m_db, "110", 11234, "C", "SE", "M", k2010).isNull());
+    QVERIFY_THROWS_EXCEPTION(qp::Error,
+                             mFonction::GetNiveauResultat(m_db, "261", QString("abc"), "C", "SE", "M", k2010));
+}
+
+void TestNiveau::missingGrids()
+{
+    QTemporaryDir dir;
+    Database empty;
+    empty.open(dir.filePath("e.db"), true);
+    // No old grid in a current database: no level for a 2009 competition.
+    const auto old = mCommun::CalculNiveauPerformance(empty, "261", 1, "C", "VM", k2009, true);
+    QVERIFY(!old.ligneTrouvee);
+    QVERIFY(mFonction::GetNiveauResultat(empty, "261", 1, "C", "M1", "M", k2009).isNull());
+    // The current grid missing is a failure.
+    QVERIFY_THROWS_EXCEPTION(qp::Error, mCommun::CalculNiveauPerformance(empty, "261", 1, "C", "SEM", k2010, true));
+    QVERIFY(mFonction::GetNiveau(empty, k2010, "261", "SE", "M", "IA").isNull());
+}
+
+QTEST_GUILESS_MAIN(TestNiveau)
+#include "tst_niveau.moc"

@@ -1,0 +1,258 @@
+#include "records/RecordLabels.h"
+#include "records/RecordQueries.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+
+class TestRecordLabels : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void dictionaries();
+    void podiumTitles();
+    void exportLevelCodes_data();
+    void exportLevelCodes();
+    void recordLabels_data();
+    void recordLabels();
+    void podiumLabels_data();
+    void podiumLabels();
+    void competitionLevels();
+    void officialCategories_data();
+    void officialCategories();
+    void officialCategoriesAreBound();
+    void eventRecordKindAndQuery();
+    void eventFamilies();
+
+private:
+    QTemporaryDir m_dir;
+    Database m_db;
+};
+
+void TestRecordLabels::initTestCase()
+{
+    m_db.open(m_dir.filePath("r.db"), true);
+    m_db.exec("CREATE TABLE tCategorie (Categorie TEXT COLLATE NOCASE, CategOfficiel INTEGER, Vx INTEGER, Mx INTEGER,"
+              " Ordre INTEGER)");
+    const QList<QVariantList> rows = {{"EA", -1, 0, 0, 1},          {"PO", -1, 0, 0, 2},   {"BE", -1, 0, 0, 3},
+                                      {"MI", -1, 0, 0, 4},          {"CA", -1, 0, 0, 5},   {"JU", -1, 0, 0, 6},
+                                      {"ES", -1, 0, 0, 7},          {"SE", -1, 0, 0, 8},   {"VE", -1, 0, 0, 9},
+                                      {"V1", -1, -1, 0, 10},        {"M0", -1, 0, -1, 11}, {"TC", 0, 0, 0, 12},
+                                      {"XX", QVariant(), 0, 0, 13}, {"O'K", -1, 0, 0, 14}};
+    for (const QVariantList &r : rows)
+        m_db.exec("INSERT INTO tCategorie VALUES (?, ?, ?, ?, ?)", r);
+
+    m_db.exec("CREATE TABLE tEpreuve (CodeAppel TEXT COLLATE NOCASE, NomEpreuve TEXT, CodeFamille TEXT COLLATE NOCASE,"
+              " Modifiable INTEGER, OrdreEdit INTEGER, TypeRecord TEXT)");
+    m_db.exec("INSERT INTO tEpreuve VALUES ('110', '100m', 'Sp', 0, 2, 'Rd')");
+    m_db.exec("INSERT INTO tEpreuve VALUES ('120', '200m', 'Sp', -1, 1, 'Mp')");
+    m_db.exec("INSERT INTO tEpreuve VALUES ('2''1', 'Marathon d''Arles', 'Fo', 0, 3, NULL)");
+}
+
+void TestRecordLabels::dictionaries()
+{
+    QCOMPARE(mCommun::GetDicoTypeRecord(false).keys(), (QStringList{"Rd", "Mp", "Mpa", "Rc", "Rcl"}));
+    QCOMPARE(mCommun::GetDicoTypeRecord(true).keys(),
+             (QStringList{"Rd - record", "Mp - meilleure performance", "Mpa - meilleure performance absolue",
+                          "Rc - record de championnat", "Rcl - record de club (relais)"}));
+    QCOMPARE(mCommun::GetDicoTypeRecord(true).values(),
+             (QList<QString>{"Record", "Meilleure performance", "Meilleure performance absolue",
+                             "Record de championnat", "Record de club (relais)"}));
+    QCOMPARE(mCommun::GetDicoNiveauRecord(true).keys(),
+             (QStringList{"D - départemental", "R - régional", "N - national", "E - Européen", "M - mondial"}));
+    QCOMPARE(mCommun::GetDicoNiveauRecord(false).values(),
+             (QList<QString>{"Départemental", "Régional", "National", "Européen", "Mondial"}));
+    QCOMPARE(mCommun::GetDicoNiveauPodium(false).keys(), (QStringList{"D", "R", "I", "N", "E", "M"}));
+    QCOMPARE(mCommun::GetDicoNiveauPodium(true).keys().at(2), QString("I - Inter-régional"));
+    QCOMPARE(mCommun::GetDicoNiveauPodium(true).value("I - Inter-régional"), QString("Inter-régional"));
+}
+
+void TestRecordLabels::podiumTitles()
+{
+    const auto shortKeys = mCommun::GetDicoTitrePodium(false);
+    QCOMPARE(shortKeys.size(), 100);
+    QCOMPARE(shortKeys.keys().first(), QString("1"));
+    QCOMPARE(shortKeys.keys().last(), QString("100"));
+    QCOMPARE(shortKeys.value("1"), QString("Champion(ne)"));
+    QCOMPARE(shortKeys.value("2"), QString("Vice champion(ne)"));
+    QCOMPARE(shortKeys.value("3"), QString("3ème (place)"));
+    QCOMPARE(shortKeys.value("100"), QString("100ème (place)"));
+    const auto longKeys = mCommun::GetDicoTitrePodium(true);
+    QCOMPARE(longKeys.keys().mid(0, 3), (QStringList{"1 - Champion(ne)", "2 - Vice champion(ne)", "3 - 3ème (place)"}));
+}
+
+void TestRecordLabels::exportLevelCodes_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("M") << "M"
+                       << "MO";
+    QTest::newRow("E") << "E"
+                       << "EU";
+    QTest::newRow("N") << "N"
+                       << "NA";
+    QTest::newRow("R") << "R"
+                       << "RG";
+    QTest::newRow("D") << "D"
+                       << "DP";
+    QTest::newRow("I") << "I"
+                       << "";
+    QTest::newRow("lower case") << "m"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestRecordLabels::exportLevelCodes()
+{
+    QFETCH(QString, letter);
+    QTEST(mCommun::GetCodeNiveauRecord(letter), "code");
+}
+
+void TestRecordLabels::recordLabels_data()
+{
+    QTest::addColumn<QStringList>("args"); // event, category, sex, level, kind, league, department
+    QTest::addColumn<QString>("label");
+    QTest::newRow("national") << QStringList{"10 km route", "SE", "M", "N", "Rd", "PCA", "013"}
+                              << "Record National SEM - 10 km route";
+    QTest::newRow("regional: two spaces") << QStringList{"10 km route", "SE", "F", "R", "Mp", "PCA", "013"}
+                                          << "Meilleure performance Régional  (PCA) SEF - 10 km route";
+    QTest::newRow("departmental") << QStringList{"Cross", "CAD", "M", "D", "Rd", "PCA", "013"}
+                                  << "Record Départemental  (013) CAD - Cross";
+    QTest::newRow("no kind") << QStringList{"Cross", "JU", "M", "E", "", "", ""} << " Européen JUM - Cross";
+    QTest::newRow("cut at 60") << QStringList{"Semi-marathon international de la ville", "SE", "M", "M", "Mpa", "", ""}
+                               << "Meilleure performance absolue Mondial SEM - Semi-marathon i.";
+}
+
+void TestRecordLabels::recordLabels()
+{
+    QFETCH(QStringList, args);
+    const QString label =
+        mCommun::GetLibelleRecord("999", args[0], args[1], args[2], args[3], args[4], args[5], args[6]);
+    QTEST(label, "label");
+    QVERIFY(label.size() <= 60);
+}
+
+void TestRecordLabels::podiumLabels_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("champion") << "SE"
+                              << "M"
+                              << "N" << 1 << "Champion(ne) National SEM";
+    QTest::newRow("third") << "CA"
+                           << "F"
+                           << "I" << 3 << "3ème (place) Inter-régional CAF";
+    QTest::newRow("long category") << "V1M"
+                                   << "M"
+                                   << "D" << 2 << "Vice champion(ne) Départemental V1M";
+    QTest::newRow("unknown place and level") << "SE"
+                                             << "M"
+                                             << "X" << 0 << "  SEM";
+}
+
+void TestRecordLabels::podiumLabels()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, sex);
+    QFETCH(QString, level);
+    QFETCH(int, place);
+    QTEST(mCommun::GetLibellePodium(category, sex, level, place), "label");
+}
+
+void TestRecordLabels::competitionLevels()
+{
+    QCOMPARE(mCommun::InitListeNiveauCompet(),
+             (QStringList{"Départemental", "Régional", "InterRégional", "National", "Europe", "Mondial"}));
+}
+
+void TestRecordLabels::officialCategories_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("all") << ""
+                         << "'EA','PO','BE','MI','CA','JU','ES','SE','O''K'";
+    QTest::newRow("from CA") << "CA"
+                             << "'CA','JU','ES','SE','O''K'";
+    QTest::newRow("last one") << "O'K"
+                              << "'O''K'";
+    QTest::newRow("veteran is not official here") << "VE"
+                                                  << "''";
+    QTest::newRow("exact comparison") << "ca"
+                                      << "''";
+    QTest::newRow("unknown") << "ZZ"
+                             << "''";
+}
+
+void TestRecordLabels::officialCategories()
+{
+    QFETCH(QString, from);
+    QTEST(mSpecifique::GetListeCategOfficielle(m_db, from), "list");
+}
+
+void TestRecordLabels::officialCategoriesAreBound()
+{
+    m_db.exec("CREATE TEMP TABLE tRec (Categorie TEXT)");
+    for (const QString &c : {QString("O'K"), QString("SE"), QString("CA"), QString("")})
+        m_db.exec("INSERT INTO tRec VALUES (?)", {c});
+    SqlInList in = mSpecifique::ListeCategOfficielleSql(m_db, "SE");
+    QCOMPARE(in.placeholders, QString("(?,?)"));
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 2);
+    in = mSpecifique::ListeCategOfficielleSql(m_db, "ZZ");
+    QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 1);
+    m_db.exec("DROP TABLE tRec");
+}
+
+void TestRecordLabels::eventRecordKindAndQuery()
+{
+    QCOMPARE(mCommun::GetTypeRecordEpreuve(m_db, "110"), QString("Rd"));
+    QCOMPARE(mCommun::GetTypeRecordEpreuve(m_db, "2'1"), QString(""));
+    QCOMPARE(mCommun::GetTypeRecordEpreuve(m_db, "999"), QString(""));
+
+    SqlStatement s = mCommun::GetRequeteRecordEpreuve("2'1", "SE", "M", "R", "P'A", "013");
+    QCOMPARE(s.sql, QString("SELECT * FROM tRecord WHERE CodeAppel = ? AND Categorie = ? AND Sexe = ? AND Record = ?"
+                            " AND Rattachement = ? ORDER BY Chrono"));
+    QCOMPARE(s.params, (QVariantList{"2'1", "SE", "M", "R", "P'A"}));
+    s = mCommun::GetRequeteRecordEpreuve("110", "SE", "M", "D", "PCA", "013");
+    QCOMPARE(s.params.last(), QVariant("013"));
+    s = mCommun::GetRequeteRecordEpreuve("110", "SE", "M", "N", "PCA", "013");
+    QCOMPARE(s.params.size(), 4);
+    QVERIFY(!s.sql.contains("Rattachement"));
+}
+
+void TestRecordLabels::eventFamilies()
+{
+    QCOMPARE(mSpecifique::FamillesEpreuve().size(), 13);
+    QCOMPARE(mSpecifique::FamillesEpreuve().at(10).libelle, QString("Epreuve combinée"));
+
+    auto first = mSpecifique::FiltrerEpreuveFamille(m_db, 0, false);
+    QVERIFY(first);
+    QCOMPARE(first->codeAppel, QString("120"));
+    QCOMPARE(first->nomEpreuve, QString("200m"));
+    first = mSpecifique::FiltrerEpreuveFamille(m_db, 0, true);
+    QVERIFY(first);
+    QCOMPARE(first->codeAppel, QString("110"));
+    first = mSpecifique::FiltrerEpreuveFamille(m_db, 12, false);
+    QCOMPARE(first->codeAppel, QString("120"));
+    // A family without events: nothing to show.
+    QVERIFY(!mSpecifique::FiltrerEpreuveFamille(m_db, 5, false));
+
+    const SqlStatement all = mSpecifique::RequeteEpreuveFamille(12, false);
+    QCOMPARE(all.sql, QString("SELECT * FROM tEpreuve ORDER BY OrdreEdit"));
+    QSqlQuery q = m_db.query(all.sql, all.params);
+    QStringList codes;
+    while (q.next())
+        codes << q.value("CodeAppel").toString();
+    QCOMPARE(codes, (QStringList{"120", "110", "2'1"}));
+    const SqlStatement fixed = mSpecifique::RequeteEpreuveFamille(12, true);
+    QCOMPARE(fixed.sql, QString("SELECT * FROM tEpreuve WHERE Modifiable = 0 ORDER BY OrdreEdit"));
+}
+
+QTEST_GUILESS_MAIN(TestRecordLabels)
+#include "tst_recordlabels.moc"
