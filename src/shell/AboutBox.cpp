@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 QLabel *label(QWidget *parent, const QString &name, const QString &text = {})
 {
     auto *l = new QLabel(text, parent);
@@ -103,7 +105,10 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QLabel *AboutBox::lblInfo(int index) const { return index >= 0 && index < 7 ? m_info[index] : nullptr; }
+QLabel *AboutBox::lblInfo(int index) const
+{
+    return index >= 0 && index < 7 ? m_info[index] : nullptr;
+}
 
 void AboutBox::setInfo_Appli_Name(const QString &v)
 {

@@ -5,12 +5,14 @@
 
 class QLabel;
 
-namespace qp {
+namespace qp
+{
 
 // fCommunAbout: the program's name, description and version, the file and
 // structure version of the database in use, and the dates of the last
 // licensee and club file imports.
-class AboutBox : public QDialog {
+class AboutBox : public QDialog
+{
     Q_OBJECT
 public:
     explicit AboutBox(QWidget *parent = nullptr);

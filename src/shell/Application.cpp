@@ -11,6 +11,7 @@
 #include "database/maintenance/Reminders.h"
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
+#include "database/upgrade/PrenomF.h"
 #include "printing/Impression.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
@@ -23,9 +24,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 // The six competition levels, in their order.
 QStringList niveauxCompetition()
@@ -68,7 +71,10 @@ Application::~Application()
     m_base.reset();
 }
 
-QString Application::defaultDatabasePath() const { return m_ctx.baseFolder + QStringLiteral("/base/Vindar.db"); }
+QString Application::defaultDatabasePath() const
+{
+    return m_ctx.baseFolder + QStringLiteral("/base/Vindar.db");
+}
 
 void Application::wireCommands()
 {
@@ -76,12 +82,18 @@ void Application::wireCommands()
     w.setCommand(menu::base(0), [this] { mSpecifique::ArchiverBdd(*m_base); });
     w.setCommand(menu::base(1), [this] { mSpecifique::ChargerBdd(*m_base); });
     w.setCommand(menu::base(2), [this] { mSpecifique::CompacterBdd(*m_base); });
-    w.setCommand(menu::aide(0), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierAide, 0); });
-    w.setCommand(menu::aide(1),
-                 [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, 1); });
-    w.setCommand(menu::aide(2), [this] {
-        m_ctx.ui().message(mMain::GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information);
+    w.setCommand(menu::majPrenomsF(0), [this] {
+        if (m_base->isOpen())
+            ImporterPrenomF(m_base->db(), m_ctx.ui(), false);
     });
+    w.setCommand(menu::majPrenomsF(1), [this] {
+        if (m_base->isOpen())
+            ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
+    });
+    w.setCommand(menu::aide(0), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierAide, 0); });
+    w.setCommand(menu::aide(1), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, 1); });
+    w.setCommand(menu::aide(2),
+                 [this] { m_ctx.ui().message(mMain::GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information); });
     w.setCommand(menu::aide(3), [this] { mSpecifique::AfficherAPropos(m_window.get(), m_ctx, *m_base); });
 }
 

@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-namespace qp {
+namespace qp
+{
 
 class MainWindow;
 class QtInteraction;
@@ -32,7 +33,8 @@ struct StartupFiles {
 
 // The program: its context, working database, print engine and main window,
 // the start-up sequence and the shut-down sequence.
-class Application {
+class Application
+{
 public:
     explicit Application(ApplicationOptions options);
     ~Application();

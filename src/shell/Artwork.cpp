@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace qp::artwork {
+namespace qp::artwork
+{
 
-namespace {
+namespace
+{
 
 // A runner's stride: three strokes and a head, drawn in a square of side s.
 void coureur(QPainter &p, const QRectF &r, const QColor &color)

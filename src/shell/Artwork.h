@@ -4,10 +4,14 @@
 #include <QPixmap>
 #include <QSize>
 
-namespace qp::artwork {
+namespace qp::artwork
+{
 
 // The program's colour (the name in the about box).
-inline QColor couleurProgramme() { return QColor(145, 61, 111); }
+inline QColor couleurProgramme()
+{
+    return QColor(145, 61, 111);
+}
 
 // ICO_ZAT, the window icon.
 QIcon iconeProgramme();

@@ -1,17 +1,20 @@
 #pragma once
 
-namespace qp {
+namespace qp
+{
 
 // Keeps a second command from starting while a long one runs: a long
 // operation lets window events through (progress, repaint), so a click on
 // another menu item would otherwise start a command in the middle of it.
-class CommandGuard {
+class CommandGuard
+{
 public:
     bool busy() const { return m_depth > 0; }
 
     // Holds the guard for one command; `acquired()` is false when another
     // command is running, and the caller then does nothing.
-    class Scope {
+    class Scope
+    {
     public:
         explicit Scope(CommandGuard &guard) : m_guard(guard), m_acquired(!guard.busy())
         {

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace qp {
+namespace qp
+{
 
-namespace mMain {
+namespace mMain
+{
 
 QString GetTexteRaccourciClavier()
 {
@@ -27,7 +29,8 @@ QString GetTexteRaccourciClavier()
 
 } // namespace mMain
 
-namespace mCommun_Registre {
+namespace mCommun_Registre
+{
 
 qint32 OuvrirDocument(Interaction &ui, const QString &path, int kind)
 {
@@ -69,7 +72,8 @@ qint32 OuvrirDocument(Interaction &ui, const QString &path, int kind)
 
 } // namespace mCommun_Registre
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 void AfficherAPropos(QWidget *parent, AppContext &ctx, WorkingDatabase &base)
 {

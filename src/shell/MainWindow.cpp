@@ -15,7 +15,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace qp {
+namespace qp
+{
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(this))
 {
@@ -212,7 +213,10 @@ void MainWindow::GestionMenuPrincipal(int niveau, const QVariantList &liste)
     appliquerEtats(mMain::GestionMenuPrincipal(niveau, liste, typeGestion ? typeGestion() : 0));
 }
 
-void MainWindow::AffichePanneauStatut(bool visible, const QString &key) { m_panes->setPaneVisible(key, visible); }
+void MainWindow::AffichePanneauStatut(bool visible, const QString &key)
+{
+    m_panes->setPaneVisible(key, visible);
+}
 
 void MainWindow::animerExtraction()
 {

@@ -13,7 +13,8 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 
-namespace qp {
+namespace qp
+{
 
 class Interaction;
 class StatusPanes;
@@ -23,7 +24,8 @@ class StatusPanes;
 // close question. Every item of the menu bar exists from the start; an item
 // is usable once its subsystem has given it a command (setCommand) and the
 // menu state allows it.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);

@@ -2,11 +2,19 @@
 
 #include "shell/MenuNames.h"
 
-namespace qp::mMain {
+namespace qp::mMain
+{
 
-namespace {
-void enable(EtatsMenus &m, const QString &name, bool on) { m[name].enabled = on; }
-void show(EtatsMenus &m, const QString &name, bool on) { m[name].visible = on; }
+namespace
+{
+void enable(EtatsMenus &m, const QString &name, bool on)
+{
+    m[name].enabled = on;
+}
+void show(EtatsMenus &m, const QString &name, bool on)
+{
+    m[name].visible = on;
+}
 } // namespace
 
 EtatsMenus GestionMenuPrincipal(int niveau, const QVariantList &liste, int typeGestion)

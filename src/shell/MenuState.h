@@ -5,7 +5,8 @@
 #include <map>
 #include <optional>
 
-namespace qp::mMain {
+namespace qp::mMain
+{
 
 // What the menu state changes on one menu or item; an empty value leaves
 // that side as it was.

@@ -5,11 +5,18 @@
 #include "database/Properties.h"
 #include "database/upgrade/VersionCheck.h"
 
-namespace qp {
+namespace qp
+{
 
-void ProgramStructure::createDatabase(const QString &path) { qp::createDatabase(path); }
+void ProgramStructure::createDatabase(const QString &path)
+{
+    qp::createDatabase(path);
+}
 
-QString ProgramStructure::versionStructure(Database &db) { return schema::structureVersion(db).value_or(QString()); }
+QString ProgramStructure::versionStructure(Database &db)
+{
+    return schema::structureVersion(db).value_or(QString());
+}
 
 qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
 {

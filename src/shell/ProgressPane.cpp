@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace qp {
+namespace qp
+{
 
-ProgressPane::ProgressPane(QWidget *parent)
-    : QWidget(parent), m_bar(new QProgressBar(this)), m_label(new QLabel(this))
+ProgressPane::ProgressPane(QWidget *parent) : QWidget(parent), m_bar(new QProgressBar(this)), m_label(new QLabel(this))
 {
     setObjectName(QStringLiteral("fProgress"));
     m_bar->setObjectName(QStringLiteral("prgAthlete"));
@@ -38,8 +38,14 @@ void ProgressPane::ChangeValeurProgress(int intValeur)
     QCoreApplication::processEvents();
 }
 
-int ProgressPane::valeur() const { return m_bar->value(); }
+int ProgressPane::valeur() const
+{
+    return m_bar->value();
+}
 
-QString ProgressPane::texte() const { return m_label->text(); }
+QString ProgressPane::texte() const
+{
+    return m_label->text();
+}
 
 } // namespace qp

@@ -5,12 +5,14 @@
 class QLabel;
 class QProgressBar;
 
-namespace qp {
+namespace qp
+{
 
 // fProgress: the percentage of a long operation, laid over the status bar's
 // "Progression" pane: the bar prgAthlete (0 to 100) and the label
 // lblPourcent ("42%"). Hidden between operations.
-class ProgressPane : public QWidget {
+class ProgressPane : public QWidget
+{
     Q_OBJECT
 public:
     explicit ProgressPane(QWidget *parent = nullptr);

@@ -13,7 +13,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
-namespace qp {
+namespace qp
+{
 
 QtInteraction::QtInteraction(QObject *parent) : QObject(parent)
 {
@@ -30,28 +31,49 @@ Answer QtInteraction::message(const MessageBox &box)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     mb.setText(text);
     switch (box.icon) {
-    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
+    case Icon::None:
+        mb.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Critical:
+        mb.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        mb.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        mb.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        mb.setIcon(QMessageBox::Information);
+        break;
     }
     QList<QPair<QMessageBox::StandardButton, Answer>> buttons;
     switch (box.buttons) {
-    case Buttons::Ok: buttons = {{QMessageBox::Ok, Answer::Ok}}; break;
-    case Buttons::OkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-    case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
-    case Buttons::YesNoCancel:
-        buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::Ok:
+        buttons = {{QMessageBox::Ok, Answer::Ok}};
         break;
-    case Buttons::RetryCancel: buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::OkCancel:
+        buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::YesNo:
+        buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+        break;
+    case Buttons::YesNoCancel:
+        buttons = {
+            {QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::RetryCancel:
+        buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
     case Buttons::AbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+        buttons = {{QMessageBox::Abort, Answer::Abort},
+                   {QMessageBox::Retry, Answer::Retry},
+                   {QMessageBox::Ignore, Answer::Ignore}};
         break;
     }
     static const QHash<QMessageBox::StandardButton, QString> captions = {
-        {QMessageBox::Ok, QStringLiteral("OK")},         {QMessageBox::Cancel, QStringLiteral("Annuler")},
-        {QMessageBox::Yes, QStringLiteral("Oui")},       {QMessageBox::No, QStringLiteral("Non")},
+        {QMessageBox::Ok, QStringLiteral("OK")},           {QMessageBox::Cancel, QStringLiteral("Annuler")},
+        {QMessageBox::Yes, QStringLiteral("Oui")},         {QMessageBox::No, QStringLiteral("Non")},
         {QMessageBox::Retry, QStringLiteral("Réessayer")}, {QMessageBox::Abort, QStringLiteral("Abandonner")},
         {QMessageBox::Ignore, QStringLiteral("Ignorer")}};
     for (const auto &[button, answer] : buttons) {
@@ -144,7 +166,10 @@ void QtInteraction::setPointer(Pointer pointer)
         QApplication::restoreOverrideCursor();
 }
 
-void QtInteraction::processEvents() { QCoreApplication::processEvents(); }
+void QtInteraction::processEvents()
+{
+    QCoreApplication::processEvents();
+}
 
 bool QtInteraction::escapePressed()
 {
@@ -152,9 +177,15 @@ bool QtInteraction::escapePressed()
     return m_escape;
 }
 
-void QtInteraction::resetEscape() { m_escape = false; }
+void QtInteraction::resetEscape()
+{
+    m_escape = false;
+}
 
-bool QtInteraction::openDocument(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtInteraction::openDocument(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 void QtInteraction::errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)
 {

@@ -8,11 +8,12 @@
 #include <QPointer>
 #include <functional>
 
-namespace qp {
-
+namespace qp
+{
 
 // The interaction port with real dialogs, parented to the main window.
-class QtInteraction : public QObject, public Interaction {
+class QtInteraction : public QObject, public Interaction
+{
     Q_OBJECT
 public:
     explicit QtInteraction(QObject *parent = nullptr);

@@ -8,7 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace qp {
+namespace qp
+{
 
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -33,7 +34,10 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_version->move(12, height() - m_version->height() - 8);
 }
 
-QString SplashWindow::versionText() const { return m_version->text(); }
+QString SplashWindow::versionText() const
+{
+    return m_version->text();
+}
 
 void SplashWindow::showEvent(QShowEvent *event)
 {
@@ -42,7 +46,8 @@ void SplashWindow::showEvent(QShowEvent *event)
         move(s->geometry().center() - rect().center());
 }
 
-namespace mMain {
+namespace mMain
+{
 
 void OuvrirCompetitions(QWidget *mainWindow, const QList<qint32> &tabCompet,
                         const std::function<void(const QList<qint32> &, int)> &initForm)

@@ -6,13 +6,15 @@
 
 class QLabel;
 
-namespace qp {
+namespace qp
+{
 
 class MainWindow;
 
 // fSplash: a picture and the program's version, shown while competitions
 // are being opened in the workspace.
-class SplashWindow : public QWidget {
+class SplashWindow : public QWidget
+{
     Q_OBJECT
 public:
     explicit SplashWindow(QWidget *parent = nullptr);
@@ -25,7 +27,8 @@ private:
     QLabel *m_version = nullptr;
 };
 
-namespace mMain {
+namespace mMain
+{
 
 // Opens the workspace on the given competitions (numbers) behind the splash
 // window: `initForm` is the workspace's opening, given the competitions and

@@ -8,12 +8,17 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 // Pane widths are given in twips (1440 to the inch).
-int pixels(const QWidget *w, int twips) { return twips * w->logicalDpiX() / 1440; }
+int pixels(const QWidget *w, int twips)
+{
+    return twips * w->logicalDpiX() / 1440;
+}
 
 // The 16 x 16 indicators: a stopwatch for the chronometer, bars for the
 // barcode reader.
@@ -95,9 +100,8 @@ QLabel *StatusPanes::addLabel(const QString &key, int widthTwips, bool permanent
 
 QStringList StatusPanes::keys() const
 {
-    return {QStringLiteral("Operation"), QStringLiteral("Progression"), QStringLiteral("Chrono"),
-            QStringLiteral("Lcb"),       QStringLiteral("Time"),        QStringLiteral("Date"),
-            QStringLiteral("lt")};
+    return {QStringLiteral("Operation"), QStringLiteral("Progression"), QStringLiteral("Chrono"), QStringLiteral("Lcb"),
+            QStringLiteral("Time"),      QStringLiteral("Date"),        QStringLiteral("lt")};
 }
 
 void StatusPanes::setText(const QString &key, const QString &text)

@@ -11,7 +11,8 @@ class QStatusBar;
 class QTimer;
 class QWidget;
 
-namespace qp {
+namespace qp
+{
 
 class ProgressPane;
 
@@ -19,7 +20,8 @@ class ProgressPane;
 // "Operation" (message of the running operation), "Progression" (where the
 // progress display lies), "Chrono" and "Lcb" (indicators, hidden at first),
 // "Time" and "Date" (the clock), "lt" (spare, hidden).
-class StatusPanes : public QObject {
+class StatusPanes : public QObject
+{
     Q_OBJECT
 public:
     explicit StatusPanes(QStatusBar *bar);

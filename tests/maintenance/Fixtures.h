@@ -18,12 +18,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp::test {
+namespace qp::test
+{
 
 inline void createFixtureTables(Database &db)
 {
     const QStringList ddl = {
-        "CREATE TABLE tCompetition (nocompetition INTEGER PRIMARY KEY AUTOINCREMENT, nomcompetition TEXT COLLATE NOCASE)",
+        "CREATE TABLE tCompetition (nocompetition INTEGER PRIMARY KEY AUTOINCREMENT, nomcompetition TEXT COLLATE "
+        "NOCASE)",
         "CREATE TABLE tEpreuveCompetitionInd (noepreuvecompetition INTEGER PRIMARY KEY AUTOINCREMENT, "
         "nocompetition INTEGER REFERENCES tCompetition(nocompetition) ON UPDATE CASCADE ON DELETE CASCADE)",
         "CREATE TABLE tCourse (nocourse INTEGER PRIMARY KEY AUTOINCREMENT, noepreuvecompetitionind INTEGER "
@@ -33,7 +35,8 @@ inline void createFixtureTables(Database &db)
         "CREATE TABLE tAthlete (noathlete INTEGER PRIMARY KEY AUTOINCREMENT, nocompetition INTEGER "
         "REFERENCES tCompetition(nocompetition) ON UPDATE CASCADE ON DELETE CASCADE, nom TEXT COLLATE NOCASE, "
         "nationalite TEXT COLLATE NOCASE)",
-        "CREATE TABLE tResultatDetailIndCrDuree (noresultatdetail INTEGER PRIMARY KEY AUTOINCREMENT, noresultat INTEGER)",
+        "CREATE TABLE tResultatDetailIndCrDuree (noresultatdetail INTEGER PRIMARY KEY AUTOINCREMENT, noresultat "
+        "INTEGER)",
         "CREATE TABLE tQualifCourse (noqualifcourse INTEGER PRIMARY KEY AUTOINCREMENT, nocourse INTEGER, "
         "noepreuvecompetition INTEGER)",
         "CREATE TABLE tJury (nojury INTEGER PRIMARY KEY AUTOINCREMENT, nocompetition INTEGER, nom TEXT)",
@@ -53,7 +56,8 @@ inline void fillFixture(Database &db)
 {
     Transaction t(db);
     for (int c = 1; c <= 2; ++c) {
-        db.exec("INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (?, ?)", {c, QString("Cross %1").arg(c)});
+        db.exec("INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (?, ?)",
+                {c, QString("Cross %1").arg(c)});
         db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition) VALUES (?, ?)", {c, c});
         db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind) VALUES (?, ?)", {c, c});
         db.exec("INSERT INTO tResultat (noresultat, nocourse) VALUES (?, ?)", {c, c});
@@ -102,9 +106,10 @@ inline QByteArray fileBytes(const QString &path)
 
 // Structure services for the tests: new files get the fixture tables, and
 // the version check gives the outcome the test chose.
-class FakeStructure : public DatabaseStructure {
+class FakeStructure : public DatabaseStructure
+{
 public:
-    qint32 checkResult = -1;          // -1 usable
+    qint32 checkResult = -1; // -1 usable
     QString version = "3.33";
     int checks = 0;
     std::function<void(AppContext &)> onCheck; // e.g. a question of the check

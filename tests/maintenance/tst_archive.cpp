@@ -9,7 +9,8 @@
 using namespace qp;
 using namespace qp::test;
 
-namespace {
+namespace
+{
 const QString kResetQuestion =
     "L'archivage a eté effectué avec succés.\r\n"
     "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci sont archivées ?Il est "
@@ -18,7 +19,8 @@ const QString kResetQuestion =
 const QString kDone = "Compactage de la base de données terminé avec succés.";
 } // namespace
 
-class TestArchive : public QObject {
+class TestArchive : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void archiveKeepingTheCompetitions();

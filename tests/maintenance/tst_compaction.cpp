@@ -10,7 +10,8 @@
 using namespace qp;
 using namespace qp::test;
 
-class TestCompaction : public QObject {
+class TestCompaction : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void compactsInPlaceAndKeepsTheData();
@@ -104,8 +105,7 @@ void TestCompaction::refusedWhileAnotherSessionHasTheFile()
         QVERIFY(other.base->markerExistedAtOpen());
 
         QCOMPARE(mSpecifique::CompacterBdd(*s.base), kFileInUseNumber);
-        QCOMPARE(s.ui.lastMessage(),
-                 QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
+        QCOMPARE(s.ui.lastMessage(), QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
         QCOMPARE(s.ui.messages.last().title, QString("Compactage de la base de données"));
         QCOMPARE(fileBytes(s.dbPath()), original);
         QVERIFY(s.setting("TailleBdd").isNull());

@@ -7,7 +7,8 @@
 using namespace qp;
 using namespace qp::test;
 
-namespace {
+namespace
+{
 const QString kQuestion =
     "Le patch de la version 3.5.0 doit être appliqué pour assurer une meilleure cohérence des données. La rubrique "
     "nationalité doit être remplie par défaut à FRA pour tous les athlètes dont cette donnée est manquante.\r"
@@ -29,7 +30,8 @@ QStringList read(Database &db, const QString &table)
 }
 } // namespace
 
-class TestDataPatch : public QObject {
+class TestDataPatch : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void patch_data();
@@ -54,11 +56,11 @@ void TestDataPatch::patch_data()
         << Nationalites{"FRA", QVariant()} << Nationalites{QString("")} << QList<Answer>{Answer::No} << 1
         << QStringList{"Fra", "<null>"} << QStringList{""};
     QTest::newRow("athletes missing, Yes fills both after one question")
-        << Nationalites{QVariant(), QString(""), "FRA"} << Nationalites{QVariant(), "BEL"}
-        << QList<Answer>{Answer::Yes} << 1 << QStringList{"Fra", "Fra", "Fra"} << QStringList{"Fra", "Bel"};
+        << Nationalites{QVariant(), QString(""), "FRA"} << Nationalites{QVariant(), "BEL"} << QList<Answer>{Answer::Yes}
+        << 1 << QStringList{"Fra", "Fra", "Fra"} << QStringList{"Fra", "Bel"};
     QTest::newRow("only qualifiables missing: asked once for them")
-        << Nationalites{"FRA"} << Nationalites{QString("")} << QList<Answer>{Answer::Yes} << 1
-        << QStringList{"Fra"} << QStringList{"Fra"};
+        << Nationalites{"FRA"} << Nationalites{QString("")} << QList<Answer>{Answer::Yes} << 1 << QStringList{"Fra"}
+        << QStringList{"Fra"};
     QTest::newRow("only qualifiables missing, No")
         << Nationalites{"FRA"} << Nationalites{QVariant()} << QList<Answer>{Answer::No} << 1 << QStringList{"Fra"}
         << QStringList{"<null>"};

@@ -10,7 +10,8 @@
 using namespace qp;
 using namespace qp::test;
 
-class TestLoad : public QObject {
+class TestLoad : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void loadsAnotherFile();
@@ -49,7 +50,8 @@ void TestLoad::loadsAnotherFile()
     QCOMPARE(s.structure.checks, 1);
     QCOMPARE(menuCalls, 1);
     // The data patch ran on the loaded file.
-    QCOMPARE(s.ctx.database.scalar("SELECT group_concat(DISTINCT nationalite) FROM tAthlete").toString(), QString("Fra"));
+    QCOMPARE(s.ctx.database.scalar("SELECT group_concat(DISTINCT nationalite) FROM tAthlete").toString(),
+             QString("Fra"));
     // The presence marker moved with the working file.
     QVERIFY(!QFileInfo::exists(PresenceMarker::markerPath(s.dbPath())));
     QVERIFY(QFileInfo::exists(PresenceMarker::markerPath(other)));

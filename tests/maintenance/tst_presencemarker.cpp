@@ -8,7 +8,8 @@
 
 using namespace qp;
 
-class TestPresenceMarker : public QObject {
+class TestPresenceMarker : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void createdAtOpenAndRemovedAtCleanClose();

@@ -7,13 +7,15 @@
 using namespace qp;
 using namespace qp::test;
 
-namespace {
+namespace
+{
 const QString kSaison = "La saison d'athlétisme a changé. Un archivage de la base de données actuelle est nécessaire "
                         "afin de mémoriser toutes vos compétitions et de repartir sur une base vierge intégrant les "
                         "nouvelles catégories de cette nouvelle saison.\r\nVoulez-vous archiver la base de données ?";
 } // namespace
 
-class TestReminders : public QObject {
+class TestReminders : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void licensee_data();
@@ -34,14 +36,22 @@ void TestReminders::licensee_data()
     QTest::addColumn<QString>("question"); // empty: none
     const QString second = "\r\nVoulez-vous mettre à jour le fichier ?";
     const QString derniere = "La dernière mise à jour de votre fichier licenciés a été effectuée avec des données du ";
-    QTest::newRow("never imported") << "15" << QString() << "Votre fichier licenciés n'a jamais été mis à jour." + second;
-    QTest::newRow("15 days, interval 15") << "15" << "23/02/2025" << QString();
-    QTest::newRow("16 days, interval 15") << "15" << "22/02/2025" << derniere + "22/02/2025" + second;
-    QTest::newRow("date written without zeros") << "15" << "2/1/2025" << derniere + "02/01/2025" + second;
-    QTest::newRow("interval 14.5 rounds to 14") << "14.5" << "24/02/2025" << QString();
-    QTest::newRow("interval 15.5 rounds to 16") << "15.5" << "22/02/2025" << QString();
-    QTest::newRow("interval without digits is 0") << "abc" << "09/03/2025" << derniere + "09/03/2025" + second;
-    QTest::newRow("interval without digits, today") << "abc" << "10/03/2025" << QString();
+    QTest::newRow("never imported") << "15" << QString()
+                                    << "Votre fichier licenciés n'a jamais été mis à jour." + second;
+    QTest::newRow("15 days, interval 15") << "15"
+                                          << "23/02/2025" << QString();
+    QTest::newRow("16 days, interval 15") << "15"
+                                          << "22/02/2025" << derniere + "22/02/2025" + second;
+    QTest::newRow("date written without zeros") << "15"
+                                                << "2/1/2025" << derniere + "02/01/2025" + second;
+    QTest::newRow("interval 14.5 rounds to 14") << "14.5"
+                                                << "24/02/2025" << QString();
+    QTest::newRow("interval 15.5 rounds to 16") << "15.5"
+                                                << "22/02/2025" << QString();
+    QTest::newRow("interval without digits is 0") << "abc"
+                                                  << "09/03/2025" << derniere + "09/03/2025" + second;
+    QTest::newRow("interval without digits, today") << "abc"
+                                                    << "10/03/2025" << QString();
 }
 
 void TestReminders::licensee()

@@ -7,7 +7,8 @@
 using namespace qp;
 using namespace qp::test;
 
-class TestUpdaterFile : public QObject {
+class TestUpdaterFile : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void versionId_data();
@@ -25,9 +26,12 @@ void TestUpdaterFile::versionId_data()
     QTest::addColumn<int>("revision");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("text");
-    QTest::newRow("3.33.2") << 3 << 33 << 2 << "3033002" << "3.33.2";
-    QTest::newRow("4.5.12") << 4 << 5 << 12 << "4005012" << "4.5.12";
-    QTest::newRow("3.33.0") << 3 << 33 << 0 << "3033000" << "3.33.0";
+    QTest::newRow("3.33.2") << 3 << 33 << 2 << "3033002"
+                            << "3.33.2";
+    QTest::newRow("4.5.12") << 4 << 5 << 12 << "4005012"
+                            << "4.5.12";
+    QTest::newRow("3.33.0") << 3 << 33 << 0 << "3033000"
+                            << "3.33.0";
 }
 
 void TestUpdaterFile::versionId()

@@ -25,7 +25,8 @@
 using namespace qp;
 using namespace qp::test;
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void everyMenuAndItem_data();
@@ -327,8 +328,8 @@ void TestMainWindow::extractionAnimation()
         w.animerExtraction();
     QCOMPARE(ui.statusTexts.size(), 11);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(ui.statusTexts[i], qMakePair(QString("Operation"),
-                                              "Extraction du zip en cours " + QString(i + 1, QLatin1Char('.'))));
+        QCOMPARE(ui.statusTexts[i],
+                 qMakePair(QString("Operation"), "Extraction du zip en cours " + QString(i + 1, QLatin1Char('.'))));
     QCOMPARE(ui.statusTexts[10].second, QString("Extraction du zip en cours ."));
 }
 

@@ -9,9 +9,16 @@ using mMain::EtatsMenus;
 
 Q_DECLARE_METATYPE(EtatsMenus)
 
-namespace {
-EtatMenu enabled(bool on) { return {on, std::nullopt}; }
-EtatMenu visible(bool on) { return {std::nullopt, on}; }
+namespace
+{
+EtatMenu enabled(bool on)
+{
+    return {on, std::nullopt};
+}
+EtatMenu visible(bool on)
+{
+    return {std::nullopt, on};
+}
 
 EtatsMenus niveauZero()
 {
@@ -59,7 +66,8 @@ EtatsMenus aucuneCompetition()
 }
 } // namespace
 
-class TestMenuState : public QObject {
+class TestMenuState : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void states_data();
@@ -78,10 +86,12 @@ void TestMenuState::states_data()
     QTest::newRow("no database, preview open: the preview item is left alone")
         << 0 << QVariantList{1} << 0 << niveauZero();
     QTest::newRow("usable, workspace closed") << 2 << QVariantList{} << 0 << aucuneCompetition();
-    QTest::newRow("usable, individual competitions open") << 2 << QVariantList{} << 1 << competitionsOuvertes(true, false);
+    QTest::newRow("usable, individual competitions open")
+        << 2 << QVariantList{} << 1 << competitionsOuvertes(true, false);
     QTest::newRow("usable, Ekiden competitions open") << 2 << QVariantList{} << 2 << competitionsOuvertes(false, true);
     QTest::newRow("preview opened") << 2 << QVariantList{1} << 1 << EtatsMenus{{menu::kFermerImp, visible(true)}};
-    QTest::newRow("preview given as text") << 2 << QVariantList{"1"} << 0 << EtatsMenus{{menu::kFermerImp, visible(true)}};
+    QTest::newRow("preview given as text")
+        << 2 << QVariantList{"1"} << 0 << EtatsMenus{{menu::kFermerImp, visible(true)}};
     QTest::newRow("list whose first element is 0 changes nothing") << 2 << QVariantList{0} << 0 << EtatsMenus{};
 }
 

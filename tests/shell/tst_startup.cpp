@@ -20,7 +20,8 @@
 using namespace qp;
 using namespace qp::test;
 
-namespace {
+namespace
+{
 
 const QString kPatchQuestionStart = "Le patch de la version 3.5.0";
 
@@ -77,7 +78,8 @@ void existingDatabase(Run &r, const QVariant &nationalite = "Fra")
 
 } // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void firstStartCreatesTheDefaultDatabase();
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void aboutBoxFromTheMenu();
     void programsOwnStructureCheck_data();
     void programsOwnStructureCheck();
+    void femaleFirstNamesFromTheMenu();
     void databaseCommandsFromTheMenu();
 };
 
@@ -124,7 +127,8 @@ void TestStartup::firstStartCreatesTheDefaultDatabase()
     QCOMPARE(r.setting("IntervalMaj"), QString("15"));
     QVERIFY(QFileInfo::exists(r.install.programFolder() + "/Update.ini"));
     QCOMPARE(ctx.statutPerf, (QStringList{"DNF", "DQ", "DNS", "NM"}));
-    QCOMPARE(ctx.niveauCompet, (QStringList{"Départemental", "Régional", "InterRégional", "National", "Europe", "Mondial"}));
+    QCOMPARE(ctx.niveauCompet,
+             (QStringList{"Départemental", "Régional", "InterRégional", "National", "Europe", "Mondial"}));
     QCOMPARE(ctx.baseFolder, r.install.root());
     QCOMPARE(app.files().fichierErrImport, r.install.programFolder() + "/ErrImport.log");
     QCOMPARE(app.files().fichierErrImportRefOff, r.install.programFolder() + "/ErrImportRefOff.log");
@@ -257,8 +261,8 @@ void TestStartup::newerStructure()
     existingDatabase(r);
     r.prepare = [](Run &run) {
         run.structure->onCheck = [](AppContext &ctx) {
-            ctx.ui().message("La version de votre base de données est plus récente que celle de QUOREL.",
-                             Buttons::Ok, Icon::Exclamation);
+            ctx.ui().message("La version de votre base de données est plus récente que celle de QUOREL.", Buttons::Ok,
+                             Icon::Exclamation);
         };
     };
     Application &app = r.start();
@@ -297,8 +301,10 @@ void TestStartup::remindersDue_data()
     QTest::addColumn<QString>("majLicence");
     QTest::addColumn<QString>("majClub");
     QTest::addColumn<QStringList>("expected"); // imports started
-    QTest::newRow("both due") << "22/02/2025" << "01/01/2025" << QStringList{"licencies true", "clubs"};
-    QTest::newRow("neither due") << "23/02/2025" << "09/03/2025" << QStringList{};
+    QTest::newRow("both due") << "22/02/2025"
+                              << "01/01/2025" << QStringList{"licencies true", "clubs"};
+    QTest::newRow("neither due") << "23/02/2025"
+                                 << "09/03/2025" << QStringList{};
     QTest::newRow("clubs never imported") << "01/03/2025" << QString() << QStringList{"clubs"};
 }
 
@@ -550,6 +556,23 @@ void TestStartup::programsOwnStructureCheck()
     // The data patch follows a usable check only.
     const bool patchAsked = !r.ui.messages.isEmpty() && r.ui.lastMessage().startsWith(kPatchQuestionStart);
     QCOMPARE(patchAsked, niveau == 2 && !stored.isEmpty());
+}
+
+void TestStartup::femaleFirstNamesFromTheMenu()
+{
+    Run r;
+    r.realStructure = true;
+    r.start();
+    Database &db = r.db();
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe) VALUES ('1', 'A', 'MARIE', 'F'), "
+            "('2', 'B', 'anne', 'F'), ('3', 'C', 'PAUL', 'M')");
+    MainWindow &w = r.window();
+    QVERIFY(w.action(menu::majPrenomsF(0))->isEnabled());
+    QVERIFY(w.action(menu::maj(9))->isEnabled());
+    r.ui.answer(Answer::Yes);
+    w.action(menu::majPrenomsF(0))->trigger();
+    QCOMPARE(db.scalar("SELECT group_concat(prenom) FROM (SELECT prenom FROM tPrenomF ORDER BY prenom)").toString(),
+             QString("Anne,Marie"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,19 +1,22 @@
 #include "database/maintenance/Archive.h"
 
 #include "core/AppContext.h"
-#include "database/maintenance/Compaction.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
+#include "database/maintenance/Compaction.h"
 #include "database/maintenance/StatusMessage.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QDir>
 
-namespace qp {
+namespace qp
+{
 
-namespace mCommun {
+namespace mCommun
+{
 
-namespace {
+namespace
+{
 
 // Rows tied to a competition through their key fields only, without a
 // cascading relation: lap details (by result), qualification criteria (by
@@ -62,9 +65,13 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, const QString &archivePat
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
-QString dossierArchive(const AppContext &ctx) { return ctx.baseFolder + QStringLiteral("/base/Archive"); }
+QString dossierArchive(const AppContext &ctx)
+{
+    return ctx.baseFolder + QStringLiteral("/base/Archive");
+}
 
 void ArchiverBdd(WorkingDatabase &base)
 {
@@ -75,8 +82,8 @@ void ArchiverBdd(WorkingDatabase &base)
             raiseMessage(1113);
         const QString folder = dossierArchive(ctx);
         QDir().mkpath(folder);
-        const QString file = ui.chooseSaveFile({QStringLiteral("Archivage de la base"), folder, {},
-                                                QStringLiteral("(*.db)")});
+        const QString file =
+            ui.chooseSaveFile({QStringLiteral("Archivage de la base"), folder, {}, QStringLiteral("(*.db)")});
         ui.processEvents();
         if (file.isEmpty())
             return;

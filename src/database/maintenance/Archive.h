@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp {
+namespace qp
+{
 
 struct AppContext;
 class WorkingDatabase;
 
-namespace mCommun {
+namespace mCommun
+{
 
 // Writes a compacted copy of the working database to `archivePath`, then
 // offers to empty the working base of its competitions; on Yes deletes every
@@ -21,7 +23,8 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, const QString &archivePat
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // Menu "Archiver..." and the season-change reminder: asks for the archive
 // file, archives, and records the date of a reset. Reports its own errors.

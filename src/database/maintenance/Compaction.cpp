@@ -1,9 +1,9 @@
 #include "database/maintenance/Compaction.h"
 
 #include "core/AppContext.h"
-#include "database/maintenance/FileReplace.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
+#include "database/maintenance/FileReplace.h"
 #include "database/maintenance/StatusMessage.h"
 #include "database/maintenance/WorkingDatabase.h"
 
@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <limits>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 const QString kTitre = QStringLiteral("Compactage de la base de données");
 
@@ -31,7 +33,8 @@ void verifierCopie(const QString &path)
 
 } // namespace
 
-namespace mCommun {
+namespace mCommun
+{
 
 qint32 CompacterFichierBdd(WorkingDatabase &base, qint64 &size, const QString &target, const CompactionHooks &hooks)
 {
@@ -120,7 +123,8 @@ bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 qint32 CompacterBdd(WorkingDatabase &base, const QString &target, const mCommun::CompactionHooks &hooks)
 {

@@ -3,11 +3,13 @@
 #include <QString>
 #include <functional>
 
-namespace qp {
+namespace qp
+{
 
 class WorkingDatabase;
 
-namespace mCommun {
+namespace mCommun
+{
 
 // Points where a compaction can be interrupted, for the tests that prove the
 // working file survives an interruption.
@@ -35,7 +37,8 @@ int croissancePourcent(qint64 referenceSize, qint64 currentSize);
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // Compaction with the program's status messages; records the new size in
 // `TailleBdd` on success. Returns 0 when no database is open, -1 on success,

@@ -5,16 +5,19 @@
 #include "database/maintenance/StatusMessage.h"
 #include "platform/Database.h"
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 // The two tables the patch works on; identifiers never come from outside.
 const QString kAthlete = QStringLiteral("tAthlete");
 const QString kQualifiable = QStringLiteral("tQualifiable");
 const QString kVersionPatch = QStringLiteral("3.5.0");
 } // namespace
 
-namespace mCommun_PatchBDD {
+namespace mCommun_PatchBDD
+{
 
 void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &table)
 {
@@ -66,7 +69,8 @@ qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &v
 
 } // namespace mCommun_PatchBDD
 
-namespace mFonctionBdd {
+namespace mFonctionBdd
+{
 
 void PatchDonnees(Interaction &ui, Database &db)
 {

@@ -4,11 +4,13 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 
-namespace mCommun_PatchBDD {
+namespace mCommun_PatchBDD
+{
 
 // Nationalities of the table in proper case ("FRA" becomes "Fra").
 void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &table);
@@ -21,7 +23,8 @@ qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &v
 
 } // namespace mCommun_PatchBDD
 
-namespace mFonctionBdd {
+namespace mFonctionBdd
+{
 
 // Start-up data patch of the working database: nationalities of athletes and
 // qualifiable athletes. Reports its own errors and always returns.

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 struct AppContext;
 class Database;
@@ -11,7 +12,8 @@ class Database;
 // structure of the working database: creating a new file, reading its
 // structure version, and the version check that upgrades an older file when
 // the user agrees.
-class DatabaseStructure {
+class DatabaseStructure
+{
 public:
     virtual ~DatabaseStructure() = default;
 

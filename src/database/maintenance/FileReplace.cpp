@@ -11,13 +11,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace qp::fichiers {
+namespace qp::fichiers
+{
 
-namespace {
+namespace
+{
 [[noreturn]] void fail(const QString &what, const QString &path)
 {
     const int err = errno;
-    throw Error(err == 0 ? 75 : err, QStringLiteral("%1 %2 : %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err))),
+    throw Error(err == 0 ? 75 : err,
+                QStringLiteral("%1 %2 : %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err))),
                 QStringLiteral("fichiers"));
 }
 

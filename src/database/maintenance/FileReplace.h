@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace qp::fichiers {
+namespace qp::fichiers
+{
 
 // Flushes a written file to the disk. Throws Error.
 void synchroniser(const QString &path);

@@ -1,19 +1,21 @@
 #include "database/maintenance/LoadDatabase.h"
 
 #include "core/AppContext.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramSettings.h"
 #include "database/maintenance/Archive.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/DataPatch.h"
-#include "core/ErrorHandler.h"
-#include "core/ProgramSettings.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
-namespace {
+namespace
+{
 
 // Opens the chosen file on its own first, so that a file that is not a
 // database is refused before the working one is closed.
@@ -58,8 +60,8 @@ void ChargerBdd(WorkingDatabase &base)
     try {
         const QString folder = dossierArchive(ctx);
         QDir().mkpath(folder);
-        const QString file = ui.chooseOpenFile({QStringLiteral("Chargement de la base"), folder, {},
-                                                QStringLiteral("(*.db)")});
+        const QString file =
+            ui.chooseOpenFile({QStringLiteral("Chargement de la base"), folder, {}, QStringLiteral("(*.db)")});
         if (file.isEmpty())
             return;
         const QString path = QFileInfo(file).absoluteFilePath();
@@ -68,8 +70,9 @@ void ChargerBdd(WorkingDatabase &base)
         mRegistre::SetBase(ctx, path);
         ctx.databasePath = path;
         EnregistrerTailleBdd(base, QFileInfo(path).size());
-        ui.message(QStringLiteral("Chargement de la base : %1 effectué avec succès!").arg(QDir::toNativeSeparators(path)),
-                   Buttons::Ok, Icon::Information);
+        ui.message(
+            QStringLiteral("Chargement de la base : %1 effectué avec succès!").arg(QDir::toNativeSeparators(path)),
+            Buttons::Ok, Icon::Information);
         base.controlerVersionBdd();
         mFonctionBdd::PatchDonnees(ui, base.db());
     } catch (const Error &e) {

@@ -1,10 +1,12 @@
 #pragma once
 
-namespace qp {
+namespace qp
+{
 
 class WorkingDatabase;
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // Menu "Charger...": another database file becomes the working database
 // (setting `base`), then its structure is checked and its data patched.

@@ -11,16 +11,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 // Open-file-description locks: they conflict between two opens of the same
 // file even inside one process (a test can play two workstations) and are not
 // dropped when another descriptor of the file is closed.
 bool setLock(int fd, short type)
 {
-    struct flock fl{};
+    struct flock fl {
+    };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
@@ -36,8 +39,10 @@ bool setLock(int fd, short type)
 // session may have removed the marker between our open and our lock).
 bool stillLinked(int fd, const QByteArray &path)
 {
-    struct stat a{};
-    struct stat b{};
+    struct stat a {
+    };
+    struct stat b {
+    };
     if (::fstat(fd, &a) != 0 || ::stat(path.constData(), &b) != 0)
         return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -45,9 +50,15 @@ bool stillLinked(int fd, const QByteArray &path)
 
 } // namespace
 
-PresenceMarker::~PresenceMarker() { release(); }
+PresenceMarker::~PresenceMarker()
+{
+    release();
+}
 
-QString PresenceMarker::markerPath(const QString &databasePath) { return databasePath + QStringLiteral(".lck"); }
+QString PresenceMarker::markerPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".lck");
+}
 
 bool PresenceMarker::acquire(const QString &databasePath)
 {
@@ -91,7 +102,10 @@ void PresenceMarker::release()
     m_path.clear();
 }
 
-bool PresenceMarker::tryExclusive() { return m_fd >= 0 && setLock(m_fd, F_WRLCK); }
+bool PresenceMarker::tryExclusive()
+{
+    return m_fd >= 0 && setLock(m_fd, F_WRLCK);
+}
 
 void PresenceMarker::releaseExclusive()
 {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 // Error number of a database file that another session has open when an
 // operation needs it for itself (the old engine's "file already in use").
@@ -19,7 +20,8 @@ inline constexpr qint32 kFileInUseNumber = 3356;
 // operation that replaces the file (compaction) takes the lock exclusively
 // first, so it never pulls the file from under another workstation, and a
 // session cannot open the file while that operation runs.
-class PresenceMarker {
+class PresenceMarker
+{
 public:
     PresenceMarker() = default;
     ~PresenceMarker();

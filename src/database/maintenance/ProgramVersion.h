@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 // The program's version: major, minor (the structure version of its
 // database is "major.minor") and revision.
@@ -16,7 +17,10 @@ struct ProgramVersion {
     // The updater's form: 3.33 revision 2 gives 3033002.
     QString versionId() const
     {
-        return QStringLiteral("%1%2%3").arg(major).arg(minor, 3, 10, QLatin1Char('0')).arg(revision, 3, 10, QLatin1Char('0'));
+        return QStringLiteral("%1%2%3")
+            .arg(major)
+            .arg(minor, 3, 10, QLatin1Char('0'))
+            .arg(revision, 3, 10, QLatin1Char('0'));
     }
 };
 

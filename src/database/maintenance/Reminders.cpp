@@ -1,14 +1,16 @@
 #include "database/maintenance/Reminders.h"
 
 #include "core/AppContext.h"
-#include "database/maintenance/Archive.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
+#include "database/maintenance/Archive.h"
 #include "database/maintenance/WorkingDatabase.h"
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 // A stored date that is not a date is a conversion failure, as the old
 // runtime's conversion raised it.
 QDate lireDate(const QString &text)
@@ -21,12 +23,14 @@ QDate lireDate(const QString &text)
 
 } // namespace
 
-namespace mCommun {
+namespace mCommun
+{
 
-namespace {
+namespace
+{
 
-bool demanderMaj(Interaction &ui, int intervalle, const QString &dateStockee, const QDate &today,
-                 const QString &jamais, const QString &derniere)
+bool demanderMaj(Interaction &ui, int intervalle, const QString &dateStockee, const QDate &today, const QString &jamais,
+                 const QString &derniere)
 {
     QString question;
     if (dateStockee.isEmpty()) {
@@ -80,14 +84,22 @@ bool IsChangementSaison(Interaction &ui, int jourDebut, int moisDebut, const QDa
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
-namespace {
+namespace
+{
 
-int intervalle(const AppContext &ctx) { return CInt(val(mRegistre::GetIntervalMaj(ctx))); }
+int intervalle(const AppContext &ctx)
+{
+    return CInt(val(mRegistre::GetIntervalMaj(ctx)));
+}
 
 // Empty when no date is stored.
-QString dateStockee(const QString &value) { return value.trimmed().isEmpty() ? QString() : value; }
+QString dateStockee(const QString &value)
+{
+    return value.trimmed().isEmpty() ? QString() : value;
+}
 
 } // namespace
 

@@ -6,11 +6,13 @@
 #include <QString>
 #include <functional>
 
-namespace qp {
+namespace qp
+{
 
 class WorkingDatabase;
 
-namespace mCommun {
+namespace mCommun
+{
 
 // Licensee and club file reminders: `dateStockee` is the empty text when no
 // file was ever imported, else the stored "dd/mm/yyyy" (a text that is not a
@@ -29,7 +31,8 @@ QDate dernierDebutSaison(int jourDebut, int moisDebut, const QDate &today);
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // The start-up reminders read their settings and start their operation on
 // Yes. An import that is not available (empty function) is not reminded of.

@@ -1,6 +1,7 @@
 #include "database/maintenance/StatusMessage.h"
 
-namespace qp::mMain {
+namespace qp::mMain
+{
 
 void AfficheMessageStatut(Interaction &ui, const QString &text, bool attendre)
 {

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace qp::mMain {
+namespace qp::mMain
+{
 
 // Pane keys of the main window's status bar.
 inline constexpr const char *kPaneOperation = "Operation";
@@ -15,6 +16,9 @@ inline constexpr const char *kPaneProgression = "Progression";
 // text puts the default pointer back and shows "Prêt".
 void AfficheMessageStatut(Interaction &ui, const QString &text, bool attendre);
 
-inline QString pret() { return QStringLiteral("Prêt"); }
+inline QString pret()
+{
+    return QStringLiteral("Prêt");
+}
 
 } // namespace qp::mMain

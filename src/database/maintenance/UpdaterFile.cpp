@@ -9,11 +9,14 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace qp {
+namespace qp
+{
 
-namespace mCommun {
+namespace mCommun
+{
 
-namespace {
+namespace
+{
 
 // Sets one key of one section of an INI text the way the system's INI writer
 // does: section and key names compare without regard to case, a missing
@@ -86,7 +89,8 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 qint32 InitFichierMiseAJour(const AppContext &ctx)
 {
@@ -95,10 +99,9 @@ qint32 InitFichierMiseAJour(const AppContext &ctx)
         serveur = QString::fromLatin1(kServeurParDefaut);
     while (serveur.endsWith(QLatin1Char('/')))
         serveur.chop(1);
-    return mCommun::EcrireFichierMiseAJour({ctx.programFolder + QStringLiteral("/Update.ini"),
-                                            QStringLiteral("Quorel Pedral"),
-                                            serveur + QStringLiteral("/Quorel/PD_ini/Current_Ver.txt"),
-                                            kProgramVersion});
+    return mCommun::EcrireFichierMiseAJour(
+        {ctx.programFolder + QStringLiteral("/Update.ini"), QStringLiteral("Quorel Pedral"),
+         serveur + QStringLiteral("/Quorel/PD_ini/Current_Ver.txt"), kProgramVersion});
 }
 
 } // namespace mSpecifique

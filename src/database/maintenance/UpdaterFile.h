@@ -4,16 +4,18 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 struct AppContext;
 
-namespace mCommun {
+namespace mCommun
+{
 
 struct InfoMiseAJour {
-    QString fichier;  // path of the INI file
-    QString appName;  // product name
-    QString url;      // address of the current-version file
+    QString fichier; // path of the INI file
+    QString appName; // product name
+    QString url;     // address of the current-version file
     ProgramVersion version;
 };
 
@@ -24,7 +26,8 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info);
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // Server of the current-version file, a setting of the workstation.
 inline constexpr const char *kReglageServeur = "ServeurMiseAJour";

@@ -2,20 +2,30 @@
 
 #include "core/AppContext.h"
 
-namespace qp {
-
-WorkingDatabase::WorkingDatabase(AppContext &ctx, DatabaseStructure &structure)
-    : m_ctx(ctx), m_structure(structure)
+namespace qp
 {
+
+WorkingDatabase::WorkingDatabase(AppContext &ctx, DatabaseStructure &structure) : m_ctx(ctx), m_structure(structure) {}
+
+WorkingDatabase::~WorkingDatabase()
+{
+    close();
 }
 
-WorkingDatabase::~WorkingDatabase() { close(); }
+Database &WorkingDatabase::db()
+{
+    return m_ctx.database;
+}
 
-Database &WorkingDatabase::db() { return m_ctx.database; }
+bool WorkingDatabase::isOpen() const
+{
+    return m_ctx.database.isOpen();
+}
 
-bool WorkingDatabase::isOpen() const { return m_ctx.database.isOpen(); }
-
-QString WorkingDatabase::path() const { return isOpen() ? m_path : QString(); }
+QString WorkingDatabase::path() const
+{
+    return isOpen() ? m_path : QString();
+}
 
 void WorkingDatabase::open(const QString &path)
 {
@@ -39,7 +49,10 @@ void WorkingDatabase::close()
     m_markerExisted = false;
 }
 
-void WorkingDatabase::closeConnection() { m_ctx.database.close(); }
+void WorkingDatabase::closeConnection()
+{
+    m_ctx.database.close();
+}
 
 void WorkingDatabase::reopenConnection()
 {

@@ -6,7 +6,8 @@
 #include <QString>
 #include <functional>
 
-namespace qp {
+namespace qp
+{
 
 struct AppContext;
 class Database;
@@ -14,7 +15,8 @@ class Database;
 // The working database of a run: the context's connection together with the
 // presence marker beside its file and the structure services. Opening,
 // closing, compacting and replacing the file all go through it.
-class WorkingDatabase {
+class WorkingDatabase
+{
 public:
     WorkingDatabase(AppContext &ctx, DatabaseStructure &structure);
     ~WorkingDatabase();
