@@ -1,4 +1,4 @@
-#include "shell/MainWindow.h"
+#include "shell/Application.h"
 
 #include <QApplication>
 
@@ -6,7 +6,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorel Pedral"));
-    qp::MainWindow window;
-    window.showMaximized();
+    qp::ApplicationOptions options;
+    options.programFolder = QCoreApplication::applicationDirPath();
+    qp::Application program(std::move(options));
+    program.start();
     return QApplication::exec();
 }

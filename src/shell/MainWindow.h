@@ -1,20 +1,104 @@
 #pragma once
 
+#include "shell/CommandGuard.h"
+#include "shell/MenuState.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 
 class QMdiArea;
+class QMenu;
+class QTimer;
 
-namespace qp {
+namespace qp
+{
 
-// The main multi-document window "Quorel Pedral".
-class MainWindow : public QMainWindow {
+class Interaction;
+class StatusPanes;
+
+// fMain, the program's multi-document main window "Quorel Pedral": the menu
+// bar, the status bar with its panes, the one-second timer Timer1 and the
+// close question. Every item of the menu bar exists from the start; an item
+// is usable once its subsystem has given it a command (setCommand) and the
+// menu state allows it.
+class MainWindow : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
     QMdiArea *mdiArea() const { return m_mdi; }
+    StatusPanes &statusPanes() const { return *m_panes; }
+
+    // Menus and items by object name (menu::...).
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QMenu *menu(const QString &name) const { return m_menus.value(name); }
+    QStringList actionNames() const { return m_order; }
+
+    // The port through which the window asks its questions.
+    void setInteraction(Interaction *ui) { m_ui = ui; }
+
+    // Gives a menu item its command; the item becomes usable as far as the
+    // menu state allows. Commands run one at a time (commandGuard()).
+    void setCommand(const QString &name, std::function<void()> command);
+    bool hasCommand(const QString &name) const { return m_commands.contains(name); }
+    // Runs a command unless another one is running.
+    bool runCommand(const std::function<void()> &command);
+    CommandGuard &commandGuard() { return m_guard; }
+
+    // mMain.GestionMenuPrincipal applied to this window, with the management
+    // type of the open competitions (typeGestion; none when not set).
+    void GestionMenuPrincipal(int niveau, const QVariantList &liste = {});
+    std::function<int()> typeGestion;
+    void appliquerEtats(const mMain::EtatsMenus &etats);
+
+    // mMain.AffichePanneauStatut: shows or hides a pane of the status bar.
+    void AffichePanneauStatut(bool visible, const QString &key);
+
+    // Timer1 (1000 ms, off at load), lent to the licensee file extraction,
+    // and one of its ticks: "Extraction du zip en cours " and one to ten dots.
+    QTimer *timer1() const { return m_timer1; }
+    void animerExtraction();
+
+    // "Quitter": closes the window without the question.
+    void quitter();
+    // The shut-down sequence, run once the close is accepted and the child
+    // windows are closed.
+    std::function<void()> onUnload;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void buildMenus();
+    QMenu *addMenu(const QString &name, const QString &caption);
+    QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption);
+    QAction *addItem(QMenu *parent, const QString &name, const QString &caption);
+    void registerAction(const QString &name, QAction *action, const QString &parent);
+    bool available(const QString &name) const;
+    void refreshAll();
+    void fillWindowMenu();
+
     QMdiArea *m_mdi = nullptr;
+    StatusPanes *m_panes = nullptr;
+    QTimer *m_timer1 = nullptr;
+    int m_points = 0;
+    Interaction *m_ui = nullptr;
+    CommandGuard m_guard;
+    bool m_fromCode = false;
+
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QStringList> m_children;
+    QStringList m_topLevel;
+    QStringList m_order;
+    QHash<QString, std::function<void()>> m_commands;
+    mMain::EtatsMenus m_wanted;
 };
 
 } // namespace qp

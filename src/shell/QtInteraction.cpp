@@ -1,6 +1,7 @@
 #include "shell/QtInteraction.h"
 
 #include "shell/ErrorDialog.h"
+#include "shell/ProgressPane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,10 +11,10 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QUrl>
 
-namespace qp {
+namespace qp
+{
 
 QtInteraction::QtInteraction(QObject *parent) : QObject(parent)
 {
@@ -25,30 +26,54 @@ Answer QtInteraction::message(const MessageBox &box)
 {
     QMessageBox mb(m_window);
     mb.setWindowTitle(box.title.isEmpty() ? QStringLiteral("Quorel Pedral") : box.title);
-    mb.setText(box.text);
+    // Texts carry the old line breaks (CR LF, or a lone CR); a box breaks on LF.
+    QString text = box.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mb.setText(text);
     switch (box.icon) {
-    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
+    case Icon::None:
+        mb.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Critical:
+        mb.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        mb.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        mb.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        mb.setIcon(QMessageBox::Information);
+        break;
     }
     QList<QPair<QMessageBox::StandardButton, Answer>> buttons;
     switch (box.buttons) {
-    case Buttons::Ok: buttons = {{QMessageBox::Ok, Answer::Ok}}; break;
-    case Buttons::OkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-    case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
-    case Buttons::YesNoCancel:
-        buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::Ok:
+        buttons = {{QMessageBox::Ok, Answer::Ok}};
         break;
-    case Buttons::RetryCancel: buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::OkCancel:
+        buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::YesNo:
+        buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+        break;
+    case Buttons::YesNoCancel:
+        buttons = {
+            {QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::RetryCancel:
+        buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
     case Buttons::AbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+        buttons = {{QMessageBox::Abort, Answer::Abort},
+                   {QMessageBox::Retry, Answer::Retry},
+                   {QMessageBox::Ignore, Answer::Ignore}};
         break;
     }
     static const QHash<QMessageBox::StandardButton, QString> captions = {
-        {QMessageBox::Ok, QStringLiteral("OK")},         {QMessageBox::Cancel, QStringLiteral("Annuler")},
-        {QMessageBox::Yes, QStringLiteral("Oui")},       {QMessageBox::No, QStringLiteral("Non")},
+        {QMessageBox::Ok, QStringLiteral("OK")},           {QMessageBox::Cancel, QStringLiteral("Annuler")},
+        {QMessageBox::Yes, QStringLiteral("Oui")},         {QMessageBox::No, QStringLiteral("Non")},
         {QMessageBox::Retry, QStringLiteral("Réessayer")}, {QMessageBox::Abort, QStringLiteral("Abandonner")},
         {QMessageBox::Ignore, QStringLiteral("Ignorer")}};
     for (const auto &[button, answer] : buttons) {
@@ -106,17 +131,21 @@ void QtInteraction::setStatusText(const QString &paneKey, const QString &text)
 
 void QtInteraction::showProgress(int maximum)
 {
-    if (!m_progress)
-        return;
-    m_progress->setRange(0, qMax(1, maximum));
-    m_progress->setValue(0);
-    m_progress->show();
+    m_progressMaximum = qMax(1, maximum);
+    m_percent = 0;
+    if (m_progress)
+        m_progress->Init();
 }
 
 void QtInteraction::setProgress(int value)
 {
-    if (m_progress)
-        m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum()));
+    // The display shows a percentage and lets window events run at each
+    // change; a fill of many rows changes it at most a hundred times.
+    const int percent = static_cast<int>(qint64(value) * 100 / m_progressMaximum);
+    if (!m_progress || percent == m_percent)
+        return;
+    m_percent = percent;
+    m_progress->ChangeValeurProgress(percent);
 }
 
 void QtInteraction::hideProgress()
@@ -137,7 +166,10 @@ void QtInteraction::setPointer(Pointer pointer)
         QApplication::restoreOverrideCursor();
 }
 
-void QtInteraction::processEvents() { QCoreApplication::processEvents(); }
+void QtInteraction::processEvents()
+{
+    QCoreApplication::processEvents();
+}
 
 bool QtInteraction::escapePressed()
 {
@@ -145,9 +177,15 @@ bool QtInteraction::escapePressed()
     return m_escape;
 }
 
-void QtInteraction::resetEscape() { m_escape = false; }
+void QtInteraction::resetEscape()
+{
+    m_escape = false;
+}
 
-bool QtInteraction::openDocument(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtInteraction::openDocument(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 void QtInteraction::errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)
 {

@@ -1,24 +1,26 @@
 #pragma once
 
 #include "platform/Interaction.h"
+#include "shell/ProgressPane.h"
 
 #include <QMainWindow>
 #include <QObject>
 #include <QPointer>
-#include <QProgressBar>
 #include <functional>
 
-namespace qp {
+namespace qp
+{
 
 // The interaction port with real dialogs, parented to the main window.
-class QtInteraction : public QObject, public Interaction {
+class QtInteraction : public QObject, public Interaction
+{
     Q_OBJECT
 public:
     explicit QtInteraction(QObject *parent = nullptr);
 
-    // The main window hosts the status bar panes and the progress bar.
+    // The main window hosts the status bar panes and the progress display.
     void setMainWindow(QMainWindow *window) { m_window = window; }
-    void setProgressBar(QProgressBar *bar) { m_progress = bar; }
+    void setProgressPane(ProgressPane *pane) { m_progress = pane; }
     // Routes status texts to the window's panes.
     std::function<void(const QString &, const QString &)> statusSink;
 
@@ -43,7 +45,9 @@ protected:
 
 private:
     QPointer<QMainWindow> m_window;
-    QPointer<QProgressBar> m_progress;
+    QPointer<ProgressPane> m_progress;
+    int m_progressMaximum = 100;
+    int m_percent = -1;
     bool m_escape = false;
     bool m_busy = false;
 };

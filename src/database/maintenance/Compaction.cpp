@@ -1,0 +1,157 @@
+#include "database/maintenance/Compaction.h"
+
+#include "core/AppContext.h"
+#include "core/ProgramSettings.h"
+#include "core/Runtime.h"
+#include "database/maintenance/FileReplace.h"
+#include "database/maintenance/StatusMessage.h"
+#include "database/maintenance/WorkingDatabase.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+namespace qp
+{
+
+namespace
+{
+
+const QString kTitre = QStringLiteral("Compactage de la base de données");
+
+// A compacted copy is only trusted once the engine has read it through.
+void verifierCopie(const QString &path)
+{
+    Database copy;
+    copy.open(path);
+    const QString check = copy.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    copy.close();
+    if (check != QLatin1String("ok"))
+        throw Error(kDatabaseErrorNumber, QStringLiteral("La copie compactée est endommagée : %1").arg(check),
+                    QStringLiteral("CompacterFichierBdd"), check);
+}
+
+} // namespace
+
+namespace mCommun
+{
+
+qint32 CompacterFichierBdd(WorkingDatabase &base, qint64 &size, const QString &target, const CompactionHooks &hooks)
+{
+    Interaction &ui = base.ctx().ui();
+    const QString dbPath = base.path();
+    const bool inPlace = target.isEmpty();
+    const QString finalPath = inPlace ? dbPath : target;
+    // The work file lies beside the file it will replace, so that the
+    // replacement is one rename on one file system.
+    const QString work = finalPath + QStringLiteral(".compact");
+    bool exclusive = false;
+    try {
+        if (base.db().transactionDepth() > 0)
+            throw Error(kDatabaseErrorNumber, QStringLiteral("Une transaction est en cours sur la base de données."),
+                        QStringLiteral("CompacterFichierBdd"));
+        if (!inPlace && fichiers::memeFichier(target, dbPath))
+            throw Error(kDatabaseErrorNumber,
+                        QStringLiteral("La copie ne peut pas remplacer la base de données elle-même."),
+                        QStringLiteral("CompacterFichierBdd"));
+        if (inPlace) {
+            // Replacing the file under another workstation would lose its work.
+            if (!base.tryExclusive())
+                throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
+            exclusive = true;
+        }
+        fichiers::supprimer(work); // left over by an interrupted compaction
+        base.db().exec(QStringLiteral("VACUUM INTO ?"), {work});
+        verifierCopie(work);
+        fichiers::synchroniser(work);
+        if (hooks.afterCopy)
+            hooks.afterCopy();
+        if (inPlace)
+            base.closeConnection();
+        fichiers::remplacer(work, finalPath);
+        if (inPlace)
+            base.reopenConnection();
+        if (exclusive)
+            base.releaseExclusive();
+        size = QFileInfo(dbPath).size();
+        ui.message(QStringLiteral("Compactage de la base de données terminé avec succés."), Buttons::Ok,
+                   Icon::Information);
+        return -1;
+    } catch (const Error &e) {
+        QFile::remove(work);
+        try {
+            base.reopenConnection();
+        } catch (...) {
+        }
+        if (exclusive)
+            base.releaseExclusive();
+        const QString text = e.number() == kFileInUseNumber
+                                 ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
+                                 : QStringLiteral("Erreur : %1  ;  %2").arg(e.number()).arg(e.description());
+        ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
+        return e.number();
+    }
+}
+
+int croissancePourcent(qint64 referenceSize, qint64 currentSize)
+{
+    if (referenceSize <= 0)
+        return 0;
+    const double growth = static_cast<double>(currentSize - referenceSize) / static_cast<double>(referenceSize) * 100.0;
+    // The old program held the growth in a 16-bit integer and gave up on an
+    // overflow, so a file grown beyond that was never offered a compaction.
+    const auto rounded = static_cast<qint64>(roundHalfEven(growth));
+    constexpr qint64 low = std::numeric_limits<qint16>::min();
+    constexpr qint64 high = std::numeric_limits<qint16>::max();
+    return static_cast<int>(std::clamp(rounded, low, high));
+}
+
+bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 &currentSize)
+{
+    if (!base.isOpen())
+        return false;
+    const QFileInfo info(base.path());
+    if (!info.exists())
+        return false;
+    currentSize = info.size();
+    if (croissancePourcent(referenceSize, currentSize) < 25)
+        return false;
+    return base.ctx().ui().message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\r\n"
+                                                  "Voulez-vous la compacter pour réccupérer l'espace perdu ?"),
+                                   Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
+}
+
+} // namespace mCommun
+
+namespace mSpecifique
+{
+
+qint32 CompacterBdd(WorkingDatabase &base, const QString &target, const mCommun::CompactionHooks &hooks)
+{
+    if (!base.isOpen())
+        return 0;
+    Interaction &ui = base.ctx().ui();
+    ui.setPointer(Pointer::Busy);
+    mMain::AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
+    qint64 size = 0;
+    const qint32 result = mCommun::CompacterFichierBdd(base, size, target, hooks);
+    if (result == -1) {
+        EnregistrerTailleBdd(base, size);
+    }
+    ui.setPointer(Pointer::Default);
+    mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+    return result;
+}
+
+bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 &currentSize)
+{
+    return mCommun::IsCompactageNecessaire(base, referenceSize, currentSize);
+}
+
+void EnregistrerTailleBdd(WorkingDatabase &base, qint64 size)
+{
+    mRegistre::SetTailleBdd(base.ctx(), QString::number(size));
+}
+
+} // namespace mSpecifique
+} // namespace qp

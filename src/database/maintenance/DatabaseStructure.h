@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace qp
+{
+
+struct AppContext;
+class Database;
+
+// What start-up, the load of a database file and the about box need of the
+// structure of the working database: creating a new file, reading its
+// structure version, and the version check that upgrades an older file when
+// the user agrees.
+class DatabaseStructure
+{
+public:
+    virtual ~DatabaseStructure() = default;
+
+    // Creates a new database file of the program's structure at the path.
+    virtual void createDatabase(const QString &path) = 0;
+    // The structure version stored in the database ("3.33").
+    virtual QString versionStructure(Database &db) = 0;
+    // Checks the working database of the context (and upgrades it when the
+    // user agrees); sets the context's menu level: 2 usable, 0 not. Returns
+    // -1 when the database is usable, anything else when it is not.
+    virtual qint32 controlerVersionBdd(AppContext &ctx) = 0;
+};
+
+} // namespace qp

@@ -1,0 +1,83 @@
+#include "database/maintenance/LoadDatabase.h"
+
+#include "core/AppContext.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramSettings.h"
+#include "database/maintenance/Archive.h"
+#include "database/maintenance/Compaction.h"
+#include "database/maintenance/DataPatch.h"
+#include "database/maintenance/WorkingDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qp::mSpecifique
+{
+
+namespace
+{
+
+// Opens the chosen file on its own first, so that a file that is not a
+// database is refused before the working one is closed.
+void verifierFichier(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Le fichier %1 est introuvable.").arg(path),
+                    QStringLiteral("ChargerBdd"));
+    Database probe;
+    try {
+        probe.open(path);
+    } catch (const Error &) {
+        throw Error(kDatabaseErrorNumber,
+                    QStringLiteral("Le fichier %1 n'est pas une base de données.").arg(QDir::toNativeSeparators(path)),
+                    QStringLiteral("ChargerBdd"));
+    }
+}
+
+// Makes the file the working database; on failure the previous one is opened again.
+void remplacerBase(WorkingDatabase &base, const QString &path)
+{
+    const QString previous = base.path();
+    try {
+        base.open(path);
+    } catch (const Error &) {
+        if (!previous.isEmpty()) {
+            try {
+                base.open(previous);
+            } catch (const Error &) {
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+void ChargerBdd(WorkingDatabase &base)
+{
+    AppContext &ctx = base.ctx();
+    Interaction &ui = ctx.ui();
+    try {
+        const QString folder = dossierArchive(ctx);
+        QDir().mkpath(folder);
+        const QString file =
+            ui.chooseOpenFile({QStringLiteral("Chargement de la base"), folder, {}, QStringLiteral("(*.db)")});
+        if (file.isEmpty())
+            return;
+        const QString path = QFileInfo(file).absoluteFilePath();
+        verifierFichier(path);
+        remplacerBase(base, path);
+        mRegistre::SetBase(ctx, path);
+        ctx.databasePath = path;
+        EnregistrerTailleBdd(base, QFileInfo(path).size());
+        ui.message(
+            QStringLiteral("Chargement de la base : %1 effectué avec succès!").arg(QDir::toNativeSeparators(path)),
+            Buttons::Ok, Icon::Information);
+        base.controlerVersionBdd();
+        mFonctionBdd::PatchDonnees(ui, base.db());
+    } catch (const Error &e) {
+        mError::TraiteErreur(ui, e);
+    }
+}
+
+} // namespace qp::mSpecifique

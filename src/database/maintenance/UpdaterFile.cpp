@@ -1,0 +1,108 @@
+#include "database/maintenance/UpdaterFile.h"
+
+#include "core/AppContext.h"
+#include "core/ProgramSettings.h"
+#include "platform/Error.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace qp
+{
+
+namespace mCommun
+{
+
+namespace
+{
+
+// Sets one key of one section of an INI text the way the system's INI writer
+// does: section and key names compare without regard to case, a missing
+// section is added at the end, a missing key at the end of its section.
+void setKey(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
+    int start = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().compare(header, Qt::CaseInsensitive) == 0) {
+            start = i;
+            break;
+        }
+    }
+    const QString line = key + QLatin1Char('=') + value;
+    if (start < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << header << line;
+        return;
+    }
+    int end = start + 1;
+    while (end < lines.size() && !lines[end].trimmed().startsWith(QLatin1Char('[')))
+        ++end;
+    int lastContent = start;
+    for (int i = start + 1; i < end; ++i) {
+        const QString t = lines[i].trimmed();
+        if (t.isEmpty())
+            continue;
+        lastContent = i;
+        const int eq = t.indexOf(QLatin1Char('='));
+        if (eq > 0 && t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            lines[i] = line;
+            return;
+        }
+    }
+    lines.insert(lastContent + 1, line);
+}
+
+} // namespace
+
+qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
+{
+    QStringList lines;
+    QFile existing(info.fichier);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return 75;
+        QStringDecoder decode("windows-1252");
+        QString text = decode(existing.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines = text.split(QLatin1Char('\n'));
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+    }
+    const QString section = QStringLiteral("Update");
+    setKey(lines, section, QStringLiteral("AppName"), info.appName);
+    setKey(lines, section, QStringLiteral("VersionId"), info.version.versionId());
+    setKey(lines, section, QStringLiteral("Url"), info.url);
+
+    QSaveFile out(info.fichier);
+    if (!out.open(QIODevice::WriteOnly))
+        return 75;
+    QStringEncoder encode("windows-1252");
+    out.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    if (!out.commit())
+        return 75;
+    return -1;
+}
+
+} // namespace mCommun
+
+namespace mSpecifique
+{
+
+qint32 InitFichierMiseAJour(const AppContext &ctx)
+{
+    QString serveur = mRegistre::GetValeurRegistre(ctx, QString::fromLatin1(kReglageServeur)).trimmed();
+    if (serveur.isEmpty())
+        serveur = QString::fromLatin1(kServeurParDefaut);
+    while (serveur.endsWith(QLatin1Char('/')))
+        serveur.chop(1);
+    return mCommun::EcrireFichierMiseAJour(
+        {ctx.programFolder + QStringLiteral("/Update.ini"), QStringLiteral("Quorel Pedral"),
+         serveur + QStringLiteral("/Quorel/PD_ini/Current_Ver.txt"), kProgramVersion});
+}
+
+} // namespace mSpecifique
+} // namespace qp

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database/maintenance/ProgramVersion.h"
+
+#include <QString>
+
+namespace qp
+{
+
+struct AppContext;
+
+namespace mCommun
+{
+
+struct InfoMiseAJour {
+    QString fichier; // path of the INI file
+    QString appName; // product name
+    QString url;     // address of the current-version file
+    ProgramVersion version;
+};
+
+// Writes the keys AppName, VersionId and Url of the section [Update] into the
+// INI file (created when missing; other sections and keys are kept).
+// Returns -1, or the error number without a message.
+qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info);
+
+} // namespace mCommun
+
+namespace mSpecifique
+{
+
+// Server of the current-version file, a setting of the workstation.
+inline constexpr const char *kReglageServeur = "ServeurMiseAJour";
+inline constexpr const char *kServeurParDefaut = "https://www.athle.fr";
+
+// "Update.ini" in the program's folder, rewritten at every start.
+qint32 InitFichierMiseAJour(const AppContext &ctx);
+
+} // namespace mSpecifique
+} // namespace qp

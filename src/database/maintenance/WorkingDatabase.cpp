@@ -1,0 +1,71 @@
+#include "database/maintenance/WorkingDatabase.h"
+
+#include "core/AppContext.h"
+
+namespace qp
+{
+
+WorkingDatabase::WorkingDatabase(AppContext &ctx, DatabaseStructure &structure) : m_ctx(ctx), m_structure(structure) {}
+
+WorkingDatabase::~WorkingDatabase()
+{
+    close();
+}
+
+Database &WorkingDatabase::db()
+{
+    return m_ctx.database;
+}
+
+bool WorkingDatabase::isOpen() const
+{
+    return m_ctx.database.isOpen();
+}
+
+QString WorkingDatabase::path() const
+{
+    return isOpen() ? m_path : QString();
+}
+
+void WorkingDatabase::open(const QString &path)
+{
+    close();
+    const bool existed = m_marker.acquire(path);
+    try {
+        m_ctx.database.open(path);
+    } catch (...) {
+        m_marker.release();
+        throw;
+    }
+    m_path = path;
+    m_markerExisted = existed;
+}
+
+void WorkingDatabase::close()
+{
+    m_ctx.database.close();
+    m_marker.release();
+    m_path.clear();
+    m_markerExisted = false;
+}
+
+void WorkingDatabase::closeConnection()
+{
+    m_ctx.database.close();
+}
+
+void WorkingDatabase::reopenConnection()
+{
+    if (!m_ctx.database.isOpen() && !m_path.isEmpty())
+        m_ctx.database.open(m_path);
+}
+
+qint32 WorkingDatabase::controlerVersionBdd()
+{
+    const qint32 result = m_structure.controlerVersionBdd(m_ctx);
+    if (menuLevelChanged)
+        menuLevelChanged();
+    return result;
+}
+
+} // namespace qp

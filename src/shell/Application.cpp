@@ -1,0 +1,184 @@
+#include "shell/Application.h"
+
+#include "core/ErrorHandler.h"
+#include "core/ProgramSettings.h"
+#include "core/Runtime.h"
+#include "database/maintenance/Archive.h"
+#include "database/maintenance/Compaction.h"
+#include "database/maintenance/DataPatch.h"
+#include "database/maintenance/FileReplace.h"
+#include "database/maintenance/LoadDatabase.h"
+#include "database/maintenance/Reminders.h"
+#include "database/maintenance/UpdaterFile.h"
+#include "database/maintenance/WorkingDatabase.h"
+#include "database/upgrade/PrenomF.h"
+#include "printing/Impression.h"
+#include "shell/HelpCommands.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "shell/ProgramStructure.h"
+#include "shell/QtInteraction.h"
+#include "shell/StatusPanes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qp
+{
+
+namespace
+{
+
+// The six competition levels, in their order.
+QStringList niveauxCompetition()
+{
+    return {QStringLiteral("Départemental"), QStringLiteral("Régional"), QStringLiteral("InterRégional"),
+            QStringLiteral("National"),      QStringLiteral("Europe"),   QStringLiteral("Mondial")};
+}
+
+} // namespace
+
+Application::Application(ApplicationOptions options)
+    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>())
+{
+    m_ctx.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
+    m_ctx.settings = std::make_unique<Settings>(options.settingsFile);
+    if (options.clock)
+        m_ctx.now = std::move(options.clock);
+    m_base = std::make_unique<WorkingDatabase>(m_ctx, *m_structure);
+    m_window = std::make_unique<MainWindow>();
+    m_window->statusPanes().setClock(m_ctx.now);
+    if (options.interaction) {
+        m_ctx.interaction = options.interaction;
+    } else {
+        m_qtInteraction = std::make_unique<QtInteraction>();
+        m_qtInteraction->setMainWindow(m_window.get());
+        m_qtInteraction->setProgressPane(m_window->statusPanes().progress());
+        StatusPanes *panes = &m_window->statusPanes();
+        m_qtInteraction->statusSink = [panes](const QString &key, const QString &text) { panes->setText(key, text); };
+        m_ctx.interaction = m_qtInteraction.get();
+    }
+    m_window->setInteraction(m_ctx.interaction);
+    m_window->onUnload = [this] { shutDown(); };
+    m_base->menuLevelChanged = [this] { m_window->GestionMenuPrincipal(m_ctx.niveauMenu); };
+    wireCommands();
+}
+
+Application::~Application()
+{
+    m_window.reset();
+    m_base.reset();
+}
+
+QString Application::defaultDatabasePath() const
+{
+    return m_ctx.baseFolder + QStringLiteral("/base/Vindar.db");
+}
+
+void Application::wireCommands()
+{
+    MainWindow &w = *m_window;
+    w.setCommand(menu::base(0), [this] { mSpecifique::ArchiverBdd(*m_base); });
+    w.setCommand(menu::base(1), [this] { mSpecifique::ChargerBdd(*m_base); });
+    w.setCommand(menu::base(2), [this] { mSpecifique::CompacterBdd(*m_base); });
+    w.setCommand(menu::majPrenomsF(0), [this] {
+        if (m_base->isOpen())
+            ImporterPrenomF(m_base->db(), m_ctx.ui(), false);
+    });
+    w.setCommand(menu::majPrenomsF(1), [this] {
+        if (m_base->isOpen())
+            ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
+    });
+    w.setCommand(menu::aide(0), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierAide, 0); });
+    w.setCommand(menu::aide(1), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, 1); });
+    w.setCommand(menu::aide(2),
+                 [this] { m_ctx.ui().message(mMain::GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information); });
+    w.setCommand(menu::aide(3), [this] { mSpecifique::AfficherAPropos(m_window.get(), m_ctx, *m_base); });
+}
+
+void Application::ensureWindowShown()
+{
+    if (!m_window->isVisible())
+        m_window->showMaximized();
+}
+
+void Application::start()
+{
+    AppContext &ctx = m_ctx;
+    try {
+        ctx.statutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"), QStringLiteral("NM")};
+        ctx.niveauCompet = niveauxCompetition();
+        ctx.baseFolder = QDir::cleanPath(ctx.programFolder + QStringLiteral("/.."));
+        m_files.fichierErrImport = ctx.programFolder + QStringLiteral("/ErrImport.log");
+        m_files.fichierErrImportRefOff = ctx.programFolder + QStringLiteral("/ErrImportRefOff.log");
+        m_files.fichierAide = ctx.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
+
+        const QString absent = QStringLiteral(" ");
+        if (mRegistre::GetBase(ctx) == absent)
+            mRegistre::SetBase(ctx, defaultDatabasePath());
+        ctx.databasePath = mRegistre::GetBase(ctx);
+        // The default working database is made on the first start; a file
+        // named elsewhere that has gone missing is reported, never replaced by
+        // an empty one.
+        if (fichiers::memeFichier(ctx.databasePath, defaultDatabasePath()) && !QFileInfo::exists(ctx.databasePath)) {
+            QDir().mkpath(QFileInfo(ctx.databasePath).absolutePath());
+            m_structure->createDatabase(ctx.databasePath);
+        }
+
+        ctx.ouvrirTypeCompet = mRegistre::GetOuvrirTypeCompet(ctx);
+        ctx.ouvrirAnnee = mRegistre::GetOuvrirAnnee(ctx);
+        ctx.ouvrirLigue = mRegistre::GetOuvrirLigue(ctx);
+        ctx.ouvrirInterReg = mRegistre::GetOuvrirInterReg(ctx);
+        ctx.modeTempsReel = mRegistre::IsModeTempsReel(ctx);
+        if (mRegistre::GetDateArchivage(ctx) == absent)
+            mRegistre::SetDateArchivage(ctx, formatDate(ctx.now().date()));
+        mSpecifique::InitFichierMiseAJour(ctx);
+        mMain::InitParametresDefaut(ctx);
+        m_impression = std::make_unique<cImpression>();
+
+        m_window->showMaximized();
+        m_window->GestionMenuPrincipal(ctx.niveauMenu);
+
+        m_base->open(ctx.databasePath);
+        if (m_base->controlerVersionBdd() != -1)
+            return;
+        if (!m_base->markerExistedAtOpen())
+            mFonctionBdd::PatchDonnees(ctx.ui(), m_base->db());
+        QCoreApplication::processEvents();
+    } catch (const Error &e) {
+        mError::TraiteErreur(ctx.ui(), e);
+        m_base->close();
+        // The menus and the level agree: without a database only "Base",
+        // "Fenêtre", "?" and "Quitter" are usable, whoever applies them next.
+        ctx.niveauMenu = 0;
+        if (!m_impression)
+            m_impression = std::make_unique<cImpression>();
+        ensureWindowShown();
+        m_window->GestionMenuPrincipal(0);
+        return;
+    }
+
+    // A failing reminder (a stored date that is not a date) is reported and
+    // ends the reminders; the database stays in use.
+    try {
+        mSpecifique::ControlerMajLicencie(*m_base, importerLicencie);
+        mSpecifique::ControlerMajClub(*m_base, importerClub);
+        mSpecifique::ControlerChangementSaison(*m_base);
+    } catch (const Error &e) {
+        mError::TraiteErreur(ctx.ui(), e);
+    }
+}
+
+void Application::shutDown()
+{
+    if (m_base->isOpen()) {
+        const qint64 reference = toLong(val(mRegistre::GetTailleBdd(m_ctx))).value_or(0);
+        qint64 current = 0;
+        if (mSpecifique::IsCompactageNecessaire(*m_base, reference, current))
+            mSpecifique::CompacterBdd(*m_base);
+    }
+    m_base->close();
+}
+
+} // namespace qp

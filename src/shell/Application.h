@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/AppContext.h"
+#include "database/maintenance/DatabaseStructure.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace qp
+{
+
+class MainWindow;
+class QtInteraction;
+class WorkingDatabase;
+class cImpression;
+
+struct ApplicationOptions {
+    QString programFolder;
+    QString settingsFile;                         // empty: the workstation's store
+    Interaction *interaction = nullptr;           // empty: real dialogs over the main window
+    std::function<QDateTime()> clock;             // empty: the system clock
+    std::unique_ptr<DatabaseStructure> structure; // empty: the program's
+};
+
+// Files that start-up names for the rest of the run.
+struct StartupFiles {
+    QString fichierErrImport;       // <program>/ErrImport.log
+    QString fichierErrImportRefOff; // <program>/ErrImportRefOff.log
+    QString fichierAide;            // <base folder>/Aide/DocQuorelPD.pdf
+};
+
+// The program: its context, working database, print engine and main window,
+// the start-up sequence and the shut-down sequence.
+class Application
+{
+public:
+    explicit Application(ApplicationOptions options);
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    // The start-up sequence: status tables, settings, Update.ini, the main
+    // window maximised, the working database opened (the default one created
+    // when missing), its structure checked and its data patched, then the
+    // reminders. A failure is reported and leaves the window with the
+    // restricted menus, from which another database can be loaded.
+    void start();
+
+    AppContext &context() { return m_ctx; }
+    MainWindow &mainWindow() { return *m_window; }
+    WorkingDatabase &workingDatabase() { return *m_base; }
+    cImpression *impression() const { return m_impression.get(); }
+    const StartupFiles &files() const { return m_files; }
+    // Default path of the working database: <base folder>/base/Vindar.db.
+    QString defaultDatabasePath() const;
+
+    // Imports that the start-up reminders start on Yes; while a subsystem is
+    // not there (empty function) its reminder is not asked.
+    std::function<void(bool blnMaj)> importerLicencie;
+    std::function<void()> importerClub;
+
+private:
+    void wireCommands();
+    void shutDown();
+    void ensureWindowShown();
+
+    AppContext m_ctx;
+    std::unique_ptr<DatabaseStructure> m_structure;
+    std::unique_ptr<WorkingDatabase> m_base;
+    std::unique_ptr<QtInteraction> m_qtInteraction;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<cImpression> m_impression;
+    StartupFiles m_files;
+};
+
+} // namespace qp

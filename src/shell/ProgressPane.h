@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace qp
+{
+
+// fProgress: the percentage of a long operation, laid over the status bar's
+// "Progression" pane: the bar prgAthlete (0 to 100) and the label
+// lblPourcent ("42%"). Hidden between operations.
+class ProgressPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProgressPane(QWidget *parent = nullptr);
+
+    // Resets the bar to 0 and shows it.
+    void Init();
+    // Shows the percentage (above 100 counts as 100) and lets pending window
+    // events run.
+    void ChangeValeurProgress(int intValeur);
+
+    int valeur() const;
+    QString texte() const;
+
+private:
+    QProgressBar *m_bar = nullptr;
+    QLabel *m_label = nullptr;
+};
+
+} // namespace qp

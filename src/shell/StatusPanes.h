@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QStatusBar;
+class QTimer;
+class QWidget;
+
+namespace qp
+{
+
+class ProgressPane;
+
+// The panes of the main window's status bar stbMessage, addressed by key:
+// "Operation" (message of the running operation), "Progression" (where the
+// progress display lies), "Chrono" and "Lcb" (indicators, hidden at first),
+// "Time" and "Date" (the clock), "lt" (spare, hidden).
+class StatusPanes : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StatusPanes(QStatusBar *bar);
+
+    QWidget *pane(const QString &key) const { return m_panes.value(key); }
+    QStringList keys() const;
+    // Text of a pane, shown at once (the status bar is repainted before the
+    // work that follows starts). Unknown keys are ignored.
+    void setText(const QString &key, const QString &text);
+    QString text(const QString &key) const;
+    void setPaneVisible(const QString &key, bool visible);
+    bool isPaneVisible(const QString &key) const;
+    ProgressPane *progress() const { return m_progress; }
+
+    // The clock of the "Time" and "Date" panes (replaceable by tests).
+    void setClock(std::function<QDateTime()> clock);
+    void refreshClock();
+
+private:
+    QLabel *addLabel(const QString &key, int widthTwips, bool permanent);
+
+    QStatusBar *m_bar;
+    QHash<QString, QWidget *> m_panes;
+    ProgressPane *m_progress = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+};
+
+} // namespace qp

@@ -1,0 +1,182 @@
+#include "Fixtures.h"
+
+#include "database/NewDatabase.h"
+#include "database/maintenance/Archive.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::test;
+
+namespace
+{
+const QString kResetQuestion =
+    "L'archivage a eté effectué avec succés.\r\n"
+    "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci sont archivées ?Il est "
+    "très important de nettoyer la base (en répondant oui) pour repartir sur une base 'propre' dans laquelle il "
+    "faudra le plus vite possible remplacer la base des licenciés et des clubs.";
+const QString kDone = "Compactage de la base de données terminé avec succés.";
+} // namespace
+
+class TestArchive : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void archiveKeepingTheCompetitions();
+    void archiveAndReset();
+    void archiveOverAnExistingFile();
+    void cancelledDialogDoesNothing();
+    void withoutDatabaseReports1113();
+    void failedResetLeavesTheBaseUntouched();
+    void resetOfTheProgramsDatabaseKeepsTheReferenceTables();
+};
+
+void TestArchive::archiveKeepingTheCompetitions()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    s.ctx.settings->writeRaw("DateArchivage", "01/11/2024");
+    const QString archive = s.install.path("base/Archive/saison.db");
+    s.ui.answerFile(archive);
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::No);
+
+    mSpecifique::ArchiverBdd(*s.base);
+
+    QCOMPARE(s.ui.fileRequests.size(), 1);
+    QCOMPARE(s.ui.fileRequests.first().title, QString("Archivage de la base"));
+    QCOMPARE(s.ui.fileRequests.first().folder, s.install.root() + "/base/Archive");
+    QVERIFY(QFileInfo(s.install.root() + "/base/Archive").isDir());
+    QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion}));
+    QCOMPARE(s.ui.messages.last().title, QString("Réinitialisation de la base"));
+    QCOMPARE(s.ui.messages.last().icon, Icon::Question);
+    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(s.setting("DateArchivage"), QString("01/11/2024"));
+    QCOMPARE(s.setting("TailleBdd"), QString::number(QFileInfo(s.dbPath()).size()));
+    QCOMPARE(s.ui.statusTexts.first().second, QString("Archivage base de données en cours.  Veuillez patienter ..."));
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+    Database copy;
+    copy.open(archive);
+    QCOMPARE(count(copy, "tCompetition"), 2);
+}
+
+void TestArchive::archiveAndReset()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    const QString archive = s.install.path("base/Archive/saison.db");
+    s.ui.answerFile(archive);
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::Yes);
+
+    mSpecifique::ArchiverBdd(*s.base);
+
+    // The archive compaction, the question, then the in-place compaction.
+    QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion, kDone}));
+    Database &db = s.ctx.database;
+    for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
+                              "tResultatDetailIndCrDuree", "tQualifCourse", "tJury", "tQualifiable"})
+        QVERIFY2(count(db, table) == 0, table);
+    QCOMPARE(count(db, "tLicencie"), 2);
+    QCOMPARE(count(db, "tClub"), 1);
+    QCOMPARE(s.setting("DateArchivage"), QString("10/03/2025"));
+    QCOMPARE(s.setting("TailleBdd"), QString::number(QFileInfo(s.dbPath()).size()));
+
+    Database copy;
+    copy.open(archive);
+    QCOMPARE(count(copy, "tCompetition"), 2);
+    QCOMPARE(count(copy, "tJury"), 2);
+    QCOMPARE(count(copy, "tQualifiable"), 1);
+}
+
+void TestArchive::archiveOverAnExistingFile()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    const QString archive = s.install.path("ancienne.db");
+    createFixtureDatabase(archive, false);
+    s.ui.answerFile(archive);
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::No);
+
+    mSpecifique::ArchiverBdd(*s.base);
+
+    Database copy;
+    copy.open(archive);
+    QCOMPARE(count(copy, "tCompetition"), 2);
+}
+
+void TestArchive::cancelledDialogDoesNothing()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    mSpecifique::ArchiverBdd(*s.base);
+    QCOMPARE(s.ui.fileRequests.size(), 1);
+    QVERIFY(s.ui.messages.isEmpty());
+    QVERIFY(s.ui.statusTexts.isEmpty());
+    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+}
+
+void TestArchive::withoutDatabaseReports1113()
+{
+    MaintenanceSession s;
+    mSpecifique::ArchiverBdd(*s.base);
+    QVERIFY(s.ui.fileRequests.isEmpty());
+    QCOMPARE(s.ui.messageTexts(), QStringList{"Aucune base de données définie\r\n"});
+    QCOMPARE(s.ui.messages.first().icon, Icon::Exclamation);
+}
+
+void TestArchive::failedResetLeavesTheBaseUntouched()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    s.ctx.database.exec("DROP TABLE tQualifiable"); // a base of an older structure
+    s.ui.answerFile(s.install.path("a.db"));
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::Yes);
+
+    mSpecifique::ArchiverBdd(*s.base);
+
+    QCOMPARE(s.ui.messages.size(), 3);
+    QVERIFY(s.ui.lastMessage().contains("Erreur base de données."));
+    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.database, "tJury"), 2);
+    QVERIFY(s.setting("DateArchivage").isNull());
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+}
+
+void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
+{
+    MaintenanceSession s;
+    qp::createDatabase(s.dbPath());
+    s.base->open(s.dbPath());
+    Database &db = s.ctx.database;
+    const QStringList reference = {"tCategorie", "tTypeCompetition", "tEpreuve"};
+    QMap<QString, int> before;
+    for (const QString &t : reference)
+        before[t] = count(db, t);
+    QVERIFY(before["tCategorie"] > 0);
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nomcompetition) VALUES (7, 1, 'Cross de Lyon')");
+    db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition) VALUES (3, 7)");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind) VALUES (5, 3)");
+    db.exec("INSERT INTO tResultat (noresultat, nocourse) VALUES (9, 5)");
+    db.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) VALUES (9, 1)");
+    db.exec("INSERT INTO tJury (nocompetition, nom) VALUES (7, 'Durand')");
+    db.exec("INSERT INTO tAthlete (nocompetition, nom) VALUES (7, 'Martin')");
+    s.ui.answerFile(s.install.path("base/Archive/2025.db"));
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::Yes);
+
+    mSpecifique::ArchiverBdd(*s.base);
+
+    for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
+                              "tResultatDetailIndCrDuree", "tJury"})
+        QVERIFY2(count(db, table) == 0, table);
+    for (const QString &t : reference)
+        QCOMPARE(count(db, t), before[t]);
+    QCOMPARE(s.setting("DateArchivage"), QString("10/03/2025"));
+}
+
+QTEST_GUILESS_MAIN(TestArchive)
+#include "tst_archive.moc"

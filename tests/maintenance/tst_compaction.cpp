@@ -1,0 +1,213 @@
+#include "Fixtures.h"
+
+#include "database/maintenance/Compaction.h"
+#include "database/maintenance/PresenceMarker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::test;
+
+class TestCompaction : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void compactsInPlaceAndKeepsTheData();
+    void removesTheLeftoverOfAnInterruptedRun();
+    void interruptedCompactionLeavesTheOriginalWhole();
+    void refusedWhileAnotherSessionHasTheFile();
+    void copyReplacesAnExistingTargetOnlyWhenComplete();
+    void copyOntoTheWorkingFileIsRefused();
+    void doesNothingWithoutDatabase();
+    void growth_data();
+    void growth();
+    void exitTestAsksOnlyWhenTheFileHasGrown();
+};
+
+void TestCompaction::compactsInPlaceAndKeepsTheData()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    growAndFree(s.ctx.database, 512);
+    const qint64 before = QFileInfo(s.dbPath()).size();
+
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+
+    const qint64 after = QFileInfo(s.dbPath()).size();
+    QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+    QVERIFY(s.base->isOpen());
+    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.database, "tLicencie"), 2);
+    QCOMPARE(s.setting("TailleBdd"), QString::number(after));
+    QCOMPARE(s.ui.messageTexts(), QStringList{"Compactage de la base de données terminé avec succés."});
+    QCOMPARE(s.ui.messages.first().icon, Icon::Information);
+    QCOMPARE(s.ui.statusTexts.first().second,
+             QString("Compactage de la base de données en cours.  Veuillez patienter ..."));
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(s.ui.pointer, Pointer::Default);
+    QVERIFY(!QFileInfo::exists(s.dbPath() + ".compact"));
+    // The session still holds its marker, and the reopened file takes writes.
+    QVERIFY(QFileInfo::exists(PresenceMarker::markerPath(s.dbPath())));
+    s.ctx.database.exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075001', 'Paris')");
+    QCOMPARE(count(s.ctx.database, "tClub"), 2);
+}
+
+void TestCompaction::removesTheLeftoverOfAnInterruptedRun()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    QFile leftover(s.dbPath() + ".compact");
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write("half a copy");
+    leftover.close();
+
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+    QVERIFY(!leftover.exists());
+    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+}
+
+void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    growAndFree(s.ctx.database, 64);
+    s.ctx.settings->writeRaw("TailleBdd", "1234");
+    const QByteArray original = fileBytes(s.dbPath());
+
+    mCommun::CompactionHooks hooks;
+    hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, {}, hooks), 61);
+
+    QCOMPARE(fileBytes(s.dbPath()), original);
+    QVERIFY(!QFileInfo::exists(s.dbPath() + ".compact"));
+    QCOMPARE(s.setting("TailleBdd"), QString("1234"));
+    QCOMPARE(s.ui.messages.size(), 1);
+    QCOMPARE(s.ui.messages.first().text, QString("Erreur : 61  ;  Disque plein"));
+    QCOMPARE(s.ui.messages.first().icon, Icon::Critical);
+    QCOMPARE(s.ui.messages.first().title, QString("Compactage de la base de données"));
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+    // The working database is open again and usable, and a later compaction works.
+    QVERIFY(s.base->isOpen());
+    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+}
+
+void TestCompaction::refusedWhileAnotherSessionHasTheFile()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    const QByteArray original = fileBytes(s.dbPath());
+    {
+        MaintenanceSession other;
+        other.base->open(s.dbPath());
+        QVERIFY(other.base->markerExistedAtOpen());
+
+        QCOMPARE(mSpecifique::CompacterBdd(*s.base), kFileInUseNumber);
+        QCOMPARE(s.ui.lastMessage(), QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
+        QCOMPARE(s.ui.messages.last().title, QString("Compactage de la base de données"));
+        QCOMPARE(fileBytes(s.dbPath()), original);
+        QVERIFY(s.setting("TailleBdd").isNull());
+        // The other session is not disturbed.
+        QCOMPARE(count(other.ctx.database, "tCompetition"), 2);
+    }
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+}
+
+void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    const QString target = s.install.path("archive.db");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older archive");
+    old.close();
+    const QByteArray working = fileBytes(s.dbPath());
+
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, target), -1);
+
+    QCOMPARE(fileBytes(s.dbPath()), working);
+    QCOMPARE(s.setting("TailleBdd"), QString::number(working.size()));
+    Database archive;
+    archive.open(target);
+    QCOMPARE(count(archive, "tCompetition"), 2);
+    QVERIFY(!QFileInfo::exists(target + ".compact"));
+
+    // A failure while writing the copy leaves the previous archive in place.
+    const QByteArray previous = fileBytes(target);
+    archive.close();
+    mCommun::CompactionHooks hooks;
+    hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, target, hooks), 61);
+    QCOMPARE(fileBytes(target), previous);
+}
+
+void TestCompaction::copyOntoTheWorkingFileIsRefused()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    const QByteArray working = fileBytes(s.dbPath());
+    const QString samePath = s.install.baseFolder() + "/../base/Vindar.db";
+    QVERIFY(mSpecifique::CompacterBdd(*s.base, samePath) != -1);
+    QCOMPARE(fileBytes(s.dbPath()), working);
+    QVERIFY(s.ui.lastMessage().startsWith("Erreur : "));
+    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+}
+
+void TestCompaction::doesNothingWithoutDatabase()
+{
+    MaintenanceSession s;
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base), 0);
+    qint64 current = -1;
+    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, 1000, current));
+    QVERIFY(s.ui.messages.isEmpty());
+    QVERIFY(s.ui.statusTexts.isEmpty());
+}
+
+void TestCompaction::growth_data()
+{
+    QTest::addColumn<qint64>("reference");
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<int>("growth");
+    QTest::newRow("24.5 rounds down to even") << qint64(1000000) << qint64(1245000) << 24;
+    QTest::newRow("25 exactly") << qint64(1000000) << qint64(1250000) << 25;
+    QTest::newRow("25.5 rounds up to even") << qint64(1000000) << qint64(1255000) << 26;
+    QTest::newRow("smaller file") << qint64(1000000) << qint64(900000) << -10;
+    QTest::newRow("no reference") << qint64(0) << qint64(5000000) << 0;
+    QTest::newRow("beyond 16 bits is held at the top") << qint64(10) << qint64(100000) << 32767;
+}
+
+void TestCompaction::growth()
+{
+    QFETCH(qint64, reference);
+    QFETCH(qint64, current);
+    QFETCH(int, growth);
+    QCOMPARE(mCommun::croissancePourcent(reference, current), growth);
+}
+
+void TestCompaction::exitTestAsksOnlyWhenTheFileHasGrown()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    const qint64 size = QFileInfo(s.dbPath()).size();
+    qint64 current = 0;
+    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, size, current));
+    QCOMPARE(current, size);
+    QVERIFY(s.ui.messages.isEmpty());
+
+    growAndFree(s.ctx.database, 256);
+    s.ui.answer(Answer::No);
+    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, size, current));
+    QCOMPARE(current, QFileInfo(s.dbPath()).size());
+    QCOMPARE(s.ui.lastMessage(), QString("La base de données contient beaucoup d'espace perdu.\r\n"
+                                         "Voulez-vous la compacter pour réccupérer l'espace perdu ?"));
+    QCOMPARE(s.ui.messages.last().defaultButton, DefaultButton::First);
+    QCOMPARE(s.ui.messages.last().buttons, Buttons::YesNo);
+    s.ui.answer(Answer::Yes);
+    QVERIFY(mSpecifique::IsCompactageNecessaire(*s.base, size, current));
+}
+
+QTEST_GUILESS_MAIN(TestCompaction)
+#include "tst_compaction.moc"

@@ -1,0 +1,127 @@
+#include "Fixtures.h"
+
+#include "database/maintenance/DataPatch.h"
+
+#include <QTest>
+
+using namespace qp;
+using namespace qp::test;
+
+namespace
+{
+const QString kQuestion =
+    "Le patch de la version 3.5.0 doit être appliqué pour assurer une meilleure cohérence des données. La rubrique "
+    "nationalité doit être remplie par défaut à FRA pour tous les athlètes dont cette donnée est manquante.\r"
+    "voulez-vous appliquer le patch ?";
+using Nationalites = QList<QVariant>;
+
+void fill(Database &db, const QString &table, const Nationalites &values)
+{
+    for (const QVariant &v : values)
+        db.exec("INSERT INTO " + table + " (nom, nationalite) VALUES ('X', ?)", {v});
+}
+
+QStringList read(Database &db, const QString &table)
+{
+    QStringList out;
+    for (const QVariantMap &r : db.rows("SELECT nationalite FROM " + table + " ORDER BY rowid"))
+        out << (r.value("nationalite").isNull() ? QString("<null>") : r.value("nationalite").toString());
+    return out;
+}
+} // namespace
+
+class TestDataPatch : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void patch_data();
+    void patch();
+    void withoutQualifiableTable();
+    void failureIsReportedAndTheStartGoesOn();
+};
+
+void TestDataPatch::patch_data()
+{
+    QTest::addColumn<Nationalites>("athletes");
+    QTest::addColumn<Nationalites>("qualifiables");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QStringList>("athletesAfter");
+    QTest::addColumn<QStringList>("qualifiablesAfter");
+
+    QTest::newRow("all filled: case only")
+        << Nationalites{"FRA", "bel", "Esp", "cote D'IVOIRE"} << Nationalites{"ITA"} << QList<Answer>{} << 0
+        << QStringList{"Fra", "Bel", "Esp", "Cote D'ivoire"} << QStringList{"Ita"};
+    QTest::newRow("athletes missing, No")
+        << Nationalites{"FRA", QVariant()} << Nationalites{QString("")} << QList<Answer>{Answer::No} << 1
+        << QStringList{"Fra", "<null>"} << QStringList{""};
+    QTest::newRow("athletes missing, Yes fills both after one question")
+        << Nationalites{QVariant(), QString(""), "FRA"} << Nationalites{QVariant(), "BEL"} << QList<Answer>{Answer::Yes}
+        << 1 << QStringList{"Fra", "Fra", "Fra"} << QStringList{"Fra", "Bel"};
+    QTest::newRow("only qualifiables missing: asked once for them")
+        << Nationalites{"FRA"} << Nationalites{QString("")} << QList<Answer>{Answer::Yes} << 1 << QStringList{"Fra"}
+        << QStringList{"Fra"};
+    QTest::newRow("only qualifiables missing, No")
+        << Nationalites{"FRA"} << Nationalites{QVariant()} << QList<Answer>{Answer::No} << 1 << QStringList{"Fra"}
+        << QStringList{"<null>"};
+}
+
+void TestDataPatch::patch()
+{
+    QFETCH(Nationalites, athletes);
+    QFETCH(Nationalites, qualifiables);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(int, questions);
+    QFETCH(QStringList, athletesAfter);
+    QFETCH(QStringList, qualifiablesAfter);
+
+    MaintenanceSession s;
+    s.openFixture(false);
+    Database &db = s.ctx.database;
+    fill(db, "tAthlete", athletes);
+    fill(db, "tQualifiable", qualifiables);
+    for (Answer a : answers)
+        s.ui.answer(a);
+
+    mFonctionBdd::PatchDonnees(s.ui, db);
+
+    QCOMPARE(s.ui.messages.size(), questions);
+    for (const MessageBox &m : s.ui.messages) {
+        QCOMPARE(m.text, kQuestion);
+        QCOMPARE(m.buttons, Buttons::YesNo);
+        QCOMPARE(m.icon, Icon::Question);
+    }
+    QCOMPARE(read(db, "tAthlete"), athletesAfter);
+    QCOMPARE(read(db, "tQualifiable"), qualifiablesAfter);
+    QCOMPARE(s.ui.statusTexts.first().second, QString("Patch sur les données."));
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(s.ui.pointer, Pointer::Default);
+}
+
+void TestDataPatch::withoutQualifiableTable()
+{
+    MaintenanceSession s;
+    s.openFixture(false);
+    Database &db = s.ctx.database;
+    db.exec("DROP TABLE tQualifiable");
+    fill(db, "tAthlete", {QVariant(), "fra"});
+    s.ui.answer(Answer::Yes);
+    mFonctionBdd::PatchDonnees(s.ui, db);
+    QCOMPARE(s.ui.messages.size(), 1);
+    QCOMPARE(read(db, "tAthlete"), (QStringList{"Fra", "Fra"}));
+}
+
+void TestDataPatch::failureIsReportedAndTheStartGoesOn()
+{
+    MaintenanceSession s;
+    s.openFixture(false);
+    s.ctx.database.exec("DROP TABLE tAthlete");
+    mFonctionBdd::PatchDonnees(s.ui, s.ctx.database);
+    QCOMPARE(s.ui.messages.size(), 1);
+    QVERIFY(s.ui.lastMessage().endsWith("Erreur base de données."));
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(s.ui.pointer, Pointer::Default);
+}
+
+QTEST_GUILESS_MAIN(TestDataPatch)
+#include "tst_datapatch.moc"

@@ -1,0 +1,579 @@
+#include "maintenance/Fixtures.h"
+
+#include "database/NewDatabase.h"
+#include "database/Properties.h"
+#include "database/maintenance/PresenceMarker.h"
+#include "database/maintenance/ProgramVersion.h"
+#include "printing/Impression.h"
+#include "shell/AboutBox.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace qp;
+using namespace qp::test;
+
+namespace
+{
+
+const QString kPatchQuestionStart = "Le patch de la version 3.5.0";
+
+// One run of the program over a temporary installation.
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    FakeStructure *structure = nullptr;
+    QDateTime now{QDate(2025, 3, 10), QTime(9, 0)};
+    std::unique_ptr<Application> app;
+
+    QString defaultDb() const { return install.root() + "/base/Vindar.db"; }
+    void set(const QString &name, const QString &value) { Settings(install.settingsFile()).writeRaw(name, value); }
+    QString setting(const QString &name) const { return Settings(install.settingsFile()).raw(name); }
+
+    Application &start()
+    {
+        ApplicationOptions o;
+        o.programFolder = install.programFolder();
+        o.settingsFile = install.settingsFile();
+        o.interaction = &ui;
+        o.clock = [this] { return now; };
+        if (!realStructure) {
+            auto s = std::make_unique<FakeStructure>();
+            structure = s.get();
+            o.structure = std::move(s);
+        }
+        app = std::make_unique<Application>(std::move(o));
+        if (prepare)
+            prepare(*this);
+        app->start();
+        return *app;
+    }
+    std::function<void(Run &)> prepare;
+    bool realStructure = false; // the program's own structure check
+
+    MainWindow &window() { return app->mainWindow(); }
+    bool usableMenus() { return window().action(menu::kMaj)->isEnabled(); }
+    Database &db() { return app->context().database; }
+};
+
+// An existing working database in the default place, its athletes with the
+// given nationality.
+void existingDatabase(Run &r, const QVariant &nationalite = "Fra")
+{
+    createFixtureDatabase(r.defaultDb());
+    Database db;
+    db.open(r.defaultDb());
+    db.exec("UPDATE tAthlete SET nationalite = ?", {nationalite});
+    r.set("base", r.defaultDb());
+    r.set("DateArchivage", "02/11/2024");
+    r.set("TailleBdd", QString::number(QFileInfo(r.defaultDb()).size()));
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartCreatesTheDefaultDatabase();
+    void secondStartOpensIt();
+    void missingDatabaseElsewhere_data();
+    void missingDatabaseElsewhere();
+    void olderStructureRefused();
+    void olderStructureAccepted();
+    void newerStructure();
+    void dataPatchQuestion();
+    void noDataPatchWhileAnotherStationHasTheDatabase();
+    void remindersDue_data();
+    void remindersDue();
+    void seasonChange_data();
+    void seasonChange();
+    void unreadableReminderDateKeepsTheDatabase();
+    void realTimeMode_data();
+    void realTimeMode();
+    void shutDownWithoutCompaction();
+    void shutDownWithCompaction_data();
+    void shutDownWithCompaction();
+    void closeBoxAnsweredNoKeepsRunning();
+    void aboutBoxFromTheMenu();
+    void programsOwnStructureCheck_data();
+    void programsOwnStructureCheck();
+    void femaleFirstNamesFromTheMenu();
+    void databaseCommandsFromTheMenu();
+};
+
+void TestStartup::firstStartCreatesTheDefaultDatabase()
+{
+    Run r;
+    Application &app = r.start();
+    AppContext &ctx = app.context();
+
+    QVERIFY(r.ui.messages.isEmpty());
+    QCOMPARE(r.setting("base"), r.defaultDb());
+    QCOMPARE(ctx.databasePath, r.defaultDb());
+    QVERIFY(app.workingDatabase().isOpen());
+    QCOMPARE(app.workingDatabase().path(), r.defaultDb());
+    QVERIFY(ctx.database.tableExists("tCompetition"));
+    QVERIFY(QFileInfo::exists(PresenceMarker::markerPath(r.defaultDb())));
+    QCOMPARE(r.setting("DateArchivage"), QString("10/03/2025"));
+    QCOMPARE(r.setting("TailleBdd"), QString::number(QFileInfo(r.defaultDb()).size()));
+    QCOMPARE(r.setting("IntervalMaj"), QString("15"));
+    QVERIFY(QFileInfo::exists(r.install.programFolder() + "/Update.ini"));
+    QCOMPARE(ctx.statutPerf, (QStringList{"DNF", "DQ", "DNS", "NM"}));
+    QCOMPARE(ctx.niveauCompet,
+             (QStringList{"Départemental", "Régional", "InterRégional", "National", "Europe", "Mondial"}));
+    QCOMPARE(ctx.baseFolder, r.install.root());
+    QCOMPARE(app.files().fichierErrImport, r.install.programFolder() + "/ErrImport.log");
+    QCOMPARE(app.files().fichierErrImportRefOff, r.install.programFolder() + "/ErrImportRefOff.log");
+    QCOMPARE(app.files().fichierAide, r.install.root() + "/Aide/DocQuorelPD.pdf");
+    QCOMPARE(ctx.ouvrirTypeCompet, QString(" "));
+    QVERIFY(app.impression());
+    QCOMPARE(ctx.niveauMenu, 2);
+    QCOMPARE(r.structure->checks, 1);
+
+    MainWindow &w = r.window();
+    QVERIFY(w.isVisible());
+    QVERIFY(w.windowState() & Qt::WindowMaximized);
+    QCOMPARE(w.windowTitle(), QString("Quorel Pedral"));
+    QVERIFY(r.usableMenus());
+    for (int i = 0; i <= 2; ++i)
+        QVERIFY(w.action(menu::base(i))->isEnabled());
+    QVERIFY(w.action(menu::competition(10))->isEnabled());
+    QVERIFY(!w.action(menu::competition(8))->isVisible());
+}
+
+void TestStartup::secondStartOpensIt()
+{
+    Run r;
+    existingDatabase(r);
+    r.start();
+    QVERIFY(r.ui.messages.isEmpty());
+    QCOMPARE(count(r.db(), "tCompetition"), 2);
+    QCOMPARE(r.setting("DateArchivage"), QString("02/11/2024"));
+}
+
+void TestStartup::missingDatabaseElsewhere_data()
+{
+    QTest::addColumn<bool>("sizeRecorded");
+    QTest::newRow("size recorded") << true;
+    QTest::newRow("first start with that setting") << false;
+}
+
+void TestStartup::missingDatabaseElsewhere()
+{
+    QFETCH(bool, sizeRecorded);
+    Run r;
+    const QString elsewhere = r.install.path("serveur/ligue.db");
+    r.set("base", elsewhere);
+    r.set("IntervalMaj", "15");
+    if (sizeRecorded)
+        r.set("TailleBdd", "100000");
+    r.prepare = [](Run &run) { run.app->importerLicencie = [](bool) { QFAIL("no reminder without a database"); }; };
+    Application &app = r.start();
+
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.ui.messages.first().icon, Icon::Exclamation);
+    QVERIFY(!QFileInfo::exists(elsewhere));
+    QVERIFY(!app.workingDatabase().isOpen());
+    QCOMPARE(app.context().niveauMenu, 0);
+    QVERIFY(app.impression());
+    MainWindow &w = r.window();
+    QVERIFY(w.isVisible());
+    QVERIFY(!r.usableMenus());
+    QVERIFY(!w.action(menu::kChronometre)->isEnabled());
+    QVERIFY(w.action(menu::competition(10))->isEnabled());
+    for (int i = 0; i <= 2; ++i)
+        QVERIFY(w.action(menu::base(i))->isEnabled());
+
+    // Without a database the compaction does nothing and the archive says so.
+    w.action(menu::base(2))->trigger();
+    QCOMPARE(r.ui.messages.size(), 1);
+    w.action(menu::base(0))->trigger();
+    QCOMPARE(r.ui.lastMessage(), QString("Aucune base de données définie\r\n"));
+
+    // "Charger..." brings a database back, and the menus with it.
+    const QString other = r.install.path("autre.db");
+    createFixtureDatabase(other);
+    r.ui.answerFile(other);
+    w.action(menu::base(1))->trigger();
+    QVERIFY(app.workingDatabase().isOpen());
+    QCOMPARE(app.context().niveauMenu, 2);
+    QVERIFY(r.usableMenus());
+    QCOMPARE(r.setting("base"), other);
+}
+
+void TestStartup::olderStructureRefused()
+{
+    Run r;
+    existingDatabase(r, QVariant());
+    r.set("IntervalMaj", "15");
+    r.prepare = [](Run &run) {
+        run.structure->checkResult = customError(10515);
+        run.structure->onCheck = [](AppContext &ctx) {
+            ctx.ui().message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
+                             Icon::Question);
+        };
+        run.app->importerLicencie = [](bool) {};
+    };
+    r.ui.answer(Answer::Cancel);
+    Application &app = r.start();
+
+    // The check's question only: no data patch question, no reminder.
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY(app.workingDatabase().isOpen());
+    QCOMPARE(app.context().niveauMenu, 0);
+    QVERIFY(!r.usableMenus());
+    QVERIFY(r.db().scalar("SELECT nationalite FROM tAthlete").isNull());
+}
+
+void TestStartup::olderStructureAccepted()
+{
+    Run r;
+    existingDatabase(r, "FRA");
+    r.set("IntervalMaj", "15");
+    r.prepare = [](Run &run) {
+        run.structure->onCheck = [](AppContext &ctx) {
+            ctx.ui().message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
+                             Icon::Question);
+        };
+        run.app->importerLicencie = [](bool) {};
+    };
+    r.ui.answer(Answer::Ok);
+    r.ui.answer(Answer::No);
+    r.start();
+    QCOMPARE(r.ui.messages.size(), 2);
+    QCOMPARE(r.ui.lastMessage(), QString("Votre fichier licenciés n'a jamais été mis à jour.\r\n"
+                                         "Voulez-vous mettre à jour le fichier ?"));
+    QCOMPARE(r.db().scalar("SELECT group_concat(DISTINCT nationalite) FROM tAthlete").toString(), QString("Fra"));
+    QVERIFY(r.usableMenus());
+}
+
+void TestStartup::newerStructure()
+{
+    Run r;
+    existingDatabase(r);
+    r.prepare = [](Run &run) {
+        run.structure->onCheck = [](AppContext &ctx) {
+            ctx.ui().message("La version de votre base de données est plus récente que celle de QUOREL.", Buttons::Ok,
+                             Icon::Exclamation);
+        };
+    };
+    Application &app = r.start();
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(app.context().niveauMenu, 2);
+    QVERIFY(r.usableMenus());
+}
+
+void TestStartup::dataPatchQuestion()
+{
+    Run r;
+    existingDatabase(r, QVariant());
+    r.ui.answer(Answer::Yes);
+    r.start();
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY(r.ui.lastMessage().startsWith(kPatchQuestionStart));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nationalite = 'Fra'").toInt(), 2);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tQualifiable WHERE nationalite = 'Fra'").toInt(), 1);
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+}
+
+void TestStartup::noDataPatchWhileAnotherStationHasTheDatabase()
+{
+    Run r;
+    existingDatabase(r, "FRA");
+    MaintenanceSession other;
+    other.base->open(r.defaultDb());
+    r.start();
+    QVERIFY(r.ui.messages.isEmpty());
+    QVERIFY(r.app->workingDatabase().markerExistedAtOpen());
+    QCOMPARE(r.db().scalar("SELECT group_concat(DISTINCT nationalite) FROM tAthlete").toString(), QString("FRA"));
+}
+
+void TestStartup::remindersDue_data()
+{
+    QTest::addColumn<QString>("majLicence");
+    QTest::addColumn<QString>("majClub");
+    QTest::addColumn<QStringList>("expected"); // imports started
+    QTest::newRow("both due") << "22/02/2025"
+                              << "01/01/2025" << QStringList{"licencies true", "clubs"};
+    QTest::newRow("neither due") << "23/02/2025"
+                                 << "09/03/2025" << QStringList{};
+    QTest::newRow("clubs never imported") << "01/03/2025" << QString() << QStringList{"clubs"};
+}
+
+void TestStartup::remindersDue()
+{
+    QFETCH(QString, majLicence);
+    QFETCH(QString, majClub);
+    QFETCH(QStringList, expected);
+    Run r;
+    existingDatabase(r);
+    r.set("IntervalMaj", "15");
+    r.set("MajLicence", majLicence);
+    if (!majClub.isEmpty())
+        r.set("MajClub", majClub);
+    QStringList started;
+    r.prepare = [&](Run &run) {
+        run.app->importerLicencie = [&](bool maj) { started << QString("licencies %1").arg(maj ? "true" : "false"); };
+        run.app->importerClub = [&] { started << "clubs"; };
+    };
+    r.start();
+    QCOMPARE(started, expected);
+    QCOMPARE(r.ui.messages.size(), expected.size());
+}
+
+void TestStartup::seasonChange_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("day before the season start") << QDate(2025, 10, 31) << false;
+    QTest::newRow("season start") << QDate(2025, 11, 1) << true;
+}
+
+void TestStartup::seasonChange()
+{
+    QFETCH(QDate, today);
+    QFETCH(bool, asked);
+    Run r;
+    existingDatabase(r);
+    r.set("DateArchivage", "15/11/2024");
+    r.now = QDateTime(today, QTime(8, 30));
+    r.ui.answer(Answer::No);
+    r.start();
+    QCOMPARE(r.ui.messages.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY(r.ui.lastMessage().startsWith("La saison d'athlétisme a changé."));
+    QCOMPARE(r.setting("DateArchivage"), QString("15/11/2024"));
+    QCOMPARE(count(r.db(), "tCompetition"), 2);
+}
+
+void TestStartup::unreadableReminderDateKeepsTheDatabase()
+{
+    Run r;
+    existingDatabase(r);
+    r.set("IntervalMaj", "15");
+    r.set("MajLicence", "le 3 mars");
+    r.set("DateArchivage", "15/11/2024");
+    r.now = QDateTime(QDate(2025, 11, 2), QTime(8, 0));
+    r.prepare = [](Run &run) { run.app->importerLicencie = [](bool) {}; };
+    Application &app = r.start();
+    // One error box; the season reminder after it is not asked.
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.ui.messages.first().icon, Icon::Exclamation);
+    QVERIFY(r.ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:"));
+    QVERIFY(app.workingDatabase().isOpen());
+    QCOMPARE(app.context().niveauMenu, 2);
+    QVERIFY(r.usableMenus());
+}
+
+void TestStartup::realTimeMode_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("O") << "O" << true;
+    QTest::newRow("o") << "o" << true;
+    QTest::newRow("Oui") << "Oui" << false;
+    QTest::newRow("missing") << QString() << false;
+}
+
+void TestStartup::realTimeMode()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, on);
+    Run r;
+    if (!value.isNull())
+        r.set("Mode_Temps_Reel", value);
+    r.set("Ouvrir_Annee", "2025");
+    Application &app = r.start();
+    QCOMPARE(app.context().modeTempsReel, on);
+    QCOMPARE(app.context().ouvrirAnnee, QString("2025"));
+}
+
+void TestStartup::shutDownWithoutCompaction()
+{
+    Run r;
+    existingDatabase(r);
+    r.start();
+    const QByteArray before = fileBytes(r.defaultDb());
+    r.window().action(menu::competition(10))->trigger();
+    QVERIFY(!r.window().isVisible());
+    QVERIFY(r.ui.messages.isEmpty());
+    QVERIFY(!r.app->workingDatabase().isOpen());
+    QVERIFY(!QFileInfo::exists(PresenceMarker::markerPath(r.defaultDb())));
+    QCOMPARE(fileBytes(r.defaultDb()), before);
+}
+
+void TestStartup::shutDownWithCompaction_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestStartup::shutDownWithCompaction()
+{
+    QFETCH(bool, compact);
+    Run r;
+    existingDatabase(r);
+    r.start();
+    growAndFree(r.db(), 256);
+    const qint64 grown = QFileInfo(r.defaultDb()).size();
+    r.ui.answer(Answer::Yes); // close question
+    r.ui.answer(compact ? Answer::Yes : Answer::No);
+    r.ui.answer(Answer::Ok);
+
+    QVERIFY(r.window().close());
+
+    QVERIFY(r.ui.messages[1].text.startsWith("La base de données contient beaucoup d'espace perdu."));
+    const qint64 after = QFileInfo(r.defaultDb()).size();
+    if (compact) {
+        QVERIFY(after < grown / 4);
+        QCOMPARE(r.setting("TailleBdd"), QString::number(after));
+        QCOMPARE(r.ui.lastMessage(), QString("Compactage de la base de données terminé avec succés."));
+    } else {
+        QCOMPARE(after, grown);
+        QCOMPARE(r.ui.messages.size(), 2);
+    }
+    QVERIFY(!r.app->workingDatabase().isOpen());
+    Database check;
+    check.open(r.defaultDb());
+    QCOMPARE(count(check, "tCompetition"), 2);
+}
+
+void TestStartup::closeBoxAnsweredNoKeepsRunning()
+{
+    Run r;
+    existingDatabase(r);
+    r.start();
+    r.ui.answer(Answer::No);
+    QVERIFY(!r.window().close());
+    QVERIFY(r.window().isVisible());
+    QVERIFY(r.app->workingDatabase().isOpen());
+}
+
+void TestStartup::aboutBoxFromTheMenu()
+{
+    Run r;
+    existingDatabase(r);
+    r.set("MajClub", "03/02/2025");
+    r.prepare = [](Run &run) { run.structure->version = "3.33"; };
+    r.start();
+    QString location;
+    QString version;
+    QString licences;
+    QString clubs;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<AboutBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        location = box->lblInfo(1)->text();
+        version = box->lblInfo(2)->text();
+        licences = box->lblInfo(3)->text();
+        clubs = box->lblInfo(4)->text();
+        box->findChild<QPushButton *>("cmdFermer")->click();
+    });
+    r.window().action(menu::aide(3))->trigger();
+    QCOMPARE(location, r.defaultDb());
+    QCOMPARE(version, QString("3.33"));
+    QCOMPARE(licences, QString(" "));
+    QCOMPARE(clubs, QString("03/02/2025"));
+}
+
+void TestStartup::databaseCommandsFromTheMenu()
+{
+    Run r;
+    existingDatabase(r);
+    r.start();
+    MainWindow &w = r.window();
+
+    w.action(menu::aide(2))->trigger();
+    QCOMPARE(r.ui.messages.last().icon, Icon::Information);
+    QVERIFY(r.ui.lastMessage().startsWith("Ctrl+N : créer un nouvel engagement"));
+
+    w.action(menu::base(2))->trigger();
+    QCOMPARE(r.ui.lastMessage(), QString("Compactage de la base de données terminé avec succés."));
+
+    const QString archive = r.install.path("base/Archive/2025.db");
+    r.ui.answerFile(archive);
+    r.ui.answer(Answer::Ok);
+    r.ui.answer(Answer::No);
+    w.action(menu::base(0))->trigger();
+    QVERIFY(QFileInfo::exists(archive));
+    QCOMPARE(count(r.db(), "tCompetition"), 2);
+
+    w.action(menu::aide(1))->trigger();
+    QCOMPARE(r.ui.lastMessage(), QString("Aucun fichier d'erreur n'a été généré."));
+}
+
+void TestStartup::programsOwnStructureCheck_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: a new database made at start
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("niveau");
+    QTest::newRow("new database") << QString() << Answer::Ok << QString() << 2;
+    QTest::newRow("same version") << "3.33" << Answer::Ok << QString() << 2;
+    QTest::newRow("newer") << "3.40" << Answer::Ok
+                           << "La version de votre base de données est plus récente que celle de QUOREL." << 2;
+    QTest::newRow("older, upgrade refused") << "3.20" << Answer::Cancel << "Votre base de données (V3.20)" << 0;
+}
+
+void TestStartup::programsOwnStructureCheck()
+{
+    QFETCH(QString, stored);
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    QFETCH(int, niveau);
+    Run r;
+    r.realStructure = true;
+    if (!stored.isEmpty()) {
+        QDir().mkpath(r.install.baseFolder());
+        qp::createDatabase(r.defaultDb());
+        Database db;
+        db.open(r.defaultDb());
+        schema::setStructureVersion(db, stored);
+        db.exec("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Cross')");
+        db.exec("INSERT INTO tAthlete (nocompetition, nom, nationalite) VALUES (1, 'Martin', NULL)");
+    }
+    r.set("IntervalMaj", "15");
+    r.ui.answer(answer);
+    r.ui.answer(Answer::No);
+    Application &app = r.start();
+    QCOMPARE(app.context().niveauMenu, niveau);
+    QCOMPARE(r.usableMenus(), niveau == 2);
+    QVERIFY(app.workingDatabase().isOpen());
+    if (message.isEmpty()) {
+        QVERIFY(r.ui.messages.size() <= 1);
+    } else {
+        QVERIFY2(r.ui.messages.first().text.startsWith(message), qPrintable(r.ui.messages.first().text));
+    }
+    // The data patch follows a usable check only.
+    const bool patchAsked = !r.ui.messages.isEmpty() && r.ui.lastMessage().startsWith(kPatchQuestionStart);
+    QCOMPARE(patchAsked, niveau == 2 && !stored.isEmpty());
+}
+
+void TestStartup::femaleFirstNamesFromTheMenu()
+{
+    Run r;
+    r.realStructure = true;
+    r.start();
+    Database &db = r.db();
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe) VALUES ('1', 'A', 'MARIE', 'F'), "
+            "('2', 'B', 'anne', 'F'), ('3', 'C', 'PAUL', 'M')");
+    MainWindow &w = r.window();
+    QVERIFY(w.action(menu::majPrenomsF(0))->isEnabled());
+    QVERIFY(w.action(menu::maj(9))->isEnabled());
+    r.ui.answer(Answer::Yes);
+    w.action(menu::majPrenomsF(0))->trigger();
+    QCOMPARE(db.scalar("SELECT group_concat(prenom) FROM (SELECT prenom FROM tPrenomF ORDER BY prenom)").toString(),
+             QString("Anne,Marie"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
