@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <functional>
 #include <memory>
 
 namespace qp::zip
@@ -97,6 +98,26 @@ FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QStrin
             error = archiveError(z);
     }
     return FilePtr(f);
+}
+
+// Reads a member to its end, handing each block to `sink`; the CRC checked
+// at the end is what refuses a wrong password that passed the header byte.
+bool readMember(zip_file_t *member, QString &error, const std::function<bool(const char *, zip_int64_t)> &sink)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(member, buffer, sizeof buffer);
+        if (n < 0) {
+            const int code = zip_error_code_zip(zip_file_get_error(member));
+            error = code == ZIP_ER_CRC ? QStringLiteral("Mot de passe incorrect ou fichier endommagé")
+                                       : QString::fromUtf8(zip_file_strerror(member));
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!sink(buffer, n))
+            return false;
+    }
 }
 
 bool isInside(const QString &canonicalFolder, const QString &canonicalPath)
@@ -222,22 +243,15 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
-    char buffer[64 * 1024];
-    for (;;) {
-        const zip_int64_t n = zip_fread(member.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            // A wrong password that passed the one-byte check ends here (CRC).
-            const int code = zip_error_code_zip(zip_file_get_error(member.get()));
-            out.cancelWriting();
-            return Result::failure(code == ZIP_ER_CRC ? QStringLiteral("Mot de passe incorrect ou fichier endommagé")
-                                                      : QString::fromUtf8(zip_file_strerror(member.get())));
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
+    bool written = true;
+    if (!readMember(member.get(), error, [&](const char *data, zip_int64_t n) {
+            written = out.write(data, n) == n;
+            return written;
+        })) {
+        out.cancelWriting();
+        if (!written)
             return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
-        }
+        return Result::failure(error);
     }
     if (!out.commit())
         return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
@@ -259,9 +273,10 @@ Result containsFile(const QString &archivePath, const QString &memberName, const
         return Result::failure(archiveError(z.get()));
     const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     if (encrypted && !password.isEmpty()) {
-        // Opening checks the password against the member's header.
+        // The header check is one byte (one wrong password in 256 passes it):
+        // only reading the member through its CRC proves the password.
         FilePtr member = openMember(z.get(), static_cast<zip_uint64_t>(found), password, error);
-        if (!member)
+        if (!member || !readMember(member.get(), error, [](const char *, zip_int64_t) { return true; }))
             return Result::failure(error);
     }
     return Result::success(true);

@@ -129,7 +129,11 @@ void TestZip::wrongPasswordIsRefusedAndLeavesNoFile()
         QVERIFY(!QFile::exists(dir.filePath("out/Ref_EpreuveOff.txt")));
     }
     QVERIFY(!zip::extractFile(archive, "Ref_EpreuveOff.txt", dir.filePath("out"), "").ok);
-    QVERIFY(!zip::containsFile(archive, "Ref_EpreuveOff.txt", "faux0").ok);
+    // The membership test with a password proves it too, not by the header byte alone.
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY2(!zip::containsFile(archive, "Ref_EpreuveOff.txt", QStringLiteral("faux%1").arg(i)).ok,
+                 qPrintable(QString::number(i)));
+    QVERIFY(zip::containsFile(archive, "Ref_EpreuveOff.txt", "secret").found);
     QVERIFY(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
