@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reference/SeasonCalendar.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace qp {
+
+class Database;
+
+// How veteran categories are handled when an athlete's category is computed.
+enum class CategoryMode : int {
+    Plain = 0,   // plain categories only ("VE" for every veteran)
+    Veteran = 1, // the detailed veteran categories (Vx) replace "VE"
+    Master = 2   // exact age, master categories (Mx) only
+};
+
+namespace mCommun {
+
+// Age in the plain and veteran modes: the age the athlete reaches in the
+// season of the reference date, changing on the category change date. Only
+// the birth year counts.
+int AgeSaison(const QDate &naissance, const QDate &reference, const SeasonCalendar &calendar);
+
+// Age in master mode: whole years at the reference date (the birthday itself
+// counts; 29 February falls on 1 March in a common year).
+int AgeExact(const QDate &naissance, const QDate &reference);
+
+// The category of one athlete: the first row of tCategorie whose age range
+// holds the age, for the mode and the sex, official categories first unless
+// `nonOfficielPrioritaire` puts the non-official ones first, then by Ordre.
+// Returns -1 with `categorie` (the code, or Null when none matches) and
+// `trouve` set; on a failure returns the error number and leaves both as they
+// were.
+qint32 CalculCategorie(Database &db, const QDate &naissance, const QDate &reference, bool nonOfficielPrioritaire,
+                       const SeasonCalendar &calendar, CategoryMode mode, const QString &sexe, QVariant &categorie,
+                       bool &trouve);
+
+// True when tCategorie holds the code with Vx set (`veteran`) or Mx set (not
+// `veteran`), and that sex when `sexe` is not empty. A database failure is
+// thrown to the caller.
+bool IsCategorieVxMx(Database &db, const QString &categorie, bool veteran, const QString &sexe = {});
+
+} // namespace mCommun
+} // namespace qp

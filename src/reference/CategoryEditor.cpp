@@ -1,0 +1,155 @@
+#include "reference/CategoryEditor.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+#include "platform/Database.h"
+
+namespace qp {
+
+namespace {
+
+bool vrai(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
+
+CategorieLigne fromRow(const QVariantMap &r)
+{
+    CategorieLigne l;
+    l.categorie = nzText(r.value("categorie"));
+    l.sexe = nzText(r.value("sexe"));
+    l.nomCategorie = r.value("nomcategorie");
+    l.officiel = vrai(r.value("categofficiel"));
+    l.vx = vrai(r.value("vx"));
+    l.mx = vrai(r.value("mx"));
+    l.ordre = r.value("ordre");
+    l.ageDebut = r.value("agedebut");
+    l.ageFin = r.value("agefin");
+    return l;
+}
+
+const QString kSelect = QStringLiteral(
+    "SELECT Categorie, Sexe, NomCategorie, CategOfficiel, Vx, Mx, Ordre, AgeDebut, AgeFin FROM tCategorie");
+
+// A typed whole number: Null when empty; the runtime's conversion otherwise
+// (a text that is no number is refused as the engine refused it).
+QVariant entier(const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
+        return QVariant();
+    const auto n = toNumber(texte);
+    if (!n)
+        rt::raise(rt::kTypeMismatch);
+    const auto l = toLong(*n);
+    if (!l)
+        rt::raise(rt::kOverflow);
+    return *l;
+}
+
+} // namespace
+
+QList<CategorieLigne> CategoryEditor::lignes() const
+{
+    QList<CategorieLigne> out;
+    for (const QVariantMap &r : m_db.rows(kSelect + QStringLiteral(" ORDER BY Ordre, Categorie, Sexe")))
+        out << fromRow(r);
+    return out;
+}
+
+std::optional<CategorieLigne> CategoryEditor::ligne(const QString &categorie, const QString &sexe) const
+{
+    const auto rows = m_db.rows(kSelect + QStringLiteral(" WHERE Categorie = ? AND Sexe = ?"), {categorie, sexe});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return fromRow(rows.first());
+}
+
+qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe, const CategorieSaisie &saisie,
+                                   CategorieLigne *ecrite)
+{
+    try {
+        const auto actuelle = ligne(categorie, sexe);
+        if (!actuelle || actuelle->officiel)
+            rt::raise(rt::kInvalidCall); // the window never offers it
+
+        // Checked in the table's field order, as the row is filled.
+        const QString code = saisie.categorie;
+        if (code == kCodeEnAttente)
+            raiseMessage(639);
+        if (code.isEmpty())
+            raiseMessage(648);
+        schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("categorie"), code);
+        const QString nouveauSexe = saisie.sexe.isEmpty() ? QStringLiteral("T") : saisie.sexe;
+        schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("sexe"), nouveauSexe);
+        const QVariant nom = saisie.nomCategorie.isEmpty() ? QVariant() : QVariant(saisie.nomCategorie);
+        schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("nomcategorie"), nom);
+        const auto ordre = toLong(val(saisie.ordre));
+        if (!ordre)
+            rt::raise(rt::kOverflow);
+        if (*ordre <= 100)
+            raiseMessage(641);
+        const QVariant ageDebut = entier(saisie.ageDebut);
+        const QVariant ageFin = entier(saisie.ageFin);
+
+        const bool autre =
+            m_db.scalar(QStringLiteral("SELECT count(*) FROM tCategorie WHERE Categorie = ? AND Sexe = ? "
+                                       "AND NOT (Categorie = ? AND Sexe = ?)"),
+                        {code, nouveauSexe, categorie, sexe})
+                .toInt() > 0;
+        if (autre)
+            raiseMessage(651);
+        m_db.exec(QStringLiteral("UPDATE tCategorie SET Categorie = ?, Sexe = ?, NomCategorie = ?, Ordre = ?, "
+                                 "AgeDebut = ?, AgeFin = ? WHERE Categorie = ? AND Sexe = ?"),
+                  {code, nouveauSexe, nom, *ordre, ageDebut, ageFin, categorie, sexe});
+        if (ecrite)
+            *ecrite = ligne(code, nouveauSexe).value_or(CategorieLigne{});
+        return -1;
+    } catch (const Error &e) {
+        mError::TraiteErreur(m_ui, e);
+        return e.number();
+    }
+}
+
+std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
+{
+    try {
+        const auto attente =
+            m_db.rows(kSelect + QStringLiteral(" WHERE Categorie = ? ORDER BY Sexe"), {kCodeEnAttente});
+        if (!attente.isEmpty()) {
+            Ajout a{fromRow(attente.first()), false};
+            mError::TraiteErreur(m_ui, messageError(640));
+            return a;
+        }
+        m_db.exec(QStringLiteral("INSERT INTO tCategorie (Categorie, Sexe, CategOfficiel, Vx, Mx, Ordre) "
+                                 "VALUES (?, 'T', 0, 0, 0, 99999)"),
+                  {kCodeEnAttente});
+        return Ajout{ligne(kCodeEnAttente, QStringLiteral("T")).value_or(CategorieLigne{}), true};
+    } catch (const Error &e) {
+        mError::TraiteErreur(m_ui, e);
+        return std::nullopt;
+    }
+}
+
+QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pair<QString, QString>> &categories)
+{
+    QList<std::pair<QString, QString>> supprimees;
+    try {
+        Transaction t(m_db);
+        for (const auto &c : categories) {
+            if (m_db.exec(QStringLiteral("DELETE FROM tCategorie WHERE Categorie = ? AND Sexe = ? "
+                                         "AND COALESCE(CategOfficiel, 0) = 0"),
+                          {c.first, c.second}) > 0)
+                supprimees << c;
+        }
+        t.commit();
+        return supprimees;
+    } catch (const Error &e) {
+        mError::TraiteErreur(m_ui, e);
+        return {};
+    }
+}
+
+QString CategoryEditor::libelleNombre(qsizetype n)
+{
+    return QString::number(n) + QStringLiteral(" catégorie") + (n > 1 ? QStringLiteral("s") : QString());
+}
+
+} // namespace qp

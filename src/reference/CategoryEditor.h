@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+
+namespace qp {
+
+class Database;
+class Interaction;
+
+// One row of tCategorie as the category window shows it.
+struct CategorieLigne {
+    QString categorie;
+    QString sexe; // "M", "F", or "T" (both sexes)
+    QVariant nomCategorie;
+    bool officiel = false;
+    bool vx = false;
+    bool mx = false;
+    QVariant ordre;
+    QVariant ageDebut;
+    QVariant ageFin;
+
+    // Key of its list item: code, sex and "_C" (SEM_C).
+    QString cle() const { return categorie + sexe + QStringLiteral("_C"); }
+};
+
+// The texts typed in the category window's frame.
+struct CategorieSaisie {
+    QString categorie;
+    QString sexe; // empty: both sexes
+    QString nomCategorie;
+    QString ordre;
+    QString ageDebut;
+    QString ageFin;
+};
+
+// The rules of the category window: official categories are protected, a new
+// category is a pending row coded "XXXXX" until it is saved under a real code,
+// and non-official categories come after order 100. Failures are reported
+// through the interaction port (warning box) and returned as numbers.
+class CategoryEditor {
+public:
+    static inline const QString kCodeEnAttente = QStringLiteral("XXXXX");
+
+    CategoryEditor(Database &db, Interaction &ui) : m_db(db), m_ui(ui) {}
+
+    // Every category, by Ordre.
+    QList<CategorieLigne> lignes() const;
+    std::optional<CategorieLigne> ligne(const QString &categorie, const QString &sexe) const;
+
+    // Writes the typed values into the row (categorie, sexe). -1 on success
+    // (`ecrite` receives the row as stored), else the number of the error,
+    // which was shown: 639 the pending code, 648 an empty code, 641 an order
+    // not above 100, 651 a code and sex already used, 714 a text too long.
+    qint32 enregistrer(const QString &categorie, const QString &sexe, const CategorieSaisie &saisie,
+                       CategorieLigne *ecrite = nullptr);
+
+    // Adds the pending row ("XXXXX", "T", order 99999). When one already
+    // exists, reports 640 and gives that one with `nouvelle` false.
+    struct Ajout {
+        CategorieLigne ligne;
+        bool nouvelle = false;
+    };
+    std::optional<Ajout> ajouter();
+
+    // Deletes the non-official categories among those given, in one
+    // transaction; official ones are never deleted. The deleted ones.
+    QList<std::pair<QString, QString>> supprimer(const QList<std::pair<QString, QString>> &categories);
+
+    // "1 catégorie", "12 catégories".
+    static QString libelleNombre(qsizetype n);
+
+private:
+    Database &m_db;
+    Interaction &m_ui;
+};
+
+} // namespace qp

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/Runtime.h"
+#include "reference/PickList.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace qp {
+
+class Database;
+
+// Separator that follows every item of a stored list ("SE", code 5, "EA", code 5).
+inline const QChar kSeparateurListe = QChar(5);
+
+// Key of the all-categories item of a category list view.
+inline const QString kCleToutesCategories = QStringLiteral("TC_C");
+
+// A set of category codes, upper case, in the order read.
+using CategoryDict = OrderedMap<QString>;
+
+// An IN list with bound values: "(?,?,?)" and its values.
+struct SqlInList {
+    QString sql;
+    QVariantList params;
+    bool isEmpty() const { return sql.isEmpty(); }
+};
+
+namespace mFonction {
+
+// The stored list text of the ticked items of a category list view (the
+// all-categories item alone gives "TC"), or of the dictionary's keys when no
+// list view is given; Null when nothing is ticked or given.
+QVariant GetListeCategorieTexte(const PickList *listView, const CategoryDict *dico = nullptr);
+
+// The set held by a list text; "VE" brings in every veteran code of
+// tCategorie. No dictionary for a Null or empty text. Database failures are
+// thrown.
+std::optional<CategoryDict> GetDicoCategorie(Database &db, const QVariant &liste);
+
+bool IsCategorieInListe(Database &db, const QString &categorie, const QVariant &liste);
+
+// "SE-EA-M35", "TC", or "".
+QString GetLibListeCategorie(Database &db, const QVariant &liste);
+
+// The SQL IN list of the set: "('','SE','V4')", or "" for no set or all
+// categories (no condition). Codes are written as SQL literals (an
+// apostrophe is doubled).
+QString GetSqlInCategorie(Database &db, const QVariant &liste);
+// The same with bound values: "(?,?,?)" and the codes, the first one empty.
+SqlInList GetSqlInCategorieParams(Database &db, const QVariant &liste);
+
+// Applies a tick of the all-categories item: the other items are greyed and
+// ticked while it is ticked, ungreyed (ticks kept) when it is unticked.
+void GererCocheToutesCategories(PickList &listView, qsizetype itemIndex);
+
+// Ticks or unticks every item and lets the owner apply its own rule to each.
+void CocherToutesCategories(PickList &listView, const std::function<void(PickList &, qsizetype)> &gestionCategAut,
+                            bool coche);
+
+// "ABC De Fg (Esp)": last name in upper case, first name in proper case and
+// the nationality suffix.
+QString GetNomAffiche(const QString &nom, const QString &prenom, const QVariant &nationalite);
+
+// "(Esp)", or "" for no nationality or "Fra".
+QString GetLibNationalite(const QVariant &nationalite);
+
+} // namespace mFonction
+
+namespace mCommun {
+
+// True when the text (trimmed, upper case) is a non-empty run of the 20
+// two-letter category-and-sex codes of the official events (SM, SF, VM...).
+bool IsListeCategorieValide(const QString &codes);
+
+// Bit mask of a text of category-and-sex codes (SM = 32768, TF = 1048576...),
+// trimmed; unknown pieces add nothing, a code given twice adds twice.
+qint32 GetMasqueCategorie(const QString &codes);
+
+} // namespace mCommun
+} // namespace qp

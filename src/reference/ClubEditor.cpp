@@ -1,0 +1,182 @@
+#include "reference/ClubEditor.h"
+
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+#include "platform/Database.h"
+#include "reference/Clubs.h"
+
+#include <QSqlQuery>
+
+namespace qp {
+
+namespace {
+
+QList<RefNommee> refs(Database &db, const QString &sql, const QVariantList &params)
+{
+    QList<RefNommee> out;
+    QSqlQuery q = db.query(sql, params);
+    while (q.next())
+        out.append({nzText(q.value(0)), nzText(q.value(1))});
+    return out;
+}
+
+QVariant nullSiVide(const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+// A box's text: an empty box stores the empty text, not Null.
+QVariant texte(const QString &t) { return t.isNull() ? QString("") : t; }
+
+void verifier(const QString &table, const QString &champ, const QString &valeur)
+{
+    schema::checkValueLength(table, champ, valeur);
+}
+
+} // namespace
+
+QList<LigueRef> ClubEditor::ligues() const
+{
+    QList<LigueRef> out;
+    for (const QVariantMap &r : m_db.rows(QStringLiteral("SELECT NoLigue, NomLigue, NoInterRegion FROM tLigue ORDER BY rowid")))
+        out.append({nzText(r.value("noligue")), nzText(r.value("nomligue")), nzText(r.value("nointerregion"))});
+    return out;
+}
+
+QList<RefNommee> ClubEditor::departements(const QString &noLigue) const
+{
+    return refs(m_db, QStringLiteral("SELECT NoDept, NomDept FROM tDept WHERE NoLigue = ? ORDER BY NomDept, NoDept"),
+                {noLigue});
+}
+
+QList<RefNommee> ClubEditor::clubsMaitres(const QString &noLigue) const
+{
+    return refs(m_db,
+                QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE %1 AND NoLigue = ? ORDER BY NomClub, NoClub")
+                    .arg(sqlSansClubMaitre()),
+                {noLigue});
+}
+
+QList<RefNommee> ClubEditor::clubs() const
+{
+    return refs(m_db, QStringLiteral("SELECT NoClub, NomClub FROM tClub ORDER BY NomClub, NoClub"), {});
+}
+
+std::optional<ClubFiche> ClubEditor::fiche(const QString &noClub) const
+{
+    const auto club = m_db.rows(QStringLiteral("SELECT * FROM tClub WHERE NoClub = ?"), {noClub});
+    if (club.isEmpty())
+        return std::nullopt;
+    ClubFiche f{club.first(), std::nullopt};
+    const auto contact = m_db.rows(QStringLiteral("SELECT * FROM tClubInfo WHERE NoClub = ?"), {noClub});
+    if (!contact.isEmpty())
+        f.contact = contact.first();
+    return f;
+}
+
+std::optional<QDate> ClubEditor::dateRadiation(const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
+        return std::nullopt;
+    return parseDate(texte);
+}
+
+QString ClubEditor::creer(const QString &prefixe, const ClubSaisie &saisie)
+{
+    Transaction t(m_db);
+    const QString numero = mCommun::GetNoClubLibre(m_db, prefixe);
+    ecrire(numero, saisie, true);
+    t.commit();
+    return numero;
+}
+
+void ClubEditor::modifier(const QString &noClub, const ClubSaisie &saisie)
+{
+    Transaction t(m_db);
+    ecrire(noClub, saisie, false);
+    t.commit();
+}
+
+void ClubEditor::supprimer(const QString &noClub)
+{
+    Transaction t(m_db);
+    m_db.exec(QStringLiteral("DELETE FROM tClub WHERE NoClub = ?"), {noClub});
+    // The contact row goes with its club: a later club of the same number
+    // gets its own.
+    m_db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE NoClub = ?"), {noClub});
+    t.commit();
+}
+
+void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau)
+{
+    const QString tClub = QStringLiteral("tClub");
+    verifier(tClub, QStringLiteral("nomclub"), s.nomClub);
+    verifier(tClub, QStringLiteral("sigleclub"), s.sigleClub);
+    verifier(tClub, QStringLiteral("nature"), s.nature);
+    const QString tInfo = QStringLiteral("tClubInfo");
+    const std::pair<const char *, const QString *> contacts[] = {
+        {"correspondant", &s.correspondant}, {"adresse1", &s.adresse1}, {"adresse2", &s.adresse2},
+        {"codepostal", &s.codePostal},       {"ville", &s.ville},       {"tel", &s.tel},
+        {"fax", &s.fax},                     {"email", &s.email}};
+    for (const auto &c : contacts)
+        verifier(tInfo, QString::fromLatin1(c.first), *c.second);
+
+    QVariant interRegion;
+    if (!s.noLigue.isEmpty())
+        interRegion = m_db.scalar(QStringLiteral("SELECT NoInterRegion FROM tLigue WHERE NoLigue = ?"), {s.noLigue});
+    const QVariant maitre = s.clubMaitre ? QVariant() : nullSiVide(s.noClubMaitre);
+    QVariant dateRadie;
+    if (!s.clubActif) {
+        const auto d = dateRadiation(s.dateRadiation);
+        if (d && !d->isValid())
+            throw Error(rt::kTypeMismatch, QStringLiteral("La date de radiation n'est pas valide"));
+        if (d)
+            dateRadie = *d;
+    }
+
+    QString sigleMaitre;
+    if (maitre.isNull()) {
+        // Its sub-sections show the new sigle at once.
+        for (const QVariantMap &sous :
+             m_db.rows(QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE NoClubMaitre = ? AND NoClub <> ?"),
+                       {noClub, noClub}))
+            m_db.exec(QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
+                      {mCommun::GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub),
+                       sous.value("noclub")});
+    } else {
+        sigleMaitre = nzText(m_db.scalar(QStringLiteral("SELECT SigleClub FROM tClub WHERE NoClub = ?"), {maitre}));
+    }
+    const QString libelle = mCommun::GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre);
+
+    const QVariantList valeurs = {texte(s.sigleClub), texte(s.nomClub), interRegion, nullSiVide(s.noLigue),
+                                  texte(s.nature), maitre,
+                                  Database::toStored(s.clubActif), dateRadie, Database::toStored(s.clubEtranger),
+                                  libelle, noClub};
+    if (nouveau) {
+        m_db.exec(QStringLiteral("INSERT INTO tClub (SigleClub, NomClub, InterRegion, NoLigue, Nature, NoClubMaitre, "
+                                 "ClubActif, DateRadie, ClubEtranger, LibImpClubMSL, NoClub) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                  valeurs);
+    } else {
+        m_db.exec(QStringLiteral("UPDATE tClub SET SigleClub = ?, NomClub = ?, InterRegion = ?, NoLigue = ?, "
+                                 "Nature = ?, NoClubMaitre = ?, ClubActif = ?, DateRadie = ?, ClubEtranger = ?, "
+                                 "LibImpClubMSL = ? WHERE NoClub = ?"),
+                  valeurs);
+    }
+
+    // The contact row: replaced on creation (a row left by an older deletion
+    // must not be taken over), created when an edited club has none.
+    if (nouveau)
+        m_db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE NoClub = ?"), {noClub});
+    const QVariantList contact = {texte(s.correspondant), texte(s.adresse1), texte(s.adresse2),
+                                  texte(s.codePostal),    texte(s.ville),    texte(s.tel),
+                                  texte(s.fax),           texte(s.email),    noClub};
+    const int modifiees =
+        nouveau ? 0
+                : m_db.exec(QStringLiteral("UPDATE tClubInfo SET Correspondant = ?, Adresse1 = ?, Adresse2 = ?, "
+                                           "CodePostal = ?, Ville = ?, Tel = ?, Fax = ?, Email = ? WHERE NoClub = ?"),
+                            contact);
+    if (modifiees == 0)
+        m_db.exec(QStringLiteral("INSERT INTO tClubInfo (Correspondant, Adresse1, Adresse2, CodePostal, Ville, Tel, "
+                                 "Fax, Email, NoClub) VALUES (?,?,?,?,?,?,?,?,?)"),
+                  contact);
+}
+
+} // namespace qp

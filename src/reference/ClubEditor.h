@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace qp {
+
+class Database;
+
+// A code and its name in a pick list (league, department, club).
+struct RefNommee {
+    QString numero;
+    QString nom;
+};
+
+struct LigueRef {
+    QString noLigue;
+    QString nomLigue;
+    QString noInterRegion;
+};
+
+// What the club window's tab holds.
+struct ClubSaisie {
+    QString nomClub;
+    QString sigleClub;
+    QString nature;
+    QString noLigue;        // empty: none chosen
+    bool clubMaitre = true; // a master club, else a sub-section of noClubMaitre
+    QString noClubMaitre;
+    bool clubActif = false;
+    QString dateRadiation; // typed date, used while the club is not active
+    bool clubEtranger = false;
+    QString correspondant;
+    QString adresse1;
+    QString adresse2;
+    QString ville;
+    QString codePostal;
+    QString tel;
+    QString fax;
+    QString email;
+};
+
+// A club with its contact row, as stored.
+struct ClubFiche {
+    QVariantMap club;                   // tClub fields, lower-case names
+    std::optional<QVariantMap> contact; // tClubInfo row, when there is one
+};
+
+// The stored side of the club window: local numbering, the club and contact
+// rows and the print labels of a club and of a master club's sub-sections.
+// Each save or deletion is one transaction; failures are thrown (qp::Error).
+class ClubEditor {
+public:
+    explicit ClubEditor(Database &db) : m_db(db) {}
+
+    QList<LigueRef> ligues() const;                            // the table's order
+    QList<RefNommee> departements(const QString &noLigue) const; // by name
+    QList<RefNommee> clubsMaitres(const QString &noLigue) const; // master clubs of the league, by name
+    QList<RefNommee> clubs() const;                            // every club, by name
+    std::optional<ClubFiche> fiche(const QString &noClub) const;
+
+    // Creates a club numbered after `prefixe` (department, or three blanks)
+    // with its own contact row; returns its number.
+    QString creer(const QString &prefixe, const ClubSaisie &saisie);
+    // Stores the edits of a club and its contact row (created when missing).
+    void modifier(const QString &noClub, const ClubSaisie &saisie);
+    // Deletes a club and its contact row; its sub-sections and the numbers
+    // held by athletes, teams and licensees are left as they are.
+    void supprimer(const QString &noClub);
+
+    // A typed radiation date: nothing for an empty text, an invalid date for
+    // a text that is not a date.
+    static std::optional<QDate> dateRadiation(const QString &texte);
+
+private:
+    void ecrire(const QString &noClub, const ClubSaisie &saisie, bool nouveau);
+    Database &m_db;
+};
+
+} // namespace qp

@@ -1,0 +1,74 @@
+#include "reference/Nationalities.h"
+
+#include "core/Runtime.h"
+#include "platform/Database.h"
+#include "reference/SqlText.h"
+
+#include <QSqlQuery>
+
+namespace qp::mCommun {
+
+void RemplirListeNationalite(Database &db, PickList &combo, bool avecLibelle, bool choixVide, int &maxLongueur,
+                             const QString &saisie)
+{
+    QString sql = QStringLiteral("SELECT Nationalite, LibNationalite FROM tNationalite");
+    QVariantList params;
+    if (!saisie.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + likePrefixCondition(QStringLiteral("Nationalite"));
+        params << likePrefix(saisie.left(3));
+    }
+    sql += QStringLiteral(" ORDER BY Nationalite");
+    QSqlQuery q = db.query(sql, params);
+    combo.clear();
+    if (choixVide)
+        combo.addText(QString(""));
+    while (q.next()) {
+        QString t = nzText(q.value(0));
+        if (avecLibelle)
+            t += QStringLiteral(" - ") + nzText(q.value(1));
+        if (t.size() > maxLongueur)
+            maxLongueur = static_cast<int>(t.size());
+        combo.addText(t);
+    }
+}
+
+QMap<qint32, QString> GetDicoStatutNationalite()
+{
+    return {{0, QStringLiteral("Français non muté")},          {1, QStringLiteral("Etranger non muté")},
+            {2, QStringLiteral("Etranger non AELE non muté")}, {3, QStringLiteral("Français muté")},
+            {4, QStringLiteral("Etranger AELE muté")},         {5, QStringLiteral("Etranger non AELE muté")}};
+}
+
+QString GetLibStatutNationalite(qint32 code)
+{
+    // Built once and kept: the labels never change during a run.
+    static const QMap<qint32, QString> libelles = GetDicoStatutNationalite();
+    return libelles.value(code, QString(""));
+}
+
+void RemplirComboStatutNationalite(PickList &combo, qint32 code)
+{
+    combo.clear();
+    const auto statuts = GetDicoStatutNationalite();
+    for (auto it = statuts.cbegin(); it != statuts.cend(); ++it)
+        combo.addText(it.value(), it.key());
+    if (code >= 0 && code < combo.size())
+        combo.selected = code;
+}
+
+QString GetCodeNiveauRecord(const QString &niveau)
+{
+    if (niveau == QLatin1String("M"))
+        return QStringLiteral("MO");
+    if (niveau == QLatin1String("E"))
+        return QStringLiteral("EU");
+    if (niveau == QLatin1String("N"))
+        return QStringLiteral("NA");
+    if (niveau == QLatin1String("R"))
+        return QStringLiteral("RG");
+    if (niveau == QLatin1String("D"))
+        return QStringLiteral("DP");
+    return QString("");
+}
+
+} // namespace qp::mCommun

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reference/PickList.h"
+
+#include <QMap>
+#include <QString>
+
+namespace qp {
+
+class Database;
+
+namespace mCommun {
+
+// Nationalities by code: "Fra" or "Fra - France"; a typed text keeps those
+// whose code begins with its first three characters (matched literally).
+void RemplirListeNationalite(Database &db, PickList &combo, bool avecLibelle, bool choixVide, int &maxLongueur,
+                             const QString &saisie = {});
+
+// The six nationality statuses (CodeEtranger 0 to 5) and their labels.
+QMap<qint32, QString> GetDicoStatutNationalite();
+// The label of a status, "" outside 0 to 5.
+QString GetLibStatutNationalite(qint32 code);
+// The six labels with their codes as item data; selects `code` when >= 0.
+void RemplirComboStatutNationalite(PickList &combo, qint32 code);
+
+// Level code of a record level letter: "M" MO, "E" EU, "N" NA, "R" RG,
+// "D" DP; "" for anything else (case counts).
+QString GetCodeNiveauRecord(const QString &niveau);
+
+} // namespace mCommun
+} // namespace qp

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "reference/AthleteLookup.h"
+#include "reference/SeasonCalendar.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+namespace qp {
+
+struct AppContext;
+class Database;
+class Interaction;
+
+// The season calendar of the start-up copies of the settings (1 November
+// and 1 January where a copy is 0).
+SeasonCalendar calendrierSaison(const AppContext &ctx);
+
+// The entry points through which the program reaches the reference services
+// with its working database, settings and messages.
+namespace mSpecifique {
+
+// The age category of a typed birth date or year ("" gives Null at once):
+// veteran mode when `vx`, else master mode when `mx` (then plain categories
+// when no master one matches). An unreadable birth text or a failure shows
+// the error dialog ("GetCategorieCalcul", comment 1163) and gives Null.
+QVariant GetCategorieCalcul(Database &db, Interaction &ui, const SeasonCalendar &calendar, const QString &naissance,
+                            const QDate &reference, bool nonOfficielPrioritaire, bool vx, bool mx,
+                            const QString &sexe, bool &trouve);
+QVariant GetCategorieCalcul(AppContext &ctx, const QString &naissance, const QDate &reference,
+                            bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe, bool &trouve);
+
+bool IsCategorieVxMx(AppContext &ctx, const QString &categorie, bool veteran, const QString &sexe = {});
+
+// The club-maître option in force: the setting while the qualifiables window
+// is the active child ("fQualifiable") or no competition is open (no
+// `clubMaitreCompetition`), else the selected competition's ClubMaitre.
+bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive,
+                       std::optional<bool> clubMaitreCompetition);
+
+// The club itself or its master club: `clubLuiMeme` when given, else the
+// master club exactly when `clubMaitreActif`. -1 found, 0 not, else the error.
+qint32 GetClubAvecMaitre(Database &db, const QVariant &noClub, QVariantMap &row, std::optional<bool> clubLuiMeme,
+                         bool clubMaitreActif);
+
+// True when the competition exists and authorises the licence type.
+bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint32 noCompetition);
+
+// -1 when the licence number is valid (at most 10 characters, neither ' nor
+// "); else 0, with message 626 in `message` (shown when `afficher`).
+// `maxLongueur` receives 10.
+qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message,
+                          int &maxLongueur);
+
+// Moves the competition's athletes to their master clubs (or back).
+qint32 MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre);
+
+// The athlete search with the licensee rows carrying their birth date as
+// `anneenaissance`.
+qint32 RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
+                          bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition);
+
+// Licence type of a new entry row.
+QString GetTypeLicenceDefaut();
+
+// Recomputes every club's print label; the error is shown. -1 or its number.
+qint32 MajLibelleClubMaitre(AppContext &ctx);
+// Fills the missing real clubs of a competition's athletes; 0 after a
+// failure that was shown.
+qint32 MajClubReelAthlete(AppContext &ctx, qint32 noCompetition);
+
+QString GetListeTypeLicenceAut(AppContext &ctx, qint32 masque);
+
+// Hook called when a shared window opens (true) and closes (false).
+void EvenementFormCommun(bool ouverture);
+
+} // namespace mSpecifique
+
+namespace mFonction {
+
+// The options of a competition for the category recomputation.
+struct OptionsCategorie {
+    bool nonOfficielPrioritaire = false; // CalculCategNOff
+    bool vx = false;                     // CategorieVx
+    bool mx = false;                     // CategorieMx
+    QDate reference;                     // DebutCompetition
+};
+
+// Tables whose rows carry an athlete's birth text, sex and category.
+enum class TableAthletes { Athlete, Qualifiable };
+
+// Recomputes and stores the category of the rows of `table` (the athletes of
+// `noCompetition`, or every row when none is given) in one transaction. With
+// a competition, its options and start date; without, the settings' veteran
+// scheme and each row's own DebutCompetition. With a selection, only the rows
+// whose key value followed by "C" is in it. A row whose category cannot be
+// computed gets Null after the error dialog; any other failure rolls
+// everything back and is reported.
+void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
+                          const std::optional<OptionsCategorie> &competition,
+                          const QSet<QString> *selection = nullptr);
+
+} // namespace mFonction
+} // namespace qp

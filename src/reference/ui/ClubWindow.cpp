@@ -1,0 +1,474 @@
+#include "reference/ui/ClubWindow.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "platform/Interaction.h"
+#include "reference/Clubs.h"
+#include "reference/ReferenceAdapter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qp {
+
+namespace {
+
+QString nom(const char *base, int n) { return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n); }
+
+QString valeur(const QComboBox *combo)
+{
+    return combo->currentIndex() >= 0 ? combo->currentData().toString() : QString();
+}
+
+// Selects the entry holding that code; false (combo unchanged) when none does.
+bool choisir(QComboBox *combo, const QString &code)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i).toString().compare(code, Qt::CaseInsensitive) == 0) {
+            combo->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void remplir(QComboBox *combo, const QList<RefNommee> &refs)
+{
+    const QSignalBlocker bloque(combo);
+    combo->clear();
+    for (const RefNommee &r : refs)
+        combo->addItem(r.nom, r.numero);
+    combo->setCurrentIndex(-1);
+}
+
+const QString kDateInvalide = QStringLiteral("La date de radiation n'est pas valide");
+
+} // namespace
+
+ClubWindow::ClubWindow(Database &db, Interaction &ui, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_editeur(db), m_ui(ui)
+{
+    setObjectName(QStringLiteral("fCommunGestClub"));
+    setWindowTitle(QStringLiteral("Gestion des clubs"));
+    setModal(true);
+
+    m_onglets = new QTabWidget(this);
+    m_onglets->setObjectName(QStringLiteral("sstClub"));
+    m_onglets->addTab(construireOnglet(0), QStringLiteral("Création d'un club"));
+    m_onglets->addTab(construireOnglet(1), QStringLiteral("Modification / Suppression d'un club"));
+    connect(m_onglets, &QTabWidget::currentChanged, this, [this](int n) {
+        if (n == 0 || n == 1)
+            m_tab[n].nomClub->setFocus();
+    });
+
+    m_fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    m_fermer->setObjectName(QStringLiteral("cmdFermer"));
+    connect(m_fermer, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *bas = new QHBoxLayout;
+    bas->addStretch();
+    bas->addWidget(m_fermer);
+    auto *principal = new QVBoxLayout(this);
+    principal->addWidget(m_onglets);
+    principal->addLayout(bas);
+
+    // Opening: the leagues, then the clubs (tab 1 shows the first by name);
+    // tab 0 starts as a master club.
+    chargerLigues();
+    chargerClubs(QString());
+    m_tab[0].clubMaitre->setChecked(true);
+    appliquerVisibilite(0);
+    appliquerVisibilite(1);
+}
+
+QWidget *ClubWindow::construireOnglet(int n)
+{
+    auto *page = new QWidget;
+    Onglet &t = m_tab[n];
+    auto ligne = [page](const char *base, int n, int longueur) {
+        auto *e = new QLineEdit(page);
+        e->setObjectName(nom(base, n));
+        if (longueur > 0)
+            e->setMaxLength(longueur);
+        return e;
+    };
+
+    auto *layout = new QVBoxLayout(page);
+    if (n == 1) {
+        auto *selection = new QGroupBox(QStringLiteral("Sélection du club"), page);
+        selection->setObjectName(QStringLiteral("fraSelectClub"));
+        auto *h = new QHBoxLayout(selection);
+        m_selectClub = new QComboBox(selection);
+        m_selectClub->setObjectName(QStringLiteral("dbcSelectClub"));
+        m_selectClub->setMinimumWidth(260);
+        m_noClub = new QLabel(selection);
+        m_noClub->setObjectName(QStringLiteral("lblNoClub"));
+        h->addWidget(m_selectClub, 1);
+        h->addWidget(m_noClub);
+        layout->addWidget(selection);
+        connect(m_selectClub, &QComboBox::activated, this, [this] { afficherClub(valeur(m_selectClub)); });
+    }
+
+    auto *base = new QGroupBox(QStringLiteral("Information de base"), page);
+    base->setObjectName(nom("fraInfoBase", n));
+    auto *fb = new QFormLayout(base);
+    t.nomClub = ligne("txtNomClub", n, 30);
+    fb->addRow(QStringLiteral("Nom du club"), t.nomClub);
+    t.sigleClub = ligne("txtSigleClub", n, 10);
+    fb->addRow(QStringLiteral("Sigle du club"), t.sigleClub);
+    t.interRegion = new QLabel(base);
+    t.interRegion->setObjectName(nom("lblValInterRegion", n));
+    fb->addRow(QStringLiteral("InterRégion"), t.interRegion);
+    t.nature = ligne("txtNature", n, 1);
+    fb->addRow(QStringLiteral("Nature"), t.nature);
+    t.ligue = new QComboBox(base);
+    t.ligue->setObjectName(nom("dbcLigue", n));
+    fb->addRow(QStringLiteral("Ligue"), t.ligue);
+    t.dept = new QComboBox(base);
+    t.dept->setObjectName(nom("dbcDept", n));
+    fb->addRow(QStringLiteral("Département"), t.dept);
+    t.clubMaitre = new QCheckBox(QStringLiteral("Club maître"), base);
+    t.clubMaitre->setObjectName(nom("chkClubM", n));
+    fb->addRow(QString(), t.clubMaitre);
+    t.libelleClubM = new QLabel(QStringLiteral("Nom du club maître"), base);
+    t.libelleClubM->setObjectName(nom("lblClubM", n));
+    t.clubM = new QComboBox(base);
+    t.clubM->setObjectName(nom("dbcClubM", n));
+    t.noClubMaitre = new QLabel(base);
+    t.noClubMaitre->setObjectName(nom("lblNoClubMaitre", n));
+    auto *maitre = new QHBoxLayout;
+    maitre->addWidget(t.clubM, 1);
+    maitre->addWidget(t.noClubMaitre);
+    fb->addRow(t.libelleClubM, maitre);
+    t.clubActif = new QCheckBox(QStringLiteral("Club actif"), base);
+    t.clubActif->setObjectName(nom("chkClubActif", n));
+    fb->addRow(QString(), t.clubActif);
+    t.libelleDate = new QLabel(QStringLiteral("Date radiation"), base);
+    t.libelleDate->setObjectName(nom("lblDateRadiation", n));
+    t.dateRadiation = ligne("txtDateRadiation", n, 10);
+    t.dateRadiation->installEventFilter(this);
+    fb->addRow(t.libelleDate, t.dateRadiation);
+    t.clubEtranger = new QCheckBox(QStringLiteral("Club étranger"), base);
+    t.clubEtranger->setObjectName(nom("chkClubEtranger", n));
+    fb->addRow(QString(), t.clubEtranger);
+
+    auto *comp = new QGroupBox(QStringLiteral("Information complémentaire"), page);
+    comp->setObjectName(nom("fraInfoComp", n));
+    auto *fc = new QFormLayout(comp);
+    t.correspondant = ligne("txtCorrespondant", n, 0);
+    fc->addRow(QStringLiteral("Correspondant"), t.correspondant);
+    t.adresse1 = ligne("txtAdresse1", n, 35);
+    fc->addRow(QStringLiteral("Adresse 1"), t.adresse1);
+    t.adresse2 = ligne("txtAdresse2", n, 35);
+    fc->addRow(QStringLiteral("Adresse 2"), t.adresse2);
+    t.ville = ligne("txtVille", n, 30);
+    fc->addRow(QStringLiteral("Ville"), t.ville);
+    t.codePostal = ligne("txtCodePostal", n, 0);
+    fc->addRow(QStringLiteral("Code Postal"), t.codePostal);
+    t.tel = ligne("txtTel", n, 10);
+    fc->addRow(QStringLiteral("Tel"), t.tel);
+    t.fax = ligne("txtFax", n, 10);
+    fc->addRow(QStringLiteral("Fax"), t.fax);
+    t.email = ligne("txtEmail", n, 40);
+    fc->addRow(QStringLiteral("Email"), t.email);
+
+    auto *cadres = new QHBoxLayout;
+    cadres->addWidget(base);
+    cadres->addWidget(comp);
+    layout->addLayout(cadres);
+
+    auto *boutons = new QHBoxLayout;
+    boutons->addStretch();
+    t.enregistrer = new QPushButton(QStringLiteral("Enregistrer"), page);
+    t.enregistrer->setObjectName(nom("cmdEnregistrer", n));
+    boutons->addWidget(t.enregistrer);
+    if (n == 1) {
+        m_supprimer = new QPushButton(QStringLiteral("Supprimer"), page);
+        m_supprimer->setObjectName(QStringLiteral("cmdSupprimer"));
+        boutons->addWidget(m_supprimer);
+        connect(m_supprimer, &QPushButton::clicked, this, &ClubWindow::supprimer);
+    }
+    layout->addLayout(boutons);
+
+    connect(t.enregistrer, &QPushButton::clicked, this, [this, n] { enregistrer(n); });
+    connect(t.clubMaitre, &QCheckBox::toggled, this, [this, n] { appliquerVisibilite(n); });
+    connect(t.clubActif, &QCheckBox::toggled, this, [this, n] { appliquerVisibilite(n); });
+    connect(t.ligue, &QComboBox::activated, this, [this, n] {
+        const QString ligue = valeur(m_tab[n].ligue);
+        m_ligueChoisie = ligue;
+        RemplirListeDeptLigue(n, ligue);
+        RemplirListeClubMaitreLigue(ligue);
+    });
+    connect(t.clubM, &QComboBox::currentIndexChanged, this,
+            [this, n] { m_tab[n].noClubMaitre->setText(valeur(m_tab[n].clubM)); });
+    return page;
+}
+
+int ClubWindow::InitForm()
+{
+    mSpecifique::EvenementFormCommun(true);
+    const int r = exec();
+    mSpecifique::EvenementFormCommun(false);
+    return r;
+}
+
+void ClubWindow::appliquerVisibilite(int n)
+{
+    Onglet &t = m_tab[n];
+    const bool maitre = t.clubMaitre->isChecked();
+    t.libelleClubM->setHidden(maitre);
+    t.clubM->setHidden(maitre);
+    t.noClubMaitre->setHidden(maitre);
+    const bool actif = t.clubActif->isChecked();
+    t.libelleDate->setHidden(actif);
+    t.dateRadiation->setHidden(actif);
+}
+
+void ClubWindow::chargerLigues()
+{
+    const auto ligues = m_editeur.ligues();
+    for (Onglet &t : m_tab) {
+        const QString avant = valeur(t.ligue);
+        const QSignalBlocker bloque(t.ligue);
+        t.ligue->clear();
+        for (const LigueRef &l : ligues)
+            t.ligue->addItem(l.nomLigue, l.noLigue);
+        if (avant.isEmpty() || !choisir(t.ligue, avant))
+            t.ligue->setCurrentIndex(t.ligue->count() > 0 ? 0 : -1);
+    }
+}
+
+void ClubWindow::chargerClubs(const QString &aSelectionner)
+{
+    remplir(m_selectClub, m_editeur.clubs());
+    if (m_selectClub->count() == 0) {
+        m_clubAffiche.clear();
+        m_noClub->clear();
+        return;
+    }
+    if (aSelectionner.isEmpty() || !choisir(m_selectClub, aSelectionner))
+        m_selectClub->setCurrentIndex(0);
+    afficherClub(valeur(m_selectClub));
+}
+
+void ClubWindow::remplirDepts(QComboBox *combo, const QList<RefNommee> &depts, bool proposerPremier)
+{
+    const QString avant = valeur(combo);
+    remplir(combo, depts);
+    if (proposerPremier && combo->count() > 0)
+        combo->setCurrentIndex(0);
+    else if (!avant.isEmpty())
+        choisir(combo, avant);
+}
+
+void ClubWindow::remplirMaitres(int n, const QList<RefNommee> &maitres, bool garderChoix)
+{
+    Onglet &t = m_tab[n];
+    const QString avant = valeur(t.clubM);
+    remplir(t.clubM, maitres);
+    if (!(garderChoix && !avant.isEmpty() && choisir(t.clubM, avant)) && t.clubM->count() > 0)
+        t.clubM->setCurrentIndex(0);
+    t.noClubMaitre->setText(valeur(t.clubM));
+}
+
+void ClubWindow::relireListesCreation()
+{
+    // The lists of the league last picked are read again (a new master club
+    // joins them); the creation tab keeps its choices.
+    if (m_ligueChoisie.isNull())
+        return;
+    remplirDepts(m_tab[0].dept, m_editeur.departements(m_ligueChoisie), false);
+    remplirMaitres(0, m_editeur.clubsMaitres(m_ligueChoisie), true);
+}
+
+void ClubWindow::RemplirListeDeptLigue(int n, const QString &noLigue)
+{
+    // The two tabs share the departments of the league last picked.
+    const auto depts = m_editeur.departements(noLigue);
+    for (int i = 0; i < 2; ++i)
+        remplirDepts(m_tab[i].dept, depts, i == n);
+}
+
+void ClubWindow::RemplirListeClubMaitreLigue(const QString &noLigue)
+{
+    const auto maitres = m_editeur.clubsMaitres(noLigue);
+    for (int i = 0; i < 2; ++i)
+        remplirMaitres(i, maitres);
+}
+
+void ClubWindow::afficherClub(const QString &noClub)
+{
+    std::optional<ClubFiche> fiche;
+    try {
+        fiche = m_editeur.fiche(noClub);
+    } catch (const Error &e) {
+        mError::TraiteErreur(m_ui, e);
+        return;
+    }
+    if (!fiche)
+        return;
+    Onglet &t = m_tab[1];
+    const QVariantMap &c = fiche->club;
+    m_clubAffiche = nzText(c.value("noclub"));
+    m_ligueAffichee = nzText(c.value("noligue"));
+    m_noClub->setText(m_clubAffiche);
+    t.nomClub->setText(nzText(c.value("nomclub")));
+    t.sigleClub->setText(nzText(c.value("sigleclub")));
+    t.interRegion->setText(nzText(c.value("interregion")));
+    t.nature->setText(nzText(c.value("nature")));
+
+    // The club's league with its own departments and master clubs, so that
+    // its department and master club show (and a save keeps its master).
+    if (!choisir(t.ligue, m_ligueAffichee))
+        t.ligue->setCurrentIndex(-1);
+    remplir(t.dept, m_editeur.departements(m_ligueAffichee));
+    choisir(t.dept, m_clubAffiche.left(3));
+    remplir(t.clubM, m_editeur.clubsMaitres(m_ligueAffichee));
+    const QVariant maitre = c.value("noclubmaitre");
+    if (aClubMaitre(maitre)) {
+        t.clubMaitre->setChecked(false);
+        choisir(t.clubM, maitre.toString());
+        t.noClubMaitre->setText(maitre.toString());
+    } else {
+        t.clubMaitre->setChecked(true);
+        t.noClubMaitre->setText(valeur(t.clubM));
+    }
+    const bool actif = !c.value("clubactif").isNull() && c.value("clubactif").toInt() != 0;
+    t.clubActif->setChecked(actif);
+    if (!actif) {
+        const QVariant d = c.value("dateradie");
+        t.dateRadiation->setText(d.isNull() ? QString() : formatDate(d.toDate()));
+    }
+    t.clubEtranger->setChecked(!c.value("clubetranger").isNull() && c.value("clubetranger").toInt() != 0);
+
+    const QVariantMap contact = fiche->contact.value_or(QVariantMap());
+    t.correspondant->setText(nzText(contact.value("correspondant")));
+    t.adresse1->setText(nzText(contact.value("adresse1")));
+    t.adresse2->setText(nzText(contact.value("adresse2")));
+    t.ville->setText(nzText(contact.value("ville")));
+    t.codePostal->setText(nzText(contact.value("codepostal")));
+    t.tel->setText(nzText(contact.value("tel")));
+    t.fax->setText(nzText(contact.value("fax")));
+    t.email->setText(nzText(contact.value("email")));
+    appliquerVisibilite(1);
+}
+
+ClubSaisie ClubWindow::MajEnregistrementClub(int n) const
+{
+    const Onglet &t = m_tab[n];
+    ClubSaisie s;
+    s.nomClub = t.nomClub->text();
+    s.sigleClub = t.sigleClub->text();
+    s.nature = t.nature->text();
+    s.noLigue = valeur(t.ligue);
+    if (t.ligue->currentIndex() < 0 && n == 1)
+        s.noLigue = m_ligueAffichee; // a league missing from tLigue stays
+    s.clubMaitre = t.clubMaitre->isChecked();
+    s.noClubMaitre = t.noClubMaitre->text();
+    s.clubActif = t.clubActif->isChecked();
+    s.dateRadiation = t.dateRadiation->text();
+    s.clubEtranger = t.clubEtranger->isChecked();
+    s.correspondant = t.correspondant->text();
+    s.adresse1 = t.adresse1->text();
+    s.adresse2 = t.adresse2->text();
+    s.ville = t.ville->text();
+    s.codePostal = t.codePostal->text();
+    s.tel = t.tel->text();
+    s.fax = t.fax->text();
+    s.email = t.email->text();
+    return s;
+}
+
+bool ClubWindow::dateValide(int n)
+{
+    const auto d = ClubEditor::dateRadiation(m_tab[n].dateRadiation->text());
+    if (!d || d->isValid())
+        return true;
+    m_ui.message(kDateInvalide, Buttons::Ok, Icon::Exclamation, DefaultButton::First,
+                 QStringLiteral("Saisie non valide"));
+    return false;
+}
+
+void ClubWindow::viderOnglet(int n)
+{
+    Onglet &t = m_tab[n];
+    for (QLineEdit *e : {t.nomClub, t.sigleClub, t.nature, t.dateRadiation, t.correspondant, t.adresse1, t.adresse2,
+                         t.ville, t.codePostal, t.tel, t.fax, t.email})
+        e->clear();
+    t.interRegion->clear();
+    t.clubMaitre->setChecked(false);
+    t.clubActif->setChecked(true);
+    t.clubEtranger->setChecked(false);
+}
+
+void ClubWindow::enregistrer(int n)
+{
+    if (n == 1 && m_clubAffiche.isEmpty())
+        return;
+    if (!m_tab[n].clubActif->isChecked() && !dateValide(n)) {
+        m_tab[n].dateRadiation->setFocus();
+        return;
+    }
+    QString enregistre;
+    try {
+        const ClubSaisie saisie = MajEnregistrementClub(n);
+        if (n == 0) {
+            const QString prefixe = m_tab[0].dept->currentIndex() >= 0 ? valeur(m_tab[0].dept) : QStringLiteral("   ");
+            enregistre = m_editeur.creer(prefixe, saisie);
+            viderOnglet(0);
+        } else {
+            m_editeur.modifier(m_clubAffiche, saisie);
+            enregistre = m_clubAffiche;
+        }
+        chargerLigues();
+        relireListesCreation();
+        chargerClubs(enregistre);
+    } catch (const Error &e) {
+        mError::TraiteErreur(m_ui, e);
+    }
+}
+
+void ClubWindow::supprimer()
+{
+    if (m_clubAffiche.isEmpty())
+        return;
+    const Answer r = m_ui.message(QStringLiteral("Vous allez supprimer un club !\rVoulez-vous continuer ?"),
+                                  Buttons::YesNo, Icon::Information, DefaultButton::First,
+                                  QStringLiteral("Suppression d'un club"));
+    if (r != Answer::Yes)
+        return;
+    try {
+        m_editeur.supprimer(m_clubAffiche);
+        m_clubAffiche.clear();
+        m_noClub->clear();
+        relireListesCreation();
+        chargerClubs(QString());
+    } catch (const Error &e) {
+        mError::TraiteErreur(m_ui, e);
+    }
+}
+
+bool ClubWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (int n = 0; n < 2; ++n) {
+            if (watched == m_tab[n].dateRadiation && !dateValide(n)) {
+                QLineEdit *date = m_tab[n].dateRadiation;
+                QTimer::singleShot(0, date, [date] { date->setFocus(); });
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace qp

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "reference/ClubEditor.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace qp {
+
+class Database;
+class Interaction;
+
+// "Gestion des clubs": creates clubs with a local number (tab 0), changes
+// and deletes any club (tab 1). Opened modally with InitForm().
+class ClubWindow : public QDialog {
+    Q_OBJECT
+public:
+    ClubWindow(Database &db, Interaction &ui, QWidget *parent = nullptr);
+
+    // Shows the window modally (between the shared-window hooks).
+    int InitForm();
+
+private:
+    // The controls of one tab; each exists once per tab.
+    struct Onglet {
+        QLineEdit *nomClub = nullptr;
+        QLineEdit *sigleClub = nullptr;
+        QLabel *interRegion = nullptr;
+        QLineEdit *nature = nullptr;
+        QComboBox *ligue = nullptr;
+        QComboBox *dept = nullptr;
+        QCheckBox *clubMaitre = nullptr;
+        QLabel *libelleClubM = nullptr;
+        QComboBox *clubM = nullptr;
+        QLabel *noClubMaitre = nullptr;
+        QCheckBox *clubActif = nullptr;
+        QLabel *libelleDate = nullptr;
+        QLineEdit *dateRadiation = nullptr;
+        QCheckBox *clubEtranger = nullptr;
+        QLineEdit *correspondant = nullptr;
+        QLineEdit *adresse1 = nullptr;
+        QLineEdit *adresse2 = nullptr;
+        QLineEdit *ville = nullptr;
+        QLineEdit *codePostal = nullptr;
+        QLineEdit *tel = nullptr;
+        QLineEdit *fax = nullptr;
+        QLineEdit *email = nullptr;
+        QPushButton *enregistrer = nullptr;
+    };
+
+    QWidget *construireOnglet(int n);
+    void appliquerVisibilite(int n);
+    void chargerLigues();
+    void chargerClubs(const QString &aSelectionner);
+    void RemplirListeDeptLigue(int n, const QString &noLigue);
+    void RemplirListeClubMaitreLigue(const QString &noLigue);
+    void remplirDepts(QComboBox *combo, const QList<RefNommee> &depts, bool proposerPremier);
+    void remplirMaitres(int n, const QList<RefNommee> &maitres, bool garderChoix = false);
+    void relireListesCreation();
+    void afficherClub(const QString &noClub);
+    void viderOnglet(int n);
+    ClubSaisie MajEnregistrementClub(int n) const;
+    bool dateValide(int n);
+    void enregistrer(int n);
+    void supprimer();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    ClubEditor m_editeur;
+    Interaction &m_ui;
+    QString m_clubAffiche; // the club shown on tab 1
+    QString m_ligueAffichee; // its stored league
+    QString m_ligueChoisie;  // the league last picked on either tab
+    QTabWidget *m_onglets = nullptr;
+    Onglet m_tab[2];
+    QComboBox *m_selectClub = nullptr;
+    QLabel *m_noClub = nullptr;
+    QPushButton *m_supprimer = nullptr;
+    QPushButton *m_fermer = nullptr;
+};
+
+} // namespace qp

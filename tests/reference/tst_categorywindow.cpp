@@ -1,0 +1,367 @@
+#include "RefFixture.h"
+
+#include "reference/ui/CategoryWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using reftest::Fixture;
+
+namespace {
+
+struct Window {
+    Fixture f;
+    CategoryWindow w{f.db, f.ui};
+    explicit Window(bool categories = true) : f(categories) {}
+    void open()
+    {
+        w.InitForm();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    QTreeWidget *list() { return w.liste(); }
+    template <typename T> T *get(const char *name) { return w.findChild<T *>(name); }
+    QLineEdit *edit(const char *name) { return get<QLineEdit>(name); }
+    QPushButton *save() { return get<QPushButton>("cmdActionCateg_0"); }
+    QString count() { return get<QLabel>("lblNbCategorie")->text(); }
+    QTreeWidgetItem *item(const QString &key)
+    {
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            if (list()->topLevelItem(i)->data(0, Qt::UserRole).toString() == key)
+                return list()->topLevelItem(i);
+        return nullptr;
+    }
+    void click(QTreeWidgetItem *it)
+    {
+        list()->scrollToItem(it);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(it).center());
+    }
+    void trigger(const char *action) { get<QAction>(action)->trigger(); }
+    void type(const char *name, const QString &text)
+    {
+        QLineEdit *e = edit(name);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(e, text);
+        else
+            e->insert(text); // keyClicks types ASCII only
+    }
+    void typeSex(const QString &text)
+    {
+        QComboBox *c = get<QComboBox>("cboSexe");
+        c->lineEdit()->selectAll();
+        QTest::keyClick(c->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(c->lineEdit(), text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(c, &out);
+    }
+    QStringList codesInOrder()
+    {
+        QStringList out;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            out << list()->topLevelItem(i)->text(0);
+        return out;
+    }
+    // Adds a category through the window as a user would.
+    void addCategory(const QString &code, const QString &sex, const QString &order, const QString &from = "30",
+                     const QString &to = "34")
+    {
+        trigger("mnuLvwSaisieCateg_sm1_0");
+        type("txtCategorie", code);
+        typeSex(sex);
+        type("txtNomCategorie", "Libellé " + code);
+        type("txtOrdre", order);
+        type("txtAgeDebut", from);
+        type("txtAgeFin", to);
+        QTest::mouseClick(save(), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+class TestCategoryWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void showsCategoriesProtectedOrNot();
+    void countLabel_data();
+    void countLabel();
+    void addChangeAndDeleteACategory();
+    void savingRefusals_data();
+    void savingRefusals();
+    void addingTwiceShowsThePendingCategory();
+    void deletesOnlyNonOfficialCategories();
+    void deleteAnsweredNoKeepsEverything();
+    void popupOffersDeleteForEditableOnly();
+    void sortsNumbersByValueAndShiftDescends();
+    void sexBoxCompletesOrEmpties();
+};
+
+void TestCategoryWindow::showsCategoriesProtectedOrNot()
+{
+    Window t;
+    t.open();
+    QCOMPARE(t.w.windowTitle(), QString("Gestion des catégories"));
+    QCOMPARE(t.count(), QString("34 catégories"));
+    QTreeWidgetItem *se = t.item("SEM_C");
+    QVERIFY(se);
+    QCOMPARE(se->data(0, Qt::UserRole + 3).toString(), QString("Secure"));
+    QCOMPARE(se->text(6), QString("000008"));
+    QVERIFY(!t.save()->isVisible());
+    t.click(se);
+    QCOMPARE(t.list()->selectedItems(), QList<QTreeWidgetItem *>{se});
+    QCOMPARE(t.edit("txtCategorie")->text(), QString("SE"));
+    QCOMPARE(t.edit("txtAgeFin")->text(), QString("39"));
+    QVERIFY(!t.get<QGroupBox>("fraPropriete")->isEnabled());
+    QCOMPARE(t.list()->headerItem()->text(0), QString("Catégoire"));
+}
+
+void TestCategoryWindow::countLabel_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0 << "0 catégorie";
+    QTest::newRow("one") << 1 << "1 catégorie";
+    QTest::newRow("twelve") << 12 << "12 catégories";
+}
+
+void TestCategoryWindow::countLabel()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    Window t(false);
+    for (int i = 0; i < rows; ++i)
+        reftest::addCategory(t.f.db, QString("C%1").arg(i), 1, 2, 101 + i, false, false, false, {"T"});
+    t.open();
+    QCOMPARE(t.count(), text);
+}
+
+void TestCategoryWindow::addChangeAndDeleteACategory()
+{
+    Window t;
+    t.open();
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    QTreeWidgetItem *pending = t.item("XXXXXT_C");
+    QVERIFY(pending);
+    QCOMPARE(t.list()->currentItem(), pending);
+    QCOMPARE(t.edit("txtCategorie")->text(), QString());
+    QCOMPARE(t.edit("txtOrdre")->text(), QString("99999"));
+    QVERIFY(t.save()->isVisible());
+    QCOMPARE(t.count(), QString("35 catégories"));
+
+    t.type("txtCategorie", "ZZ");
+    t.typeSex("f");
+    t.type("txtNomCategorie", "Zèbres");
+    t.type("txtOrdre", "150");
+    t.type("txtAgeDebut", "30");
+    t.type("txtAgeFin", "34");
+    QTest::mouseClick(t.save(), Qt::LeftButton);
+    QVERIFY(t.f.ui.messages.isEmpty());
+    QVERIFY(!t.save()->isVisible());
+    QVERIFY(!t.item("XXXXXT_C"));
+    QTreeWidgetItem *zz = t.item("ZZF_C");
+    QVERIFY(zz);
+    QCOMPARE(zz->data(0, Qt::UserRole + 3).toString(), QString("NoSecure"));
+    QCOMPARE(zz->text(1), QString("F"));
+    QCOMPARE(t.codesInOrder().last(), QString("ZZ")); // sorted on Ordre after the save
+    QCOMPARE(t.f.db.rows("SELECT * FROM tCategorie WHERE Categorie = 'ZZ'").size(), 1);
+    const auto row = t.f.db.rows("SELECT * FROM tCategorie WHERE Categorie = 'ZZ'").first();
+    QCOMPARE(row.value("sexe").toString(), QString("F"));
+    QCOMPARE(row.value("nomcategorie").toString(), QString("Zèbres"));
+    QCOMPARE(row.value("ordre").toInt(), 150);
+    QCOMPARE(row.value("agefin").toInt(), 34);
+    QCOMPARE(row.value("categofficiel").toInt(), 0);
+
+    // Change it: open to both sexes, no label.
+    t.click(t.item("SEM_C"));
+    t.click(t.item("ZZF_C"));
+    QVERIFY(t.get<QGroupBox>("fraPropriete")->isEnabled());
+    QVERIFY(!t.save()->isVisible());
+    t.typeSex("");
+    QVERIFY(t.save()->isVisible());
+    t.type("txtNomCategorie", "");
+    QTest::mouseClick(t.save(), Qt::LeftButton);
+    QVERIFY(t.item("ZZT_C"));
+    QCOMPARE(t.item("ZZT_C")->text(1), QString());
+    QVERIFY(t.f.db.scalar("SELECT NomCategorie FROM tCategorie WHERE Categorie = 'ZZ' AND Sexe = 'T'").isNull());
+
+    // Delete it.
+    t.click(t.item("ZZT_C"));
+    t.f.ui.answer(Answer::Yes);
+    t.trigger("mnuLvwSaisieCateg_sm1_1");
+    QCOMPARE(t.f.ui.lastMessage(), QString("Vous allez supprimer les catégories sélectionnées.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(t.f.ui.messages.last().buttons, Buttons::YesNo);
+    QCOMPARE(t.f.ui.messages.last().icon, Icon::Question);
+    QVERIFY(!t.item("ZZT_C"));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'ZZ'").toInt(), 0);
+    QCOMPARE(t.count(), QString("34 catégories"));
+    QCOMPARE(t.list()->currentItem(), t.list()->topLevelItem(0)); // the first item is shown
+}
+
+void TestCategoryWindow::savingRefusals_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("order 100") << "ZZ" << "M" << "100"
+                               << "Le numéro d'ordre des catégories non officielles doit être > 100." << "";
+    QTest::newRow("order 101") << "ZZ" << "M" << "101" << "" << "ZZM";
+    QTest::newRow("order 150a read as 150") << "ZZ" << "M" << "150a" << "" << "ZZM";
+    QTest::newRow("order not numeric") << "ZZ" << "M" << "abc"
+                                       << "Le numéro d'ordre des catégories non officielles doit être > 100." << "";
+    QTest::newRow("pending code") << "XXXXX" << "M" << "150" << "Code catégorie non autorisé." << "";
+    QTest::newRow("code and sex used") << "SE" << "M" << "150" << "L'association Catégorie - Sexe est déjà existante"
+                                       << "";
+    QTest::newRow("code used, other sex") << "SE" << "" << "150" << "" << "SET";
+    QTest::newRow("empty code") << "" << "M" << "150" << "Le code catégorie est requis." << "";
+    QTest::newRow("code too long") << "ABCDEF" << "M" << "150" << "La valeur saisie est trop longue" << "";
+}
+
+void TestCategoryWindow::savingRefusals()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, sex);
+    QFETCH(QString, order);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    Window t;
+    t.open();
+    t.addCategory(code, sex, order);
+    if (message.isEmpty()) {
+        QVERIFY2(t.f.ui.messages.isEmpty(), qPrintable(t.f.ui.lastMessage()));
+        QCOMPARE(t.f.db.scalar("SELECT Categorie || Sexe FROM tCategorie WHERE Ordre > 100").toString(), stored);
+        QVERIFY(!t.save()->isVisible());
+        return;
+    }
+    QCOMPARE(t.f.ui.messages.size(), 1);
+    QCOMPARE(t.f.ui.lastMessage(), message + "\r\n");
+    QCOMPARE(t.f.ui.messages.last().icon, Icon::Exclamation);
+    // Nothing written, the typed values stay and "Enregistrer" stays visible.
+    QCOMPARE(t.f.db.scalar("SELECT Categorie || Sexe || Ordre FROM tCategorie WHERE Ordre > 100").toString(),
+             QString("XXXXXT99999"));
+    QCOMPARE(t.edit("txtCategorie")->text(), code);
+    QCOMPARE(t.edit("txtOrdre")->text(), order);
+    QVERIFY(t.save()->isVisible());
+}
+
+void TestCategoryWindow::addingTwiceShowsThePendingCategory()
+{
+    Window t;
+    t.open();
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    t.click(t.item("SEM_C"));
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    QCOMPARE(t.f.ui.lastMessage(), QString("Modifier la dernière catégorie créée avant d'en créer une nouvelle.\r\n"));
+    QCOMPARE(t.list()->currentItem(), t.item("XXXXXT_C"));
+    QCOMPARE(t.count(), QString("35 catégories"));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'XXXXX'").toInt(), 1);
+
+    // Closing keeps the pending row; the next window finds it again.
+    t.w.close();
+    CategoryWindow again(t.f.db, t.f.ui);
+    again.InitForm();
+    again.findChild<QAction *>("mnuLvwSaisieCateg_sm1_0")->trigger();
+    QCOMPARE(t.f.ui.messages.size(), 2);
+    QCOMPARE(again.liste()->currentItem()->data(0, Qt::UserRole).toString(), QString("XXXXXT_C"));
+}
+
+void TestCategoryWindow::deletesOnlyNonOfficialCategories()
+{
+    Window t;
+    reftest::addCategory(t.f.db, "AA", 1, 2, 101, false, false, false, {"T"});
+    reftest::addCategory(t.f.db, "BB", 1, 2, 102, false, false, false, {"T"});
+    t.open();
+    t.list()->clearSelection();
+    t.item("SEM_C")->setSelected(true);
+    t.item("AAT_C")->setSelected(true);
+    t.item("BBT_C")->setSelected(true);
+    t.f.ui.answer(Answer::Yes);
+    t.trigger("mnuLvwSaisieCateg_sm1_1");
+    QVERIFY(t.item("SEM_C"));
+    QVERIFY(!t.item("AAT_C") && !t.item("BBT_C"));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Ordre > 100").toInt(), 0);
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'SE'").toInt(), 2);
+    QCOMPARE(t.count(), QString("34 catégories"));
+}
+
+void TestCategoryWindow::deleteAnsweredNoKeepsEverything()
+{
+    Window t;
+    reftest::addCategory(t.f.db, "AA", 1, 2, 101, false, false, false, {"T"});
+    t.open();
+    t.click(t.item("AAT_C"));
+    t.f.ui.answer(Answer::No);
+    t.trigger("mnuLvwSaisieCateg_sm1_1");
+    QVERIFY(t.item("AAT_C"));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'AA'").toInt(), 1);
+}
+
+void TestCategoryWindow::popupOffersDeleteForEditableOnly()
+{
+    Window t;
+    reftest::addCategory(t.f.db, "AA", 1, 2, 101, false, false, false, {"T"});
+    t.open();
+    QMenu *menu = t.w.menuContextuel();
+    auto *remove = t.get<QAction>("mnuLvwSaisieCateg_sm1_1");
+    auto *add = t.get<QAction>("mnuLvwSaisieCateg_sm1_0");
+    t.click(t.item("SEM_C"));
+    t.item("SEF_C")->setSelected(true);
+    const QPoint p = t.list()->visualItemRect(t.item("SEM_C")).center();
+    emit t.list()->customContextMenuRequested(p);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(add->isVisible());
+    QVERIFY(!remove->isVisible());
+    menu->close();
+    t.item("AAT_C")->setSelected(true);
+    emit t.list()->customContextMenuRequested(p);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(remove->isVisible());
+    menu->close();
+}
+
+void TestCategoryWindow::sortsNumbersByValueAndShiftDescends()
+{
+    Window t(false);
+    reftest::addCategory(t.f.db, "CENT", 1, 2, 100, true, false, false, {"T"});
+    reftest::addCategory(t.f.db, "VINGT", 1, 2, 25, true, false, false, {"T"});
+    reftest::addCategory(t.f.db, "MILLE", 1, 2, 1000, true, false, false, {"T"});
+    t.open();
+    QHeaderView *header = t.list()->header();
+    const QPoint ordre(header->sectionViewportPosition(3) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, ordre);
+    QCOMPARE(t.codesInOrder(), (QStringList{"MILLE", "CENT", "VINGT"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, ordre);
+    QCOMPARE(t.codesInOrder(), (QStringList{"VINGT", "CENT", "MILLE"}));
+    const QPoint code(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, code);
+    QCOMPARE(t.codesInOrder(), (QStringList{"CENT", "MILLE", "VINGT"}));
+}
+
+void TestCategoryWindow::sexBoxCompletesOrEmpties()
+{
+    Window t;
+    t.open();
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    auto *sex = t.get<QComboBox>("cboSexe");
+    t.typeSex("m");
+    QCOMPARE(sex->currentText(), QString("M"));
+    t.typeSex("x");
+    QCOMPARE(sex->currentText(), QString());
+}
+
+QTEST_MAIN(TestCategoryWindow)
+#include "tst_categorywindow.moc"

@@ -1,0 +1,368 @@
+#include "RefFixture.h"
+
+#include "reference/ui/ClubWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace qp;
+using reftest::Fixture;
+
+namespace {
+
+QString n(const char *base, int tab) { return QString::fromLatin1(base) + "_" + QString::number(tab); }
+
+struct Window {
+    Fixture f{false};
+    std::unique_ptr<ClubWindow> w;
+    Window()
+    {
+        f.db.exec("INSERT INTO tLigue VALUES ('PDL','Pays de la Loire','I2'),('IDF','Ile de France','I1')");
+        f.db.exec("INSERT INTO tDept VALUES ('075','Paris','IDF'),('092','Hauts-de-Seine','IDF'),"
+                  "('044','Loire-Atlantique','PDL')");
+    }
+    void open()
+    {
+        w = std::make_unique<ClubWindow>(f.db, f.ui);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    template <typename T> T *get(const QString &name)
+    {
+        T *c = w->findChild<T *>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    QLineEdit *edit(const char *base, int tab) { return get<QLineEdit>(n(base, tab)); }
+    QCheckBox *check(const char *base, int tab) { return get<QCheckBox>(n(base, tab)); }
+    QComboBox *combo(const char *base, int tab) { return get<QComboBox>(n(base, tab)); }
+    void type(const char *base, int tab, const QString &text)
+    {
+        QLineEdit *e = edit(base, tab);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        e->insert(text);
+    }
+    void pick(QComboBox *c, const QString &text)
+    {
+        const int i = c->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void toggle(const char *base, int tab, bool on)
+    {
+        QCheckBox *c = check(base, tab);
+        if (c->isChecked() != on)
+            QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+    }
+    void save(int tab) { QTest::mouseClick(get<QPushButton>(n("cmdEnregistrer", tab)), Qt::LeftButton); }
+    void tab(int i) { get<QTabWidget>("sstClub")->setCurrentIndex(i); }
+    void select(const QString &name)
+    {
+        tab(1);
+        pick(get<QComboBox>("dbcSelectClub"), name);
+    }
+    QString shownNumber() { return get<QLabel>("lblNoClub")->text(); }
+    QVariantMap club(const QString &no)
+    {
+        const auto r = f.db.rows("SELECT * FROM tClub WHERE NoClub = ?", {no});
+        return r.isEmpty() ? QVariantMap() : r.first();
+    }
+    int contactRows(const QString &no)
+    {
+        return f.db.scalar("SELECT count(*) FROM tClubInfo WHERE NoClub = ?", {no}).toInt();
+    }
+    // Creates a club on tab 0 in department 075 of Ile de France.
+    QString create(const QString &name, const QString &sigle, bool master, const QString &correspondant = {})
+    {
+        tab(0);
+        if (combo("dbcLigue", 0)->currentText() != "Ile de France" || combo("dbcDept", 0)->count() == 0)
+            pick(combo("dbcLigue", 0), "Ile de France");
+        combo("dbcDept", 0)->setCurrentIndex(combo("dbcDept", 0)->findText("Paris"));
+        type("txtNomClub", 0, name);
+        type("txtSigleClub", 0, sigle);
+        type("txtCorrespondant", 0, correspondant);
+        toggle("chkClubM", 0, master);
+        save(0);
+        return shownNumber();
+    }
+};
+
+} // namespace
+
+class TestClubWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnCreationTabAsMasterClub();
+    void createsThreeClubsWithNumbersAndLabels();
+    void deletingFreesTheNumberAndTheContactRow();
+    void deleteAnsweredNoAndEmptyTable();
+    void masterClubSwitchBothWays();
+    void masterSigleChangesSubSectionLabels();
+    void activeClubAndRadiationDate();
+    void invalidRadiationDate();
+    void clubWithoutContactRowKeepsItsEdits();
+    void subSectionOfAnotherLeagueKeepsItsMaster();
+    void createsWithoutLeagueOrDepartment();
+};
+
+void TestClubWindow::opensOnCreationTabAsMasterClub()
+{
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, SigleClub, NoLigue, InterRegion, ClubActif) VALUES "
+                "('092001','Zèbre Club','ZC','IDF','I1',-1),('075001','Amis du Cross','ADC','IDF','I1',0)");
+    t.open();
+    QCOMPARE(t.w->windowTitle(), QString("Gestion des clubs"));
+    QCOMPARE(t.get<QTabWidget>("sstClub")->currentIndex(), 0);
+    QVERIFY(t.check("chkClubM", 0)->isChecked());
+    QVERIFY(t.combo("dbcClubM", 0)->isHidden());
+    QVERIFY(!t.check("chkClubActif", 0)->isChecked());
+    QVERIFY(!t.edit("txtDateRadiation", 0)->isHidden());
+    QCOMPARE(t.combo("dbcLigue", 0)->currentText(), QString("Pays de la Loire")); // first league of the table
+    QCOMPARE(t.combo("dbcDept", 0)->count(), 0);                                   // until a league is picked
+    // Tab 1 shows the first club by name.
+    QCOMPARE(t.shownNumber(), QString("075001"));
+    QCOMPARE(t.edit("txtNomClub", 1)->text(), QString("Amis du Cross"));
+    QCOMPARE(t.get<QLabel>("lblValInterRegion_1")->text(), QString("I1"));
+    QCOMPARE(t.combo("dbcLigue", 1)->currentText(), QString("Ile de France"));
+    QCOMPARE(t.combo("dbcDept", 1)->currentText(), QString("Paris"));
+    QVERIFY(!t.check("chkClubActif", 1)->isChecked());
+
+    t.pick(t.combo("dbcLigue", 0), "Ile de France");
+    QCOMPARE(t.combo("dbcDept", 0)->currentText(), QString("Hauts-de-Seine")); // the first by name
+    t.toggle("chkClubM", 0, false);
+    QVERIFY(!t.combo("dbcClubM", 0)->isHidden());
+    QCOMPARE(t.combo("dbcClubM", 0)->currentText(), QString("Amis du Cross"));
+    QCOMPARE(t.get<QLabel>("lblNoClubMaitre_0")->text(), QString("075001"));
+    t.toggle("chkClubActif", 0, true);
+    QVERIFY(t.edit("txtDateRadiation", 0)->isHidden());
+    QTest::mouseClick(t.get<QPushButton>("cmdFermer"), Qt::LeftButton);
+    QVERIFY(!t.w->isVisible());
+}
+
+void TestClubWindow::createsThreeClubsWithNumbersAndLabels()
+{
+    Window t;
+    t.open();
+    QCOMPARE(t.create(" Athlétic Club Paris ", "ACP", true, "Mme Dupont"), QString("07501A"));
+    // After a creation the next club starts as an active sub-section.
+    QVERIFY(!t.check("chkClubM", 0)->isChecked());
+    QVERIFY(t.check("chkClubActif", 0)->isChecked());
+    QVERIFY(t.edit("txtNomClub", 0)->text().isEmpty());
+    QCOMPARE(t.combo("dbcClubM", 0)->currentText(), QString(" Athlétic Club Paris "));
+    QCOMPARE(t.create("Section Cross", "SC", false), QString("07502A"));
+    QCOMPARE(t.create("Section Route", "SR", false), QString("07503A"));
+
+    const auto master = t.club("07501A");
+    QCOMPARE(master.value("libimpclubmsl").toString(), QString("Athlétic Club Paris"));
+    QVERIFY(master.value("noclubmaitre").isNull());
+    QCOMPARE(master.value("clubactif").toInt(), 0);
+    QCOMPARE(master.value("noligue").toString(), QString("IDF"));
+    QCOMPARE(master.value("interregion").toString(), QString("I1"));
+    for (const QString no : {"07502A", "07503A"}) {
+        const auto sub = t.club(no);
+        QCOMPARE(sub.value("noclubmaitre").toString(), QString("07501A"));
+        QCOMPARE(sub.value("clubactif").toInt(), -1);
+        QVERIFY(sub.value("dateradie").isNull());
+    }
+    QCOMPARE(t.club("07502A").value("libimpclubmsl").toString(), QString("ACP - Section Cross"));
+    QCOMPARE(t.club("07503A").value("libimpclubmsl").toString(), QString("ACP - Section Route"));
+    QCOMPARE(t.contactRows("07501A"), 1);
+    QCOMPARE(t.f.db.scalar("SELECT Correspondant FROM tClubInfo WHERE NoClub = '07501A'").toString(),
+             QString("Mme Dupont"));
+    QCOMPARE(t.f.db.scalar("SELECT Tel FROM tClubInfo WHERE NoClub = '07502A'").toString(), QString(""));
+    // Tab 1 shows the last one created, as a sub-section.
+    QCOMPARE(t.edit("txtNomClub", 1)->text(), QString("Section Route"));
+    QVERIFY(!t.check("chkClubM", 1)->isChecked());
+    QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("07501A"));
+}
+
+void TestClubWindow::deletingFreesTheNumberAndTheContactRow()
+{
+    Window t;
+    t.open();
+    t.create("Maître", "M", true);
+    t.create("Deux", "D", false, "Ancien correspondant");
+    t.create("Trois", "T", false);
+    t.select("Deux");
+    QCOMPARE(t.shownNumber(), QString("07502A"));
+    t.f.ui.answer(Answer::Yes);
+    QTest::mouseClick(t.get<QPushButton>("cmdSupprimer"), Qt::LeftButton);
+    const MessageBox box = t.f.ui.messages.last();
+    QCOMPARE(box.text, QString("Vous allez supprimer un club !\rVoulez-vous continuer ?"));
+    QCOMPARE(box.title, QString("Suppression d'un club"));
+    QCOMPARE(box.buttons, Buttons::YesNo);
+    QCOMPARE(box.icon, Icon::Information);
+    QVERIFY(t.club("07502A").isEmpty());
+    QCOMPARE(t.contactRows("07502A"), 0);
+    QCOMPARE(t.get<QComboBox>("dbcSelectClub")->count(), 2);
+    QCOMPARE(t.shownNumber(), QString("07501A")); // the first club by name
+
+    QCOMPARE(t.create("Nouveau", "N", false, "Nouveau correspondant"), QString("07502A"));
+    QCOMPARE(t.f.db.scalar("SELECT Correspondant FROM tClubInfo WHERE NoClub = '07502A'").toString(),
+             QString("Nouveau correspondant"));
+}
+
+void TestClubWindow::deleteAnsweredNoAndEmptyTable()
+{
+    Window t;
+    t.open();
+    QTest::mouseClick(t.get<QPushButton>("cmdSupprimer"), Qt::LeftButton); // no club: nothing
+    QVERIFY(t.f.ui.messages.isEmpty());
+    t.create("Seul", "S", true);
+    t.tab(1);
+    t.f.ui.answer(Answer::No);
+    QTest::mouseClick(t.get<QPushButton>("cmdSupprimer"), Qt::LeftButton);
+    QVERIFY(!t.club("07501A").isEmpty());
+    t.f.ui.answer(Answer::Yes);
+    QTest::mouseClick(t.get<QPushButton>("cmdSupprimer"), Qt::LeftButton);
+    QVERIFY(t.club("07501A").isEmpty());
+    QCOMPARE(t.get<QComboBox>("dbcSelectClub")->count(), 0);
+    QCOMPARE(t.shownNumber(), QString());
+}
+
+void TestClubWindow::masterClubSwitchBothWays()
+{
+    Window t;
+    t.open();
+    t.create("Maître", "MA", true);
+    t.create("  Section  ", "SE", false);
+    // Sub-section to master club.
+    t.select("  Section  ");
+    QVERIFY(!t.check("chkClubM", 1)->isChecked());
+    t.toggle("chkClubM", 1, true);
+    QVERIFY(t.combo("dbcClubM", 1)->isHidden());
+    t.save(1);
+    QVERIFY(t.club("07502A").value("noclubmaitre").isNull());
+    QCOMPARE(t.club("07502A").value("libimpclubmsl").toString(), QString("Section"));
+    QCOMPARE(t.club("07501A").value("libimpclubmsl").toString(), QString("Maître"));
+    // And back: a sub-section of the master chosen in the list.
+    t.select("  Section  ");
+    t.toggle("chkClubM", 1, false);
+    t.combo("dbcClubM", 1)->setCurrentIndex(t.combo("dbcClubM", 1)->findText("Maître"));
+    QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("07501A"));
+    t.save(1);
+    QCOMPARE(t.club("07502A").value("noclubmaitre").toString(), QString("07501A"));
+    QCOMPARE(t.club("07502A").value("libimpclubmsl").toString(), QString("MA - Section"));
+    QCOMPARE(t.shownNumber(), QString("07502A"));
+}
+
+void TestClubWindow::masterSigleChangesSubSectionLabels()
+{
+    Window t;
+    // Clubs that name a master deleted earlier get their labels from the new one.
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre, NoLigue) VALUES ('07599Z','Orpheline','07501A','IDF')");
+    t.open();
+    t.create("Maître", "OLD", true);
+    QCOMPARE(t.club("07599Z").value("libimpclubmsl").toString(), QString("OLD - Orpheline"));
+    t.create("Section", "S", false);
+    t.select("Maître");
+    t.type("txtSigleClub", 1, "NEW");
+    t.save(1);
+    QCOMPARE(t.club("07502A").value("libimpclubmsl").toString(), QString("NEW - Section"));
+    QCOMPARE(t.club("07599Z").value("libimpclubmsl").toString(), QString("NEW - Orpheline"));
+    QCOMPARE(t.club("07501A").value("sigleclub").toString(), QString("NEW"));
+}
+
+void TestClubWindow::activeClubAndRadiationDate()
+{
+    Window t;
+    t.open();
+    t.create("Club", "C", true);
+    t.select("Club");
+    t.toggle("chkClubActif", 1, false);
+    t.type("txtDateRadiation", 1, "");
+    t.save(1);
+    QCOMPARE(t.club("07501A").value("clubactif").toInt(), 0);
+    QVERIFY(t.club("07501A").value("dateradie").isNull());
+    t.type("txtDateRadiation", 1, "15/03/2020");
+    t.save(1);
+    QCOMPARE(t.club("07501A").value("dateradie").toDate(), QDate(2020, 3, 15));
+    QCOMPARE(t.edit("txtDateRadiation", 1)->text(), QString("15/03/2020"));
+    t.toggle("chkClubActif", 1, true);
+    t.save(1);
+    QCOMPARE(t.club("07501A").value("clubactif").toInt(), -1);
+    QVERIFY(t.club("07501A").value("dateradie").isNull());
+    t.toggle("chkClubEtranger", 1, true);
+    t.save(1);
+    QCOMPARE(t.club("07501A").value("clubetranger").toInt(), -1);
+    QVERIFY(t.f.ui.messages.isEmpty());
+}
+
+void TestClubWindow::invalidRadiationDate()
+{
+    Window t;
+    t.open();
+    t.create("Club", "C", true);
+    t.select("Club");
+    t.toggle("chkClubActif", 1, false);
+    t.type("txtDateRadiation", 1, "31/02/2020");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(t.edit("txtDateRadiation", 1), &out);
+    QCOMPARE(t.f.ui.messages.size(), 1);
+    QCOMPARE(t.f.ui.lastMessage(), QString("La date de radiation n'est pas valide"));
+    QCOMPARE(t.f.ui.messages.last().title, QString("Saisie non valide"));
+    QCOMPARE(t.f.ui.messages.last().icon, Icon::Exclamation);
+    // Saving with the check bypassed stores nothing.
+    t.type("txtNomClub", 1, "Autre nom");
+    t.save(1);
+    QCOMPARE(t.f.ui.messages.size(), 2);
+    QCOMPARE(t.club("07501A").value("nomclub").toString(), QString("Club"));
+}
+
+void TestClubWindow::clubWithoutContactRowKeepsItsEdits()
+{
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoLigue, ClubActif) VALUES ('075123','Fédéral','IDF',-1)");
+    t.open();
+    QCOMPARE(t.shownNumber(), QString("075123"));
+    QVERIFY(t.edit("txtVille", 1)->text().isEmpty());
+    t.type("txtNomClub", 1, "Fédéral renommé");
+    t.type("txtTel", 1, "0102030405");
+    t.save(1);
+    QCOMPARE(t.club("075123").value("nomclub").toString(), QString("Fédéral renommé"));
+    QCOMPARE(t.contactRows("075123"), 1);
+    QCOMPARE(t.f.db.scalar("SELECT Tel FROM tClubInfo WHERE NoClub = '075123'").toString(), QString("0102030405"));
+}
+
+void TestClubWindow::subSectionOfAnotherLeagueKeepsItsMaster()
+{
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, SigleClub, NoLigue) VALUES ('044001','Nantes AC','NAC','PDL')");
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre, NoLigue) VALUES ('075001','Antenne','044001','IDF')");
+    t.open();
+    t.select("Antenne");
+    QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("044001"));
+    t.type("txtNature", 1, "C");
+    t.save(1);
+    QCOMPARE(t.club("075001").value("noclubmaitre").toString(), QString("044001"));
+    QCOMPARE(t.club("075001").value("libimpclubmsl").toString(), QString("NAC - Antenne"));
+    QCOMPARE(t.club("075001").value("nature").toString(), QString("C"));
+}
+
+void TestClubWindow::createsWithoutLeagueOrDepartment()
+{
+    Window t;
+    t.f.db.exec("INSERT INTO tClubInfo (NoClub, Correspondant) VALUES ('   01A', 'Reste d''un ancien club')");
+    t.open();
+    t.type("txtNomClub", 0, "Sans département");
+    t.save(0);
+    QCOMPARE(t.shownNumber(), QString("   01A"));
+    const auto c = t.club("   01A");
+    QCOMPARE(c.value("noligue").toString(), QString("PDL")); // the league shown in the combo
+    QCOMPARE(c.value("interregion").toString(), QString("I2"));
+    // The stray contact row of an older club is not taken over.
+    QCOMPARE(t.contactRows("   01A"), 1);
+    QCOMPARE(t.f.db.scalar("SELECT Correspondant FROM tClubInfo WHERE NoClub = '   01A'").toString(), QString(""));
+}
+
+QTEST_MAIN(TestClubWindow)
+#include "tst_clubwindow.moc"

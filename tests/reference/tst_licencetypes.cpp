@@ -1,0 +1,223 @@
+#include "RefFixture.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "reference/LicenceTypes.h"
+#include "reference/Nationalities.h"
+#include "reference/ReferenceAdapter.h"
+
+#include <QTest>
+
+using namespace qp;
+using reftest::Fixture;
+
+namespace {
+void typesLicence(Database &db)
+{
+    db.exec("INSERT INTO tTypeLicence VALUES ('COMP','Compétition',0,0,NULL)");
+    db.exec("INSERT INTO tTypeLicence VALUES ('LOIS','Loisirs',1,0,NULL)");
+    db.exec("INSERT INTO tTypeLicence VALUES ('tp365','Titre participation 365',2,0,NULL)");
+    db.exec("INSERT INTO tTypeLicence VALUES ('ENCA','Encadrement',3,-1,NULL)");
+}
+} // namespace
+
+class TestLicenceTypes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void masks_data();
+    void masks();
+    void maskOverflowIsAnError();
+    void fillsTheThreeKindsOfTarget();
+    void ticksTheCompetitionsTypes();
+    void maskOfTickedItemsLosesHiddenTypes();
+    void codesOfAMask_data();
+    void codesOfAMask();
+    void authorisation();
+    void filterListOfTypes();
+    void filterListReportsFailure();
+    void nationalities();
+    void statuses();
+    void recordLevels();
+};
+
+void TestLicenceTypes::masks_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("0") << 0 << QStringList();
+    QTest::newRow("9") << 9 << QStringList{"K0", "K3"};
+    QTest::newRow("37") << 37 << QStringList{"K0", "K2", "K5"};
+    QTest::newRow("bit 30") << (1 << 30) << QStringList{"K30"};
+}
+
+void TestLicenceTypes::masks()
+{
+    QFETCH(int, mask);
+    QFETCH(QStringList, keys);
+    const OrderedDict bits = mCommun::DecomposerMasque(mask);
+    QCOMPARE(bits.keys(), keys);
+    for (const auto &e : bits)
+        QCOMPARE(QString("K") + e.second.toString(), e.first);
+    QCOMPARE(mCommun::CalculerMasque(bits), mask);
+}
+
+void TestLicenceTypes::maskOverflowIsAnError()
+{
+    OrderedDict bits;
+    bits.insert("K31", 31);
+    try {
+        mCommun::CalculerMasque(bits);
+        QFAIL("bit 31 cannot be represented");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), rt::kOverflow);
+    }
+}
+
+void TestLicenceTypes::fillsTheThreeKindsOfTarget()
+{
+    Fixture f(false);
+    typesLicence(f.db);
+    PickList lv(PickListKind::ListView);
+    mCommun::RemplirListeTypeLicence(f.db, lv, true, false);
+    QCOMPARE(lv.texts(), (QStringList{"Compétition (COMP)", "Loisirs (LOIS)", "Titre participation 365 (tp365)"}));
+    QCOMPARE(lv.keys(), (QStringList{"COMP", "LOIS", "tp365"}));
+    QCOMPARE(lv[2].tag, QString("2"));
+    PickList combo;
+    mCommun::RemplirListeTypeLicence(f.db, combo, true, true);
+    QCOMPARE(combo.texts(), (QStringList{"COMP", "LOIS", "tp365", "ENCA"}));
+    PickList dico(PickListKind::Dictionary);
+    mCommun::RemplirListeTypeLicence(f.db, dico, false, true);
+    QCOMPARE(dico.keys(), (QStringList{"COMP", "LOIS", "TP365", "ENCA"}));
+    QCOMPARE(dico[3].text, QString("3"));
+}
+
+void TestLicenceTypes::ticksTheCompetitionsTypes()
+{
+    Fixture f(false);
+    typesLicence(f.db);
+    f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 9), (2, NULL)");
+    PickList lv(PickListKind::ListView);
+    mCommun::RemplirListeTypeLicence(f.db, lv, false, false);
+    lv[1].checked = true;
+    mCommun::CocherTypeLicenceAut(f.db, 1, lv);
+    // Bit 3 (obsolete ENCA) has no item: ignored.
+    QCOMPARE((QList<bool>{lv[0].checked, lv[1].checked, lv[2].checked}), (QList<bool>{true, false, false}));
+    mCommun::CocherTypeLicenceAut(f.db, 2, lv);
+    QVERIFY(!lv[0].checked && !lv[1].checked && !lv[2].checked);
+    QCOMPARE(mCommun::CocherTypeLicenceAut(f.db, 1).keys(), (QStringList{"K0", "K3"}));
+    QVERIFY(mCommun::CocherTypeLicenceAut(f.db, 99).isEmpty());
+}
+
+void TestLicenceTypes::maskOfTickedItemsLosesHiddenTypes()
+{
+    Fixture f(false);
+    typesLicence(f.db);
+    f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 13)"); // 0, 2 and obsolete 3
+    PickList lv(PickListKind::ListView);
+    mCommun::RemplirListeTypeLicence(f.db, lv, false, false);
+    mCommun::CocherTypeLicenceAut(f.db, 1, lv);
+    QCOMPARE(mCommun::GetMasqueTypeLicenceAut(lv), 5);
+    for (PickItem &i : lv.items())
+        i.checked = false;
+    QCOMPARE(mCommun::GetMasqueTypeLicenceAut(lv), 0);
+}
+
+void TestLicenceTypes::codesOfAMask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("codes");
+    QTest::newRow("none") << 0 << "";
+    QTest::newRow("upper case, value order") << 12 << "TP365;ENCA";
+    QTest::newRow("all") << 15 << "COMP;LOIS;TP365;ENCA";
+    QTest::newRow("unknown bits") << 48 << "";
+}
+
+void TestLicenceTypes::codesOfAMask()
+{
+    QFETCH(int, mask);
+    QFETCH(QString, codes);
+    Fixture f(false);
+    typesLicence(f.db);
+    QCOMPARE(mCommun::GetListeTypeLicenceAut(f.db, mask), codes);
+    QCOMPARE(mSpecifique::GetListeTypeLicenceAut(f.ctx, mask), codes);
+}
+
+void TestLicenceTypes::authorisation()
+{
+    Fixture f(false);
+    typesLicence(f.db);
+    f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 5), (2, NULL)");
+    QVERIFY(mCommun::IsTypeLicenceAutorise(f.db, "COMP", 5));
+    QVERIFY(mCommun::IsTypeLicenceAutorise(f.db, "TP365", 5)); // codes compare without regard to case
+    QVERIFY(!mCommun::IsTypeLicenceAutorise(f.db, "LOIS", 5));
+    QVERIFY(!mCommun::IsTypeLicenceAutorise(f.db, "XXX", -1));
+    QVERIFY(!mCommun::IsTypeLicenceAutorise(f.db, "\"COMP\"", 5));
+    QVERIFY(mSpecifique::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 1));
+    QVERIFY(!mSpecifique::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 2)); // Null mask: nothing allowed
+    QVERIFY(!mSpecifique::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 3)); // no such competition
+}
+
+void TestLicenceTypes::filterListOfTypes()
+{
+    Fixture f(false);
+    typesLicence(f.db);
+    OrderedDict ticked;
+    ticked.insert("LOIS", "LOIS");
+    PickList lv(PickListKind::ListView);
+    QCOMPARE(mFonction::GetListeTypeLicence(f.db, f.ui, lv, &ticked), -1);
+    QCOMPARE(lv.keys(), (QStringList{"COMP", "ENCA", "LOIS", "tp365"}));
+    QVERIFY(lv[2].checked && !lv[0].checked);
+}
+
+void TestLicenceTypes::filterListReportsFailure()
+{
+    Fixture f(false);
+    PickList lv(PickListKind::ListView);
+    f.db.exec("DROP TABLE tTypeLicence");
+    QCOMPARE(mFonction::GetListeTypeLicence(f.db, f.ui, lv), kDatabaseErrorNumber);
+    QCOMPARE(f.ui.errorDialogs.size(), 1);
+    QCOMPARE(f.ui.errorDialogs.first().procedure, QString("GetListeTypeLicence"));
+}
+
+void TestLicenceTypes::nationalities()
+{
+    Fixture f(false);
+    f.db.exec("INSERT INTO tNationalite VALUES ('Fra','France'),('BEL','Belgique'),('ESP','Espagne'),('BEN','Bénin')");
+    PickList combo;
+    int max = 0;
+    mCommun::RemplirListeNationalite(f.db, combo, true, true, max);
+    QCOMPARE(combo.texts(), (QStringList{"", "BEL - Belgique", "BEN - Bénin", "ESP - Espagne", "Fra - France"}));
+    QCOMPARE(max, 14);
+    mCommun::RemplirListeNationalite(f.db, combo, false, false, max, "belgique"); // first three letters only
+    QCOMPARE(combo.texts(), (QStringList{"BEL"}));
+    mCommun::RemplirListeNationalite(f.db, combo, false, false, max, "B%");
+    QVERIFY(combo.isEmpty());
+    mCommun::RemplirListeNationalite(f.db, combo, false, false, max, "be");
+    QCOMPARE(combo.texts(), (QStringList{"BEL", "BEN"}));
+}
+
+void TestLicenceTypes::statuses()
+{
+    QCOMPARE(mCommun::GetDicoStatutNationalite().size(), 6);
+    QCOMPARE(mCommun::GetLibStatutNationalite(2), QString("Etranger non AELE non muté"));
+    QCOMPARE(mCommun::GetLibStatutNationalite(6), QString());
+    PickList combo;
+    mCommun::RemplirComboStatutNationalite(combo, -1);
+    QCOMPARE(combo.selected, -1);
+    QCOMPARE(combo.texts(), (QStringList{"Français non muté", "Etranger non muté", "Etranger non AELE non muté",
+                                         "Français muté", "Etranger AELE muté", "Etranger non AELE muté"}));
+    mCommun::RemplirComboStatutNationalite(combo, 3);
+    QCOMPARE(combo[combo.selected].text, QString("Français muté"));
+    QCOMPARE(*combo[combo.selected].itemData, 3);
+}
+
+void TestLicenceTypes::recordLevels()
+{
+    const QStringList letters = {"M", "E", "N", "R", "D", "m", "X", ""};
+    const QStringList codes = {"MO", "EU", "NA", "RG", "DP", "", "", ""};
+    for (int i = 0; i < letters.size(); ++i)
+        QCOMPARE(mCommun::GetCodeNiveauRecord(letters[i]), codes[i]);
+}
+
+QTEST_GUILESS_MAIN(TestLicenceTypes)
+#include "tst_licencetypes.moc"

@@ -1,0 +1,264 @@
+#include "RefFixture.h"
+
+#include "core/ErrorHandler.h"
+#include "reference/AthleteLookup.h"
+#include "reference/GridCells.h"
+#include "reference/ReferenceAdapter.h"
+
+#include <QTest>
+
+using namespace qp;
+using reftest::Fixture;
+
+namespace {
+void athletes(Database &db)
+{
+    const QString sql = "INSERT INTO tAthlete (NoAthlete, NoCompetition, NoLicence, NoClub, Categorie, Sexe, Nom, Prenom,"
+                        " AnneeNaissance) VALUES (?,?,?,?,?,?,?,?,?)";
+    db.exec(sql, {1, 1, "L1", "075001", "SE", "M", "O'Neil", "Jean", "1990"});
+    db.exec(sql, {2, 1, QVariant(), "075001", "SE", "F", "Durand", "Anne \"Nanou\"", "1991"});
+    db.exec(sql, {3, 2, "L3", "075002", "V1", "M", "Martin", "Paul", "1980"});
+    db.exec(sql, {4, 1, "L4", "075002", "SE", "M", "O'Neil", "Jean", "1992"});
+    db.exec("INSERT INTO tLicencie (NoLicence, Nom, Prenom, DateNaissance, Sexe, NoClub) VALUES "
+            "('L9','Petit','Luc','1985-05-04','M','092001'),('L3','Martin','Paul','1980-01-01','M','075002')");
+}
+} // namespace
+
+class TestLookups : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void athleteOfACompetition_data();
+    void athleteOfACompetition();
+    void athleteSearch_data();
+    void athleteSearch();
+    void licenseeRowsCarryTheirBirthDate();
+    void comboIndex_data();
+    void comboIndex();
+    void eventMaskAndTextCheck();
+    void licenceNumberCheck_data();
+    void licenceNumberCheck();
+    void clubMaitreRule();
+    void clearedCells();
+    void realClubsAndMasterClubsOfACompetition();
+};
+
+void TestLookups::athleteOfACompetition_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QVariant>("licence");
+    QTest::addColumn<QVariant>("birth");
+    QTest::addColumn<QVariant>("club");
+    QTest::addColumn<int>("competition");
+    QTest::addColumn<int>("found");
+    QTest::newRow("by licence") << "x" << "y" << QVariant("L4") << QVariant() << QVariant() << 1 << 4;
+    QTest::newRow("licence elsewhere: by name") << "o'neil" << "JEAN" << QVariant("L3") << QVariant() << QVariant()
+                                                << 1 << 1;
+    QTest::newRow("birth narrows") << "O'Neil" << "Jean" << QVariant() << QVariant("1992") << QVariant() << 1 << 4;
+    QTest::newRow("club narrows") << "O'Neil" << "Jean" << QVariant() << QVariant() << QVariant("075002") << 1 << 4;
+    QTest::newRow("double quote in a name") << "Durand" << "Anne \"Nanou\"" << QVariant() << QVariant() << QVariant()
+                                            << 1 << 0; // category SE but sex F: not asked with F
+    QTest::newRow("every competition") << "Martin" << "Paul" << QVariant() << QVariant() << QVariant() << 0 << 0;
+    QTest::newRow("other competition only") << "Martin" << "Paul" << QVariant("L3") << QVariant() << QVariant() << 0
+                                            << 3;
+}
+
+void TestLookups::athleteOfACompetition()
+{
+    QFETCH(QString, nom);
+    QFETCH(QString, prenom);
+    QFETCH(QVariant, licence);
+    QFETCH(QVariant, birth);
+    QFETCH(QVariant, club);
+    QFETCH(int, competition);
+    QFETCH(int, found);
+    Fixture f(false);
+    athletes(f.db);
+    QCOMPARE(mCommun::RechercherAthleteCompetition(nom, prenom, licence, birth, "SE", "M", club, competition, f.db),
+             found);
+}
+
+void TestLookups::athleteSearch_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("inCompet");
+    QTest::addColumn<bool>("inLicensees");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("licence in the competition") << 0 << QVariant("L1") << true << true << -1 << 1;
+    QTest::newRow("licence of a licensee") << 0 << QVariant("L9") << true << true << -2 << 1;
+    QTest::newRow("other competition") << 0 << QVariant("L3") << true << false << -3 << 1;
+    QTest::newRow("licensee before other competition") << 0 << QVariant("L3") << true << true << -2 << 1;
+    QTest::newRow("without the competition") << 0 << QVariant("L3") << false << false << 0 << 0;
+    QTest::newRow("name and first name, any case") << 1 << QVariant("o'neil jean") << true << false << -1 << 2;
+    QTest::newRow("athlete number") << 2 << QVariant("3") << true << true << -3 << 1;
+    QTest::newRow("athlete number never a licensee") << 2 << QVariant("99") << false << true << 0 << 0;
+    QTest::newRow("empty number is 0") << 2 << QVariant("") << true << false << 0 << 0;
+    QTest::newRow("licence, name, first name") << 4 << QVariant("L4__O'Neil__Jean") << true << false << -1 << 1;
+    QTest::newRow("wrong parts") << 4 << QVariant("L4__O'Neil__Paul") << true << false << 0 << 0;
+}
+
+void TestLookups::athleteSearch()
+{
+    QFETCH(int, mode);
+    QFETCH(QVariant, value);
+    QFETCH(bool, inCompet);
+    QFETCH(bool, inLicensees);
+    QFETCH(int, result);
+    QFETCH(int, rows);
+    Fixture f(false);
+    athletes(f.db);
+    QList<QVariantMap> lignes;
+    QCOMPARE(mCommun::RechercherAthlete(f.db, ModeRecherche(mode), value, inCompet, inLicensees, lignes, 1), result);
+    QCOMPARE(lignes.size(), rows);
+}
+
+void TestLookups::licenseeRowsCarryTheirBirthDate()
+{
+    Fixture f(false);
+    athletes(f.db);
+    QList<QVariantMap> lignes;
+    QCOMPARE(mSpecifique::RechercherLicencie(f.db, ModeRecherche::NomPrenom, "Petit Luc", false, true, lignes, 1), -2);
+    QCOMPARE(lignes.first().value("anneenaissance").toString(), QString("1985-05-04"));
+    f.db.exec("DROP TABLE tLicencie");
+    QCOMPARE(mCommun::RechercherAthlete(f.db, ModeRecherche::Licence, "L9", false, true, lignes, 1),
+             kDatabaseErrorNumber);
+}
+
+void TestLookups::comboIndex_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("byData");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("allButLast");
+    QTest::addColumn<int>("index");
+    QTest::newRow("whole text, any case") << QVariant("bel - belgique") << false << 0 << false << 1;
+    QTest::newRow("first three") << QVariant("esp") << false << 3 << false << 2;
+    QTest::newRow("longer value") << QVariant("ESPA") << false << 3 << false << -1;
+    QTest::newRow("by item data") << QVariant(7) << true << 0 << false << 2;
+    QTest::newRow("item data ignores texts") << QVariant("Fra - France") << true << 0 << false << -1;
+    QTest::newRow("all but the last 9") << QVariant("Fra") << false << 9 << true << 0;
+    QTest::newRow("none") << QVariant("ITA") << false << 3 << false << -1;
+}
+
+void TestLookups::comboIndex()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, byData);
+    QFETCH(int, n);
+    QFETCH(bool, allButLast);
+    QFETCH(int, index);
+    PickList combo;
+    combo.addText("Fra - France", 5);
+    combo.addText("BEL - Belgique", 6);
+    combo.addText("ESP - Espagne", 7);
+    QCOMPARE(mCommun::RechercherIndexListe(combo, value, byData, n, allButLast), index);
+}
+
+void TestLookups::eventMaskAndTextCheck()
+{
+    Fixture f(false);
+    f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES ('100','Cross','xxhxx''xx'''''),('101','Sans',NULL)");
+    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
+    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "101"), QString(""));
+    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "999"), QString(""));
+    QCOMPARE(mCommun::VerifierSaisieTexte("1234567890", 10), -1);
+    QCOMPARE(mCommun::VerifierSaisieTexte("12345678901", 10), 0);
+    QCOMPARE(mCommun::VerifierSaisieTexte("a'b", 10), 0);
+    QCOMPARE(mCommun::VerifierSaisieTexte("a\"b", 10), 0);
+}
+
+void TestLookups::licenceNumberCheck_data()
+{
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<int>("result");
+    QTest::newRow("ten characters") << "1234567890" << true << -1;
+    QTest::newRow("eleven, shown") << "12345678901" << true << 0;
+    QTest::newRow("apostrophe, silent") << "12'4" << false << 0;
+    QTest::newRow("double quote") << "12\"4" << true << 0;
+}
+
+void TestLookups::licenceNumberCheck()
+{
+    QFETCH(QString, licence);
+    QFETCH(bool, show);
+    QFETCH(int, result);
+    Fixture f(false);
+    QString message;
+    int max = 0;
+    QCOMPARE(mSpecifique::ControlerNoLicence(f.ui, licence, show, message, max), result);
+    QCOMPARE(max, 10);
+    if (result == -1) {
+        QVERIFY(message.isEmpty());
+        QVERIFY(f.ui.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(message, QString("Format de licence non valide (10 car., ' et \" interdit)"));
+    QCOMPARE(f.ui.messages.size(), show ? 1 : 0);
+}
+
+void TestLookups::clubMaitreRule()
+{
+    Fixture f(false);
+    f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES ('075001','Maître',NULL),('075002','Section','075001')");
+    f.ctx.settings->writeRaw("ClubMaitre", "1");
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", std::nullopt)); // no competition open
+    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", false));
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fQualifiable", false));
+    f.ctx.settings->writeRaw("ClubMaitre", "0");
+    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx, "fQualifiable", true));
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", true));
+
+    QVariantMap row;
+    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
+    QCOMPARE(row.value("noclub").toString(), QString("075001"));
+    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, false), -1);
+    QCOMPARE(row.value("noclub").toString(), QString("075002"));
+    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, true, true), -1); // explicit choice wins
+    QCOMPARE(row.value("noclub").toString(), QString("075002"));
+    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075001", row, false, false), -1);
+    QCOMPARE(row.value("noclub").toString(), QString("075001"));
+}
+
+void TestLookups::clearedCells()
+{
+    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Long, true).isNull());
+    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Byte, false).isNull());
+    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Text, false).isNull());
+    const QVariant empty = mCommun::ValeurCelluleEffacee(KindChamp::Text, true);
+    QVERIFY(!empty.isNull() && empty.toString().isEmpty());
+    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Other, true).isNull());
+
+    const auto duree = mSpecifique::EffacerCelluleGrillePerf("Performance", true);
+    QVERIFY(duree);
+    QCOMPARE(duree->champ, QString("performancen"));
+    QCOMPARE(duree->valeur, 0);
+    const auto temps = mSpecifique::EffacerCelluleGrillePerf("perfmin", false);
+    QCOMPARE(temps->champ, QString("perfminn"));
+    QCOMPARE(temps->valeur, 99999999);
+    QCOMPARE(mSpecifique::EffacerCelluleGrillePerf("perfengagement", false)->champ, QString("perfengagementn"));
+    QVERIFY(!mSpecifique::EffacerCelluleGrillePerf("dossard", false));
+    QCOMPARE(mSpecifique::GetTypeLicenceDefaut(), QString("COMP"));
+}
+
+void TestLookups::realClubsAndMasterClubsOfACompetition()
+{
+    Fixture f(false);
+    f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES ('075001','Maître',NULL),('075002','Section','075001')");
+    f.db.exec("INSERT INTO tAthlete (NoCompetition, NoClub) VALUES (1,'075002')");
+    QCOMPARE(mSpecifique::MajClubReelAthlete(f.ctx, 1), -1);
+    QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, true), -1);
+    QCOMPARE(f.db.scalar("SELECT NoClub || '/' || NoClubReel FROM tAthlete").toString(), QString("075001/075002"));
+    QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, false), -1);
+    QCOMPARE(f.db.scalar("SELECT NoClub FROM tAthlete").toString(), QString("075002"));
+
+    f.db.exec("DROP TABLE tLicencie");
+    QCOMPARE(mSpecifique::MajClubReelAthlete(f.ctx, 1), 0);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QVERIFY(f.ui.lastMessage().endsWith("Erreur base de données."));
+}
+
+QTEST_GUILESS_MAIN(TestLookups)
+#include "tst_lookups.moc"
