@@ -56,19 +56,4 @@ void RemplirComboStatutNationalite(PickList &combo, qint32 code)
         combo.selected = code;
 }
 
-QString GetCodeNiveauRecord(const QString &niveau)
-{
-    if (niveau == QLatin1String("M"))
-        return QStringLiteral("MO");
-    if (niveau == QLatin1String("E"))
-        return QStringLiteral("EU");
-    if (niveau == QLatin1String("N"))
-        return QStringLiteral("NA");
-    if (niveau == QLatin1String("R"))
-        return QStringLiteral("RG");
-    if (niveau == QLatin1String("D"))
-        return QStringLiteral("DP");
-    return QString("");
-}
-
 } // namespace qp::mCommun

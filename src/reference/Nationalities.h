@@ -23,9 +23,5 @@ QString GetLibStatutNationalite(qint32 code);
 // The six labels with their codes as item data; selects `code` when >= 0.
 void RemplirComboStatutNationalite(PickList &combo, qint32 code);
 
-// Level code of a record level letter: "M" MO, "E" EU, "N" NA, "R" RG,
-// "D" DP; "" for anything else (case counts).
-QString GetCodeNiveauRecord(const QString &niveau);
-
 } // namespace mCommun
 } // namespace qp

@@ -1,6 +1,7 @@
 #include "reference/ReferenceAdapter.h"
 
 #include "core/AppContext.h"
+#include "core/DatesNaissance.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
@@ -19,30 +20,11 @@ namespace {
 // invalid date when the text is neither.
 QDate dateNaissance(const QString &saisie)
 {
-    const QString t = saisie.trimmed();
-    QDate d = parseDate(t);
-    if (d.isValid())
-        return d;
-    if (t.size() >= 6 && t.size() <= 8) {
-        d = parseDate(t.left(2) + QLatin1Char('/') + t.mid(2, 2) + QLatin1Char('/') + t.mid(4));
-        if (d.isValid())
-            return d;
-    }
-    if (t.isEmpty())
+    qint32 anneeSeule = 0;
+    QDate date;
+    if (mFonction::ConvertirDateNaissance(saisie, anneeSeule, date).isEmpty())
         return {};
-    for (const QChar c : t)
-        if (!c.isDigit())
-            return {};
-    int annee;
-    if (t.size() == 2) {
-        const int n = t.toInt();
-        annee = n <= 15 ? 2000 + n : 1900 + n;
-    } else if (t.size() > 4) {
-        annee = t.left(4).toInt();
-    } else {
-        annee = t.toInt();
-    }
-    return QDate(annee, 1, 1);
+    return date;
 }
 
 } // namespace

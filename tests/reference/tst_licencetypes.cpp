@@ -37,7 +37,6 @@ private Q_SLOTS:
     void filterListReportsFailure();
     void nationalities();
     void statuses();
-    void recordLevels();
 };
 
 void TestLicenceTypes::masks_data()
@@ -209,14 +208,6 @@ void TestLicenceTypes::statuses()
     mCommun::RemplirComboStatutNationalite(combo, 3);
     QCOMPARE(combo[combo.selected].text, QString("Français muté"));
     QCOMPARE(*combo[combo.selected].itemData, 3);
-}
-
-void TestLicenceTypes::recordLevels()
-{
-    const QStringList letters = {"M", "E", "N", "R", "D", "m", "X", ""};
-    const QStringList codes = {"MO", "EU", "NA", "RG", "DP", "", "", ""};
-    for (int i = 0; i < letters.size(); ++i)
-        QCOMPARE(mCommun::GetCodeNiveauRecord(letters[i]), codes[i]);
 }
 
 QTEST_GUILESS_MAIN(TestLicenceTypes)

@@ -1,0 +1,98 @@
+#include "reference/ui/PickListWidgets.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace qp {
+
+namespace ui {
+
+void afficherListe(QComboBox *combo, const PickList &liste)
+{
+    const QSignalBlocker bloque(combo);
+    combo->clear();
+    for (const PickItem &item : liste.items())
+        combo->addItem(item.text, item.itemData ? QVariant(*item.itemData) : QVariant());
+    combo->setCurrentIndex(static_cast<int>(liste.selected));
+}
+
+void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches)
+{
+    vue->clear();
+    for (const PickItem &p : liste.items()) {
+        auto *item = new QTreeWidgetItem(vue, QStringList{p.text});
+        item->setData(0, kRoleCle, p.key);
+        item->setData(0, kRoleTag, p.tag);
+        if (avecCoches)
+            item->setCheckState(0, p.checked ? Qt::Checked : Qt::Unchecked);
+        if (p.ghosted)
+            item->setForeground(0, vue->palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+}
+
+void lireCoches(const QTreeWidget *vue, PickList &liste)
+{
+    for (int i = 0; i < vue->topLevelItemCount() && i < liste.size(); ++i)
+        liste[i].checked = vue->topLevelItem(i)->checkState(0) == Qt::Checked;
+}
+
+} // namespace ui
+
+namespace mCommun {
+
+namespace {
+// Twips of the original layout in pixels (15 twips a pixel).
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+} // namespace
+
+void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caracteres)
+{
+    QWidget *conteneur = liste->parentWidget();
+    if (!conteneur)
+        return;
+    const QRect cellule = grille->visualRect(grille->currentIndex());
+    const QPoint bas = grille->viewport()->mapTo(conteneur, cellule.bottomLeft() + QPoint(0, 1));
+    const int largeur = (caracteres * 85 + 500) / 15;
+    int x = bas.x();
+    int y = bas.y();
+    int hauteur = std::min(px(3000), conteneur->height() - y);
+    if (largeur > conteneur->width() - x)
+        x = conteneur->width() - largeur;
+    if (y + hauteur > conteneur->height() - px(350))
+        hauteur = conteneur->height() - y - px(350);
+    if (hauteur <= 0) {
+        // No room under the cell: the list opens above it.
+        const QPoint haut = grille->viewport()->mapTo(conteneur, cellule.topLeft());
+        hauteur = std::min(px(3000), haut.y());
+        y = haut.y() - hauteur;
+    }
+    liste->setGeometry(std::max(0, x), y, largeur, hauteur);
+    liste->raise();
+}
+
+void ReinitialiserCombo(QWidget *liste, QTableView *grille)
+{
+    // Closing the open cell editor without committing drops the pending edit
+    // (persistent editors and index widgets stay).
+    const auto editeurs = grille->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editeur : editeurs) {
+        if (editeur->isVisible())
+            QMetaObject::invokeMethod(grille, "closeEditor", Q_ARG(QWidget *, editeur),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(liste))
+        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    else if (auto *lw = qobject_cast<QListWidget *>(liste))
+        lw->setCurrentRow(lw->count() > 0 ? 0 : -1);
+    liste->setFocus();
+}
+
+} // namespace mCommun
+} // namespace qp

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "reference/PickList.h"
+
+class QComboBox;
+class QTableView;
+class QTreeWidget;
+class QWidget;
+
+namespace qp {
+
+// Renders the plain pick lists of the list fillers in Qt widgets and reads
+// the ticks back. A list view item keeps its key (Qt::UserRole) and tag
+// (Qt::UserRole + 1); a combo entry its item data.
+namespace ui {
+
+inline constexpr int kRoleCle = 0x0100;     // Qt::UserRole
+inline constexpr int kRoleTag = 0x0100 + 1; // Qt::UserRole + 1
+
+void afficherListe(QComboBox *combo, const PickList &liste);
+// With `avecCoches` every item gets a check box; a ghosted item is greyed.
+void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches);
+// The check boxes of the view back into the list (matched by position).
+void lireCoches(const QTreeWidget *vue, PickList &liste);
+
+} // namespace ui
+
+namespace mCommun {
+
+// Places the typing-help list just under the grid's current cell, inside the
+// list's own parent: at most 200 pixels high, `caracteres` wide, moved left
+// to stay in the parent and shortened above its bottom margin (or put above
+// the cell when there is no room below); brought to the front.
+void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caracteres);
+
+// Leaves the grid's edit state without keeping the edit, selects the first
+// entry of the list and gives it the focus.
+void ReinitialiserCombo(QWidget *liste, QTableView *grille);
+
+} // namespace mCommun
+} // namespace qp

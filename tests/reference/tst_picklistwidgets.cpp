@@ -1,0 +1,112 @@
+#include "reference/ui/PickListWidgets.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+
+class TestPickListWidgets : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rendersComboAndListView();
+    void listGoesUnderTheCurrentCell();
+    void listStaysInsideItsParent();
+    void resetLeavesTheEditWithoutKeepingIt();
+};
+
+void TestPickListWidgets::rendersComboAndListView()
+{
+    PickList combo;
+    combo.addText("", 0);
+    combo.addText("Club X 1", 6);
+    combo.selected = 1;
+    QComboBox c;
+    ui::afficherListe(&c, combo);
+    QCOMPARE(c.count(), 2);
+    QCOMPARE(c.currentText(), QString("Club X 1"));
+    QCOMPARE(c.currentData().toInt(), 6);
+
+    PickList lv(PickListKind::ListView);
+    lv.add({"SE_C", "SE", "SE", {}, std::nullopt, true, false});
+    lv.add({"EA_C", "EA", "EA", {}, std::nullopt, false, true});
+    QTreeWidget t;
+    ui::afficherListe(&t, lv, true);
+    QCOMPARE(t.topLevelItem(0)->checkState(0), Qt::Checked);
+    QCOMPARE(t.topLevelItem(1)->data(0, ui::kRoleCle).toString(), QString("EA_C"));
+    t.topLevelItem(1)->setCheckState(0, Qt::Checked);
+    t.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    ui::lireCoches(&t, lv);
+    QVERIFY(!lv[0].checked && lv[1].checked);
+}
+
+namespace {
+struct GridPage {
+    QWidget page;
+    QTableView grid{&page};
+    QStandardItemModel model{20, 5};
+    QListWidget list{&page};
+    GridPage()
+    {
+        page.resize(600, 400);
+        grid.setGeometry(10, 10, 580, 380);
+        grid.setModel(&model);
+        page.show();
+    }
+};
+} // namespace
+
+void TestPickListWidgets::listGoesUnderTheCurrentCell()
+{
+    GridPage p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.grid.setCurrentIndex(p.model.index(1, 1));
+    mCommun::PositionnerListeSurGrille(&p.grid, &p.list, 20);
+    const QRect cell = p.grid.visualRect(p.model.index(1, 1));
+    const QPoint under = p.grid.viewport()->mapTo(&p.page, cell.bottomLeft());
+    QCOMPARE(p.list.x(), under.x());
+    QCOMPARE(p.list.y(), under.y() + 1);
+    QCOMPARE(p.list.width(), 2200 / 15); // 20 characters: 2200 twips
+    QCOMPARE(p.list.height(), 200);
+}
+
+void TestPickListWidgets::listStaysInsideItsParent()
+{
+    GridPage p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.grid.setCurrentIndex(p.model.index(2, 4));
+    mCommun::PositionnerListeSurGrille(&p.grid, &p.list, 40);
+    QCOMPARE(p.list.geometry().right() + 1, p.page.width()); // moved left to end on the edge
+    p.grid.scrollTo(p.model.index(19, 0));
+    p.grid.setCurrentIndex(p.model.index(19, 0));
+    mCommun::PositionnerListeSurGrille(&p.grid, &p.list, 10);
+    QVERIFY(p.list.height() > 0);
+    QVERIFY(p.list.geometry().bottom() < p.page.height());
+}
+
+void TestPickListWidgets::resetLeavesTheEditWithoutKeepingIt()
+{
+    GridPage p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.model.setData(p.model.index(0, 0), "avant");
+    p.list.addItems({"a", "b"});
+    p.list.setCurrentRow(1);
+    p.grid.setCurrentIndex(p.model.index(0, 0));
+    p.grid.edit(p.model.index(0, 0));
+    QPointer<QLineEdit> editor = p.grid.viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor && editor->isVisible());
+    editor->setText("après");
+    mCommun::ReinitialiserCombo(&p.list, &p.grid);
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    QCOMPARE(p.model.data(p.model.index(0, 0)).toString(), QString("avant"));
+    QCOMPARE(p.list.currentRow(), 0);
+}
+
+QTEST_MAIN(TestPickListWidgets)
+#include "tst_picklistwidgets.moc"
