@@ -94,6 +94,21 @@ OrderedMap<QString> GetDicoTitrePodium(bool avecLibelle)
     return dico;
 }
 
+QString GetCodeNiveauRecord(const QString &niveau)
+{
+    if (niveau == QLatin1String("M"))
+        return QStringLiteral("MO");
+    if (niveau == QLatin1String("E"))
+        return QStringLiteral("EU");
+    if (niveau == QLatin1String("N"))
+        return QStringLiteral("NA");
+    if (niveau == QLatin1String("R"))
+        return QStringLiteral("RG");
+    if (niveau == QLatin1String("D"))
+        return QStringLiteral("DP");
+    return QString("");
+}
+
 QString GetLibelleRecord(const QString & /*codeAppel*/, const QString &nomEpreuve, const QString &categorie,
                          const QString &sexe, const QString &niveau, const QString &typeRecord, const QString &noLigue,
                          const QString &noDept)

@@ -4,8 +4,6 @@
 // and the labels built from them.
 
 #include "core/Runtime.h"
-// GetCodeNiveauRecord, the record level code of the performance export.
-#include "reference/Nationalities.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +20,10 @@ OrderedMap<QString> GetDicoNiveauRecord(bool avecLibelle);
 OrderedMap<QString> GetDicoNiveauPodium(bool avecLibelle);
 // Places 1 to 100: "Champion(ne)", "Vice champion(ne)", then "3ème (place)"...
 OrderedMap<QString> GetDicoTitrePodium(bool avecLibelle);
+
+// Record level code of the performance export: "M" -> "MO", "E" -> "EU",
+// "N" -> "NA", "R" -> "RG", "D" -> "DP", anything else "".
+QString GetCodeNiveauRecord(const QString &niveau);
 
 // "Record Régional  (PCA) SEM - 10 km route": kind, level, attachment (the
 // department for level D, the league for R), category (with the sex when the
