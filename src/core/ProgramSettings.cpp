@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/RegistryStore.h"
+#include "platform/Paths.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -18,13 +19,6 @@ QString numberText(double v)
     if (std::floor(v) == v && std::fabs(v) < 1e15)
         return QString::number(static_cast<qlonglong>(v));
     return QString::number(v, 'g', 15);
-}
-
-// The folder part of a file path, with its trailing separator.
-QString folderOf(const QString &filePath)
-{
-    const qsizetype cut = std::max(filePath.lastIndexOf(u'/'), filePath.lastIndexOf(u'\\'));
-    return cut < 0 ? QString("") : filePath.left(cut + 1);
 }
 
 void reportWriteFailure(const AppContext &ctx)
@@ -117,12 +111,12 @@ QP_INT16_SETTING(GetChgtCategMois, SetChgtCategMois, ChgtCategMois)
 QString GetRepertoireDefaultImport(const AppContext &ctx) { return GetValeurRegistre(ctx, nom::RepertoireDefaultImport); }
 bool SetRepertoireDefaultImport(const AppContext &ctx, const QString &filePath)
 {
-    return SetValeurRegistre(ctx, folderOf(filePath), nom::RepertoireDefaultImport);
+    return SetValeurRegistre(ctx, mCommun::ExtraireRepertoire(filePath), nom::RepertoireDefaultImport);
 }
 QString GetRepertoireDefaultExport(const AppContext &ctx) { return GetValeurRegistre(ctx, nom::RepertoireDefaultExport); }
 bool SetRepertoireDefaultExport(const AppContext &ctx, const QString &filePath)
 {
-    return SetValeurRegistre(ctx, folderOf(filePath), nom::RepertoireDefaultExport);
+    return SetValeurRegistre(ctx, mCommun::ExtraireRepertoire(filePath), nom::RepertoireDefaultExport);
 }
 
 bool IsModeTempsReel(const AppContext &ctx)

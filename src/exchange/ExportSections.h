@@ -1,0 +1,55 @@
+#pragma once
+
+// The vocabulary of the performance export file: its sections, the
+// attributes that carry the database fields, and the attribute writer.
+
+#include "core/Runtime.h"
+
+#include <QString>
+#include <QVariant>
+
+class QDomDocument;
+class QDomElement;
+
+namespace qp::mCommun
+{
+
+// Section name -> section code, in writing order: VER 1, CC 2, EG 3, ESC 4,
+// ECS 5, EE 6, ST 7, EQG 8, PA 9, EEG 10, RST 11, ENGER 12, POD 13, PRF 14,
+// REC 15, RST-EEG 16, JURY 17. A new dictionary on each call.
+OrderedMap<qint32> GetDictionnaireSectionsExport();
+
+// The section name of a code ("PA" for 9), "" for a code not in the list.
+// A section's wrapper element is "SECTION_" followed by that name.
+QString GetCodeSectionExport(qint32 code);
+
+// The attribute that carries a database field (lower-case name, compared
+// exactly) in a section ("CCTITRE" for nomcompetition in section 2); "" for
+// a pair the format does not list.
+QString GetBaliseExport(qint32 code, const QString &champ);
+
+// The text of an attribute value: Null gives "", a text is unchanged, a
+// number its decimal text as the workstation writes it (no grouping).
+QString TexteAttributXml(const QVariant &valeur);
+
+// Sets on the element one attribute per entry, in insertion order, named by
+// the key. The caller appends the element to its wrapper.
+void AjouterAttributsXml(QDomDocument &document, QDomElement &element, const OrderedDict &valeurs);
+
+} // namespace qp::mCommun
+
+namespace qp::mSpecifique
+{
+inline QString GetCodeSectionExport(qint32 code)
+{
+    return mCommun::GetCodeSectionExport(code);
+}
+inline QString GetBaliseExport(qint32 code, const QString &champ)
+{
+    return mCommun::GetBaliseExport(code, champ);
+}
+inline void AjouterAttributsXml(QDomDocument &document, QDomElement &element, const OrderedDict &valeurs)
+{
+    mCommun::AjouterAttributsXml(document, element, valeurs);
+}
+} // namespace qp::mSpecifique

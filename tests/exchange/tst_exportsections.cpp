@@ -1,0 +1,112 @@
+// The vocabulary of the performance export file.
+
+#include "exchange/ExportSections.h"
+
+#include <QDate>
+#include <QDomDocument>
+#include <QTest>
+
+using namespace qp;
+
+class TestExportSections : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sections();
+    void sectionName_data();
+    void sectionName();
+    void tag_data();
+    void tag();
+    void attributes();
+};
+
+void TestExportSections::sections()
+{
+    const OrderedMap<qint32> d = mCommun::GetDictionnaireSectionsExport();
+    QCOMPARE(d.keys(), (QStringList{"VER", "CC", "EG", "ESC", "ECS", "EE", "ST", "EQG", "PA", "EEG", "RST", "ENGER",
+                                    "POD", "PRF", "REC", "RST-EEG", "JURY"}));
+    for (qsizetype i = 0; i < d.size(); ++i)
+        QCOMPARE(d.at(i).second, qint32(i + 1));
+}
+
+void TestExportSections::sectionName_data()
+{
+    QTest::addColumn<qint32>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first") << 1 << "VER";
+    QTest::newRow("athletes") << 9 << "PA";
+    QTest::newRow("results of the Ekiden events") << 16 << "RST-EEG";
+    QTest::newRow("last") << 17 << "JURY";
+    QTest::newRow("release code") << 18 << "";
+    QTest::newRow("empty section") << 0 << "";
+    QTest::newRow("negative") << -1 << "";
+}
+
+void TestExportSections::sectionName()
+{
+    QFETCH(qint32, code);
+    QTEST(mSpecifique::GetCodeSectionExport(code), "name");
+}
+
+void TestExportSections::tag_data()
+{
+    QTest::addColumn<qint32>("code");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("competition title") << 2 << "nomcompetition" << "CCTITRE";
+    QTest::newRow("competition date") << 2 << "debutcompetition" << "CCDATE";
+    QTest::newRow("race in EE") << 6 << "nocourse" << "EEREF";
+    QTest::newRow("race in ST") << 7 << "nocourse" << "EEREF";
+    QTest::newRow("club name") << 9 << "nomclub" << "PACLUBNOM";
+    QTest::newRow("numeric place") << 11 << "placen" << "RSTPLACE";
+    QTest::newRow("place text") << 11 << "place" << "RSTPLACEC";
+    QTest::newRow("field of another section") << 9 << "nocourse" << "";
+    QTest::newRow("case counts") << 2 << "NomCompetition" << "";
+    QTest::newRow("section without tags") << 13 << "nom" << "";
+}
+
+void TestExportSections::tag()
+{
+    QFETCH(qint32, code);
+    QFETCH(QString, field);
+    QTEST(mSpecifique::GetBaliseExport(code, field), "tag");
+}
+
+void TestExportSections::attributes()
+{
+    QDomDocument doc;
+    QDomElement pa = doc.createElement("PA");
+    OrderedDict values;
+    values.insert("PAREF", 42);
+    values.insert("PANOM", "O'Neil & \"fils\"");
+    values.insert("PAPRENOM", QVariant());
+    values.insert("PALIC", QString(""));
+    values.insert("RSTPERF", -3600);
+    values.insert("PANAT", "FRA");
+    mSpecifique::AjouterAttributsXml(doc, pa, values);
+    doc.appendChild(pa);
+
+    const QDomNamedNodeMap attrs = pa.attributes();
+    QCOMPARE(attrs.count(), 6);
+    QCOMPARE(pa.attribute("PAREF"), QString("42"));
+    QCOMPARE(pa.attribute("PANOM"), QString("O'Neil & \"fils\""));
+    QCOMPARE(pa.attribute("PAPRENOM", "absent"), QString(""));
+    QCOMPARE(pa.attribute("PALIC", "absent"), QString(""));
+    QCOMPARE(pa.attribute("RSTPERF"), QString("-3600"));
+
+    // Escaped in the file and read back unchanged.
+    const QString xml = doc.toString(-1);
+    QDomDocument back;
+    QVERIFY(bool(back.setContent(xml)));
+    QCOMPARE(back.documentElement().attribute("PANOM"), QString("O'Neil & \"fils\""));
+
+    // An entry given again replaces the attribute's value.
+    OrderedDict again;
+    again.insert("PAREF", 7);
+    mSpecifique::AjouterAttributsXml(doc, pa, again);
+    QCOMPARE(pa.attribute("PAREF"), QString("7"));
+    QCOMPARE(pa.attributes().count(), 6);
+}
+
+QTEST_MAIN(TestExportSections)
+#include "tst_exportsections.moc"
