@@ -88,9 +88,8 @@ void seedTable(Database &db, const QString &tableName)
 namespace schema
 {
 
-void createSchema(Database &db)
+void createTables(Database &db, const SchemaDef &s)
 {
-    const SchemaDef &s = catalogue();
     Transaction t(db);
     for (const TableDef &table : s.tables) {
         QList<RelationDef> into;
@@ -102,6 +101,14 @@ void createSchema(Database &db)
             if (!idx.primary)
                 db.exec(sql::createIndexSql(table.name, idx));
     }
+    t.commit();
+}
+
+void createSchema(Database &db)
+{
+    const SchemaDef &s = catalogue();
+    Transaction t(db);
+    createTables(db, s);
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_relation ("
                            "name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, tablename TEXT COLLATE NOCASE, "
                            "field TEXT COLLATE NOCASE, foreigntable TEXT COLLATE NOCASE, "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SchemaTypes.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -17,6 +18,10 @@ void createDatabase(const QString &path);
 
 namespace schema
 {
+// Creates the tables of `s` with their indexes and enforced relations in an
+// empty, open database (one transaction); the relations that are not
+// enforced are left out.
+void createTables(Database &db, const SchemaDef &s);
 // Creates every table, index and relation of the catalogue in an empty, open
 // database (one transaction).
 void createSchema(Database &db);

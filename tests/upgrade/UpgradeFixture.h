@@ -6,9 +6,9 @@
 // that structure, and a fake official reference package.
 
 #include "database/Catalogue.h"
+#include "database/NewDatabase.h"
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
-#include "database/SchemaSql.h"
 #include "database/upgrade/ReferencePackage.h"
 #include "platform/Database.h"
 #include "testsupport/TestFiles.h"
@@ -159,23 +159,6 @@ inline SchemaDef structureEchangeInitiale()
     return out;
 }
 
-// Creates the tables, indexes and relations of `s` in an empty database.
-inline void creerStructure(Database &db, const SchemaDef &s)
-{
-    Transaction t(db);
-    for (const TableDef &table : s.tables) {
-        QList<RelationDef> into;
-        for (const RelationDef &r : s.relationsInto(table.name))
-            if (r.enforced())
-                into << r;
-        db.exec(schema::sql::createTableSql(table, table.name, into));
-        for (const schema::IndexDef &idx : table.indexes)
-            if (!idx.primary)
-                db.exec(schema::sql::createIndexSql(table.name, idx));
-    }
-    t.commit();
-}
-
 // Runs the statements of a fixture file of tests/data/upgrade (one per line,
 // "--" comments).
 inline void executerScript(Database &db, const QString &fichier)
@@ -199,7 +182,7 @@ inline void creerBaseInitiale(const QString &chemin, bool avecDonnees = true)
 {
     Database db;
     db.open(chemin, true);
-    creerStructure(db, structureInitiale());
+    schema::createTables(db, structureInitiale());
     if (avecDonnees)
         executerScript(db, QStringLiteral("old_rows.sql"));
 }
@@ -209,7 +192,7 @@ inline void creerEchangeInitial(const QString &chemin)
 {
     Database db;
     db.open(chemin, true);
-    creerStructure(db, structureEchangeInitiale());
+    schema::createTables(db, structureEchangeInitiale());
     executerScript(db, QStringLiteral("old_exchange_rows.sql"));
 }
 

@@ -156,9 +156,13 @@ void TestPrenomF::overwriteConfirmation_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("stillThere");
     QTest::addColumn<int>("questions");
-    QTest::newRow("missing file") << false << int(Answer::No) << true << false << 0;
-    QTest::newRow("yes deletes") << true << int(Answer::Yes) << true << false << 1;
-    QTest::newRow("no keeps") << true << int(Answer::No) << false << true << 1;
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing file") << false << int(Answer::No) << true << false << 0 << false << 0;
+    QTest::newRow("yes deletes") << true << int(Answer::Yes) << true << false << 1 << false << 0;
+    QTest::newRow("no keeps") << true << int(Answer::No) << false << true << 1 << false << 0;
+    // Even for a super-user: the file's read-only flag is not forced.
+    QTest::newRow("read-only file stays") << true << int(Answer::Yes) << false << true << 1 << true << 70;
 }
 
 void TestPrenomF::overwriteConfirmation()
@@ -168,15 +172,29 @@ void TestPrenomF::overwriteConfirmation()
     QFETCH(bool, result);
     QFETCH(bool, stillThere);
     QFETCH(int, questions);
+    QFETCH(bool, readOnly);
+    QFETCH(int, error);
     const QString path = m_dir->filePath("export.txt");
     if (exists) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
     ScriptedInteraction ui;
     ui.answer(Answer(answer));
-    QCOMPARE(mCommun::ConfirmerEcrasementFichier(ui, path), result);
+    if (error) {
+        try {
+            mCommun::ConfirmerEcrasementFichier(ui, path);
+            QFAIL("the read-only file was deleted");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), error);
+            QCOMPARE(e.description(), QString("Permission refusée"));
+        }
+    } else {
+        QCOMPARE(mCommun::ConfirmerEcrasementFichier(ui, path), result);
+    }
     QCOMPARE(QFile::exists(path), stillThere);
     QCOMPARE(ui.messages.size(), questions);
     if (questions)

@@ -4,7 +4,7 @@
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
 #include "database/maintenance/Compaction.h"
-#include "database/maintenance/StatusMessage.h"
+#include "core/StatusMessage.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "database/maintenance/FileReplace.h"
-#include "database/maintenance/StatusMessage.h"
+#include "core/StatusMessage.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QFileInfo>

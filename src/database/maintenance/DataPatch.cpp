@@ -2,7 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
-#include "database/maintenance/StatusMessage.h"
+#include "core/StatusMessage.h"
 #include "platform/Database.h"
 
 namespace qp

@@ -1,5 +1,6 @@
 #include "database/upgrade/ConfirmerEcrasement.h"
 
+#include "core/Runtime.h"
 #include "platform/Error.h"
 
 #include <QFile>
@@ -10,8 +11,8 @@ namespace qp::mCommun
 
 namespace
 {
-// The runtime's "file access" error, raised when the file cannot be deleted.
-constexpr qint32 kErreurAccesFichier = 75;
+// The runtime's "permission denied" error, raised when the file cannot be deleted.
+constexpr qint32 kPermissionRefusee = 70;
 } // namespace
 
 bool ConfirmerEcrasementFichier(Interaction &ui, const QString &path)
@@ -25,9 +26,11 @@ bool ConfirmerEcrasementFichier(Interaction &ui, const QString &path)
                                 Buttons::YesNo, Icon::Question);
     if (a != Answer::Yes)
         return false;
-    // A read-only file stays: the export must not write over it.
-    if (!info.isWritable() || !QFile::remove(path))
-        throw Error(kErreurAccesFichier, QStringLiteral("Erreur d'accès au chemin/fichier"),
+    // A read-only file stays: the export must not write over it. The file's
+    // own flag decides, not the process's rights (a super-user may write
+    // anything).
+    if (!info.permission(QFileDevice::WriteOwner) || !QFile::remove(path))
+        throw Error(kPermissionRefusee, rt::standardDescription(kPermissionRefusee),
                     QStringLiteral("ConfirmerEcrasementFichier"));
     return true;
 }

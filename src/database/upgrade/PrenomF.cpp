@@ -1,7 +1,7 @@
 #include "database/upgrade/PrenomF.h"
 
 #include "core/Runtime.h"
-#include "database/upgrade/StatusMessage.h"
+#include "core/StatusMessage.h"
 
 #include <QSet>
 
@@ -24,7 +24,7 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
     if (a != Answer::Yes)
         return false;
 
-    upgrade::afficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
+    mMain::AfficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
     ui.setPointer(Pointer::Busy);
     try {
         Transaction t(working);
@@ -59,11 +59,11 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
         // The caller never sees the failure: the fill is simply not done.
         ui.hideProgress();
         ui.setPointer(Pointer::Default);
-        upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+        mMain::AfficheMessageStatut(ui, mMain::pret(), false);
         return false;
     }
     ui.hideProgress();
-    upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+    mMain::AfficheMessageStatut(ui, mMain::pret(), false);
     ui.setPointer(Pointer::Default);
     ui.message(QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
                               "La table des prénoms féminins a été importée avec succès."),

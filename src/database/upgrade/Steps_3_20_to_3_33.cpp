@@ -38,6 +38,22 @@ void importerReferentiel(UpgradeContext &ctx, int type)
     throw erreurDeNumero(ctx.working, r, QStringLiteral("ImporterFichierReferentiel"));
 }
 
+// Loads the member file of `type` when the upgraded database holds `table`.
+void importerSiPresente(UpgradeContext &ctx, const QString &table, int type)
+{
+    if (schema::tableExists(ctx.db, table))
+        importerReferentiel(ctx, type);
+}
+
+// The official events, the licence types and their authorisations, each when
+// its table is in the upgraded database.
+void importerEpreuvesEtLicences(UpgradeContext &ctx)
+{
+    importerSiPresente(ctx, QStringLiteral("tEpreuve"), referentiel::kEpreuveOff);
+    importerSiPresente(ctx, QStringLiteral("tTypeLicence"), referentiel::kTypeLicence);
+    importerSiPresente(ctx, QStringLiteral("tAutorisationLicence"), referentiel::kAutorisationLicence);
+}
+
 IndexDef indexNiveau()
 {
     return indexPrimaire(QStringLiteral("niveau"),
@@ -200,12 +216,7 @@ qint32 mFonctionBdd::MajStructure_3_20(UpgradeContext &ctx, Error *erreur)
         if (schema::tableExists(db, QStringLiteral("tTypeCompetition")))
             executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Trail - Course nature' "
                                         "WHERE NoTypeCompet = 5"));
-        if (schema::tableExists(db, QStringLiteral("tEpreuve")))
-            importerReferentiel(ctx, referentiel::kEpreuveOff);
-        if (schema::tableExists(db, QStringLiteral("tTypeLicence")))
-            importerReferentiel(ctx, referentiel::kTypeLicence);
-        if (schema::tableExists(db, QStringLiteral("tAutorisationLicence")))
-            importerReferentiel(ctx, referentiel::kAutorisationLicence);
+        importerEpreuvesEtLicences(ctx);
     });
 }
 
@@ -236,8 +247,7 @@ qint32 mFonctionBdd::MajStructure_3_21(UpgradeContext &ctx, Error *erreur)
             modifierChamp(db, QStringLiteral("tResultat"), QStringLiteral("NIVEAURES"), FieldType::Text, 4, false);
         if (schema::tableExists(db, QStringLiteral("tNiveauPoint")))
             modifierChamp(db, QStringLiteral("tNiveauPoint"), QStringLiteral("NIVEAU"), FieldType::Text, 4, false);
-        if (schema::tableExists(db, QStringLiteral("tNiveau2010")))
-            importerReferentiel(ctx, referentiel::kNiveau2010);
+        importerSiPresente(ctx, QStringLiteral("tNiveau2010"), referentiel::kNiveau2010);
     });
 }
 
@@ -392,14 +402,8 @@ qint32 mFonctionBdd::MajStructure_3_30(UpgradeContext &ctx, Error *erreur)
             ajouterFin(db, QStringLiteral("tCourse"), texte(QStringLiteral("UNITERESEQUIPE"), 5, true));
             ordonner(db, QStringLiteral("tCourse"), ordreCourse(true));
         }
-        if (schema::tableExists(db, QStringLiteral("tEpreuve")))
-            importerReferentiel(ctx, referentiel::kEpreuveOff);
-        if (schema::tableExists(db, QStringLiteral("tTypeLicence")))
-            importerReferentiel(ctx, referentiel::kTypeLicence);
-        if (schema::tableExists(db, QStringLiteral("tAutorisationLicence")))
-            importerReferentiel(ctx, referentiel::kAutorisationLicence);
-        if (schema::tableExists(db, QStringLiteral("tNiveau2010")))
-            importerReferentiel(ctx, referentiel::kNiveau2010);
+        importerEpreuvesEtLicences(ctx);
+        importerSiPresente(ctx, QStringLiteral("tNiveau2010"), referentiel::kNiveau2010);
     });
 }
 

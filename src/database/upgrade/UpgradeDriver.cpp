@@ -2,7 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "database/SchemaChange.h"
-#include "database/upgrade/StatusMessage.h"
+#include "core/StatusMessage.h"
 #include "database/upgrade/UpgradeSequence.h"
 #include "database/upgrade/VersionCheck.h"
 
@@ -119,7 +119,7 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
             raiseMessage(1113, QStringLiteral("MiseAJourStructureBdd"));
         rouvrirExclusif(db, chemin);
         if (interactif)
-            upgrade::afficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
+            mMain::AfficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
         {
             // Structure changes rebuild tables: foreign keys stay off for the
             // whole upgrade (the steps carry out the cascades themselves).
@@ -131,14 +131,14 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
             ui.message(QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !"),
                        Buttons::Ok, Icon::Information);
             ui.setPointer(Pointer::Default);
-            upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+            mMain::AfficheMessageStatut(ui, mMain::pret(), false);
         }
         rouvrirPartage(db, chemin);
         return -1;
     } catch (const Error &e) {
         if (interactif) {
             ui.setPointer(Pointer::Default);
-            upgrade::afficheMessageStatut(ui, upgrade::kPret, false);
+            mMain::AfficheMessageStatut(ui, mMain::pret(), false);
         }
         espace.rollback();
         if (interactif)

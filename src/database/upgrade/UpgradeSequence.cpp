@@ -3,7 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/PrenomF.h"
-#include "database/upgrade/StatusMessage.h"
+#include "core/StatusMessage.h"
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "database/upgrade/UpgradeSteps.h"
@@ -129,7 +129,7 @@ void etape_3_7(UpgradeContext &c)
     else
         ImporterPrenomF(c.working, c.ui, false);
     if (c.interactif)
-        afficheMessageStatut(c.ui, kMessageMiseAJour, true);
+        mMain::AfficheMessageStatut(c.ui, kMessageMiseAJour, true);
 }
 
 void etape_3_8(UpgradeContext &c)

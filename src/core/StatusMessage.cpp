@@ -1,4 +1,4 @@
-#include "database/maintenance/StatusMessage.h"
+#include "core/StatusMessage.h"
 
 namespace qp::mMain
 {
