@@ -70,12 +70,13 @@ qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe
         if (!actuelle || actuelle->officiel)
             rt::raise(rt::kInvalidCall); // the window never offers it
 
-        // Checked in the table's field order, as the row is filled.
+        // Checked in the table's field order, as the row is filled; the
+        // required code is checked when the row is written, after the fields.
+        // Codes compare without regard to case, so "xxxxx" is the pending
+        // code too.
         const QString code = saisie.categorie;
-        if (code == kCodeEnAttente)
+        if (code.compare(kCodeEnAttente, Qt::CaseInsensitive) == 0)
             raiseMessage(639);
-        if (code.isEmpty())
-            raiseMessage(648);
         schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("categorie"), code);
         const QString nouveauSexe = saisie.sexe.isEmpty() ? QStringLiteral("T") : saisie.sexe;
         schema::checkValueLength(QStringLiteral("tCategorie"), QStringLiteral("sexe"), nouveauSexe);
@@ -88,6 +89,8 @@ qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe
             raiseMessage(641);
         const QVariant ageDebut = entier(saisie.ageDebut);
         const QVariant ageFin = entier(saisie.ageFin);
+        if (code.isEmpty())
+            raiseMessage(648);
 
         const bool autre =
             m_db.scalar(QStringLiteral("SELECT count(*) FROM tCategorie WHERE Categorie = ? AND Sexe = ? "

@@ -110,13 +110,15 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     verifier(tClub, QStringLiteral("nomclub"), s.nomClub);
     verifier(tClub, QStringLiteral("sigleclub"), s.sigleClub);
     verifier(tClub, QStringLiteral("nature"), s.nature);
-    const QString tInfo = QStringLiteral("tClubInfo");
-    const std::pair<const char *, const QString *> contacts[] = {
-        {"correspondant", &s.correspondant}, {"adresse1", &s.adresse1}, {"adresse2", &s.adresse2},
-        {"codepostal", &s.codePostal},       {"ville", &s.ville},       {"tel", &s.tel},
-        {"fax", &s.fax},                     {"email", &s.email}};
-    for (const auto &c : contacts)
-        verifier(tInfo, QString::fromLatin1(c.first), *c.second);
+    QStringList colonnesContact;
+    QVariantList contact;
+    for (const ChampContact &c : kChampsContact) {
+        const QString colonne = QString::fromLatin1(c.colonne);
+        verifier(QStringLiteral("tClubInfo"), colonne.toLower(), s.*c.valeur);
+        colonnesContact << colonne;
+        contact << texte(s.*c.valeur);
+    }
+    contact << noClub;
 
     QVariant interRegion;
     if (!s.noLigue.isEmpty())
@@ -165,17 +167,15 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     // must not be taken over), created when an edited club has none.
     if (nouveau)
         m_db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE NoClub = ?"), {noClub});
-    const QVariantList contact = {texte(s.correspondant), texte(s.adresse1), texte(s.adresse2),
-                                  texte(s.codePostal),    texte(s.ville),    texte(s.tel),
-                                  texte(s.fax),           texte(s.email),    noClub};
     const int modifiees =
         nouveau ? 0
-                : m_db.exec(QStringLiteral("UPDATE tClubInfo SET Correspondant = ?, Adresse1 = ?, Adresse2 = ?, "
-                                           "CodePostal = ?, Ville = ?, Tel = ?, Fax = ?, Email = ? WHERE NoClub = ?"),
+                : m_db.exec(QStringLiteral("UPDATE tClubInfo SET %1 = ? WHERE NoClub = ?")
+                                .arg(colonnesContact.join(QStringLiteral(" = ?, "))),
                             contact);
     if (modifiees == 0)
-        m_db.exec(QStringLiteral("INSERT INTO tClubInfo (Correspondant, Adresse1, Adresse2, CodePostal, Ville, Tel, "
-                                 "Fax, Email, NoClub) VALUES (?,?,?,?,?,?,?,?,?)"),
+        m_db.exec(QStringLiteral("INSERT INTO tClubInfo (%1, NoClub) VALUES (%2?)")
+                      .arg(colonnesContact.join(QStringLiteral(", ")),
+                           QStringLiteral("?,").repeated(colonnesContact.size())),
                   contact);
 }
 

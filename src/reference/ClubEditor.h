@@ -43,6 +43,18 @@ struct ClubSaisie {
     QString email;
 };
 
+// The contact fields of tClubInfo, in the club window's order: the column
+// and the member of ClubSaisie that holds its text.
+struct ChampContact {
+    const char *colonne;
+    QString ClubSaisie::*valeur;
+};
+inline constexpr ChampContact kChampsContact[] = {
+    {"Correspondant", &ClubSaisie::correspondant}, {"Adresse1", &ClubSaisie::adresse1},
+    {"Adresse2", &ClubSaisie::adresse2},           {"Ville", &ClubSaisie::ville},
+    {"CodePostal", &ClubSaisie::codePostal},       {"Tel", &ClubSaisie::tel},
+    {"Fax", &ClubSaisie::fax},                     {"Email", &ClubSaisie::email}};
+
 // A club with its contact row, as stored.
 struct ClubFiche {
     QVariantMap club;                   // tClub fields, lower-case names

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
+#include "reference/FillerSteps.h"
 #include "reference/SqlText.h"
 
 #include <QSqlQuery>
@@ -166,18 +167,12 @@ qint32 IsLigueExiste(Database &db, const QVariant &noLigue)
 
 namespace {
 
+// The list fillers of this module set no item data.
 void remplir(PickList &o, QSqlQuery &q, bool choixVide, int &maxLongueur,
              const std::function<QString(const QSqlQuery &)> &texte)
 {
-    o.clear();
-    if (choixVide)
-        o.addText(QString(""));
-    while (q.next()) {
-        const QString t = texte(q);
-        if (t.size() > maxLongueur)
-            maxLongueur = static_cast<int>(t.size());
-        o.addText(t);
-    }
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur,
+                         [&texte](const QSqlQuery &r) { return EntreeListe{texte(r), std::nullopt}; });
 }
 
 } // namespace

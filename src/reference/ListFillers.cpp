@@ -1,6 +1,7 @@
 #include "reference/ListFillers.h"
 
 #include "platform/Database.h"
+#include "reference/FillerSteps.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -8,12 +9,6 @@
 namespace qp {
 
 namespace {
-
-void raiseMax(int &maxLongueur, const QString &text)
-{
-    if (text.size() > maxLongueur)
-        maxLongueur = static_cast<int>(text.size());
-}
 
 void addBlank(PickList &o, bool withData)
 {
@@ -56,7 +51,7 @@ void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool cho
             continue;
         switch (o.kind()) {
         case PickListKind::ListView: {
-            raiseMax(maxLongueur, code);
+            etendreLongueur(maxLongueur, code);
             qsizetype at = o.indexOfTag(code);
             if (at < 0) {
                 PickItem item;
@@ -74,13 +69,13 @@ void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool cho
             break;
         }
         case PickListKind::Combo:
-            raiseMax(maxLongueur, code);
+            etendreLongueur(maxLongueur, code);
             o.addText(code);
             break;
         case PickListKind::Dictionary: {
             const QString key = code + QStringLiteral("_C");
             if (!o.containsKey(key)) {
-                raiseMax(maxLongueur, code);
+                etendreLongueur(maxLongueur, code);
                 PickItem item;
                 item.key = key;
                 item.text = code;
@@ -148,7 +143,7 @@ void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, cons
         QString texte = nom;
         if (avecIndice)
             texte += QLatin1Char(' ') + nzText(q.value(2));
-        raiseMax(maxLongueur, texte);
+        etendreLongueur(maxLongueur, texte);
         if (o.isListView()) {
             PickItem item;
             item.key = nzText(q.value(0)) + QStringLiteral("_8");
@@ -176,14 +171,8 @@ void RemplirListeTypeParticipant(Database &db, PickList &o, qint32 noCompetition
     }
     sql += QStringLiteral(" ORDER BY TypeParticipant");
     QSqlQuery q = db.query(sql, params);
-    o.clear();
-    if (choixVide)
-        o.addText(QString(""));
-    while (q.next()) {
-        const QString t = nzText(q.value(0));
-        raiseMax(maxLongueur, t);
-        o.addText(t);
-    }
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur,
+                         [](const QSqlQuery &r) { return EntreeListe{nzText(r.value(0)), std::nullopt}; });
 }
 
 void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const QString &prefixe, bool choixVide,
@@ -198,44 +187,27 @@ void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const 
     }
     sql += QStringLiteral(" ORDER BY NomEpreuve");
     QSqlQuery q = db.query(sql, params);
-    o.clear();
-    if (choixVide)
-        o.addText(QString(""), 0);
-    while (q.next()) {
-        const QString nom = nzText(q.value(1));
-        raiseMax(maxLongueur, nom);
-        o.addText(nom, q.value(0).toInt());
-    }
+    remplirDepuisRequete(o, q, choixVide, 0, maxLongueur,
+                         [](const QSqlQuery &r) { return EntreeListe{nzText(r.value(1)), r.value(0).toInt()}; });
 }
 
 void RemplirComboCourse(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur)
 {
     QSqlQuery q = db.query(requete.sql, requete.params);
-    o.clear();
-    if (choixVide)
-        o.addText(QString(""), 0);
     const QSqlRecord rec = q.record();
     const int nomCourse = rec.indexOf(QStringLiteral("NomCourse"));
     const int ordreEdit = rec.indexOf(QStringLiteral("OrdreEdit"));
-    while (q.next()) {
-        const QString nom = nzText(q.value(nomCourse));
-        raiseMax(maxLongueur, nom);
-        o.addText(nom, q.value(ordreEdit).toInt());
-    }
+    remplirDepuisRequete(o, q, choixVide, 0, maxLongueur, [nomCourse, ordreEdit](const QSqlQuery &r) {
+        return EntreeListe{nzText(r.value(nomCourse)), r.value(ordreEdit).toInt()};
+    });
 }
 
 void RemplirComboCommentaire(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur)
 {
     QSqlQuery q = db.query(requete.sql, requete.params);
-    o.clear();
-    if (choixVide)
-        o.addText(QString(""));
     const int col = q.record().indexOf(QStringLiteral("Commentaire"));
-    while (q.next()) {
-        const QString c = nzText(q.value(col));
-        raiseMax(maxLongueur, c);
-        o.addText(c);
-    }
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur,
+                         [col](const QSqlQuery &r) { return EntreeListe{nzText(r.value(col)), std::nullopt}; });
 }
 
 void RemplirComboNiveauCompet(PickList &o, int index, const QStringList &niveaux)

@@ -2,6 +2,7 @@
 
 #include "core/Runtime.h"
 #include "platform/Database.h"
+#include "reference/FillerSteps.h"
 #include "reference/SqlText.h"
 
 #include <QSqlQuery>
@@ -19,17 +20,12 @@ void RemplirListeNationalite(Database &db, PickList &combo, bool avecLibelle, bo
     }
     sql += QStringLiteral(" ORDER BY Nationalite");
     QSqlQuery q = db.query(sql, params);
-    combo.clear();
-    if (choixVide)
-        combo.addText(QString(""));
-    while (q.next()) {
-        QString t = nzText(q.value(0));
+    remplirDepuisRequete(combo, q, choixVide, std::nullopt, maxLongueur, [avecLibelle](const QSqlQuery &r) {
+        QString t = nzText(r.value(0));
         if (avecLibelle)
-            t += QStringLiteral(" - ") + nzText(q.value(1));
-        if (t.size() > maxLongueur)
-            maxLongueur = static_cast<int>(t.size());
-        combo.addText(t);
-    }
+            t += QStringLiteral(" - ") + nzText(r.value(1));
+        return EntreeListe{t, std::nullopt};
+    });
 }
 
 QMap<qint32, QString> GetDicoStatutNationalite()

@@ -224,10 +224,13 @@ void TestCategoryWindow::savingRefusals_data()
     QTest::newRow("order not numeric") << "ZZ" << "M" << "abc"
                                        << "Le numéro d'ordre des catégories non officielles doit être > 100." << "";
     QTest::newRow("pending code") << "XXXXX" << "M" << "150" << "Code catégorie non autorisé." << "";
+    QTest::newRow("pending code in lower case") << "xxxxx" << "M" << "150" << "Code catégorie non autorisé." << "";
     QTest::newRow("code and sex used") << "SE" << "M" << "150" << "L'association Catégorie - Sexe est déjà existante"
                                        << "";
     QTest::newRow("code used, other sex") << "SE" << "" << "150" << "" << "SET";
     QTest::newRow("empty code") << "" << "M" << "150" << "Le code catégorie est requis." << "";
+    QTest::newRow("empty code, order 50: the order first")
+        << "" << "M" << "50" << "Le numéro d'ordre des catégories non officielles doit être > 100." << "";
     QTest::newRow("code too long") << "ABCDEF" << "M" << "150" << "La valeur saisie est trop longue" << "";
 }
 

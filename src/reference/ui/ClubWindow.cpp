@@ -51,6 +51,18 @@ void remplir(QComboBox *combo, const QList<RefNommee> &refs)
     combo->setCurrentIndex(-1);
 }
 
+// The contact boxes, in the order of kChampsContact.
+struct BoiteContact {
+    const char *objet;
+    const char *libelle;
+    int longueur; // 0: no limit
+};
+constexpr BoiteContact kBoitesContact[] = {
+    {"txtCorrespondant", "Correspondant", 0}, {"txtAdresse1", "Adresse 1", 35},  {"txtAdresse2", "Adresse 2", 35},
+    {"txtVille", "Ville", 30},                {"txtCodePostal", "Code Postal", 0}, {"txtTel", "Tel", 10},
+    {"txtFax", "Fax", 10},                    {"txtEmail", "Email", 40}};
+static_assert(std::size(kBoitesContact) == std::size(kChampsContact));
+
 const QString kDateInvalide = QStringLiteral("La date de radiation n'est pas valide");
 
 } // namespace
@@ -102,6 +114,12 @@ QWidget *ClubWindow::construireOnglet(int n)
             e->setMaxLength(longueur);
         return e;
     };
+    // A labelled text box of a frame.
+    auto champ = [&ligne](QFormLayout *form, const char *base, int n, const QString &libelle, int longueur) {
+        QLineEdit *e = ligne(base, n, longueur);
+        form->addRow(libelle, e);
+        return e;
+    };
 
     auto *layout = new QVBoxLayout(page);
     if (n == 1) {
@@ -122,15 +140,12 @@ QWidget *ClubWindow::construireOnglet(int n)
     auto *base = new QGroupBox(QStringLiteral("Information de base"), page);
     base->setObjectName(nom("fraInfoBase", n));
     auto *fb = new QFormLayout(base);
-    t.nomClub = ligne("txtNomClub", n, 30);
-    fb->addRow(QStringLiteral("Nom du club"), t.nomClub);
-    t.sigleClub = ligne("txtSigleClub", n, 10);
-    fb->addRow(QStringLiteral("Sigle du club"), t.sigleClub);
+    t.nomClub = champ(fb, "txtNomClub", n, QStringLiteral("Nom du club"), 30);
+    t.sigleClub = champ(fb, "txtSigleClub", n, QStringLiteral("Sigle du club"), 10);
     t.interRegion = new QLabel(base);
     t.interRegion->setObjectName(nom("lblValInterRegion", n));
     fb->addRow(QStringLiteral("InterRégion"), t.interRegion);
-    t.nature = ligne("txtNature", n, 1);
-    fb->addRow(QStringLiteral("Nature"), t.nature);
+    t.nature = champ(fb, "txtNature", n, QStringLiteral("Nature"), 1);
     t.ligue = new QComboBox(base);
     t.ligue->setObjectName(nom("dbcLigue", n));
     fb->addRow(QStringLiteral("Ligue"), t.ligue);
@@ -165,22 +180,9 @@ QWidget *ClubWindow::construireOnglet(int n)
     auto *comp = new QGroupBox(QStringLiteral("Information complémentaire"), page);
     comp->setObjectName(nom("fraInfoComp", n));
     auto *fc = new QFormLayout(comp);
-    t.correspondant = ligne("txtCorrespondant", n, 0);
-    fc->addRow(QStringLiteral("Correspondant"), t.correspondant);
-    t.adresse1 = ligne("txtAdresse1", n, 35);
-    fc->addRow(QStringLiteral("Adresse 1"), t.adresse1);
-    t.adresse2 = ligne("txtAdresse2", n, 35);
-    fc->addRow(QStringLiteral("Adresse 2"), t.adresse2);
-    t.ville = ligne("txtVille", n, 30);
-    fc->addRow(QStringLiteral("Ville"), t.ville);
-    t.codePostal = ligne("txtCodePostal", n, 0);
-    fc->addRow(QStringLiteral("Code Postal"), t.codePostal);
-    t.tel = ligne("txtTel", n, 10);
-    fc->addRow(QStringLiteral("Tel"), t.tel);
-    t.fax = ligne("txtFax", n, 10);
-    fc->addRow(QStringLiteral("Fax"), t.fax);
-    t.email = ligne("txtEmail", n, 40);
-    fc->addRow(QStringLiteral("Email"), t.email);
+    for (std::size_t i = 0; i < std::size(kBoitesContact); ++i)
+        t.contacts[i] = champ(fc, kBoitesContact[i].objet, n, QString::fromUtf8(kBoitesContact[i].libelle),
+                              kBoitesContact[i].longueur);
 
     auto *cadres = new QHBoxLayout;
     cadres->addWidget(base);
@@ -352,14 +354,8 @@ void ClubWindow::afficherClub(const QString &noClub)
     t.clubEtranger->setChecked(!c.value("clubetranger").isNull() && c.value("clubetranger").toInt() != 0);
 
     const QVariantMap contact = fiche->contact.value_or(QVariantMap());
-    t.correspondant->setText(nzText(contact.value("correspondant")));
-    t.adresse1->setText(nzText(contact.value("adresse1")));
-    t.adresse2->setText(nzText(contact.value("adresse2")));
-    t.ville->setText(nzText(contact.value("ville")));
-    t.codePostal->setText(nzText(contact.value("codepostal")));
-    t.tel->setText(nzText(contact.value("tel")));
-    t.fax->setText(nzText(contact.value("fax")));
-    t.email->setText(nzText(contact.value("email")));
+    for (std::size_t i = 0; i < std::size(kChampsContact); ++i)
+        t.contacts[i]->setText(nzText(contact.value(QString::fromLatin1(kChampsContact[i].colonne).toLower())));
     appliquerVisibilite(1);
 }
 
@@ -378,14 +374,8 @@ ClubSaisie ClubWindow::MajEnregistrementClub(int n) const
     s.clubActif = t.clubActif->isChecked();
     s.dateRadiation = t.dateRadiation->text();
     s.clubEtranger = t.clubEtranger->isChecked();
-    s.correspondant = t.correspondant->text();
-    s.adresse1 = t.adresse1->text();
-    s.adresse2 = t.adresse2->text();
-    s.ville = t.ville->text();
-    s.codePostal = t.codePostal->text();
-    s.tel = t.tel->text();
-    s.fax = t.fax->text();
-    s.email = t.email->text();
+    for (std::size_t i = 0; i < std::size(kChampsContact); ++i)
+        s.*kChampsContact[i].valeur = t.contacts[i]->text();
     return s;
 }
 
@@ -402,8 +392,9 @@ bool ClubWindow::dateValide(int n)
 void ClubWindow::viderOnglet(int n)
 {
     Onglet &t = m_tab[n];
-    for (QLineEdit *e : {t.nomClub, t.sigleClub, t.nature, t.dateRadiation, t.correspondant, t.adresse1, t.adresse2,
-                         t.ville, t.codePostal, t.tel, t.fax, t.email})
+    for (QLineEdit *e : {t.nomClub, t.sigleClub, t.nature, t.dateRadiation})
+        e->clear();
+    for (QLineEdit *e : t.contacts)
         e->clear();
     t.interRegion->clear();
     t.clubMaitre->setChecked(false);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <iterator>
 
 class QCheckBox;
 class QComboBox;
@@ -44,14 +45,7 @@ private:
         QLabel *libelleDate = nullptr;
         QLineEdit *dateRadiation = nullptr;
         QCheckBox *clubEtranger = nullptr;
-        QLineEdit *correspondant = nullptr;
-        QLineEdit *adresse1 = nullptr;
-        QLineEdit *adresse2 = nullptr;
-        QLineEdit *ville = nullptr;
-        QLineEdit *codePostal = nullptr;
-        QLineEdit *tel = nullptr;
-        QLineEdit *fax = nullptr;
-        QLineEdit *email = nullptr;
+        QLineEdit *contacts[std::size(kChampsContact)] = {}; // in the order of kChampsContact
         QPushButton *enregistrer = nullptr;
     };
 
