@@ -84,7 +84,14 @@ void Application::wireCommands()
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
     w.setCommand(menu::base(0), [this] { mSpecifique::ArchiverBdd(*m_base); });
-    w.setCommand(menu::base(1), [this] { mSpecifique::ChargerBdd(*m_base); });
+    w.setCommand(menu::base(1), [this] {
+        const QString avant = m_base->path();
+        mSpecifique::ChargerBdd(*m_base);
+        // The category window edits rows by their code: left open on another
+        // file it would show one base and write into the other.
+        if (m_categories && m_base->path() != avant)
+            m_categories->close();
+    });
     w.setCommand(menu::base(2), [this] { mSpecifique::CompacterBdd(*m_base); });
     w.setCommand(menu::majPrenomsF(0), [this] {
         if (m_base->isOpen())

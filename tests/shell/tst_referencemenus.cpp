@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "database/NewDatabase.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void clubsOpensTheModalClubWindow();
     void categoriesOpensOneModelessWindow();
     void categoryWindowClosesWithTheProgram();
+    void categoryWindowClosesWhenAnotherDatabaseIsLoaded();
     void noUsableDatabaseKeepsBothItemsDisabled();
 };
 
@@ -132,6 +134,26 @@ void TestReferenceMenus::categoryWindowClosesWithTheProgram()
     QVERIFY(w);
     p.window().action(menu::competition(10))->trigger();
     QVERIFY(!p.window().isVisible());
+    QTRY_VERIFY(!w);
+}
+
+void TestReferenceMenus::categoryWindowClosesWhenAnotherDatabaseIsLoaded()
+{
+    Program p;
+    p.window().action(menu::competition(3))->trigger();
+    QPointer<QWidget> w = p.topLevel("fCategorie").value(0);
+    QVERIFY(w);
+
+    // A load cancelled at its dialog changes nothing.
+    p.ui.answerFile(QString());
+    p.window().action(menu::base(1))->trigger();
+    QVERIFY(w && w->isVisible());
+
+    const QString autre = p.install.path("autre.db");
+    qp::createDatabase(autre);
+    p.ui.answerFile(autre);
+    p.window().action(menu::base(1))->trigger();
+    QCOMPARE(p.app->workingDatabase().path(), autre);
     QTRY_VERIFY(!w);
 }
 
