@@ -13,6 +13,8 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
 #include "printing/Impression.h"
+#include "reference/ui/CategoryWindow.h"
+#include "reference/ui/ClubWindow.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -79,8 +81,17 @@ QString Application::defaultDatabasePath() const
 void Application::wireCommands()
 {
     MainWindow &w = *m_window;
+    w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
+    w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
     w.setCommand(menu::base(0), [this] { mSpecifique::ArchiverBdd(*m_base); });
-    w.setCommand(menu::base(1), [this] { mSpecifique::ChargerBdd(*m_base); });
+    w.setCommand(menu::base(1), [this] {
+        const QString avant = m_base->path();
+        mSpecifique::ChargerBdd(*m_base);
+        // The category window edits rows by their code: left open on another
+        // file it would show one base and write into the other.
+        if (m_categories && m_base->path() != avant)
+            m_categories->close();
+    });
     w.setCommand(menu::base(2), [this] { mSpecifique::CompacterBdd(*m_base); });
     w.setCommand(menu::majPrenomsF(0), [this] {
         if (m_base->isOpen())
@@ -95,6 +106,29 @@ void Application::wireCommands()
     w.setCommand(menu::aide(2),
                  [this] { m_ctx.ui().message(mMain::GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information); });
     w.setCommand(menu::aide(3), [this] { mSpecifique::AfficherAPropos(m_window.get(), m_ctx, *m_base); });
+}
+
+void Application::ouvrirClubs()
+{
+    if (!m_base->isOpen())
+        return;
+    ClubWindow fenetre(m_base->db(), m_ctx.ui(), m_window.get());
+    fenetre.InitForm();
+}
+
+void Application::ouvrirCategories()
+{
+    if (!m_base->isOpen())
+        return;
+    // One category window: asked again, it is filled again and brought to
+    // the front.
+    if (!m_categories) {
+        m_categories = new CategoryWindow(m_base->db(), m_ctx.ui(), m_window.get());
+        m_categories->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_categories->InitForm();
+    m_categories->raise();
+    m_categories->activateWindow();
 }
 
 void Application::ensureWindowShown()
@@ -178,6 +212,10 @@ void Application::shutDown()
         if (mSpecifique::IsCompactageNecessaire(*m_base, reference, current))
             mSpecifique::CompacterBdd(*m_base);
     }
+    // The child windows are closed already; the free-standing ones go now,
+    // before their database.
+    if (m_categories)
+        m_categories->close();
     m_base->close();
 }
 

@@ -4,6 +4,7 @@
 #include "database/maintenance/DatabaseStructure.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@ class MainWindow;
 class QtInteraction;
 class WorkingDatabase;
 class cImpression;
+class CategoryWindow;
 
 struct ApplicationOptions {
     QString programFolder;
@@ -65,6 +67,10 @@ private:
     void wireCommands();
     void shutDown();
     void ensureWindowShown();
+    // "Clubs...": the club window, modal, on the working database.
+    void ouvrirClubs();
+    // "Catégories...": the category window, modeless, on the working database.
+    void ouvrirCategories();
 
     AppContext m_ctx;
     std::unique_ptr<DatabaseStructure> m_structure;
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<cImpression> m_impression;
     StartupFiles m_files;
+    QPointer<CategoryWindow> m_categories; // owned by the main window, deleted on close
 };
 
 } // namespace qp

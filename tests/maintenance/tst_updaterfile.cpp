@@ -15,6 +15,7 @@ private Q_SLOTS:
     void versionId();
     void writesANewFile();
     void keepsTheRestOfAnExistingFile();
+    void serverComesFromTheSettings_data();
     void serverComesFromTheSettings();
     void unwritableFolderReturnsTheError();
 };
@@ -52,7 +53,7 @@ void TestUpdaterFile::writesANewFile()
     QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx), -1);
     QCOMPARE(fileBytes(s.install.programFolder() + "/Update.ini"),
              QByteArray("[Update]\r\nAppName=Quorel Pedral\r\nVersionId=" + kProgramVersion.versionId().toLatin1() +
-                        "\r\nUrl=https://www.athle.fr/Quorel/PD_ini/Current_Ver.txt\r\n"));
+                        "\r\nUrl=https://quorel-pedral.invalid/Quorel/PD_ini/Current_Ver.txt\r\n"));
     // Rewritten at every start: the same content, not a second copy of the keys.
     QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx), -1);
     QCOMPARE(fileBytes(s.install.programFolder() + "/Update.ini").count("AppName"), 1);
@@ -75,13 +76,27 @@ void TestUpdaterFile::keepsTheRestOfAnExistingFile()
                                          "[Journal]\r\nNiveau=2 \xe9t\xe9\r\n"));
 }
 
+void TestUpdaterFile::serverComesFromTheSettings_data()
+{
+    QTest::addColumn<QVariant>("setting"); // invalid: never written
+    QTest::addColumn<QString>("url");
+    const QString path = "/Quorel/PD_ini/Current_Ver.txt";
+    QTest::newRow("unset") << QVariant() << "https://quorel-pedral.invalid" + path;
+    QTest::newRow("missing marker") << QVariant(" ") << "https://quorel-pedral.invalid" + path;
+    QTest::newRow("own server") << QVariant("http://maj.ligue.fr/") << "http://maj.ligue.fr" + path;
+    QTest::newRow("trailing slashes") << QVariant("https://srv.club//") << "https://srv.club" + path;
+}
+
 void TestUpdaterFile::serverComesFromTheSettings()
 {
+    QFETCH(QVariant, setting);
+    QFETCH(QString, url);
     MaintenanceSession s;
-    s.ctx.settings->writeRaw("ServeurMiseAJour", "http://maj.ligue.fr/");
+    if (setting.isValid())
+        s.ctx.settings->writeRaw("ServeurMiseAJour", setting.toString());
     QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx), -1);
-    QVERIFY(fileBytes(s.install.programFolder() + "/Update.ini")
-                .contains("Url=http://maj.ligue.fr/Quorel/PD_ini/Current_Ver.txt\r\n"));
+    const QByteArray bytes = fileBytes(s.install.programFolder() + "/Update.ini");
+    QVERIFY2(bytes.contains("Url=" + url.toLatin1() + "\r\n"), bytes.constData());
 }
 
 void TestUpdaterFile::unwritableFolderReturnsTheError()

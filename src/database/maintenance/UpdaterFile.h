@@ -29,9 +29,10 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info);
 namespace mSpecifique
 {
 
-// Server of the current-version file, a setting of the workstation.
+// Server of the current-version file, a setting of the workstation. The
+// default names no real host: an installation sets its own server.
 inline constexpr const char *kReglageServeur = "ServeurMiseAJour";
-inline constexpr const char *kServeurParDefaut = "https://www.athle.fr";
+inline constexpr const char *kServeurParDefaut = "https://quorel-pedral.invalid";
 
 // "Update.ini" in the program's folder, rewritten at every start.
 qint32 InitFichierMiseAJour(const AppContext &ctx);
