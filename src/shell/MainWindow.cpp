@@ -1,6 +1,6 @@
 #include "shell/MainWindow.h"
 
-#include "database/maintenance/StatusMessage.h"
+#include "core/StatusMessage.h"
 #include "platform/Interaction.h"
 #include "shell/Artwork.h"
 #include "shell/MenuNames.h"

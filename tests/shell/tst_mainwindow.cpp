@@ -1,5 +1,5 @@
 #include "database/maintenance/ProgramVersion.h"
-#include "database/maintenance/StatusMessage.h"
+#include "core/StatusMessage.h"
 #include "platform/Error.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpCommands.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// Kept only for the window layer's includes; the status message lives in core.
-#include "core/StatusMessage.h"
