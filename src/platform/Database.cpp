@@ -28,8 +28,7 @@ void Database::open(const QString &path, bool create)
 {
     close();
     if (!create && !QFileInfo::exists(path))
-        throw Error(kDatabaseErrorNumber, QStringLiteral("Le fichier %1 est introuvable.").arg(path),
-                    QStringLiteral("Database::open"));
+        throw databaseFileNotFound(path, QStringLiteral("Database::open"));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

@@ -15,6 +15,13 @@ namespace qp {
 inline constexpr qint32 kDatabaseErrorNumber = 3146; // "ODBC--call failed" in the old engine: any engine failure
 inline constexpr qint32 kDatabaseBusyNumber = 3260;  // "Couldn't update; currently locked"
 
+// The failure given when a database file named by the user or the settings
+// does not exist.
+inline Error databaseFileNotFound(const QString &path, const QString &source)
+{
+    return Error(kDatabaseErrorNumber, QStringLiteral("Le fichier %1 est introuvable.").arg(path), source);
+}
+
 // One SQLite connection through QtSql: foreign keys on, a busy timeout so that
 // another workstation's write is waited for, the rollback journal (it works on
 // a shared folder), and write transactions that nest as savepoints.

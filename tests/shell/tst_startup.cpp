@@ -162,13 +162,17 @@ void TestStartup::secondStartOpensIt()
 void TestStartup::missingDatabaseElsewhere_data()
 {
     QTest::addColumn<bool>("sizeRecorded");
-    QTest::newRow("size recorded") << true;
-    QTest::newRow("first start with that setting") << false;
+    QTest::addColumn<bool>("namesTheFile");
+    // Without a recorded size the first-run defaults stop first, on the
+    // size of the missing file.
+    QTest::newRow("size recorded") << true << true;
+    QTest::newRow("first start with that setting") << false << false;
 }
 
 void TestStartup::missingDatabaseElsewhere()
 {
     QFETCH(bool, sizeRecorded);
+    QFETCH(bool, namesTheFile);
     Run r;
     const QString elsewhere = r.install.path("serveur/ligue.db");
     r.set("base", elsewhere);
@@ -180,6 +184,12 @@ void TestStartup::missingDatabaseElsewhere()
 
     QCOMPARE(r.ui.messages.size(), 1);
     QCOMPARE(r.ui.messages.first().icon, Icon::Exclamation);
+    // The box names the missing file, not the presence marker beside it.
+    const QString said = r.ui.messages.first().text;
+    QVERIFY2(said.contains(namesTheFile ? QStringLiteral("Le fichier %1 est introuvable.").arg(elsewhere)
+                                        : QStringLiteral("Fichier introuvable")),
+             qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral(".lck")));
     QVERIFY(!QFileInfo::exists(elsewhere));
     QVERIFY(!app.workingDatabase().isOpen());
     QCOMPARE(app.context().niveauMenu, 0);

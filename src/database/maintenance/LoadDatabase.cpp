@@ -22,8 +22,7 @@ namespace
 void verifierFichier(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        throw Error(kDatabaseErrorNumber, QStringLiteral("Le fichier %1 est introuvable.").arg(path),
-                    QStringLiteral("ChargerBdd"));
+        throw databaseFileNotFound(path, QStringLiteral("ChargerBdd"));
     Database probe;
     try {
         probe.open(path);

@@ -2,6 +2,8 @@
 
 #include "core/AppContext.h"
 
+#include <QFileInfo>
+
 namespace qp
 {
 
@@ -30,6 +32,10 @@ QString WorkingDatabase::path() const
 void WorkingDatabase::open(const QString &path)
 {
     close();
+    // A missing file is said as such, before the marker beside it is tried
+    // (its folder may be missing too).
+    if (!QFileInfo(path).isFile())
+        throw databaseFileNotFound(path, QStringLiteral("OuvrirBdd"));
     const bool existed = m_marker.acquire(path);
     try {
         m_ctx.database.open(path);
