@@ -241,6 +241,10 @@ void TestHelpers::hexLines_data()
                                        << "ab";
     QTest::newRow("odd length") << "414" << QString("A") + QChar(4);
     QTest::newRow("not hexadecimal") << "ZZ41" << QString(QChar(0)) + "A";
+    QTest::newRow("sign is no digit") << "+541" << QString(QChar(0)) + "A";
+    QTest::newRow("blank is no digit") << " 541" << QString(QChar(0)) + "A";
+    QTest::newRow("blank after a digit") << "4 41" << QString(QChar(0)) + "A";
+    QTest::newRow("odd blank last") << "41 " << QString("A") + QChar(0);
     QTest::newRow("code page") << "E9E080" << QString::fromUtf8("éà€");
 }
 
