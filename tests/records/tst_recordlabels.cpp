@@ -68,6 +68,11 @@ void TestRecordLabels::dictionaries()
     QCOMPARE(mCommun::GetDicoNiveauPodium(false).keys(), (QStringList{"D", "R", "I", "N", "E", "M"}));
     QCOMPARE(mCommun::GetDicoNiveauPodium(true).keys().at(2), QString("I - Inter-régional"));
     QCOMPARE(mCommun::GetDicoNiveauPodium(true).value("I - Inter-régional"), QString("Inter-régional"));
+    QCOMPARE(mCommun::GetDicoNiveauPodium(true).keys(),
+             (QStringList{"D - départemental", "R - régional", "I - Inter-régional", "N - national", "E - Européen",
+                          "M - mondial"}));
+    QCOMPARE(mCommun::GetDicoNiveauPodium(false).values(),
+             (QList<QString>{"Départemental", "Régional", "Inter-régional", "National", "Européen", "Mondial"}));
 }
 
 void TestRecordLabels::podiumTitles()
