@@ -117,8 +117,7 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
     while (q.next()) {
         // In tNiveau2010 a two-character category must be one of the
         // two-character pieces, not two characters across a piece boundary.
-        if (!g2010 || categorie.size() != 2 ||
-            holdsCategory(nzText(q.value(QStringLiteral("CategAut"))), categorie)) {
+        if (!g2010 || categorie.size() != 2 || holdsCategory(nzText(q.value(QStringLiteral("CategAut"))), categorie)) {
             found = true;
             break;
         }
