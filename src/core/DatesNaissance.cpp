@@ -59,8 +59,17 @@ QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &
 bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule)
 {
     try {
+        // A date value reads as the workstation writes a date, not in the
+        // ISO form of its default text.
+        QString text;
+        if (value.typeId() == QMetaType::QDate)
+            text = formatDate(value.toDate());
+        else if (value.typeId() == QMetaType::QDateTime)
+            text = formatDate(value.toDateTime().date());
+        else
+            text = nzText(value);
         QDate date;
-        return !ConvertirDateNaissance(nzText(value), anneeSeule, date).isEmpty();
+        return !ConvertirDateNaissance(text, anneeSeule, date).isEmpty();
     } catch (...) {
         return false;
     }

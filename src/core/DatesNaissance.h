@@ -16,8 +16,8 @@ namespace qp::mFonction
 // else gives the empty text (and leaves the flag and the date unchanged).
 QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &date);
 
-// Whether the value (Null reads as the empty text) is a birth date or year;
-// any failure gives false.
+// Whether the value (Null reads as the empty text, a date value as
+// "dd/MM/yyyy") is a birth date or year; any failure gives false.
 bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule);
 
 } // namespace qp::mFonction

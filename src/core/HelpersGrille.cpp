@@ -63,11 +63,13 @@ Position CentrerForm(const Position &current, double width, double height, doubl
     return p;
 }
 
-int IndexItemCommencantPar(const QStringList &items, const QString &prefix)
+int IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n)
 {
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i].startsWith(prefix, Qt::CaseInsensitive))
+    for (int i = 0; i < items.size(); ++i) {
+        const QString debut = n > 0 ? items[i].left(n) : items[i];
+        if (debut.compare(valeur, Qt::CaseInsensitive) == 0)
             return i;
+    }
     return -1;
 }
 

@@ -37,9 +37,11 @@ struct Position {
 };
 Position CentrerForm(const Position &current, double width, double height, double screenWidth, double screenHeight);
 
-// Index of the first item that begins with `prefix`, letter case ignored;
-// -1 when none does (an empty prefix matches the first item).
-int IndexItemCommencantPar(const QStringList &items, const QString &prefix);
+// Index of the first item whose first `n` characters (its whole text when
+// `n` is 0) equal the value, letter case ignored; -1 when none does. An
+// empty value finds only an empty item, a value shorter than `n` only an
+// item that short.
+int IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n);
 
 // League and department of a team of a competition, looked up by its name
 // (and by its index when the index is a number). Nothing when no team.

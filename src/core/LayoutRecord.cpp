@@ -1,4 +1,5 @@
 #include "core/Layout.h"
+#include "core/LayoutTerms.h"
 
 namespace qp::mCommun
 {
@@ -37,14 +38,14 @@ void RedimensionnerFormRecord(layout::Window &window, qint32 screenWidthTwips, q
         action.left = window.width - action.width - 120;
         Control &nb = window.at("lblNbRecord");
         nb.top = action.top - nb.height - 150;
-        nb.left = grille.left + grille.width - nb.width;
+        layout::terms::rightAlignedWith(nb, grille);
         grille.height = nb.top - grille.top;
     } else {
         Control &option = window.at("fraOption", 2);
         option.top = window.height - option.height - 500;
         Control &nb = window.at("lblNbPodium");
         nb.top = option.top;
-        nb.left = grille.left + grille.width - nb.width;
+        layout::terms::rightAlignedWith(nb, grille);
         grille.height = nb.top - grille.top;
     }
 }

@@ -92,9 +92,11 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
 {
     const bool g2010 = mFonction::IsGrille2010(debutCompetition);
     const QString table = g2010 ? QStringLiteral("tNiveau2010") : QStringLiteral("tNiveau");
+    // The category is the text less its last character, the sex: "SEM" is
+    // SE, "1M" (a master M1 in the 2010 grid) is 1, "VM" (the old grid) is V.
     const QString sexe = categorieSexe.right(1);
     const bool withCategory = categorieSexe.size() > 1;
-    const QString categorie = categorieSexe.left(g2010 ? 2 : 1);
+    const QString categorie = categorieSexe.chopped(withCategory ? 1 : categorieSexe.size());
     // A database of the current structure has no old grid: a competition
     // before 2010 then has no level rather than a failure.
     if (!g2010 && !db.tableExists(table))
@@ -113,9 +115,9 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
 
     bool found = false;
     while (q.next()) {
-        // In tNiveau2010 the category must be one of the two-character
-        // pieces, not two characters across a piece boundary.
-        if (!g2010 || !withCategory || holdsCategory(nzText(q.value(QStringLiteral("CategAut"))), categorie)) {
+        // In tNiveau2010 a two-character category must be one of the
+        // two-character pieces, not two characters across a piece boundary.
+        if (!g2010 || categorie.size() != 2 || holdsCategory(nzText(q.value(QStringLiteral("CategAut"))), categorie)) {
             found = true;
             break;
         }

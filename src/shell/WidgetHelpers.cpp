@@ -99,7 +99,8 @@ void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &i
     const auto equipe = mFonction::LireLigueDeptEquipe(db, nomEquipe, indiceEquipe, noCompetition);
     if (!equipe)
         return;
-    ligue->setCurrentIndex(mFonction::IndexItemCommencantPar(itemsOf(ligue), equipe->noLigue.left(3)));
+    // A team without league selects the blank item, if any, never a league.
+    ligue->setCurrentIndex(mFonction::IndexItemPremiersCaracteres(itemsOf(ligue), equipe->noLigue.left(3), 3));
     if (departement->isEditable())
         departement->setEditText(equipe->noDept);
     else

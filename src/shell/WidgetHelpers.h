@@ -36,8 +36,9 @@ void ajusterColonnesListView(QAbstractItemView *view, bool avecEntetes);
 QTreeWidgetItem *getNodeRacine(QTreeWidgetItem *item);
 
 // Shows the league and department of a team of the competition in the two
-// combo boxes (the league item beginning with the team's league's first three
-// characters); nothing changes when the team is not found.
+// combo boxes (the first league item whose first three characters are those
+// of the team's league; none when no item has them); nothing changes when
+// the team is not found.
 void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe, qint32 noCompetition,
                        QComboBox *ligue, QComboBox *departement);
 

@@ -103,6 +103,9 @@ void TestDatesListes::birthDataValidity_data()
     QTest::newRow("text") << QVariant(QString("abc")) << false << -1;
     QTest::newRow("year as number") << QVariant(1985) << true << 1;
     QTest::newRow("date text") << QVariant(QString("15031985")) << true << 0;
+    QTest::newRow("date value") << QVariant(QDate(1985, 3, 15)) << true << 0;
+    QTest::newRow("date and time value") << QVariant(QDateTime(QDate(1985, 3, 15), QTime(0, 0))) << true << 0;
+    QTest::newRow("invalid date value") << QVariant(QDate()) << false << -1;
 }
 
 void TestDatesListes::birthDataValidity()

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void centreWindow();
     void pageControlKey();
     void teamLeagueAndDepartment();
+    void firstCharactersOfAnItem_data();
+    void firstCharactersOfAnItem();
     void hexLines_data();
     void hexLines();
     void comboTypeAhead_data();
@@ -220,11 +222,33 @@ void TestHelpers::teamLeagueAndDepartment()
     QCOMPARE(r->noDept, QString("013"));
     QVERIFY(!mFonction::LireLigueDeptEquipe(db, "Autre", QVariant(), 7));
     QVERIFY(!mFonction::LireLigueDeptEquipe(db, "x' OR '1'='1", QVariant(), 7));
+}
 
+void TestHelpers::firstCharactersOfAnItem_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("index");
     const QStringList ligues = {"ARA - Auvergne", "PCA - Provence", "PCX"};
-    QCOMPARE(mFonction::IndexItemCommencantPar(ligues, QString("PCA").left(3)), 1);
-    QCOMPARE(mFonction::IndexItemCommencantPar(ligues, "pca"), 1);
-    QCOMPARE(mFonction::IndexItemCommencantPar(ligues, "IDF"), -1);
+    const QStringList avecVide = {"", "ARA - Auvergne", "PCA - Provence"};
+    QTest::newRow("three characters") << ligues << QString("PCA") << 3 << 1;
+    QTest::newRow("case ignored") << ligues << QString("pca") << 3 << 1;
+    QTest::newRow("whole short item") << ligues << QString("PCX") << 3 << 2;
+    QTest::newRow("none") << ligues << QString("IDF") << 3 << -1;
+    QTest::newRow("empty value, no blank item") << ligues << QString("") << 3 << -1;
+    QTest::newRow("empty value, blank item") << avecVide << QString("") << 3 << 0;
+    QTest::newRow("shorter value is no prefix") << ligues << QString("PC") << 3 << -1;
+    QTest::newRow("n 0: whole text") << ligues << QString("pca - provence") << 0 << 1;
+    QTest::newRow("n 0: a beginning is not enough") << ligues << QString("PCA") << 0 << -1;
+}
+
+void TestHelpers::firstCharactersOfAnItem()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, value);
+    QFETCH(int, n);
+    QTEST(mFonction::IndexItemPremiersCaracteres(items, value, n), "index");
 }
 
 void TestHelpers::hexLines_data()
@@ -241,6 +265,10 @@ void TestHelpers::hexLines_data()
                                        << "ab";
     QTest::newRow("odd length") << "414" << QString("A") + QChar(4);
     QTest::newRow("not hexadecimal") << "ZZ41" << QString(QChar(0)) + "A";
+    QTest::newRow("sign is no digit") << "+541" << QString(QChar(0)) + "A";
+    QTest::newRow("blank is no digit") << " 541" << QString(QChar(0)) + "A";
+    QTest::newRow("blank after a digit") << "4 41" << QString(QChar(0)) + "A";
+    QTest::newRow("odd blank last") << "41 " << QString("A") + QChar(0);
     QTest::newRow("code page") << "E9E080" << QString::fromUtf8("éà€");
 }
 

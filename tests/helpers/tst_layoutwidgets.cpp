@@ -274,6 +274,12 @@ void TestLayoutWidgets::leagueAndDepartmentOfATeam()
     ligue.setCurrentIndex(0);
     shell::afficherLigueDept(db, "Absente", QVariant(), 7, &ligue, &dept);
     QCOMPARE(ligue.currentIndex(), 0);
+
+    // A team without league shows no league, not the first one.
+    db.exec("INSERT INTO tEquipe VALUES (2, 7, 'Sans ligue', NULL, NULL, '084')");
+    shell::afficherLigueDept(db, "Sans ligue", QVariant(), 7, &ligue, &dept);
+    QCOMPARE(ligue.currentIndex(), -1);
+    QCOMPARE(dept.currentText(), QString("084"));
 }
 
 QTEST_MAIN(TestLayoutWidgets)

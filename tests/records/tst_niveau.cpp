@@ -28,7 +28,9 @@ private Q_SLOTS:
     void gridChosenByDate();
     void quotesAreFoundLiterally();
     void rawThreshold();
+    void levelOfAResult_data();
     void levelOfAResult();
+    void levelOfAResultEdges();
     void missingGrids();
 
 private:
@@ -82,6 +84,7 @@ void TestNiveau::initTestCase()
     addRow("tNiveau2010", "110", "M", "SE", "M", QList<QVariant>{1050, 1100, 1150, 1200});
     // Old grid.
     addRow("tNiveau", "261", "M", "SEV", "E", QList<QVariant>{QVariant(), 200000});
+    addRow("tNiveau", "261", "F", "ES", "E", QList<QVariant>{300000});
     addRow("tNiveau2010", "O'K", "M", "SE", "E", QList<QVariant>{5});
 }
 
@@ -191,11 +194,18 @@ void TestNiveau::manualTiming()
 
 void TestNiveau::gridChosenByDate()
 {
-    // The old grid: one-letter category condition, first row taken.
+    // The old grid: the veterans' one-letter category, first row taken.
     auto n = mCommun::CalculNiveauPerformance(m_db, "261", 150000, "C", "VM", k2009, true);
     QVERIFY(n.ligneTrouvee);
     QCOMPARE(n.niveau, QVariant("IB"));
-    n = mCommun::CalculNiveauPerformance(m_db, "261", 150000, "C", "VM", k2010, true);
+    // ES has a row in the old grid only.
+    n = mCommun::CalculNiveauPerformance(m_db, "261", 150000, "C", "ESF", k2009, true);
+    QVERIFY(n.ligneTrouvee);
+    QCOMPARE(n.niveau, QVariant("IA"));
+    n = mCommun::CalculNiveauPerformance(m_db, "261", 150000, "C", "ESF", k2010, true);
+    QVERIFY(!n.ligneTrouvee);
+    // The whole category before the sex: SE is not S.
+    n = mCommun::CalculNiveauPerformance(m_db, "261", 1, "C", "SEF", k2009, true);
     QVERIFY(!n.ligneTrouvee);
     QVERIFY(mFonction::IsGrille2010(k2010));
     QVERIFY(!mFonction::IsGrille2010(k2009));
@@ -224,7 +234,41 @@ void TestNiveau::rawThreshold()
     QCOMPARE(mFonction::GetNiveau(m_db, k2010, "261", "M1", "M", "N1").toInt(), 190000); // "1" in "SEESV1"
 }
 
+void TestNiveau::levelOfAResult_data()
+{
+    // The result's level reads the row that the raw lookup reads for the
+    // same mapped category.
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("perf");
+    QTest::addColumn<QVariant>("level");
+    QTest::newRow("senior") << "SE"
+                            << "M" << k2010 << 185000 << QVariant("N1");
+    QTest::newRow("master M1, 2010 grid") << "M1"
+                                          << "M" << k2010 << 185000 << QVariant("N1");
+    QTest::newRow("master m1, 2010 grid") << "m1"
+                                          << "M" << k2010 << 175000 << QVariant("IB");
+    QTest::newRow("master M1, old grid") << "M1"
+                                         << "M" << k2009 << 150000 << QVariant("IB");
+    QTest::newRow("senior, old grid") << "SE"
+                                      << "M" << k2009 << 150000 << QVariant("IB");
+    QTest::newRow("SE is not in ES, old grid") << "SE"
+                                               << "F" << k2009 << 1 << QVariant();
+    QTest::newRow("ES, old grid") << "ES"
+                                  << "F" << k2009 << 1 << QVariant("IA");
+}
+
 void TestNiveau::levelOfAResult()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, sex);
+    QFETCH(QDate, start);
+    QFETCH(int, perf);
+    QTEST(mFonction::GetNiveauResultat(m_db, "261", perf, "C", category, sex, start), "level");
+}
+
+void TestNiveau::levelOfAResultEdges()
 {
     QCOMPARE(mFonction::GetNiveauResultat(m_db, "261", 185000, "C", "SE", "M", k2010), QVariant("N1"));
     QCOMPARE(mFonction::GetNiveauResultat(m_db, "261", QString("185000"), "C", "SE", "M", k2010), QVariant("N1"));

@@ -68,6 +68,11 @@ void TestRecordLabels::dictionaries()
     QCOMPARE(mCommun::GetDicoNiveauPodium(false).keys(), (QStringList{"D", "R", "I", "N", "E", "M"}));
     QCOMPARE(mCommun::GetDicoNiveauPodium(true).keys().at(2), QString("I - Inter-régional"));
     QCOMPARE(mCommun::GetDicoNiveauPodium(true).value("I - Inter-régional"), QString("Inter-régional"));
+    QCOMPARE(mCommun::GetDicoNiveauPodium(true).keys(),
+             (QStringList{"D - départemental", "R - régional", "I - Inter-régional", "N - national", "E - Européen",
+                          "M - mondial"}));
+    QCOMPARE(mCommun::GetDicoNiveauPodium(false).values(),
+             (QList<QString>{"Départemental", "Régional", "Inter-régional", "National", "Européen", "Mondial"}));
 }
 
 void TestRecordLabels::podiumTitles()
@@ -230,6 +235,25 @@ void TestRecordLabels::eventFamilies()
 {
     QCOMPARE(mSpecifique::FamillesEpreuve().size(), 13);
     QCOMPARE(mSpecifique::FamillesEpreuve().at(10).libelle, QString("Epreuve combinée"));
+    const QList<QStringList> table = {{"Sp", "Sprint"},
+                                      {"Df", "Demi fond"},
+                                      {"Fo", "Fond"},
+                                      {"Ha", "Haies"},
+                                      {"Re", "Relais"},
+                                      {"Ma", "Marche"},
+                                      {"Sa", "Saut"},
+                                      {"Sb", "Saut avec barre"},
+                                      {"Lr", "Lancer en rotation"},
+                                      {"Lt", "Lancer transversal"},
+                                      {"Ec", "Epreuve combinée"},
+                                      {"Em", "Epreuve multiple"},
+                                      {"Toutes", "Toutes les épreuves"}};
+    for (int i = 0; i < table.size(); ++i) {
+        const auto &f = mSpecifique::FamillesEpreuve().at(i);
+        QCOMPARE(f.numero, i);
+        QCOMPARE(f.code, table[i][0]);
+        QCOMPARE(f.libelle, table[i][1]);
+    }
 
     auto first = mSpecifique::FiltrerEpreuveFamille(m_db, 0, false);
     QVERIFY(first);
