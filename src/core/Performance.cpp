@@ -78,6 +78,16 @@ QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill
 
 } // namespace
 
+TimeParts splitTime(QStringView time)
+{
+    if (time.size() <= 2)
+        return {{}, {}, time};
+    const QStringView rest = time.left(time.size() - 2);
+    if (rest.size() <= 2)
+        return {{}, rest, time.right(2)};
+    return {rest.left(rest.size() - 2), rest.right(2), time.right(2)};
+}
+
 namespace mFonction {
 
 QString FormaterPerformance(Interaction &ui, const QString &mask, QString &raw, bool zeroFill, bool silent)
@@ -92,14 +102,10 @@ QString FormaterPerformance(const QString &mask, QString &raw, bool zeroFill)
 
 qint32 NormaliserTemps(const QString &time)
 {
-    const QStringView t(time);
-    const QStringView secondsPart = t.size() > 2 ? t.right(2) : t;
-    const QStringView rest = t.size() > 2 ? t.left(t.size() - 2) : QStringView();
-    const QStringView minutesPart = rest.size() > 2 ? rest.right(2) : rest;
-    const QStringView hoursPart = rest.size() > 2 ? rest.left(rest.size() - 2) : QStringView();
-    qint64 s = partValue(secondsPart);
-    qint64 m = partValue(minutesPart);
-    qint64 h = partValue(hoursPart);
+    const TimeParts parts = splitTime(time);
+    qint64 s = partValue(parts.seconds);
+    qint64 m = partValue(parts.minutes);
+    qint64 h = partValue(parts.hours);
     if (s >= 60) {
         s -= 60;
         ++m;

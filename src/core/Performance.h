@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace qp {
@@ -30,6 +31,16 @@ inline const QString kMasqueTemps = QStringLiteral("xxhxx'xx''");
 inline const QString kMasqueHeure = QStringLiteral("xx:xx:xx");
 inline const QString kMasqueDistance = QStringLiteral("xxxkmxxxm");
 inline const QString kMasquePourcentage = QStringLiteral("xxxx%");
+
+// The parts of an hhmmss digit text, read from the right: the last two
+// characters are the seconds, the two before them the minutes, the rest the
+// hours; a part the text is too short for is empty.
+struct TimeParts {
+    QStringView hours;
+    QStringView minutes;
+    QStringView seconds;
+};
+TimeParts splitTime(QStringView time);
 
 namespace mFonction {
 

@@ -5,7 +5,6 @@
 #include "core/Runtime.h"
 
 #include <QLocale>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +28,13 @@ void checkOperand(Interaction &ui, qint32 t)
     QString raw = QString::number(t);
     FormaterPerformance(ui, kMasqueHeure, raw, false, false);
     rt::raise(rt::kTypeMismatch);
+}
+
+// Seconds of an hhmmss text, each part read by the leading-number reader.
+double secondsOfText(const QString &time)
+{
+    const TimeParts parts = splitTime(time);
+    return val(parts.seconds.toString()) + val(parts.minutes.toString()) * 60 + val(parts.hours.toString()) * 3600;
 }
 
 } // namespace
@@ -78,13 +84,7 @@ qint32 SoustraireTemps(Interaction &ui, qint32 a, qint32 b)
 
 qint32 MultiplierTemps(const QString &time, double factor)
 {
-    const QStringView t(time);
-    auto part = [](QStringView p) { return p.isEmpty() ? 0.0 : val(p.toString()); };
-    const double s = part(t.size() > 2 ? t.right(2) : t);
-    const QStringView rest = t.size() > 2 ? t.left(t.size() - 2) : QStringView();
-    const double m = part(rest.size() > 2 ? rest.right(2) : rest);
-    const double h = part(rest.size() > 2 ? rest.left(rest.size() - 2) : QStringView());
-    const double scaled = roundHalfEven((s + m * 60 + h * 3600) * factor);
+    const double scaled = roundHalfEven(secondsOfText(time) * factor);
     if (!std::isfinite(scaled) || std::fabs(scaled) > 1e15)
         rt::raise(rt::kOverflow);
     return checked32(TempsDeSecondes(static_cast<qint64>(scaled)));
@@ -103,14 +103,7 @@ QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, con
         if (!(d > 0))
             return QString("");
 
-        // Seconds from the digit text: ss, mmss or h...hmmss.
-        const QString text = QString::number(t);
-        const qsizetype n = text.size();
-        double f = val(text.right(2));
-        if (n > 2)
-            f += val(text.mid(std::max<qsizetype>(0, n - 4), n > 4 ? 2 : n - 2)) * 60;
-        if (n > 4)
-            f += val(text.left(n - 4)) * 3600;
+        const double f = secondsOfText(QString::number(t));
         if (f == 0)
             rt::raise(rt::kDivisionByZero);
 
@@ -124,14 +117,7 @@ QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, con
             const auto p = toLong((1000.0 / d) * f);
             if (!p)
                 rt::raise(rt::kOverflow);
-            QString digits;
-            if (*p < 60)
-                digits = QString::number(*p);
-            else if (*p < 3600)
-                digits = QString::number(*p / 60) + QStringLiteral("%1").arg(*p % 60, 2, 10, QLatin1Char('0'));
-            else
-                digits = QString::number(*p / 3600) + QStringLiteral("%1").arg((*p / 60) % 60, 2, 10, QLatin1Char('0')) +
-                         QStringLiteral("%1").arg(*p % 60, 2, 10, QLatin1Char('0'));
+            QString digits = QString::number(TempsDeSecondes(*p));
             return FormaterPerformance(ui, mask, digits, false, false);
         }
         return QString("");
