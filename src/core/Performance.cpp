@@ -12,18 +12,28 @@ namespace {
 
 bool isTimeMask(const QString &mask) { return mask == kMasqueTemps || mask == kMasqueHeure; }
 
+// A part this large is far beyond 32 bits once placed; bounding every part
+// by it keeps hours x 10000 inside 64 bits for the range check to refuse.
+constexpr double kPartMax = 1e12;
+
 // The part of a digit text as a whole number; an empty part is 0.
 qint64 partValue(QStringView part)
 {
-    if (part.size() > 15) // beyond 64 bits: the range check below refuses it
-        return static_cast<qint64>(std::min(val(part.toString()), 1e15));
-    qint64 v = 0;
-    for (const QChar c : part) {
-        if (c < u'0' || c > u'9') // not a plain digit text: read it as the runtime did
-            return static_cast<qint64>(val(part.toString()));
-        v = v * 10 + (c.unicode() - u'0');
+    if (part.size() <= 12) {
+        qint64 v = 0;
+        bool digits = true;
+        for (const QChar c : part) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return v;
     }
-    return v;
+    // Not a plain short digit text: read it as the runtime did.
+    return static_cast<qint64>(std::clamp(val(part.toString()), -kPartMax, kPartMax));
 }
 
 QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill)

@@ -142,6 +142,9 @@ void TestPerformance::normaliserTempsOverflow()
 {
     QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps("2147479999"));
     QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps(QString(30, u'9')));
+    // Hours far beyond 64 bits once placed, as digits and as an exponent.
+    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps(QString(15, u'9') + QStringLiteral("0000")));
+    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps(QStringLiteral("1e3000000")));
 }
 
 void TestPerformance::normaliserTemps()
