@@ -1,7 +1,6 @@
 #include "core/Layout.h"
 #include "core/LayoutTerms.h"
-
-#include "platform/Error.h"
+#include "core/Runtime.h"
 
 namespace qp::layout
 {
@@ -17,8 +16,6 @@ using namespace qp::layout::terms;
 
 namespace
 {
-
-constexpr qint32 kSubscriptOutOfRange = 9; // "L'indice n'appartient pas à la sélection"
 
 void layoutOuvrir(Window &window, const Metrics &m)
 {
@@ -91,7 +88,7 @@ void layoutResultsPage(Window &window, const QVariantList &arguments)
     if (arguments.value(0).toInt() != 1)
         return;
     if (arguments.size() < 2)
-        throw Error(kSubscriptOutOfRange, QStringLiteral("L'indice n'appartient pas à la sélection"), window.name);
+        throw rt::error(rt::kSubscript, window.name);
     const QVariant flag = arguments.at(1);
     const bool epreuveDuree = !flag.isNull() && flag.toBool();
 
