@@ -12,6 +12,12 @@ namespace
 constexpr qint32 kNoSuchArrayMember = 340;
 constexpr qint32 kNoSuchControl = 730;
 
+// "dbgDonnee(6)" for an array member, the name alone otherwise.
+QString keyOf(const QString &name, int index)
+{
+    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
 bool matches(const Control &c, const QString &name, int index)
 {
     return c.index == index && c.name.compare(name, Qt::CaseInsensitive) == 0;
@@ -48,7 +54,7 @@ bool locate(std::list<Control> &list, Control *owner, const Control *target, std
 
 QString Control::key() const
 {
-    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+    return keyOf(name, index);
 }
 
 Control *Window::find(const QString &name, int index)
@@ -65,7 +71,7 @@ Control &Window::at(const QString &name, int index)
 {
     if (Control *c = find(name, index))
         return *c;
-    const QString key = index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+    const QString key = keyOf(name, index);
     if (index >= 0)
         throw Error(kNoSuchArrayMember, QStringLiteral("L'élément de groupe de contrôles '%1' n'existe pas").arg(key),
                     this->name);
