@@ -1,5 +1,6 @@
 #include "core/HelpersPoste.h"
 
+#include "core/RegistryStore.h"
 #include "core/Settings.h"
 
 #include <QSysInfo>
@@ -10,12 +11,9 @@ namespace qp
 namespace
 {
 // As the system gave it: at most 255 characters, cut at a NUL.
-QString clean(QString name)
+QString clean(const QString &name)
 {
-    const qsizetype nul = name.indexOf(QChar(0));
-    if (nul >= 0)
-        name.truncate(nul);
-    return name.left(255).trimmed().toUpper();
+    return mCommun_Registre::CouperNul(name).left(255).trimmed().toUpper();
 }
 } // namespace
 
