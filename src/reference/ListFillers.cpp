@@ -29,12 +29,11 @@ bool truthy(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 namespace mFonction {
 
 void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
-                           const std::optional<DbQuery> &requeteEpreuve, bool garderVE, const CategoryDict *coches,
-                           bool icone)
+                           const std::optional<SqlStatement> &requeteEpreuve, bool garderVE,
+                           const CategoryDict *coches, bool icone)
 {
-    const DbQuery req = requeteEpreuve.value_or(
-        DbQuery{QStringLiteral("SELECT DISTINCT Categorie, Vx, Mx, Ordre FROM tCategorie ORDER BY Ordre, Categorie"),
-                {}});
+    const SqlStatement req = requeteEpreuve.value_or(SqlStatement{
+        QStringLiteral("SELECT DISTINCT Categorie, Vx, Mx, Ordre FROM tCategorie ORDER BY Ordre, Categorie"), {}});
     QSqlQuery q = db.query(req.sql, req.params);
     o.clear();
     if (choixVide)
@@ -191,7 +190,7 @@ void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const 
                          [](const QSqlQuery &r) { return EntreeListe{nzText(r.value(1)), r.value(0).toInt()}; });
 }
 
-void RemplirComboCourse(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur)
+void RemplirComboCourse(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur)
 {
     QSqlQuery q = db.query(requete.sql, requete.params);
     const QSqlRecord rec = q.record();
@@ -202,7 +201,7 @@ void RemplirComboCourse(Database &db, PickList &o, const DbQuery &requete, bool 
     });
 }
 
-void RemplirComboCommentaire(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur)
+void RemplirComboCommentaire(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur)
 {
     QSqlQuery q = db.query(requete.sql, requete.params);
     const int col = q.record().indexOf(QStringLiteral("Commentaire"));
