@@ -10,7 +10,8 @@ namespace qp {
 
 namespace {
 
-void addBlank(PickList &o, bool withData)
+// The blank first choice of the category list: a dictionary entry keyed "".
+void addBlank(PickList &o)
 {
     if (o.isDictionary()) {
         PickItem item;
@@ -18,7 +19,7 @@ void addBlank(PickList &o, bool withData)
         item.text = QString("");
         o.add(item);
     } else {
-        o.addText(QString(""), withData ? std::optional<int>(0) : std::nullopt);
+        o.addText(QString(""));
     }
 }
 
@@ -37,7 +38,7 @@ void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool cho
     QSqlQuery q = db.query(req.sql, req.params);
     o.clear();
     if (choixVide)
-        addBlank(o, false);
+        addBlank(o);
     while (q.next()) {
         const QString code = nzText(q.value(0));
         const bool rowVx = truthy(q.value(1));
