@@ -23,6 +23,13 @@ void addBlank(PickList &o)
     }
 }
 
+// The cross types: stored code and label, in the combo's order.
+struct TypeCross {
+    const char *code;
+    const char *libelle;
+};
+constexpr TypeCross kTypesCross[] = {{"CC", "Cross Court"}, {"CL", "Cross Long"}};
+
 bool truthy(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 } // namespace
@@ -222,25 +229,23 @@ void RemplirComboNiveauCompet(PickList &o, int index, const QStringList &niveaux
 void RemplirComboTypeCross(PickList &o)
 {
     o.clear();
-    o.addText(QStringLiteral("Cross Court"));
-    o.addText(QStringLiteral("Cross Long"));
+    for (const TypeCross &t : kTypesCross)
+        o.addText(QString::fromLatin1(t.libelle));
 }
 
 QString GetCodeTypeCross(const QString &libelle)
 {
-    if (libelle == QLatin1String("Cross Court"))
-        return QStringLiteral("CC");
-    if (libelle == QLatin1String("Cross Long"))
-        return QStringLiteral("CL");
+    for (const TypeCross &t : kTypesCross)
+        if (libelle == QLatin1String(t.libelle))
+            return QString::fromLatin1(t.code);
     return QString("");
 }
 
 QString GetLibTypeCross(const QString &code)
 {
-    if (code == QLatin1String("CC"))
-        return QStringLiteral("Cross Court");
-    if (code == QLatin1String("CL"))
-        return QStringLiteral("Cross Long");
+    for (const TypeCross &t : kTypesCross)
+        if (code == QLatin1String(t.code))
+            return QString::fromLatin1(t.libelle);
     return QString("");
 }
 
