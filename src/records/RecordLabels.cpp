@@ -1,5 +1,7 @@
 #include "records/RecordLabels.h"
 
+#include "reference/ListFillers.h"
+
 namespace qp::mCommun
 {
 
@@ -135,8 +137,7 @@ QString GetLibellePodium(const QString &categorie, const QString &sexe, const QS
 
 QStringList InitListeNiveauCompet()
 {
-    return {QStringLiteral("Départemental"), QStringLiteral("Régional"), QStringLiteral("InterRégional"),
-            QStringLiteral("National"),      QStringLiteral("Europe"),   QStringLiteral("Mondial")};
+    return kNiveauxCompetition;
 }
 
 } // namespace qp::mCommun

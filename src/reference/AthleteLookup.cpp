@@ -1,5 +1,6 @@
 #include "reference/AthleteLookup.h"
 
+#include "core/HelpersGrille.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 
@@ -98,21 +99,19 @@ qint32 RechercherAthlete(Database &db, ModeRecherche mode, const QVariant &valeu
 
 int RechercherIndexListe(const PickList &combo, const QVariant &valeur, bool parItemData, int n, bool saufDerniers)
 {
-    const QString texte = nzText(valeur);
-    for (int i = 0; i < combo.size(); ++i) {
-        const PickItem &item = combo[i];
-        if (parItemData) {
-            if (item.itemData && !valeur.isNull() && *item.itemData == valeur.toInt())
+    if (parItemData) {
+        for (int i = 0; i < combo.size(); ++i)
+            if (combo[i].itemData && !valeur.isNull() && *combo[i].itemData == valeur.toInt())
                 return i;
-            continue;
-        }
-        QString t = item.text;
-        if (n != 0)
-            t = saufDerniers ? t.left(std::max<qsizetype>(0, t.size() - n)) : t.left(n);
-        if (t.compare(texte, Qt::CaseInsensitive) == 0)
-            return i;
+        return -1;
     }
-    return -1;
+    QStringList textes = combo.texts();
+    if (saufDerniers) {
+        for (QString &t : textes)
+            t.chop(n); // a negative n chops nothing
+        n = 0;
+    }
+    return mFonction::IndexItemPremiersCaracteres(textes, nzText(valeur), n);
 }
 
 QString GetFormatPerfEpreuve(Database &db, const QString &codeAppel)

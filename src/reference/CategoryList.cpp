@@ -87,31 +87,17 @@ QString GetLibListeCategorie(Database &db, const QVariant &liste)
     return dico->keys().join(QLatin1Char('-'));
 }
 
-QString GetSqlInCategorie(Database &db, const QVariant &liste)
-{
-    const auto dico = GetDicoCategorie(db, liste);
-    if (!dico || dico->contains(QStringLiteral("TC")))
-        return {};
-    QString sql = QStringLiteral("('");
-    for (const auto &entry : *dico) {
-        QString code = entry.first;
-        sql += QStringLiteral("','") + code.replace(QLatin1Char('\''), QStringLiteral("''"));
-    }
-    return sql + QStringLiteral("')");
-}
-
 SqlInList GetSqlInCategorieParams(Database &db, const QVariant &liste)
 {
     const auto dico = GetDicoCategorie(db, liste);
     if (!dico || dico->contains(QStringLiteral("TC")))
         return {};
-    SqlInList in;
-    in.params << QString("");
-    for (const auto &entry : *dico)
-        in.params << entry.first;
-    QStringList marks(in.params.size(), QStringLiteral("?"));
-    in.sql = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    return in;
+    return SqlInList::of(QStringList{QString("")} + dico->keys());
+}
+
+QString GetSqlInCategorie(Database &db, const QVariant &liste)
+{
+    return GetSqlInCategorieParams(db, liste).quoted();
 }
 
 void GererCocheToutesCategories(PickList &listView, qsizetype itemIndex)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HelpersListe.h"
+#include "core/HelpersSql.h"
 #include "core/Runtime.h"
 #include "reference/PickList.h"
 
@@ -12,21 +14,11 @@ namespace qp {
 
 class Database;
 
-// Separator that follows every item of a stored list ("SE", code 5, "EA", code 5).
-inline const QChar kSeparateurListe = QChar(5);
-
 // Key of the all-categories item of a category list view.
 inline const QString kCleToutesCategories = QStringLiteral("TC_C");
 
 // A set of category codes, upper case, in the order read.
 using CategoryDict = OrderedMap<QString>;
-
-// An IN list with bound values: "(?,?,?)" and its values.
-struct SqlInList {
-    QString sql;
-    QVariantList params;
-    bool isEmpty() const { return sql.isEmpty(); }
-};
 
 namespace mFonction {
 

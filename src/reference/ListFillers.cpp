@@ -10,7 +10,8 @@ namespace qp {
 
 namespace {
 
-void addBlank(PickList &o, bool withData)
+// The blank first choice of the category list: a dictionary entry keyed "".
+void addBlank(PickList &o)
 {
     if (o.isDictionary()) {
         PickItem item;
@@ -18,9 +19,16 @@ void addBlank(PickList &o, bool withData)
         item.text = QString("");
         o.add(item);
     } else {
-        o.addText(QString(""), withData ? std::optional<int>(0) : std::nullopt);
+        o.addText(QString(""));
     }
 }
+
+// The cross types: stored code and label, in the combo's order.
+struct TypeCross {
+    const char *code;
+    const char *libelle;
+};
+constexpr TypeCross kTypesCross[] = {{"CC", "Cross Court"}, {"CL", "Cross Long"}};
 
 bool truthy(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
@@ -29,16 +37,15 @@ bool truthy(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 namespace mFonction {
 
 void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
-                           const std::optional<DbQuery> &requeteEpreuve, bool garderVE, const CategoryDict *coches,
-                           bool icone)
+                           const std::optional<SqlStatement> &requeteEpreuve, bool garderVE,
+                           const CategoryDict *coches, bool icone)
 {
-    const DbQuery req = requeteEpreuve.value_or(
-        DbQuery{QStringLiteral("SELECT DISTINCT Categorie, Vx, Mx, Ordre FROM tCategorie ORDER BY Ordre, Categorie"),
-                {}});
+    const SqlStatement req = requeteEpreuve.value_or(SqlStatement{
+        QStringLiteral("SELECT DISTINCT Categorie, Vx, Mx, Ordre FROM tCategorie ORDER BY Ordre, Categorie"), {}});
     QSqlQuery q = db.query(req.sql, req.params);
     o.clear();
     if (choixVide)
-        addBlank(o, false);
+        addBlank(o);
     while (q.next()) {
         const QString code = nzText(q.value(0));
         const bool rowVx = truthy(q.value(1));
@@ -191,7 +198,7 @@ void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const 
                          [](const QSqlQuery &r) { return EntreeListe{nzText(r.value(1)), r.value(0).toInt()}; });
 }
 
-void RemplirComboCourse(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur)
+void RemplirComboCourse(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur)
 {
     QSqlQuery q = db.query(requete.sql, requete.params);
     const QSqlRecord rec = q.record();
@@ -202,7 +209,7 @@ void RemplirComboCourse(Database &db, PickList &o, const DbQuery &requete, bool 
     });
 }
 
-void RemplirComboCommentaire(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur)
+void RemplirComboCommentaire(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur)
 {
     QSqlQuery q = db.query(requete.sql, requete.params);
     const int col = q.record().indexOf(QStringLiteral("Commentaire"));
@@ -222,25 +229,23 @@ void RemplirComboNiveauCompet(PickList &o, int index, const QStringList &niveaux
 void RemplirComboTypeCross(PickList &o)
 {
     o.clear();
-    o.addText(QStringLiteral("Cross Court"));
-    o.addText(QStringLiteral("Cross Long"));
+    for (const TypeCross &t : kTypesCross)
+        o.addText(QString::fromLatin1(t.libelle));
 }
 
 QString GetCodeTypeCross(const QString &libelle)
 {
-    if (libelle == QLatin1String("Cross Court"))
-        return QStringLiteral("CC");
-    if (libelle == QLatin1String("Cross Long"))
-        return QStringLiteral("CL");
+    for (const TypeCross &t : kTypesCross)
+        if (libelle == QLatin1String(t.libelle))
+            return QString::fromLatin1(t.code);
     return QString("");
 }
 
 QString GetLibTypeCross(const QString &code)
 {
-    if (code == QLatin1String("CC"))
-        return QStringLiteral("Cross Court");
-    if (code == QLatin1String("CL"))
-        return QStringLiteral("Cross Long");
+    for (const TypeCross &t : kTypesCross)
+        if (code == QLatin1String(t.code))
+            return QString::fromLatin1(t.libelle);
     return QString("");
 }
 

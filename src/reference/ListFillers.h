@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HelpersSql.h"
 #include "core/Runtime.h"
 #include "reference/CategoryList.h"
 #include "reference/PickList.h"
@@ -35,7 +36,7 @@ namespace mFonction {
 // one item per code (key code + "_C", tag code, icon "Fleche" with `icone`,
 // ticked when `coches` holds the code); a dictionary one entry per code.
 void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
-                           const std::optional<DbQuery> &requeteEpreuve = std::nullopt, bool garderVE = false,
+                           const std::optional<SqlStatement> &requeteEpreuve = std::nullopt, bool garderVE = false,
                            const CategoryDict *coches = nullptr, bool icone = false);
 
 // The teams in a scope: an empty key (every team), a competition key, an
@@ -53,10 +54,10 @@ void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const 
                          int &maxLongueur);
 
 // Races of the caller's query (NomCourse, OrdreEdit): item data OrdreEdit.
-void RemplirComboCourse(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur);
+void RemplirComboCourse(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur);
 
 // Comments of the caller's query (Commentaire).
-void RemplirComboCommentaire(Database &db, PickList &o, const DbQuery &requete, bool choixVide, int &maxLongueur);
+void RemplirComboCommentaire(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur);
 
 // The competition levels with their positions as item data; selects `index`
 // when it is 0 or more.

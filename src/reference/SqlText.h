@@ -1,15 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
 
 namespace qp {
-
-// A statement and its bound values.
-struct DbQuery {
-    QString sql;
-    QVariantList params;
-};
 
 // The pattern that matches the texts beginning with `prefix` taken
 // literally, for "x LIKE ? ESCAPE '\'": %, _ and \ typed by the user are

@@ -13,6 +13,7 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
 #include "printing/Impression.h"
+#include "reference/ListFillers.h"
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
 #include "shell/HelpCommands.h"
@@ -28,18 +29,6 @@
 
 namespace qp
 {
-
-namespace
-{
-
-// The six competition levels, in their order.
-QStringList niveauxCompetition()
-{
-    return {QStringLiteral("Départemental"), QStringLiteral("Régional"), QStringLiteral("InterRégional"),
-            QStringLiteral("National"),      QStringLiteral("Europe"),   QStringLiteral("Mondial")};
-}
-
-} // namespace
 
 Application::Application(ApplicationOptions options)
     : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>())
@@ -142,7 +131,7 @@ void Application::start()
     AppContext &ctx = m_ctx;
     try {
         ctx.statutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"), QStringLiteral("NM")};
-        ctx.niveauCompet = niveauxCompetition();
+        ctx.niveauCompet = kNiveauxCompetition;
         ctx.baseFolder = QDir::cleanPath(ctx.programFolder + QStringLiteral("/.."));
         m_files.fichierErrImport = ctx.programFolder + QStringLiteral("/ErrImport.log");
         m_files.fichierErrImportRefOff = ctx.programFolder + QStringLiteral("/ErrImportRefOff.log");

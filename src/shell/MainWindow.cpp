@@ -64,12 +64,17 @@ QAction *MainWindow::addItem(QMenu *parent, const QString &name, const QString &
     QAction *a = parent->addAction(caption);
     a->setObjectName(name);
     registerAction(name, a, parent->objectName());
-    connect(a, &QAction::triggered, this, [this, name] {
+    connectCommand(a, name);
+    return a;
+}
+
+void MainWindow::connectCommand(QAction *action, const QString &name)
+{
+    connect(action, &QAction::triggered, this, [this, name] {
         const auto command = m_commands.value(name);
         if (command)
             runCommand(command);
     });
-    return a;
 }
 
 void MainWindow::registerAction(const QString &name, QAction *action, const QString &parent)
@@ -130,11 +135,7 @@ void MainWindow::buildMenus()
     QAction *fermerImp = menuBar()->addAction(QStringLiteral("Fermer l'impression"));
     fermerImp->setObjectName(menu::kFermerImp);
     registerAction(menu::kFermerImp, fermerImp, {});
-    connect(fermerImp, &QAction::triggered, this, [this] {
-        const auto command = m_commands.value(menu::kFermerImp);
-        if (command)
-            runCommand(command);
-    });
+    connectCommand(fermerImp, menu::kFermerImp);
 
     QMenu *base = addMenu(menu::kBase, QStringLiteral("Base"));
     addItem(base, menu::base(0), QStringLiteral("Archiver..."));

@@ -80,6 +80,8 @@ private:
     QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption);
     QAction *addItem(QMenu *parent, const QString &name, const QString &caption);
     void registerAction(const QString &name, QAction *action, const QString &parent);
+    // A trigger of the action runs the command set under its name, if any.
+    void connectCommand(QAction *action, const QString &name);
     bool available(const QString &name) const;
     void refreshAll();
     void fillWindowMenu();

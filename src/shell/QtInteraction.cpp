@@ -102,20 +102,25 @@ std::optional<QString> QtInteraction::input(const QString &prompt, const QString
     return text;
 }
 
+namespace
+{
+// Where a file chooser opens: the proposed file in its folder.
+QString startPath(const FileRequest &r)
+{
+    if (r.fileName.isEmpty())
+        return r.folder;
+    return r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName;
+}
+} // namespace
+
 QString QtInteraction::chooseOpenFile(const FileRequest &r)
 {
-    QString start = r.folder;
-    if (!r.fileName.isEmpty())
-        start = r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName;
-    return QFileDialog::getOpenFileName(m_window, r.title, start, r.filter);
+    return QFileDialog::getOpenFileName(m_window, r.title, startPath(r), r.filter);
 }
 
 QString QtInteraction::chooseSaveFile(const FileRequest &r)
 {
-    QString start = r.folder;
-    if (!r.fileName.isEmpty())
-        start = r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName;
-    return QFileDialog::getSaveFileName(m_window, r.title, start, r.filter);
+    return QFileDialog::getSaveFileName(m_window, r.title, startPath(r), r.filter);
 }
 
 QString QtInteraction::chooseFolder(const FileRequest &r)

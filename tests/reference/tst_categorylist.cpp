@@ -152,10 +152,10 @@ void TestCategoryList::boundInListMatchesRows()
     Fixture f;
     f.db.exec("INSERT INTO tAthlete (Nom, Categorie) VALUES ('a','SE'),('b','V2'),('c','EA'),('d','A''B')");
     const SqlInList in = mFonction::GetSqlInCategorieParams(f.db, liste({"VE", "A'B"}));
-    QCOMPARE(in.sql, QString("(?,?,?,?,?,?,?)"));
-    QCOMPARE(f.db.scalar("SELECT group_concat(Nom) FROM (SELECT Nom FROM tAthlete WHERE Categorie IN " + in.sql +
+    QCOMPARE(in.placeholders, QString("(?,?,?,?,?,?,?)"));
+    QCOMPARE(f.db.scalar("SELECT group_concat(Nom) FROM (SELECT Nom FROM tAthlete WHERE Categorie IN " + in.placeholders +
                              " ORDER BY Nom)",
-                         in.params)
+                         in.values)
                  .toString(),
              QString("b,d"));
     QVERIFY(mFonction::GetSqlInCategorieParams(f.db, liste({"TC"})).isEmpty());

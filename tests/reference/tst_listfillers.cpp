@@ -123,7 +123,7 @@ void TestListFillers::categoriesOfAnEvent()
 {
     Fixture f;
     f.db.exec("INSERT INTO tAthlete (NoCompetition, Categorie) VALUES (1,'SE'),(1,'V2'),(1,'SE')");
-    const DbQuery req{"SELECT DISTINCT a.Categorie, c.Vx, c.Mx, c.Ordre FROM tAthlete a INNER JOIN tCategorie c "
+    const SqlStatement req{"SELECT DISTINCT a.Categorie, c.Vx, c.Mx, c.Ordre FROM tAthlete a INNER JOIN tCategorie c "
                       "ON a.Categorie = c.Categorie WHERE a.NoCompetition = ? ORDER BY c.Ordre, a.Categorie",
                       {1}};
     PickList lv(PickListKind::ListView);

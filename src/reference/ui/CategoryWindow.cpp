@@ -310,12 +310,8 @@ void CategoryWindow::AjouterCategorie()
         return;
     }
     auto *item = new QTreeWidgetItem(m_liste);
-    item->setData(0, kRoleCle, ajout->ligne.cle());
-    item->setData(0, kRoleTag, ajout->ligne.categorie);
-    item->setData(0, kRoleSexe, ajout->ligne.sexe);
-    item->setText(ColCategorie, ajout->ligne.categorie);
-    afficherItem(item);
     RemplirItem(item, ajout->ligne);
+    afficherItem(item);
     Q_EMIT EVENTCategorieCountChanged();
     m_code->clear(); // shows "Enregistrer": the user types the code and saves
 }
