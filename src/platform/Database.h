@@ -64,6 +64,8 @@ public:
 
     // Converts a boolean to its stored form: -1 true, 0 false.
     static int toStored(bool b) { return b ? -1 : 0; }
+    // Reads a stored boolean: any non-zero number is true, Null is false.
+    static bool fromStored(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
 
 private:
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);

@@ -14,11 +14,6 @@ namespace qp::mCommun
 namespace
 {
 
-bool vrai(const QVariant &v)
-{
-    return !v.isNull() && v.toLongLong() != 0;
-}
-
 QString pluriel(qint64 n)
 {
     return n > 1 ? QStringLiteral("s") : QString("");
@@ -39,7 +34,7 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
         qint64 detectees = 0;
         QStringList nonDetectees;
         for (const EpreuveDetection &e : *epreuves) {
-            if (vrai(e.detectionRecord))
+            if (Database::fromStored(e.detectionRecord))
                 ++detectees;
             else
                 nonDetectees << nzText(e.nomCourse);
@@ -71,7 +66,7 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
         const QList<QVariant> candidats = source.statutsCandidats(noObjet == 0 ? noCompetition : 0, noObjet);
         qint64 enInstance = 0;
         for (const QVariant &statut : candidats)
-            if (vrai(statut))
+            if (Database::fromStored(statut))
                 ++enInstance;
         const qint64 c = candidats.size();
         texte += QStringLiteral("\r\n(") + QString::number(c) + QStringLiteral(" record") + pluriel(c) +

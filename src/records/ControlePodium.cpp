@@ -1,5 +1,7 @@
 #include "records/ControlePodium.h"
 
+#include "platform/Database.h"
+
 #include <QStringEncoder>
 
 namespace qp::mCommun
@@ -33,7 +35,7 @@ OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePod
         if (row.lien.isNull())
             continue;
         ++detectes;
-        if (!row.statutValid.isNull() && row.statutValid.toLongLong() != 0)
+        if (Database::fromStored(row.statutValid))
             ++valides;
         else
             groupes.add(QStringLiteral("_C") + row.cleGroupe, row.nomGroupe);

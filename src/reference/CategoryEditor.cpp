@@ -9,7 +9,6 @@ namespace qp {
 
 namespace {
 
-bool vrai(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 CategorieLigne fromRow(const QVariantMap &r)
 {
@@ -17,9 +16,9 @@ CategorieLigne fromRow(const QVariantMap &r)
     l.categorie = nzText(r.value("categorie"));
     l.sexe = nzText(r.value("sexe"));
     l.nomCategorie = r.value("nomcategorie");
-    l.officiel = vrai(r.value("categofficiel"));
-    l.vx = vrai(r.value("vx"));
-    l.mx = vrai(r.value("mx"));
+    l.officiel = Database::fromStored(r.value("categofficiel"));
+    l.vx = Database::fromStored(r.value("vx"));
+    l.mx = Database::fromStored(r.value("mx"));
     l.ordre = r.value("ordre");
     l.ageDebut = r.value("agedebut");
     l.ageFin = r.value("agefin");

@@ -30,7 +30,6 @@ struct TypeCross {
 };
 constexpr TypeCross kTypesCross[] = {{"CC", "Cross Court"}, {"CL", "Cross Long"}};
 
-bool truthy(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 } // namespace
 
@@ -48,8 +47,8 @@ void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool cho
         addBlank(o);
     while (q.next()) {
         const QString code = nzText(q.value(0));
-        const bool rowVx = truthy(q.value(1));
-        const bool rowMx = truthy(q.value(2));
+        const bool rowVx = Database::fromStored(q.value(1));
+        const bool rowMx = Database::fromStored(q.value(2));
         if (code == QLatin1String("VE") && (vx || mx) && !(o.isListView() && garderVE))
             continue;
         if (rowVx && !vx)

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
+#include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
@@ -345,13 +346,13 @@ void ClubWindow::afficherClub(const QString &noClub)
         t.clubMaitre->setChecked(true);
         t.noClubMaitre->setText(valeur(t.clubM));
     }
-    const bool actif = !c.value("clubactif").isNull() && c.value("clubactif").toInt() != 0;
+    const bool actif = Database::fromStored(c.value("clubactif"));
     t.clubActif->setChecked(actif);
     if (!actif) {
         const QVariant d = c.value("dateradie");
         t.dateRadiation->setText(d.isNull() ? QString() : formatDate(d.toDate()));
     }
-    t.clubEtranger->setChecked(!c.value("clubetranger").isNull() && c.value("clubetranger").toInt() != 0);
+    t.clubEtranger->setChecked(Database::fromStored(c.value("clubetranger")));
 
     const QVariantMap contact = fiche->contact.value_or(QVariantMap());
     for (std::size_t i = 0; i < std::size(kChampsContact); ++i)
