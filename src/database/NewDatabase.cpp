@@ -65,12 +65,12 @@ void seedTable(Database &db, const QString &tableName)
         if (!f)
             throw Error(3265, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(h, tableName), kSource);
         types << f->type;
-        columns << schema::sql::quoteId(f->name);
+        columns << f->name;
         marks << QStringLiteral("?");
     }
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(schema::sql::quoteId(def.name), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(schema::sql::quoteId(def.name), schema::sql::quoteIds(columns),
+                                    marks.join(QLatin1String(", ")));
     for (int i = 1; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))

@@ -12,6 +12,8 @@ namespace qp::schema::sql
 
 // "name" with inner quotes doubled: identifiers always go quoted.
 QString quoteId(const QString &name);
+// The names quoted and joined with ", " (a column list).
+QString quoteIds(const QStringList &names);
 // A literal for a DEFAULT clause ('text' or a number).
 QString literal(const QVariant &value);
 // Reads a DEFAULT clause's text back ("'001'" gives 001, "1" gives 1).
