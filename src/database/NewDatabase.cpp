@@ -2,6 +2,7 @@
 
 #include "database/Catalogue.h"
 #include "database/Properties.h"
+#include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
 #include "database/SchemaSql.h"
 #include "platform/Error.h"
@@ -109,16 +110,9 @@ void createSchema(Database &db)
     const SchemaDef &s = catalogue();
     Transaction t(db);
     createTables(db, s);
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_relation ("
-                           "name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, tablename TEXT COLLATE NOCASE, "
-                           "field TEXT COLLATE NOCASE, foreigntable TEXT COLLATE NOCASE, "
-                           "foreignfield TEXT COLLATE NOCASE, attributes INTEGER)"));
     for (const RelationDef &r : s.relations)
         if (!r.enforced())
-            db.exec(QStringLiteral(
-                        "INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
-                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                    {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
+            recordRelation(db, r);
     t.commit();
 }
 

@@ -30,22 +30,6 @@ template <class F> void asOneChange(Database &db, F &&work)
     t.commit();
 }
 
-void ensureRelationTable(Database &db)
-{
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_relation ("
-                           "name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, tablename TEXT COLLATE NOCASE, "
-                           "field TEXT COLLATE NOCASE, foreigntable TEXT COLLATE NOCASE, "
-                           "foreignfield TEXT COLLATE NOCASE, attributes INTEGER)"));
-}
-
-void recordRelation(Database &db, const RelationDef &r)
-{
-    ensureRelationTable(db);
-    db.exec(QStringLiteral("INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
-}
-
 // The primary field of an enforced relation must identify one row: the
 // table's single-field key or a single-field unique index.
 void checkRelationEnds(Database &db, const RelationDef &r)
@@ -417,6 +401,17 @@ void dropRelation(Database &db, const QString &name)
         }
         fail(kErrNoSuchTable, QStringLiteral("La relation %1 n'existe pas.").arg(name));
     });
+}
+
+void recordRelation(Database &db, const RelationDef &r)
+{
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_relation ("
+                           "name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, tablename TEXT COLLATE NOCASE, "
+                           "field TEXT COLLATE NOCASE, foreigntable TEXT COLLATE NOCASE, "
+                           "foreignfield TEXT COLLATE NOCASE, attributes INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
 }
 
 void rebuildTable(Database &db, const TableDef &target, const QStringList &sourceOf,
