@@ -16,6 +16,11 @@ void fail(qint32 number, const QString &text)
     throw Error(number, text, QStringLiteral("mCommun_PatchBDD"));
 }
 
+void failNoSuchField(const QString &field, const QString &table)
+{
+    fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(field, table));
+}
+
 QString requireTable(Database &db, const QString &table)
 {
     const QString stored = storedTableName(db, table);
@@ -116,7 +121,7 @@ void rebuild(Database &db, const TableDef &targetIn, const QStringList &sourceOf
                 fail(kErrFieldExists,
                      QStringLiteral("Le champ %1 existe déjà dans la table %2.").arg(target.fields[i].name, stored));
         if (!sourceOf[i].isEmpty() && !current.hasField(sourceOf[i]))
-            fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(sourceOf[i], stored));
+            failNoSuchField(sourceOf[i], stored);
     }
     for (const IndexDef &idx : target.indexes)
         for (const QString &f : idx.fields)
