@@ -138,19 +138,19 @@ bool inPrimaryKey(const TableDef &table, const QString &field)
     return pk && pk->coversField(field);
 }
 
-bool isCounterKey(const TableDef &table, const FieldDef &field)
+} // namespace
+
+bool isRowidKey(const TableDef &table, const FieldDef &field)
 {
     const IndexDef *pk = table.primaryIndex();
-    return field.autoIncrement && pk && pk->fields.size() == 1 && sameName(pk->fields.first(), field.name) &&
-           field.type == FieldType::Long;
+    return pk && pk->fields.size() == 1 && sameName(pk->fields.first(), field.name) && field.type == FieldType::Long;
 }
-} // namespace
 
 QString columnSql(const TableDef &table, const FieldDef &field)
 {
     QString s = quoteId(field.name) + QLatin1Char(' ') + declaredType(field);
     if (field.autoIncrement) {
-        if (!isCounterKey(table, field))
+        if (!isRowidKey(table, field))
             throw Error(3259,
                         QStringLiteral("Le compteur %1 de la table %2 doit être la seule clé primaire (entier long).")
                             .arg(field.name, table.name),

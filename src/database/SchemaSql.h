@@ -32,6 +32,10 @@ QString sqliteIndexName(const QString &table, const QString &index);
 // The index's name from a SQLite index name of `table` (empty when it is not ours).
 QString indexNameFromSqlite(const QString &table, const QString &sqliteName);
 
+// Whether the field is the table's single-field Long primary key, which
+// SQLite keeps as the rowid itself.
+bool isRowidKey(const TableDef &table, const FieldDef &field);
+
 // CREATE TABLE statement of `table` under `sqlName` with the foreign keys of
 // the enforced relations in `relationsInto`. Throws qp::Error for a counter
 // field that is not the table's single primary key field.

@@ -90,13 +90,6 @@ void convertColumn(Database &db, const QString &sqlName, const QString &tableNam
         db.exec(update, {c.second, c.first});
 }
 
-bool isRowidAlias(const TableDef &t, int fieldIndex)
-{
-    const IndexDef *pk = t.primaryIndex();
-    return pk && pk->fields.size() == 1 && sameName(pk->fields.first(), t.fields[fieldIndex].name) &&
-           t.fields[fieldIndex].type == FieldType::Long;
-}
-
 } // namespace
 
 // The rebuild itself, inside the caller's transaction, foreign keys off.
@@ -152,7 +145,7 @@ void rebuild(Database &db, const TableDef &targetIn, const QStringList &sourceOf
         if (f.isText() && !f.allowZeroLength)
             expr = QStringLiteral("NULLIF(%1, '')").arg(expr);
         from << expr;
-        keyCopied = keyCopied || isRowidAlias(target, i);
+        keyCopied = keyCopied || sql::isRowidKey(target, f);
     }
     if (!keyCopied) {
         into.prepend(QStringLiteral("rowid"));
