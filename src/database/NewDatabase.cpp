@@ -2,6 +2,7 @@
 
 #include "database/Catalogue.h"
 #include "database/Properties.h"
+#include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
 #include "database/SchemaSql.h"
 #include "platform/Error.h"
@@ -65,12 +66,12 @@ void seedTable(Database &db, const QString &tableName)
         if (!f)
             throw Error(3265, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(h, tableName), kSource);
         types << f->type;
-        columns << schema::sql::quoteId(f->name);
+        columns << f->name;
         marks << QStringLiteral("?");
     }
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(schema::sql::quoteId(def.name), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(schema::sql::quoteId(def.name), schema::sql::quoteIds(columns),
+                                    marks.join(QLatin1String(", ")));
     for (int i = 1; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))
@@ -109,16 +110,9 @@ void createSchema(Database &db)
     const SchemaDef &s = catalogue();
     Transaction t(db);
     createTables(db, s);
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_relation ("
-                           "name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, tablename TEXT COLLATE NOCASE, "
-                           "field TEXT COLLATE NOCASE, foreigntable TEXT COLLATE NOCASE, "
-                           "foreignfield TEXT COLLATE NOCASE, attributes INTEGER)"));
     for (const RelationDef &r : s.relations)
         if (!r.enforced())
-            db.exec(QStringLiteral(
-                        "INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
-                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                    {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
+            recordRelation(db, r);
     t.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
+#include "database/upgrade/StepHelpers.h"
 #include "platform/Error.h"
 
 namespace qp::mCommun_PatchBDD
@@ -20,7 +21,7 @@ std::optional<schema::IndexDef> GetIndexChamps(Database &db, const QString &tabl
 qint32 ModifierChamp(Database &db, const QString &field, const QString &table, qint16 type, qint16 size,
                      bool zeroLength, const std::optional<schema::IndexDef> &index, const QString &newName)
 {
-    try {
+    return upgrade::etape(nullptr, [&] {
         const auto fieldType = schema::fieldTypeFromCode(type);
         if (!fieldType)
             throw Error(schema::kErrInvalidType, QStringLiteral("Type de champ non valide (%1).").arg(type),
@@ -33,21 +34,8 @@ qint32 ModifierChamp(Database &db, const QString &field, const QString &table, q
                             QStringLiteral("L'index %1 de la table %2 n'existe pas.").arg(index->name, table),
                             QStringLiteral("mCommun_PatchBDD.ModifierChamp"));
         }
-        schema::FieldDef def;
-        def.name = newName.isEmpty() ? field : newName;
-        def.type = *fieldType;
-        if (size != 0) {
-            def.size = size;
-            def.allowZeroLength = zeroLength;
-        } else {
-            def.size = *fieldType == schema::FieldType::Text ? schema::kDefaultTextSize : 0;
-            def.allowZeroLength = false;
-        }
-        schema::changeField(db, table, field, def);
-        return -1;
-    } catch (const Error &e) {
-        return e.number();
-    }
+        upgrade::modifierChamp(db, table, field, *fieldType, size, zeroLength, newName);
+    });
 }
 
 } // namespace qp::mCommun_PatchBDD

@@ -7,7 +7,8 @@
 #include <optional>
 
 // The shared schema operations under the names and contracts the upgrade
-// steps use. They forward to qp::schema (SchemaChange.h).
+// steps use. They forward to qp::schema (SchemaChange.h) and the steps' own
+// helpers (upgrade/StepHelpers.h).
 namespace qp::mCommun_PatchBDD
 {
 

@@ -15,6 +15,7 @@ namespace
 
 using detail::enforcedInto;
 using detail::fail;
+using detail::failNoSuchField;
 using detail::rebuild;
 using detail::requireTable;
 
@@ -30,35 +31,18 @@ template <class F> void asOneChange(Database &db, F &&work)
     t.commit();
 }
 
-void ensureRelationTable(Database &db)
-{
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_relation ("
-                           "name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, tablename TEXT COLLATE NOCASE, "
-                           "field TEXT COLLATE NOCASE, foreigntable TEXT COLLATE NOCASE, "
-                           "foreignfield TEXT COLLATE NOCASE, attributes INTEGER)"));
-}
-
-void recordRelation(Database &db, const RelationDef &r)
-{
-    ensureRelationTable(db);
-    db.exec(QStringLiteral("INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
-}
-
 // The primary field of an enforced relation must identify one row: the
 // table's single-field key or a single-field unique index.
 void checkRelationEnds(Database &db, const RelationDef &r)
 {
     const TableDef parent = readTable(db, requireTable(db, r.table));
     if (!parent.hasField(r.field))
-        fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(r.field, r.table));
+        failNoSuchField(r.field, r.table);
     if (sameName(r.foreignTable, r.table))
         return;
     const TableDef child = readTable(db, requireTable(db, r.foreignTable));
     if (!child.hasField(r.foreignField))
-        fail(kErrNoSuchTable,
-             QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(r.foreignField, r.foreignTable));
+        failNoSuchField(r.foreignField, r.foreignTable);
     if (!r.enforced())
         return;
     for (const IndexDef &i : parent.indexes)
@@ -192,7 +176,7 @@ void addFieldAfter(Database &db, const QString &table, const FieldDef &field, co
     const QString stored = requireTable(db, table);
     const int i = readTable(db, stored).fieldIndex(afterField);
     if (i < 0)
-        fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(afterField, stored));
+        failNoSuchField(afterField, stored);
     addFieldAtIndex(db, stored, field, i + 1);
 }
 
@@ -211,7 +195,7 @@ void setFieldOrder(Database &db, const QString &table, const QStringList &order)
         for (const QString &name : order) {
             const FieldDef *f = t.field(name);
             if (!f)
-                fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(name, stored));
+                failNoSuchField(name, stored);
             if (target.hasField(name))
                 fail(kErrFieldExists, QStringLiteral("Le champ %1 est cité deux fois.").arg(name));
             target.fields << *f;
@@ -237,7 +221,7 @@ void dropField(Database &db, const QString &table, const QString &field)
         TableDef t = readTable(db, stored);
         const int i = t.fieldIndex(field);
         if (i < 0)
-            fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(field, stored));
+            failNoSuchField(field, stored);
         for (const IndexDef &idx : t.indexes)
             if (idx.coversField(field))
                 fail(kErrFieldInIndex, QStringLiteral("Le champ %1 fait partie de l'index %2.").arg(field, idx.name));
@@ -258,7 +242,7 @@ void changeField(Database &db, const QString &table, const QString &field, const
         const TableDef t = readTable(db, stored);
         const int i = t.fieldIndex(field);
         if (i < 0)
-            fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(field, stored));
+            failNoSuchField(field, stored);
         const QString oldName = t.fields[i].name;
         FieldDef def = newDefinition;
         if (def.name.isEmpty())
@@ -313,7 +297,7 @@ void setAllowZeroLength(Database &db, const QString &table, const QString &field
         TableDef t = readTable(db, stored);
         FieldDef *f = t.field(field);
         if (!f)
-            fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(field, stored));
+            failNoSuchField(field, stored);
         if (!f->isText() || f->allowZeroLength == allow)
             return;
         f->allowZeroLength = allow;
@@ -332,7 +316,7 @@ void createIndex(Database &db, const QString &table, const IndexDef &index)
             fail(3413, QStringLiteral("L'index %1 ne porte sur aucun champ.").arg(index.name));
         for (const QString &f : index.fields)
             if (!t.hasField(f))
-                fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(f, stored));
+                failNoSuchField(f, stored);
         if (!index.primary) {
             db.exec(sql::createIndexSql(stored, index));
             return;
@@ -417,6 +401,17 @@ void dropRelation(Database &db, const QString &name)
         }
         fail(kErrNoSuchTable, QStringLiteral("La relation %1 n'existe pas.").arg(name));
     });
+}
+
+void recordRelation(Database &db, const RelationDef &r)
+{
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qp_relation ("
+                           "name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, tablename TEXT COLLATE NOCASE, "
+                           "field TEXT COLLATE NOCASE, foreigntable TEXT COLLATE NOCASE, "
+                           "foreignfield TEXT COLLATE NOCASE, attributes INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO qp_relation (name, tablename, field, foreigntable, foreignfield, attributes) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {r.name, r.table, r.field, r.foreignTable, r.foreignField, r.attributes});
 }
 
 void rebuildTable(Database &db, const TableDef &target, const QStringList &sourceOf,

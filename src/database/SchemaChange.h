@@ -120,6 +120,10 @@ std::optional<IndexDef> findIndexByFields(Database &db, const QString &table, co
 void createRelation(Database &db, const RelationDef &relation);
 void dropRelation(Database &db, const QString &name);
 
+// Records a relation that is not enforced: a row of qp_relation (the table is
+// made when missing), with no check.
+void recordRelation(Database &db, const RelationDef &relation);
+
 // --- Whole table ------------------------------------------------------------
 
 // Rebuilds `table` to the definition `target` (same table name, any case).

@@ -1,5 +1,6 @@
 #include "database/SchemaSql.h"
 
+#include "core/HelpersSql.h"
 #include "platform/Error.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,14 @@ QString quoteId(const QString &name)
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quoteIds(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << quoteId(n);
+    return quoted.join(QLatin1String(", "));
 }
 
 QString literal(const QVariant &value)
@@ -29,11 +38,8 @@ QString literal(const QVariant &value)
         return QString::number(value.toLongLong());
     case QMetaType::Double:
         return QString::number(value.toDouble(), 'g', 17);
-    default: {
-        QString t = value.toString();
-        t.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + t + QLatin1Char('\'');
-    }
+    default:
+        return sqlQuoted(value.toString());
     }
 }
 
@@ -132,19 +138,19 @@ bool inPrimaryKey(const TableDef &table, const QString &field)
     return pk && pk->coversField(field);
 }
 
-bool isCounterKey(const TableDef &table, const FieldDef &field)
+} // namespace
+
+bool isRowidKey(const TableDef &table, const FieldDef &field)
 {
     const IndexDef *pk = table.primaryIndex();
-    return field.autoIncrement && pk && pk->fields.size() == 1 && sameName(pk->fields.first(), field.name) &&
-           field.type == FieldType::Long;
+    return pk && pk->fields.size() == 1 && sameName(pk->fields.first(), field.name) && field.type == FieldType::Long;
 }
-} // namespace
 
 QString columnSql(const TableDef &table, const FieldDef &field)
 {
     QString s = quoteId(field.name) + QLatin1Char(' ') + declaredType(field);
     if (field.autoIncrement) {
-        if (!isCounterKey(table, field))
+        if (!isRowidKey(table, field))
             throw Error(3259,
                         QStringLiteral("Le compteur %1 de la table %2 doit être la seule clé primaire (entier long).")
                             .arg(field.name, table.name),
@@ -172,13 +178,8 @@ QString createTableSql(const TableDef &table, const QString &sqlName, const QLis
         counterKey = counterKey || f.autoIncrement;
     }
     const IndexDef *pk = table.primaryIndex();
-    if (pk && !counterKey) {
-        QStringList cols;
-        for (const QString &c : pk->fields)
-            cols << quoteId(c);
-        parts
-            << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(quoteId(pk->name), cols.join(QLatin1String(", ")));
-    }
+    if (pk && !counterKey)
+        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(quoteId(pk->name), quoteIds(pk->fields));
     for (const RelationDef &r : relationsInto) {
         if (!r.enforced())
             continue;
@@ -195,12 +196,9 @@ QString createTableSql(const TableDef &table, const QString &sqlName, const QLis
 
 QString createIndexSql(const QString &table, const IndexDef &index)
 {
-    QStringList cols;
-    for (const QString &c : index.fields)
-        cols << quoteId(c);
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteId(sqliteIndexName(table, index.name)),
-             quoteId(table), cols.join(QLatin1String(", ")));
+             quoteId(table), quoteIds(index.fields));
 }
 
 } // namespace qp::schema::sql

@@ -12,6 +12,8 @@ namespace qp::schema::sql
 
 // "name" with inner quotes doubled: identifiers always go quoted.
 QString quoteId(const QString &name);
+// The names quoted and joined with ", " (a column list).
+QString quoteIds(const QStringList &names);
 // A literal for a DEFAULT clause ('text' or a number).
 QString literal(const QVariant &value);
 // Reads a DEFAULT clause's text back ("'001'" gives 001, "1" gives 1).
@@ -29,6 +31,10 @@ void parseDeclaredType(const QString &declared, FieldType &type, int &size);
 QString sqliteIndexName(const QString &table, const QString &index);
 // The index's name from a SQLite index name of `table` (empty when it is not ours).
 QString indexNameFromSqlite(const QString &table, const QString &sqliteName);
+
+// Whether the field is the table's single-field Long primary key, which
+// SQLite keeps as the rowid itself.
+bool isRowidKey(const TableDef &table, const FieldDef &field);
 
 // CREATE TABLE statement of `table` under `sqlName` with the foreign keys of
 // the enforced relations in `relationsInto`. Throws qp::Error for a counter

@@ -16,6 +16,11 @@ void fail(qint32 number, const QString &text)
     throw Error(number, text, QStringLiteral("mCommun_PatchBDD"));
 }
 
+void failNoSuchField(const QString &field, const QString &table)
+{
+    fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(field, table));
+}
+
 QString requireTable(Database &db, const QString &table)
 {
     const QString stored = storedTableName(db, table);
@@ -85,13 +90,6 @@ void convertColumn(Database &db, const QString &sqlName, const QString &tableNam
         db.exec(update, {c.second, c.first});
 }
 
-bool isRowidAlias(const TableDef &t, int fieldIndex)
-{
-    const IndexDef *pk = t.primaryIndex();
-    return pk && pk->fields.size() == 1 && sameName(pk->fields.first(), t.fields[fieldIndex].name) &&
-           t.fields[fieldIndex].type == FieldType::Long;
-}
-
 } // namespace
 
 // The rebuild itself, inside the caller's transaction, foreign keys off.
@@ -116,7 +114,7 @@ void rebuild(Database &db, const TableDef &targetIn, const QStringList &sourceOf
                 fail(kErrFieldExists,
                      QStringLiteral("Le champ %1 existe déjà dans la table %2.").arg(target.fields[i].name, stored));
         if (!sourceOf[i].isEmpty() && !current.hasField(sourceOf[i]))
-            fail(kErrNoSuchTable, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(sourceOf[i], stored));
+            failNoSuchField(sourceOf[i], stored);
     }
     for (const IndexDef &idx : target.indexes)
         for (const QString &f : idx.fields)
@@ -147,7 +145,7 @@ void rebuild(Database &db, const TableDef &targetIn, const QStringList &sourceOf
         if (f.isText() && !f.allowZeroLength)
             expr = QStringLiteral("NULLIF(%1, '')").arg(expr);
         from << expr;
-        keyCopied = keyCopied || isRowidAlias(target, i);
+        keyCopied = keyCopied || sql::isRowidKey(target, f);
     }
     if (!keyCopied) {
         into.prepend(QStringLiteral("rowid"));

@@ -11,6 +11,8 @@ namespace qp::schema::detail
 {
 
 [[noreturn]] void fail(qint32 number, const QString &text);
+// Fails with "no such item" for a field the table does not have.
+[[noreturn]] void failNoSuchField(const QString &field, const QString &table);
 // The stored name of a table; fails with "no such table" when absent.
 QString requireTable(Database &db, const QString &table);
 // The enforced relations among `all` whose foreign table is `table`.

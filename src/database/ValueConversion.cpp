@@ -79,15 +79,11 @@ QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
     if (!value.isValid() || value.isNull())
         return {};
     const int id = value.typeId();
-    const bool isText = id == QMetaType::QString;
-    const bool isBlob = id == QMetaType::QByteArray;
-    if (isBlob) {
-        ok = target == FieldType::Memo || target == FieldType::Text;
+    if (id == QMetaType::QByteArray) {
+        ok = isTextType(target);
         return ok ? QVariant(QString::fromUtf8(value.toByteArray())) : QVariant();
     }
-    switch (target) {
-    case FieldType::Text:
-    case FieldType::Memo: {
+    if (isTextType(target)) {
         if (id == QMetaType::Double) {
             const double d = value.toDouble();
             if (std::trunc(d) == d && std::fabs(d) < 1e15)
@@ -96,66 +92,46 @@ QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
         }
         return value.toString();
     }
+    // Into any other type a blank text is Null; another text must read as the type.
+    const bool isText = id == QMetaType::QString;
+    const QString text = isText ? value.toString() : QString();
+    if (isText && text.trimmed().isEmpty())
+        return {};
+    const auto failed = [&ok] {
+        ok = false;
+        return QVariant();
+    };
+    switch (target) {
     case FieldType::Boolean: {
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto b = booleanFromText(value.toString());
-            if (!b) {
-                ok = false;
-                return {};
-            }
-            return *b ? -1 : 0;
-        }
-        return value.toDouble() != 0.0 ? -1 : 0;
+        const std::optional<bool> b = isText ? booleanFromText(text) : std::optional(value.toDouble() != 0.0);
+        if (!b)
+            return failed();
+        return *b ? -1 : 0;
     }
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
-        double d = 0;
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto n = toNumber(value.toString());
-            if (!n) {
-                ok = false;
-                return {};
-            }
-            d = *n;
-        } else {
-            d = value.toDouble();
-        }
-        const double r = roundHalfEven(d);
+        const std::optional<double> d = isText ? toNumber(text) : std::optional(value.toDouble());
+        if (!d)
+            return failed();
+        const double r = roundHalfEven(*d);
         qint64 min = 0, max = 0;
         integerRange(target, min, max);
-        if (r < static_cast<double>(min) || r > static_cast<double>(max)) {
-            ok = false;
-            return {};
-        }
+        if (r < static_cast<double>(min) || r > static_cast<double>(max))
+            return failed();
         return static_cast<qlonglong>(r);
     }
     case FieldType::Double: {
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto n = toNumber(value.toString());
-            if (!n) {
-                ok = false;
-                return {};
-            }
-            return *n;
-        }
-        return value.toDouble();
+        const std::optional<double> d = isText ? toNumber(text) : std::optional(value.toDouble());
+        if (!d)
+            return failed();
+        return *d;
     }
     case FieldType::Date: {
         if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto s = dateFromText(value.toString());
-            if (!s) {
-                ok = false;
-                return {};
-            }
+            const auto s = dateFromText(text);
+            if (!s)
+                return failed();
             return *s;
         }
         // A number is a date serial of the original engine: days since 30/12/1899.
@@ -164,29 +140,32 @@ QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
         const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
         return isoText(base.addMSecs(ms));
     }
+    case FieldType::Text:
+    case FieldType::Memo:
+        break;
     }
-    ok = false;
-    return {};
+    return failed();
 }
 
 QString needsConversionSql(const QString &c, FieldType target)
 {
+    qint64 min = 0, max = 0;
+    if (integerRange(target, min, max))
+        return QStringLiteral("typeof(%1) <> 'integer' OR %1 < %2 OR %1 > %3").arg(c).arg(min).arg(max);
     switch (target) {
     case FieldType::Text:
     case FieldType::Memo:
         return QStringLiteral("typeof(%1) <> 'text'").arg(c);
     case FieldType::Boolean:
         return QStringLiteral("typeof(%1) <> 'integer' OR %1 NOT IN (0, -1)").arg(c);
-    case FieldType::Byte:
-        return QStringLiteral("typeof(%1) <> 'integer' OR %1 < 0 OR %1 > 255").arg(c);
-    case FieldType::Integer:
-        return QStringLiteral("typeof(%1) <> 'integer' OR %1 < -32768 OR %1 > 32767").arg(c);
-    case FieldType::Long:
-        return QStringLiteral("typeof(%1) <> 'integer' OR %1 < -2147483648 OR %1 > 2147483647").arg(c);
     case FieldType::Double:
         return QStringLiteral("typeof(%1) NOT IN ('integer', 'real')").arg(c);
     case FieldType::Date:
         return QStringLiteral("typeof(%1) <> 'text' OR datetime(%1) IS NULL").arg(c);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        break;
     }
     return QStringLiteral("1");
 }

@@ -1,15 +1,10 @@
 #include "database/upgrade/ClubLabels.h"
 
 #include "core/ErrorHandler.h"
+#include "database/Catalogue.h"
 
 namespace qp
 {
-
-namespace
-{
-// Longest print label of a club.
-constexpr int kLongueurLibelle = 43;
-} // namespace
 
 qint32 MajLibelleClubMaitre(Database &working, Interaction *ui)
 {
@@ -20,7 +15,7 @@ qint32 MajLibelleClubMaitre(Database &working, Interaction *ui)
                 "THEN trim(COALESCE(NomClub, '')) "
                 "ELSE COALESCE((SELECT trim(COALESCE(m.SigleClub, '')) FROM tClub AS m "
                 "WHERE m.NoClub = tClub.NoClubMaitre), '') || ' - ' || trim(COALESCE(NomClub, '')) END, 1, ?)"),
-            {kLongueurLibelle});
+            {schema::fieldSize(QStringLiteral("tClub"), QStringLiteral("libimpclubmsl"))});
         return -1;
     } catch (const Error &e) {
         if (ui)

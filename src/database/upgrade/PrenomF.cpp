@@ -2,19 +2,12 @@
 
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
+#include "database/Catalogue.h"
 
 #include <QSet>
 
 namespace qp
 {
-
-namespace
-{
-
-// Longest first name that tPrenomF holds.
-constexpr int kLongueurPrenom = 15;
-
-} // namespace
 
 bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
 {
@@ -37,6 +30,7 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
         // Names already added in this run, compared as the table compares them
         // (without regard to case): two spellings of one name are one row.
         QSet<QString> vus;
+        const int longueurPrenom = schema::fieldSize(QStringLiteral("tPrenomF"), QStringLiteral("prenom"));
         int position = 0;
         for (const QVariantMap &row : licencies) {
             ui.setProgress(++position);
@@ -46,7 +40,7 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
                 continue;
             const QString nom = properCase(prenom.toString().trimmed());
             // A blank name cannot be a key, a longer one does not fit the field.
-            if (nom.isEmpty() || nom.size() > kLongueurPrenom || vus.contains(nom.toLower()))
+            if (nom.isEmpty() || nom.size() > longueurPrenom || vus.contains(nom.toLower()))
                 continue;
             vus.insert(nom.toLower());
             if (working.scalar(QStringLiteral("SELECT count(*) FROM tPrenomF WHERE prenom = ? COLLATE NOCASE"), {nom})

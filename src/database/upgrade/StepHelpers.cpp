@@ -49,9 +49,9 @@ QString insertion(const QString &verbe, const QString &table, const QStringList 
         .arg(verbe, table, champs.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
 }
 
-int majCleProfondeur(Database &db, const QString &table, const QString &champCle, const QVariant &ancien,
-                     const QVariant &nouveau, const QStringList &autresChamps, const QVariantList &autresValeurs,
-                     int profondeur)
+int majCleProfondeur(Database &db, const QList<schema::RelationDef> &relations, const QString &table,
+                     const QString &champCle, const QVariant &ancien, const QVariant &nouveau,
+                     const QStringList &autresChamps, const QVariantList &autresValeurs, int profondeur)
 {
     if (profondeur > kProfondeurMax)
         throw Error(kDatabaseErrorNumber, QStringLiteral("Relations en boucle sur %1").arg(table),
@@ -68,24 +68,24 @@ int majCleProfondeur(Database &db, const QString &table, const QString &champCle
                           params);
     if (n == 0)
         return 0;
-    for (const schema::RelationDef &r : relationsImposees(db))
+    for (const schema::RelationDef &r : relations)
         if (r.cascadeUpdate() && schema::sameName(r.table, table) && schema::sameName(r.field, champCle))
-            majCleProfondeur(db, r.foreignTable, r.foreignField, ancien, nouveau, {}, {}, profondeur + 1);
+            majCleProfondeur(db, relations, r.foreignTable, r.foreignField, ancien, nouveau, {}, {}, profondeur + 1);
     return n;
 }
 
-int supprimerProfondeur(Database &db, const QString &table, const QString &condition, const QVariantList &params,
-                        int profondeur)
+int supprimerProfondeur(Database &db, const QList<schema::RelationDef> &relations, const QString &table,
+                        const QString &condition, const QVariantList &params, int profondeur)
 {
     if (profondeur > kProfondeurMax)
         throw Error(kDatabaseErrorNumber, QStringLiteral("Relations en boucle sur %1").arg(table),
                     QStringLiteral("supprimer"));
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
-    for (const schema::RelationDef &r : relationsImposees(db)) {
+    for (const schema::RelationDef &r : relations) {
         if (!r.cascadeDelete() || !schema::sameName(r.table, table) || !schema::tableExists(db, r.foreignTable))
             continue;
         const QString sous = QStringLiteral("%1 IN (SELECT %2 FROM %3%4)").arg(r.foreignField, r.field, table, where);
-        supprimerProfondeur(db, r.foreignTable, sous, params, profondeur + 1);
+        supprimerProfondeur(db, relations, r.foreignTable, sous, params, profondeur + 1);
     }
     return db.exec(QStringLiteral("DELETE FROM %1%2").arg(table, where), params);
 }
@@ -198,12 +198,14 @@ void insererEnregistrement(Database &db, const QString &table, const QStringList
 int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien, const QVariant &nouveau,
            const QStringList &autresChamps, const QVariantList &autresValeurs)
 {
-    return majCleProfondeur(db, table, champCle, ancien, nouveau, autresChamps, autresValeurs, 0);
+    // Data statements leave the relations as they are: read them once.
+    return majCleProfondeur(db, relationsImposees(db), table, champCle, ancien, nouveau, autresChamps, autresValeurs,
+                            0);
 }
 
 int supprimer(Database &db, const QString &table, const QString &condition, const QVariantList &params)
 {
-    return supprimerProfondeur(db, table, condition, params, 0);
+    return supprimerProfondeur(db, relationsImposees(db), table, condition, params, 0);
 }
 
 } // namespace qp::upgrade

@@ -2,6 +2,7 @@
 // tables, the record, podium, officials, jury, licence-type, nationality and
 // female first-name tables, and licence numbers as text.
 
+#include "core/Runtime.h"
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
 #include "database/upgrade/StepHelpers.h"
@@ -84,25 +85,14 @@ const QList<std::pair<QString, QString>> &sousDomainesJury()
     return liste;
 }
 
-// The numeric value of a key's leading digits ("10_K" -> 10).
-int ordreDeCle(const QString &cle)
-{
-    int n = 0;
-    for (const QChar c : cle) {
-        if (!c.isDigit())
-            break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
-}
-
 void ajouterJuryQualif(Database &db, int typeDonnee, const QList<std::pair<QString, QString>> &liste)
 {
+    // The print order is the key's leading number ("10_K" -> 10).
     for (const auto &[cle, libelle] : liste)
         insererEnregistrement(db, QStringLiteral("TJURYQUALIF"),
                               {QStringLiteral("typedonnee"), QStringLiteral("libdonnee"), QStringLiteral("ordreedit"),
                                QStringLiteral("modifiable")},
-                              {typeDonnee, libelle, ordreDeCle(cle), Database::toStored(false)});
+                              {typeDonnee, libelle, static_cast<int>(val(cle)), Database::toStored(false)});
 }
 
 } // namespace

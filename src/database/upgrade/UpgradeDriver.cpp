@@ -6,8 +6,6 @@
 #include "database/upgrade/UpgradeSequence.h"
 #include "database/upgrade/VersionCheck.h"
 
-#include <optional>
-
 namespace qp
 {
 
@@ -85,19 +83,32 @@ private:
 };
 
 // Runs both transactions of the upgrade up to `cible` on an already opened
-// database.
-void executer(UpgradeContext &ctx, EspaceTravail &espace, const QString &cible, bool marquerCible)
+// database, and stores `cible` with the steps' work, so that a database can
+// never carry the new structure under its old version. On failure the
+// upgraded and the working database are both rolled back.
+void executer(Database &db, Interaction &ui, const UpgradeServices &services, bool interactif, const QString &cible)
 {
-    espace.begin();
-    upgrade::etapesTransaction1(ctx, cible);
-    espace.commit();
-    espace.begin();
-    upgrade::etapesTransaction2(ctx, cible);
-    // The version is stored with the steps' work, so that a database can
-    // never carry the new structure under its old version.
-    if (marquerCible && version::plusAncienne(mCommun::GetVersionStructure(ctx.db), cible))
-        mCommun::CreerVersionStructure(ctx.db, cible);
-    espace.commit();
+    NoReferencePackage aucunPaquet;
+    ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
+    Database *travailSepare = services.working && services.working != &db ? services.working : nullptr;
+    EspaceTravail espace(db, travailSepare);
+    try {
+        // Structure changes rebuild tables: foreign keys stay off for the
+        // whole upgrade (the steps carry out the cascades themselves).
+        schema::ForeignKeysOff sansCles(db);
+        UpgradeContext ctx{db, travailSepare ? *travailSepare : db, ui, paquet, services, interactif};
+        espace.begin();
+        upgrade::etapesTransaction1(ctx, cible);
+        espace.commit();
+        espace.begin();
+        upgrade::etapesTransaction2(ctx, cible);
+        if (version::plusAncienne(mCommun::GetVersionStructure(ctx.db), cible))
+            mCommun::CreerVersionStructure(ctx.db, cible);
+        espace.commit();
+    } catch (...) {
+        espace.rollback();
+        throw;
+    }
 }
 
 } // namespace
@@ -105,13 +116,7 @@ void executer(UpgradeContext &ctx, EspaceTravail &espace, const QString &cible, 
 qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services,
                                            bool interactif, Error *echec)
 {
-    NoReferencePackage aucunPaquet;
-    ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
-    Database *travailSepare = services.working && services.working != &db ? services.working : nullptr;
-    Database &travail = travailSepare ? *travailSepare : db;
     const QString chemin = db.path();
-    EspaceTravail espace(db, travailSepare);
-
     if (interactif)
         ui.setPointer(Pointer::Busy);
     try {
@@ -120,13 +125,7 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
         rouvrirExclusif(db, chemin);
         if (interactif)
             mMain::AfficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
-        {
-            // Structure changes rebuild tables: foreign keys stay off for the
-            // whole upgrade (the steps carry out the cascades themselves).
-            schema::ForeignKeysOff sansCles(db);
-            UpgradeContext ctx{db, travail, ui, paquet, services, interactif};
-            executer(ctx, espace, kVersionProgramme, true);
-        }
+        executer(db, ui, services, interactif, kVersionProgramme);
         if (interactif) {
             ui.message(QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !"),
                        Buttons::Ok, Icon::Information);
@@ -139,10 +138,8 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
         if (interactif) {
             ui.setPointer(Pointer::Default);
             mMain::AfficheMessageStatut(ui, mMain::pret(), false);
-        }
-        espace.rollback();
-        if (interactif)
             mError::TraiteErreur(ui, e, mError::GetLibErreur(customError(1114)));
+        }
         if (echec)
             *echec = e;
         try {
@@ -157,18 +154,7 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
 
 void upgrade::mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible)
 {
-    NoReferencePackage aucunPaquet;
-    ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
-    Database *travailSepare = services.working && services.working != &db ? services.working : nullptr;
-    EspaceTravail espace(db, travailSepare);
-    try {
-        schema::ForeignKeysOff sansCles(db);
-        UpgradeContext ctx{db, travailSepare ? *travailSepare : db, ui, paquet, services, false};
-        executer(ctx, espace, cible, true);
-    } catch (...) {
-        espace.rollback();
-        throw;
-    }
+    executer(db, ui, services, false, cible);
 }
 
 } // namespace qp

@@ -104,10 +104,10 @@ void etape_3_4(UpgradeContext &c)
 
 void etape_3_5(UpgradeContext &c)
 {
-    if (existe(c, "tLicencie"))
+    if (existe(c, "tLicencie")) {
         appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_5_TypeLicence(c.db, e); });
-    if (existe(c, "tLicencie"))
         appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_5_Nationalite(c.db, e); });
+    }
     appeler([&](Error *e) { return mCommun::MajStructure_3_5_Competition(c.db, e); });
 }
 
