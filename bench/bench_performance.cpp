@@ -11,12 +11,14 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kCount = 1'000'000;
 
 // A port that shows nothing (no failure is expected here).
-class NullInteraction : public qp::Interaction {
+class NullInteraction : public qp::Interaction
+{
 public:
     qp::Answer message(const qp::MessageBox &) override { return qp::Answer::Ok; }
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
@@ -84,9 +86,18 @@ void formatPerformances(benchmark::State &state, const QString &mask)
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-void BM_FormaterPerformance_Temps(benchmark::State &state) { formatPerformances(state, qp::kMasqueTemps); }
-void BM_FormaterPerformance_Heure(benchmark::State &state) { formatPerformances(state, qp::kMasqueHeure); }
-void BM_FormaterPerformance_Distance(benchmark::State &state) { formatPerformances(state, qp::kMasqueDistance); }
+void BM_FormaterPerformance_Temps(benchmark::State &state)
+{
+    formatPerformances(state, qp::kMasqueTemps);
+}
+void BM_FormaterPerformance_Heure(benchmark::State &state)
+{
+    formatPerformances(state, qp::kMasqueHeure);
+}
+void BM_FormaterPerformance_Distance(benchmark::State &state)
+{
+    formatPerformances(state, qp::kMasqueDistance);
+}
 
 void BM_AjouterSoustraireTemps(benchmark::State &state)
 {

@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 
-namespace qp {
+namespace qp
+{
 
 // Process-wide state, created once at start-up and passed down to whoever
 // needs it: the working database, the settings, the user-interaction port,

@@ -2,7 +2,8 @@
 
 #include "core/Runtime.h"
 
-namespace qp::mError {
+namespace qp::mError
+{
 
 QMap<qint32, QString> ChargerTableErreurs()
 {
@@ -21,15 +22,18 @@ QMap<qint32, QString> ChargerTableErreurs()
         {623, QStringLiteral("Le code sexe est incorrect: M ou F")},
         {624, QStringLiteral("Vous devez choisir une ligue présente dans la liste")},
         {625, QStringLiteral("Le numéro de licence est déjà attribué")},
-        {626, QStringLiteral("Format de licence non valide (") + QString::number(kLongueurLicence) + QStringLiteral(" car., ' et \" interdit)")},
+        {626, QStringLiteral("Format de licence non valide (") + QString::number(kLongueurLicence) +
+                  QStringLiteral(" car., ' et \" interdit)")},
         {627, QStringLiteral("L'athlète est déjà présent dans la liste d'engagé(e)s")},
-        {628, QStringLiteral("Date ou année de naissance non valide.") + kCrLf + QStringLiteral("Les formats acceptés sont : jj/mm/aaaa - jj/mm/aa - jjmmaaaa - jjmmaa - aa - aaaa")},
+        {628, QStringLiteral("Date ou année de naissance non valide.") + kCrLf +
+                  QStringLiteral("Les formats acceptés sont : jj/mm/aaaa - jj/mm/aa - jjmmaaaa - jjmmaa - aa - aaaa")},
         {629, QStringLiteral("Format de dossard non valide (format numérique)")},
         {630, QStringLiteral("Indice d'équipe non valide")},
         {631, QStringLiteral("La distance de la course est manquante ou incorrecte (distance en mètres >= 100m)")},
         {632, QStringLiteral("Le dossard est déjà attribué")},
         {634, QStringLiteral("Le type d'engagement n'est pas valide: E ou I (E par défaut)")},
-        {635, QStringLiteral("L'athlète n'est pas autorisé à pratiquer (type de licence non autorisé sur la compétition, date de validité de la licence dépassée).")},
+        {635, QStringLiteral("L'athlète n'est pas autorisé à pratiquer (type de licence non autorisé sur la "
+                             "compétition, date de validité de la licence dépassée).")},
         {636, QStringLiteral("Certains athlètes sélectionnés étaient déjà présents dans la liste d'engagé(e)s.")},
         {637, QStringLiteral("L'athlète participe déjà à cette course")},
         {638, QStringLiteral("Format horaire non valide (saisir 4 chiffres)")},
@@ -43,10 +47,13 @@ QMap<qint32, QString> ChargerTableErreurs()
         {646, QStringLiteral("Vous devez choisir un critère multi-poste")},
         {647, QStringLiteral("Code Nationalité absent ou incorrect.")},
         {648, QStringLiteral("Le code catégorie est requis.")},
-        {649, QStringLiteral("Ce licencié possède une licence de type 'Non pratiquant' et par conséquent doit présenter un certificat médical de non contre-indication de la pratique de l'athlétisme.")},
+        {649,
+         QStringLiteral("Ce licencié possède une licence de type 'Non pratiquant' et par conséquent doit présenter un "
+                        "certificat médical de non contre-indication de la pratique de l'athlétisme.")},
         {650, QStringLiteral("La catégorie de l'athlète n'est pas autorisée")},
         {651, QStringLiteral("L'association Catégorie - Sexe est déjà existante")},
-        {652, QStringLiteral("Les paramètres des courses suivantes ne sont pas conformes pour le Challenge National des cross")},
+        {652, QStringLiteral(
+                  "Les paramètres des courses suivantes ne sont pas conformes pour le Challenge National des cross")},
         {653, QStringLiteral("catégorie non définie")},
         {654, QStringLiteral("sexe non défini")},
         {655, QStringLiteral("type de cross non défini")},
@@ -64,13 +71,15 @@ QMap<qint32, QString> ChargerTableErreurs()
         {815, QStringLiteral("Vous avez atteint le nombre maximum d'athlètes par équipe.")},
         {816, QStringLiteral("Vous avez atteint le nombre maximum de courses pour un Ekiden")},
         {863, QStringLiteral("Fichier d'importation vide !")},
-        {864, QStringLiteral("Le fichier d'importation comporte plusieurs compétitions.") + kCrLf + QStringLiteral("Il n'est pas possible d'importer simultanément plusieurs compétitions.")},
+        {864, QStringLiteral("Le fichier d'importation comporte plusieurs compétitions.") + kCrLf +
+                  QStringLiteral("Il n'est pas possible d'importer simultanément plusieurs compétitions.")},
         {865, QStringLiteral("L'exportation n'a pas été effectuée !")},
         {893, QStringLiteral("Valeur incorrecte.")},
         {894, QStringLiteral("Abandon procédure")},
         {913, QStringLiteral("Aucun format d'étiquette défini.")},
         {1013, QStringLiteral("Format de performance non valide")},
-        {1014, QStringLiteral("La plage de dossards est incorrect (; pour séparer les dossards et - pour préciser une plage)")},
+        {1014, QStringLiteral(
+                   "La plage de dossards est incorrect (; pour séparer les dossards et - pour préciser une plage)")},
         {1015, QStringLiteral("Attention le temps saisi est inférieur au temps précédent.")},
         {1016, QStringLiteral("Attention le temps saisi est inférieur au temps de la course précédente.")},
         {1017, QStringLiteral("La saisie du dossard est obligatoire")},
@@ -80,11 +89,15 @@ QMap<qint32, QString> ChargerTableErreurs()
         {1163, QStringLiteral("Calcul de la catégorie par l'année de naissance incorrect")},
         {1183, QStringLiteral("La valeur inférieure de la plage est en concurence avec une autre plage")},
         {1184, QStringLiteral("La valeur supérieure de la plage est en concurence avec une autre plage")},
-        {1185, QStringLiteral("La valeur inférieure de la plage est supérieure ou égale à la valeure supérieure de la plage")},
+        {1185, QStringLiteral(
+                   "La valeur inférieure de la plage est supérieure ou égale à la valeure supérieure de la plage")},
         {1186, QStringLiteral("La plage définie inclut une autre plage")},
-        {1187, QStringLiteral("La plage de dossard doit être définie sur des tranches complètes de 10.") + kCrLf + QStringLiteral("Exemple : 21 -> 50")},
+        {1187, QStringLiteral("La plage de dossard doit être définie sur des tranches complètes de 10.") + kCrLf +
+                   QStringLiteral("Exemple : 21 -> 50")},
         {1188, QStringLiteral("Le n° de plage est déjà utilisé")},
-        {1189, QStringLiteral("La plage ne peut pas être modifiée ou supprimée car il y a déjà des résultats qui utilisent cette plage.") + kCrLf + QStringLiteral("Clôturer la plage avant d'en utiliser une autre")},
+        {1189, QStringLiteral("La plage ne peut pas être modifiée ou supprimée car il y a déjà des résultats qui "
+                              "utilisent cette plage.") +
+                   kCrLf + QStringLiteral("Clôturer la plage avant d'en utiliser une autre")},
         {1190, QStringLiteral("Plage introuvable")},
         {10613, QStringLiteral("Impossible de créer la clé dans la base de registre")},
         {10723, QStringLiteral("Le référentiel officiel est introuvable. La mise à jour est impossible.")},
@@ -150,9 +163,11 @@ void AfficheFormErreur(Interaction &ui, const QString &procedure, qint32 number,
 
 } // namespace qp::mError
 
-namespace qp {
+namespace qp
+{
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 void AfficherErreur(Interaction &ui, qint32 number)
 {
     try {
@@ -169,6 +184,9 @@ Error messageError(int messageNumber, const QString &source)
     return Error(number, text.isEmpty() ? rt::standardDescription(number) : text, source);
 }
 
-void raiseMessage(int messageNumber, const QString &source) { throw messageError(messageNumber, source); }
+void raiseMessage(int messageNumber, const QString &source)
+{
+    throw messageError(messageNumber, source);
+}
 
 } // namespace qp

@@ -10,12 +10,14 @@
 #include <QMap>
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 // Longest licence number (the text of message 626 quotes it).
 inline constexpr int kLongueurLicence = 10;
 
-namespace mError {
+namespace mError
+{
 
 // The line break of composed messages.
 inline const QString kCrLf = QStringLiteral("\r\n");
@@ -46,7 +48,8 @@ void AfficheFormErreur(Interaction &ui, const QString &procedure, qint32 number,
 
 } // namespace mError
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 // Reports an error known only by its number (the runtime's standard
 // description, as a warning box); never fails.
 void AfficherErreur(Interaction &ui, qint32 number);

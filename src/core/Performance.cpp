@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <limits>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
-bool isTimeMask(const QString &mask) { return mask == kMasqueTemps || mask == kMasqueHeure; }
+bool isTimeMask(const QString &mask)
+{
+    return mask == kMasqueTemps || mask == kMasqueHeure;
+}
 
 // A part this large is far beyond 32 bits once placed; bounding every part
 // by it keeps hours x 10000 inside 64 bits for the range check to refuse.
@@ -98,7 +103,8 @@ TimeParts splitTime(QStringView time)
     return {rest.left(rest.size() - 2), rest.right(2), time.right(2)};
 }
 
-namespace mFonction {
+namespace mFonction
+{
 
 QString FormaterPerformance(Interaction &ui, const QString &mask, QString &raw, bool zeroFill, bool silent)
 {
@@ -157,9 +163,13 @@ std::optional<qint32> GetPerformanceVide(const QString &ordreTri)
 
 } // namespace mFonction
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
-QString FormaterPerformance(const QString &mask, QString &raw) { return mFonction::FormaterPerformance(mask, raw); }
+QString FormaterPerformance(const QString &mask, QString &raw)
+{
+    return mFonction::FormaterPerformance(mask, raw);
+}
 
 qint32 ExtraireNombre(const QString &text)
 {

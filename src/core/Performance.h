@@ -11,7 +11,8 @@
 #include <QStringView>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 // The empty performance where smaller is better ("C"); 0 where larger is better ("D").
 inline constexpr qint32 kPerformanceVide = 99999999;
@@ -42,7 +43,8 @@ struct TimeParts {
 };
 TimeParts splitTime(QStringView time);
 
-namespace mFonction {
+namespace mFonction
+{
 
 // The raw performance written with the mask: a status text in any case gives
 // the status text; "99999999", "0" and "" give ""; a number is rounded half
@@ -67,7 +69,8 @@ std::optional<qint32> GetPerformanceVide(const QString &ordreTri);
 
 } // namespace mFonction
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // FormaterPerformance without zero fill and silent.
 QString FormaterPerformance(const QString &mask, QString &raw);

@@ -7,11 +7,16 @@
 #include <QFileInfo>
 #include <cmath>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
-QString marker() { return mCommun_Registre::ValeurRegistreAbsente(); }
+QString marker()
+{
+    return mCommun_Registre::ValeurRegistreAbsente();
+}
 
 // The decimal text of a number read by the leading-number reader.
 QString numberText(double v)
@@ -50,7 +55,8 @@ bool replaceFamily(const AppContext &ctx, const QString &family, const QList<QPa
 
 } // namespace
 
-namespace mRegistre {
+namespace mRegistre
+{
 
 QString GetValeurRegistre(const AppContext &ctx, const QString &name)
 {
@@ -77,9 +83,15 @@ bool SetValeurRegistre(const AppContext &ctx, const QString &text, const QString
     return true;
 }
 
-#define QP_TEXT_SETTING(Getter, Setter, Name)                                                                         \
-    QString Getter(const AppContext &ctx) { return GetValeurRegistre(ctx, nom::Name); }                               \
-    bool Setter(const AppContext &ctx, const QString &value) { return SetValeurRegistre(ctx, value, nom::Name); }
+#define QP_TEXT_SETTING(Getter, Setter, Name)                                                                          \
+    QString Getter(const AppContext &ctx)                                                                              \
+    {                                                                                                                  \
+        return GetValeurRegistre(ctx, nom::Name);                                                                      \
+    }                                                                                                                  \
+    bool Setter(const AppContext &ctx, const QString &value)                                                           \
+    {                                                                                                                  \
+        return SetValeurRegistre(ctx, value, nom::Name);                                                               \
+    }
 
 QP_TEXT_SETTING(GetBase, SetBase, Base)
 QP_TEXT_SETTING(GetOuvrirTypeCompet, SetOuvrirTypeCompet, OuvrirTypeCompet)
@@ -98,9 +110,15 @@ QP_TEXT_SETTING(GetClubMaitre, SetClubMaitre, ClubMaitre)
 QP_TEXT_SETTING(GetTypeGestionCateg, SetTypeGestionCateg, TypeGestionCateg)
 #undef QP_TEXT_SETTING
 
-#define QP_INT16_SETTING(Getter, Setter, Name)                                                                        \
-    qint16 Getter(const AppContext &ctx) { return readInt16(ctx, nom::Name); }                                        \
-    bool Setter(const AppContext &ctx, qint16 value) { return writeInt16(ctx, nom::Name, value); }
+#define QP_INT16_SETTING(Getter, Setter, Name)                                                                         \
+    qint16 Getter(const AppContext &ctx)                                                                               \
+    {                                                                                                                  \
+        return readInt16(ctx, nom::Name);                                                                              \
+    }                                                                                                                  \
+    bool Setter(const AppContext &ctx, qint16 value)                                                                   \
+    {                                                                                                                  \
+        return writeInt16(ctx, nom::Name, value);                                                                      \
+    }
 
 QP_INT16_SETTING(GetDebutSaisonJour, SetDebutSaisonJour, DebutSaisonJour)
 QP_INT16_SETTING(GetDebutSaisonMois, SetDebutSaisonMois, DebutSaisonMois)
@@ -108,12 +126,18 @@ QP_INT16_SETTING(GetChgtCategJour, SetChgtCategJour, ChgtCategJour)
 QP_INT16_SETTING(GetChgtCategMois, SetChgtCategMois, ChgtCategMois)
 #undef QP_INT16_SETTING
 
-QString GetRepertoireDefaultImport(const AppContext &ctx) { return GetValeurRegistre(ctx, nom::RepertoireDefaultImport); }
+QString GetRepertoireDefaultImport(const AppContext &ctx)
+{
+    return GetValeurRegistre(ctx, nom::RepertoireDefaultImport);
+}
 bool SetRepertoireDefaultImport(const AppContext &ctx, const QString &filePath)
 {
     return SetValeurRegistre(ctx, mCommun::ExtraireRepertoire(filePath), nom::RepertoireDefaultImport);
 }
-QString GetRepertoireDefaultExport(const AppContext &ctx) { return GetValeurRegistre(ctx, nom::RepertoireDefaultExport); }
+QString GetRepertoireDefaultExport(const AppContext &ctx)
+{
+    return GetValeurRegistre(ctx, nom::RepertoireDefaultExport);
+}
 bool SetRepertoireDefaultExport(const AppContext &ctx, const QString &filePath)
 {
     return SetValeurRegistre(ctx, mCommun::ExtraireRepertoire(filePath), nom::RepertoireDefaultExport);
@@ -148,8 +172,14 @@ OrderedMap<QString> GetDicoEkiden(const AppContext &ctx, int mode)
     return mFonction::TrierDictionnaire(legs).value_or(OrderedMap<QString>());
 }
 
-OrderedMap<QString> GetListeParcoursEkiden(const AppContext &ctx) { return GetDicoEkiden(ctx, 0); }
-OrderedMap<QString> GetListeDistanceEkiden(const AppContext &ctx) { return GetDicoEkiden(ctx, 1); }
+OrderedMap<QString> GetListeParcoursEkiden(const AppContext &ctx)
+{
+    return GetDicoEkiden(ctx, 0);
+}
+OrderedMap<QString> GetListeDistanceEkiden(const AppContext &ctx)
+{
+    return GetDicoEkiden(ctx, 1);
+}
 
 bool SetDicoEkiden(const AppContext &ctx, const OrderedMap<QString> &labels, const OrderedMap<QString> &distances)
 {
@@ -184,7 +214,10 @@ OrderedMap<qint32> GetDicoPointsPlacingTable(const AppContext &ctx)
     return out;
 }
 
-OrderedMap<qint32> GetPointsPlacingTable(const AppContext &ctx) { return GetDicoPointsPlacingTable(ctx); }
+OrderedMap<qint32> GetPointsPlacingTable(const AppContext &ctx)
+{
+    return GetDicoPointsPlacingTable(ctx);
+}
 
 bool SetDicoPointsPlacingTable(const AppContext &ctx, const OrderedMap<qint32> &points)
 {
@@ -201,7 +234,8 @@ bool SetPointsPlacingTable(const AppContext &ctx, const OrderedMap<qint32> &poin
 
 } // namespace mRegistre
 
-namespace mMain {
+namespace mMain
+{
 
 bool IsClubMaitre(const AppContext &ctx)
 {
@@ -226,17 +260,18 @@ bool IsGestionCategMx(const AppContext &ctx)
 
 OrderedMap<QString> LibellesEkidenDefaut()
 {
-    return {{"1_Ekiden", "5km"}, {"2_Ekiden", "10km"}, {"3_Ekiden", "5km"},
-            {"4_Ekiden", "10km"}, {"5_Ekiden", "5km"}, {"6_Ekiden", "7km"}};
+    return {{"1_Ekiden", "5km"},  {"2_Ekiden", "10km"}, {"3_Ekiden", "5km"},
+            {"4_Ekiden", "10km"}, {"5_Ekiden", "5km"},  {"6_Ekiden", "7km"}};
 }
 
 OrderedMap<QString> DistancesEkidenDefaut()
 {
-    return {{"1_Ekiden", "5000"}, {"2_Ekiden", "10000"}, {"3_Ekiden", "5000"},
-            {"4_Ekiden", "10000"}, {"5_Ekiden", "5000"}, {"6_Ekiden", "7195"}};
+    return {{"1_Ekiden", "5000"},  {"2_Ekiden", "10000"}, {"3_Ekiden", "5000"},
+            {"4_Ekiden", "10000"}, {"5_Ekiden", "5000"},  {"6_Ekiden", "7195"}};
 }
 
-namespace {
+namespace
+{
 // Reads a day or month; writes the default when it reads as 0. When the
 // store cannot take the default (reported), the run goes on with it.
 qint16 dayOrMonth(AppContext &ctx, qint16 (*get)(const AppContext &), bool (*set)(const AppContext &, qint16),

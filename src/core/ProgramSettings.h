@@ -13,20 +13,23 @@
 #include <algorithm>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
-namespace mFonction {
+namespace mFonction
+{
 // The same keys and items ordered by the numeric value of each key's leading
 // number, ascending (1_Ekiden ... 10_Ekiden). Nothing when a key's number is
 // not above 0 or two keys share one number.
-template <typename T>
-std::optional<OrderedMap<T>> TrierDictionnaire(const OrderedMap<T> &dict);
+template <typename T> std::optional<OrderedMap<T>> TrierDictionnaire(const OrderedMap<T> &dict);
 } // namespace mFonction
 
-namespace mRegistre {
+namespace mRegistre
+{
 
 // Value names, exactly as the store holds them.
-namespace nom {
+namespace nom
+{
 inline const QString Base = QStringLiteral("base");
 inline const QString RepertoireDefaultImport = QStringLiteral("RepertoireDefaultImport");
 inline const QString RepertoireDefaultExport = QStringLiteral("RepertoireDefaultExport");
@@ -129,7 +132,8 @@ bool SetPointsPlacingTable(const AppContext &ctx, const OrderedMap<qint32> &poin
 
 } // namespace mRegistre
 
-namespace mMain {
+namespace mMain
+{
 // ClubMaitre as a truth value: a non-zero number is true, 0 false; "Vrai" /
 // "True" and "Faux" / "False" as such; anything else (missing included)
 // counts as the default, true.
@@ -150,8 +154,7 @@ void InitParametresDefaut(AppContext &ctx);
 
 // ---------------------------------------------------------------------------
 
-template <typename T>
-std::optional<OrderedMap<T>> mFonction::TrierDictionnaire(const OrderedMap<T> &dict)
+template <typename T> std::optional<OrderedMap<T>> mFonction::TrierDictionnaire(const OrderedMap<T> &dict)
 {
     QList<std::pair<double, qsizetype>> order;
     order.reserve(dict.size());

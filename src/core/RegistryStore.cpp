@@ -2,9 +2,13 @@
 
 #include "platform/Error.h"
 
-namespace qp::mCommun_Registre {
+namespace qp::mCommun_Registre
+{
 
-QString ValeurRegistreAbsente() { return QStringLiteral(" "); }
+QString ValeurRegistreAbsente()
+{
+    return QStringLiteral(" ");
+}
 
 QString CouperNul(const QString &text)
 {

@@ -8,7 +8,8 @@
 
 #include <QString>
 
-namespace qp::mCommun_Registre {
+namespace qp::mCommun_Registre
+{
 
 // The missing-value marker: one space.
 QString ValeurRegistreAbsente();

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
-namespace qp {
+namespace qp
+{
 
-namespace rt {
+namespace rt
+{
 
 QString standardDescription(qint32 number)
 {
@@ -39,16 +41,26 @@ QString standardDescription(qint32 number)
     return texts.value(number, QStringLiteral("Erreur définie par l'application ou par l'objet"));
 }
 
-Error error(qint32 number, const QString &source) { return Error(number, standardDescription(number), source); }
+Error error(qint32 number, const QString &source)
+{
+    return Error(number, standardDescription(number), source);
+}
 
-void raise(qint32 number) { throw error(number); }
+void raise(qint32 number)
+{
+    throw error(number);
+}
 
 } // namespace rt
 
 // ---------------------------------------------------------------------------
 
-namespace {
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+namespace
+{
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 } // namespace
 
 double val(const QString &text)
@@ -102,7 +114,9 @@ std::optional<double> toNumber(const QString &text)
     const qsizetype n = text.size();
     const QChar *c = text.constData();
     auto isAsciiDigit = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
-    auto isSpace = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f' || ch == u'\v'; };
+    auto isSpace = [](QChar ch) {
+        return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f' || ch == u'\v';
+    };
     qsizetype i = 0;
     while (i < n && isSpace(c[i]))
         ++i;
@@ -153,7 +167,10 @@ std::optional<double> toNumber(const QString &text)
     return v;
 }
 
-bool isNumeric(const QString &text) { return toNumber(text).has_value(); }
+bool isNumeric(const QString &text)
+{
+    return toNumber(text).has_value();
+}
 
 bool isNumeric(const QVariant &value)
 {
@@ -236,7 +253,8 @@ std::optional<qint16> toInt16(double value)
     return static_cast<qint16>(r);
 }
 
-namespace {
+namespace
+{
 double numberOf(const QVariant &value)
 {
     if (value.isNull())

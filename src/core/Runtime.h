@@ -19,11 +19,13 @@
 #include <optional>
 #include <utility>
 
-namespace qp {
+namespace qp
+{
 
 // ---------------------------------------------------------------------------
 // Runtime error numbers and their standard French descriptions.
-namespace rt {
+namespace rt
+{
 inline constexpr qint32 kInvalidCall = 5;     // "Argument ou appel de procédure incorrect"
 inline constexpr qint32 kOverflow = 6;        // "Dépassement de capacité"
 inline constexpr qint32 kSubscript = 9;       // "L'indice n'appartient pas à la sélection"
@@ -53,8 +55,8 @@ enum class KeyMode {
     LowerCase        // keys are stored lower-cased (field dictionaries)
 };
 
-template <typename T>
-class OrderedMap {
+template <typename T> class OrderedMap
+{
 public:
     using Entry = std::pair<QString, T>;
 
@@ -196,16 +198,25 @@ QString properCase(const QString &text);
 // ---------------------------------------------------------------------------
 // Null versus empty text: QVariant() (or a typed null from the database) is
 // Null; QString("") is an empty text, not Null.
-inline bool isNull(const QVariant &v) { return v.isNull(); }
+inline bool isNull(const QVariant &v)
+{
+    return v.isNull();
+}
 // The value, or the replacement when it is Null (empty text by default).
 inline QVariant nz(const QVariant &v, const QVariant &replacement = QString(""))
 {
     return v.isNull() ? replacement : v;
 }
 // The value as text; Null reads as the empty text.
-inline QString nzText(const QVariant &v) { return v.isNull() ? QString("") : v.toString(); }
+inline QString nzText(const QVariant &v)
+{
+    return v.isNull() ? QString("") : v.toString();
+}
 // Null or a text that is empty after trimming.
-inline bool isNullOrBlank(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+inline bool isNullOrBlank(const QVariant &v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
 
 // ---------------------------------------------------------------------------
 // Dates.

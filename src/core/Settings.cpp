@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace qp {
+namespace qp
+{
 
 Settings::Settings(const QString &filePath)
     : m_store(filePath.isEmpty()
@@ -16,7 +17,10 @@ Settings::Settings(const QString &filePath)
 
 Settings::~Settings() = default;
 
-QString Settings::filePath() const { return m_store->fileName(); }
+QString Settings::filePath() const
+{
+    return m_store->fileName();
+}
 
 QString Settings::storedName(const QString &name) const
 {
@@ -98,9 +102,15 @@ bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, 
     return false;
 }
 
-bool Settings::writeRaw(const QString &name, const QString &value) { return apply({}, {{name, value}}); }
+bool Settings::writeRaw(const QString &name, const QString &value)
+{
+    return apply({}, {{name, value}});
+}
 
-bool Settings::remove(const QString &name) { return apply({name}, {}); }
+bool Settings::remove(const QString &name)
+{
+    return apply({name}, {});
+}
 
 bool Settings::writeMany(const QStringList &removeNames, const QList<QPair<QString, QString>> &values)
 {

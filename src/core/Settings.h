@@ -8,7 +8,8 @@
 
 class QSettings;
 
-namespace qp {
+namespace qp
+{
 
 // The workstation's settings: named text values under the organisation
 // "Norvex" and the application "VindarVindor". The store's file can be
@@ -19,7 +20,8 @@ namespace qp {
 // (INI keys themselves are case-sensitive, so the lookup goes through the
 // stored names). Every write is flushed at once; a write that cannot reach
 // the file leaves nothing behind in memory, so that no later read sees it.
-class Settings {
+class Settings
+{
 public:
     static constexpr const char *kOrganisation = "Norvex";
     static constexpr const char *kApplication = "VindarVindor";

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 
-namespace qp::mFonction {
+namespace qp::mFonction
+{
 
-namespace {
+namespace
+{
 
 qint32 checked32(qint64 v)
 {

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace qp {
+namespace qp
+{
 
-namespace mFonction {
+namespace mFonction
+{
 
 // Seconds of an hhmmss value (9999 counts as 6039 s).
 qint64 SecondesDeTemps(qint64 time);

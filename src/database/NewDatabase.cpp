@@ -69,9 +69,9 @@ void seedTable(Database &db, const QString &tableName)
         columns << f->name;
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(schema::sql::quoteId(def.name), schema::sql::quoteIds(columns),
-                                    marks.join(QLatin1String(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(schema::sql::quoteId(def.name), schema::sql::quoteIds(columns), marks.join(QLatin1String(", ")));
     for (int i = 1; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))

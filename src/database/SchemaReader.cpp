@@ -32,8 +32,8 @@ QString unquote(const QString &quoted)
 // "name" as it may appear in our SQL: quoted (inner quotes doubled) or bare.
 QString idPattern(const QString &name)
 {
-    return QStringLiteral("(?:%1|%2)").arg(QRegularExpression::escape(sql::quoteId(name)),
-                                          QRegularExpression::escape(name));
+    return QStringLiteral("(?:%1|%2)")
+        .arg(QRegularExpression::escape(sql::quoteId(name)), QRegularExpression::escape(name));
 }
 
 bool refusesEmptyText(const QString &tableSql, const QString &field)

@@ -11,8 +11,7 @@ bool sameName(const QString &a, const QString &b)
 namespace
 {
 // Position of the first item whose name matches (any case); -1 when none.
-template <typename T>
-int indexOfName(const QList<T> &items, const QString &name)
+template <typename T> int indexOfName(const QList<T> &items, const QString &name)
 {
     for (int i = 0; i < items.size(); ++i)
         if (sameName(items[i].name, name))
@@ -20,8 +19,7 @@ int indexOfName(const QList<T> &items, const QString &name)
     return -1;
 }
 
-template <typename List>
-auto *itemNamed(List &items, const QString &name)
+template <typename List> auto *itemNamed(List &items, const QString &name)
 {
     const int i = indexOfName(items, name);
     return i < 0 ? nullptr : &items[i];

@@ -5,9 +5,11 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 QAtomicInt g_connectionCounter;
 
 bool isBusy(const QSqlError &e)
@@ -17,12 +19,12 @@ bool isBusy(const QSqlError &e)
 }
 } // namespace
 
-Database::Database()
-    : m_connectionName(QStringLiteral("qp_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+Database::Database() : m_connectionName(QStringLiteral("qp_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))) {}
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 void Database::open(const QString &path, bool create)
 {
@@ -67,7 +69,10 @@ void Database::close()
     m_path.clear();
 }
 
-bool Database::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+bool Database::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
 
 void Database::fail(const QSqlQuery &q, const QString &sql)
 {
@@ -131,8 +136,8 @@ bool Database::tableExists(const QString &table)
 QStringList Database::tables()
 {
     QStringList out;
-    QSqlQuery q = query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    QSqlQuery q = query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     while (q.next())
         out << q.value(0).toString();
     return out;

@@ -8,7 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
-namespace qp {
+namespace qp
+{
 
 // Error number given to failures of the SQLite engine (busy file, constraint,
 // syntax...). The engine's own text travels in Error::databaseText().
@@ -26,7 +27,8 @@ inline Error databaseFileNotFound(const QString &path, const QString &source)
 // another workstation's write is waited for, the rollback journal (it works on
 // a shared folder), and write transactions that nest as savepoints.
 // Every value from outside is bound; never concatenate one into SQL.
-class Database {
+class Database
+{
 public:
     Database();
     ~Database();
@@ -77,7 +79,8 @@ private:
 };
 
 // RAII write transaction: rolls back unless committed.
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
     ~Transaction()

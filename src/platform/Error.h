@@ -3,22 +3,29 @@
 #include <QString>
 #include <exception>
 
-namespace qp {
+namespace qp
+{
 
 // Base of the program's own error numbers: a failure with message number n
 // carries kErrorBase + n (0x8004027D is message 637).
 inline constexpr qint32 kErrorBase = static_cast<qint32>(0x80040000u);
 
-inline constexpr qint32 customError(int messageNumber) { return kErrorBase + messageNumber; }
+inline constexpr qint32 customError(int messageNumber)
+{
+    return kErrorBase + messageNumber;
+}
 
 // A failure carried up to the central error handler: its number (a custom
 // number or an engine's), its description and where it came from. When the
 // database engine raised it, `databaseText` holds the engine's own text.
-class Error : public std::exception {
+class Error : public std::exception
+{
 public:
     Error(qint32 number, QString description, QString source = {}, QString databaseText = {})
         : m_number(number), m_description(std::move(description)), m_source(std::move(source)),
-          m_databaseText(std::move(databaseText)), m_utf8(m_description.toUtf8()) {}
+          m_databaseText(std::move(databaseText)), m_utf8(m_description.toUtf8())
+    {
+    }
 
     qint32 number() const { return m_number; }
     const QString &description() const { return m_description; }

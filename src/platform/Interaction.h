@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 // Everything a domain operation needs from the user goes through this port:
 // the windows implement it with real dialogs, tests with scripted answers.
@@ -24,15 +25,16 @@ struct MessageBox {
 
 struct FileRequest {
     QString title;
-    QString folder;      // initial folder
-    QString fileName;    // proposed file name
-    QString filter;      // Qt filter text, e.g. "Base de données (*.db)"
+    QString folder;   // initial folder
+    QString fileName; // proposed file name
+    QString filter;   // Qt filter text, e.g. "Base de données (*.db)"
 };
 
 // Pointer shown over the windows while an operation runs.
 enum class Pointer { Default, Busy };
 
-class Interaction {
+class Interaction
+{
 public:
     virtual ~Interaction() = default;
 
@@ -72,8 +74,7 @@ public:
     // The error dialog: the failing procedure, the error number (shown in the
     // title when not 0), the composed message and a comment; modal. Without a
     // dialog of its own a port shows the message in a warning box.
-    virtual void errorDialog(const QString &procedure, qint32 number, const QString &text,
-                             const QString &comment)
+    virtual void errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)
     {
         (void)procedure;
         (void)number;

@@ -46,9 +46,8 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
             texte = QStringLiteral("La détection des records a été effectuée sur toutes les épreuves à exporter");
         } else {
             texte = QStringLiteral("La détection des records a été effectuée sur ") + QString::number(detectees) +
-                    QStringLiteral(" épreuve") + pluriel(detectees) + QStringLiteral(" / ") +
-                    QString::number(total) + QStringLiteral(" épreuve") + pluriel(total) +
-                    QStringLiteral(" à exporter.");
+                    QStringLiteral(" épreuve") + pluriel(detectees) + QStringLiteral(" / ") + QString::number(total) +
+                    QStringLiteral(" épreuve") + pluriel(total) + QStringLiteral(" à exporter.");
             if (noObjet == 0) {
                 JournalTexte journal(cheminJournal);
                 journal.ecrireLigne(

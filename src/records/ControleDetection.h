@@ -13,7 +13,7 @@ namespace qp
 {
 struct AppContext;
 class Interaction;
-}
+} // namespace qp
 
 namespace qp::mCommun
 {

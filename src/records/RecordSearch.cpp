@@ -21,8 +21,7 @@ QString texte(const QString &s)
 
 bool epreuveCourte(const QString &codeAppel)
 {
-    return codeAppel < QLatin1String("145") ||
-           (codeAppel >= QLatin1String("300") && codeAppel <= QLatin1String("350"));
+    return codeAppel < QLatin1String("145") || (codeAppel >= QLatin1String("300") && codeAppel <= QLatin1String("350"));
 }
 
 QString champ(const QSqlQuery &q, const QSqlRecord &r, const char *nom)
@@ -41,7 +40,8 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
     const bool veterans = categorie == QLatin1String("VE");
     SqlInList categories;
     if (veterans)
-        categories = SqlInList::of({QStringLiteral("VE"), QStringLiteral("SE"), texte(categorieVx), texte(categorieMx)});
+        categories =
+            SqlInList::of({QStringLiteral("VE"), QStringLiteral("SE"), texte(categorieVx), texte(categorieMx)});
     else
         categories = mSpecifique::ListeCategOfficielleSql(db, categorie);
 
@@ -57,7 +57,8 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
         condition = QStringLiteral(" AND Chrono = ? AND PerformanceN >= ?");
         conditionParams << chrono << performance;
     } else if (chrono == QLatin1String("E")) {
-        condition = QStringLiteral(" AND ((Chrono = ? AND PerformanceN >= ?) OR (Chrono = ? AND PerformanceN * 10 >= ?))");
+        condition =
+            QStringLiteral(" AND ((Chrono = ? AND PerformanceN >= ?) OR (Chrono = ? AND PerformanceN * 10 >= ?))");
         conditionParams << QStringLiteral("E") << performance << QStringLiteral("M") << performance;
     } else {
         const qint64 dix = static_cast<qint64>(performance) * 10;
@@ -121,8 +122,8 @@ namespace qp::mSpecifique
 
 bool RechercherRecordBattu(AppContext &ctx, const QString &codeAppel, const QString &categorie, const QString &sexe,
                            qint32 performance, const QString &noLigue, const QString &noDept,
-                           QList<mCommun::InfoRecordBattu> &records, const QString &chrono,
-                           const QString &categorieVx, const QString &categorieMx)
+                           QList<mCommun::InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
+                           const QString &categorieMx)
 {
     return mCommun::RechercherRecordBattu(ctx.database, codeAppel, categorie, sexe, performance, noLigue, noDept,
                                           records, kJointureRecordCategorie, kOrdreRecordBattu, QString(""), chrono,

@@ -56,7 +56,7 @@ inline const QString kOrdreRecordBattu = QStringLiteral("ORDER BY Ordre, Perform
 // the category's Ordre, then by performance.
 bool RechercherRecordBattu(AppContext &ctx, const QString &codeAppel, const QString &categorie, const QString &sexe,
                            qint32 performance, const QString &noLigue, const QString &noDept,
-                           QList<mCommun::InfoRecordBattu> &records, const QString &chrono,
-                           const QString &categorieVx, const QString &categorieMx);
+                           QList<mCommun::InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
+                           const QString &categorieMx);
 
 } // namespace qp::mSpecifique

@@ -4,7 +4,8 @@
 #include "core/Runtime.h"
 #include "platform/Database.h"
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 qint32 RechercherAthleteCompetition(const QString &nom, const QString &prenom, const QVariant &noLicence,
                                     const QVariant &anneeNaissance, const QString &categorie, const QString &sexe,

@@ -7,16 +7,17 @@
 #include <QVariant>
 #include <QVariantMap>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 
 // How RechercherAthlete reads its value.
 enum class ModeRecherche : int {
-    Licence = 0,          // licence number
-    NomPrenom = 1,        // name and first name joined by one blank
-    NoAthlete = 2,        // athlete number (Null or empty: 0)
-    LicenceNomPrenom = 4  // licence, name and first name joined by "__"
+    Licence = 0,         // licence number
+    NomPrenom = 1,       // name and first name joined by one blank
+    NoAthlete = 2,       // athlete number (Null or empty: 0)
+    LicenceNomPrenom = 4 // licence, name and first name joined by "__"
 };
 
 // Results of RechercherAthlete.
@@ -27,7 +28,8 @@ inline constexpr qint32 kAthleteAutreCompetition = -3;
 // Default head of the licensee search.
 inline const QString kTeteRechercheLicencie = QStringLiteral("SELECT * FROM tLicencie WHERE ");
 
-namespace mCommun {
+namespace mCommun
+{
 
 // The athlete of a competition (0: every competition): by licence number
 // when one is given and matches, else by name, first name, category, sex,

@@ -4,7 +4,8 @@
 
 #include <QSqlQuery>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 int AgeSaison(const QDate &naissance, const QDate &reference, const SeasonCalendar &cal)
 {
@@ -13,8 +14,8 @@ int AgeSaison(const QDate &naissance, const QDate &reference, const SeasonCalend
     // The categories change within the season when their change date comes
     // before the season start; otherwise the change of the season's first
     // calendar year already took place.
-    const bool changeBeforeStart = dateSerial(saison, cal.categoryChangeMonth, cal.categoryChangeDay)
-                                   < dateSerial(saison, cal.seasonStartMonth, cal.seasonStartDay);
+    const bool changeBeforeStart = dateSerial(saison, cal.categoryChangeMonth, cal.categoryChangeDay) <
+                                   dateSerial(saison, cal.seasonStartMonth, cal.seasonStartDay);
     const int changeYear = changeBeforeStart ? saison : saison - 1;
     int age = saison - naissance.year();
     if (reference < dateSerial(changeYear, cal.categoryChangeMonth, cal.categoryChangeDay))
@@ -37,8 +38,8 @@ qint32 CalculCategorie(Database &db, const QDate &naissance, const QDate &refere
     constexpr qint32 kTypeMismatch = 13;
     if (!naissance.isValid() || !reference.isValid())
         return kTypeMismatch;
-    const int age = mode == CategoryMode::Master ? AgeExact(naissance, reference)
-                                                 : AgeSaison(naissance, reference, calendar);
+    const int age =
+        mode == CategoryMode::Master ? AgeExact(naissance, reference) : AgeSaison(naissance, reference, calendar);
 
     QString sql = QStringLiteral("SELECT Categorie, Mx FROM tCategorie WHERE AgeDebut <= ? AND AgeFin + 1 > ?");
     switch (mode) {

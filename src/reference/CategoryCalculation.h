@@ -6,7 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 
@@ -17,7 +18,8 @@ enum class CategoryMode : int {
     Master = 2   // exact age, master categories (Mx) only
 };
 
-namespace mCommun {
+namespace mCommun
+{
 
 // Age in the plain and veteran modes: the age the athlete reaches in the
 // season of the reference date, changing on the category change date. Only

@@ -5,10 +5,11 @@
 #include "database/Catalogue.h"
 #include "platform/Database.h"
 
-namespace qp {
+namespace qp
+{
 
-namespace {
-
+namespace
+{
 
 CategorieLigne fromRow(const QVariantMap &r)
 {

@@ -6,7 +6,8 @@
 #include <optional>
 #include <utility>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 class Interaction;
@@ -41,7 +42,8 @@ struct CategorieSaisie {
 // category is a pending row coded "XXXXX" until it is saved under a real code,
 // and non-official categories come after order 100. Failures are reported
 // through the interaction port (warning box) and returned as numbers.
-class CategoryEditor {
+class CategoryEditor
+{
 public:
     static inline const QString kCodeEnAttente = QStringLiteral("XXXXX");
 

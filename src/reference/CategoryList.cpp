@@ -4,11 +4,16 @@
 
 #include <QSqlQuery>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
-bool isListeVide(const QVariant &liste) { return liste.isNull() || !liste.isValid() || liste.toString().isEmpty(); }
+bool isListeVide(const QVariant &liste)
+{
+    return liste.isNull() || !liste.isValid() || liste.toString().isEmpty();
+}
 
 // Entries of the official events' category mask, bit 0 first.
 const QStringList &tableMasque()
@@ -20,7 +25,8 @@ const QStringList &tableMasque()
 
 } // namespace
 
-namespace mFonction {
+namespace mFonction
+{
 
 QVariant GetListeCategorieTexte(const PickList *listView, const CategoryDict *dico)
 {
@@ -53,8 +59,8 @@ std::optional<CategoryDict> GetDicoCategorie(Database &db, const QVariant &liste
         const QString code = reste.left(pos).toUpper();
         dico.add(code, code);
         if (code == QLatin1String("VE")) {
-            QSqlQuery q = db.query(QStringLiteral(
-                "SELECT Categorie FROM tCategorie WHERE COALESCE(Vx, 0) <> 0 ORDER BY Categorie, Sexe"));
+            QSqlQuery q = db.query(
+                QStringLiteral("SELECT Categorie FROM tCategorie WHERE COALESCE(Vx, 0) <> 0 ORDER BY Categorie, Sexe"));
             while (q.next()) {
                 const QString vx = q.value(0).toString().toUpper();
                 dico.add(vx, vx);
@@ -143,7 +149,8 @@ QString GetNomAffiche(const QString &nom, const QString &prenom, const QVariant 
 
 } // namespace mFonction
 
-namespace mCommun {
+namespace mCommun
+{
 
 bool IsListeCategorieValide(const QString &codes)
 {

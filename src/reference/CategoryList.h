@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 
@@ -20,7 +21,8 @@ inline const QString kCleToutesCategories = QStringLiteral("TC_C");
 // A set of category codes, upper case, in the order read.
 using CategoryDict = OrderedMap<QString>;
 
-namespace mFonction {
+namespace mFonction
+{
 
 // The stored list text of the ticked items of a category list view (the
 // all-categories item alone gives "TC"), or of the dictionary's keys when no
@@ -61,7 +63,8 @@ QString GetLibNationalite(const QVariant &nationalite);
 
 } // namespace mFonction
 
-namespace mCommun {
+namespace mCommun
+{
 
 // True when the text (trimmed, upper case) is a non-empty run of the 20
 // two-letter category-and-sex codes of the official events (SM, SF, VM...).

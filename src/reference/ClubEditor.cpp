@@ -7,9 +7,11 @@
 
 #include <QSqlQuery>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 QList<RefNommee> refs(Database &db, const QString &sql, const QVariantList &params)
 {
@@ -20,10 +22,16 @@ QList<RefNommee> refs(Database &db, const QString &sql, const QVariantList &para
     return out;
 }
 
-QVariant nullSiVide(const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+QVariant nullSiVide(const QString &t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
 
 // A box's text: an empty box stores the empty text, not Null.
-QVariant texte(const QString &t) { return t.isNull() ? QString("") : t; }
+QVariant texte(const QString &t)
+{
+    return t.isNull() ? QString("") : t;
+}
 
 void verifier(const QString &table, const QString &champ, const QString &valeur)
 {
@@ -35,7 +43,8 @@ void verifier(const QString &table, const QString &champ, const QString &valeur)
 QList<LigueRef> ClubEditor::ligues() const
 {
     QList<LigueRef> out;
-    for (const QVariantMap &r : m_db.rows(QStringLiteral("SELECT NoLigue, NomLigue, NoInterRegion FROM tLigue ORDER BY rowid")))
+    for (const QVariantMap &r :
+         m_db.rows(QStringLiteral("SELECT NoLigue, NomLigue, NoInterRegion FROM tLigue ORDER BY rowid")))
         out.append({nzText(r.value("noligue")), nzText(r.value("nomligue")), nzText(r.value("nointerregion"))});
     return out;
 }
@@ -139,18 +148,25 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
         for (const QVariantMap &sous :
              m_db.rows(QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE NoClubMaitre = ? AND NoClub <> ?"),
                        {noClub, noClub}))
-            m_db.exec(QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
-                      {mCommun::GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub),
-                       sous.value("noclub")});
+            m_db.exec(
+                QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
+                {mCommun::GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub), sous.value("noclub")});
     } else {
         sigleMaitre = nzText(m_db.scalar(QStringLiteral("SELECT SigleClub FROM tClub WHERE NoClub = ?"), {maitre}));
     }
     const QString libelle = mCommun::GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre);
 
-    const QVariantList valeurs = {texte(s.sigleClub), texte(s.nomClub), interRegion, nullSiVide(s.noLigue),
-                                  texte(s.nature), maitre,
-                                  Database::toStored(s.clubActif), dateRadie, Database::toStored(s.clubEtranger),
-                                  libelle, noClub};
+    const QVariantList valeurs = {texte(s.sigleClub),
+                                  texte(s.nomClub),
+                                  interRegion,
+                                  nullSiVide(s.noLigue),
+                                  texte(s.nature),
+                                  maitre,
+                                  Database::toStored(s.clubActif),
+                                  dateRadie,
+                                  Database::toStored(s.clubEtranger),
+                                  libelle,
+                                  noClub};
     if (nouveau) {
         m_db.exec(QStringLiteral("INSERT INTO tClub (SigleClub, NomClub, InterRegion, NoLigue, Nature, NoClubMaitre, "
                                  "ClubActif, DateRadie, ClubEtranger, LibImpClubMSL, NoClub) "
@@ -167,16 +183,15 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     // must not be taken over), created when an edited club has none.
     if (nouveau)
         m_db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE NoClub = ?"), {noClub});
-    const int modifiees =
-        nouveau ? 0
-                : m_db.exec(QStringLiteral("UPDATE tClubInfo SET %1 = ? WHERE NoClub = ?")
-                                .arg(colonnesContact.join(QStringLiteral(" = ?, "))),
-                            contact);
+    const int modifiees = nouveau ? 0
+                                  : m_db.exec(QStringLiteral("UPDATE tClubInfo SET %1 = ? WHERE NoClub = ?")
+                                                  .arg(colonnesContact.join(QStringLiteral(" = ?, "))),
+                                              contact);
     if (modifiees == 0)
-        m_db.exec(QStringLiteral("INSERT INTO tClubInfo (%1, NoClub) VALUES (%2?)")
-                      .arg(colonnesContact.join(QStringLiteral(", ")),
-                           QStringLiteral("?,").repeated(colonnesContact.size())),
-                  contact);
+        m_db.exec(
+            QStringLiteral("INSERT INTO tClubInfo (%1, NoClub) VALUES (%2?)")
+                .arg(colonnesContact.join(QStringLiteral(", ")), QStringLiteral("?,").repeated(colonnesContact.size())),
+            contact);
 }
 
 } // namespace qp

@@ -6,7 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 
@@ -49,11 +50,14 @@ struct ChampContact {
     const char *colonne;
     QString ClubSaisie::*valeur;
 };
-inline constexpr ChampContact kChampsContact[] = {
-    {"Correspondant", &ClubSaisie::correspondant}, {"Adresse1", &ClubSaisie::adresse1},
-    {"Adresse2", &ClubSaisie::adresse2},           {"Ville", &ClubSaisie::ville},
-    {"CodePostal", &ClubSaisie::codePostal},       {"Tel", &ClubSaisie::tel},
-    {"Fax", &ClubSaisie::fax},                     {"Email", &ClubSaisie::email}};
+inline constexpr ChampContact kChampsContact[] = {{"Correspondant", &ClubSaisie::correspondant},
+                                                  {"Adresse1", &ClubSaisie::adresse1},
+                                                  {"Adresse2", &ClubSaisie::adresse2},
+                                                  {"Ville", &ClubSaisie::ville},
+                                                  {"CodePostal", &ClubSaisie::codePostal},
+                                                  {"Tel", &ClubSaisie::tel},
+                                                  {"Fax", &ClubSaisie::fax},
+                                                  {"Email", &ClubSaisie::email}};
 
 // A club with its contact row, as stored.
 struct ClubFiche {
@@ -64,14 +68,15 @@ struct ClubFiche {
 // The stored side of the club window: local numbering, the club and contact
 // rows and the print labels of a club and of a master club's sub-sections.
 // Each save or deletion is one transaction; failures are thrown (qp::Error).
-class ClubEditor {
+class ClubEditor
+{
 public:
     explicit ClubEditor(Database &db) : m_db(db) {}
 
-    QList<LigueRef> ligues() const;                            // the table's order
+    QList<LigueRef> ligues() const;                              // the table's order
     QList<RefNommee> departements(const QString &noLigue) const; // by name
     QList<RefNommee> clubsMaitres(const QString &noLigue) const; // master clubs of the league, by name
-    QList<RefNommee> clubs() const;                            // every club, by name
+    QList<RefNommee> clubs() const;                              // every club, by name
     std::optional<ClubFiche> fiche(const QString &noClub) const;
 
     // Creates a club numbered after `prefixe` (department, or three blanks)

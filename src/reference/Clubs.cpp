@@ -8,9 +8,13 @@
 
 #include <QSqlQuery>
 
-namespace qp {
+namespace qp
+{
 
-bool aClubMaitre(const QVariant &noClubMaitre) { return !isNullOrBlank(noClubMaitre); }
+bool aClubMaitre(const QVariant &noClubMaitre)
+{
+    return !isNullOrBlank(noClubMaitre);
+}
 
 QString sqlSansClubMaitre(const QString &alias)
 {
@@ -24,9 +28,11 @@ QString sqlAvecClubMaitre(const QString &alias)
     return QStringLiteral("COALESCE(TRIM(%1), '') <> ''").arg(col);
 }
 
-namespace mCommun {
+namespace mCommun
+{
 
-namespace {
+namespace
+{
 
 QString compteurSuivant(const QString &compteur)
 {
@@ -68,9 +74,9 @@ qint32 MajLibelleClubMaitre(Database &db, Interaction &ui)
 {
     try {
         Transaction t(db);
-        const auto clubs = db.rows(QStringLiteral(
-            "SELECT c.NoClub, c.NoClubMaitre, c.NomClub, m.SigleClub FROM tClub c "
-            "LEFT JOIN tClub m ON c.NoClubMaitre = m.NoClub ORDER BY c.NoClub"));
+        const auto clubs =
+            db.rows(QStringLiteral("SELECT c.NoClub, c.NoClubMaitre, c.NomClub, m.SigleClub FROM tClub c "
+                                   "LEFT JOIN tClub m ON c.NoClubMaitre = m.NoClub ORDER BY c.NoClub"));
         for (const QVariantMap &c : clubs) {
             const QString lib = GetLibImpClubMSL(!aClubMaitre(c.value("noclubmaitre")), nzText(c.value("nomclub")),
                                                  nzText(c.value("sigleclub")));
@@ -87,12 +93,11 @@ qint32 MajLibelleClubMaitre(Database &db, Interaction &ui)
 qint32 MajNoClubReel(Database &db, qint32 noCompetition)
 {
     try {
-        db.exec(QStringLiteral(
-                    "UPDATE tAthlete SET NoClubReel = CASE "
-                    "WHEN EXISTS (SELECT 1 FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence) "
-                    "THEN (SELECT l.NoClub FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence LIMIT 1) "
-                    "ELSE tAthlete.NoClub END "
-                    "WHERE NoClubReel IS NULL AND NoCompetition = ?"),
+        db.exec(QStringLiteral("UPDATE tAthlete SET NoClubReel = CASE "
+                               "WHEN EXISTS (SELECT 1 FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence) "
+                               "THEN (SELECT l.NoClub FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence LIMIT 1) "
+                               "ELSE tAthlete.NoClub END "
+                               "WHERE NoClubReel IS NULL AND NoCompetition = ?"),
                 {noCompetition});
         return -1;
     } catch (const Error &e) {
@@ -124,11 +129,11 @@ qint32 RemplacerClubParClubMaitre(Database &db, bool versClubMaitre, qint32 noCo
 qint32 GetClub(Database &db, const QVariant &noClub, QVariantMap &row, bool clubLuiMeme)
 {
     try {
-        const QList<QVariantMap> rows =
-            clubLuiMeme ? db.rows(QStringLiteral("SELECT * FROM tClub WHERE NoClub = ?"), {noClub})
-                        : db.rows(QStringLiteral("SELECT m.* FROM tClub c INNER JOIN tClub m "
-                                                 "ON c.NoClubMaitre = m.NoClub WHERE c.NoClub = ?"),
-                                  {noClub});
+        const QList<QVariantMap> rows = clubLuiMeme
+                                            ? db.rows(QStringLiteral("SELECT * FROM tClub WHERE NoClub = ?"), {noClub})
+                                            : db.rows(QStringLiteral("SELECT m.* FROM tClub c INNER JOIN tClub m "
+                                                                     "ON c.NoClubMaitre = m.NoClub WHERE c.NoClub = ?"),
+                                                      {noClub});
         if (!rows.isEmpty()) {
             row = rows.first();
             return -1;
@@ -159,20 +164,22 @@ qint32 IsLigueExiste(Database &db, const QVariant &noLigue)
 {
     try {
         return db.scalar(QStringLiteral("SELECT count(*) FROM tLigue WHERE NoLigue = ?"), {noLigue}).toInt() > 0 ? -1
-                                                                                                                : 0;
+                                                                                                                 : 0;
     } catch (const Error &e) {
         return e.number();
     }
 }
 
-namespace {
+namespace
+{
 
 // The list fillers of this module set no item data.
 void remplir(PickList &o, QSqlQuery &q, bool choixVide, int &maxLongueur,
              const std::function<QString(const QSqlQuery &)> &texte)
 {
-    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur,
-                         [&texte](const QSqlQuery &r) { return EntreeListe{texte(r), std::nullopt}; });
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur, [&texte](const QSqlQuery &r) {
+        return EntreeListe{texte(r), std::nullopt};
+    });
 }
 
 } // namespace

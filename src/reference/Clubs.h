@@ -7,7 +7,8 @@
 #include <QVariantMap>
 #include <functional>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 class Interaction;
@@ -22,7 +23,8 @@ bool aClubMaitre(const QVariant &noClubMaitre);
 QString sqlSansClubMaitre(const QString &alias = {});
 QString sqlAvecClubMaitre(const QString &alias = {});
 
-namespace mCommun {
+namespace mCommun
+{
 
 // The first free club number after `compteurDepart` ("00A" for a first
 // search): the prefix (department or three blanks) followed by the next

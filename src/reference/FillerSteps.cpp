@@ -2,7 +2,8 @@
 
 #include <QSqlQuery>
 
-namespace qp {
+namespace qp
+{
 
 void etendreLongueur(int &maxLongueur, const QString &texte)
 {

@@ -8,7 +8,8 @@
 
 class QSqlQuery;
 
-namespace qp {
+namespace qp
+{
 
 // One entry of a combo or list box: its text and, where the filler sets one,
 // its item data.

@@ -1,8 +1,10 @@
 #include "reference/GridCells.h"
 
-namespace qp {
+namespace qp
+{
 
-namespace mCommun {
+namespace mCommun
+{
 
 QVariant ValeurCelluleEffacee(KindChamp kind, bool texteVideAutorise)
 {
@@ -13,7 +15,8 @@ QVariant ValeurCelluleEffacee(KindChamp kind, bool texteVideAutorise)
 
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 std::optional<JumeauNumerique> EffacerCelluleGrillePerf(const QString &champ, bool courseDuree)
 {

@@ -4,18 +4,21 @@
 #include <QVariant>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 // Storage kinds of a grid column's field that decide its empty value.
 enum class KindChamp { Byte, Integer, Long, Text, Other };
 
-namespace mCommun {
+namespace mCommun
+{
 // The value a cleared grid cell takes: Null for whole-number fields, the
 // empty text for a text field that accepts it, Null otherwise.
 QVariant ValeurCelluleEffacee(KindChamp kind, bool texteVideAutorise);
 } // namespace mCommun
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 // A cleared performance cell also resets its numeric twin: for the fields
 // "perfengagement", "performance" and "perfmin", the twin's name and the
 // empty performance (0 in a fixed-duration race, 99999999 otherwise).

@@ -5,15 +5,18 @@
 
 #include <QSqlQuery>
 
-namespace qp {
+namespace qp
+{
 
-namespace mCommun {
+namespace mCommun
+{
 
 void RemplirListeTypeLicence(Database &db, PickList &o, bool avecCode, bool avecObsoletes)
 {
     const QString sql =
         avecObsoletes
-            ? QStringLiteral("SELECT TypeLicence, LibTypeLicence, ValTypeLicence FROM tTypeLicence ORDER BY ValTypeLicence")
+            ? QStringLiteral(
+                  "SELECT TypeLicence, LibTypeLicence, ValTypeLicence FROM tTypeLicence ORDER BY ValTypeLicence")
             : QStringLiteral("SELECT TypeLicence, LibTypeLicence, ValTypeLicence FROM tTypeLicence "
                              "WHERE COALESCE(TypeLicenceObsolete, 0) = 0 ORDER BY ValTypeLicence");
     QSqlQuery q = db.query(sql);
@@ -120,7 +123,8 @@ OrderedDict DecomposerMasque(qint32 masque)
 
 } // namespace mCommun
 
-namespace mFonction {
+namespace mFonction
+{
 
 qint32 GetListeTypeLicence(Database &db, Interaction &ui, PickList &listView, const OrderedDict *coches)
 {

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 class Interaction;
@@ -13,7 +14,8 @@ class Interaction;
 // A competition's authorised licence types are a 32-bit mask: bit n stands
 // for the type whose ValTypeLicence is n. In memory the set bits are a bit
 // dictionary: keys "K0", "K2"..., items the bit numbers.
-namespace mCommun {
+namespace mCommun
+{
 
 // Licence types by ValTypeLicence, obsolete ones on request. A list view gets
 // key TypeLicence, tag ValTypeLicence, text the label (with " (code)" when
@@ -42,7 +44,8 @@ OrderedDict DecomposerMasque(qint32 masque);
 
 } // namespace mCommun
 
-namespace mFonction {
+namespace mFonction
+{
 // The licence types by code (obsolete included), key and text the code,
 // ticked when `coches` holds the code. -1, or the error number after the
 // error dialog ("GetListeTypeLicence") was shown.

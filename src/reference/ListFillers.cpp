@@ -6,9 +6,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 // The blank first choice of the category list: a dictionary entry keyed "".
 void addBlank(PickList &o)
@@ -30,14 +32,14 @@ struct TypeCross {
 };
 constexpr TypeCross kTypesCross[] = {{"CC", "Cross Court"}, {"CL", "Cross Long"}};
 
-
 } // namespace
 
-namespace mFonction {
+namespace mFonction
+{
 
 void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
-                           const std::optional<SqlStatement> &requeteEpreuve, bool garderVE,
-                           const CategoryDict *coches, bool icone)
+                           const std::optional<SqlStatement> &requeteEpreuve, bool garderVE, const CategoryDict *coches,
+                           bool icone)
 {
     const SqlStatement req = requeteEpreuve.value_or(SqlStatement{
         QStringLiteral("SELECT DISTINCT Categorie, Vx, Mx, Ordre FROM tCategorie ORDER BY Ordre, Categorie"), {}});
@@ -93,8 +95,8 @@ void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool cho
     }
 }
 
-void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, const QString &prefixeNom,
-                        bool choixVide, bool avecIndice, bool unParNom, int &maxLongueur, TypeGestion typeGestion)
+void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, const QString &prefixeNom, bool choixVide,
+                        bool avecIndice, bool unParNom, int &maxLongueur, TypeGestion typeGestion)
 {
     QString sql = QStringLiteral("SELECT DISTINCT tEquipe.NoEquipe, tEquipe.NomEquipe, tEquipe.IndiceEquipe");
     QVariantList params;
@@ -107,15 +109,19 @@ void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, cons
         if (type == QLatin1Char('1')) {
             sql += QStringLiteral(" FROM tEquipe WHERE tEquipe.NoCompetition = ?");
         } else if (type == QLatin1Char('2')) {
-            sql += ekiden ? QStringLiteral(" FROM tEquipe INNER JOIN tEngagementEkiden e ON tEquipe.NoEquipe = e.NoEquipe")
-                          : QStringLiteral(" FROM tEquipe INNER JOIN tEngagement_Individuel e ON tEquipe.NoEquipe = e.NoEquipe");
+            sql += ekiden
+                       ? QStringLiteral(" FROM tEquipe INNER JOIN tEngagementEkiden e ON tEquipe.NoEquipe = e.NoEquipe")
+                       : QStringLiteral(
+                             " FROM tEquipe INNER JOIN tEngagement_Individuel e ON tEquipe.NoEquipe = e.NoEquipe");
             sql += QStringLiteral(" WHERE e.NoEpreuveCompetition = ?");
         } else if (type == QLatin1Char('6')) {
-            sql += ekiden ? QStringLiteral(" FROM tEquipe INNER JOIN tEngagementEkiden e ON tEquipe.NoEquipe = e.NoEquipe"
-                                           " INNER JOIN tCompositionRelais c ON e.NoEngagement = c.NoEngagement"
-                                           " INNER JOIN tResultat r ON c.NoCompositionRelais = r.NoCompositionRelais")
-                          : QStringLiteral(" FROM tEquipe INNER JOIN tEngagement_Individuel e ON tEquipe.NoEquipe = e.NoEquipe"
-                                           " INNER JOIN tResultat r ON e.NoEngagement = r.NoEngagement");
+            sql += ekiden
+                       ? QStringLiteral(" FROM tEquipe INNER JOIN tEngagementEkiden e ON tEquipe.NoEquipe = e.NoEquipe"
+                                        " INNER JOIN tCompositionRelais c ON e.NoEngagement = c.NoEngagement"
+                                        " INNER JOIN tResultat r ON c.NoCompositionRelais = r.NoCompositionRelais")
+                       : QStringLiteral(
+                             " FROM tEquipe INNER JOIN tEngagement_Individuel e ON tEquipe.NoEquipe = e.NoEquipe"
+                             " INNER JOIN tResultat r ON e.NoEngagement = r.NoEngagement");
             sql += QStringLiteral(" WHERE r.NoCourse = ?");
         } else {
             rt::raise(rt::kInvalidCall);
@@ -177,15 +183,16 @@ void RemplirListeTypeParticipant(Database &db, PickList &o, qint32 noCompetition
     }
     sql += QStringLiteral(" ORDER BY TypeParticipant");
     QSqlQuery q = db.query(sql, params);
-    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur,
-                         [](const QSqlQuery &r) { return EntreeListe{nzText(r.value(0)), std::nullopt}; });
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur, [](const QSqlQuery &r) {
+        return EntreeListe{nzText(r.value(0)), std::nullopt};
+    });
 }
 
 void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const QString &prefixe, bool choixVide,
                          int &maxLongueur)
 {
-    QString sql = QStringLiteral(
-        "SELECT NoEpreuveCompetition, NomEpreuve FROM tEpreuveCompetitionInd WHERE NoCompetition = ?");
+    QString sql =
+        QStringLiteral("SELECT NoEpreuveCompetition, NomEpreuve FROM tEpreuveCompetitionInd WHERE NoCompetition = ?");
     QVariantList params{noCompetition};
     if (!prefixe.isEmpty()) {
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("NomEpreuve"));
@@ -193,8 +200,9 @@ void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const 
     }
     sql += QStringLiteral(" ORDER BY NomEpreuve");
     QSqlQuery q = db.query(sql, params);
-    remplirDepuisRequete(o, q, choixVide, 0, maxLongueur,
-                         [](const QSqlQuery &r) { return EntreeListe{nzText(r.value(1)), r.value(0).toInt()}; });
+    remplirDepuisRequete(o, q, choixVide, 0, maxLongueur, [](const QSqlQuery &r) {
+        return EntreeListe{nzText(r.value(1)), r.value(0).toInt()};
+    });
 }
 
 void RemplirComboCourse(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur)
@@ -212,8 +220,9 @@ void RemplirComboCommentaire(Database &db, PickList &o, const SqlStatement &requ
 {
     QSqlQuery q = db.query(requete.sql, requete.params);
     const int col = q.record().indexOf(QStringLiteral("Commentaire"));
-    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur,
-                         [col](const QSqlQuery &r) { return EntreeListe{nzText(r.value(col)), std::nullopt}; });
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur, [col](const QSqlQuery &r) {
+        return EntreeListe{nzText(r.value(col)), std::nullopt};
+    });
 }
 
 void RemplirComboNiveauCompet(PickList &o, int index, const QStringList &niveaux)
@@ -268,7 +277,8 @@ OrderedDict GetListeCategClassementEquipe(Database &db)
 
 } // namespace mFonction
 
-namespace mCommun {
+namespace mCommun
+{
 
 void ChargerListePoste(OrderedDict &dico)
 {

@@ -10,14 +10,15 @@
 #include <QStringList>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 
 // The fixed lists of the pick lists.
 inline const QStringList kNiveauxCompetition = {QStringLiteral("Départemental"), QStringLiteral("Régional"),
                                                 QStringLiteral("InterRégional"), QStringLiteral("National"),
-                                                QStringLiteral("Europe"), QStringLiteral("Mondial")};
+                                                QStringLiteral("Europe"),        QStringLiteral("Mondial")};
 
 // Management type of the open competitions: individual or Ekiden.
 enum class TypeGestion { Individuel = 1, Ekiden = 2 };
@@ -27,7 +28,8 @@ enum class TypeGestion { Individuel = 1, Ekiden = 2 };
 // text added (never lowers it). A typed prefix is matched literally. None
 // traps errors: a database failure is thrown and the target keeps what was
 // added until then.
-namespace mFonction {
+namespace mFonction
+{
 
 // The categories of tCategorie, or those of `requeteEpreuve` (the distinct
 // categories of an event's athletes: Categorie, Vx, Mx, Ordre) when given.
@@ -42,8 +44,8 @@ void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool cho
 // The teams in a scope: an empty key (every team), a competition key, an
 // event key or a race key of the workspace tree (the management type picks
 // the entry tables). Combo items carry the length of NomEquipe as item data.
-void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, const QString &prefixeNom,
-                        bool choixVide, bool avecIndice, bool unParNom, int &maxLongueur,
+void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, const QString &prefixeNom, bool choixVide,
+                        bool avecIndice, bool unParNom, int &maxLongueur,
                         TypeGestion typeGestion = TypeGestion::Individuel);
 
 void RemplirListeTypeParticipant(Database &db, PickList &o, qint32 noCompetition, const QString &prefixe,
@@ -75,7 +77,8 @@ OrderedDict GetListeCategClassementEquipe(Database &db);
 
 } // namespace mFonction
 
-namespace mCommun {
+namespace mCommun
+{
 // Adds "0_K" = "Monoposte" and "n_K" = "Poste n" for n from 1 to 30.
 void ChargerListePoste(OrderedDict &dico);
 } // namespace mCommun

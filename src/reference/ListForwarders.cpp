@@ -4,7 +4,8 @@
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 
-namespace qp::mSpecifique {
+namespace qp::mSpecifique
+{
 
 void RemplirListeDepartement(AppContext &ctx, PickList &o, const QString &noLigue, bool choixVide, int &maxLongueur)
 {

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QVariant>
 
-namespace qp {
+namespace qp
+{
 
 struct AppContext;
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 void RemplirListeDepartement(AppContext &ctx, PickList &o, const QString &noLigue, bool choixVide, int &maxLongueur);
 void RemplirListeLigue(AppContext &ctx, PickList &o, bool avecNoms, bool choixVide, int &maxLongueur);

@@ -7,7 +7,8 @@
 
 #include <QSqlQuery>
 
-namespace qp::mCommun {
+namespace qp::mCommun
+{
 
 void RemplirListeNationalite(Database &db, PickList &combo, bool avecLibelle, bool choixVide, int &maxLongueur,
                              const QString &saisie)

@@ -5,11 +5,13 @@
 #include <QMap>
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 
-namespace mCommun {
+namespace mCommun
+{
 
 // Nationalities by code: "Fra" or "Fra - France"; a typed text keeps those
 // whose code begins with its first three characters (matched literally).

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-namespace qp {
+namespace qp
+{
 
 QStringList PickList::texts() const
 {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 // The plain form of a pick list that the list fillers write and the windows
 // render: a list view (items with key, text, tag, icon, check box), a combo
@@ -22,7 +23,8 @@ struct PickItem {
     bool ghosted = false;        // list view item greyed out
 };
 
-class PickList {
+class PickList
+{
 public:
     explicit PickList(PickListKind kind = PickListKind::Combo) : m_kind(kind) {}
 

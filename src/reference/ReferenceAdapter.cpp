@@ -12,9 +12,11 @@
 
 #include <QSqlQuery>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 // A typed birth date or year as a date (1 January for a year alone); an
 // invalid date when the text is neither.
@@ -43,11 +45,12 @@ SeasonCalendar calendrierSaison(const AppContext &ctx)
     return c;
 }
 
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 QVariant GetCategorieCalcul(Database &db, Interaction &ui, const SeasonCalendar &calendar, const QString &naissance,
-                            const QDate &reference, bool nonOfficielPrioritaire, bool vx, bool mx,
-                            const QString &sexe, bool &trouve)
+                            const QDate &reference, bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe,
+                            bool &trouve)
 {
     trouve = false;
     QVariant categorie;
@@ -87,8 +90,7 @@ bool IsCategorieVxMx(AppContext &ctx, const QString &categorie, bool veteran, co
     return mCommun::IsCategorieVxMx(ctx.database, categorie, veteran, sexe);
 }
 
-bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive,
-                       std::optional<bool> clubMaitreCompetition)
+bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive, std::optional<bool> clubMaitreCompetition)
 {
     if (fenetreActive == QLatin1String("fQualifiable") || !clubMaitreCompetition)
         return mMain::IsClubMaitre(ctx);
@@ -112,8 +114,7 @@ bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint
     return mCommun::IsTypeLicenceAutorise(db, typeLicence, masque.isNull() ? 0 : masque.toInt());
 }
 
-qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message,
-                          int &maxLongueur)
+qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message, int &maxLongueur)
 {
     maxLongueur = kLongueurLicence;
     if (mCommun::VerifierSaisieTexte(noLicence, kLongueurLicence) == -1)
@@ -132,13 +133,20 @@ qint32 MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre)
 qint32 RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
                           bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition)
 {
-    return mCommun::RechercherAthlete(db, mode, valeur, dansCompetition, dansLicencies, lignes, noCompetition,
-                                      QStringLiteral("SELECT *, DateNaissance AS anneenaissance FROM tLicencie WHERE "));
+    return mCommun::RechercherAthlete(
+        db, mode, valeur, dansCompetition, dansLicencies, lignes, noCompetition,
+        QStringLiteral("SELECT *, DateNaissance AS anneenaissance FROM tLicencie WHERE "));
 }
 
-QString GetTypeLicenceDefaut() { return QStringLiteral("COMP"); }
+QString GetTypeLicenceDefaut()
+{
+    return QStringLiteral("COMP");
+}
 
-qint32 MajLibelleClubMaitre(AppContext &ctx) { return mCommun::MajLibelleClubMaitre(ctx.database, ctx.ui()); }
+qint32 MajLibelleClubMaitre(AppContext &ctx)
+{
+    return mCommun::MajLibelleClubMaitre(ctx.database, ctx.ui());
+}
 
 qint32 MajClubReelAthlete(AppContext &ctx, qint32 noCompetition)
 {
@@ -159,7 +167,8 @@ void EvenementFormCommun(bool) {}
 
 } // namespace mSpecifique
 
-namespace mFonction {
+namespace mFonction
+{
 
 void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
                           const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection)
@@ -207,9 +216,8 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
                 reference = debut.toDate();
             }
             bool trouve = false;
-            const QVariant categorie = mSpecifique::GetCategorieCalcul(db, ui, calendar, naissance.toString(),
-                                                                       reference, ordre, vx, mx, sexe.toString(),
-                                                                       trouve);
+            const QVariant categorie = mSpecifique::GetCategorieCalcul(
+                db, ui, calendar, naissance.toString(), reference, ordre, vx, mx, sexe.toString(), trouve);
             db.exec(QStringLiteral("UPDATE %1 SET Categorie = ? WHERE %2 = ?").arg(nomTable, cle),
                     {categorie.isNull() ? QVariant() : categorie, numero});
         }

@@ -10,7 +10,8 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace qp {
+namespace qp
+{
 
 struct AppContext;
 class Database;
@@ -22,15 +23,16 @@ SeasonCalendar calendrierSaison(const AppContext &ctx);
 
 // The entry points through which the program reaches the reference services
 // with its working database, settings and messages.
-namespace mSpecifique {
+namespace mSpecifique
+{
 
 // The age category of a typed birth date or year ("" gives Null at once):
 // veteran mode when `vx`, else master mode when `mx` (then plain categories
 // when no master one matches). An unreadable birth text or a failure shows
 // the error dialog ("GetCategorieCalcul", comment 1163) and gives Null.
 QVariant GetCategorieCalcul(Database &db, Interaction &ui, const SeasonCalendar &calendar, const QString &naissance,
-                            const QDate &reference, bool nonOfficielPrioritaire, bool vx, bool mx,
-                            const QString &sexe, bool &trouve);
+                            const QDate &reference, bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe,
+                            bool &trouve);
 QVariant GetCategorieCalcul(AppContext &ctx, const QString &naissance, const QDate &reference,
                             bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe, bool &trouve);
 
@@ -39,8 +41,7 @@ bool IsCategorieVxMx(AppContext &ctx, const QString &categorie, bool veteran, co
 // The club-maître option in force: the setting while the qualifiables window
 // is the active child ("fQualifiable") or no competition is open (no
 // `clubMaitreCompetition`), else the selected competition's ClubMaitre.
-bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive,
-                       std::optional<bool> clubMaitreCompetition);
+bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive, std::optional<bool> clubMaitreCompetition);
 
 // The club itself or its master club: `clubLuiMeme` when given, else the
 // master club exactly when `clubMaitreActif`. -1 found, 0 not, else the error.
@@ -53,8 +54,7 @@ bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint
 // -1 when the licence number is valid (at most 10 characters, neither ' nor
 // "); else 0, with message 626 in `message` (shown when `afficher`).
 // `maxLongueur` receives 10.
-qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message,
-                          int &maxLongueur);
+qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message, int &maxLongueur);
 
 // Moves the competition's athletes to their master clubs (or back).
 qint32 MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre);
@@ -80,7 +80,8 @@ void EvenementFormCommun(bool ouverture);
 
 } // namespace mSpecifique
 
-namespace mFonction {
+namespace mFonction
+{
 
 // The options of a competition for the category recomputation.
 struct OptionsCategorie {
@@ -101,8 +102,7 @@ enum class TableAthletes { Athlete, Qualifiable };
 // computed gets Null after the error dialog; any other failure rolls
 // everything back and is reported.
 void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
-                          const std::optional<OptionsCategorie> &competition,
-                          const QSet<QString> *selection = nullptr);
+                          const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection = nullptr);
 
 } // namespace mFonction
 } // namespace qp

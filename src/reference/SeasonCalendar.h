@@ -2,7 +2,8 @@
 
 #include <QDate>
 
-namespace qp {
+namespace qp
+{
 
 // The calendar of the athletics season: the day and month on which a season
 // starts and the day and month on which the age categories change. The

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace qp {
+namespace qp
+{
 
 // The pattern that matches the texts beginning with `prefix` taken
 // literally, for "x LIKE ? ESCAPE '\'": %, _ and \ typed by the user are

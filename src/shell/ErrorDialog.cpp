@@ -7,9 +7,11 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

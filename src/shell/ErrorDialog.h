@@ -6,11 +6,13 @@
 class QLabel;
 class QPushButton;
 
-namespace qp {
+namespace qp
+{
 
 // fError: the modal error dialog of the central error handler. Its four
 // values are stored before it is shown; showing fills the labels.
-class ErrorDialog : public QDialog {
+class ErrorDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit ErrorDialog(QWidget *parent = nullptr);

@@ -7,7 +7,8 @@
 using namespace qp;
 using qp::test::ScriptedInteraction;
 
-class TestErrorHandler : public QObject {
+class TestErrorHandler : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void messageTable_data();
@@ -34,8 +35,8 @@ void TestErrorHandler::messageTable_data()
         << "Date ou année de naissance non valide.\r\nLes formats acceptés sont : jj/mm/aaaa - jj/mm/aa - jjmmaaaa - "
            "jjmmaa - aa - aaaa";
     QTest::newRow("1013") << 1013 << "Format de performance non valide";
-    QTest::newRow("1187") << 1187
-                          << "La plage de dossard doit être définie sur des tranches complètes de 10.\r\nExemple : 21 -> 50";
+    QTest::newRow("1187")
+        << 1187 << "La plage de dossard doit être définie sur des tranches complètes de 10.\r\nExemple : 21 -> 50";
     QTest::newRow("10613") << 10613 << "Impossible de créer la clé dans la base de registre";
     QTest::newRow("no 633") << 633 << "";
     QTest::newRow("10513 has no row") << 10513 << "";
@@ -73,20 +74,34 @@ void TestErrorHandler::composedMessage_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("table number, empty context")
-        << customError(637) << "Erreur définie par l'application ou par l'objet" << "cResultatInd" << "" << ""
+        << customError(637) << "Erreur définie par l'application ou par l'objet"
+        << "cResultatInd"
+        << ""
+        << ""
         << "L'athlète participe déjà à cette course\r\n";
-    QTest::newRow("table number with context")
-        << customError(1114) << "" << "" << "" << "Etape 3.17"
-        << "Mise à jour de la base de données impossible.\r\nEtape 3.17";
-    QTest::newRow("runtime error") << qint32(11) << "Division par zéro" << "Quorel Pedral" << "" << ""
+    QTest::newRow("table number with context") << customError(1114) << ""
+                                               << ""
+                                               << ""
+                                               << "Etape 3.17"
+                                               << "Mise à jour de la base de données impossible.\r\nEtape 3.17";
+    QTest::newRow("runtime error") << qint32(11) << "Division par zéro"
+                                   << "Quorel Pedral"
+                                   << ""
+                                   << ""
                                    << "L'erreur suivante s'est déclenchée:\r\n\r\nDivision par zéro\r\n No : 11\r\n "
                                       "Source : Quorel Pedral\r\n";
     QTest::newRow("custom without row, with context")
-        << customError(10722) << "Compression" << "mZip" << "" << "Le fichier n'a pas pu être compréssé"
+        << customError(10722) << "Compression"
+        << "mZip"
+        << ""
+        << "Le fichier n'a pas pu être compréssé"
         << "L'erreur suivante s'est déclenchée:\r\n\r\nCompression\r\n No : -2147210782\r\n Source : mZip\r\nLe "
            "fichier n'a pas pu être compréssé";
     QTest::newRow("engine error")
-        << qint32(3078) << "Table introuvable" << "DAO.Database" << "no such table: tFoo" << ""
+        << qint32(3078) << "Table introuvable"
+        << "DAO.Database"
+        << "no such table: tFoo"
+        << ""
         << "L'erreur suivante s'est déclenchée:\r\n\r\nTable introuvable\r\n No : 3078\r\n Source : "
            "DAO.Database\r\n\r\nno such table: tFoo\r\nErreur base de données.";
 }

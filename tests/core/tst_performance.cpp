@@ -7,11 +7,13 @@
 using namespace qp;
 using qp::test::ScriptedInteraction;
 
-namespace {
+namespace
+{
 const QString kInvalid = QStringLiteral("Format de performance non valide\r\n");
 }
 
-class TestPerformance : public QObject {
+class TestPerformance : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void formatting_data();
@@ -39,33 +41,87 @@ void TestPerformance::formatting_data()
     QTest::addColumn<bool>("zeroFill");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("rawAfter");
-    QTest::newRow("time") << "10203" << "xxhxx'xx''" << false << "1h02'03''" << "10203";
-    QTest::newRow("clock mask") << "10203" << "xx:xx:xx" << false << "1:02:03" << "10203";
-    QTest::newRow("minutes") << "203" << "xxhxx'xx''" << false << "2'03''" << "203";
-    QTest::newRow("zero fill") << "203" << "xxhxx'xx''" << true << "00h02'03''" << "203";
-    QTest::newRow("carried") << "9999" << "xxhxx'xx''" << false << "1h40'39''" << "9999";
-    QTest::newRow("widened") << "995999" << "xxhxx'xx''" << false << "100h00'39''" << "995999";
-    QTest::newRow("seconds") << "5" << "xxhxx'xx''" << false << "5''" << "5";
-    QTest::newRow("seconds clock") << "5" << "xx:xx:xx" << false << "5" << "5";
-    QTest::newRow("distance") << "12345" << "xxxkmxxxm" << false << "12km345m" << "12345";
-    QTest::newRow("metres") << "800" << "xxxkmxxxm" << false << "800m" << "800";
-    QTest::newRow("distance not carried") << "9999" << "xxxkmxxxm" << false << "9km999m" << "9999";
-    QTest::newRow("percent") << "120" << "xxxx%" << false << "120%" << "120";
-    QTest::newRow("double zero") << "00" << "xxhxx'xx''" << false << "0''" << "0";
-    QTest::newRow("empty mask") << "10203" << "" << false << "10203" << "10203";
-    QTest::newRow("upper X literal, widened") << "123" << "Xx" << false << "2X3" << "123";
-    QTest::newRow("upper X counts as a position") << "12" << "Xx-x" << true << "1-2" << "12";
-    QTest::newRow("rounded half even") << "202.5" << "xxhxx'xx''" << false << "2'02''" << "202";
-    QTest::newRow("rounded up") << "202.6" << "xxhxx'xx''" << false << "2'03''" << "203";
-    QTest::newRow("decimal comma") << "203,5" << "xxhxx'xx''" << false << "2'04''" << "204";
-    QTest::newRow("leading blank number") << " 203" << "xxhxx'xx''" << false << "2'03''" << "203";
-    QTest::newRow("dnf") << "dnf" << "xxhxx'xx''" << false << "DNF" << "dnf";
-    QTest::newRow("Dq") << "Dq" << "xxhxx'xx''" << false << "DQ" << "Dq";
-    QTest::newRow("DNS") << "DNS" << "xxxkmxxxm" << false << "DNS" << "DNS";
-    QTest::newRow("nm") << "nm" << "xx:xx:xx" << false << "NM" << "nm";
-    QTest::newRow("empty performance") << "99999999" << "xxhxx'xx''" << false << "" << "99999999";
-    QTest::newRow("zero") << "0" << "xxxkmxxxm" << true << "" << "0";
-    QTest::newRow("empty") << "" << "xxhxx'xx''" << false << "" << "";
+    QTest::newRow("time") << "10203"
+                          << "xxhxx'xx''" << false << "1h02'03''"
+                          << "10203";
+    QTest::newRow("clock mask") << "10203"
+                                << "xx:xx:xx" << false << "1:02:03"
+                                << "10203";
+    QTest::newRow("minutes") << "203"
+                             << "xxhxx'xx''" << false << "2'03''"
+                             << "203";
+    QTest::newRow("zero fill") << "203"
+                               << "xxhxx'xx''" << true << "00h02'03''"
+                               << "203";
+    QTest::newRow("carried") << "9999"
+                             << "xxhxx'xx''" << false << "1h40'39''"
+                             << "9999";
+    QTest::newRow("widened") << "995999"
+                             << "xxhxx'xx''" << false << "100h00'39''"
+                             << "995999";
+    QTest::newRow("seconds") << "5"
+                             << "xxhxx'xx''" << false << "5''"
+                             << "5";
+    QTest::newRow("seconds clock") << "5"
+                                   << "xx:xx:xx" << false << "5"
+                                   << "5";
+    QTest::newRow("distance") << "12345"
+                              << "xxxkmxxxm" << false << "12km345m"
+                              << "12345";
+    QTest::newRow("metres") << "800"
+                            << "xxxkmxxxm" << false << "800m"
+                            << "800";
+    QTest::newRow("distance not carried") << "9999"
+                                          << "xxxkmxxxm" << false << "9km999m"
+                                          << "9999";
+    QTest::newRow("percent") << "120"
+                             << "xxxx%" << false << "120%"
+                             << "120";
+    QTest::newRow("double zero") << "00"
+                                 << "xxhxx'xx''" << false << "0''"
+                                 << "0";
+    QTest::newRow("empty mask") << "10203"
+                                << "" << false << "10203"
+                                << "10203";
+    QTest::newRow("upper X literal, widened") << "123"
+                                              << "Xx" << false << "2X3"
+                                              << "123";
+    QTest::newRow("upper X counts as a position") << "12"
+                                                  << "Xx-x" << true << "1-2"
+                                                  << "12";
+    QTest::newRow("rounded half even") << "202.5"
+                                       << "xxhxx'xx''" << false << "2'02''"
+                                       << "202";
+    QTest::newRow("rounded up") << "202.6"
+                                << "xxhxx'xx''" << false << "2'03''"
+                                << "203";
+    QTest::newRow("decimal comma") << "203,5"
+                                   << "xxhxx'xx''" << false << "2'04''"
+                                   << "204";
+    QTest::newRow("leading blank number") << " 203"
+                                          << "xxhxx'xx''" << false << "2'03''"
+                                          << "203";
+    QTest::newRow("dnf") << "dnf"
+                         << "xxhxx'xx''" << false << "DNF"
+                         << "dnf";
+    QTest::newRow("Dq") << "Dq"
+                        << "xxhxx'xx''" << false << "DQ"
+                        << "Dq";
+    QTest::newRow("DNS") << "DNS"
+                         << "xxxkmxxxm" << false << "DNS"
+                         << "DNS";
+    QTest::newRow("nm") << "nm"
+                        << "xx:xx:xx" << false << "NM"
+                        << "nm";
+    QTest::newRow("empty performance") << "99999999"
+                                       << "xxhxx'xx''" << false << ""
+                                       << "99999999";
+    QTest::newRow("zero") << "0"
+                          << "xxxkmxxxm" << true << ""
+                          << "0";
+    QTest::newRow("empty") << ""
+                           << "xxhxx'xx''" << false << ""
+                           << "";
 }
 
 void TestPerformance::formatting()
@@ -85,12 +141,18 @@ void TestPerformance::refusedValues_data()
 {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("rawAfter");
-    QTest::newRow("negative") << "-5" << "-5";
-    QTest::newRow("negative fraction rounded first") << "-5.5" << "-6";
-    QTest::newRow("letters") << "1h02" << "1h02";
-    QTest::newRow("status with leading blank") << " DNF" << " DNF";
-    QTest::newRow("blank") << " " << " ";
-    QTest::newRow("formatted text") << "1:02:03" << "1:02:03";
+    QTest::newRow("negative") << "-5"
+                              << "-5";
+    QTest::newRow("negative fraction rounded first") << "-5.5"
+                                                     << "-6";
+    QTest::newRow("letters") << "1h02"
+                             << "1h02";
+    QTest::newRow("status with leading blank") << " DNF"
+                                               << " DNF";
+    QTest::newRow("blank") << " "
+                           << " ";
+    QTest::newRow("formatted text") << "1:02:03"
+                                    << "1:02:03";
 }
 
 void TestPerformance::refusedValues()
@@ -118,7 +180,8 @@ void TestPerformance::overflowIsReported()
     QString raw = "2147483648";
     QCOMPARE(mFonction::FormaterPerformance(ui, kMasqueTemps, raw), QString(""));
     QCOMPARE(ui.messages.size(), 1);
-    QVERIFY(ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6"));
+    QVERIFY(
+        ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6"));
     // The largest time whose carry still fits.
     raw = "2147475959";
     QCOMPARE(mFonction::FormaterPerformance(ui, kMasqueTemps, raw), QString("214747h59'59''"));

@@ -4,7 +4,8 @@
 
 using namespace qp;
 
-class TestRuntime : public QObject {
+class TestRuntime : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void orderedDictKeepsInsertionOrder();
@@ -228,12 +229,18 @@ void TestRuntime::properCase_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("simple") << "DUPONT jean" << "Dupont Jean";
-    QTest::newRow("hyphen does not start a word") << "jean-pierre" << "Jean-pierre";
-    QTest::newRow("apostrophe does not start a word") << "o'neil" << "O'neil";
-    QTest::newRow("accents") << "éLODIE ÉMILE" << "Élodie Émile";
-    QTest::newRow("double spaces") << "a  b" << "A  B";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("simple") << "DUPONT jean"
+                            << "Dupont Jean";
+    QTest::newRow("hyphen does not start a word") << "jean-pierre"
+                                                  << "Jean-pierre";
+    QTest::newRow("apostrophe does not start a word") << "o'neil"
+                                                      << "O'neil";
+    QTest::newRow("accents") << "éLODIE ÉMILE"
+                             << "Élodie Émile";
+    QTest::newRow("double spaces") << "a  b"
+                                   << "A  B";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestRuntime::properCase()

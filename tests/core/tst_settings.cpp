@@ -11,7 +11,8 @@
 using namespace qp;
 using qp::test::ScriptedInteraction;
 
-namespace {
+namespace
+{
 const QString kWriteFailure = QStringLiteral("Impossible de créer la clé dans la base de registre\r\n");
 
 // A context over a settings file of its own.
@@ -41,7 +42,8 @@ struct Fixture {
 };
 } // namespace
 
-class TestSettings : public QObject {
+class TestSettings : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void emptyAndMarkerReadAsMissing();
@@ -136,18 +138,30 @@ void TestSettings::truthSettings_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stored"); // empty: never written
     QTest::addColumn<bool>("expected");
-    QTest::newRow("club maitre 2") << "ClubMaitre" << "2" << true;
-    QTest::newRow("club maitre 1") << "ClubMaitre" << "1" << true;
-    QTest::newRow("club maitre 0") << "ClubMaitre" << "0" << false;
-    QTest::newRow("club maitre Faux") << "ClubMaitre" << "Faux" << false;
-    QTest::newRow("club maitre missing") << "ClubMaitre" << "" << true;
-    QTest::newRow("temps reel o") << "Mode_Temps_Reel" << "o" << true;
-    QTest::newRow("temps reel O") << "Mode_Temps_Reel" << "O" << true;
-    QTest::newRow("temps reel Oui") << "Mode_Temps_Reel" << "Oui" << false;
-    QTest::newRow("temps reel missing") << "Mode_Temps_Reel" << "" << false;
-    QTest::newRow("categ 1 is Vx") << "TypeGestionCateg" << "1" << true;
-    QTest::newRow("categ 2 is not Vx") << "TypeGestionCateg" << "2" << false;
-    QTest::newRow("categ 0 is not Vx") << "TypeGestionCateg" << "0" << false;
+    QTest::newRow("club maitre 2") << "ClubMaitre"
+                                   << "2" << true;
+    QTest::newRow("club maitre 1") << "ClubMaitre"
+                                   << "1" << true;
+    QTest::newRow("club maitre 0") << "ClubMaitre"
+                                   << "0" << false;
+    QTest::newRow("club maitre Faux") << "ClubMaitre"
+                                      << "Faux" << false;
+    QTest::newRow("club maitre missing") << "ClubMaitre"
+                                         << "" << true;
+    QTest::newRow("temps reel o") << "Mode_Temps_Reel"
+                                  << "o" << true;
+    QTest::newRow("temps reel O") << "Mode_Temps_Reel"
+                                  << "O" << true;
+    QTest::newRow("temps reel Oui") << "Mode_Temps_Reel"
+                                    << "Oui" << false;
+    QTest::newRow("temps reel missing") << "Mode_Temps_Reel"
+                                        << "" << false;
+    QTest::newRow("categ 1 is Vx") << "TypeGestionCateg"
+                                   << "1" << true;
+    QTest::newRow("categ 2 is not Vx") << "TypeGestionCateg"
+                                       << "2" << false;
+    QTest::newRow("categ 0 is not Vx") << "TypeGestionCateg"
+                                       << "0" << false;
 }
 
 void TestSettings::truthSettings()

@@ -9,7 +9,8 @@
 using namespace qp;
 using qp::test::ScriptedInteraction;
 
-class TestTimeArithmetic : public QObject {
+class TestTimeArithmetic : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void addition_data();
@@ -159,12 +160,18 @@ void TestTimeArithmetic::clockTime_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("four digits") << "0930" << "09:30" << false;
-    QTest::newRow("already a time") << "9:30" << "9:30" << false;
-    QTest::newRow("24:60") << "2460" << "" << true;
-    QTest::newRow("empty") << "" << "" << false;
-    QTest::newRow("letters") << "ab" << "" << true;
-    QTest::newRow("four letters") << "abcd" << "" << true;
+    QTest::newRow("four digits") << "0930"
+                                 << "09:30" << false;
+    QTest::newRow("already a time") << "9:30"
+                                    << "9:30" << false;
+    QTest::newRow("24:60") << "2460"
+                           << "" << true;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("letters") << "ab"
+                             << "" << true;
+    QTest::newRow("four letters") << "abcd"
+                                  << "" << true;
 }
 
 void TestTimeArithmetic::clockTime()

@@ -53,16 +53,26 @@ void TestExportSections::tag_data()
     QTest::addColumn<qint32>("code");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("competition title") << 2 << "nomcompetition" << "CCTITRE";
-    QTest::newRow("competition date") << 2 << "debutcompetition" << "CCDATE";
-    QTest::newRow("race in EE") << 6 << "nocourse" << "EEREF";
-    QTest::newRow("race in ST") << 7 << "nocourse" << "EEREF";
-    QTest::newRow("club name") << 9 << "nomclub" << "PACLUBNOM";
-    QTest::newRow("numeric place") << 11 << "placen" << "RSTPLACE";
-    QTest::newRow("place text") << 11 << "place" << "RSTPLACEC";
-    QTest::newRow("field of another section") << 9 << "nocourse" << "";
-    QTest::newRow("case counts") << 2 << "NomCompetition" << "";
-    QTest::newRow("section without tags") << 13 << "nom" << "";
+    QTest::newRow("competition title") << 2 << "nomcompetition"
+                                       << "CCTITRE";
+    QTest::newRow("competition date") << 2 << "debutcompetition"
+                                      << "CCDATE";
+    QTest::newRow("race in EE") << 6 << "nocourse"
+                                << "EEREF";
+    QTest::newRow("race in ST") << 7 << "nocourse"
+                                << "EEREF";
+    QTest::newRow("club name") << 9 << "nomclub"
+                               << "PACLUBNOM";
+    QTest::newRow("numeric place") << 11 << "placen"
+                                   << "RSTPLACE";
+    QTest::newRow("place text") << 11 << "place"
+                                << "RSTPLACEC";
+    QTest::newRow("field of another section") << 9 << "nocourse"
+                                              << "";
+    QTest::newRow("case counts") << 2 << "NomCompetition"
+                                 << "";
+    QTest::newRow("section without tags") << 13 << "nom"
+                                          << "";
 }
 
 void TestExportSections::tag()

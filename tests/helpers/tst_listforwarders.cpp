@@ -60,16 +60,27 @@ void TestListForwarders::clubList_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<bool>("masters");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("league with a quote") << "L'A" << "" << "" << false
+    QTest::newRow("league with a quote") << "L'A"
+                                         << ""
+                                         << "" << false
                                          << QStringList{"0'1001 - Club d'en haut", "0'1002 - Section \"bas\""};
-    QTest::newRow("department with a quote, masters") << "" << "0'1" << "" << true
-                                                      << QStringList{"0'1001 - Club d'en haut"};
-    QTest::newRow("department wins over league") << "L%B" << "0'1" << "" << false
-                                                 << QStringList{"0'1001 - Club d'en haut", "0'1002 - Section \"bas\""};
-    QTest::newRow("prefix with a wildcard") << "" << "" << "002%" << false << QStringList{"002%01 - Cent pour cent"};
-    QTest::newRow("prefix with a quote") << "" << "" << "0'10" << false
+    QTest::newRow("department with a quote, masters") << ""
+                                                      << "0'1"
+                                                      << "" << true << QStringList{"0'1001 - Club d'en haut"};
+    QTest::newRow("department wins over league")
+        << "L%B"
+        << "0'1"
+        << "" << false << QStringList{"0'1001 - Club d'en haut", "0'1002 - Section \"bas\""};
+    QTest::newRow("prefix with a wildcard") << ""
+                                            << ""
+                                            << "002%" << false << QStringList{"002%01 - Cent pour cent"};
+    QTest::newRow("prefix with a quote") << ""
+                                         << ""
+                                         << "0'10" << false
                                          << QStringList{"0'1001 - Club d'en haut", "0'1002 - Section \"bas\""};
-    QTest::newRow("injection attempt") << "' OR 1=1 --" << "" << "" << false << QStringList{};
+    QTest::newRow("injection attempt") << "' OR 1=1 --"
+                                       << ""
+                                       << "" << false << QStringList{};
 }
 
 void TestListForwarders::clubList()
@@ -119,8 +130,7 @@ void TestListForwarders::indexInList()
 void TestListForwarders::eventMask()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES (?,?,?)",
-              {"1'0", "Cote", "xxhxx'xx''"});
+    f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES (?,?,?)", {"1'0", "Cote", "xxhxx'xx''"});
     QCOMPARE(mSpecifique::GetFormatPerfEpreuve(f.ctx, "1'0"), QString("xxhxx'xx''"));
     QCOMPARE(mSpecifique::GetFormatPerfEpreuve(f.ctx, "999"), QString(""));
     QCOMPARE(mSpecifique::GetFormatPerfEpreuve(f.ctx, "' OR ''='"), QString(""));

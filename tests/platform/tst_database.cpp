@@ -5,7 +5,8 @@
 
 using namespace qp;
 
-class TestDatabase : public QObject {
+class TestDatabase : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void bindsValuesLiterally();

@@ -102,8 +102,8 @@ void TestControleDetection::logOfTheWholeCompetition()
 
     mCommun::SourceDetection source;
     source.epreuves = [](qint32, qint32) {
-        return std::optional(QList<EpreuveDetection>{
-            {1, "Cross court", -1}, {2, "Cross long élite", 0}, {3, QVariant(), QVariant()}});
+        return std::optional(
+            QList<EpreuveDetection>{{1, "Cross court", -1}, {2, "Cross long élite", 0}, {3, QVariant(), QVariant()}});
     };
     source.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{}; };
     const QString text = mSpecifique::ControlerDetectionRecord(ctx, source, 12, 0);
@@ -142,9 +142,7 @@ void TestControleDetection::failureShownAndEmptyText()
 {
     mCommun::SourceDetection source;
     source.epreuves = [](qint32, qint32) { return std::optional(courses({0})); };
-    source.statutsCandidats = [](qint32, qint32) -> QList<QVariant> {
-        throw Error(17, "Requête impossible", "test");
-    };
+    source.statutsCandidats = [](qint32, qint32) -> QList<QVariant> { throw Error(17, "Requête impossible", "test"); };
     test::ScriptedInteraction ui;
     QTemporaryDir dir;
     QCOMPARE(mCommun::ControlerDetectionRecord(ui, source, dir.filePath("ErrImport.log"), 12, 3), QString(""));

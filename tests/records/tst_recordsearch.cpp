@@ -28,12 +28,12 @@ void records(Database &db)
     record(db, "261", "ES", "M", "R", "IDF", "E", 2900);
     record(db, "261", "SE", "M", "R", "BRE", "E", 1000); // another league
     record(db, "261", "SE", "M", "N", "", "E", 2850);
-    record(db, "261", "SE", "M", "N", "", "E", 2800);    // the better of two: the one found
-    record(db, "261", "SE", "M", "N", "X", "E", 1000);   // national with an attachment: never found
+    record(db, "261", "SE", "M", "N", "", "E", 2800);  // the better of two: the one found
+    record(db, "261", "SE", "M", "N", "X", "E", 1000); // national with an attachment: never found
     record(db, "261", "SE", "M", "E", "", "E", 2700);
     record(db, "261", "SE", "M", "M", "", "E", 2600);
-    record(db, "261", "SE", "F", "M", "", "E", 9000);    // the other sex
-    record(db, "261", "V1", "M", "N", "", "E", 3500);    // veterans: only in a VE search
+    record(db, "261", "SE", "F", "M", "", "E", 9000); // the other sex
+    record(db, "261", "V1", "M", "N", "", "E", 3500); // veterans: only in a VE search
     record(db, "2'6", "SE", "M", "N", "", "E", 500, "O'Neil");
 }
 
@@ -85,29 +85,41 @@ void TestRecordSearch::search_data()
     QTest::addColumn<QString>("vx");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("list");
-    QTest::newRow("equal to the departmental record") << "261" << "JU" << 3000 << "" << true
-                                                      << QStringList{"D:JU:3000"};
-    QTest::newRow("beats nothing") << "261" << "JU" << 3001 << "" << false << QStringList{};
-    QTest::newRow("junior: later categories too") << "261" << "JU" << 2950 << "" << true
-                                                  << QStringList{"D:JU:3000", "D:SE:2950"};
-    QTest::newRow("regional") << "261" << "JU" << 2900 << "" << true
-                              << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900"};
+    QTest::newRow("equal to the departmental record") << "261"
+                                                      << "JU" << 3000 << "" << true << QStringList{"D:JU:3000"};
+    QTest::newRow("beats nothing") << "261"
+                                   << "JU" << 3001 << "" << false << QStringList{};
+    QTest::newRow("junior: later categories too")
+        << "261"
+        << "JU" << 2950 << "" << true << QStringList{"D:JU:3000", "D:SE:2950"};
+    QTest::newRow("regional") << "261"
+                              << "JU" << 2900 << "" << true << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900"};
     QTest::newRow("national: the better of two")
-        << "261" << "JU" << 2800 << "" << true << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900", "N:SE:2800"};
+        << "261"
+        << "JU" << 2800 << "" << true << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900", "N:SE:2800"};
     QTest::newRow("national: the one it beats")
-        << "261" << "JU" << 2850 << "" << true << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900", "N:SE:2850"};
+        << "261"
+        << "JU" << 2850 << "" << true << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900", "N:SE:2850"};
     QTest::newRow("every level, in order")
-        << "261" << "JU" << 2600 << "" << true
+        << "261"
+        << "JU" << 2600 << "" << true
         << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900", "N:SE:2800", "E:SE:2700", "M:SE:2600"};
     QTest::newRow("senior: earlier categories left out")
-        << "261" << "SE" << 2600 << "" << true << QStringList{"D:SE:2950", "N:SE:2800", "E:SE:2700", "M:SE:2600"};
+        << "261"
+        << "SE" << 2600 << "" << true << QStringList{"D:SE:2950", "N:SE:2800", "E:SE:2700", "M:SE:2600"};
     QTest::newRow("empty category: every official one")
-        << "261" << "" << 2900 << "" << true << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900"};
-    QTest::newRow("not an official category") << "261" << "ZZ" << 100 << "" << false << QStringList{};
-    QTest::newRow("veterans never in the plain list") << "261" << "CA" << 3400 << "" << false << QStringList{};
-    QTest::newRow("veteran search") << "261" << "VE" << 3400 << "V1" << true << QStringList{"N:V1:3500"};
-    QTest::newRow("call code with a quote") << "2'6" << "SE" << 500 << "" << true << QStringList{"N:SE:500"};
-    QTest::newRow("call code as SQL text") << "2' OR ''='" << "SE" << 500 << "" << false << QStringList{};
+        << "261"
+        << "" << 2900 << "" << true << QStringList{"D:JU:3000", "D:SE:2950", "R:ES:2900"};
+    QTest::newRow("not an official category") << "261"
+                                              << "ZZ" << 100 << "" << false << QStringList{};
+    QTest::newRow("veterans never in the plain list") << "261"
+                                                      << "CA" << 3400 << "" << false << QStringList{};
+    QTest::newRow("veteran search") << "261"
+                                    << "VE" << 3400 << "V1" << true << QStringList{"N:V1:3500"};
+    QTest::newRow("call code with a quote") << "2'6"
+                                            << "SE" << 500 << "" << true << QStringList{"N:SE:500"};
+    QTest::newRow("call code as SQL text") << "2' OR ''='"
+                                           << "SE" << 500 << "" << false << QStringList{};
 }
 
 void TestRecordSearch::search()
@@ -153,16 +165,26 @@ void TestRecordSearch::timingKinds_data()
     QTest::addColumn<QString>("chrono");
     QTest::addColumn<qint32>("perf");
     QTest::addColumn<QStringList>("list");
-    QTest::newRow("no timing kind: plain values") << "261" << "" << 2900 << QStringList{"N:SE:2900"};
-    QTest::newRow("electronic: manual record times 10") << "261" << "E" << 2900 << QStringList{"N:SE:290"};
-    QTest::newRow("electronic beats neither") << "261" << "E" << 2901 << QStringList{};
-    QTest::newRow("manual: electronic record against 10p") << "261" << "M" << 291 << QStringList{};
-    QTest::newRow("manual: both") << "261" << "M" << 290 << QStringList{"N:SE:290"};
-    QTest::newRow("manual: only the electronic one at 10p") << "261" << "M" << 289 << QStringList{"N:SE:290"};
-    QTest::newRow("short event, electronic only") << "100" << "E" << 290 << QStringList{"N:SE:2900"};
-    QTest::newRow("short event 300, manual only") << "300" << "M" << 290 << QStringList{"N:SE:290"};
-    QTest::newRow("short event 350, electronic") << "350" << "E" << 2900 << QStringList{"N:SE:2900"};
-    QTest::newRow("351 is long") << "351" << "E" << 2900 << QStringList{"N:SE:290"};
+    QTest::newRow("no timing kind: plain values") << "261"
+                                                  << "" << 2900 << QStringList{"N:SE:2900"};
+    QTest::newRow("electronic: manual record times 10") << "261"
+                                                        << "E" << 2900 << QStringList{"N:SE:290"};
+    QTest::newRow("electronic beats neither") << "261"
+                                              << "E" << 2901 << QStringList{};
+    QTest::newRow("manual: electronic record against 10p") << "261"
+                                                           << "M" << 291 << QStringList{};
+    QTest::newRow("manual: both") << "261"
+                                  << "M" << 290 << QStringList{"N:SE:290"};
+    QTest::newRow("manual: only the electronic one at 10p") << "261"
+                                                            << "M" << 289 << QStringList{"N:SE:290"};
+    QTest::newRow("short event, electronic only") << "100"
+                                                  << "E" << 290 << QStringList{"N:SE:2900"};
+    QTest::newRow("short event 300, manual only") << "300"
+                                                  << "M" << 290 << QStringList{"N:SE:290"};
+    QTest::newRow("short event 350, electronic") << "350"
+                                                 << "E" << 2900 << QStringList{"N:SE:2900"};
+    QTest::newRow("351 is long") << "351"
+                                 << "E" << 2900 << QStringList{"N:SE:290"};
 }
 
 void TestRecordSearch::timingKinds()

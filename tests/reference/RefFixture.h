@@ -12,7 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace reftest {
+namespace reftest
+{
 
 // A new working database (the real structure), emptied of the reference rows
 // that the tests write themselves. Relations are not enforced here, so that a

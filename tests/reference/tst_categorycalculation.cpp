@@ -9,8 +9,12 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
-QDate d(const char *text) { return QDate::fromString(QString::fromLatin1(text), "dd/MM/yyyy"); }
+namespace
+{
+QDate d(const char *text)
+{
+    return QDate::fromString(QString::fromLatin1(text), "dd/MM/yyyy");
+}
 SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 {
     SeasonCalendar c;
@@ -24,7 +28,8 @@ SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 
 Q_DECLARE_METATYPE(qp::SeasonCalendar)
 
-class TestCategoryCalculation : public QObject {
+class TestCategoryCalculation : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void seasonAge_data();
@@ -177,9 +182,9 @@ void TestCategoryCalculation::rowsWithoutAgesAreNeverAssigned()
     f.db.exec("INSERT INTO tCategorie VALUES ('NA','T','sans fin',0,0,0,102,20,NULL)");
     QVariant c;
     bool found = false;
-    QCOMPARE(mCommun::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), true, {}, CategoryMode::Plain, "M", c,
-                                      found),
-             -1);
+    QCOMPARE(
+        mCommun::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), true, {}, CategoryMode::Plain, "M", c, found),
+        -1);
     QCOMPARE(c.toString(), QString("SE"));
 }
 
@@ -234,8 +239,7 @@ void TestCategoryCalculation::adapterModesAndFallback()
     QFETCH(QVariant, expected);
     Fixture f;
     bool found = true;
-    const QVariant c =
-        mSpecifique::GetCategorieCalcul(f.ctx, birth, d("15/03/2024"), false, vx, mx, "M", found);
+    const QVariant c = mSpecifique::GetCategorieCalcul(f.ctx, birth, d("15/03/2024"), false, vx, mx, "M", found);
     QCOMPARE(c.isNull(), !expected.isValid());
     QCOMPARE(found, expected.isValid());
     if (expected.isValid())
@@ -284,7 +288,7 @@ void TestCategoryCalculation::recomputesAthletesOfACompetition()
     f.db.exec(sql, {1, "B", "F", "15/03/1979", "XX"});
     f.db.exec(sql, {1, "C", "M", "abc", "XX"});
     f.db.exec(sql, {1, "D", QVariant(), "1990", "XX"}); // no sex: left alone
-    f.db.exec(sql, {2, "E", "M", "1990", "XX"});         // other competition
+    f.db.exec(sql, {2, "E", "M", "1990", "XX"});        // other competition
     mFonction::OptionsCategorie opt;
     opt.mx = true;
     opt.reference = d("15/03/2024");
@@ -324,10 +328,13 @@ void TestCategoryCalculation::recomputesSelectedQualifiablesWithTheirOwnDates()
 void TestCategoryCalculation::recomputationRollsBackOnFailure()
 {
     Fixture f;
-    f.db.exec("INSERT INTO tAthlete (NoCompetition, Nom, Sexe, AnneeNaissance, Categorie) VALUES (1,'A','M','1984','XX')");
-    f.db.exec("INSERT INTO tAthlete (NoCompetition, Nom, Sexe, AnneeNaissance, Categorie) VALUES (1,'B','M','1990','XX')");
+    f.db.exec(
+        "INSERT INTO tAthlete (NoCompetition, Nom, Sexe, AnneeNaissance, Categorie) VALUES (1,'A','M','1984','XX')");
+    f.db.exec(
+        "INSERT INTO tAthlete (NoCompetition, Nom, Sexe, AnneeNaissance, Categorie) VALUES (1,'B','M','1990','XX')");
     // The second write fails: nothing of the first may stay.
-    f.db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON tAthlete WHEN NEW.Nom = 'B' BEGIN SELECT RAISE(ABORT, 'non'); END");
+    f.db.exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON tAthlete WHEN NEW.Nom = 'B' BEGIN SELECT RAISE(ABORT, 'non'); END");
     mFonction::OptionsCategorie opt;
     opt.reference = d("15/03/2024");
     mFonction::MajCategorieAthletes(f.ctx, mFonction::TableAthletes::Athlete, 1, opt);

@@ -7,7 +7,8 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
+namespace
+{
 const QString S = QString(QChar(5));
 QString liste(const QStringList &codes)
 {
@@ -31,7 +32,8 @@ PickList categoryView(const QStringList &codes, const QStringList &ticked)
 }
 } // namespace
 
-class TestCategoryList : public QObject {
+class TestCategoryList : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void listViewToText();
@@ -83,8 +85,8 @@ void TestCategoryList::textToDictionary_data()
     QTest::newRow("case folded once") << QVariant("se" + S + "SE" + S) << true << QStringList{"SE"};
     QTest::newRow("no trailing separator") << QVariant("SE") << true << QStringList();
     QTest::newRow("last piece ignored") << QVariant("SE" + S + "EA") << true << QStringList{"SE"};
-    QTest::newRow("VE brings the veterans") << QVariant(liste({"SE", "VE"})) << true
-                                            << QStringList{"SE", "VE", "V1", "V2", "V3", "V4"};
+    QTest::newRow("VE brings the veterans")
+        << QVariant(liste({"SE", "VE"})) << true << QStringList{"SE", "VE", "V1", "V2", "V3", "V4"};
 }
 
 void TestCategoryList::textToDictionary()
@@ -127,14 +129,20 @@ void TestCategoryList::displayAndSqlTexts_data()
     QTest::addColumn<QVariant>("text");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("sqlIn");
-    QTest::newRow("three codes") << QVariant(liste({"SE", "EA", "M35"})) << "SE-EA-M35" << "('','SE','EA','M35')";
-    QTest::newRow("one code") << QVariant(liste({"SE"})) << "SE" << "('','SE')";
-    QTest::newRow("all categories") << QVariant(liste({"SE", "TC"})) << "TC" << "";
+    QTest::newRow("three codes") << QVariant(liste({"SE", "EA", "M35"})) << "SE-EA-M35"
+                                 << "('','SE','EA','M35')";
+    QTest::newRow("one code") << QVariant(liste({"SE"})) << "SE"
+                              << "('','SE')";
+    QTest::newRow("all categories") << QVariant(liste({"SE", "TC"})) << "TC"
+                                    << "";
     QTest::newRow("veterans") << QVariant(liste({"SE", "VE"})) << "SE-VE-V1-V2-V3-V4"
                               << "('','SE','VE','V1','V2','V3','V4')";
-    QTest::newRow("without separator") << QVariant("SE") << "" << "('')";
-    QTest::newRow("null") << QVariant() << "" << "";
-    QTest::newRow("apostrophe stays a literal") << QVariant(liste({"A'B"})) << "A'B" << "('','A''B')";
+    QTest::newRow("without separator") << QVariant("SE") << ""
+                                       << "('')";
+    QTest::newRow("null") << QVariant() << ""
+                          << "";
+    QTest::newRow("apostrophe stays a literal") << QVariant(liste({"A'B"})) << "A'B"
+                                                << "('','A''B')";
 }
 
 void TestCategoryList::displayAndSqlTexts()
@@ -153,8 +161,8 @@ void TestCategoryList::boundInListMatchesRows()
     f.db.exec("INSERT INTO tAthlete (Nom, Categorie) VALUES ('a','SE'),('b','V2'),('c','EA'),('d','A''B')");
     const SqlInList in = mFonction::GetSqlInCategorieParams(f.db, liste({"VE", "A'B"}));
     QCOMPARE(in.placeholders, QString("(?,?,?,?,?,?,?)"));
-    QCOMPARE(f.db.scalar("SELECT group_concat(Nom) FROM (SELECT Nom FROM tAthlete WHERE Categorie IN " + in.placeholders +
-                             " ORDER BY Nom)",
+    QCOMPARE(f.db.scalar("SELECT group_concat(Nom) FROM (SELECT Nom FROM tAthlete WHERE Categorie IN " +
+                             in.placeholders + " ORDER BY Nom)",
                          in.values)
                  .toString(),
              QString("b,d"));
@@ -206,11 +214,21 @@ void TestCategoryList::displayName_data()
     QTest::addColumn<QVariant>("nat");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("foreign") << "abc" << "de fg" << QVariant("ESP") << "ABC De Fg (Esp)" << "(Esp)";
-    QTest::newRow("French") << "abc" << "de fg" << QVariant("Fra") << "ABC De Fg" << "";
-    QTest::newRow("French lower case") << "abc" << "de fg" << QVariant("fra") << "ABC De Fg" << "";
-    QTest::newRow("null") << "abc" << "jean-pierre" << QVariant() << "ABC Jean-pierre" << "";
-    QTest::newRow("Belgian") << "o'neil" << "anne" << QVariant("BEL") << "O'NEIL Anne (Bel)" << "(Bel)";
+    QTest::newRow("foreign") << "abc"
+                             << "de fg" << QVariant("ESP") << "ABC De Fg (Esp)"
+                             << "(Esp)";
+    QTest::newRow("French") << "abc"
+                            << "de fg" << QVariant("Fra") << "ABC De Fg"
+                            << "";
+    QTest::newRow("French lower case") << "abc"
+                                       << "de fg" << QVariant("fra") << "ABC De Fg"
+                                       << "";
+    QTest::newRow("null") << "abc"
+                          << "jean-pierre" << QVariant() << "ABC Jean-pierre"
+                          << "";
+    QTest::newRow("Belgian") << "o'neil"
+                             << "anne" << QVariant("BEL") << "O'NEIL Anne (Bel)"
+                             << "(Bel)";
 }
 
 void TestCategoryList::displayName()

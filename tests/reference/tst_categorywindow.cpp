@@ -17,7 +17,8 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
+namespace
+{
 
 struct Window {
     Fixture f;
@@ -92,7 +93,8 @@ struct Window {
 
 } // namespace
 
-class TestCategoryWindow : public QObject {
+class TestCategoryWindow : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void showsCategoriesProtectedOrNot();
@@ -201,7 +203,8 @@ void TestCategoryWindow::addChangeAndDeleteACategory()
     t.click(t.item("ZZT_C"));
     t.f.ui.answer(Answer::Yes);
     t.trigger("mnuLvwSaisieCateg_sm1_1");
-    QCOMPARE(t.f.ui.lastMessage(), QString("Vous allez supprimer les catégories sélectionnées.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(t.f.ui.lastMessage(),
+             QString("Vous allez supprimer les catégories sélectionnées.\r\nVoulez-vous continuer ?"));
     QCOMPARE(t.f.ui.messages.last().buttons, Buttons::YesNo);
     QCOMPARE(t.f.ui.messages.last().icon, Icon::Question);
     QVERIFY(!t.item("ZZT_C"));
@@ -217,21 +220,62 @@ void TestCategoryWindow::savingRefusals_data()
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("order 100") << "ZZ" << "M" << "100"
-                               << "Le numéro d'ordre des catégories non officielles doit être > 100." << "";
-    QTest::newRow("order 101") << "ZZ" << "M" << "101" << "" << "ZZM";
-    QTest::newRow("order 150a read as 150") << "ZZ" << "M" << "150a" << "" << "ZZM";
-    QTest::newRow("order not numeric") << "ZZ" << "M" << "abc"
-                                       << "Le numéro d'ordre des catégories non officielles doit être > 100." << "";
-    QTest::newRow("pending code") << "XXXXX" << "M" << "150" << "Code catégorie non autorisé." << "";
-    QTest::newRow("pending code in lower case") << "xxxxx" << "M" << "150" << "Code catégorie non autorisé." << "";
-    QTest::newRow("code and sex used") << "SE" << "M" << "150" << "L'association Catégorie - Sexe est déjà existante"
+    QTest::newRow("order 100") << "ZZ"
+                               << "M"
+                               << "100"
+                               << "Le numéro d'ordre des catégories non officielles doit être > 100."
+                               << "";
+    QTest::newRow("order 101") << "ZZ"
+                               << "M"
+                               << "101"
+                               << ""
+                               << "ZZM";
+    QTest::newRow("order 150a read as 150") << "ZZ"
+                                            << "M"
+                                            << "150a"
+                                            << ""
+                                            << "ZZM";
+    QTest::newRow("order not numeric") << "ZZ"
+                                       << "M"
+                                       << "abc"
+                                       << "Le numéro d'ordre des catégories non officielles doit être > 100."
                                        << "";
-    QTest::newRow("code used, other sex") << "SE" << "" << "150" << "" << "SET";
-    QTest::newRow("empty code") << "" << "M" << "150" << "Le code catégorie est requis." << "";
+    QTest::newRow("pending code") << "XXXXX"
+                                  << "M"
+                                  << "150"
+                                  << "Code catégorie non autorisé."
+                                  << "";
+    QTest::newRow("pending code in lower case") << "xxxxx"
+                                                << "M"
+                                                << "150"
+                                                << "Code catégorie non autorisé."
+                                                << "";
+    QTest::newRow("code and sex used") << "SE"
+                                       << "M"
+                                       << "150"
+                                       << "L'association Catégorie - Sexe est déjà existante"
+                                       << "";
+    QTest::newRow("code used, other sex") << "SE"
+                                          << ""
+                                          << "150"
+                                          << ""
+                                          << "SET";
+    QTest::newRow("empty code") << ""
+                                << "M"
+                                << "150"
+                                << "Le code catégorie est requis."
+                                << "";
     QTest::newRow("empty code, order 50: the order first")
-        << "" << "M" << "50" << "Le numéro d'ordre des catégories non officielles doit être > 100." << "";
-    QTest::newRow("code too long") << "ABCDEF" << "M" << "150" << "La valeur saisie est trop longue" << "";
+        << ""
+        << "M"
+        << "50"
+        << "Le numéro d'ordre des catégories non officielles doit être > 100."
+        << "";
+    QTest::newRow("code too long") << "ABCDEF"
+                                   << "M"
+                                   << "150"
+                                   << "La valeur saisie est trop longue"
+                                   << "";
 }
 
 void TestCategoryWindow::savingRefusals()

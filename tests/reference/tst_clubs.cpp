@@ -8,7 +8,8 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
+namespace
+{
 void club(Database &db, const QString &no, const QString &nom, const QVariant &maitre = {}, const QString &sigle = {},
           const QString &ligue = "IDF")
 {
@@ -29,7 +30,8 @@ QStringList column(Database &db, const QString &sql)
 }
 } // namespace
 
-class TestClubs : public QObject {
+class TestClubs : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void freeNumbers_data();
@@ -56,13 +58,27 @@ void TestClubs::freeNumbers_data()
     QStringList full;
     for (int i = 1; i <= 99; ++i)
         full << QString("075%1A").arg(i, 2, 10, QChar('0'));
-    QTest::newRow("empty table") << QStringList() << "075" << "00A" << "07501A";
-    QTest::newRow("first letter full") << full << "075" << "00A" << "07501B";
-    QTest::newRow("no department") << QStringList() << "   " << "00A" << "   01A";
-    QTest::newRow("gap reused") << QStringList{"07501A", "07503A"} << "075" << "00A" << "07502A";
-    QTest::newRow("goes on from a counter") << QStringList() << "075" << "05A" << "07506A";
-    QTest::newRow("after 99Z") << QStringList{"07599Z"} << "075" << "98Z" << "07501[";
-    QTest::newRow("other prefixes ignored") << QStringList{"09201A"} << "075" << "00A" << "07501A";
+    QTest::newRow("empty table") << QStringList() << "075"
+                                 << "00A"
+                                 << "07501A";
+    QTest::newRow("first letter full") << full << "075"
+                                       << "00A"
+                                       << "07501B";
+    QTest::newRow("no department") << QStringList() << "   "
+                                   << "00A"
+                                   << "   01A";
+    QTest::newRow("gap reused") << QStringList{"07501A", "07503A"} << "075"
+                                << "00A"
+                                << "07502A";
+    QTest::newRow("goes on from a counter") << QStringList() << "075"
+                                            << "05A"
+                                            << "07506A";
+    QTest::newRow("after 99Z") << QStringList{"07599Z"} << "075"
+                               << "98Z"
+                               << "07501[";
+    QTest::newRow("other prefixes ignored") << QStringList{"09201A"} << "075"
+                                            << "00A"
+                                            << "07501A";
 }
 
 void TestClubs::freeNumbers()
@@ -90,10 +106,17 @@ void TestClubs::printLabel_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sigle");
     QTest::addColumn<QString>("label");
-    QTest::newRow("master, blanks trimmed") << true << "  AC Paris  " << "ACP" << "AC Paris";
-    QTest::newRow("sub-section") << false << "Section Cross" << " AC " << "AC - Section Cross";
-    QTest::newRow("sub-section, no sigle") << false << "Section Cross" << "" << " - Section Cross";
-    QTest::newRow("cut to 43") << false << QString(50, 'n') << "AC" << "AC - " + QString(38, 'n');
+    QTest::newRow("master, blanks trimmed") << true << "  AC Paris  "
+                                            << "ACP"
+                                            << "AC Paris";
+    QTest::newRow("sub-section") << false << "Section Cross"
+                                 << " AC "
+                                 << "AC - Section Cross";
+    QTest::newRow("sub-section, no sigle") << false << "Section Cross"
+                                           << ""
+                                           << " - Section Cross";
+    QTest::newRow("cut to 43") << false << QString(50, 'n') << "AC"
+                               << "AC - " + QString(38, 'n');
     QTest::newRow("master cut to 43") << true << QString(50, 'n') << "" << QString(43, 'n');
 }
 
@@ -112,7 +135,7 @@ void TestClubs::recomputesEveryLabel()
     club(f.db, "075001", " Athlétic Club ", {}, "ACP");
     club(f.db, "075002", "Section Cross", "075001", "SC");
     club(f.db, "075003", "Orpheline", "099999"); // master missing from tClub
-    club(f.db, "075004", "Blanc", QString(" "));  // a blank master names none
+    club(f.db, "075004", "Blanc", QString(" ")); // a blank master names none
     QCOMPARE(mCommun::MajLibelleClubMaitre(f.db, f.ui), -1);
     QCOMPARE(column(f.db, "SELECT LibImpClubMSL FROM tClub ORDER BY NoClub"),
              (QStringList{"Athlétic Club", "ACP - Section Cross", " - Orpheline", "Blanc"}));
@@ -127,13 +150,13 @@ void TestClubs::realClubOfAthletes()
 {
     Fixture f(false);
     f.db.exec("INSERT INTO tLicencie (NoLicence, NoClub) VALUES ('L1','075001'),('L2',NULL)");
-    athlete(f.db, 1, "075009", {}, "L1");     // licence found: its club
-    athlete(f.db, 1, "075009", {}, "L9");     // licence unknown: own club
-    athlete(f.db, 1, "075009", {});           // no licence: own club
-    athlete(f.db, 1, {}, {});                 // nothing: stays without
+    athlete(f.db, 1, "075009", {}, "L1");       // licence found: its club
+    athlete(f.db, 1, "075009", {}, "L9");       // licence unknown: own club
+    athlete(f.db, 1, "075009", {});             // no licence: own club
+    athlete(f.db, 1, {}, {});                   // nothing: stays without
     athlete(f.db, 1, "075009", "092001", "L1"); // never overwritten
-    athlete(f.db, 1, "075009", {}, "L2");     // licence without club
-    athlete(f.db, 2, "075009", {}, "L1");     // other competition
+    athlete(f.db, 1, "075009", {}, "L2");       // licence without club
+    athlete(f.db, 2, "075009", {}, "L1");       // other competition
     QCOMPARE(mCommun::MajNoClubReel(f.db, 1), -1);
     QCOMPARE(column(f.db, "SELECT NoClubReel FROM tAthlete ORDER BY NoAthlete"),
              (QStringList{"075001", "075009", "075009", "<null>", "092001", "<null>", "<null>"}));
@@ -205,7 +228,8 @@ void TestClubs::departmentAndLeagueLists()
 {
     Fixture f(false);
     f.db.exec("INSERT INTO tLigue VALUES ('PDL','Pays de la Loire','I2'),('IDF','Ile de France','I1')");
-    f.db.exec("INSERT INTO tDept VALUES ('092','Hauts-de-Seine','IDF'),('075','Paris','IDF'),('044','Loire-Atl.','PDL')");
+    f.db.exec(
+        "INSERT INTO tDept VALUES ('092','Hauts-de-Seine','IDF'),('075','Paris','IDF'),('044','Loire-Atl.','PDL')");
     PickList combo;
     int max = 20;
     mCommun::RemplirListeLigue(f.db, combo, true, false, max);
@@ -237,18 +261,22 @@ void TestClubs::clubList_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("max");
     QTest::newRow("department wins over league")
-        << false << true << "PDL" << "075" << true << ""
+        << false << true << "PDL"
+        << "075" << true << ""
         << QStringList{"075002 - Alpha", "07500% - Percent", "0750_1 - Underscore", "075001 - Zeta"} << 19;
-    QTest::newRow("league") << false << true << "PDL" << "" << false << ""
-                            << QStringList{"044001", "07500%", "0750_1"} << 6;
-    QTest::newRow("masters only, names") << true << false << "" << "" << true << ""
-                                         << QStringList{"Beta", "Percent", "Underscore", "Zeta"} << 10;
-    QTest::newRow("neither shown") << false << false << "" << "075" << false << "" << QStringList{"", "", "", ""} << 0;
-    QTest::newRow("prefix with % is literal") << false << true << "" << "" << false << "07500%"
-                                              << QStringList{"07500%"} << 6;
-    QTest::newRow("prefix with _ is literal") << false << true << "" << "" << false << "0750_"
-                                              << QStringList{"0750_1"} << 6;
-    QTest::newRow("prefix with apostrophe") << false << true << "" << "" << false << "07'" << QStringList() << 0;
+    QTest::newRow("league") << false << true << "PDL"
+                            << "" << false << "" << QStringList{"044001", "07500%", "0750_1"} << 6;
+    QTest::newRow("masters only, names") << true << false << ""
+                                         << "" << true << "" << QStringList{"Beta", "Percent", "Underscore", "Zeta"}
+                                         << 10;
+    QTest::newRow("neither shown") << false << false << ""
+                                   << "075" << false << "" << QStringList{"", "", "", ""} << 0;
+    QTest::newRow("prefix with % is literal") << false << true << ""
+                                              << "" << false << "07500%" << QStringList{"07500%"} << 6;
+    QTest::newRow("prefix with _ is literal") << false << true << ""
+                                              << "" << false << "0750_" << QStringList{"0750_1"} << 6;
+    QTest::newRow("prefix with apostrophe") << false << true << ""
+                                            << "" << false << "07'" << QStringList() << 0;
 }
 
 void TestClubs::clubList()

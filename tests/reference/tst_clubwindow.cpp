@@ -14,9 +14,13 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
+namespace
+{
 
-QString n(const char *base, int tab) { return QString::fromLatin1(base) + "_" + QString::number(tab); }
+QString n(const char *base, int tab)
+{
+    return QString::fromLatin1(base) + "_" + QString::number(tab);
+}
 
 struct Window {
     Fixture f{false};
@@ -98,7 +102,8 @@ struct Window {
 
 } // namespace
 
-class TestClubWindow : public QObject {
+class TestClubWindow : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void opensOnCreationTabAsMasterClub();
@@ -127,7 +132,7 @@ void TestClubWindow::opensOnCreationTabAsMasterClub()
     QVERIFY(!t.check("chkClubActif", 0)->isChecked());
     QVERIFY(!t.edit("txtDateRadiation", 0)->isHidden());
     QCOMPARE(t.combo("dbcLigue", 0)->currentText(), QString("Pays de la Loire")); // first league of the table
-    QCOMPARE(t.combo("dbcDept", 0)->count(), 0);                                   // until a league is picked
+    QCOMPARE(t.combo("dbcDept", 0)->count(), 0);                                  // until a league is picked
     // Tab 1 shows the first club by name.
     QCOMPARE(t.shownNumber(), QString("075001"));
     QCOMPARE(t.edit("txtNomClub", 1)->text(), QString("Amis du Cross"));
@@ -259,7 +264,8 @@ void TestClubWindow::masterSigleChangesSubSectionLabels()
 {
     Window t;
     // Clubs that name a master deleted earlier get their labels from the new one.
-    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre, NoLigue) VALUES ('07599Z','Orpheline','07501A','IDF')");
+    t.f.db.exec(
+        "INSERT INTO tClub (NoClub, NomClub, NoClubMaitre, NoLigue) VALUES ('07599Z','Orpheline','07501A','IDF')");
     t.open();
     t.create("Maître", "OLD", true);
     QCOMPARE(t.club("07599Z").value("libimpclubmsl").toString(), QString("OLD - Orpheline"));
@@ -337,7 +343,8 @@ void TestClubWindow::subSectionOfAnotherLeagueKeepsItsMaster()
 {
     Window t;
     t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, SigleClub, NoLigue) VALUES ('044001','Nantes AC','NAC','PDL')");
-    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre, NoLigue) VALUES ('075001','Antenne','044001','IDF')");
+    t.f.db.exec(
+        "INSERT INTO tClub (NoClub, NomClub, NoClubMaitre, NoLigue) VALUES ('075001','Antenne','044001','IDF')");
     t.open();
     t.select("Antenne");
     QCOMPARE(t.get<QLabel>("lblNoClubMaitre_1")->text(), QString("044001"));

@@ -11,7 +11,8 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
+namespace
+{
 void typesLicence(Database &db)
 {
     db.exec("INSERT INTO tTypeLicence VALUES ('COMP','Compétition',0,0,NULL)");
@@ -21,7 +22,8 @@ void typesLicence(Database &db)
 }
 } // namespace
 
-class TestLicenceTypes : public QObject {
+class TestLicenceTypes : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void masks_data();

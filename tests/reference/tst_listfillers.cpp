@@ -7,7 +7,8 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
+namespace
+{
 void teams(Database &db)
 {
     // Competition 1: event 10 with a race 100; competition 2 has its own team.
@@ -23,7 +24,8 @@ void teams(Database &db)
 }
 } // namespace
 
-class TestListFillers : public QObject {
+class TestListFillers : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void categories_data();
@@ -51,8 +53,8 @@ void TestListFillers::categories_data()
     const QStringList plain = {"TC", "EA", "PO", "BE", "MI", "CA", "JU", "ES", "SE"};
     const QStringList vx = {"V1", "V2", "V3", "V4"};
     const QStringList mx = {"M35", "M40", "M45"};
-    QTest::newRow("combo, no flag: VE stays") << int(PickListKind::Combo) << false << false << false
-                                             << plain + QStringList{"VE"};
+    QTest::newRow("combo, no flag: VE stays")
+        << int(PickListKind::Combo) << false << false << false << plain + QStringList{"VE"};
     QTest::newRow("combo, veterans") << int(PickListKind::Combo) << true << false << false << plain + vx;
     QTest::newRow("combo, masters") << int(PickListKind::Combo) << false << true << false << plain + mx;
     QTest::newRow("list view keeps VE") << int(PickListKind::ListView) << true << false << true
@@ -124,8 +126,8 @@ void TestListFillers::categoriesOfAnEvent()
     Fixture f;
     f.db.exec("INSERT INTO tAthlete (NoCompetition, Categorie) VALUES (1,'SE'),(1,'V2'),(1,'SE')");
     const SqlStatement req{"SELECT DISTINCT a.Categorie, c.Vx, c.Mx, c.Ordre FROM tAthlete a INNER JOIN tCategorie c "
-                      "ON a.Categorie = c.Categorie WHERE a.NoCompetition = ? ORDER BY c.Ordre, a.Categorie",
-                      {1}};
+                           "ON a.Categorie = c.Categorie WHERE a.NoCompetition = ? ORDER BY c.Ordre, a.Categorie",
+                           {1}};
     PickList lv(PickListKind::ListView);
     int max = 0;
     mFonction::RemplirListeCategorie(f.db, lv, true, false, false, max, req);
@@ -199,17 +201,20 @@ void TestListFillers::participantTypes()
 void TestListFillers::eventsRacesComments()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tEpreuveCompetitionInd (NoEpreuveCompetition, NoCompetition, NomEpreuve) VALUES (1,1,'ABC'),(2,1,'AB'),(3,1,'XAB'),(4,2,'ABD')");
+    f.db.exec("INSERT INTO tEpreuveCompetitionInd (NoEpreuveCompetition, NoCompetition, NomEpreuve) VALUES "
+              "(1,1,'ABC'),(2,1,'AB'),(3,1,'XAB'),(4,2,'ABD')");
     PickList combo;
     int max = 0;
     mFonction::RemplirComboEpreuve(f.db, combo, 1, "AB", true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "AB", "ABC"}));
     QCOMPARE(*combo[2].itemData, 1);
 
-    f.db.exec("INSERT INTO tCourse (NoCourse, NoEpreuveCompetitionInd, NomCourse, OrdreEdit) VALUES (10,1,'Course A',3),(11,1,'Course B',1)");
+    f.db.exec("INSERT INTO tCourse (NoCourse, NoEpreuveCompetitionInd, NomCourse, OrdreEdit) VALUES (10,1,'Course "
+              "A',3),(11,1,'Course B',1)");
     mFonction::RemplirComboCourse(
         f.db, combo,
-        {"SELECT NoCourse, NomCourse, OrdreEdit FROM tCourse WHERE NoEpreuveCompetitionInd = ? ORDER BY OrdreEdit", {1}},
+        {"SELECT NoCourse, NomCourse, OrdreEdit FROM tCourse WHERE NoEpreuveCompetitionInd = ? ORDER BY OrdreEdit",
+         {1}},
         true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "Course B", "Course A"}));
     QCOMPARE(*combo[1].itemData, 1); // the print order, not the race number
@@ -260,7 +265,8 @@ void TestListFillers::workstations()
 void TestListFillers::teamRankingCategories()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tClassementEquipe (Categorie, Sexe, NoTypeCompet, NiveauCompet, TypeCross) VALUES ('se','M','1','N','CC'),('SE','F','1','N','CL'),('V1','M','1','N','CC'),('EA','M','1','N','')");
+    f.db.exec("INSERT INTO tClassementEquipe (Categorie, Sexe, NoTypeCompet, NiveauCompet, TypeCross) VALUES "
+              "('se','M','1','N','CC'),('SE','F','1','N','CL'),('V1','M','1','N','CC'),('EA','M','1','N','')");
     QCOMPARE(mFonction::GetListeCategClassementEquipe(f.db).keys(), (QStringList{"SE", "V1"}));
 }
 

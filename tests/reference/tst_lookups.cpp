@@ -10,11 +10,13 @@
 using namespace qp;
 using reftest::Fixture;
 
-namespace {
+namespace
+{
 void athletes(Database &db)
 {
-    const QString sql = "INSERT INTO tAthlete (NoAthlete, NoCompetition, NoLicence, NoClub, Categorie, Sexe, Nom, Prenom,"
-                        " AnneeNaissance) VALUES (?,?,?,?,?,?,?,?,?)";
+    const QString sql =
+        "INSERT INTO tAthlete (NoAthlete, NoCompetition, NoLicence, NoClub, Categorie, Sexe, Nom, Prenom,"
+        " AnneeNaissance) VALUES (?,?,?,?,?,?,?,?,?)";
     db.exec(sql, {1, 1, "L1", "075001", "SE", "M", "O'Neil", "Jean", "1990"});
     db.exec(sql, {2, 1, QVariant(), "075001", "SE", "F", "Durand", "Anne \"Nanou\"", "1991"});
     db.exec(sql, {3, 2, "L3", "075002", "V1", "M", "Martin", "Paul", "1980"});
@@ -24,7 +26,8 @@ void athletes(Database &db)
 }
 } // namespace
 
-class TestLookups : public QObject {
+class TestLookups : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void athleteOfACompetition_data();
@@ -51,16 +54,21 @@ void TestLookups::athleteOfACompetition_data()
     QTest::addColumn<QVariant>("club");
     QTest::addColumn<int>("competition");
     QTest::addColumn<int>("found");
-    QTest::newRow("by licence") << "x" << "y" << QVariant("L4") << QVariant() << QVariant() << 1 << 4;
-    QTest::newRow("licence elsewhere: by name") << "o'neil" << "JEAN" << QVariant("L3") << QVariant() << QVariant()
-                                                << 1 << 1;
-    QTest::newRow("birth narrows") << "O'Neil" << "Jean" << QVariant() << QVariant("1992") << QVariant() << 1 << 4;
-    QTest::newRow("club narrows") << "O'Neil" << "Jean" << QVariant() << QVariant() << QVariant("075002") << 1 << 4;
-    QTest::newRow("double quote in a name") << "Durand" << "Anne \"Nanou\"" << QVariant() << QVariant() << QVariant()
-                                            << 1 << 0; // category SE but sex F: not asked with F
-    QTest::newRow("every competition") << "Martin" << "Paul" << QVariant() << QVariant() << QVariant() << 0 << 0;
-    QTest::newRow("other competition only") << "Martin" << "Paul" << QVariant("L3") << QVariant() << QVariant() << 0
-                                            << 3;
+    QTest::newRow("by licence") << "x"
+                                << "y" << QVariant("L4") << QVariant() << QVariant() << 1 << 4;
+    QTest::newRow("licence elsewhere: by name") << "o'neil"
+                                                << "JEAN" << QVariant("L3") << QVariant() << QVariant() << 1 << 1;
+    QTest::newRow("birth narrows") << "O'Neil"
+                                   << "Jean" << QVariant() << QVariant("1992") << QVariant() << 1 << 4;
+    QTest::newRow("club narrows") << "O'Neil"
+                                  << "Jean" << QVariant() << QVariant() << QVariant("075002") << 1 << 4;
+    QTest::newRow("double quote in a name") << "Durand"
+                                            << "Anne \"Nanou\"" << QVariant() << QVariant() << QVariant() << 1
+                                            << 0; // category SE but sex F: not asked with F
+    QTest::newRow("every competition") << "Martin"
+                                       << "Paul" << QVariant() << QVariant() << QVariant() << 0 << 0;
+    QTest::newRow("other competition only") << "Martin"
+                                            << "Paul" << QVariant("L3") << QVariant() << QVariant() << 0 << 3;
 }
 
 void TestLookups::athleteOfACompetition()
@@ -159,7 +167,8 @@ void TestLookups::comboIndex()
 void TestLookups::eventMaskAndTextCheck()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES ('100','Cross','xxhxx''xx'''''),('101','Sans',NULL)");
+    f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES "
+              "('100','Cross','xxhxx''xx'''''),('101','Sans',NULL)");
     QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
     QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "101"), QString(""));
     QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "999"), QString(""));
@@ -202,7 +211,8 @@ void TestLookups::licenceNumberCheck()
 void TestLookups::clubMaitreRule()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES ('075001','Maître',NULL),('075002','Section','075001')");
+    f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
+              "('075001','Maître',NULL),('075002','Section','075001')");
     f.ctx.settings->writeRaw("ClubMaitre", "1");
     QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", std::nullopt)); // no competition open
     QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", false));
@@ -246,7 +256,8 @@ void TestLookups::clearedCells()
 void TestLookups::realClubsAndMasterClubsOfACompetition()
 {
     Fixture f(false);
-    f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES ('075001','Maître',NULL),('075002','Section','075001')");
+    f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
+              "('075001','Maître',NULL),('075002','Section','075001')");
     f.db.exec("INSERT INTO tAthlete (NoCompetition, NoClub) VALUES (1,'075002')");
     QCOMPARE(mSpecifique::MajClubReelAthlete(f.ctx, 1), -1);
     QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, true), -1);

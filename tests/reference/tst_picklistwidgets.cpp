@@ -46,7 +46,8 @@ void TestPickListWidgets::rendersComboAndListView()
     QVERIFY(!lv[0].checked && lv[1].checked);
 }
 
-namespace {
+namespace
+{
 struct GridPage {
     QWidget page;
     QTableView grid{&page};

@@ -9,7 +9,8 @@
 
 using namespace qp;
 
-class TestErrorDialog : public QObject {
+class TestErrorDialog : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void showsStoredValues();

@@ -1,5 +1,5 @@
-#include "database/maintenance/ProgramVersion.h"
 #include "core/StatusMessage.h"
+#include "database/maintenance/ProgramVersion.h"
 #include "platform/Error.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpCommands.h"

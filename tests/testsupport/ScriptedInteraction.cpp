@@ -1,18 +1,32 @@
 #include "testsupport/ScriptedInteraction.h"
 
-namespace qp::test {
+namespace qp::test
+{
 
-namespace {
+namespace
+{
 Answer defaultAnswer(const MessageBox &box)
 {
     QList<Answer> order;
     switch (box.buttons) {
-    case Buttons::Ok: order = {Answer::Ok}; break;
-    case Buttons::OkCancel: order = {Answer::Ok, Answer::Cancel}; break;
-    case Buttons::YesNo: order = {Answer::Yes, Answer::No}; break;
-    case Buttons::YesNoCancel: order = {Answer::Yes, Answer::No, Answer::Cancel}; break;
-    case Buttons::RetryCancel: order = {Answer::Retry, Answer::Cancel}; break;
-    case Buttons::AbortRetryIgnore: order = {Answer::Abort, Answer::Retry, Answer::Ignore}; break;
+    case Buttons::Ok:
+        order = {Answer::Ok};
+        break;
+    case Buttons::OkCancel:
+        order = {Answer::Ok, Answer::Cancel};
+        break;
+    case Buttons::YesNo:
+        order = {Answer::Yes, Answer::No};
+        break;
+    case Buttons::YesNoCancel:
+        order = {Answer::Yes, Answer::No, Answer::Cancel};
+        break;
+    case Buttons::RetryCancel:
+        order = {Answer::Retry, Answer::Cancel};
+        break;
+    case Buttons::AbortRetryIgnore:
+        order = {Answer::Abort, Answer::Retry, Answer::Ignore};
+        break;
     }
     const int i = static_cast<int>(box.defaultButton);
     return i < order.size() ? order[i] : order.first();
@@ -57,11 +71,23 @@ QString ScriptedInteraction::nextFile(const FileRequest &request)
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-QString ScriptedInteraction::chooseOpenFile(const FileRequest &request) { return nextFile(request); }
-QString ScriptedInteraction::chooseSaveFile(const FileRequest &request) { return nextFile(request); }
-QString ScriptedInteraction::chooseFolder(const FileRequest &request) { return nextFile(request); }
+QString ScriptedInteraction::chooseOpenFile(const FileRequest &request)
+{
+    return nextFile(request);
+}
+QString ScriptedInteraction::chooseSaveFile(const FileRequest &request)
+{
+    return nextFile(request);
+}
+QString ScriptedInteraction::chooseFolder(const FileRequest &request)
+{
+    return nextFile(request);
+}
 
-void ScriptedInteraction::setStatusText(const QString &paneKey, const QString &text) { statusTexts.append({paneKey, text}); }
+void ScriptedInteraction::setStatusText(const QString &paneKey, const QString &text)
+{
+    statusTexts.append({paneKey, text});
+}
 
 void ScriptedInteraction::showProgress(int maximum)
 {
@@ -69,9 +95,15 @@ void ScriptedInteraction::showProgress(int maximum)
     progressVisible = true;
 }
 
-void ScriptedInteraction::setProgress(int value) { progressValues << value; }
+void ScriptedInteraction::setProgress(int value)
+{
+    progressValues << value;
+}
 
-void ScriptedInteraction::hideProgress() { progressVisible = false; }
+void ScriptedInteraction::hideProgress()
+{
+    progressVisible = false;
+}
 
 bool ScriptedInteraction::escapePressed()
 {

@@ -9,12 +9,14 @@
 #include <QStringList>
 #include <optional>
 
-namespace qp::test {
+namespace qp::test
+{
 
 // The interaction port for tests: answers come from a script queued in
 // advance, and every box, status text and progress step is recorded so that
 // a test can assert the exact French texts.
-class ScriptedInteraction : public Interaction {
+class ScriptedInteraction : public Interaction
+{
 public:
     // Queue the answer to the next message box (default when the queue is
     // empty: the box's default button).
@@ -24,9 +26,9 @@ public:
     // Escape is reported as pressed after `afterPolls` calls to escapePressed().
     void pressEscapeAfter(int afterPolls) { m_escapeAfter = afterPolls; }
 
-    QList<MessageBox> messages;          // every box shown, in order
-    QStringList inputPrompts;            // every input box's prompt
-    QList<FileRequest> fileRequests;     // every file chooser
+    QList<MessageBox> messages;                 // every box shown, in order
+    QStringList inputPrompts;                   // every input box's prompt
+    QList<FileRequest> fileRequests;            // every file chooser
     QList<QPair<QString, QString>> statusTexts; // (pane, text), in order
     QList<int> progressValues;
     int progressMaximum = -1;

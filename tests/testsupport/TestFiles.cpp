@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-namespace qp::test {
+namespace qp::test
+{
 
 QString dataPath(const QString &relative)
 {

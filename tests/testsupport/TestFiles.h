@@ -3,14 +3,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace qp::test {
+namespace qp::test
+{
 
 // Folder of the small fixture files of the tests (tests/data).
 QString dataPath(const QString &relative = {});
 
 // A temporary folder laid out like an installation: <root>/prog (the
 // program's folder) and <root>/base; removed at the end of the test.
-class TempInstall {
+class TempInstall
+{
 public:
     TempInstall();
     QString root() const { return m_dir.path(); }

@@ -3,8 +3,8 @@
 #include "core/AppContext.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
-#include "database/maintenance/Compaction.h"
 #include "core/StatusMessage.h"
+#include "database/maintenance/Compaction.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "core/AppContext.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
-#include "database/maintenance/FileReplace.h"
 #include "core/StatusMessage.h"
+#include "database/maintenance/FileReplace.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QFileInfo>

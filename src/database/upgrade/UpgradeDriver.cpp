@@ -1,8 +1,8 @@
 #include "database/upgrade/UpgradeDriver.h"
 
 #include "core/ErrorHandler.h"
-#include "database/SchemaChange.h"
 #include "core/StatusMessage.h"
+#include "database/SchemaChange.h"
 #include "database/upgrade/UpgradeSequence.h"
 #include "database/upgrade/VersionCheck.h"
 

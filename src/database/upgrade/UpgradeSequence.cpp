@@ -1,9 +1,9 @@
 #include "database/upgrade/UpgradeSequence.h"
 
 #include "core/ErrorHandler.h"
+#include "core/StatusMessage.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/PrenomF.h"
-#include "core/StatusMessage.h"
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "database/upgrade/UpgradeSteps.h"

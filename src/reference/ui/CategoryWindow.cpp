@@ -21,9 +21,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
 enum Colonne { ColCategorie, ColSexe, ColNom, ColOrdre, ColAgeDebut, ColAgeFin, ColOrdreN, ColAgeDebutN, ColAgeFinN };
 constexpr int kRoleCle = Qt::UserRole;
@@ -54,7 +56,10 @@ QIcon icone(bool protege)
     return QIcon(pix);
 }
 
-QString texte(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString texte(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 
 QString sixChiffres(const QVariant &v)
 {
@@ -67,10 +72,14 @@ QString sixChiffres(const QVariant &v)
 int colonneTri(int colonne)
 {
     switch (colonne) {
-    case ColOrdre: return ColOrdreN;
-    case ColAgeDebut: return ColAgeDebutN;
-    case ColAgeFin: return ColAgeFinN;
-    default: return colonne;
+    case ColOrdre:
+        return ColOrdreN;
+    case ColAgeDebut:
+        return ColAgeDebutN;
+    case ColAgeFin:
+        return ColAgeFinN;
+    default:
+        return colonne;
     }
 }
 
@@ -289,8 +298,8 @@ void CategoryWindow::EnregistrerCategorie()
     QTreeWidgetItem *item = m_liste->currentItem();
     if (!m_courant || !item)
         return;
-    const CategorieSaisie saisie{m_code->text(), m_sexe->currentText(), m_nom->text(),
-                                 m_ordre->text(), m_ageDebut->text(), m_ageFin->text()};
+    const CategorieSaisie saisie{m_code->text(),  m_sexe->currentText(), m_nom->text(),
+                                 m_ordre->text(), m_ageDebut->text(),    m_ageFin->text()};
     CategorieLigne ecrite;
     if (m_editeur.enregistrer(m_courant->categorie, m_courant->sexe, saisie, &ecrite) != -1)
         return; // the typed values stay and "Enregistrer" stays visible

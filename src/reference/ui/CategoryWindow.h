@@ -15,7 +15,8 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 class Interaction;
@@ -24,7 +25,8 @@ class Interaction;
 // shown but protected, non-official ones added, changed and deleted. A
 // modeless top-level window; the opener sets WA_DeleteOnClose and calls
 // InitForm().
-class CategoryWindow : public QWidget {
+class CategoryWindow : public QWidget
+{
     Q_OBJECT
 public:
     // Events the window raises and its dispatcher numbers.

@@ -20,11 +20,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace qp {
+namespace qp
+{
 
-namespace {
+namespace
+{
 
-QString nom(const char *base, int n) { return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n); }
+QString nom(const char *base, int n)
+{
+    return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n);
+}
 
 QString valeur(const QComboBox *combo)
 {
@@ -58,10 +63,14 @@ struct BoiteContact {
     const char *libelle;
     int longueur; // 0: no limit
 };
-constexpr BoiteContact kBoitesContact[] = {
-    {"txtCorrespondant", "Correspondant", 0}, {"txtAdresse1", "Adresse 1", 35},  {"txtAdresse2", "Adresse 2", 35},
-    {"txtVille", "Ville", 30},                {"txtCodePostal", "Code Postal", 0}, {"txtTel", "Tel", 10},
-    {"txtFax", "Fax", 10},                    {"txtEmail", "Email", 40}};
+constexpr BoiteContact kBoitesContact[] = {{"txtCorrespondant", "Correspondant", 0},
+                                           {"txtAdresse1", "Adresse 1", 35},
+                                           {"txtAdresse2", "Adresse 2", 35},
+                                           {"txtVille", "Ville", 30},
+                                           {"txtCodePostal", "Code Postal", 0},
+                                           {"txtTel", "Tel", 10},
+                                           {"txtFax", "Fax", 10},
+                                           {"txtEmail", "Email", 40}};
 static_assert(std::size(kBoitesContact) == std::size(kChampsContact));
 
 const QString kDateInvalide = QStringLiteral("La date de radiation n'est pas valide");
@@ -434,9 +443,9 @@ void ClubWindow::supprimer()
 {
     if (m_clubAffiche.isEmpty())
         return;
-    const Answer r = m_ui.message(QStringLiteral("Vous allez supprimer un club !\rVoulez-vous continuer ?"),
-                                  Buttons::YesNo, Icon::Information, DefaultButton::First,
-                                  QStringLiteral("Suppression d'un club"));
+    const Answer r =
+        m_ui.message(QStringLiteral("Vous allez supprimer un club !\rVoulez-vous continuer ?"), Buttons::YesNo,
+                     Icon::Information, DefaultButton::First, QStringLiteral("Suppression d'un club"));
     if (r != Answer::Yes)
         return;
     try {

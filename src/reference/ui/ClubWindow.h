@@ -13,14 +13,16 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace qp {
+namespace qp
+{
 
 class Database;
 class Interaction;
 
 // "Gestion des clubs": creates clubs with a local number (tab 0), changes
 // and deletes any club (tab 1). Opened modally with InitForm().
-class ClubWindow : public QDialog {
+class ClubWindow : public QDialog
+{
     Q_OBJECT
 public:
     ClubWindow(Database &db, Interaction &ui, QWidget *parent = nullptr);
@@ -68,7 +70,7 @@ private:
 
     ClubEditor m_editeur;
     Interaction &m_ui;
-    QString m_clubAffiche; // the club shown on tab 1
+    QString m_clubAffiche;   // the club shown on tab 1
     QString m_ligueAffichee; // its stored league
     QString m_ligueChoisie;  // the league last picked on either tab
     QTabWidget *m_onglets = nullptr;

@@ -7,9 +7,11 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-namespace qp {
+namespace qp
+{
 
-namespace ui {
+namespace ui
+{
 
 void afficherListe(QComboBox *combo, const PickList &liste)
 {
@@ -42,9 +44,11 @@ void lireCoches(const QTreeWidget *vue, PickList &liste)
 
 } // namespace ui
 
-namespace mCommun {
+namespace mCommun
+{
 
-namespace {
+namespace
+{
 // Twips of the original layout in pixels (15 twips a pixel).
 constexpr int px(int twips)
 {

@@ -7,12 +7,14 @@ class QTableView;
 class QTreeWidget;
 class QWidget;
 
-namespace qp {
+namespace qp
+{
 
 // Renders the plain pick lists of the list fillers in Qt widgets and reads
 // the ticks back. A list view item keeps its key (Qt::UserRole) and tag
 // (Qt::UserRole + 1); a combo entry its item data.
-namespace ui {
+namespace ui
+{
 
 inline constexpr int kRoleCle = 0x0100;     // Qt::UserRole
 inline constexpr int kRoleTag = 0x0100 + 1; // Qt::UserRole + 1
@@ -25,7 +27,8 @@ void lireCoches(const QTreeWidget *vue, PickList &liste);
 
 } // namespace ui
 
-namespace mCommun {
+namespace mCommun
+{
 
 // Places the typing-help list just under the grid's current cell, inside the
 // list's own parent: at most 200 pixels high, `caracteres` wide, moved left
