@@ -3,7 +3,6 @@
 
 #include "core/Performance.h"
 #include "core/TimeArithmetic.h"
-#include "platform/Interaction.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,23 +14,6 @@ namespace
 {
 
 constexpr int kCount = 1'000'000;
-
-// A port that shows nothing (no failure is expected here).
-class NullInteraction : public qp::Interaction
-{
-public:
-    qp::Answer message(const qp::MessageBox &) override { return qp::Answer::Ok; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString chooseOpenFile(const qp::FileRequest &) override { return {}; }
-    QString chooseSaveFile(const qp::FileRequest &) override { return {}; }
-    QString chooseFolder(const qp::FileRequest &) override { return {}; }
-    void setStatusText(const QString &, const QString &) override {}
-    void showProgress(int) override {}
-    void setProgress(int) override {}
-    void hideProgress() override {}
-    void setPointer(qp::Pointer) override {}
-    bool openDocument(const QString &) override { return false; }
-};
 
 // Times from 10 s to 3 h, with a few status texts and empty performances.
 const QStringList &rawPerformances()
@@ -74,13 +56,10 @@ std::vector<qint32> times()
 void formatPerformances(benchmark::State &state, const QString &mask)
 {
     const QStringList &raws = rawPerformances();
-    NullInteraction ui;
     for (auto _ : state) {
         qsizetype total = 0;
-        for (const QString &r : raws) {
-            QString raw = r;
-            total += qp::FormaterPerformance(ui, mask, raw, false, false).size();
-        }
+        for (const QString &r : raws)
+            total += qp::FormaterPerformance(mask, r).texte.size();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -102,12 +81,11 @@ void BM_FormaterPerformance_Distance(benchmark::State &state)
 void BM_AjouterSoustraireTemps(benchmark::State &state)
 {
     const std::vector<qint32> t = times();
-    NullInteraction ui;
     for (auto _ : state) {
         qint64 total = 0;
         for (int i = 1; i < kCount; ++i) {
-            total += qp::AjouterTemps(ui, t[i - 1], t[i]);
-            total += qp::SoustraireTemps(ui, t[i], t[i - 1]);
+            total += qp::AjouterTemps(t[i - 1], t[i]);
+            total += qp::SoustraireTemps(t[i], t[i - 1]);
         }
         benchmark::DoNotOptimize(total);
     }
@@ -129,12 +107,11 @@ void BM_MultiplierTemps(benchmark::State &state)
 void BM_AllureVitesse(benchmark::State &state)
 {
     const std::vector<qint32> t = times();
-    NullInteraction ui;
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         qsizetype total = 0;
         for (const qint32 v : t)
-            total += qp::CalculAllureVitesse(ui, v, mode, 10000, qp::kMasqueTemps).size();
+            total += qp::CalculAllureVitesse(v, mode, 10000, qp::kMasqueTemps).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -144,10 +121,8 @@ void BM_ExtraireNombre(benchmark::State &state)
 {
     QStringList formatted;
     formatted.reserve(kCount);
-    for (const QString &r : rawPerformances()) {
-        QString raw = r;
-        formatted << qp::FormaterPerformance(qp::kMasqueTemps, raw);
-    }
+    for (const QString &r : rawPerformances())
+        formatted << qp::FormaterPerformance(qp::kMasqueTemps, r).texte;
     for (auto _ : state) {
         qint64 total = 0;
         for (const QString &f : formatted)

@@ -63,14 +63,14 @@ Position CentrerForm(const Position &current, double width, double height, doubl
     return p;
 }
 
-int IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n)
+std::optional<int> IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n)
 {
     for (int i = 0; i < items.size(); ++i) {
         const QString debut = n > 0 ? items[i].left(n) : items[i];
         if (debut.compare(valeur, Qt::CaseInsensitive) == 0)
             return i;
     }
-    return -1;
+    return std::nullopt;
 }
 
 std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe,

@@ -38,10 +38,10 @@ struct Position {
 Position CentrerForm(const Position &current, double width, double height, double screenWidth, double screenHeight);
 
 // Index of the first item whose first `n` characters (its whole text when
-// `n` is 0) equal the value, letter case ignored; -1 when none does. An
-// empty value finds only an empty item, a value shorter than `n` only an
+// `n` is 0) equal the value, letter case ignored; nothing when none does.
+// An empty value finds only an empty item, a value shorter than `n` only an
 // item that short.
-int IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n);
+std::optional<int> IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n);
 
 // League and department of a team of a competition, looked up by its name
 // (and by its index when the index is a number). Nothing when no team.

@@ -50,21 +50,10 @@ QStringList ListeCategOfficielle(Database &db, const QString &categorie)
     return taken;
 }
 
-SqlInList ListeCategOfficielleSql(Database &db, const QString &categorie)
+SqlInList GetListeCategOfficielle(Database &db, const QString &categorie)
 {
     const QStringList list = ListeCategOfficielle(db, categorie);
     return SqlInList::of(list.isEmpty() ? QStringList{QString("")} : list);
-}
-
-QString GetListeCategOfficielle(Database &db, const QString &categorie)
-{
-    const QStringList list = ListeCategOfficielle(db, categorie);
-    if (list.isEmpty())
-        return QStringLiteral("''");
-    QStringList quoted;
-    for (const QString &c : list)
-        quoted << sqlQuoted(c);
-    return quoted.join(QLatin1Char(','));
 }
 
 SqlStatement RequeteEpreuveFamille(int famille, bool nonModifiablesSeulement)

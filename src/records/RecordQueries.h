@@ -26,10 +26,7 @@ SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &ca
 QStringList ListeCategOfficielle(Database &db, const QString &categorie);
 // The same as an IN list to bind; "(?)" with the empty value, which matches
 // no record, when there is none.
-SqlInList ListeCategOfficielleSql(Database &db, const QString &categorie);
-// The same written out: "'CA','JU','ES'", or "''" when none (apostrophes
-// inside a code doubled).
-QString GetListeCategOfficielle(Database &db, const QString &categorie);
+SqlInList GetListeCategOfficielle(Database &db, const QString &categorie);
 
 // The events of a family of the records window (12: every family), only
 // those that cannot be modified when asked, by OrdreEdit.

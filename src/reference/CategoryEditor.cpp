@@ -62,8 +62,8 @@ std::optional<CategorieLigne> CategoryEditor::ligne(const QString &categorie, co
     return fromRow(rows.first());
 }
 
-qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe, const CategorieSaisie &saisie,
-                                   CategorieLigne *ecrite)
+std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categorie, const QString &sexe,
+                                                          const CategorieSaisie &saisie)
 {
     try {
         const auto actuelle = ligne(categorie, sexe);
@@ -102,12 +102,10 @@ qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe
         m_db.exec(QStringLiteral("UPDATE tCategorie SET Categorie = ?, Sexe = ?, NomCategorie = ?, Ordre = ?, "
                                  "AgeDebut = ?, AgeFin = ? WHERE Categorie = ? AND Sexe = ?"),
                   {code, nouveauSexe, nom, *ordre, ageDebut, ageFin, categorie, sexe});
-        if (ecrite)
-            *ecrite = ligne(code, nouveauSexe).value_or(CategorieLigne{});
-        return -1;
+        return ligne(code, nouveauSexe).value_or(CategorieLigne{});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
-        return e.number();
+        return std::nullopt;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reference/AthleteLookup.h"
+#include "reference/ReferenceRows.h"
 #include "reference/SeasonCalendar.h"
 
 #include <QDate>
@@ -54,32 +55,34 @@ bool IsClubMaitreActif(const ProgramSettings &settings, const QString &fenetreAc
                        std::optional<bool> clubMaitreCompetition);
 
 // The club itself or its master club: `clubLuiMeme` when given, else the
-// master club exactly when `clubMaitreActif`. -1 found, 0 not, else the error.
-qint32 GetClubAvecMaitre(Database &db, const QVariant &noClub, QVariantMap &row, std::optional<bool> clubLuiMeme,
-                         bool clubMaitreActif);
+// master club exactly when `clubMaitreActif`. Nothing when the club does not
+// exist; database failures are thrown.
+std::optional<Club> GetClubAvecMaitre(Database &db, const QVariant &noClub, std::optional<bool> clubLuiMeme,
+                                      bool clubMaitreActif);
 
 // True when the competition exists and authorises the licence type.
 bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint32 noCompetition);
 
-// -1 when the licence number is valid (at most 10 characters, neither ' nor
-// "); else 0, with message 626 in `message` (shown when `afficher`).
-// `maxLongueur` receives 10.
-qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message, int &maxLongueur);
+// Checks a licence number (at most kLongueurLicence characters, neither '
+// nor "): nothing when valid, else the text of message 626 (shown when
+// `afficher`).
+std::optional<QString> ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher);
 
-// Moves the competition's athletes to their master clubs (or back).
-qint32 MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre);
+// Moves the competition's athletes to their master clubs (or back). Throws
+// qp::Error.
+void MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre);
 
 // The athlete search with the licensee rows carrying their birth date as
 // `anneenaissance`.
-qint32 RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
-                          bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition);
+AthletesTrouves RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur,
+                                   OptionsRechercheAthlete options);
 
 // Licence type of a new entry row.
 QString GetTypeLicenceDefaut();
 
-// Fills the missing real clubs of a competition's athletes; 0 after a
+// Fills the missing real clubs of a competition's athletes; false after a
 // failure that was shown.
-qint32 MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition);
+bool MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition);
 
 // Hook called when a shared window opens (true) and closes (false).
 void EvenementFormCommun(bool ouverture);

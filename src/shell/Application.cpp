@@ -169,7 +169,7 @@ void Application::start()
         m_window->GestionMenuPrincipal(session.niveauMenu);
 
         m_base->open(session.databasePath);
-        if (m_base->controlerVersionBdd(ui) != -1)
+        if (!m_base->controlerVersionBdd(ui))
             return;
         if (!m_base->markerExistedAtOpen())
             maintenance::PatchDonnees(ui, m_base->db());
@@ -202,8 +202,7 @@ void Application::shutDown()
 {
     if (m_base->isOpen()) {
         const qint64 reference = toLong(val(m_ctx.settings.GetTailleBdd())).value_or(0);
-        qint64 current = 0;
-        if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference, current))
+        if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference))
             maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui());
     }
     // The child windows are closed already; the free-standing ones go now,

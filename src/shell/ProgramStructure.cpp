@@ -18,11 +18,11 @@ QString ProgramStructure::versionStructure(Database &db)
     return schema::structureVersion(db).value_or(QString());
 }
 
-qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
+bool ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
     upgrade::UpgradeServices services;
     services.package = &m_package;
-    return upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    return upgrade::ControlerVersionBdd(session, ui, services);
 }
 
 } // namespace qp::shell

@@ -100,7 +100,7 @@ void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &i
     if (!equipe)
         return;
     // A team without league selects the blank item, if any, never a league.
-    ligue->setCurrentIndex(IndexItemPremiersCaracteres(itemsOf(ligue), equipe->noLigue.left(3), 3));
+    ligue->setCurrentIndex(IndexItemPremiersCaracteres(itemsOf(ligue), equipe->noLigue.left(3), 3).value_or(-1));
     if (departement->isEditable())
         departement->setEditText(equipe->noDept);
     else

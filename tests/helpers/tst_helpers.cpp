@@ -248,7 +248,7 @@ void TestHelpers::firstCharactersOfAnItem()
     QFETCH(QStringList, items);
     QFETCH(QString, value);
     QFETCH(int, n);
-    QTEST(IndexItemPremiersCaracteres(items, value, n), "index");
+    QTEST(IndexItemPremiersCaracteres(items, value, n).value_or(-1), "index");
 }
 
 void TestHelpers::hexLines_data()

@@ -181,25 +181,19 @@ void TestRecordLabels::competitionLevels()
 void TestRecordLabels::officialCategories_data()
 {
     QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("list");
-    QTest::newRow("all") << ""
-                         << "'EA','PO','BE','MI','CA','JU','ES','SE','O''K'";
-    QTest::newRow("from CA") << "CA"
-                             << "'CA','JU','ES','SE','O''K'";
-    QTest::newRow("last one") << "O'K"
-                              << "'O''K'";
-    QTest::newRow("veteran is not official here") << "VE"
-                                                  << "''";
-    QTest::newRow("exact comparison") << "ca"
-                                      << "''";
-    QTest::newRow("unknown") << "ZZ"
-                             << "''";
+    QTest::addColumn<QVariantList>("list");
+    QTest::newRow("all") << "" << QVariantList{"EA", "PO", "BE", "MI", "CA", "JU", "ES", "SE", "O'K"};
+    QTest::newRow("from CA") << "CA" << QVariantList{"CA", "JU", "ES", "SE", "O'K"};
+    QTest::newRow("last one") << "O'K" << QVariantList{"O'K"};
+    QTest::newRow("veteran is not official here") << "VE" << QVariantList{""};
+    QTest::newRow("exact comparison") << "ca" << QVariantList{""};
+    QTest::newRow("unknown") << "ZZ" << QVariantList{""};
 }
 
 void TestRecordLabels::officialCategories()
 {
     QFETCH(QString, from);
-    QTEST(records::GetListeCategOfficielle(m_db, from), "list");
+    QTEST(records::GetListeCategOfficielle(m_db, from).values, "list");
 }
 
 void TestRecordLabels::officialCategoriesAreBound()
@@ -207,10 +201,10 @@ void TestRecordLabels::officialCategoriesAreBound()
     m_db.exec("CREATE TEMP TABLE tRec (Categorie TEXT)");
     for (const QString &c : {QString("O'K"), QString("SE"), QString("CA"), QString("")})
         m_db.exec("INSERT INTO tRec VALUES (?)", {c});
-    SqlInList in = records::ListeCategOfficielleSql(m_db, "SE");
+    SqlInList in = records::GetListeCategOfficielle(m_db, "SE");
     QCOMPARE(in.placeholders, QString("(?,?)"));
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 2);
-    in = records::ListeCategOfficielleSql(m_db, "ZZ");
+    in = records::GetListeCategOfficielle(m_db, "ZZ");
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 1);
     m_db.exec("DROP TABLE tRec");
 }

@@ -52,9 +52,9 @@ void TestRecordsSchema::officialCategoriesOfTheDeliveredTable()
     QVERIFY(!all.contains("VE"));
     QVERIFY(!all.contains("V1"));
     QVERIFY(!all.contains("M35"));
-    QCOMPARE(records::GetListeCategOfficielle(m_db, "ES"), QString("'ES','SE'"));
-    QCOMPARE(records::GetListeCategOfficielle(m_db, "SE"), QString("'SE'"));
-    QCOMPARE(records::GetListeCategOfficielle(m_db, "ZZ"), QString("''"));
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "ES").values, (QVariantList{"ES", "SE"}));
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "SE").values, QVariantList{"SE"});
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "ZZ").values, QVariantList{""});
 }
 
 void TestRecordsSchema::eventsAndRecords()

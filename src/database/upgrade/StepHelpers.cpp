@@ -164,15 +164,6 @@ void modifierChamp(Database &db, const QString &table, const QString &nomChamp, 
     schema::changeField(db, table, nomChamp, f);
 }
 
-Error erreurDeNumero(Database &db, qint32 numero, const QString &source)
-{
-    if (numero == kDatabaseErrorNumber || numero == kDatabaseBusyNumber) {
-        const QString texte = db.lastEngineError();
-        return Error(numero, texte.isEmpty() ? rt::standardDescription(numero) : texte, source, texte);
-    }
-    return Error(numero, rt::standardDescription(numero), source);
-}
-
 int executer(Database &db, const QString &sql, const QVariantList &params)
 {
     return db.exec(sql, params);

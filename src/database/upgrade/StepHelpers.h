@@ -19,29 +19,6 @@ namespace qp::upgrade
 using schema::FieldDef;
 using schema::FieldType;
 
-// Runs a step body: -1 on success, otherwise the failure's number (and the
-// failure itself into `erreur` when given).
-template <typename F> qint32 etape(Error *erreur, F &&corps)
-{
-    try {
-        corps();
-        return -1;
-    } catch (const Error &e) {
-        if (erreur)
-            *erreur = e;
-        return e.number();
-    }
-}
-
-// Calls another step procedure (given as a callable taking the failure's
-// slot) and raises its failure as it is.
-template <typename F> void appeler(F &&procedure)
-{
-    Error e(0, QString());
-    if (procedure(&e) != -1)
-        throw e;
-}
-
 // A field as the steps create it: its name upper-cased.
 FieldDef champ(const QString &nom, FieldType type, int taille = 0, bool zeroLength = false);
 FieldDef booleen(const QString &nom);
@@ -66,10 +43,6 @@ void ordonner(Database &db, const QString &table, const QStringList &ordre);
 // values kept, under `nouveauNom` when given (else `champ` as written).
 void modifierChamp(Database &db, const QString &table, const QString &champ, FieldType type, int taille,
                    bool zeroLength, const QString &nouveauNom = {});
-
-// The failure of a number known only by its result (the engine's text when
-// the engine raised it).
-Error erreurDeNumero(Database &db, qint32 numero, const QString &source);
 
 // A data statement run with the engine's default options.
 int executer(Database &db, const QString &sql, const QVariantList &params = {});
