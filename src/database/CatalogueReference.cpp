@@ -34,8 +34,13 @@ QList<TableDef> referenceTables()
                 T("codepostal", 10),
                 T("ville", 50),
                 B("pratiquant"),
-                T("typelicence", 10)},
-               {PK("PrimaryKey", {"nolicence"}), IX("nom", {"nom", "prenom"}), IX("noclub", {"noclub"})});
+                T("typelicence", 10),
+                // Our own: the names without accents and case, kept by the
+                // program for the prefix lookups (database/SearchKeys.h).
+                T("nomrecherche", 100),
+                T("prenomrecherche", 100)},
+               {PK("PrimaryKey", {"nolicence"}), IX("nom", {"nom", "prenom"}), IX("noclub", {"noclub"}),
+                IX("nomrecherche", {"nomrecherche", "prenomrecherche"}), IX("prenomrecherche", {"prenomrecherche"})});
 
     t << table("tClub",
                {T("noclub", 6), T("sigleclub", 10), T("nomclub", 100), T("interregion", 10), T("noligue", 3),

@@ -1,6 +1,7 @@
 #include "reference/AthleteLookup.h"
 
 #include "core/HelpersGrille.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 
@@ -51,12 +52,15 @@ qint32 RechercherAthlete(Database &db, ModeRecherche mode, const QVariant &valeu
             ordre = QStringLiteral(" ORDER BY NoLicence");
             params << nzText(valeur);
             break;
-        case ModeRecherche::NomPrenom:
-            // Compared without regard to case, as the names themselves are.
-            condition = QStringLiteral("(COALESCE(Nom, '') || ' ' || COALESCE(Prenom, '')) = ? COLLATE NOCASE");
-            ordre = QStringLiteral(" ORDER BY (COALESCE(Nom, '') || ' ' || COALESCE(Prenom, '')) COLLATE NOCASE");
-            params << nzText(valeur);
+        case ModeRecherche::NomPrenom: {
+            // The same name whatever its accents and case ("ELODIE" is "Élodie").
+            const QString nomPrenom = QStringLiteral("(COALESCE(Nom, '') || ' ' || COALESCE(Prenom, ''))");
+            const SqlStatement meme = names::sameAs(names::folded(nomPrenom), nzText(valeur));
+            condition = meme.sql;
+            ordre = QStringLiteral(" ORDER BY ") + nomPrenom + names::kCollate;
+            params += meme.params;
             break;
+        }
         case ModeRecherche::NoAthlete:
             condition = QStringLiteral("NoAthlete = ?");
             params << (isNullOrBlank(valeur) ? 0 : static_cast<qint32>(val(nzText(valeur))));

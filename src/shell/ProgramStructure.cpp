@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
+#include "database/SearchKeys.h"
 #include "database/upgrade/VersionCheck.h"
 
 namespace qp
@@ -22,7 +23,12 @@ qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
 {
     UpgradeServices services;
     services.package = &m_package;
-    return mSpecifique::ControlerVersionBdd(ctx, services);
+    const qint32 result = mSpecifique::ControlerVersionBdd(ctx, services);
+    // A usable database: licensees written by another tool since the last
+    // run get their search keys.
+    if (result == -1 && ctx.database.isOpen())
+        schema::refreshLicenseeSearchKeys(ctx.database);
+    return result;
 }
 
 } // namespace qp
