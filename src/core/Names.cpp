@@ -10,12 +10,12 @@ QString folded(QStringView column)
     return QString::fromLatin1(collation::kFoldFunction) + u'(' + column.toString() + u')';
 }
 
-SqlStatement sameAs(QStringView foldedColumn, QStringView value)
+SqlStatement sameAs(QStringView foldedColumn, const QString &value)
 {
     return {foldedColumn.toString() + QStringLiteral(" = ?"), {fold(value)}};
 }
 
-SqlStatement startsWith(QStringView foldedColumn, QStringView typed)
+SqlStatement startsWith(QStringView foldedColumn, const QString &typed)
 {
     // Every text that begins with the key lies between the key and the key
     // followed by the last code point; the comparison is by bytes, so a

@@ -35,10 +35,10 @@ QString folded(QStringView column);
 
 // "<folded> is the same name as `value`" with its bound value; `folded` is
 // folded(column) or a stored key column.
-SqlStatement sameAs(QStringView folded, QStringView value);
+SqlStatement sameAs(QStringView folded, const QString &value);
 // "<folded> begins with the typed text", accents and case aside; wildcard
 // characters in `typed` are plain characters.
-SqlStatement startsWith(QStringView folded, QStringView typed);
+SqlStatement startsWith(QStringView folded, const QString &typed);
 
 // The same order and comparisons in C++ (lists built in memory).
 QString fold(QStringView name);

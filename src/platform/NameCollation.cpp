@@ -59,13 +59,13 @@ struct Special {
     quint8 accent;
 };
 constexpr Special kSpecials[] = {
-    {0x152, "oe", kAccentSpecial},  {0x153, "oe", kAccentSpecial}, {0xC6, "ae", kAccentSpecial},
-    {0xE6, "ae", kAccentSpecial},   {0xDF, "ss", kAccentSpecial},  {0x1E9E, "ss", kAccentSpecial},
-    {0xD8, "o", kAccentSpecial},    {0xF8, "o", kAccentSpecial},   {0x110, "d", kAccentSpecial},
-    {0x111, "d", kAccentSpecial},   {0xD0, "d", kAccentSpecial},   {0xF0, "d", kAccentSpecial},
-    {0x141, "l", kAccentSpecial},   {0x142, "l", kAccentSpecial},  {0xDE, "th", kAccentSpecial},
-    {0xFE, "th", kAccentSpecial},   {0x131, "i", kAccentSpecial},  {0x126, "h", kAccentSpecial},
-    {0x127, "h", kAccentSpecial},   {0x166, "t", kAccentSpecial},  {0x167, "t", kAccentSpecial},
+    {0x152, "oe", kAccentSpecial},    {0x153, "oe", kAccentSpecial},    {0xC6, "ae", kAccentSpecial},
+    {0xE6, "ae", kAccentSpecial},     {0xDF, "ss", kAccentSpecial},     {0x1E9E, "ss", kAccentSpecial},
+    {0xD8, "o", kAccentSpecial},      {0xF8, "o", kAccentSpecial},      {0x110, "d", kAccentSpecial},
+    {0x111, "d", kAccentSpecial},     {0xD0, "d", kAccentSpecial},      {0xF0, "d", kAccentSpecial},
+    {0x141, "l", kAccentSpecial},     {0x142, "l", kAccentSpecial},     {0xDE, "th", kAccentSpecial},
+    {0xFE, "th", kAccentSpecial},     {0x131, "i", kAccentSpecial},     {0x126, "h", kAccentSpecial},
+    {0x127, "h", kAccentSpecial},     {0x166, "t", kAccentSpecial},     {0x167, "t", kAccentSpecial},
     {0x2019, "'", kAccentApostrophe}, {0x2018, "'", kAccentApostrophe}, {0x2BC, "'", kAccentApostrophe},
 };
 
@@ -150,11 +150,14 @@ const std::vector<CharInfo> &table()
     return t;
 }
 
-CharInfo infoOf(char32_t c)
+// The table entry of a character, or its information worked out into
+// `scratch` when it lies beyond the table.
+const CharInfo &infoOf(char32_t c, CharInfo &scratch)
 {
     if (c < kTableSize)
         return table()[c];
-    return computeInfo(c);
+    scratch = computeInfo(c);
+    return scratch;
 }
 
 // Reads one character of UTF-8; a byte that does not start a valid sequence
@@ -208,61 +211,87 @@ void encode(char32_t c, std::string &out)
     }
 }
 
-constexpr std::array<char32_t, 128> kAsciiPrimary = [] {
-    std::array<char32_t, 128> t{};
-    for (char32_t c = 0; c < 128; ++c)
-        t[c] = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+constexpr std::array<unsigned char, 128> kAsciiPrimary = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[c] = static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
     return t;
 }();
+
+constexpr std::array<unsigned char, 128> kAsciiCaseRank = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[c] = (c >= 'A' && c <= 'Z') ? 0 : 1;
+    return t;
+}();
+
+using Bytes = const unsigned char *;
 
 // The primary letters of a text one by one; -1 past the end.
 class PrimaryCursor
 {
 public:
-    explicit PrimaryCursor(std::string_view s)
-        : m_p(reinterpret_cast<const unsigned char *>(s.data())), m_end(m_p + s.size())
-    {
-    }
+    PrimaryCursor(Bytes p, Bytes end) : m_p(p), m_end(end) {}
 
     qint64 next()
     {
-        if (m_pending < m_info.count)
-            return m_info.primary[m_pending++];
+        if (m_pending < m_info->count)
+            return m_info->primary[m_pending++];
         while (m_p < m_end) {
             if (*m_p < 0x80)
                 return kAsciiPrimary[*m_p++];
-            m_info = infoOf(decodeNext(m_p, m_end));
-            if (m_info.count > 0) {
+            m_info = &infoOf(decodeNext(m_p, m_end), m_scratch);
+            if (m_info->count > 0) {
                 m_pending = 1;
-                return m_info.primary[0];
+                return m_info->primary[0];
             }
         }
         return -1;
     }
 
 private:
-    const unsigned char *m_p;
-    const unsigned char *m_end;
-    CharInfo m_info;
+    Bytes m_p;
+    Bytes m_end;
+    CharInfo m_scratch;
+    const CharInfo *m_info = &m_scratch;
     int m_pending = 0;
 };
 
-int sign(qint64 d)
+int comparePrimary(Bytes pa, Bytes ea, Bytes pb, Bytes eb)
 {
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+    // Plain letters, the usual case, without the cursor.
+    while (pa < ea && pb < eb && *pa < 0x80 && *pb < 0x80) {
+        const unsigned char x = kAsciiPrimary[*pa++];
+        const unsigned char y = kAsciiPrimary[*pb++];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    PrimaryCursor ca(pa, ea), cb(pb, eb);
+    for (;;) {
+        const qint64 x = ca.next();
+        const qint64 y = cb.next();
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x < 0)
+            return 0;
+    }
 }
 
 // Accents, then case, character by character.
-int compareAccentsThenCase(std::string_view a, std::string_view b)
+int compareAccentsThenCase(Bytes pa, Bytes ea, Bytes pb, Bytes eb)
 {
-    const auto *pa = reinterpret_cast<const unsigned char *>(a.data());
-    const auto *ea = pa + a.size();
-    const auto *pb = reinterpret_cast<const unsigned char *>(b.data());
-    const auto *eb = pb + b.size();
     int caseDiff = 0;
+    CharInfo sa, sb;
     while (pa < ea && pb < eb) {
-        const CharInfo ia = infoOf(decodeNext(pa, ea));
-        const CharInfo ib = infoOf(decodeNext(pb, eb));
+        if (*pa < 0x80 && *pb < 0x80) {
+            const unsigned char ra = kAsciiCaseRank[*pa++];
+            const unsigned char rb = kAsciiCaseRank[*pb++];
+            if (caseDiff == 0 && ra != rb)
+                caseDiff = ra < rb ? -1 : 1;
+            continue;
+        }
+        const CharInfo &ia = infoOf(decodeNext(pa, ea), sa);
+        const CharInfo &ib = infoOf(decodeNext(pb, eb), sb);
         if (ia.accent != ib.accent)
             return ia.accent < ib.accent ? -1 : 1;
         if (caseDiff == 0 && ia.caseRank != ib.caseRank)
@@ -299,28 +328,35 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
 
 int compare(std::string_view a, std::string_view b)
 {
-    if (a == b)
+    // A common beginning weighs the same at every level: start after it, at
+    // the start of a character.
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size())
         return 0;
-    PrimaryCursor ca(a), cb(b);
-    for (;;) {
-        const qint64 x = ca.next();
-        const qint64 y = cb.next();
-        if (x != y)
-            return sign(x - y);
-        if (x < 0)
-            break;
-    }
-    if (const int c = compareAccentsThenCase(a, b))
+    const std::string_view longer = a.size() > i ? a : b;
+    while (i > 0 && (static_cast<unsigned char>(longer[i]) & 0xC0) == 0x80)
+        --i;
+    const auto *pa = reinterpret_cast<Bytes>(a.data()) + i;
+    const auto *ea = reinterpret_cast<Bytes>(a.data()) + a.size();
+    const auto *pb = reinterpret_cast<Bytes>(b.data()) + i;
+    const auto *eb = reinterpret_cast<Bytes>(b.data()) + b.size();
+    if (const int c = comparePrimary(pa, ea, pb, eb))
         return c;
-    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (const int c = compareAccentsThenCase(pa, ea, pb, eb))
+        return c;
+    const int c = std::memcmp(pa, pb, std::min(ea - pa, eb - pb));
     if (c != 0)
         return c;
-    return a.size() < b.size() ? -1 : 1;
+    return (ea - pa) < (eb - pb) ? -1 : 1;
 }
 
 void fold(std::string_view text, std::string &out)
 {
-    PrimaryCursor cursor(text);
+    const auto *p = reinterpret_cast<Bytes>(text.data());
+    PrimaryCursor cursor(p, p + text.size());
     for (qint64 c = cursor.next(); c >= 0; c = cursor.next())
         encode(static_cast<char32_t>(c), out);
 }

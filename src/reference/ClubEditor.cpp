@@ -68,8 +68,8 @@ QList<RefNommee> ClubEditor::clubsMaitres(const QString &noLigue) const
 
 QList<RefNommee> ClubEditor::clubs() const
 {
-    return refs(m_db, QStringLiteral("SELECT NoClub, NomClub FROM tClub ORDER BY NomClub%1, NoClub").arg(names::kCollate),
-                {});
+    return refs(
+        m_db, QStringLiteral("SELECT NoClub, NomClub FROM tClub ORDER BY NomClub%1, NoClub").arg(names::kCollate), {});
 }
 
 std::optional<ClubFiche> ClubEditor::fiche(const QString &noClub) const
