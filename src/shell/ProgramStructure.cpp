@@ -1,6 +1,6 @@
 #include "shell/ProgramStructure.h"
 
-#include "core/AppContext.h"
+#include "core/Session.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/SearchKeys.h"
@@ -19,15 +19,15 @@ QString ProgramStructure::versionStructure(Database &db)
     return schema::structureVersion(db).value_or(QString());
 }
 
-qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
+qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
     UpgradeServices services;
     services.package = &m_package;
-    const qint32 result = mSpecifique::ControlerVersionBdd(ctx, services);
+    const qint32 result = mSpecifique::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
     // A usable database: licensees written by another tool since the last
     // run get their search keys.
-    if (result == -1 && ctx.database.isOpen())
-        schema::refreshLicenseeSearchKeys(ctx.database);
+    if (result == -1 && session.database.isOpen())
+        schema::refreshLicenseeSearchKeys(session.database);
     return result;
 }
 
