@@ -24,8 +24,12 @@ qint32 RechercherAthleteCompetition(const QString &nom, const QString &prenom, c
         if (v.isValid())
             return v.toInt();
     }
-    QString sql = base + QStringLiteral("Nom = ? AND Prenom = ? AND Categorie = ? AND Sexe = ?");
-    params << nom << prenom << categorie << sexe;
+    // The same person whatever the accents and case of the names.
+    const SqlStatement memeNom = names::sameAs(names::folded(u"Nom"), nom);
+    const SqlStatement memePrenom = names::sameAs(names::folded(u"Prenom"), prenom);
+    QString sql = base + memeNom.sql + QStringLiteral(" AND ") + memePrenom.sql +
+                  QStringLiteral(" AND Categorie = ? AND Sexe = ?");
+    params << memeNom.params << memePrenom.params << categorie << sexe;
     if (!noClub.isNull() && noClub.isValid()) {
         sql += QStringLiteral(" AND NoClub = ?");
         params << nzText(noClub);

@@ -1,6 +1,7 @@
 #include "core/Names.h"
 #include "platform/Database.h"
 #include "platform/NameCollation.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,11 +39,7 @@ struct NamesTable {
     }
     QStringList column(const QString &sql, const QVariantList &params = {})
     {
-        QStringList out;
-        QSqlQuery q = db.query(sql, params);
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
+        return test::firstColumn(db, sql, params);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "database/NewDatabase.h"
 #include "database/SearchKeys.h"
 #include "platform/Database.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,27 +10,20 @@
 #include <QTest>
 
 using namespace qp;
+using qp::test::firstColumn;
 
 namespace
 {
-
-QStringList column(Database &db, const QString &sql, const QVariantList &params = {})
-{
-    QStringList out;
-    QSqlQuery q = db.query(sql, params);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
 
 // The typing help's lookup of licensees by the beginning of their name.
 QStringList licenseesStartingWith(Database &db, const QString &typed)
 {
     const SqlStatement c = names::startsWith(u"nomrecherche", typed);
-    return column(db,
-                  QStringLiteral("SELECT nom FROM tLicencie WHERE %1 ORDER BY nomrecherche, prenomrecherche, nom%2")
-                      .arg(c.sql, names::kCollate),
-                  c.params);
+    return firstColumn(
+        db,
+        QStringLiteral("SELECT nom FROM tLicencie WHERE %1 ORDER BY nomrecherche, prenomrecherche, nom%2")
+            .arg(c.sql, names::kCollate),
+        c.params);
 }
 
 } // namespace
@@ -65,8 +59,8 @@ void TestSearchKeys::init()
 void TestSearchKeys::keysFollowTheNames()
 {
     QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 5);
-    QCOMPARE(column(m_db, "SELECT COALESCE(nomrecherche, '-') || ' ' || COALESCE(prenomrecherche, '-') FROM "
-                          "tLicencie ORDER BY nolicence"),
+    QCOMPARE(firstColumn(m_db, "SELECT COALESCE(nomrecherche, '-') || ' ' || COALESCE(prenomrecherche, '-') FROM "
+                               "tLicencie ORDER BY nolicence"),
              (QStringList{"emile zola", "emma eve", "durand elodie", "oeillet -", "- paul"}));
     QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 0);
 
@@ -133,7 +127,7 @@ void TestSearchKeys::sqliteToolReadsAndWrites()
     QCOMPARE(out.split('\n', Qt::SkipEmptyParts), (QStringList{"eric", "Zoé", "Émile", "ok"}));
 
     m_db.open(m_path);
-    QCOMPARE(column(m_db, QStringLiteral("SELECT nom FROM tAthlete ORDER BY nom") + names::kCollate),
+    QCOMPARE(firstColumn(m_db, QStringLiteral("SELECT nom FROM tAthlete ORDER BY nom") + names::kCollate),
              (QStringList{"Émile", "eric", "Ève", "Zoé"}));
     QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 2);
     QCOMPARE(licenseesStartingWith(m_db, "er"), QStringList{"Éric"});

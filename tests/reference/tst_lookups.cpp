@@ -59,6 +59,9 @@ void TestLookups::athleteOfACompetition_data()
                                 << "y" << QVariant("L4") << QVariant() << QVariant() << 1 << 4;
     QTest::newRow("licence elsewhere: by name") << "o'neil"
                                                 << "JEAN" << QVariant("L3") << QVariant() << QVariant() << 1 << 1;
+    QTest::newRow("licence elsewhere: by name, accents aside")
+        << "O’NÉIL"
+        << "Jéan" << QVariant("L3") << QVariant() << QVariant() << 1 << 1;
     QTest::newRow("birth narrows") << "O'Neil"
                                    << "Jean" << QVariant() << QVariant("1992") << QVariant() << 1 << 4;
     QTest::newRow("club narrows") << "O'Neil"
