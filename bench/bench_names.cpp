@@ -76,7 +76,7 @@ struct Fixture {
     Fixture()
     {
         const QString path = dir.filePath("Vindar.db");
-        qp::createDatabase(path);
+        qp::schema::createDatabase(path);
         db.open(path);
         std::mt19937 rng(7);
         const QStringList noms = makeNames(rng, kLicensees, true);

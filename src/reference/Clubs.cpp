@@ -9,7 +9,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 bool aClubMaitre(const QVariant &noClubMaitre)
@@ -28,9 +28,6 @@ QString sqlAvecClubMaitre(const QString &alias)
     const QString col = alias.isEmpty() ? QStringLiteral("NoClubMaitre") : alias + QStringLiteral(".NoClubMaitre");
     return QStringLiteral("COALESCE(TRIM(%1), '') <> ''").arg(col);
 }
-
-namespace mCommun
-{
 
 namespace
 {
@@ -86,7 +83,7 @@ qint32 MajLibelleClubMaitre(Database &db, Interaction &ui)
         t.commit();
         return -1;
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return e.number();
     }
 }
@@ -246,5 +243,4 @@ void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNum
     });
 }
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

@@ -49,7 +49,7 @@ void TestSearchKeys::init()
 {
     m_db.close();
     m_path = m_dir.filePath(QStringLiteral("%1.db").arg(QTest::currentTestFunction()));
-    createDatabase(m_path);
+    schema::createDatabase(m_path);
     m_db.open(m_path);
     // As an import writes them: names only.
     m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('1', 'Émile', 'ZOLA'), ('2', 'EMMA', 'Ève'), "
