@@ -1,5 +1,6 @@
 #include "reference/Clubs.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "reference/FillerSteps.h"
@@ -179,7 +180,8 @@ PickList RemplirListeClub(Database &db, const OptionsListeClub &options, PickLis
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("NoClub"));
         params << likePrefix(options.prefixeNoClub);
     }
-    sql += options.avecNoms ? QStringLiteral(" ORDER BY NomClub, NoClub") : QStringLiteral(" ORDER BY NoClub");
+    sql += options.avecNoms ? QStringLiteral(" ORDER BY NomClub") + names::kCollate + QStringLiteral(", NoClub")
+                            : QStringLiteral(" ORDER BY NoClub");
     QSqlQuery q = db.query(sql, params);
     return remplir(kind, q, options.choixVide, [&options](const QSqlQuery &r) {
         QString t;

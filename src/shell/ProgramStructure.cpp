@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
+#include "database/SearchKeys.h"
 #include "database/upgrade/VersionCheck.h"
 
 namespace qp::shell
@@ -22,7 +23,12 @@ bool ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
     upgrade::UpgradeServices services;
     services.package = &m_package;
-    return upgrade::ControlerVersionBdd(session, ui, services);
+    const bool utilisable = upgrade::ControlerVersionBdd(session, ui, services);
+    // A usable database: licensees written by another tool since the last
+    // run get their search keys.
+    if (utilisable && session.database.isOpen())
+        schema::refreshLicenseeSearchKeys(session.database);
+    return utilisable;
 }
 
 } // namespace qp::shell

@@ -2,6 +2,7 @@
 #include "database/SchemaReader.h"
 #include "database/upgrade/PatchBDD.h"
 #include "platform/Database.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/Failures.h"
 
 #include <QTemporaryDir>
@@ -43,13 +44,7 @@ struct Fixture {
     }
 
     // One column as texts, Null shown as "<null>".
-    QStringList column(const QString &sql)
-    {
-        QStringList out;
-        for (const QVariantMap &r : db.rows(sql))
-            out << (r.first().isNull() ? QStringLiteral("<null>") : r.first().toString());
-        return out;
-    }
+    QStringList column(const QString &sql) { return test::firstColumn(db, sql); }
 };
 
 } // namespace
