@@ -73,14 +73,13 @@ std::optional<int> IndexItemPremiersCaracteres(const QStringList &items, const Q
     return std::nullopt;
 }
 
-std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe,
-                                             qint32 noCompetition)
+std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const EquipeCherchee &equipe)
 {
     QString sql = QStringLiteral("SELECT NoLigue, NoDept FROM tEquipe WHERE NoCompetition = ? AND NomEquipe = ?");
-    QVariantList params{noCompetition, nomEquipe};
-    if (isNumeric(indiceEquipe)) {
+    QVariantList params{equipe.noCompetition, equipe.nomEquipe};
+    if (isNumeric(equipe.indiceEquipe)) {
         sql += QStringLiteral(" AND IndiceEquipe = ?");
-        params << *toNumber(nzText(indiceEquipe));
+        params << *toNumber(nzText(equipe.indiceEquipe));
     }
     sql += QStringLiteral(" ORDER BY NoEquipe");
     QSqlQuery q = db.query(sql, params);

@@ -43,10 +43,10 @@ SeasonCalendar calendrierSaison(const StartupSettings &copies)
     return c;
 }
 
-std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance,
-                                          const QDate &reference, const QString &sexe,
+std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance, const QString &sexe,
                                           const OptionsCategorieCalcul &options)
 {
+    const QDate &reference = options.reference;
     if (naissance.trimmed().isEmpty())
         return std::nullopt;
     try {
@@ -184,8 +184,9 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
                     continue;
                 reference = debut.toDate();
             }
+            options.reference = reference;
             const std::optional<QString> categorie =
-                GetCategorieCalcul(db, ui, naissance.toString(), reference, sexe.toString(), options);
+                GetCategorieCalcul(db, ui, naissance.toString(), sexe.toString(), options);
             db.exec(QStringLiteral("UPDATE %1 SET Categorie = ? WHERE %2 = ?").arg(nomTable, cle),
                     {categorie ? QVariant(*categorie) : QVariant(), numero});
         }

@@ -29,6 +29,7 @@ SeasonCalendar calendrierSaison(const StartupSettings &copies);
 
 // How the category of a birth text is computed.
 struct OptionsCategorieCalcul {
+    QDate reference; // the date the age is taken at: the competition's start
     SeasonCalendar calendrier;
     QDate aujourdhui;                    // the clock's date: a date typed without its year is of its year
     bool nonOfficielPrioritaire = false; // non-official categories before the official ones
@@ -39,13 +40,12 @@ struct OptionsCategorieCalcul {
 // The entry points through which the program reaches the reference services
 // with its working database, settings and messages.
 
-// The age category at `reference` of a typed birth date or year, or nothing
-// ("" gives nothing at once): veteran mode with `vx`, else master mode with
-// `mx` (then plain categories when no master one matches). An unreadable
-// birth text or a failure shows the error dialog ("GetCategorieCalcul",
-// comment 1163) and gives nothing.
-std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance,
-                                          const QDate &reference, const QString &sexe,
+// The age category of a typed birth date or year, or nothing ("" gives
+// nothing at once): veteran mode with `vx`, else master mode with `mx` (then
+// plain categories when no master one matches). An unreadable birth text or
+// a failure shows the error dialog ("GetCategorieCalcul", comment 1163) and
+// gives nothing.
+std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance, const QString &sexe,
                                           const OptionsCategorieCalcul &options);
 
 // The club-maître option in force: the setting while the qualifiables window

@@ -93,10 +93,9 @@ QTreeWidgetItem *getNodeRacine(QTreeWidgetItem *item)
     return item;
 }
 
-void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe, qint32 noCompetition,
-                       QComboBox *ligue, QComboBox *departement)
+void afficherLigueDept(Database &db, const EquipeCherchee &cherchee, QComboBox *ligue, QComboBox *departement)
 {
-    const auto equipe = LireLigueDeptEquipe(db, nomEquipe, indiceEquipe, noCompetition);
+    const auto equipe = LireLigueDeptEquipe(db, cherchee);
     if (!equipe)
         return;
     // A team without league selects the blank item, if any, never a league.

@@ -102,9 +102,9 @@ void TestSchemaChange::licenceNumberBecomesTextKeepingKeyOrderAndRelation()
 {
     Fixture f;
     const auto pk = schema::findIndexByFields(f.db, "tLicencie", "+nolicence");
-    upgrade::ModifierChamp(f.db, "nolicence", "tLicencie", {.type = 10, .taille = 10, .index = pk});
+    upgrade::ModifierChamp(f.db, "nolicence", "tLicencie", {.type = schema::FieldType(10), .taille = 10, .index = pk});
     const auto idx = schema::findIndexByFields(f.db, "tAthlete", "+nolicence");
-    upgrade::ModifierChamp(f.db, "nolicence", "tAthlete", {.type = 10, .taille = 10, .index = idx});
+    upgrade::ModifierChamp(f.db, "nolicence", "tAthlete", {.type = schema::FieldType(10), .taille = 10, .index = idx});
 
     const TableDef lic = readTable(f.db, "tLicencie");
     QCOMPARE(lic.fieldNames(), QStringList({"nolicence", "nom", "prenom", "datenaissance"}));
@@ -128,7 +128,8 @@ void TestSchemaChange::licenceNumberBecomesTextKeepingKeyOrderAndRelation()
 void TestSchemaChange::textWithoutSizeGetsDefaultSize()
 {
     Fixture f;
-    upgrade::ModifierChamp(f.db, "anneenaissance", "tAthlete", {.type = 10, .texteVideAutorise = true});
+    upgrade::ModifierChamp(f.db, "anneenaissance", "tAthlete",
+                           {.type = schema::FieldType(10), .texteVideAutorise = true});
     const FieldDef *fd = readTable(f.db, "tAthlete").field("anneenaissance");
     QCOMPARE(fd->type, FieldType::Text);
     QCOMPARE(fd->size, kDefaultTextSize);
@@ -143,8 +144,9 @@ void TestSchemaChange::textWithoutSizeGetsDefaultSize()
 void TestSchemaChange::renamedFieldKeepsValues()
 {
     Fixture f;
-    upgrade::ModifierChamp(f.db, "nomPrenom", "tAthlete",
-                           {.type = 10, .taille = 20, .texteVideAutorise = true, .nouveauNom = "NOM"});
+    upgrade::ModifierChamp(
+        f.db, "nomPrenom", "tAthlete",
+        {.type = schema::FieldType(10), .taille = 20, .texteVideAutorise = true, .nouveauNom = "NOM"});
     const TableDef t = readTable(f.db, "tAthlete");
     QCOMPARE(t.fieldNames(), QStringList({"noathlete", "nolicence", "NOM", "anneenaissance"}));
     QVERIFY(!t.hasField("nomPrenom") && !t.hasField("champamodifier"));
@@ -152,19 +154,21 @@ void TestSchemaChange::renamedFieldKeepsValues()
     QCOMPARE(f.column("SELECT nom FROM tAthlete ORDER BY noathlete"),
              QStringList({"DUPONT Jean", "MARTIN Léa", "SANS Licence"}));
     // A name already used by another field is refused.
+    QCOMPARE(
+        test::numeroErreur([&] {
+            upgrade::ModifierChamp(
+                f.db, "NOM", "tAthlete",
+                {.type = schema::FieldType(10), .taille = 20, .texteVideAutorise = true, .nouveauNom = "nolicence"});
+        }),
+        kErrFieldExists);
     QCOMPARE(test::numeroErreur([&] {
-                 upgrade::ModifierChamp(
-                     f.db, "NOM", "tAthlete",
-                     {.type = 10, .taille = 20, .texteVideAutorise = true, .nouveauNom = "nolicence"});
-             }),
-             kErrFieldExists);
-    QCOMPARE(test::numeroErreur([&] {
-                 upgrade::ModifierChamp(f.db, "nom", "tAthlete", {.type = 99, .taille = 20, .texteVideAutorise = true});
+                 upgrade::ModifierChamp(f.db, "nom", "tAthlete",
+                                        {.type = schema::FieldType(99), .taille = 20, .texteVideAutorise = true});
              }),
              kErrInvalidType);
     QCOMPARE(test::numeroErreur([&] {
                  upgrade::ModifierChamp(f.db, "absent", "tAthlete",
-                                        {.type = 10, .taille = 20, .texteVideAutorise = true});
+                                        {.type = schema::FieldType(10), .taille = 20, .texteVideAutorise = true});
              }),
              kErrNoSuchTable);
 }
@@ -174,7 +178,8 @@ void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
     Fixture f;
     f.db.exec("UPDATE tAthlete SET nomPrenom = '12' WHERE noathlete = 1");
     // "MARTIN Léa" is no number: the change fails and nothing is lost.
-    QCOMPARE(test::numeroErreur([&] { upgrade::ModifierChamp(f.db, "nomPrenom", "tAthlete", {.type = 4}); }),
+    QCOMPARE(test::numeroErreur(
+                 [&] { upgrade::ModifierChamp(f.db, "nomPrenom", "tAthlete", {.type = schema::FieldType(4)}); }),
              kErrConversion);
     const TableDef t = readTable(f.db, "tAthlete");
     QCOMPARE(t.field("nomPrenom")->type, FieldType::Text);
@@ -183,7 +188,8 @@ void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
     QCOMPARE(f.db.transactionDepth(), 0);
     QVERIFY(foreignKeysEnabled(f.db));
     // A number too large for the 16-bit type is no loss either.
-    QCOMPARE(test::numeroErreur([&] { upgrade::ModifierChamp(f.db, "nolicence", "tAthlete", {.type = 3}); }),
+    QCOMPARE(test::numeroErreur(
+                 [&] { upgrade::ModifierChamp(f.db, "nolicence", "tAthlete", {.type = schema::FieldType(3)}); }),
              kErrConversion);
     QCOMPARE(f.db.scalar("SELECT nolicence FROM tAthlete WHERE noathlete = 1").toInt(), 123456);
 }
@@ -224,7 +230,8 @@ void TestSchemaChange::conversions()
     db.exec("INSERT INTO t (v) VALUES (NULL)");
     db.exec("UPDATE t SET v = ?", {stored});
     upgrade::ModifierChamp(
-        db, "v", "t", {.type = qint16(typeCode), .taille = qint16(typeCode == 10 ? 20 : 0), .texteVideAutorise = true});
+        db, "v", "t",
+        {.type = schema::FieldType(typeCode), .taille = typeCode == 10 ? 20 : 0, .texteVideAutorise = true});
     QCOMPARE(db.scalar("SELECT typeof(v) FROM t").toString(), expectedType);
     const QVariant v = db.scalar("SELECT v FROM t");
     if (!expected.isValid())
@@ -243,8 +250,9 @@ void TestSchemaChange::typedColumnsConvertLikeTheEngine()
                       FieldDef::of("place", FieldType::Long)},
                      {IndexDef{"no", {"no"}, true, true}}});
     db.exec("INSERT INTO tResultatEquipe (placecumuln, place) VALUES (12.0, 3), (99999999, 9999991), (1.5, NULL)");
-    upgrade::ModifierChamp(db, "placecumuln", "tResultatEquipe", {.type = 10, .taille = 12, .texteVideAutorise = true});
-    upgrade::ModifierChamp(db, "place", "tResultatEquipe", {.type = 7});
+    upgrade::ModifierChamp(db, "placecumuln", "tResultatEquipe",
+                           {.type = schema::FieldType(10), .taille = 12, .texteVideAutorise = true});
+    upgrade::ModifierChamp(db, "place", "tResultatEquipe", {.type = schema::FieldType(7)});
     QStringList got;
     for (const QVariantMap &r : db.rows("SELECT typeof(placecumuln) AS a, placecumuln AS b, typeof(place) AS c FROM "
                                         "tResultatEquipe ORDER BY no"))
@@ -414,7 +422,7 @@ void TestSchemaChange::insideTransactionNeedsForeignKeysOff()
         ForeignKeysOff off(f.db);
         Transaction t(f.db);
         setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom", "datenaissance"});
-        upgrade::ModifierChamp(f.db, "nolicence", "tLicencie", {.type = 10, .taille = 10});
+        upgrade::ModifierChamp(f.db, "nolicence", "tLicencie", {.type = schema::FieldType(10), .taille = 10});
         QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete").toInt(), 3);
         // Rolled back with the transaction, as an upgrade that fails later.
     }

@@ -268,17 +268,17 @@ void TestLayoutWidgets::leagueAndDepartmentOfATeam()
     ligue.addItems({"ARA - Auvergne", "PCA - Provence"});
     QComboBox dept;
     dept.setEditable(true);
-    shell::afficherLigueDept(db, "s'team \"1\"", QVariant(), 7, &ligue, &dept);
+    shell::afficherLigueDept(db, {"s'team \"1\"", QVariant(), 7}, &ligue, &dept);
     QCOMPARE(ligue.currentIndex(), 1);
     QCOMPARE(dept.currentText(), QString("013"));
 
     ligue.setCurrentIndex(0);
-    shell::afficherLigueDept(db, "Absente", QVariant(), 7, &ligue, &dept);
+    shell::afficherLigueDept(db, {"Absente", QVariant(), 7}, &ligue, &dept);
     QCOMPARE(ligue.currentIndex(), 0);
 
     // A team without league shows no league, not the first one.
     db.exec("INSERT INTO tEquipe VALUES (2, 7, 'Sans ligue', NULL, NULL, '084')");
-    shell::afficherLigueDept(db, "Sans ligue", QVariant(), 7, &ligue, &dept);
+    shell::afficherLigueDept(db, {"Sans ligue", QVariant(), 7}, &ligue, &dept);
     QCOMPARE(ligue.currentIndex(), -1);
     QCOMPARE(dept.currentText(), QString("084"));
 }

@@ -137,7 +137,7 @@ void TestRecordLabels::recordLabels()
 {
     QFETCH(QStringList, args);
     const QString label =
-        records::GetLibelleRecord("999", args[0], args[1], args[2], args[3], args[4], args[5], args[6]);
+        records::GetLibelleRecord({"999", args[0], args[1], args[2], args[3], args[4], args[5], args[6]});
     QTEST(label, "label");
     QVERIFY(label.size() <= 60);
 }
@@ -215,13 +215,13 @@ void TestRecordLabels::eventRecordKindAndQuery()
     QCOMPARE(records::GetTypeRecordEpreuve(m_db, "2'1"), QString(""));
     QCOMPARE(records::GetTypeRecordEpreuve(m_db, "999"), QString(""));
 
-    SqlStatement s = records::GetRequeteRecordEpreuve("2'1", "SE", "M", "R", "P'A", "013");
+    SqlStatement s = records::GetRequeteRecordEpreuve({"2'1", "SE", "M", "R", "P'A", "013"});
     QCOMPARE(s.sql, QString("SELECT * FROM tRecord WHERE CodeAppel = ? AND Categorie = ? AND Sexe = ? AND Record = ?"
                             " AND Rattachement = ? ORDER BY Chrono"));
     QCOMPARE(s.params, (QVariantList{"2'1", "SE", "M", "R", "P'A"}));
-    s = records::GetRequeteRecordEpreuve("110", "SE", "M", "D", "PCA", "013");
+    s = records::GetRequeteRecordEpreuve({"110", "SE", "M", "D", "PCA", "013"});
     QCOMPARE(s.params.last(), QVariant("013"));
-    s = records::GetRequeteRecordEpreuve("110", "SE", "M", "N", "PCA", "013");
+    s = records::GetRequeteRecordEpreuve({"110", "SE", "M", "N", "PCA", "013"});
     QCOMPARE(s.params.size(), 4);
     QVERIFY(!s.sql.contains("Rattachement"));
 }

@@ -23,11 +23,12 @@ QDate d(const char *text)
 std::optional<QString> categorieCalculee(Fixture &f, const QString &naissance, const QDate &reference, bool vx, bool mx)
 {
     OptionsCategorieCalcul options;
+    options.reference = reference;
     options.calendrier = calendrierSaison(f.ctx.settings.startup);
     options.aujourdhui = QDate(2025, 3, 10);
     options.vx = vx;
     options.mx = mx;
-    return reference::GetCategorieCalcul(f.db, f.ui, naissance, reference, "M", options);
+    return reference::GetCategorieCalcul(f.db, f.ui, naissance, "M", options);
 }
 SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 {

@@ -10,9 +10,8 @@ namespace qp::upgrade
 
 void ModifierChamp(Database &db, const QString &field, const QString &table, const NouveauChamp &nouveau)
 {
-    const auto fieldType = schema::fieldTypeFromCode(nouveau.type);
-    if (!fieldType)
-        throw Error(schema::kErrInvalidType, QStringLiteral("Type de champ non valide (%1).").arg(nouveau.type),
+    if (!schema::fieldTypeFromCode(int(nouveau.type)))
+        throw Error(schema::kErrInvalidType, QStringLiteral("Type de champ non valide (%1).").arg(int(nouveau.type)),
                     QStringLiteral("ModifierChamp"));
     if (nouveau.index) {
         // The index to re-make must be one of the table's: it follows the field.
@@ -22,7 +21,7 @@ void ModifierChamp(Database &db, const QString &field, const QString &table, con
                         QStringLiteral("L'index %1 de la table %2 n'existe pas.").arg(nouveau.index->name, table),
                         QStringLiteral("ModifierChamp"));
     }
-    modifierChamp(db, table, field, *fieldType, nouveau.taille, nouveau.texteVideAutorise, nouveau.nouveauNom);
+    modifierChamp(db, table, field, nouveau);
 }
 
 } // namespace qp::upgrade

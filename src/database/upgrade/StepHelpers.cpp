@@ -127,12 +127,6 @@ schema::IndexDef indexPrimaire(const QString &nom, const QStringList &champs)
     return schema::IndexDef{.name = nom, .fields = champs, .primary = true, .unique = true};
 }
 
-schema::RelationDef relation(const QString &nom, const QString &table, const QString &champ,
-                             const QString &tableEtrangere, const QString &champEtranger, int attributs)
-{
-    return schema::RelationDef{nom, table, champ, tableEtrangere, champEtranger, attributs};
-}
-
 void ajouterFin(Database &db, const QString &table, const FieldDef &f)
 {
     schema::addField(db, table, f);
@@ -148,11 +142,13 @@ void ordonner(Database &db, const QString &table, const QStringList &ordre)
     schema::setFieldOrder(db, table, ordre);
 }
 
-void modifierChamp(Database &db, const QString &table, const QString &nomChamp, FieldType type, int taille,
-                   bool zeroLength, const QString &nouveauNom)
+void modifierChamp(Database &db, const QString &table, const QString &nomChamp, const NouveauChamp &nouveau)
 {
+    const FieldType type = nouveau.type;
+    const int taille = nouveau.taille;
+    const bool zeroLength = nouveau.texteVideAutorise;
     FieldDef f;
-    f.name = nouveauNom.isEmpty() ? nomChamp : nouveauNom;
+    f.name = nouveau.nouveauNom.isEmpty() ? nomChamp : nouveau.nouveauNom;
     f.type = type;
     // Without a size a Text field takes the default size and refuses the empty text.
     if (type == FieldType::Text) {
@@ -186,12 +182,11 @@ void insererEnregistrement(Database &db, const QString &table, const QStringList
     db.exec(insertion(QStringLiteral("INSERT"), table, champs), valeurs);
 }
 
-int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien, const QVariant &nouveau,
-           const QStringList &autresChamps, const QVariantList &autresValeurs)
+int majCle(Database &db, const QString &table, const ChangementCle &c)
 {
     // Data statements leave the relations as they are: read them once.
-    return majCleProfondeur(db, relationsImposees(db), table, champCle, ancien, nouveau, autresChamps, autresValeurs,
-                            0);
+    return majCleProfondeur(db, relationsImposees(db), table, c.champ, c.ancien, c.nouveau, c.autresChamps,
+                            c.autresValeurs, 0);
 }
 
 int supprimer(Database &db, const QString &table, const QString &condition, const QVariantList &params)

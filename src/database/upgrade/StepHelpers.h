@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 // Small building blocks of the upgrade steps: field definitions named as the
 // steps create them, placements, and data statements that behave as the
@@ -28,10 +29,6 @@ FieldDef texte(const QString &nom, int taille, bool zeroLength);
 FieldDef compteur(const QString &nom);
 // A table's primary index.
 schema::IndexDef indexPrimaire(const QString &nom, const QStringList &champs);
-// A relation: the primary table's field and the dependent table's field.
-schema::RelationDef relation(const QString &nom, const QString &table, const QString &champ,
-                             const QString &tableEtrangere, const QString &champEtranger,
-                             int attributs = schema::kRelationCascade);
 
 // Adds a field at the end of the table's field order.
 void ajouterFin(Database &db, const QString &table, const FieldDef &f);
@@ -39,10 +36,21 @@ void ajouterFin(Database &db, const QString &table, const FieldDef &f);
 void ajouterApres(Database &db, const QString &table, const FieldDef &f, const QString &apres);
 // Sets the order of every field of the table.
 void ordonner(Database &db, const QString &table, const QStringList &ordre);
+// The field that replaces another.
+struct NouveauChamp {
+    FieldType type = FieldType::Text;
+    // 0 sets no size (Text gets the default size and refuses the empty text);
+    // otherwise Text takes this size and `texteVideAutorise`.
+    int taille = 0;
+    bool texteVideAutorise = false;
+    QString nouveauNom; // empty: the field keeps its name as written
+    // An index of the table to re-make (kept with its name and flags); it
+    // follows the field in any case, this only checks that it is there.
+    std::optional<schema::IndexDef> index;
+};
 // Re-creates a field with a new type, size and zero-length flag at its place,
-// values kept, under `nouveauNom` when given (else `champ` as written).
-void modifierChamp(Database &db, const QString &table, const QString &champ, FieldType type, int taille,
-                   bool zeroLength, const QString &nouveauNom = {});
+// values kept.
+void modifierChamp(Database &db, const QString &table, const QString &champ, const NouveauChamp &nouveau);
 
 // A data statement run with the engine's default options.
 int executer(Database &db, const QString &sql, const QVariantList &params = {});
@@ -52,12 +60,19 @@ bool insererSiPossible(Database &db, const QString &table, const QStringList &ch
 // Inserts one row as a recordset does: a row that a key or an enforced
 // relation refuses fails with the engine's error.
 void insererEnregistrement(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs);
-// Changes the key `champCle` of the rows where it equals `ancien` (with
-// further "col = ?" assignments), skipping a row that a key refuses, and
-// carries the new key value into the rows of dependent tables along the
-// relations that cascade updates. Returns the number of rows changed.
-int majCle(Database &db, const QString &table, const QString &champCle, const QVariant &ancien, const QVariant &nouveau,
-           const QStringList &autresChamps = {}, const QVariantList &autresValeurs = {});
+// A key value that changes, with further "col = ?" assignments.
+struct ChangementCle {
+    QString champ;
+    QVariant ancien;
+    QVariant nouveau;
+    QStringList autresChamps;
+    QVariantList autresValeurs;
+};
+// Changes the key of the rows where it holds the old value, skipping a row
+// that a key refuses, and carries the new key value into the rows of
+// dependent tables along the relations that cascade updates. Returns the
+// number of rows changed.
+int majCle(Database &db, const QString &table, const ChangementCle &changement);
 // Deletes the rows of `table` matching `condition` (SQL with bound
 // parameters), and first their dependent rows along the relations that
 // cascade deletes. Returns the number of rows of `table` deleted.

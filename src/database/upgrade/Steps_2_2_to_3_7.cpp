@@ -171,10 +171,10 @@ void MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat, 
                 texte(QStringLiteral("librecord"), 60, true)};
     t.indexes = {indexPrimaire(QStringLiteral("norecordathlete"), {QStringLiteral("norecordathlete")})};
     schema::createTable(db, t,
-                        {relation(QStringLiteral("RecRes1"), tableResultat, cleResultat,
-                                  QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat1")),
-                         relation(QStringLiteral("RecRes2"), tableEngagement, cleEngagement,
-                                  QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat2"))});
+                        {schema::RelationDef{QStringLiteral("RecRes1"), tableResultat, cleResultat,
+                                             QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat1")},
+                         schema::RelationDef{QStringLiteral("RecRes2"), tableEngagement, cleEngagement,
+                                             QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat2")}});
 }
 
 // --- Step 3.3 -----------------------------------------------------------------
@@ -192,13 +192,13 @@ void MajStructure_3_3_Podium(Database &db, const QString &tableResultat, const Q
                 texte(QStringLiteral("rattachement"), 3, true), booleen(QStringLiteral("statutvalid")),
                 texte(QStringLiteral("libpodium"), 60, true)};
     t.indexes = {indexPrimaire(QStringLiteral("nopodium"), {QStringLiteral("nopodium")})};
-    QList<RelationDef> relations = {relation(QStringLiteral("PodRes1"), tableResultat, cleResultat,
-                                             QStringLiteral("tPodium"), QStringLiteral("noresultat1")),
-                                    relation(QStringLiteral("PodRes2"), tableEngagement, cleEngagement,
-                                             QStringLiteral("tPodium"), QStringLiteral("noresultat2"))};
+    QList<RelationDef> relations = {schema::RelationDef{QStringLiteral("PodRes1"), tableResultat, cleResultat,
+                                                        QStringLiteral("tPodium"), QStringLiteral("noresultat1")},
+                                    schema::RelationDef{QStringLiteral("PodRes2"), tableEngagement, cleEngagement,
+                                                        QStringLiteral("tPodium"), QStringLiteral("noresultat2")}};
     if (!tableResultatEquipe.isEmpty())
-        relations << relation(QStringLiteral("PodRes3"), tableResultatEquipe, cleResultatEquipe,
-                              QStringLiteral("tPodium"), QStringLiteral("noresultat3"));
+        relations << schema::RelationDef{QStringLiteral("PodRes3"), tableResultatEquipe, cleResultatEquipe,
+                                         QStringLiteral("tPodium"), QStringLiteral("noresultat3")};
     schema::createTable(db, t, relations);
 }
 
@@ -240,12 +240,12 @@ void MajStructure_3_5_TypeLicence(Database &db)
     schema::createTable(db, t);
     // The licensee and athlete tables are the primary side: the links are
     // documented, not enforced.
-    schema::createRelation(db, relation(QStringLiteral("TypeLicLicence"), QStringLiteral("tLicencie"),
-                                        QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
-                                        QStringLiteral("typelicence"), schema::kRelationNotEnforced));
-    schema::createRelation(db, relation(QStringLiteral("TypeLicAthlete"), QStringLiteral("tAthlete"),
-                                        QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
-                                        QStringLiteral("typelicence"), schema::kRelationNotEnforced));
+    schema::createRelation(db, schema::RelationDef{QStringLiteral("TypeLicLicence"), QStringLiteral("tLicencie"),
+                                                   QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
+                                                   QStringLiteral("typelicence"), schema::kRelationNotEnforced});
+    schema::createRelation(db, schema::RelationDef{QStringLiteral("TypeLicAthlete"), QStringLiteral("tAthlete"),
+                                                   QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
+                                                   QStringLiteral("typelicence"), schema::kRelationNotEnforced});
     const QStringList champs = {QStringLiteral("typelicence"), QStringLiteral("libtypelicence"),
                                 QStringLiteral("valtypelicence")};
     insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"COMP", "Compétition", 0});
@@ -261,12 +261,12 @@ void MajStructure_3_5_Nationalite(Database &db)
     t.fields = {texte(QStringLiteral("nationalite"), 3, false), texte(QStringLiteral("libnationalite"), 100, true)};
     t.indexes = {indexPrimaire(QStringLiteral("nationalite"), {QStringLiteral("nationalite")})};
     schema::createTable(db, t);
-    schema::createRelation(db, relation(QStringLiteral("NatLicence"), QStringLiteral("tLicencie"),
-                                        QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
-                                        QStringLiteral("nationalite"), schema::kRelationNotEnforced));
-    schema::createRelation(db, relation(QStringLiteral("NatAthlete"), QStringLiteral("tAthlete"),
-                                        QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
-                                        QStringLiteral("nationalite"), schema::kRelationNotEnforced));
+    schema::createRelation(db, schema::RelationDef{QStringLiteral("NatLicence"), QStringLiteral("tLicencie"),
+                                                   QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
+                                                   QStringLiteral("nationalite"), schema::kRelationNotEnforced});
+    schema::createRelation(db, schema::RelationDef{QStringLiteral("NatAthlete"), QStringLiteral("tAthlete"),
+                                                   QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
+                                                   QStringLiteral("nationalite"), schema::kRelationNotEnforced});
 }
 
 void MajStructure_3_5_Competition(Database &db)
@@ -280,8 +280,8 @@ void MajStructure_3_6_NoLicence(Database &db)
 {
     // An index over the licence number follows the re-created field.
     for (const QString &table : {QStringLiteral("tQualifiable"), QStringLiteral("tJury"), QStringLiteral("tAthlete")})
-        modifierChamp(db, table, QStringLiteral("nolicence"), FieldType::Text, 10, false);
-    modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("nolicence"), FieldType::Text, 10, false);
+        modifierChamp(db, table, QStringLiteral("nolicence"), {FieldType::Text, 10, false});
+    modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("nolicence"), {FieldType::Text, 10, false});
 }
 
 void MajStructure_3_6(Database &db, Interaction *ui)
@@ -298,7 +298,7 @@ void MajStructure_3_6(Database &db, Interaction *ui)
     if (!schema::readTable(db, QStringLiteral("tLicencie")).index(QStringLiteral("PrimaryKey")))
         throw Error(schema::kErrNoSuchTable, QStringLiteral("Élément non trouvé dans cette collection."),
                     QStringLiteral("MajStructure_3_6"));
-    modifierChamp(db, QStringLiteral("tLicencie"), QStringLiteral("nolicence"), FieldType::Text, 10, false);
+    modifierChamp(db, QStringLiteral("tLicencie"), QStringLiteral("nolicence"), {FieldType::Text, 10, false});
 }
 
 // --- Step 3.7 -----------------------------------------------------------------

@@ -34,7 +34,7 @@ void ajouterCategorie(Database &db, const QString &categorie, const QString &sex
 
 void MajStructure_3_12(Database &db)
 {
-    modifierChamp(db, QStringLiteral("tClub"), QStringLiteral("NOMCLUB"), FieldType::Text, 100, true);
+    modifierChamp(db, QStringLiteral("tClub"), QStringLiteral("NOMCLUB"), {FieldType::Text, 100, true});
 }
 
 // --- Step 3.13 ----------------------------------------------------------------
@@ -48,8 +48,8 @@ void MajStructure_3_13(Database &db)
 void MajStructure_3_13_Jury(Database &db)
 {
     // The former combined name becomes the surname.
-    modifierChamp(db, QStringLiteral("tJury"), QStringLiteral("nomPrenom"), FieldType::Text, 20, true,
-                  QStringLiteral("NOM"));
+    modifierChamp(db, QStringLiteral("tJury"), QStringLiteral("nomPrenom"),
+                  {FieldType::Text, 20, true, QStringLiteral("NOM")});
     ajouterFin(db, QStringLiteral("tJury"), texte(QStringLiteral("noligue"), 3, false));
     ajouterFin(db, QStringLiteral("tJury"), champ(QStringLiteral("datejury"), FieldType::Date));
     ajouterFin(db, QStringLiteral("tJury"), texte(QStringLiteral("prenom"), 15, true));
@@ -69,9 +69,10 @@ void MajStructure_3_14(Database &db)
 
 void MajStructure_3_15(Database &db)
 {
-    modifierChamp(db, QStringLiteral("tAthlete"), QStringLiteral("anneenaissance"), FieldType::Text, 10, false);
+    modifierChamp(db, QStringLiteral("tAthlete"), QStringLiteral("anneenaissance"), {FieldType::Text, 10, false});
     if (schema::tableExists(db, QStringLiteral("tQualifiable")))
-        modifierChamp(db, QStringLiteral("tQualifiable"), QStringLiteral("anneenaissance"), FieldType::Text, 10, false);
+        modifierChamp(db, QStringLiteral("tQualifiable"), QStringLiteral("anneenaissance"),
+                      {FieldType::Text, 10, false});
 }
 
 // --- Step 3.16 ----------------------------------------------------------------
@@ -112,14 +113,15 @@ void MajStructure_3_17(Database &db)
     t.indexes = {indexPrimaire(QStringLiteral("nogestionreseau"), {QStringLiteral("nogestionreseau")})};
     schema::createTable(
         db, t,
-        {relation(QStringLiteral("RltEpreuveCompetitionInd_tGestionReseau"), QStringLiteral("tEpreuveCompetitionIND"),
-                  QStringLiteral("noepreuvecompetition"), QStringLiteral("tGestionReseau"),
-                  QStringLiteral("noepreuvecompetitionind")),
-         relation(QStringLiteral("RltEpreuveCompetitionEk_tGestionReseau"), QStringLiteral("tEpreuveCompetitionEK"),
-                  QStringLiteral("noepreuvecompetition"), QStringLiteral("tGestionReseau"),
-                  QStringLiteral("noepreuvecompetitionek")),
-         relation(QStringLiteral("RltCourse_tGestionReseau"), QStringLiteral("tCourse"), QStringLiteral("nocourse"),
-                  QStringLiteral("tGestionReseau"), QStringLiteral("nocourse"))});
+        {schema::RelationDef{QStringLiteral("RltEpreuveCompetitionInd_tGestionReseau"),
+                             QStringLiteral("tEpreuveCompetitionIND"), QStringLiteral("noepreuvecompetition"),
+                             QStringLiteral("tGestionReseau"), QStringLiteral("noepreuvecompetitionind")},
+         schema::RelationDef{QStringLiteral("RltEpreuveCompetitionEk_tGestionReseau"),
+                             QStringLiteral("tEpreuveCompetitionEK"), QStringLiteral("noepreuvecompetition"),
+                             QStringLiteral("tGestionReseau"), QStringLiteral("noepreuvecompetitionek")},
+         schema::RelationDef{QStringLiteral("RltCourse_tGestionReseau"), QStringLiteral("tCourse"),
+                             QStringLiteral("nocourse"), QStringLiteral("tGestionReseau"),
+                             QStringLiteral("nocourse")}});
 }
 
 // --- Step 3.18 ----------------------------------------------------------------
@@ -157,10 +159,10 @@ void MajStructure_3_19(Database &db)
                 booleen(QStringLiteral("bloquant"))};
     t.indexes = {indexPrimaire(QStringLiteral("PrimaryKey"),
                                {QStringLiteral("valtypelicence"), QStringLiteral("typecompetition")})};
-    schema::createTable(
-        db, t,
-        {relation(QStringLiteral("ValTypeLic"), QStringLiteral("tTypeLicence"), QStringLiteral("valtypelicence"),
-                  QStringLiteral("tAutorisationLicence"), QStringLiteral("valtypelicence"))});
+    schema::createTable(db, t,
+                        {schema::RelationDef{QStringLiteral("ValTypeLic"), QStringLiteral("tTypeLicence"),
+                                             QStringLiteral("valtypelicence"), QStringLiteral("tAutorisationLicence"),
+                                             QStringLiteral("valtypelicence")}});
 
     // Licence type 0 is allowed, without blocking, in every competition type.
     const QList<QVariantMap> types =

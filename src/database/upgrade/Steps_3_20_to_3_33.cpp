@@ -234,9 +234,9 @@ void MajStructure_3_21(UpgradeContext &ctx)
     MajStructure_3_21_Niveau2010(db);
     // Level codes become text; the index over each field follows it.
     if (schema::tableExists(db, QStringLiteral("tResultat")))
-        modifierChamp(db, QStringLiteral("tResultat"), QStringLiteral("NIVEAURES"), FieldType::Text, 4, false);
+        modifierChamp(db, QStringLiteral("tResultat"), QStringLiteral("NIVEAURES"), {FieldType::Text, 4, false});
     if (schema::tableExists(db, QStringLiteral("tNiveauPoint")))
-        modifierChamp(db, QStringLiteral("tNiveauPoint"), QStringLiteral("NIVEAU"), FieldType::Text, 4, false);
+        modifierChamp(db, QStringLiteral("tNiveauPoint"), QStringLiteral("NIVEAU"), {FieldType::Text, 4, false});
     importerSiPresente(ctx, QStringLiteral("tNiveau2010"), FichierReferentiel::Niveau2010);
 }
 
@@ -257,7 +257,7 @@ void MajStructure_3_23_Niveau2010(Database &db)
             break;
         schema::dropIndex(db, QStringLiteral("tNiveau2010"), t.indexes.first().name);
     }
-    modifierChamp(db, QStringLiteral("tNiveau2010"), QStringLiteral("categaut"), FieldType::Text, 255, true);
+    modifierChamp(db, QStringLiteral("tNiveau2010"), QStringLiteral("categaut"), {FieldType::Text, 255, true});
     schema::createIndex(db, QStringLiteral("tNiveau2010"), indexNiveau());
 }
 
@@ -300,14 +300,14 @@ void MajStructure_3_25(Database &db)
 {
     ordonner(db, QStringLiteral("tCourse"), ordreCourse(false));
     if (schema::tableExists(db, QStringLiteral("tLigue")))
-        majCle(db, QStringLiteral("tLigue"), QStringLiteral("NoLigue"), QStringLiteral("POL"), QStringLiteral("P-F"));
+        majCle(db, QStringLiteral("tLigue"), {QStringLiteral("NoLigue"), QStringLiteral("POL"), QStringLiteral("P-F")});
 }
 
 void MajStructure_3_26(Database &db)
 {
     if (schema::tableExists(db, QStringLiteral("tDEO")))
-        modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("libqualifreduit"), FieldType::Text, 4, true);
-    modifierChamp(db, QStringLiteral("tJury"), QStringLiteral("qualite"), FieldType::Text, 4, true);
+        modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("libqualifreduit"), {FieldType::Text, 4, true});
+    modifierChamp(db, QStringLiteral("tJury"), QStringLiteral("qualite"), {FieldType::Text, 4, true});
 }
 
 void MajStructure_3_27(Database &db)
@@ -328,7 +328,7 @@ void MajStructure_3_28(Database &db)
 {
     if (!schema::tableExists(db, QStringLiteral("tResultatEquipe")))
         return;
-    modifierChamp(db, QStringLiteral("tResultatEquipe"), QStringLiteral("PLACECUMULN"), FieldType::Double, 0, false);
+    modifierChamp(db, QStringLiteral("tResultatEquipe"), QStringLiteral("PLACECUMULN"), {FieldType::Double, 0, false});
     ordonner(db, QStringLiteral("tResultatEquipe"),
              {"noresultatequipe", "nocourse", "noequipe", "nofiltre", "nomequipe", "indiceequipe", "liguedept", "place",
               "detailc", "detailnc", "performancecumul", "performancecumuln", "placecumul", "placecumuln", "lastplace",
@@ -419,12 +419,12 @@ namespace
 void elargirNoms(Database &db)
 {
     if (schema::tableExists(db, QStringLiteral("tEquipe")))
-        modifierChamp(db, QStringLiteral("tEquipe"), QStringLiteral("nomequipe"), FieldType::Text, 100, true);
+        modifierChamp(db, QStringLiteral("tEquipe"), QStringLiteral("nomequipe"), {FieldType::Text, 100, true});
     for (const QString &table : {QStringLiteral("tAthlete"), QStringLiteral("tJury")}) {
         if (!schema::tableExists(db, table))
             continue;
-        modifierChamp(db, table, QStringLiteral("nom"), FieldType::Text, 50, true);
-        modifierChamp(db, table, QStringLiteral("prenom"), FieldType::Text, 50, true);
+        modifierChamp(db, table, QStringLiteral("nom"), {FieldType::Text, 50, true});
+        modifierChamp(db, table, QStringLiteral("prenom"), {FieldType::Text, 50, true});
     }
 }
 
@@ -446,10 +446,10 @@ void ajouterClesRecherche(Database &db)
 
 void MajStructure_3_33(Database &db)
 {
-    modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
-                  true);
-    modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONIND"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
-                  true);
+    modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"),
+                  {FieldType::Text, 150, true});
+    modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONIND"), QStringLiteral("COMMENTAIRE"),
+                  {FieldType::Text, 150, true});
     ajouterFin(db, QStringLiteral("TEPREUVECOMPETITIONEK"), booleen(QStringLiteral("EKIDENOFFICIEL")));
     // The flag moves from the competition to its Ekiden events.
     db.exec(QStringLiteral("UPDATE TEPREUVECOMPETITIONEK SET ekidenofficiel = -1 WHERE NOCOMPETITION IN "

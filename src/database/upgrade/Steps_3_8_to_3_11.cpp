@@ -140,8 +140,8 @@ void MajStructure_3_8_FiltreIndiv(Database &db)
     t.indexes = {indexPrimaire(QStringLiteral("nofiltre"), {QStringLiteral("nofiltre")})};
     schema::createTable(
         db, t,
-        {relation(QStringLiteral("FiltreindivNocourse"), QStringLiteral("tCourse"), QStringLiteral("nocourse"),
-                  QStringLiteral("tFiltreIndiv"), QStringLiteral("nocourse"))});
+        {schema::RelationDef{QStringLiteral("FiltreindivNocourse"), QStringLiteral("tCourse"),
+                             QStringLiteral("nocourse"), QStringLiteral("tFiltreIndiv"), QStringLiteral("nocourse")}});
 }
 
 void MajStructure_3_8_FiltreEquipe(Database &db)
@@ -155,12 +155,12 @@ void MajStructure_3_8_FiltreEquipe(Database &db)
     t.indexes = {indexPrimaire(QStringLiteral("nofiltre"), {QStringLiteral("nofiltre")})};
     schema::createTable(
         db, t,
-        {relation(QStringLiteral("FiltreEqNocourse"), QStringLiteral("tCourse"), QStringLiteral("nocourse"),
-                  QStringLiteral("tFiltreEquipe"), QStringLiteral("nocourse"))});
+        {schema::RelationDef{QStringLiteral("FiltreEqNocourse"), QStringLiteral("tCourse"), QStringLiteral("nocourse"),
+                             QStringLiteral("tFiltreEquipe"), QStringLiteral("nocourse")}});
     // Deleting a team filter deletes the team results computed for it.
-    schema::createRelation(db, relation(QStringLiteral("FiltreResEq"), QStringLiteral("tFiltreEquipe"),
-                                        QStringLiteral("nofiltre"), QStringLiteral("tResultatEquipe"),
-                                        QStringLiteral("nofiltre")));
+    schema::createRelation(db, schema::RelationDef{QStringLiteral("FiltreResEq"), QStringLiteral("tFiltreEquipe"),
+                                                   QStringLiteral("nofiltre"), QStringLiteral("tResultatEquipe"),
+                                                   QStringLiteral("nofiltre")});
 }
 
 // --- Step 3.9 -----------------------------------------------------------------
@@ -176,9 +176,12 @@ void MajStructure_3_9_Competition(Database &db)
 void MajStructure_3_9_HorsFrance(Database &db)
 {
     // The old code of the league outside France is a blank followed by "IN".
-    majCle(db, QStringLiteral("tLigue"), QStringLiteral("NoLigue"), QStringLiteral(" IN"), QStringLiteral("_HF"),
-           {QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
-           {QStringLiteral("Hors France"), QStringLiteral("_HF")});
+    majCle(db, QStringLiteral("tLigue"),
+           {QStringLiteral("NoLigue"),
+            QStringLiteral(" IN"),
+            QStringLiteral("_HF"),
+            {QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
+            {QStringLiteral("Hors France"), QStringLiteral("_HF")}});
     insererSiPossible(db, QStringLiteral("tDept"),
                       {QStringLiteral("NoDept"), QStringLiteral("NomDept"), QStringLiteral("NoLigue")},
                       {QStringLiteral("000"), QStringLiteral("Hors France"), QStringLiteral("_HF")});
