@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "database/CatalogueTables.h"
+#include "database/SchemaSql.h"
 #include "platform/Error.h"
 
 namespace qp::schema
@@ -57,6 +58,20 @@ void checkValueLength(const QString &tableName, const QString &fieldName, const 
 {
     if (!valueFits(tableName, fieldName, value))
         raiseMessage(kMessageValueTooLong, QStringLiteral("%1.%2").arg(tableName, fieldName));
+}
+
+QString nomSql(const TableDef &t)
+{
+    return sql::quoteId(t.name);
+}
+
+QString nomSql(const TableDef &t, const QString &fieldName)
+{
+    const FieldDef *f = t.field(fieldName);
+    if (!f)
+        throw Error(3265, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(fieldName, t.name),
+                    QStringLiteral("schema::nomSql"));
+    return sql::quoteId(f->name);
 }
 
 } // namespace qp::schema

@@ -36,4 +36,10 @@ bool valueFits(const QString &table, const QString &field, const QVariant &value
 // qp::customError(714) and "La valeur saisie est trop longue".
 void checkValueLength(const QString &table, const QString &field, const QVariant &value);
 
+// Names as they enter SQL text: taken from the catalogue's definitions, so
+// that no text from outside reaches a statement, and quoted. A field the
+// table lacks throws qp::Error.
+QString nomSql(const TableDef &table);
+QString nomSql(const TableDef &table, const QString &field);
+
 } // namespace qp::schema

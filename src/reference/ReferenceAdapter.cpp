@@ -6,6 +6,7 @@
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "core/Session.h"
+#include "database/Catalogue.h"
 #include "platform/Database.h"
 #include "reference/CategoryCalculation.h"
 #include "reference/Clubs.h"
@@ -143,8 +144,11 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
     Interaction &ui = ctx.ui();
     Database &db = ctx.session.database;
     const bool athletes = table == TableAthletes::Athlete;
-    const QString nomTable = athletes ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable");
-    const QString cle = athletes ? QStringLiteral("NoAthlete") : QStringLiteral("NoQualifiable");
+    // Identifiers from the catalogue.
+    const schema::TableDef &def = schema::table(athletes ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable"));
+    const QString nomTable = schema::nomSql(def);
+    const QString champCle = athletes ? QStringLiteral("noathlete") : QStringLiteral("noqualifiable");
+    const QString cle = schema::nomSql(def, champCle);
 
     ui.setPointer(Pointer::Busy);
     ui.setStatusText(QStringLiteral("Operation"),
@@ -172,7 +176,7 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
             const QVariant sexe = ligne.value(QStringLiteral("sexe"));
             if (naissance.isNull() || sexe.isNull())
                 continue;
-            const QVariant numero = ligne.value(cle.toLower());
+            const QVariant numero = ligne.value(champCle);
             if (selection && !selection->contains(numero.toString() + QLatin1Char('C')))
                 continue;
             QDate reference;

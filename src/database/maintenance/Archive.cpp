@@ -5,6 +5,7 @@
 #include "core/ProgramSettings.h"
 #include "core/Session.h"
 #include "core/StatusMessage.h"
+#include "database/Catalogue.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/WorkingDatabase.h"
 
@@ -26,16 +27,21 @@ const QStringList kLignesSansCascade = {
     QStringLiteral("tJury"),
 };
 
+void vider(Database &db, const QString &table)
+{
+    db.exec(QStringLiteral("DELETE FROM ") + schema::nomSql(schema::table(table)));
+}
+
 void reinitialiser(Database &db)
 {
     Transaction t(db);
     for (const QString &table : kLignesSansCascade)
         if (db.tableExists(table))
-            db.exec(QStringLiteral("DELETE FROM ") + table);
-    db.exec(QStringLiteral("DELETE FROM tCompetition"));
+            vider(db, table);
+    vider(db, QStringLiteral("tCompetition"));
     // The qualifiable athletes belong to the season: they go too. A base
     // without their table is of an older structure, and is not reset.
-    db.exec(QStringLiteral("DELETE FROM tQualifiable"));
+    vider(db, QStringLiteral("tQualifiable"));
     t.commit();
 }
 

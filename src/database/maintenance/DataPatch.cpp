@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
+#include "database/Catalogue.h"
 #include "platform/Database.h"
 
 #include <QScopeGuard>
@@ -14,10 +15,16 @@ namespace
 {
 const QString kVersionPatch = QStringLiteral("3.5.0");
 
-// The table's name; identifiers never come from outside.
+const schema::TableDef &tableDe(TableNationalite table)
+{
+    return schema::table(table == TableNationalite::Athlete ? QStringLiteral("tAthlete")
+                                                            : QStringLiteral("tQualifiable"));
+}
+
+// The table's name in SQL, from the catalogue.
 QString nomTable(TableNationalite table)
 {
-    return table == TableNationalite::Athlete ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable");
+    return schema::nomSql(tableDe(table));
 }
 } // namespace
 
@@ -71,7 +78,7 @@ void PatchDonnees(Interaction &ui, Database &db)
     try {
         AfficheMessageStatut(ui, QStringLiteral("Patch sur les données."), false);
         ui.setPointer(Pointer::Busy);
-        const bool qualifiable = db.tableExists(nomTable(TableNationalite::Qualifiable));
+        const bool qualifiable = db.tableExists(tableDe(TableNationalite::Qualifiable).name);
         CorrigerCasseNationalite(ui, db, TableNationalite::Athlete);
         if (qualifiable)
             CorrigerCasseNationalite(ui, db, TableNationalite::Qualifiable);

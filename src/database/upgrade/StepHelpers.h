@@ -36,6 +36,9 @@ void ajouterFin(Database &db, const QString &table, const FieldDef &f);
 void ajouterApres(Database &db, const QString &table, const FieldDef &f, const QString &apres);
 // Sets the order of every field of the table.
 void ordonner(Database &db, const QString &table, const QStringList &ordre);
+// The catalogue's field order of a table, from its first field to `dernier`:
+// the order a step sets while the fields after it do not exist yet.
+QStringList ordreDuCatalogue(const QString &table, const QString &dernier);
 // The field that replaces another.
 struct NouveauChamp {
     FieldType type = FieldType::Text;
@@ -52,14 +55,21 @@ struct NouveauChamp {
 // values kept.
 void modifierChamp(Database &db, const QString &table, const QString &champ, const NouveauChamp &nouveau);
 
-// A data statement run with the engine's default options.
+// A data statement of a step, run with the engine's default options.
 int executer(Database &db, const QString &sql, const QVariantList &params = {});
+
+// The table and field names of the data helpers below come from the
+// catalogue: `table` is one of its tables (schema::table) and every field a
+// field of it.
+
 // Inserts one row unless a key or an enforced relation refuses it (then the
 // row is left out without an error). Returns whether it was inserted.
-bool insererSiPossible(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs);
+bool insererSiPossible(Database &db, const schema::TableDef &table, const QStringList &champs,
+                       const QVariantList &valeurs);
 // Inserts one row as a recordset does: a row that a key or an enforced
 // relation refuses fails with the engine's error.
-void insererEnregistrement(Database &db, const QString &table, const QStringList &champs, const QVariantList &valeurs);
+void insererEnregistrement(Database &db, const schema::TableDef &table, const QStringList &champs,
+                           const QVariantList &valeurs);
 // A key value that changes, with further "col = ?" assignments.
 struct ChangementCle {
     QString champ;
@@ -72,10 +82,19 @@ struct ChangementCle {
 // that a key refuses, and carries the new key value into the rows of
 // dependent tables along the relations that cascade updates. Returns the
 // number of rows changed.
-int majCle(Database &db, const QString &table, const ChangementCle &changement);
-// Deletes the rows of `table` matching `condition` (SQL with bound
-// parameters), and first their dependent rows along the relations that
-// cascade deletes. Returns the number of rows of `table` deleted.
-int supprimer(Database &db, const QString &table, const QString &condition = {}, const QVariantList &params = {});
+int majCle(Database &db, const schema::TableDef &table, const ChangementCle &changement);
+
+// The rows a deletion takes: those whose field equals the value, is above
+// it, or is set.
+struct Filtre {
+    enum class Test { Egal, Superieur, Renseigne };
+    QString champ;
+    Test test = Test::Egal;
+    QVariant valeur;
+};
+// Deletes the rows of `table` (those of the filter when given), and first
+// their dependent rows along the relations that cascade deletes. Returns the
+// number of rows of `table` deleted.
+int supprimer(Database &db, const schema::TableDef &table, const std::optional<Filtre> &filtre = std::nullopt);
 
 } // namespace qp::upgrade

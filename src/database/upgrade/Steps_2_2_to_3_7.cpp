@@ -3,6 +3,7 @@
 // female first-name tables, and licence numbers as text.
 
 #include "core/Runtime.h"
+#include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
 #include "database/upgrade/StepHelpers.h"
@@ -84,11 +85,20 @@ const QList<std::pair<QString, QString>> &sousDomainesJury()
     return liste;
 }
 
+// Relations of the catalogue, by name.
+QList<RelationDef> relationsDuCatalogue(std::initializer_list<const char *> noms)
+{
+    QList<RelationDef> out;
+    for (const char *nom : noms)
+        out << *schema::catalogue().relation(QString::fromLatin1(nom));
+    return out;
+}
+
 void ajouterJuryQualif(Database &db, int typeDonnee, const QList<std::pair<QString, QString>> &liste)
 {
     // The print order is the key's leading number ("10_K" -> 10).
     for (const auto &[cle, libelle] : liste)
-        insererEnregistrement(db, QStringLiteral("TJURYQUALIF"),
+        insererEnregistrement(db, schema::table(QStringLiteral("TJURYQUALIF")),
                               {QStringLiteral("typedonnee"), QStringLiteral("libdonnee"), QStringLiteral("ordreedit"),
                                QStringLiteral("modifiable")},
                               {typeDonnee, libelle, static_cast<int>(val(cle)), Database::toStored(false)});
@@ -109,22 +119,22 @@ void MajStructure_2_2_Epreuve(Database &db)
     ajouterFin(db, QStringLiteral("tEpreuve"), texte(QStringLiteral("typerecord"), 5, true));
 }
 
-void MajStructure_2_2_Licence(Database &db, const QString &table)
+void MajStructure_2_2_Licence(Database &db, const schema::TableDef &table)
 {
-    ajouterFin(db, table, booleen(QStringLiteral("pratiquant")));
-    ajouterFin(db, table, texte(QStringLiteral("typelicence"), 10, true));
+    ajouterFin(db, table.name, booleen(QStringLiteral("pratiquant")));
+    ajouterFin(db, table.name, texte(QStringLiteral("typelicence"), 10, true));
 }
 
 // --- Step 3.2 -----------------------------------------------------------------
 
-void MajStructure_3_2_DetectionRecord(Database &db, const QString &table)
+void MajStructure_3_2_DetectionRecord(Database &db, const schema::TableDef &table)
 {
-    ajouterFin(db, table, booleen(QStringLiteral("detectionrecord")));
+    ajouterFin(db, table.name, booleen(QStringLiteral("detectionrecord")));
 }
 
-void MajStructure_3_2_Record(Database &db, const QString &table)
+void MajStructure_3_2_Record(Database &db, const schema::TableDef &table)
 {
-    ajouterFin(db, table, texte(QStringLiteral("record"), 3, true));
+    ajouterFin(db, table.name, texte(QStringLiteral("record"), 3, true));
 }
 
 void MajStructure_3_2_TableRecord(Database &db)
@@ -152,8 +162,7 @@ void MajStructure_3_2_TableRecord(Database &db)
     schema::createTable(db, t);
 }
 
-void MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat, const QString &tableEngagement,
-                                    const QString &cleResultat, const QString &cleEngagement)
+void MajStructure_3_2_RecordAthlete(Database &db)
 {
     TableDef t;
     t.name = QStringLiteral("tRECORDATHLETE");
@@ -170,18 +179,13 @@ void MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat, 
                 booleen(QStringLiteral("statutih")),
                 texte(QStringLiteral("librecord"), 60, true)};
     t.indexes = {indexPrimaire(QStringLiteral("norecordathlete"), {QStringLiteral("norecordathlete")})};
-    schema::createTable(db, t,
-                        {schema::RelationDef{QStringLiteral("RecRes1"), tableResultat, cleResultat,
-                                             QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat1")},
-                         schema::RelationDef{QStringLiteral("RecRes2"), tableEngagement, cleEngagement,
-                                             QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat2")}});
+    // Its relations into the results and the Ekiden entries, as the catalogue has them.
+    schema::createTable(db, t, relationsDuCatalogue({"RecRes1", "RecRes2"}));
 }
 
 // --- Step 3.3 -----------------------------------------------------------------
 
-void MajStructure_3_3_Podium(Database &db, const QString &tableResultat, const QString &tableEngagement,
-                             const QString &cleResultat, const QString &cleEngagement,
-                             const QString &tableResultatEquipe, const QString &cleResultatEquipe)
+void MajStructure_3_3_Podium(Database &db)
 {
     TableDef t;
     t.name = QStringLiteral("tPODIUM");
@@ -192,14 +196,7 @@ void MajStructure_3_3_Podium(Database &db, const QString &tableResultat, const Q
                 texte(QStringLiteral("rattachement"), 3, true), booleen(QStringLiteral("statutvalid")),
                 texte(QStringLiteral("libpodium"), 60, true)};
     t.indexes = {indexPrimaire(QStringLiteral("nopodium"), {QStringLiteral("nopodium")})};
-    QList<RelationDef> relations = {schema::RelationDef{QStringLiteral("PodRes1"), tableResultat, cleResultat,
-                                                        QStringLiteral("tPodium"), QStringLiteral("noresultat1")},
-                                    schema::RelationDef{QStringLiteral("PodRes2"), tableEngagement, cleEngagement,
-                                                        QStringLiteral("tPodium"), QStringLiteral("noresultat2")}};
-    if (!tableResultatEquipe.isEmpty())
-        relations << schema::RelationDef{QStringLiteral("PodRes3"), tableResultatEquipe, cleResultatEquipe,
-                                         QStringLiteral("tPodium"), QStringLiteral("noresultat3")};
-    schema::createTable(db, t, relations);
+    schema::createTable(db, t, relationsDuCatalogue({"PodRes1", "PodRes2", "PodRes3"}));
 }
 
 // --- Step 3.4 -----------------------------------------------------------------
@@ -248,10 +245,11 @@ void MajStructure_3_5_TypeLicence(Database &db)
                                                    QStringLiteral("typelicence"), schema::kRelationNotEnforced});
     const QStringList champs = {QStringLiteral("typelicence"), QStringLiteral("libtypelicence"),
                                 QStringLiteral("valtypelicence")};
-    insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"COMP", "Compétition", 0});
-    insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"LOIS", "Loisirs", 1});
-    insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"TP365", "Titre participation 365", 2});
-    insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"ENCA", "Encadrement", 3});
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs, {"COMP", "Compétition", 0});
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs, {"LOIS", "Loisirs", 1});
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs,
+                          {"TP365", "Titre participation 365", 2});
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs, {"ENCA", "Encadrement", 3});
 }
 
 void MajStructure_3_5_Nationalite(Database &db)

@@ -2,6 +2,7 @@
 // competition flags, birth years as text, category rows, multi-station
 // ranges and licence-type authorisations.
 
+#include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
@@ -23,7 +24,7 @@ const QStringList kChampsCategorie = {"Categorie", "Sexe",  "NomCategorie", "Cat
 void ajouterCategorie(Database &db, const QString &categorie, const QString &sexe, bool vx, bool mx, int ordre,
                       int ageDebut, int ageFin)
 {
-    insererSiPossible(db, QStringLiteral("tCategorie"), kChampsCategorie,
+    insererSiPossible(db, schema::table(QStringLiteral("tCategorie")), kChampsCategorie,
                       {categorie, sexe, QVariant(), Database::toStored(true), Database::toStored(vx),
                        Database::toStored(mx), ordre, ageDebut, ageFin});
 }
@@ -96,7 +97,7 @@ void MajStructure_3_17(Database &db)
     executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeFin = 69 WHERE Categorie = 'V3' AND Sexe = 'F'"));
     if (schema::tableExists(db, QStringLiteral("tTypeCompetition")))
         insererSiPossible(
-            db, QStringLiteral("tTypeCompetition"),
+            db, schema::table(QStringLiteral("tTypeCompetition")),
             {QStringLiteral("NoTypeCompet"), QStringLiteral("NomTypeCompet"), QStringLiteral("TypeGestion")},
             {5, QStringLiteral("Trail"), 1});
     ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("utilisationreseau")));
@@ -131,7 +132,8 @@ void MajStructure_3_18(Database &db)
     ajouterFin(db, QStringLiteral("tGestionReseau"), champ(QStringLiteral("noplageresultat"), FieldType::Integer));
     ajouterFin(db, QStringLiteral("tGestionReseau"), booleen(QStringLiteral("plageresultatcloture")));
     // Race ranges are dropped; event ranges stay.
-    supprimer(db, QStringLiteral("tGestionReseau"), QStringLiteral("NoCourse IS NOT NULL"));
+    supprimer(db, schema::table(QStringLiteral("tGestionReseau")),
+              Filtre{QStringLiteral("nocourse"), Filtre::Test::Renseigne});
     ajouterFin(db, QStringLiteral("tResultat"), champ(QStringLiteral("noplageresultat"), FieldType::Integer));
     ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("placeplage")));
 }
@@ -169,7 +171,7 @@ void MajStructure_3_19(Database &db)
         db.rows(QStringLiteral("SELECT NoTypeCompet FROM tTypeCompetition ORDER BY NoTypeCompet"));
     for (const QVariantMap &type : types)
         insererEnregistrement(
-            db, QStringLiteral("tAutorisationLicence"),
+            db, schema::table(QStringLiteral("tAutorisationLicence")),
             {QStringLiteral("valtypelicence"), QStringLiteral("typecompetition"), QStringLiteral("autoriser"),
              QStringLiteral("bloquant")},
             {0, type.value(QStringLiteral("notypecompet")), Database::toStored(true), Database::toStored(false)});

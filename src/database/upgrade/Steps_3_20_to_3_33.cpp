@@ -55,6 +55,8 @@ IndexDef indexNiveau()
                          {QStringLiteral("codeappel"), QStringLiteral("sexe"), QStringLiteral("categaut")});
 }
 
+// Written out: it holds ekidenofficiel, which step 3.33 moves to the Ekiden
+// events, so the catalogue's order is not this one.
 const QStringList &ordreCompetition323()
 {
     static const QStringList ordre = {"nocompetition",
@@ -93,108 +95,9 @@ const QStringList &ordreCompetition323()
     return ordre;
 }
 
-const QStringList &ordreAthlete323()
-{
-    static const QStringList ordre = {"noathlete",
-                                      "nocompetition",
-                                      "nolicence",
-                                      "noclub",
-                                      "nodept",
-                                      "noligue",
-                                      "categorie",
-                                      "sexe",
-                                      "nom",
-                                      "prenom",
-                                      "anneenaissance",
-                                      "anpremlicence",
-                                      "datevalidlicence",
-                                      "datemutation",
-                                      "codemute",
-                                      "niveauclassean_1",
-                                      "nationalite",
-                                      "codeetranger",
-                                      "datecartesejour",
-                                      "datepremlicenceclub",
-                                      "datemaj",
-                                      "officiel",
-                                      "entraineur",
-                                      "adresse1",
-                                      "adresse2",
-                                      "codepostal",
-                                      "ville",
-                                      "tel",
-                                      "email",
-                                      "pratiquant",
-                                      "typelicence",
-                                      "noclubreel"};
-    return ordre;
-}
-
-const QStringList &ordreClub323()
-{
-    static const QStringList ordre = {"noclub",    "sigleclub",    "nomclub",      "interregion",
-                                      "noligue",   "nature",       "noclubmaitre", "clubactif",
-                                      "dateradie", "clubetranger", "libimpclubmsl"};
-    return ordre;
-}
-
-QStringList ordreResultat(bool avecTemps)
-{
-    QStringList ordre = {"noresultat",  "noengagement", "nocourse",       "nocompositionrelais", "noresultatequipe",
-                         "performance", "performancen", "performanceind", "performanceindn",     "niveaures",
-                         "place",       "qualif",       "record",         "noplageresultat",     "placeplage"};
-    if (avecTemps)
-        ordre << "tpsofficiel"
-              << "tpsofficielformate"
-              << "tpsreel"
-              << "tpsreelformate";
-    return ordre;
-}
-
-QStringList ordreCourse(bool avecUnite)
-{
-    QStringList ordre = {"nocourse",
-                         "noepreuvecompetitionind",
-                         "noepreuvecompetitionek",
-                         "coursescinder",
-                         "codeappel",
-                         "categorie",
-                         "sexe",
-                         "categorieaut",
-                         "nomcourse",
-                         "distancecourse",
-                         "controlecateg",
-                         "commentaire",
-                         "heurecourse",
-                         "jourcourse",
-                         "modifiable",
-                         "duree",
-                         "distancedepart",
-                         "distancetour",
-                         "epreuveduree",
-                         "ordretri",
-                         "ordreedit",
-                         "classementpt",
-                         "nbathleteind",
-                         "nbhind",
-                         "nbfind",
-                         "nbathleteeq",
-                         "nbetrangeraut",
-                         "nbmuteaut",
-                         "codeetranger",
-                         "codemute",
-                         "nbqeq",
-                         "detectionrecord",
-                         "typecross",
-                         "epadaptejeune"};
-    if (avecUnite)
-        ordre << "uniteresequipe";
-    return ordre;
-}
-
 void insererCategorieV5(Database &db, const QString &sexe)
 {
-    insererSiPossible(db, QStringLiteral("tCategorie"),
+    insererSiPossible(db, schema::table(QStringLiteral("tCategorie")),
                       {"Categorie", "Sexe", "CategOfficiel", "Vx", "Mx", "Ordre", "AgeDebut", "AgeFin"},
                       {QStringLiteral("V5"), sexe, Database::toStored(true), Database::toStored(true),
                        Database::toStored(false), 25, 80, 120});
@@ -272,10 +175,12 @@ void MajStructure_3_23(UpgradeContext &ctx)
     ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("IMPLIBCLUBMSL")));
     ordonner(db, QStringLiteral("tCompetition"), ordreCompetition323());
     ajouterFin(db, QStringLiteral("tAthlete"), texte(QStringLiteral("NOCLUBREEL"), 6, false));
-    ordonner(db, QStringLiteral("tAthlete"), ordreAthlete323());
+    ordonner(db, QStringLiteral("tAthlete"),
+             ordreDuCatalogue(QStringLiteral("tAthlete"), QStringLiteral("noclubreel")));
     if (schema::tableExists(db, QStringLiteral("tClub"))) {
         ajouterFin(db, QStringLiteral("tClub"), texte(QStringLiteral("LIBIMPCLUBMSL"), 43, true));
-        ordonner(db, QStringLiteral("tClub"), ordreClub323());
+        ordonner(db, QStringLiteral("tClub"),
+                 ordreDuCatalogue(QStringLiteral("tClub"), QStringLiteral("libimpclubmsl")));
     }
     // The labels of the working database; a failure there is reported and
     // does not stop the step.
@@ -293,14 +198,17 @@ void MajStructure_3_23(UpgradeContext &ctx)
 
 void MajStructure_3_24(Database &db)
 {
-    ordonner(db, QStringLiteral("tResultat"), ordreResultat(false));
+    ordonner(db, QStringLiteral("tResultat"),
+             ordreDuCatalogue(QStringLiteral("tResultat"), QStringLiteral("placeplage")));
 }
 
 void MajStructure_3_25(Database &db)
 {
-    ordonner(db, QStringLiteral("tCourse"), ordreCourse(false));
+    ordonner(db, QStringLiteral("tCourse"),
+             ordreDuCatalogue(QStringLiteral("tCourse"), QStringLiteral("epadaptejeune")));
     if (schema::tableExists(db, QStringLiteral("tLigue")))
-        majCle(db, QStringLiteral("tLigue"), {QStringLiteral("NoLigue"), QStringLiteral("POL"), QStringLiteral("P-F")});
+        majCle(db, schema::table(QStringLiteral("tLigue")),
+               {QStringLiteral("NoLigue"), QStringLiteral("POL"), QStringLiteral("P-F")});
 }
 
 void MajStructure_3_26(Database &db)
@@ -313,7 +221,7 @@ void MajStructure_3_26(Database &db)
 void MajStructure_3_27(Database &db)
 {
     if (schema::tableExists(db, QStringLiteral("tDept")))
-        insererSiPossible(db, QStringLiteral("tDept"),
+        insererSiPossible(db, schema::table(QStringLiteral("tDept")),
                           {QStringLiteral("NoDept"), QStringLiteral("NomDept"), QStringLiteral("NoLigue")},
                           {QStringLiteral("987"), QStringLiteral("Polynésie"), QStringLiteral("P-F")});
     if (!schema::tableExists(db, QStringLiteral("tFiltreEquipe")))
@@ -344,7 +252,8 @@ void MajStructure_3_29(Database &db)
         ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSOFFICIELFORMATE"), 12, true));
         ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("TPSREEL")));
         ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSREELFORMATE"), 12, true));
-        ordonner(db, QStringLiteral("tResultat"), ordreResultat(true));
+        ordonner(db, QStringLiteral("tResultat"),
+                 ordreDuCatalogue(QStringLiteral("tResultat"), QStringLiteral("tpsreelformate")));
     }
     // Competitions and criteria move to type 3 before the types above 3 go.
     executer(db, QStringLiteral("UPDATE OR IGNORE tCompetition SET NoTypeCompet = 3 WHERE NoTypeCompet > 3"));
@@ -358,7 +267,8 @@ void MajStructure_3_29(Database &db)
     if (schema::tableExists(db, QStringLiteral("tTypeCompetition"))) {
         executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Hors Stade' "
                                     "WHERE NoTypeCompet = 3"));
-        supprimer(db, QStringLiteral("tTypeCompetition"), QStringLiteral("NoTypeCompet > 3"));
+        supprimer(db, schema::table(QStringLiteral("tTypeCompetition")),
+                  Filtre{QStringLiteral("notypecompet"), Filtre::Test::Superieur, 3});
     }
 }
 
@@ -374,7 +284,8 @@ void MajStructure_3_30(UpgradeContext &ctx)
     }
     if (schema::tableExists(db, QStringLiteral("tCourse"))) {
         ajouterFin(db, QStringLiteral("tCourse"), texte(QStringLiteral("UNITERESEQUIPE"), 5, true));
-        ordonner(db, QStringLiteral("tCourse"), ordreCourse(true));
+        ordonner(db, QStringLiteral("tCourse"),
+                 ordreDuCatalogue(QStringLiteral("tCourse"), QStringLiteral("uniteresequipe")));
     }
     importerEpreuvesEtLicences(ctx);
     importerSiPresente(ctx, QStringLiteral("tNiveau2010"), FichierReferentiel::Niveau2010);
@@ -404,8 +315,9 @@ void MajStructure_3_32(Database &db)
         return;
     MajStructure_3_32_Version(db);
     const QStringList champs = {QStringLiteral("IDVERSION"), QStringLiteral("DESCRIPTION"), QStringLiteral("VALEUR")};
-    insererSiPossible(db, QStringLiteral("TVERSION"), champs, {1, QStringLiteral("N° version fichier ligue"), -1});
-    insererSiPossible(db, QStringLiteral("TVERSION"), champs,
+    insererSiPossible(db, schema::table(QStringLiteral("TVERSION")), champs,
+                      {1, QStringLiteral("N° version fichier ligue"), -1});
+    insererSiPossible(db, schema::table(QStringLiteral("TVERSION")), champs,
                       {2, QStringLiteral("N° version fichier departement"), -1});
 }
 

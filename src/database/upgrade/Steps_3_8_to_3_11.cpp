@@ -2,6 +2,7 @@
 // of competitions, league and department rows, race splitting, the cross
 // type and the rebuilt team-ranking criteria.
 
+#include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
@@ -14,93 +15,6 @@ using schema::TableDef;
 
 namespace
 {
-
-const QStringList &ordreCompetition311()
-{
-    static const QStringList ordre = {"nocompetition",
-                                      "notypecompet",
-                                      "nodept",
-                                      "nomcompetition",
-                                      "titrecompetition",
-                                      "organisateur",
-                                      "debutcompetition",
-                                      "nbjour",
-                                      "lieucompetition",
-                                      "niveaucompet",
-                                      "categorievx",
-                                      "categoriemx",
-                                      "affectdossardauto",
-                                      "uniteallure",
-                                      "gestioneiresequipe",
-                                      "methodecompositionequipe",
-                                      "compositionautoequipe",
-                                      "multicourse",
-                                      "calculcategnoff",
-                                      "controlelicenceaut",
-                                      "blocageaffectdossauto",
-                                      "formatperf",
-                                      "dossardunique",
-                                      "clubmaitre",
-                                      "multiposte",
-                                      "typelicenceaut",
-                                      "cpteinchallengenat"};
-    return ordre;
-}
-
-const QStringList &ordreCourse311()
-{
-    static const QStringList ordre = {"nocourse",
-                                      "noepreuvecompetitionind",
-                                      "noepreuvecompetitionek",
-                                      "coursescinder",
-                                      "codeappel",
-                                      "categorie",
-                                      "sexe",
-                                      "categorieaut",
-                                      "nomcourse",
-                                      "distancecourse",
-                                      "controlecateg",
-                                      "commentaire",
-                                      "heurecourse",
-                                      "jourcourse",
-                                      "modifiable",
-                                      "duree",
-                                      "distancedepart",
-                                      "distancetour",
-                                      "epreuveduree",
-                                      "ordretri",
-                                      "ordreedit",
-                                      "classementpt",
-                                      "nbathleteind",
-                                      "nbhind",
-                                      "nbfind",
-                                      "nbathleteeq",
-                                      "nbetrangeraut",
-                                      "nbmuteaut",
-                                      "codeetranger",
-                                      "codemute",
-                                      "nbqeq",
-                                      "detectionrecord",
-                                      "typecross"};
-    return ordre;
-}
-
-const QStringList &ordreClassementQualif311()
-{
-    static const QStringList ordre = {"notypecompet", "codeappel",  "categorie",      "sexe",    "niveaucompet",
-                                      "typecross",    "codecommun", "nbathleteqind",  "perfmin", "perfminn",
-                                      "nbqeq",        "conditionq", "uniteconditionq"};
-    return ordre;
-}
-
-const QStringList &ordreClassementEquipe311()
-{
-    static const QStringList ordre = {"categorie", "sexe",         "notypecompet", "niveaucompet",
-                                      "typecross", "codeappel",    "classementpt", "nbathleteind",
-                                      "nbhind",    "nbfind",       "nbathleteeq",  "nbetrangeraut",
-                                      "nbmuteaut", "codeetranger", "codemute",     "categorieaut"};
-    return ordre;
-}
 
 } // namespace
 
@@ -176,13 +90,13 @@ void MajStructure_3_9_Competition(Database &db)
 void MajStructure_3_9_HorsFrance(Database &db)
 {
     // The old code of the league outside France is a blank followed by "IN".
-    majCle(db, QStringLiteral("tLigue"),
+    majCle(db, schema::table(QStringLiteral("tLigue")),
            {QStringLiteral("NoLigue"),
             QStringLiteral(" IN"),
             QStringLiteral("_HF"),
             {QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
             {QStringLiteral("Hors France"), QStringLiteral("_HF")}});
-    insererSiPossible(db, QStringLiteral("tDept"),
+    insererSiPossible(db, schema::table(QStringLiteral("tDept")),
                       {QStringLiteral("NoDept"), QStringLiteral("NomDept"), QStringLiteral("NoLigue")},
                       {QStringLiteral("000"), QStringLiteral("Hors France"), QStringLiteral("_HF")});
 }
@@ -191,7 +105,7 @@ void MajStructure_3_9_HorsFrance(Database &db)
 
 void MajStructure_3_10_Mayotte(Database &db)
 {
-    insererSiPossible(db, QStringLiteral("tDept"),
+    insererSiPossible(db, schema::table(QStringLiteral("tDept")),
                       {QStringLiteral("NoDept"), QStringLiteral("NomDept"), QStringLiteral("NoLigue")},
                       {QStringLiteral("976"), QStringLiteral("Mayotte"), QStringLiteral("MAY")});
     executer(db, QStringLiteral("UPDATE OR IGNORE tDept SET NomDept = 'Mayotte_Ancien' WHERE NoDept = '983'"));
@@ -202,29 +116,32 @@ void MajStructure_3_10_Mayotte(Database &db)
 void MajStructure_3_11_Competition(Database &db)
 {
     ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("cpteinchallengenat")));
-    ordonner(db, QStringLiteral("tCompetition"), ordreCompetition311());
+    ordonner(db, QStringLiteral("tCompetition"),
+             ordreDuCatalogue(QStringLiteral("tCompetition"), QStringLiteral("cpteinchallengenat")));
 }
 
 void MajStructure_3_11_Course(Database &db)
 {
     ajouterFin(db, QStringLiteral("tCourse"), entierLong(QStringLiteral("coursescinder")));
     ajouterFin(db, QStringLiteral("tCourse"), texte(QStringLiteral("typecross"), 2, true));
-    ordonner(db, QStringLiteral("tCourse"), ordreCourse311());
+    ordonner(db, QStringLiteral("tCourse"), ordreDuCatalogue(QStringLiteral("tCourse"), QStringLiteral("typecross")));
 }
 
 void MajStructure_3_11_ClassementQualif(Database &db)
 {
     ajouterFin(db, QStringLiteral("tClassementQualif"), texte(QStringLiteral("typecross"), 2, true));
-    ordonner(db, QStringLiteral("tClassementQualif"), ordreClassementQualif311());
+    ordonner(db, QStringLiteral("tClassementQualif"),
+             ordreDuCatalogue(QStringLiteral("tClassementQualif"), QStringLiteral("uniteconditionq")));
 }
 
 void MajStructure_3_11_ClassementEquipe(Database &db)
 {
-    supprimer(db, QStringLiteral("tClassementEquipe"));
+    supprimer(db, schema::table(QStringLiteral("tClassementEquipe")));
     schema::dropIndex(db, QStringLiteral("tClassementEquipe"), QStringLiteral("PrimaryKey"));
     ajouterFin(db, QStringLiteral("tClassementEquipe"), texte(QStringLiteral("typecross"), 2, true));
     ajouterFin(db, QStringLiteral("tClassementEquipe"), texte(QStringLiteral("categorieaut"), 255, false));
-    ordonner(db, QStringLiteral("tClassementEquipe"), ordreClassementEquipe311());
+    ordonner(db, QStringLiteral("tClassementEquipe"),
+             ordreDuCatalogue(QStringLiteral("tClassementEquipe"), QStringLiteral("categorieaut")));
     schema::createIndex(
         db, QStringLiteral("tClassementEquipe"),
         indexPrimaire(QStringLiteral("PrimaryKey"),
@@ -234,7 +151,8 @@ void MajStructure_3_11_ClassementEquipe(Database &db)
 
 void MajStructure_3_11_Categorie(Database &db)
 {
-    supprimer(db, QStringLiteral("tCategorie"), QStringLiteral("Categorie = 'CC'"));
+    supprimer(db, schema::table(QStringLiteral("tCategorie")),
+              Filtre{QStringLiteral("categorie"), Filtre::Test::Egal, QStringLiteral("CC")});
 }
 
 } // namespace qp::upgrade

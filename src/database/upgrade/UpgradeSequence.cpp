@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
+#include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/PrenomF.h"
 #include "database/upgrade/StepHelpers.h"
@@ -41,9 +42,9 @@ void etape_2_2(UpgradeContext &c)
     MajStructure_2_2_Competition(db);
     if (existe(c, "tEpreuve"))
         MajStructure_2_2_Epreuve(db);
-    MajStructure_2_2_Licence(db, QStringLiteral("tAthlete"));
+    MajStructure_2_2_Licence(db, schema::table(QStringLiteral("tAthlete")));
     if (existe(c, "tLicencie")) {
-        MajStructure_2_2_Licence(db, QStringLiteral("tLicencie"));
+        MajStructure_2_2_Licence(db, schema::table(QStringLiteral("tLicencie")));
         schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("tel"));
         schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("email"));
     }
@@ -52,13 +53,12 @@ void etape_2_2(UpgradeContext &c)
 void etape_3_2(UpgradeContext &c)
 {
     Database &db = c.db;
-    MajStructure_3_2_DetectionRecord(db, QStringLiteral("tCourse"));
-    MajStructure_3_2_DetectionRecord(db, QStringLiteral("tEpreuveCompetitionEk"));
-    MajStructure_3_2_Record(db, QStringLiteral("tResultat"));
-    MajStructure_3_2_Record(db, QStringLiteral("tEngagementEkiden"));
+    MajStructure_3_2_DetectionRecord(db, schema::table(QStringLiteral("tCourse")));
+    MajStructure_3_2_DetectionRecord(db, schema::table(QStringLiteral("tEpreuveCompetitionEk")));
+    MajStructure_3_2_Record(db, schema::table(QStringLiteral("tResultat")));
+    MajStructure_3_2_Record(db, schema::table(QStringLiteral("tEngagementEkiden")));
     MajStructure_3_2_TableRecord(db);
-    MajStructure_3_2_RecordAthlete(db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"),
-                                   QStringLiteral("noresultat"), QStringLiteral("noengagement"));
+    MajStructure_3_2_RecordAthlete(db);
     // The category code AT becomes EA, whatever its letter case.
     struct Table {
         const char *nom;
@@ -82,9 +82,7 @@ void etape_3_3(UpgradeContext &c)
 {
     if (!existe(c, "tLicencie"))
         return;
-    MajStructure_3_3_Podium(c.db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"),
-                            QStringLiteral("noresultat"), QStringLiteral("noengagement"),
-                            QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe"));
+    MajStructure_3_3_Podium(c.db);
 }
 
 void etape_3_4(UpgradeContext &c)
@@ -139,7 +137,7 @@ void etape_3_9(UpgradeContext &c)
     if (existe(c, "tLigue")) {
         executer(
             db, QStringLiteral("UPDATE OR IGNORE tLigue SET NomLigue = 'Walis et Futuna (Old)' WHERE NoLigue = 'WAL'"));
-        insererSiPossible(db, QStringLiteral("tLigue"),
+        insererSiPossible(db, schema::table(QStringLiteral("tLigue")),
                           {QStringLiteral("NoLigue"), QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
                           {QStringLiteral("W-F"), QStringLiteral("Walis et Futuna"), QStringLiteral("O-M")});
     }

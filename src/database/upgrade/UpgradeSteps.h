@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SchemaTypes.h"
 #include "database/upgrade/UpgradeContext.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
@@ -15,16 +16,13 @@ namespace qp::upgrade
 
 void MajStructure_2_2_Competition(Database &db);
 void MajStructure_2_2_Epreuve(Database &db);
-void MajStructure_2_2_Licence(Database &db, const QString &table);
+void MajStructure_2_2_Licence(Database &db, const schema::TableDef &table);
 void MajStructure_3_5_Competition(Database &db);
 
-void MajStructure_3_2_DetectionRecord(Database &db, const QString &table);
+void MajStructure_3_2_DetectionRecord(Database &db, const schema::TableDef &table);
 void MajStructure_3_2_TableRecord(Database &db);
-void MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat, const QString &tableEngagement,
-                                    const QString &cleResultat, const QString &cleEngagement);
-void MajStructure_3_3_Podium(Database &db, const QString &tableResultat, const QString &tableEngagement,
-                             const QString &cleResultat, const QString &cleEngagement,
-                             const QString &tableResultatEquipe, const QString &cleResultatEquipe);
+void MajStructure_3_2_RecordAthlete(Database &db);
+void MajStructure_3_3_Podium(Database &db);
 void MajStructure_3_4_DEO(Database &db);
 void MajStructure_3_4_JuryQualif(Database &db);
 void MajStructure_3_5_TypeLicence(Database &db);
@@ -38,7 +36,7 @@ void MajStructure_3_21_Niveau2010(Database &db);
 void MajStructure_3_23_Niveau2010(Database &db);
 void MajStructure_3_32_Version(Database &db);
 
-void MajStructure_3_2_Record(Database &db, const QString &table);
+void MajStructure_3_2_Record(Database &db, const schema::TableDef &table);
 // The hourglass pointer is shown through `ui` when given, for the step's time.
 void MajStructure_3_6(Database &db, Interaction *ui = nullptr);
 void MajStructure_3_7_Course(Database &db);
