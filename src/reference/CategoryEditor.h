@@ -29,6 +29,8 @@ struct CategorieLigne {
 
     // Key of its list item: code, sex and "_C" (SEM_C).
     QString cle() const { return categorie + sexe + QStringLiteral("_C"); }
+
+    static CategorieLigne depuisLigne(const QVariantMap &ligne); // lower-case field names
 };
 
 // The texts typed in the category window's frame.

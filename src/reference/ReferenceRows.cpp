@@ -38,4 +38,26 @@ QVariantMap Club::versLigne() const
             {QStringLiteral("libimpclubmsl"), libImpClubMSL}};
 }
 
+ClubInfo ClubInfo::depuisLigne(const QVariantMap &l)
+{
+    ClubInfo c;
+    c.noClub = nzText(l.value(QStringLiteral("noclub")));
+    c.correspondant = nzText(l.value(QStringLiteral("correspondant")));
+    c.adresse1 = nzText(l.value(QStringLiteral("adresse1")));
+    c.adresse2 = nzText(l.value(QStringLiteral("adresse2")));
+    c.codePostal = nzText(l.value(QStringLiteral("codepostal")));
+    c.ville = nzText(l.value(QStringLiteral("ville")));
+    c.tel = nzText(l.value(QStringLiteral("tel")));
+    c.fax = nzText(l.value(QStringLiteral("fax")));
+    c.email = nzText(l.value(QStringLiteral("email")));
+    c.noDept = nzText(l.value(QStringLiteral("nodept")));
+    return c;
+}
+
+Ligue Ligue::depuisLigne(const QVariantMap &l)
+{
+    return {nzText(l.value(QStringLiteral("noligue"))), nzText(l.value(QStringLiteral("nomligue"))),
+            nzText(l.value(QStringLiteral("nointerregion")))};
+}
+
 } // namespace qp::reference

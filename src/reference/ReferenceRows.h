@@ -30,4 +30,29 @@ struct Club {
     QVariantMap versLigne() const;
 };
 
+// A row of tClubInfo: the contact of a club.
+struct ClubInfo {
+    QString noClub;
+    QString correspondant;
+    QString adresse1;
+    QString adresse2;
+    QString codePostal;
+    QString ville;
+    QString tel;
+    QString fax;
+    QString email;
+    QString noDept;
+
+    static ClubInfo depuisLigne(const QVariantMap &ligne);
+};
+
+// A row of tLigue.
+struct Ligue {
+    QString noLigue;
+    QString nomLigue;
+    QString noInterRegion;
+
+    static Ligue depuisLigne(const QVariantMap &ligne);
+};
+
 } // namespace qp::reference
