@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "core/ErrorHandler.h"
+#include "core/HelpersPoste.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "database/maintenance/Archive.h"
@@ -13,6 +14,7 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
 #include "printing/Impression.h"
+#include "printing/ui/FenetresQt.h"
 #include "reference/ListFillers.h"
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
@@ -58,6 +60,8 @@ Application::Application(ApplicationOptions options)
 
 Application::~Application()
 {
+    // The print windows live in the main window: they go first.
+    m_fenetresImpression.reset();
     m_window.reset();
     m_base.reset();
 }
@@ -120,6 +124,29 @@ void Application::ouvrirCategories()
     m_categories->activateWindow();
 }
 
+void Application::creerImpression()
+{
+    const QString fichier = NomPoste(m_ctx.settings.get()).GetNomBaseTemp(NomPoste::kBaseImpression);
+    m_impression = std::make_unique<printing::cImpression>(
+        m_ctx.ui(), printing::BaseImpression::cheminPour(m_ctx.baseFolder, fichier));
+    m_impression->imagesEtat = [this] {
+        return reports::ReportPictures{m_ctx.imgEtatG, m_ctx.imgEtatD, m_ctx.imgEtatP};
+    };
+    m_fenetresImpression = std::make_unique<printing::ui::FenetresQt>(m_base->db(), m_ctx.ui(), *m_impression,
+                                                                      m_window->mdiArea(), m_window.get());
+    m_impression->setFenetres(m_fenetresImpression.get());
+    m_fenetresImpression->visualiseurOuvert = [this](bool ouvert) {
+        m_window->GestionMenuPrincipal(m_ctx.niveauMenu, ouvert ? QVariantList{1} : QVariantList{});
+    };
+    printing::ConfigImpression &options = m_fenetresImpression->modele();
+    options.modeTempsReel = [this] { return m_ctx.modeTempsReel; };
+    options.chargerPoints = [this] { return mRegistre::GetPointsPlacingTable(m_ctx); };
+    options.enregistrerPoints = [this](const OrderedMap<qint32> &points) {
+        return mRegistre::SetPointsPlacingTable(m_ctx, points);
+    };
+    m_window->setCommand(menu::kFermerImp, [this] { m_fenetresImpression->fermerVisualiseur(); });
+}
+
 void Application::ensureWindowShown()
 {
     if (!m_window->isVisible())
@@ -158,7 +185,7 @@ void Application::start()
             mRegistre::SetDateArchivage(ctx, formatDate(ctx.now().date()));
         mSpecifique::InitFichierMiseAJour(ctx);
         mMain::InitParametresDefaut(ctx);
-        m_impression = std::make_unique<cImpression>();
+        creerImpression();
 
         m_window->showMaximized();
         m_window->GestionMenuPrincipal(ctx.niveauMenu);
@@ -176,7 +203,7 @@ void Application::start()
         // "Fenêtre", "?" and "Quitter" are usable, whoever applies them next.
         ctx.niveauMenu = 0;
         if (!m_impression)
-            m_impression = std::make_unique<cImpression>();
+            creerImpression();
         ensureWindowShown();
         m_window->GestionMenuPrincipal(0);
         return;
