@@ -48,7 +48,7 @@ QString nomTable(TableImpression table)
 
 // --- EcritureImpression ---------------------------------------------------
 
-EcritureImpression::EcritureImpression(Database &db, const QString &table) : m_db(db), m_insert(db.connection())
+EcritureImpression::EcritureImpression(Database &db, const QString &table) : m_insert(db.connection())
 {
     m_colonnes = schema::readTable(db, table).fieldNames();
     QStringList marks;
@@ -138,7 +138,8 @@ void BaseImpression::CreerBaseImpression()
                                        "ou protégé. Fermez le programme qui l'utilise et relancez l'impression.")
                             .arg(QDir::toNativeSeparators(m_chemin)),
                         kSource);
-        QThread::msleep(50);
+        if (m_attenteEssai > 0)
+            QThread::msleep(m_attenteEssai);
     }
     m_db.open(m_chemin, true);
 }

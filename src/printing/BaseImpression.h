@@ -48,7 +48,6 @@ public:
     const QStringList &colonnes() const { return m_colonnes; }
 
 private:
-    Database &m_db;
     QStringList m_colonnes;
     QSqlQuery m_insert;
 };
@@ -72,6 +71,8 @@ public:
     // NomPoste::GetNomBaseTemp(2)).
     static QString cheminPour(const QString &baseFolder, const QString &nomFichier);
     const QString &chemin() const { return m_chemin; }
+    // The pause between two attempts at removing the previous file.
+    void setAttenteEssai(int millisecondes) { m_attenteEssai = millisecondes; }
 
     // Removes the previous print's file and creates an empty one, open. A
     // file that cannot be removed after a few attempts, or a file that cannot
@@ -115,6 +116,7 @@ private:
 
     QString m_chemin;
     Database m_db;
+    int m_attenteEssai = 50;
 };
 
 } // namespace qp::printing
