@@ -13,13 +13,13 @@ namespace qp::printing
 struct FiltreIndiv {
     qint32 nofiltre = 0;
     qint32 nocourse = 0;
-    QVariant nomfiltre;
-    QVariant categories; // codes each followed by Chr(5); "TC" and Chr(5) for all
-    QVariant sexe;       // "M", "F" or Null
-    QVariant typeparticipant;
-    QVariant performance;     // the limitation as shown: 45'00'' or 110%
-    QVariant performancen;    // its digits as one number
-    QVariant unitelimitation; // "temps maxi", "%", or empty
+    QVariant nomfiltre{};
+    QVariant categories{}; // codes each followed by Chr(5); "TC" and Chr(5) for all
+    QVariant sexe{};       // "M", "F" or Null
+    QVariant typeparticipant{};
+    QVariant performance{};     // the limitation as shown: 45'00'' or 110%
+    QVariant performancen{};    // its digits as one number
+    QVariant unitelimitation{}; // "temps maxi", "%", or empty
 };
 
 // The row's fields by lower-case name, and back.

@@ -46,10 +46,10 @@ public:
 
     // What the dialog produces for the object's preparation; each keeps its
     // value until the next launch.
-    bool ImpOnCompet = false;   // entries of the whole competition
-    quint8 Orientation = 1;     // 1 portrait, 2 landscape (statistics)
+    bool ImpOnCompet = false; // entries of the whole competition
+    quint8 Orientation = 1;   // 1 portrait, 2 landscape (statistics)
     TriImpression Tri = TriImpression::Aucun;
-    SqlStatement Filtre;        // condition without WHERE, with its bound values
+    SqlStatement Filtre; // condition without WHERE, with its bound values
 
     Imprimable *objImprime() const { return m_objet; }
 

@@ -120,10 +120,10 @@ void TestImpression::headingTable_data()
     QTest::addColumn<QVariantList>("valeurs");
     QTest::newRow("with the standard lines")
         << true << QStringList{"titre1", "titre2", "titre3", "titre4", "titre5", "titre6"}
-        << QVariantList{"Cross de Vincennes", "samedi 15 mars 2008 - Vincennes", "Championnat", "CA Vincennes",
-                        "Résultats", "Course A"};
-    QTest::newRow("without them") << false << QStringList{"titre1", "titre2"}
-                                  << QVariantList{"Résultats", "Course A"};
+        << QVariantList{"Cross de Vincennes", "samedi 15 mars 2008 - Vincennes",
+                        "Championnat",        "CA Vincennes",
+                        "Résultats",          "Course A"};
+    QTest::newRow("without them") << false << QStringList{"titre1", "titre2"} << QVariantList{"Résultats", "Course A"};
 }
 
 void TestImpression::headingTable()
@@ -138,7 +138,8 @@ void TestImpression::headingTable()
                                  QStringLiteral("Championnat"), QStringLiteral("CA Vincennes")};
     };
     moteur.CreerBaseImpression();
-    moteur.CreerTableTitre(TableImpression::tTitre, standard, {QStringLiteral("Résultats"), QStringLiteral("Course A")});
+    moteur.CreerTableTitre(TableImpression::tTitre, standard,
+                           {QStringLiteral("Résultats"), QStringLiteral("Course A")});
     const schema::TableDef t = schema::readTable(moteur.base().bdd(), QStringLiteral("tTitre"));
     QCOMPARE(t.fieldNames(), champs);
     for (const FieldDef &f : t.fields)
@@ -219,8 +220,8 @@ void TestImpression::resortKeepsTheDefinition()
     for (const QVariantList &l : lignesEcrites)
         ecriture->ajouterLigne(l);
     const schema::TableDef avant = schema::readTable(base.bdd(), QStringLiteral("tImprime1"));
-    base.retrierImprime1({{QStringLiteral("Ordre"), false}, {QStringLiteral("CategorieSexe"), false},
-                          {QStringLiteral("Placen"), true}});
+    base.retrierImprime1(
+        {{QStringLiteral("Ordre"), false}, {QStringLiteral("CategorieSexe"), false}, {QStringLiteral("Placen"), true}});
     QCOMPARE(lignes(base.bdd(), QStringLiteral("tImprime1"), {"CategorieSexe", "Placen"}),
              (QList<QVariantList>{{"JUM", 5}, {"JUM", 2}, {"SEM", 3}, {"SEM", 1}}));
     QCOMPARE(schema::readTable(base.bdd(), QStringLiteral("tImprime1")).fieldNames(), avant.fieldNames());
@@ -256,9 +257,9 @@ bool preparerEquipes(cImpression &moteur)
 {
     moteur.CreerBaseImpression();
     moteur.CreerTableTitre(TableImpression::tTitre, true, {QStringLiteral("Engagements : Cross long")});
-    moteur.base().CreerTableImpression(TableImpression::tImprime1,
-                                       {FieldDef::of("DOSSARD", FieldType::Long), FieldDef::text("NomPrenom", 60),
-                                        FieldDef::text("CATEGORIE", 5)});
+    moteur.base().CreerTableImpression(
+        TableImpression::tImprime1,
+        {FieldDef::of("DOSSARD", FieldType::Long), FieldDef::text("NomPrenom", 60), FieldDef::text("CATEGORIE", 5)});
     Transaction t(moteur.base().bdd());
     auto ecriture = moteur.base().ecrire(TableImpression::tImprime1);
     for (int i = 1; i <= 60; ++i)

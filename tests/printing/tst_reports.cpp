@@ -112,19 +112,32 @@ void TestReports::formula_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("join") << R"({t.prenom} & " " & {t.nom})" << "Jean DUPONT";
-    QTest::newRow("trailing blank") << "{t.nom} " << "DUPONT";
-    QTest::newRow("null joins as empty") << R"({t.vide} & "x")" << "x";
-    QTest::newRow("arithmetic") << "1 + 2 * 3 - {t.n}" << "-3";
-    QTest::newRow("division") << "{t.n} / 4" << "2,5";
-    QTest::newRow("plus joins texts") << R"({t.nom} + "!")" << "DUPONT!";
-    QTest::newRow("comparison") << R"({t.n} >= 10 or {t.nom} = "DUPONT")" << "Oui";
-    QTest::newRow("not and isnull") << "not IsNull({t.vide}) and true" << "Non";
-    QTest::newRow("quotes inside texts") << R"('dit "Jo"' & " l''un" & """")" << R"(dit "Jo" l''un")";
-    QTest::newRow("functions") << R"(UpperCase({t.prenom}) & LowerCase(" X") & Trim("  y "))" << "JEAN xy";
-    QTest::newRow("formula reference") << "{@Rupture}" << "DUPONT";
-    QTest::newRow("heading table reads its row") << "{h.titre1}" << "Titre";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("join") << R"({t.prenom} & " " & {t.nom})"
+                          << "Jean DUPONT";
+    QTest::newRow("trailing blank") << "{t.nom} "
+                                    << "DUPONT";
+    QTest::newRow("null joins as empty") << R"({t.vide} & "x")"
+                                         << "x";
+    QTest::newRow("arithmetic") << "1 + 2 * 3 - {t.n}"
+                                << "-3";
+    QTest::newRow("division") << "{t.n} / 4"
+                              << "2,5";
+    QTest::newRow("plus joins texts") << R"({t.nom} + "!")"
+                                      << "DUPONT!";
+    QTest::newRow("comparison") << R"({t.n} >= 10 or {t.nom} = "DUPONT")"
+                                << "Oui";
+    QTest::newRow("not and isnull") << "not IsNull({t.vide}) and true"
+                                    << "Non";
+    QTest::newRow("quotes inside texts") << R"('dit "Jo"' & " l''un" & """")"
+                                         << R"(dit "Jo" l''un")";
+    QTest::newRow("functions") << R"(UpperCase({t.prenom}) & LowerCase(" X") & Trim("  y "))"
+                               << "JEAN xy";
+    QTest::newRow("formula reference") << "{@Rupture}"
+                                       << "DUPONT";
+    QTest::newRow("heading table reads its row") << "{h.titre1}"
+                                                 << "Titre";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestReports::formula()
@@ -175,16 +188,21 @@ void TestReports::designFaults_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a design") << "<etat/>" << "<report>";
+    QTest::newRow("not a design") << "<etat/>"
+                                  << "<report>";
     QTest::newRow("unknown attribute") << R"(<report><section band="detail" heigth="10"/></report>)"
                                        << "attribut « heigth » inconnu";
-    QTest::newRow("unknown band") << R"(<report><section band="corps"/></report>)" << "band « corps »";
-    QTest::newRow("group band outside a group")
-        << R"(<report><section band="groupHeader"/></report>)" << "se place dans <group>";
-    QTest::newRow("bad formula") << R"(<report><formula name="Rupture">{t.a</formula></report>)" << "« } »";
+    QTest::newRow("unknown band") << R"(<report><section band="corps"/></report>)"
+                                  << "band « corps »";
+    QTest::newRow("group band outside a group") << R"(<report><section band="groupHeader"/></report>)"
+                                                << "se place dans <group>";
+    QTest::newRow("bad formula") << R"(<report><formula name="Rupture">{t.a</formula></report>)"
+                                 << "« } »";
     QTest::newRow("field without value")
-        << "<report>\n<section band=\"detail\">\n<field name=\"Champ1\"/></section></report>" << "ligne 3";
-    QTest::newRow("bad number") << R"(<report><section band="detail" height="dix"/></report>)" << "dix";
+        << "<report>\n<section band=\"detail\">\n<field name=\"Champ1\"/></section></report>"
+        << "ligne 3";
+    QTest::newRow("bad number") << R"(<report><section band="detail" height="dix"/></report>)"
+                                << "dix";
 }
 
 void TestReports::designFaults()
@@ -227,8 +245,7 @@ void TestReports::pagesGroupsAndCounts()
     QVERIFY(p2.contains(QStringLiteral("JU")));
     QCOMPARE(p2.last(), QStringLiteral("Page 2 / 3"));
     const QStringList p3 = m->texts(2);
-    QCOMPARE(p3.mid(p3.size() - 5),
-             (QStringList{"Total JU :", "30", "Total :", "60", "Page 3 / 3"}));
+    QCOMPARE(p3.mid(p3.size() - 5), (QStringList{"Total JU :", "30", "Total :", "60", "Page 3 / 3"}));
     // The heading is on every page; the rows keep the order written.
     QCOMPARE(m->texts(2).first(), QStringLiteral("Cross de Vincennes"));
     QCOMPARE(m->texts(1).mid(2, 2), (QStringList{"28", "ATHLETE 28"}));
@@ -353,8 +370,8 @@ void TestReports::pdfReadsBackAndAppearsOnlyComplete()
     const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
     QVERIFY(ReportPainter(*m).writePdf(pdf));
     const QString texte = pdfText(pdf);
-    for (const char *attendu : {"Cross de Vincennes", "Catégorie", "ATHLETE 01", "Total SE :", "Page 1 / 3",
-                                "Page 3 / 3", "Total :"})
+    for (const char *attendu :
+         {"Cross de Vincennes", "Catégorie", "ATHLETE 01", "Total SE :", "Page 1 / 3", "Page 3 / 3", "Total :"})
         QVERIFY2(texte.contains(QString::fromUtf8(attendu)), attendu);
 
     // Stopped after the first page: the file already there stays whole.
@@ -419,7 +436,8 @@ void TestReports::subreportOnKey()
                          {2, QStringLiteral("Minimes"), QStringLiteral("1"), QStringLiteral("C"), 0}}));
     data.addTable(table(QStringLiteral("tImprime2"),
                         {QStringLiteral("nocourse"), QStringLiteral("Place"), QStringLiteral("nomequipe")},
-                        {{1, 1, QStringLiteral("AC Paris 1")}, {2, 1, QStringLiteral("US Ivry 1")},
+                        {{1, 1, QStringLiteral("AC Paris 1")},
+                         {2, 1, QStringLiteral("US Ivry 1")},
                          {1, 2, QStringLiteral("CA Rosny 1")}}));
     design->SetText(QStringLiteral("Subreport1_Texte5"), QStringLiteral("Equipes"));
     const std::optional<PageModel> m = layoutReport(*design, data);

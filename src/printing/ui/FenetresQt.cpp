@@ -22,10 +22,10 @@ FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiA
 {
     m_dialogue = new DialogueImpression(*m_modele, fenetrePrincipale);
     ConfigImpression &m = *m_modele;
-    m.fenetreActive = [this] { return m_mdi && m_mdi->activeSubWindow() != nullptr; };
+    m.fenetreActive = [this] { return m_mdi && m_mdi->currentSubWindow() != nullptr; };
     m.activerFenetre = [this](bool actif) {
         if (!actif) {
-            m_desactivee = m_mdi ? m_mdi->activeSubWindow() : nullptr;
+            m_desactivee = m_mdi ? m_mdi->currentSubWindow() : nullptr;
             if (m_desactivee)
                 m_desactivee->setEnabled(false);
         } else if (m_desactivee) {
