@@ -653,8 +653,15 @@ double ConfigImpression::lireMarge(const QString &texte)
 
 void ConfigImpression::lancer(int index)
 {
-    if (!m_ouvert || !m_objet)
+    // While a launch runs (its progress lets the windows work), the buttons
+    // and Escape wait for it: Escape then stops the layout instead.
+    if (!m_ouvert || !m_objet || m_lancement)
         return;
+    struct Garde {
+        bool &drapeau;
+        explicit Garde(bool &d) : drapeau(d) { drapeau = true; }
+        ~Garde() { drapeau = false; }
+    } garde(m_lancement);
     try {
         m_ui.processEvents();
         if (index > 3)

@@ -200,6 +200,7 @@ private:
     QString m_focus;
     bool m_limiteEnEdition = false; // txtLimitePerf shows its editing form
     bool m_ouvert = false;
+    bool m_lancement = false;
 };
 
 // Names of indexed controls: nom("chkFiltreCateg", 0) is "chkFiltreCateg(0)".

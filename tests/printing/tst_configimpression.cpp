@@ -66,6 +66,7 @@ private slots:
     void storedFilterApplied();
     void setUpByFrame();
     void cancelAndNoActiveWindowEndTheCycle();
+    void pressesDuringALaunchWait();
 };
 
 void TestConfigImpression::clause_data()
@@ -650,6 +651,24 @@ void TestConfigImpression::cancelAndNoActiveWindowEndTheCycle()
     QCOMPARE(b.fenetres.fermetures, 3);
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
     QCOMPARE(b.objet.impressions, 0);
+}
+
+void TestConfigImpression::pressesDuringALaunchWait()
+{
+    BancImpression b;
+    int fermetures = -1;
+    b.objet.preparation = [&b, &fermetures](cImpression &) {
+        // Escape (Annuler) and a second "Aperçu ..." while the first one runs.
+        b.modele->cliquer(QStringLiteral("cmdPrinter(2)"));
+        b.modele->cliquer(QStringLiteral("cmdPrinter(0)"));
+        fermetures = b.fenetres.fermetures;
+        return false;
+    };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.impressions, 1);
+    QCOMPARE(fermetures, 0);
+    QCOMPARE(b.fenetres.fermetures, 1);
 }
 
 QTEST_MAIN(TestConfigImpression)

@@ -209,6 +209,15 @@ void TestReports::designFaults()
 {
     QFETCH(QString, xml);
     QFETCH(QString, message);
+    if (QTest::currentDataTag() == QLatin1String("not a design")) {
+        // A design the program does not carry is named.
+        try {
+            ReportDesign::loadNamed(QStringLiteral("crptInconnu"));
+            QFAIL("loaded");
+        } catch (const Error &e) {
+            QVERIFY(e.description().contains(QLatin1String("crptInconnu")));
+        }
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("faute.xml"));
     QFile f(path);
