@@ -409,6 +409,37 @@ void ConfigImpression::pieceEquipes(SqlStatement &clause, const QString &liste) 
     clause.sql += QStringLiteral(" AND tEquipe.NoEquipe IN (") + marques.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+bool ConfigImpression::piecesResultats(SqlStatement &clause, int i, const char *optSexe, const char *optStructure) const
+{
+    // Category and sex, teams, licence types, leagues or departments, in this
+    // order; true when one of them filters.
+    bool filtre = false;
+    if (coche(nom("chkFiltreCateg", i))) {
+        if (!coche(nom(optSexe, 0))) {
+            clause.sql += QStringLiteral(" AND tAthlete.Sexe = ?");
+            clause.params << (coche(nom(optSexe, 1)) ? QStringLiteral("M") : QStringLiteral("F"));
+        }
+        pieceListe(clause, QStringLiteral(" AND tAthlete.Categorie IN "), nom("lvwCategorie", i));
+        filtre = true;
+    }
+    if (coche(nom("chkFiltreEq", i))) {
+        pieceEquipes(clause, nom("lvwEquipe", i));
+        filtre = true;
+    }
+    if (coche(nom("chkfiltreTypeLicence", i))) {
+        pieceListe(clause, QStringLiteral(" AND tAthlete.TypeLicence IN "), nom("lvwTypeLicence", i));
+        filtre = true;
+    }
+    if (coche(nom("chkFiltreStructure", i))) {
+        pieceListe(clause,
+                   coche(nom(optStructure, 0)) ? QStringLiteral(" AND tAthlete.NoLigue IN ")
+                                               : QStringLiteral(" AND tAthlete.NoDept IN "),
+                   nom("lvwStructure", i));
+        filtre = true;
+    }
+    return filtre;
+}
+
 SqlStatement ConfigImpression::GetCodeFiltreImpression(OptionsImpression &options) const
 {
     SqlStatement clause;
@@ -453,59 +484,16 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(OptionsImpression &option
             ajouter(nonRenseignes);
             filtre = true;
         }
-        if (coche(nom("chkFiltreCateg", 0))) {
+        if (piecesResultats(clause, 0, "optSexe", "optStructure"))
             filtre = true;
-            if (!coche(nom("optSexe", 0)))
-                ajouter(QStringLiteral(" AND tAthlete.Sexe = ?"),
-                        {coche(nom("optSexe", 1)) ? QStringLiteral("M") : QStringLiteral("F")});
-            pieceListe(clause, QStringLiteral(" AND tAthlete.Categorie IN "), nom("lvwCategorie", 0));
-        }
-        if (coche(nom("chkFiltreEq", 0))) {
-            pieceEquipes(clause, nom("lvwEquipe", 0));
-            filtre = true;
-        }
-        if (coche(nom("chkfiltreTypeLicence", 0))) {
-            pieceListe(clause, QStringLiteral(" AND tAthlete.TypeLicence IN "), nom("lvwTypeLicence", 0));
-            filtre = true;
-        }
-        if (coche(nom("chkFiltreStructure", 0))) {
-            pieceListe(clause,
-                       coche(nom("optStructure", 0)) ? QStringLiteral(" AND tAthlete.NoLigue IN ")
-                                                     : QStringLiteral(" AND tAthlete.NoDept IN "),
-                       nom("lvwStructure", 0));
-            filtre = true;
-        }
         options.resultats = options.resultats.value_or(OptionsResultats{});
         options.resultats->filtreImp = filtre;
         return clause;
     }
     case CadreImpression::Resultats: {
-        bool filtre = false;
         ajouter(QStringLiteral("True"));
-        if (coche(nom("chkFiltreCateg", 1))) {
-            if (!coche(nom("optSexeResIndCompet", 0)))
-                ajouter(QStringLiteral(" AND tAthlete.Sexe = ?"),
-                        {coche(nom("optSexeResIndCompet", 1)) ? QStringLiteral("M") : QStringLiteral("F")});
-            pieceListe(clause, QStringLiteral(" AND tAthlete.Categorie IN "), nom("lvwCategorie", 1));
-            filtre = true;
-        }
-        if (coche(nom("chkFiltreEq", 1))) {
-            pieceEquipes(clause, nom("lvwEquipe", 1));
-            filtre = true;
-        }
-        if (coche(nom("chkfiltreTypeLicence", 1))) {
-            pieceListe(clause, QStringLiteral(" AND tAthlete.TypeLicence IN "), nom("lvwTypeLicence", 1));
-            filtre = true;
-        }
-        if (coche(nom("chkFiltreStructure", 1))) {
-            pieceListe(clause,
-                       coche(nom("optStructureResIndCompet", 0)) ? QStringLiteral(" AND tAthlete.NoLigue IN ")
-                                                                 : QStringLiteral(" AND tAthlete.NoDept IN "),
-                       nom("lvwStructure", 1));
-            filtre = true;
-        }
         options.resultats = options.resultats.value_or(OptionsResultats{});
-        options.resultats->filtreImp = filtre;
+        options.resultats->filtreImp = piecesResultats(clause, 1, "optSexeResIndCompet", "optStructureResIndCompet");
         return clause;
     }
     case CadreImpression::Engagements: {

@@ -97,7 +97,7 @@ void cFiltreRes::enregistrer(const FiltreIndiv &f)
                                   ControleSaisieCellule(QStringLiteral("sexe"), f.sexe),
                                   ControleSaisieCellule(QStringLiteral("typeparticipant"), f.typeparticipant),
                                   ControleSaisieCellule(QStringLiteral("performance"), f.performance),
-                                  f.performancen,
+                                  ControleSaisieCellule(QStringLiteral("performancen"), f.performancen),
                                   ControleSaisieCellule(QStringLiteral("unitelimitation"), f.unitelimitation),
                                   f.nofiltre};
     m_db.exec(QStringLiteral("UPDATE tFiltreIndiv SET nomfiltre = ?, categories = ?, sexe = ?, typeparticipant = ?, "
@@ -147,14 +147,14 @@ QString cFiltreRes::GetLibelleCategorieMultiple() const
 
 QVariant cFiltreRes::ControleSaisieCellule(const QString &champ, const QVariant &valeur)
 {
-    schema::checkValueLength(kTable, champ, valeur);
+    const QVariant verifiee = schema::checkedValue(kTable, champ, valeur);
     if (champ.compare(QLatin1String("sexe"), Qt::CaseInsensitive) == 0 && !valeur.isNull()) {
         const QString sexe = valeur.toString().toUpper();
         if (sexe != QLatin1String("M") && sexe != QLatin1String("F"))
             raiseMessage(kSexeIncorrect);
         return sexe;
     }
-    return valeur;
+    return verifiee;
 }
 
 QString cFiltreRes::performanceEnEdition(const QVariant &performance)

@@ -2,7 +2,6 @@
 
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
-#include "database/ValueConversion.h"
 #include "platform/Database.h"
 
 namespace qp::printing
@@ -12,23 +11,6 @@ namespace
 {
 
 const QString kTable = QStringLiteral("tFormatEtiquette");
-
-// A value typed for a field, checked against the catalogue: its length, and
-// for a number field that it reads as one.
-QVariant valeurChamp(const QString &champ, const QVariant &valeur)
-{
-    schema::checkValueLength(kTable, champ, valeur);
-    const schema::FieldType type = schema::fieldType(kTable, champ);
-    if (valeur.isNull() || schema::isTextType(type))
-        return valeur;
-    if (valeur.typeId() == QMetaType::QString && valeur.toString().isEmpty())
-        return QVariant();
-    bool ok = false;
-    const QVariant converti = schema::convertValue(valeur, type, ok);
-    if (!ok)
-        throw rt::error(rt::kTypeMismatch);
-    return converti;
-}
 
 } // namespace
 
@@ -112,10 +94,11 @@ void FormatsEtiquette::supprimer(qint32 noetiquette)
 
 void FormatsEtiquette::enregistrer(const FormatEtiquette &f)
 {
-    const QVariantList valeurs = {valeurChamp(QStringLiteral("nomformat"), f.nomformat),
-                                  valeurChamp(QStringLiteral("taillepolice"), f.taillepolice),
-                                  valeurChamp(QStringLiteral("libformat"), f.libformat),
-                                  valeurChamp(QStringLiteral("tailleetiq"), f.tailleetiq), f.noetiquette};
+    const QVariantList valeurs = {schema::checkedValue(kTable, QStringLiteral("nomformat"), f.nomformat),
+                                  schema::checkedValue(kTable, QStringLiteral("taillepolice"), f.taillepolice),
+                                  schema::checkedValue(kTable, QStringLiteral("libformat"), f.libformat),
+                                  schema::checkedValue(kTable, QStringLiteral("tailleetiq"), f.tailleetiq),
+                                  f.noetiquette};
     m_db.exec(QStringLiteral("UPDATE tFormatEtiquette SET nomformat = ?, taillepolice = ?, libformat = ?, "
                              "tailleetiq = ? WHERE noetiquette = ?"),
               valeurs);

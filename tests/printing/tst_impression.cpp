@@ -253,7 +253,7 @@ void TestImpression::impAnneeNaissance()
 namespace
 {
 // A teams list prepared as a printed object does it: heading and rows.
-bool preparerEquipes(cImpression &moteur)
+bool preparerListe(cImpression &moteur)
 {
     moteur.CreerBaseImpression();
     moteur.CreerTableTitre(TableImpression::tTitre, true, {QStringLiteral("Engagements : Cross long")});
@@ -267,17 +267,25 @@ bool preparerEquipes(cImpression &moteur)
     t.commit();
     return true;
 }
+// A request of the sixty entries through an engine whose windows are doubles.
+struct Cycle {
+    test::ScriptedInteraction ui;
+    FenetresTest fenetres;
+    cImpression moteur;
+    ImprimableTest objet;
+    explicit Cycle(const QString &chemin) : moteur(ui, chemin)
+    {
+        moteur.setFenetres(&fenetres);
+        objet.etat = qp::reports::ReportDesign::load(test::dataPath(QStringLiteral("reports/liste_categories.xml")));
+        objet.preparation = preparerListe;
+    }
+};
 } // namespace
 
 void TestImpression::requestToViewerAndPrinter()
 {
-    test::ScriptedInteraction ui;
-    FenetresTest fenetres;
-    cImpression moteur(ui, chemin());
-    moteur.setFenetres(&fenetres);
-    ImprimableTest objet;
-    objet.etat = qp::reports::ReportDesign::load(test::dataPath(QStringLiteral("reports/liste_categories.xml")));
-    objet.preparation = preparerEquipes;
+    Cycle c(chemin());
+    auto &[ui, fenetres, moteur, objet] = c;
     moteur.Imprime(objet);
     QCOMPARE(fenetres.ouvertures, QList<Imprimable *>{&objet});
     QCOMPARE(moteur.objImprime(), &objet);
@@ -305,13 +313,8 @@ void TestImpression::requestToViewerAndPrinter()
 
 void TestImpression::escapeStopsBeforeTheViewer()
 {
-    test::ScriptedInteraction ui;
-    FenetresTest fenetres;
-    cImpression moteur(ui, chemin());
-    moteur.setFenetres(&fenetres);
-    ImprimableTest objet;
-    objet.etat = qp::reports::ReportDesign::load(test::dataPath(QStringLiteral("reports/liste_categories.xml")));
-    objet.preparation = preparerEquipes;
+    Cycle c(chemin());
+    auto &[ui, fenetres, moteur, objet] = c;
     moteur.Imprime(objet);
     QVERIFY(objet.Imprime(moteur));
     ui.pressEscapeAfter(0);
@@ -330,14 +333,10 @@ void TestImpression::escapeStopsBeforeTheViewer()
 
 void TestImpression::failuresReachTheCaller()
 {
-    test::ScriptedInteraction ui;
-    FenetresTest fenetres;
-    cImpression moteur(ui, chemin());
-    moteur.setFenetres(&fenetres);
-    ImprimableTest objet;
-    objet.etat = qp::reports::ReportDesign::load(test::dataPath(QStringLiteral("reports/liste_categories.xml")));
+    Cycle c(chemin());
+    auto &[ui, fenetres, moteur, objet] = c;
     objet.preparation = [](cImpression &m) {
-        preparerEquipes(m);
+        preparerListe(m);
         m.base().bdd().exec("DROP TABLE tTitre");
         return true;
     };

@@ -1,5 +1,6 @@
 #include "printing/reports/Expression.h"
 
+#include "core/Runtime.h"
 #include "platform/Error.h"
 #include "printing/reports/Formulas.h"
 #include "printing/reports/ReportData.h"
@@ -311,22 +312,10 @@ private:
     qsizetype m_pos = 0;
 };
 
+// A value held as a number (not a text that reads as one).
 bool isNumber(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray && isNumeric(v);
 }
 
 bool isWhole(const QVariant &v)
