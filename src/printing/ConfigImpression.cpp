@@ -494,6 +494,8 @@ void ConfigImpression::initialiserEtiquettes(int cadre)
             cadre == 3 ? coche(nom("chkEngagSpecif", 3)) : coche(QStringLiteral("chkEngagEkSpecif")));
     if (controle(QStringLiteral("cboFormatEtiq")).liste.isEmpty())
         RemplirComboFormatEtiquette(-1);
+    // "..." opens the label format editor, when the program has one.
+    montrer(nom("cmdActionOptionEtiquette", 0), static_cast<bool>(editerFormats));
 }
 
 void ConfigImpression::remplirCategories(const QString &liste, bool evenement, const CategoryDict *coches)

@@ -61,6 +61,7 @@ Application::Application(ApplicationOptions options)
 Application::~Application()
 {
     // The print windows live in the main window: they go first.
+    m_ctx.impression = nullptr;
     m_fenetresImpression.reset();
     m_window.reset();
     m_base.reset();
@@ -134,6 +135,7 @@ void Application::creerImpression()
     const QString fichier = NomPoste(&m_ctx.settings.store()).GetNomBaseTemp(NomPoste::kBaseImpression);
     m_impression = std::make_unique<printing::cImpression>(
         m_ctx.ui(), printing::BaseImpression::cheminPour(m_ctx.session.baseFolder, fichier));
+    m_ctx.impression = m_impression.get();
     m_impression->imagesEtat = [this] {
         const StartupSettings &copies = m_ctx.settings.startup;
         return reports::ReportPictures{copies.imgEtatG, copies.imgEtatD, copies.imgEtatP};

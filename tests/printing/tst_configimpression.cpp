@@ -594,6 +594,8 @@ void TestConfigImpression::setUpByFrame()
     // Ekiden entries: the label options move into frame 8.
     b.ouvrir(CadreImpression::EngagementsEkiden, TypeImpression::EngagementEpreuve);
     QCOMPARE(b.c("frasOptionEtiquette").conteneur, QStringLiteral("fraImpOption(8)"));
+    // Without a label format editor "..." is not offered.
+    QVERIFY(!b.c("cmdActionOptionEtiquette(0)").visible);
     QVERIFY(!b.c("frasOptionEtiquette").visible);
     b.agir(QStringLiteral("click:cmdPrinter(2)"));
     // Legs: the first one chosen; none without legs.

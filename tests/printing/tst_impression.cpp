@@ -290,6 +290,7 @@ void TestImpression::requestToViewerAndPrinter()
     QCOMPARE(fenetres.ouvertures, QList<Imprimable *>{&objet});
     QCOMPARE(moteur.objImprime(), &objet);
     QVERIFY(objet.Imprime(moteur));
+    objet.etat->Verify(moteur.base().bdd());
     QVERIFY(moteur.LanceImpression(true));
     QCOMPARE(fenetres.affichages.size(), 1);
     QCOMPARE(fenetres.affichages.first()->pageCount(), 3);
@@ -342,6 +343,7 @@ void TestImpression::failuresReachTheCaller()
     };
     moteur.Imprime(objet);
     QVERIFY(objet.Imprime(moteur));
+    QVERIFY_THROWS_EXCEPTION(Error, objet.etat->Verify(moteur.base().bdd()));
     QVERIFY_THROWS_EXCEPTION(Error, moteur.LanceImpression(false));
     QVERIFY(fenetres.affichages.isEmpty());
     QVERIFY(!ui.progressVisible);

@@ -552,7 +552,8 @@ void TestStartup::printViewerAndItsMenuItem()
         m.base().ecrire(TableImpression::tImprime2)->ajouterLigne({1, "AC Paris 1"});
         return true;
     };
-    r.app->impression()->Imprime(equipes);
+    QCOMPARE(r.app->context().impression, r.app->impression());
+    r.app->context().impression->Imprime(equipes);
     ui::DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
     QVERIFY(dialogue->isVisible());
     QVERIFY(!espace->isEnabled());
