@@ -67,6 +67,7 @@ private slots:
     void setUpByFrame();
     void cancelAndNoActiveWindowEndTheCycle();
     void pressesDuringALaunchWait();
+    void labelFormatEditorHandsBackItsChoice();
 };
 
 void TestConfigImpression::clause_data()
@@ -671,6 +672,35 @@ void TestConfigImpression::pressesDuringALaunchWait()
     QCOMPARE(b.objet.impressions, 1);
     QCOMPARE(fermetures, 0);
     QCOMPARE(b.fenetres.fermetures, 1);
+}
+
+void TestConfigImpression::labelFormatEditorHandsBackItsChoice()
+{
+    BancImpression b;
+    const qint32 choisi = b.db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE tailleetiq = 4").toInt();
+    QList<qint32> reponses{choisi, 0};
+    int ouvertures = 0;
+    b.modele->editerFormats = [&]() -> std::optional<qint32> {
+        ++ouvertures;
+        // The editor adds a format before it closes.
+        b.db.exec("INSERT INTO tFormatEtiquette (nomformat, libformat) VALUES ('A', 'A nouveau')");
+        return reponses.takeFirst();
+    };
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    b.agir(QStringLiteral("check:chkEngagSpecif(3)"));
+    QVERIFY(b.c("cmdActionOptionEtiquette(0)").visible);
+    QCOMPARE(b.c("cboFormatEtiq").liste.size(), 7);
+    QCOMPARE(b.c("cboFormatEtiq").liste.selected, -1);
+    b.agir(QStringLiteral("click:cmdActionOptionEtiquette(0)"));
+    const PickList &formats = b.c("cboFormatEtiq").liste;
+    QCOMPARE(formats.size(), 8);
+    QCOMPARE(formats[formats.selected].itemData, std::optional<int>(choisi));
+    QCOMPARE(formats.texts().last(), QStringLiteral("A nouveau"));
+    // Closed without a choice: the last one chosen stays selected.
+    b.agir(QStringLiteral("click:cmdActionOptionEtiquette(0)"));
+    QCOMPARE(ouvertures, 2);
+    QCOMPARE(b.c("cboFormatEtiq").liste[b.c("cboFormatEtiq").liste.selected].itemData, std::optional<int>(choisi));
+    QVERIFY(b.c("frasOptionEtiquette").visible);
 }
 
 QTEST_MAIN(TestConfigImpression)
