@@ -10,14 +10,14 @@ AttenteImpression::AttenteImpression(Interaction &ui, const QString &message) : 
 {
     m_ui.resetEscape();
     m_ui.setPointer(Pointer::Busy);
-    mMain::AfficheMessageStatut(m_ui, message, true);
+    AfficheMessageStatut(m_ui, message, true);
     m_ui.showProgress(100);
 }
 
 AttenteImpression::~AttenteImpression()
 {
     m_ui.hideProgress();
-    mMain::AfficheMessageStatut(m_ui, QString(), false);
+    AfficheMessageStatut(m_ui, QString(), false);
     m_ui.setPointer(Pointer::Default);
 }
 

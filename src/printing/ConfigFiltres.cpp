@@ -18,6 +18,8 @@
 namespace qp::printing
 {
 
+using namespace reference;
+
 namespace
 {
 constexpr int kValeurIncorrecte = 893;
@@ -62,7 +64,7 @@ void ConfigImpression::cocher(const QString &n, bool valeur)
             setCoche(n, valeur);
         }
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
 }
 
@@ -96,7 +98,7 @@ void ConfigImpression::choisirElement(const QString &n, qsizetype index)
         try {
             appliquerFiltreEnregistre();
         } catch (const Error &e) {
-            mError::TraiteErreur(m_ui, e);
+            TraiteErreur(m_ui, e);
         }
     }
 }
@@ -304,7 +306,7 @@ void ConfigImpression::entreeLimite()
     if (coche(nom("chkLimitePerf", 0))) {
         qint32 n = kPerformanceVide;
         try {
-            n = mSpecifique::ExtraireNombre(t);
+            n = ExtraireNombre(t);
         } catch (const Error &) {
         }
         t = n == kPerformanceVide ? QString() : QString::number(n);
@@ -324,7 +326,7 @@ void ConfigImpression::sortieLimite()
     QString t = texte(QStringLiteral("txtLimitePerf"));
     if (coche(nom("chkLimitePerf", 0))) {
         const QString masque = m_compet ? m_compet->formatPerf : kMasqueTemps;
-        t = mFonction::FormaterPerformance(m_ui, masque, t, false, false);
+        t = FormaterPerformance(m_ui, masque, t, false, false);
     } else if (coche(nom("chkLimitePerf", 1)) && !t.isEmpty() && !t.endsWith(QLatin1Char('%'))) {
         t += QLatin1Char('%');
     }
@@ -343,7 +345,7 @@ void ConfigImpression::appliquerFiltreEnregistre()
         return;
     const FiltreIndiv f = *filtre;
     clic(nom("cmdActionResInd", 2));
-    const std::optional<CategoryDict> categories = mFonction::GetDicoCategorie(m_db, f.categories);
+    const std::optional<CategoryDict> categories = GetDicoCategorie(m_db, f.categories);
     if (!categories && f.sexe.isNull()) {
         setCoche(nom("chkFiltreCateg", 0), false);
     } else {

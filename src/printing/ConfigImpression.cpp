@@ -17,6 +17,8 @@
 namespace qp::printing
 {
 
+using namespace reference;
+
 namespace
 {
 constexpr int kValeurIncorrecte = 893;
@@ -345,7 +347,7 @@ void ConfigImpression::Init(Imprimable &objet)
     try {
         InitialiserOptionImpression();
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
 }
 
@@ -505,9 +507,8 @@ void ConfigImpression::remplirCategories(const QString &liste, bool evenement, c
     int longueur = 0;
     const bool vx = m_compet && m_compet->categorieVx;
     const bool mx = m_compet && m_compet->categorieMx;
-    mFonction::RemplirListeCategorie(m_db, ctl.liste, vx, mx, false, longueur,
-                                     evenement && m_objet ? m_objet->GetReqListeCategorie() : std::nullopt, false,
-                                     coches, false);
+    RemplirListeCategorie(m_db, ctl.liste, vx, mx, false, longueur,
+                          evenement && m_objet ? m_objet->GetReqListeCategorie() : std::nullopt, false, coches, false);
     changer(liste);
 }
 
@@ -516,8 +517,8 @@ void ConfigImpression::remplirEquipes(const QString &liste, const QString &cle)
     Controle &ctl = c(liste);
     ctl.liste = PickList(PickListKind::ListView);
     int longueur = 0;
-    mFonction::RemplirListeEquipe(m_db, ctl.liste, cle, QString(), false, true, false, longueur,
-                                  typeGestionCourant() == 2 ? TypeGestion::Ekiden : TypeGestion::Individuel);
+    RemplirListeEquipe(m_db, ctl.liste, cle, QString(), false, true, false, longueur,
+                       typeGestionCourant() == 2 ? TypeGestion::Ekiden : TypeGestion::Individuel);
     changer(liste);
 }
 
@@ -525,7 +526,7 @@ void ConfigImpression::remplirTypesLicence(const QString &liste)
 {
     Controle &ctl = c(liste);
     ctl.liste = PickList(PickListKind::ListView);
-    mFonction::GetListeTypeLicence(m_db, m_ui, ctl.liste);
+    GetListeTypeLicence(m_db, m_ui, ctl.liste);
     changer(liste);
 }
 
@@ -534,8 +535,7 @@ void ConfigImpression::remplirTypesParticipant(const QString &combo)
     Controle &ctl = c(combo);
     ctl.liste = PickList(PickListKind::Combo);
     int longueur = 0;
-    mFonction::RemplirListeTypeParticipant(m_db, ctl.liste, m_compet ? m_compet->noCompetition : 0, QString(), false,
-                                           longueur);
+    RemplirListeTypeParticipant(m_db, ctl.liste, m_compet ? m_compet->noCompetition : 0, QString(), false, longueur);
     changer(combo);
 }
 
@@ -545,9 +545,9 @@ void ConfigImpression::RemplirListeStructure(bool ligues, int index)
     ctl.liste = PickList(PickListKind::ListView);
     int longueur = 0;
     if (ligues)
-        mCommun::RemplirListeLigue(m_db, ctl.liste, false, false, longueur);
+        RemplirListeLigue(m_db, ctl.liste, false, false, longueur);
     else
-        mCommun::RemplirListeDepartement(m_db, ctl.liste, QString(), false, longueur);
+        RemplirListeDepartement(m_db, ctl.liste, QString(), false, longueur);
     changer(nom("lvwStructure", index));
 }
 
@@ -620,7 +620,7 @@ void ConfigImpression::modifierPoints(qsizetype index, const QString &texte)
     try {
         m_points.modifier(index, texte);
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
     afficherPoints();
 }
@@ -642,7 +642,7 @@ void ConfigImpression::cliquer(const QString &bouton)
     try {
         clic(bouton);
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
 }
 
@@ -703,7 +703,7 @@ void ConfigImpression::lancer(int index)
         }
         m_moteur.CloseImpression();
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
         // The dialog stays for another try; nothing of the failed print stays open.
         m_moteur.base().fermer();
         if (m_ouvert) {

@@ -23,6 +23,12 @@ class Interaction;
 namespace qp::printing
 {
 
+using reference::CategoryDict;
+using reference::PickItem;
+using reference::PickList;
+using reference::PickListKind;
+using reference::TypeGestion;
+
 class cImpression;
 
 // The kinds of controls of the options dialog.

@@ -11,6 +11,8 @@
 namespace qp::printing
 {
 
+using namespace reference;
+
 namespace
 {
 
@@ -108,10 +110,10 @@ void cFiltreRes::enregistrer(const FiltreIndiv &f)
 void cFiltreRes::GetCategorieMultiple(const FiltreIndiv &courant, PickList &liste)
 {
     m_categories = courant.categories;
-    const std::optional<CategoryDict> coches = mFonction::GetDicoCategorie(m_db, m_categories);
+    const std::optional<CategoryDict> coches = GetDicoCategorie(m_db, m_categories);
     int longueur = 0;
-    mFonction::RemplirListeCategorie(m_db, liste, m_course.categorieVx, m_course.categorieMx, false, longueur,
-                                     std::nullopt, false, coches ? &*coches : nullptr, true);
+    RemplirListeCategorie(m_db, liste, m_course.categorieVx, m_course.categorieMx, false, longueur, std::nullopt, false,
+                          coches ? &*coches : nullptr, true);
     for (qsizetype i = 0; i < liste.size(); ++i)
         if (liste[i].checked)
             GestionCategMult(liste, i);
@@ -119,17 +121,17 @@ void cFiltreRes::GetCategorieMultiple(const FiltreIndiv &courant, PickList &list
 
 void cFiltreRes::GestionCategMult(PickList &liste, qsizetype index)
 {
-    mFonction::GererCocheToutesCategories(liste, index);
+    GererCocheToutesCategories(liste, index);
 }
 
 void cFiltreRes::SelectionAllCategMult(PickList &liste, bool cocher)
 {
-    mFonction::CocherToutesCategories(liste, &cFiltreRes::GestionCategMult, cocher);
+    CocherToutesCategories(liste, &cFiltreRes::GestionCategMult, cocher);
 }
 
 bool cFiltreRes::SavCategorieMultiple(const PickList &liste, FiltreIndiv &courant)
 {
-    const QVariant texte = mFonction::GetListeCategorieTexte(&liste);
+    const QVariant texte = GetListeCategorieTexte(&liste);
     // Compared as texts: Null and "" are the same here, as the stored value
     // of this filter is what counts (not the last filter shown).
     if (nzText(texte) == nzText(courant.categories))
@@ -142,7 +144,7 @@ bool cFiltreRes::SavCategorieMultiple(const PickList &liste, FiltreIndiv &couran
 
 QString cFiltreRes::GetLibelleCategorieMultiple() const
 {
-    return mFonction::GetLibListeCategorie(m_db, m_categories);
+    return GetLibListeCategorie(m_db, m_categories);
 }
 
 QVariant cFiltreRes::ControleSaisieCellule(const QString &champ, const QVariant &valeur)
@@ -159,7 +161,7 @@ QVariant cFiltreRes::ControleSaisieCellule(const QString &champ, const QVariant 
 
 QString cFiltreRes::performanceEnEdition(const QVariant &performance)
 {
-    return QString::number(mSpecifique::ExtraireNombre(nzText(performance)));
+    return QString::number(ExtraireNombre(nzText(performance)));
 }
 
 void cFiltreRes::affecterPerformance(Interaction &ui, FiltreIndiv &f, const QString &saisie)
@@ -175,14 +177,14 @@ void cFiltreRes::affecterPerformance(Interaction &ui, FiltreIndiv &f, const QStr
         return;
     }
     qint32 code = 0;
-    if (mFonction::GetCodeStatutPerf(saisie.trimmed(), code)) {
+    if (GetCodeStatutPerf(saisie.trimmed(), code)) {
         // A status (DNF...) is no limit: refused like any other text.
-        mError::TraiteErreur(ui, messageError(1013));
+        TraiteErreur(ui, messageError(1013));
         f.performance = QString();
         f.performancen = QVariant();
         return;
     }
-    const mFonction::PerfGrille perf = mFonction::AffecterPerfGrille(ui, saisie, masque, QString());
+    const PerfGrille perf = AffecterPerfGrille(ui, saisie, masque, QString());
     f.performance = perf.texte;
     f.performancen = perf.texte.isEmpty() ? QVariant() : perf.numerique;
 }
@@ -205,7 +207,7 @@ PickList cFiltreRes::typesParticipant() const
 {
     PickList liste(PickListKind::Combo);
     int longueur = 0;
-    mFonction::RemplirListeTypeParticipant(m_db, liste, m_course.noCompetition, QString(), false, longueur);
+    RemplirListeTypeParticipant(m_db, liste, m_course.noCompetition, QString(), false, longueur);
     return liste;
 }
 

@@ -19,6 +19,10 @@ class Interaction;
 namespace qp::printing
 {
 
+using reference::PickItem;
+using reference::PickList;
+using reference::PickListKind;
+
 // The fields by which the stored filters may be sorted.
 enum class ChampTriFiltre { nomfiltre, sexe, typeparticipant, unitelimitation, performance, nofiltre };
 

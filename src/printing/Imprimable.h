@@ -18,6 +18,10 @@ class ReportDesign;
 namespace qp::printing
 {
 
+using reference::PickItem;
+using reference::PickList;
+using reference::PickListKind;
+
 class cImpression;
 
 // What the print dialog hands to a results object (frames 0, 1 and 4).

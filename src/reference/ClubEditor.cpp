@@ -1,6 +1,7 @@
 #include "reference/ClubEditor.h"
 
 #include "core/Clock.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
@@ -8,7 +9,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -52,21 +53,24 @@ QList<LigueRef> ClubEditor::ligues() const
 
 QList<RefNommee> ClubEditor::departements(const QString &noLigue) const
 {
-    return refs(m_db, QStringLiteral("SELECT NoDept, NomDept FROM tDept WHERE NoLigue = ? ORDER BY NomDept, NoDept"),
+    return refs(m_db,
+                QStringLiteral("SELECT NoDept, NomDept FROM tDept WHERE NoLigue = ? ORDER BY NomDept%1, NoDept")
+                    .arg(names::kCollate),
                 {noLigue});
 }
 
 QList<RefNommee> ClubEditor::clubsMaitres(const QString &noLigue) const
 {
     return refs(m_db,
-                QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE %1 AND NoLigue = ? ORDER BY NomClub, NoClub")
-                    .arg(sqlSansClubMaitre()),
+                QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE %1 AND NoLigue = ? ORDER BY NomClub%2, NoClub")
+                    .arg(sqlSansClubMaitre(), names::kCollate),
                 {noLigue});
 }
 
 QList<RefNommee> ClubEditor::clubs() const
 {
-    return refs(m_db, QStringLiteral("SELECT NoClub, NomClub FROM tClub ORDER BY NomClub, NoClub"), {});
+    return refs(
+        m_db, QStringLiteral("SELECT NoClub, NomClub FROM tClub ORDER BY NomClub%1, NoClub").arg(names::kCollate), {});
 }
 
 std::optional<ClubFiche> ClubEditor::fiche(const QString &noClub) const
@@ -91,7 +95,7 @@ std::optional<QDate> ClubEditor::dateRadiation(const QString &texte) const
 QString ClubEditor::creer(const QString &prefixe, const ClubSaisie &saisie)
 {
     Transaction t(m_db);
-    const QString numero = mCommun::GetNoClubLibre(m_db, prefixe);
+    const QString numero = GetNoClubLibre(m_db, prefixe);
     ecrire(numero, saisie, true);
     t.commit();
     return numero;
@@ -149,13 +153,12 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
         for (const QVariantMap &sous :
              m_db.rows(QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE NoClubMaitre = ? AND NoClub <> ?"),
                        {noClub, noClub}))
-            m_db.exec(
-                QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
-                {mCommun::GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub), sous.value("noclub")});
+            m_db.exec(QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
+                      {GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub), sous.value("noclub")});
     } else {
         sigleMaitre = nzText(m_db.scalar(QStringLiteral("SELECT SigleClub FROM tClub WHERE NoClub = ?"), {maitre}));
     }
-    const QString libelle = mCommun::GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre);
+    const QString libelle = GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre);
 
     const QVariantList valeurs = {texte(s.sigleClub),
                                   texte(s.nomClub),
@@ -195,4 +198,4 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
             contact);
 }
 
-} // namespace qp
+} // namespace qp::reference

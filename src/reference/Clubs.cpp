@@ -1,6 +1,7 @@
 #include "reference/Clubs.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "reference/FillerSteps.h"
@@ -8,7 +9,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 bool aClubMaitre(const QVariant &noClubMaitre)
@@ -27,9 +28,6 @@ QString sqlAvecClubMaitre(const QString &alias)
     const QString col = alias.isEmpty() ? QStringLiteral("NoClubMaitre") : alias + QStringLiteral(".NoClubMaitre");
     return QStringLiteral("COALESCE(TRIM(%1), '') <> ''").arg(col);
 }
-
-namespace mCommun
-{
 
 namespace
 {
@@ -85,7 +83,7 @@ qint32 MajLibelleClubMaitre(Database &db, Interaction &ui)
         t.commit();
         return -1;
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return e.number();
     }
 }
@@ -230,7 +228,8 @@ void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNum
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("NoClub"));
         params << likePrefix(prefixeNoClub);
     }
-    sql += avecNoms ? QStringLiteral(" ORDER BY NomClub, NoClub") : QStringLiteral(" ORDER BY NoClub");
+    sql += avecNoms ? QStringLiteral(" ORDER BY NomClub") + names::kCollate + QStringLiteral(", NoClub")
+                    : QStringLiteral(" ORDER BY NoClub");
     QSqlQuery q = db.query(sql, params);
     remplir(o, q, choixVide, maxLongueur, [avecNumeros, avecNoms](const QSqlQuery &r) {
         QString t;
@@ -244,5 +243,4 @@ void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNum
     });
 }
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

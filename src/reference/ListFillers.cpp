@@ -1,12 +1,13 @@
 #include "reference/ListFillers.h"
 
+#include "core/Names.h"
 #include "platform/Database.h"
 #include "reference/FillerSteps.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -33,9 +34,6 @@ struct TypeCross {
 constexpr TypeCross kTypesCross[] = {{"CC", "Cross Court"}, {"CL", "Cross Long"}};
 
 } // namespace
-
-namespace mFonction
-{
 
 void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
                            const std::optional<SqlStatement> &requeteEpreuve, bool garderVE, const CategoryDict *coches,
@@ -129,11 +127,13 @@ void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, cons
         params << numero;
     }
     if (!prefixeNom.isEmpty()) {
+        const SqlStatement prefixe = names::startsWith(names::folded(u"tEquipe.NomEquipe"), prefixeNom);
         sql += cleScope.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-        sql += likePrefixCondition(QStringLiteral("tEquipe.NomEquipe"));
-        params << likePrefix(prefixeNom);
+        sql += prefixe.sql;
+        params += prefixe.params;
     }
-    sql += QStringLiteral(" ORDER BY tEquipe.NomEquipe, tEquipe.IndiceEquipe, tEquipe.NoEquipe");
+    sql += QStringLiteral(" ORDER BY tEquipe.NomEquipe") + names::kCollate +
+           QStringLiteral(", tEquipe.IndiceEquipe, tEquipe.NoEquipe");
 
     QSqlQuery q = db.query(sql, params);
     o.clear();
@@ -260,7 +260,7 @@ QString GetLibTypeCross(const QString &code)
 void RemplirComboDictionnaire(PickList &o)
 {
     OrderedDict postes;
-    mCommun::ChargerListePoste(postes);
+    ChargerListePoste(postes);
     o.clear();
     for (const auto &entry : postes)
         o.addText(entry.second.toString());
@@ -275,11 +275,6 @@ OrderedDict GetListeCategClassementEquipe(Database &db)
     return out;
 }
 
-} // namespace mFonction
-
-namespace mCommun
-{
-
 void ChargerListePoste(OrderedDict &dico)
 {
     dico.insert(QStringLiteral("0_K"), QStringLiteral("Monoposte"));
@@ -287,5 +282,4 @@ void ChargerListePoste(OrderedDict &dico)
         dico.insert(QString::number(n) + QStringLiteral("_K"), QStringLiteral("Poste") + QString::number(n));
 }
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

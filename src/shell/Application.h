@@ -9,21 +9,30 @@
 #include <functional>
 #include <memory>
 
-namespace qp
+namespace qp::printing
+{
+class cImpression;
+class FenetresQt;
+} // namespace qp::printing
+
+namespace qp::maintenance
+{
+class WorkingDatabase;
+} // namespace qp::maintenance
+
+namespace qp::reference
+{
+class CategoryWindow;
+} // namespace qp::reference
+
+namespace qp::shell
 {
 
 class MainWindow;
 class QtInteraction;
-class WorkingDatabase;
-class CategoryWindow;
-namespace printing
-{
-class cImpression;
-namespace ui
-{
-class FenetresQt;
-}
-} // namespace printing
+using maintenance::DatabaseStructure;
+using maintenance::WorkingDatabase;
+using reference::CategoryWindow;
 
 struct ApplicationOptions {
     QString programFolder;
@@ -61,7 +70,7 @@ public:
     MainWindow &mainWindow() { return *m_window; }
     WorkingDatabase &workingDatabase() { return *m_base; }
     printing::cImpression *impression() const { return m_impression.get(); }
-    printing::ui::FenetresQt *fenetresImpression() const { return m_fenetresImpression.get(); }
+    printing::FenetresQt *fenetresImpression() const { return m_fenetresImpression.get(); }
     const StartupFiles &files() const { return m_files; }
     // Default path of the working database: <base folder>/base/Vindar.db.
     QString defaultDatabasePath() const;
@@ -88,9 +97,9 @@ private:
     std::unique_ptr<QtInteraction> m_qtInteraction;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<printing::cImpression> m_impression;
-    std::unique_ptr<printing::ui::FenetresQt> m_fenetresImpression;
+    std::unique_ptr<printing::FenetresQt> m_fenetresImpression;
     StartupFiles m_files;
     QPointer<CategoryWindow> m_categories; // owned by the main window, deleted on close
 };
 
-} // namespace qp
+} // namespace qp::shell

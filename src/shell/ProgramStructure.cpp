@@ -3,14 +3,15 @@
 #include "core/Session.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
+#include "database/SearchKeys.h"
 #include "database/upgrade/VersionCheck.h"
 
-namespace qp
+namespace qp::shell
 {
 
 void ProgramStructure::createDatabase(const QString &path)
 {
-    qp::createDatabase(path);
+    schema::createDatabase(path);
 }
 
 QString ProgramStructure::versionStructure(Database &db)
@@ -20,9 +21,14 @@ QString ProgramStructure::versionStructure(Database &db)
 
 qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
-    UpgradeServices services;
+    upgrade::UpgradeServices services;
     services.package = &m_package;
-    return mSpecifique::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    const qint32 result = upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    // A usable database: licensees written by another tool since the last
+    // run get their search keys.
+    if (result == -1 && session.database.isOpen())
+        schema::refreshLicenseeSearchKeys(session.database);
+    return result;
 }
 
-} // namespace qp
+} // namespace qp::shell

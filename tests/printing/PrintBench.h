@@ -52,7 +52,7 @@ struct BancImpression {
     BancImpression()
     {
         const QString chemin = dir.filePath(QStringLiteral("Vindar.db"));
-        qp::createDatabase(chemin);
+        qp::schema::createDatabase(chemin);
         db.open(chemin);
         db.exec("PRAGMA foreign_keys = OFF");
         db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, typeparticipant) VALUES "
@@ -87,7 +87,7 @@ struct BancImpression {
 
     qsizetype indexTexte(const QString &liste, const QString &texte) const
     {
-        const qp::PickList &l = c(liste).liste;
+        const qp::reference::PickList &l = c(liste).liste;
         for (qsizetype i = 0; i < l.size(); ++i)
             if (l[i].text == texte)
                 return i;
@@ -136,7 +136,7 @@ struct BancImpression {
     QStringList coches(const QString &liste) const
     {
         QStringList out;
-        for (const qp::PickItem &item : c(liste).liste.items())
+        for (const qp::reference::PickItem &item : c(liste).liste.items())
             if (item.checked)
                 out << item.text;
         return out;

@@ -65,7 +65,7 @@ public:
     QVariant GetMaxDossard() const override { return maxDossard; }
     std::optional<qp::SqlStatement> GetReqListeCategorie() const override { return requeteCategories; }
     QString CleListeEquipes() const override { return cleEquipes; }
-    void MyGetListeCourse(qp::PickList &liste) const override
+    void MyGetListeCourse(qp::reference::PickList &liste) const override
     {
         for (const auto &leg : legs)
             liste.addText(leg.first, leg.second);
@@ -75,7 +75,7 @@ public:
     {
         const_cast<ImprimableTest *>(this)->limitesDemandees << type + QLatin1Char('|') + limite;
         if (type == QLatin1String("temps maxi"))
-            return {QStringLiteral("PerformanceN <= ?"), {qp::mSpecifique::ExtraireNombre(limite)}};
+            return {QStringLiteral("PerformanceN <= ?"), {qp::ExtraireNombre(limite)}};
         return {QStringLiteral("PerformanceN <= ?"), {qint32(qp::roundHalfEven(10000 * qp::val(limite) / 100))}};
     }
 };

@@ -48,14 +48,14 @@ struct Banc {
     QMdiArea *mdi = nullptr;
     QMdiSubWindow *espace = nullptr;
     std::unique_ptr<cImpression> moteur;
-    std::unique_ptr<ui::FenetresQt> fenetres;
+    std::unique_ptr<FenetresQt> fenetres;
     ImprimableTest objet;
     OrderedMap<qint32> points;
     QList<bool> visualiseur;
 
     Banc()
     {
-        createDatabase(dir.filePath(QStringLiteral("Vindar.db")));
+        schema::createDatabase(dir.filePath(QStringLiteral("Vindar.db")));
         db.open(dir.filePath(QStringLiteral("Vindar.db")));
         db.exec("PRAGMA foreign_keys = OFF");
         mdi = new QMdiArea(&principale);
@@ -66,7 +66,7 @@ struct Banc {
         espace->show();
         mdi->setActiveSubWindow(espace);
         moteur = std::make_unique<cImpression>(ui, dir.filePath(QStringLiteral("base/POSTEImpr.db")));
-        fenetres = std::make_unique<ui::FenetresQt>(db, ui, *moteur, mdi, &principale);
+        fenetres = std::make_unique<FenetresQt>(db, ui, *moteur, mdi, &principale);
         moteur->setFenetres(fenetres.get());
         fenetres->visualiseurOuvert = [this](bool ouvert) { visualiseur << ouvert; };
         ConfigImpression &m = fenetres->modele();
@@ -87,7 +87,7 @@ struct Banc {
         objet.code = code;
         moteur->Imprime(objet);
     }
-    ui::DialogueImpression &dialogue() { return *fenetres->dialogue(); }
+    DialogueImpression &dialogue() { return *fenetres->dialogue(); }
     template <typename T> T *w(const QString &nom)
     {
         T *widget = dialogue().findChild<T *>(nom);
@@ -341,7 +341,7 @@ void TestDialogueImpression::previewOpensTheViewer()
     QVERIFY(!b.dialogue().isVisible());
     QVERIFY(b.espace->isEnabled());
     QVERIFY(!b.moteur->base().isOpen());
-    ui::FenetreEtat *etat = b.fenetres->visualiseur();
+    FenetreEtat *etat = b.fenetres->visualiseur();
     QVERIFY(etat);
     QCOMPARE(b.visualiseur, QList<bool>{true});
     QCOMPARE(etat->findChild<QLabel *>("lblPage")->text(), QStringLiteral("Page 1 / 3"));

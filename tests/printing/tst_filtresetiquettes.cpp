@@ -26,7 +26,7 @@ struct Base {
     Database db;
     Base()
     {
-        createDatabase(dir.filePath(QStringLiteral("Vindar.db")));
+        schema::createDatabase(dir.filePath(QStringLiteral("Vindar.db")));
         db.open(dir.filePath(QStringLiteral("Vindar.db")));
     }
     // A competition with one event and one race (number 1).

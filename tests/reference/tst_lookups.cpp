@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -22,7 +24,8 @@ void athletes(Database &db)
     db.exec(sql, {3, 2, "L3", "075002", "V1", "M", "Martin", "Paul", "1980"});
     db.exec(sql, {4, 1, "L4", "075002", "SE", "M", "O'Neil", "Jean", "1992"});
     db.exec("INSERT INTO tLicencie (NoLicence, Nom, Prenom, DateNaissance, Sexe, NoClub) VALUES "
-            "('L9','Petit','Luc','1985-05-04','M','092001'),('L3','Martin','Paul','1980-01-01','M','075002')");
+            "('L9','Petit','Luc','1985-05-04','M','092001'),('L3','Martin','Paul','1980-01-01','M','075002'),"
+            "('L8','Lefèvre','Élodie','1995-02-03','F','075002')");
 }
 } // namespace
 
@@ -58,6 +61,9 @@ void TestLookups::athleteOfACompetition_data()
                                 << "y" << QVariant("L4") << QVariant() << QVariant() << 1 << 4;
     QTest::newRow("licence elsewhere: by name") << "o'neil"
                                                 << "JEAN" << QVariant("L3") << QVariant() << QVariant() << 1 << 1;
+    QTest::newRow("licence elsewhere: by name, accents aside")
+        << "O’NÉIL"
+        << "Jéan" << QVariant("L3") << QVariant() << QVariant() << 1 << 1;
     QTest::newRow("birth narrows") << "O'Neil"
                                    << "Jean" << QVariant() << QVariant("1992") << QVariant() << 1 << 4;
     QTest::newRow("club narrows") << "O'Neil"
@@ -82,7 +88,7 @@ void TestLookups::athleteOfACompetition()
     QFETCH(int, found);
     Fixture f(false);
     athletes(f.db);
-    QCOMPARE(mCommun::RechercherAthleteCompetition(nom, prenom, licence, birth, "SE", "M", club, competition, f.db),
+    QCOMPARE(reference::RechercherAthleteCompetition(nom, prenom, licence, birth, "SE", "M", club, competition, f.db),
              found);
 }
 
@@ -100,6 +106,7 @@ void TestLookups::athleteSearch_data()
     QTest::newRow("licensee before other competition") << 0 << QVariant("L3") << true << true << -2 << 1;
     QTest::newRow("without the competition") << 0 << QVariant("L3") << false << false << 0 << 0;
     QTest::newRow("name and first name, any case") << 1 << QVariant("o'neil jean") << true << false << -1 << 2;
+    QTest::newRow("name and first name, accents aside") << 1 << QVariant("LEFEVRE ELODIE") << true << true << -2 << 1;
     QTest::newRow("athlete number") << 2 << QVariant("3") << true << true << -3 << 1;
     QTest::newRow("athlete number never a licensee") << 2 << QVariant("99") << false << true << 0 << 0;
     QTest::newRow("empty number is 0") << 2 << QVariant("") << true << false << 0 << 0;
@@ -118,7 +125,7 @@ void TestLookups::athleteSearch()
     Fixture f(false);
     athletes(f.db);
     QList<QVariantMap> lignes;
-    QCOMPARE(mCommun::RechercherAthlete(f.db, ModeRecherche(mode), value, inCompet, inLicensees, lignes, 1), result);
+    QCOMPARE(reference::RechercherAthlete(f.db, ModeRecherche(mode), value, inCompet, inLicensees, lignes, 1), result);
     QCOMPARE(lignes.size(), rows);
 }
 
@@ -127,10 +134,10 @@ void TestLookups::licenseeRowsCarryTheirBirthDate()
     Fixture f(false);
     athletes(f.db);
     QList<QVariantMap> lignes;
-    QCOMPARE(mSpecifique::RechercherLicencie(f.db, ModeRecherche::NomPrenom, "Petit Luc", false, true, lignes, 1), -2);
+    QCOMPARE(reference::RechercherLicencie(f.db, ModeRecherche::NomPrenom, "Petit Luc", false, true, lignes, 1), -2);
     QCOMPARE(lignes.first().value("anneenaissance").toString(), QString("1985-05-04"));
     f.db.exec("DROP TABLE tLicencie");
-    QCOMPARE(mCommun::RechercherAthlete(f.db, ModeRecherche::Licence, "L9", false, true, lignes, 1),
+    QCOMPARE(reference::RechercherAthlete(f.db, ModeRecherche::Licence, "L9", false, true, lignes, 1),
              kDatabaseErrorNumber);
 }
 
@@ -161,7 +168,7 @@ void TestLookups::comboIndex()
     combo.addText("Fra - France", 5);
     combo.addText("BEL - Belgique", 6);
     combo.addText("ESP - Espagne", 7);
-    QCOMPARE(mCommun::RechercherIndexListe(combo, value, byData, n, allButLast), index);
+    QCOMPARE(reference::RechercherIndexListe(combo, value, byData, n, allButLast), index);
 }
 
 void TestLookups::eventMaskAndTextCheck()
@@ -169,13 +176,13 @@ void TestLookups::eventMaskAndTextCheck()
     Fixture f(false);
     f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES "
               "('100','Cross','xxhxx''xx'''''),('101','Sans',NULL)");
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "101"), QString(""));
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "999"), QString(""));
-    QCOMPARE(mCommun::VerifierSaisieTexte("1234567890", 10), -1);
-    QCOMPARE(mCommun::VerifierSaisieTexte("12345678901", 10), 0);
-    QCOMPARE(mCommun::VerifierSaisieTexte("a'b", 10), 0);
-    QCOMPARE(mCommun::VerifierSaisieTexte("a\"b", 10), 0);
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "101"), QString(""));
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "999"), QString(""));
+    QCOMPARE(reference::VerifierSaisieTexte("1234567890", 10), -1);
+    QCOMPARE(reference::VerifierSaisieTexte("12345678901", 10), 0);
+    QCOMPARE(reference::VerifierSaisieTexte("a'b", 10), 0);
+    QCOMPARE(reference::VerifierSaisieTexte("a\"b", 10), 0);
 }
 
 void TestLookups::licenceNumberCheck_data()
@@ -197,7 +204,7 @@ void TestLookups::licenceNumberCheck()
     Fixture f(false);
     QString message;
     int max = 0;
-    QCOMPARE(mSpecifique::ControlerNoLicence(f.ui, licence, show, message, max), result);
+    QCOMPARE(reference::ControlerNoLicence(f.ui, licence, show, message, max), result);
     QCOMPARE(max, 10);
     if (result == -1) {
         QVERIFY(message.isEmpty());
@@ -214,43 +221,43 @@ void TestLookups::clubMaitreRule()
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
               "('075001','Maître',NULL),('075002','Section','075001')");
     f.ctx.settings.store().writeRaw("ClubMaitre", "1");
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", std::nullopt)); // no competition open
-    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", false));
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fQualifiable", false));
+    QVERIFY(reference::IsClubMaitreActif(f.ctx.settings, "fCompet", std::nullopt)); // no competition open
+    QVERIFY(!reference::IsClubMaitreActif(f.ctx.settings, "fCompet", false));
+    QVERIFY(reference::IsClubMaitreActif(f.ctx.settings, "fQualifiable", false));
     f.ctx.settings.store().writeRaw("ClubMaitre", "0");
-    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx.settings, "fQualifiable", true));
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", true));
+    QVERIFY(!reference::IsClubMaitreActif(f.ctx.settings, "fQualifiable", true));
+    QVERIFY(reference::IsClubMaitreActif(f.ctx.settings, "fCompet", true));
 
     QVariantMap row;
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
     QCOMPARE(row.value("noclub").toString(), QString("075001"));
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, false), -1);
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, false), -1);
     QCOMPARE(row.value("noclub").toString(), QString("075002"));
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, true, true), -1); // explicit choice wins
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, true, true), -1); // explicit choice wins
     QCOMPARE(row.value("noclub").toString(), QString("075002"));
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075001", row, false, false), -1);
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075001", row, false, false), -1);
     QCOMPARE(row.value("noclub").toString(), QString("075001"));
 }
 
 void TestLookups::clearedCells()
 {
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Long, true).isNull());
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Byte, false).isNull());
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Text, false).isNull());
-    const QVariant empty = mCommun::ValeurCelluleEffacee(KindChamp::Text, true);
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Long, true).isNull());
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Byte, false).isNull());
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Text, false).isNull());
+    const QVariant empty = reference::ValeurCelluleEffacee(KindChamp::Text, true);
     QVERIFY(!empty.isNull() && empty.toString().isEmpty());
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Other, true).isNull());
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Other, true).isNull());
 
-    const auto duree = mSpecifique::EffacerCelluleGrillePerf("Performance", true);
+    const auto duree = reference::EffacerCelluleGrillePerf("Performance", true);
     QVERIFY(duree);
     QCOMPARE(duree->champ, QString("performancen"));
     QCOMPARE(duree->valeur, 0);
-    const auto temps = mSpecifique::EffacerCelluleGrillePerf("perfmin", false);
+    const auto temps = reference::EffacerCelluleGrillePerf("perfmin", false);
     QCOMPARE(temps->champ, QString("perfminn"));
     QCOMPARE(temps->valeur, 99999999);
-    QCOMPARE(mSpecifique::EffacerCelluleGrillePerf("perfengagement", false)->champ, QString("perfengagementn"));
-    QVERIFY(!mSpecifique::EffacerCelluleGrillePerf("dossard", false));
-    QCOMPARE(mSpecifique::GetTypeLicenceDefaut(), QString("COMP"));
+    QCOMPARE(reference::EffacerCelluleGrillePerf("perfengagement", false)->champ, QString("perfengagementn"));
+    QVERIFY(!reference::EffacerCelluleGrillePerf("dossard", false));
+    QCOMPARE(reference::GetTypeLicenceDefaut(), QString("COMP"));
 }
 
 void TestLookups::realClubsAndMasterClubsOfACompetition()
@@ -259,14 +266,14 @@ void TestLookups::realClubsAndMasterClubsOfACompetition()
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
               "('075001','Maître',NULL),('075002','Section','075001')");
     f.db.exec("INSERT INTO tAthlete (NoCompetition, NoClub) VALUES (1,'075002')");
-    QCOMPARE(mSpecifique::MajClubReelAthlete(f.db, f.ui, 1), -1);
-    QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, true), -1);
+    QCOMPARE(reference::MajClubReelAthlete(f.db, f.ui, 1), -1);
+    QCOMPARE(reference::MajClubAthleteCompet(f.db, 1, true), -1);
     QCOMPARE(f.db.scalar("SELECT NoClub || '/' || NoClubReel FROM tAthlete").toString(), QString("075001/075002"));
-    QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, false), -1);
+    QCOMPARE(reference::MajClubAthleteCompet(f.db, 1, false), -1);
     QCOMPARE(f.db.scalar("SELECT NoClub FROM tAthlete").toString(), QString("075002"));
 
     f.db.exec("DROP TABLE tLicencie");
-    QCOMPARE(mSpecifique::MajClubReelAthlete(f.db, f.ui, 1), 0);
+    QCOMPARE(reference::MajClubReelAthlete(f.db, f.ui, 1), 0);
     QCOMPARE(f.ui.messages.size(), 1);
     QVERIFY(f.ui.lastMessage().endsWith("Erreur base de données."));
 }

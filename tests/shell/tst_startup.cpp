@@ -26,6 +26,9 @@
 #include <QTimer>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::maintenance;
+using namespace qp::shell;
 using namespace qp::test;
 
 namespace
@@ -554,7 +557,7 @@ void TestStartup::printViewerAndItsMenuItem()
     };
     QCOMPARE(r.app->context().impression, r.app->impression());
     r.app->context().impression->Imprime(equipes);
-    ui::DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
+    DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
     QVERIFY(dialogue->isVisible());
     QVERIFY(!espace->isEnabled());
     dialogue->findChild<QPushButton *>("cmdPrinter(0)")->click();
@@ -592,12 +595,14 @@ void TestStartup::programsOwnStructureCheck()
     r.realStructure = true;
     if (!stored.isEmpty()) {
         QDir().mkpath(r.install.baseFolder());
-        qp::createDatabase(r.defaultDb());
+        qp::schema::createDatabase(r.defaultDb());
         Database db;
         db.open(r.defaultDb());
         schema::setStructureVersion(db, stored);
         db.exec("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Cross')");
         db.exec("INSERT INTO tAthlete (nocompetition, nom, nationalite) VALUES (1, 'Martin', NULL)");
+        // Written by another tool: no search keys yet.
+        db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('1', 'Émile', 'Zoé')");
     }
     r.set("IntervalMaj", "15");
     r.ui.answer(answer);
@@ -614,6 +619,10 @@ void TestStartup::programsOwnStructureCheck()
     // The data patch follows a usable check only.
     const bool patchAsked = !r.ui.messages.isEmpty() && r.ui.lastMessage().startsWith(kPatchQuestionStart);
     QCOMPARE(patchAsked, niveau == 2 && !stored.isEmpty());
+    // A usable database has its licensees' search keys in step.
+    if (!stored.isEmpty())
+        QCOMPARE(r.db().scalar("SELECT COALESCE(nomrecherche || ' ' || prenomrecherche, '') FROM tLicencie").toString(),
+                 QString(niveau == 2 ? "emile zoe" : ""));
 }
 
 void TestStartup::femaleFirstNamesFromTheMenu()

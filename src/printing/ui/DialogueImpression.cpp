@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace qp::printing::ui
+namespace qp::printing
 {
 
 namespace
@@ -369,7 +369,7 @@ void DialogueImpression::rafraichir(const QString &nom)
         break;
     }
     case TypeControle::Liste:
-        qp::ui::afficherListe(static_cast<QTreeWidget *>(w), ctl.liste, true);
+        reference::afficherListe(static_cast<QTreeWidget *>(w), ctl.liste, true);
         break;
     case TypeControle::ListePoints: {
         auto *liste = static_cast<QTreeWidget *>(w);
@@ -433,4 +433,4 @@ void DialogueImpression::closeEvent(QCloseEvent *event)
     m_modele.fermer();
 }
 
-} // namespace qp::printing::ui
+} // namespace qp::printing

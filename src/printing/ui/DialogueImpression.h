@@ -9,7 +9,7 @@ class QBoxLayout;
 class QButtonGroup;
 class QLabel;
 
-namespace qp::printing::ui
+namespace qp::printing
 {
 
 // fConfigImpression drawn with Qt widgets: one widget per control of the
@@ -50,4 +50,4 @@ private:
     bool m_maj = false; // the window is being updated from the model
 };
 
-} // namespace qp::printing::ui
+} // namespace qp::printing

@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace qp::printing::ui
+namespace qp::printing
 {
 
 // One page drawn by the report painter at the viewer's zoom.
@@ -172,7 +172,7 @@ void FenetreEtat::enregistrerPdf()
         if (!fini)
             m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
 }
 
@@ -185,4 +185,4 @@ void FenetreEtat::CloseImpression()
         close();
 }
 
-} // namespace qp::printing::ui
+} // namespace qp::printing

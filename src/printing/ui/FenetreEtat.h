@@ -16,7 +16,7 @@ namespace qp
 class Interaction;
 }
 
-namespace qp::printing::ui
+namespace qp::printing
 {
 
 class ApercuPage;
@@ -63,4 +63,4 @@ private:
     QComboBox *m_cboZoom = nullptr;
 };
 
-} // namespace qp::printing::ui
+} // namespace qp::printing

@@ -13,7 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 
-namespace qp::printing::ui
+namespace qp::printing
 {
 
 FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiArea *mdi, QWidget *fenetrePrincipale)
@@ -91,7 +91,7 @@ void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
                 if (!imprimerEtat(p))
                     m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
             } catch (const Error &e) {
-                mError::TraiteErreur(m_ui, e);
+                TraiteErreur(m_ui, e);
             }
         };
         if (m_mdi) {
@@ -136,4 +136,4 @@ void FenetresQt::fermerVisualiseur()
         m_visualiseur->CloseImpression();
 }
 
-} // namespace qp::printing::ui
+} // namespace qp::printing

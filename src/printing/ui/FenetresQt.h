@@ -23,7 +23,7 @@ namespace qp::printing
 class cImpression;
 }
 
-namespace qp::printing::ui
+namespace qp::printing
 {
 
 class DialogueImpression;
@@ -67,4 +67,4 @@ private:
     QPrinter m_imprimante;
 };
 
-} // namespace qp::printing::ui
+} // namespace qp::printing
