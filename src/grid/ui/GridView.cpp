@@ -70,7 +70,9 @@ GridView::GridView(Interaction &ui, QWidget *parent) : QTableView(parent), m_ui(
     // A header click sorts; it does not select the column.
     QHeaderView *header = horizontalHeader();
     header->setSectionsClickable(true);
-    disconnect(header, &QHeaderView::sectionPressed, this, &QTableView::selectColumn);
+    // (the table view connects these by name, so they go by name)
+    disconnect(header, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+    disconnect(header, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionClicked, this, &GridView::sortOnHeader);
 
