@@ -4,6 +4,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "database/ValueConversion.h"
 #include "reference/GridCells.h"
 
@@ -17,9 +18,6 @@ namespace qp::grid
 
 namespace
 {
-
-// The engine's number for a row deleted by someone else meanwhile.
-constexpr qint32 kRecordDeletedNumber = 3167;
 
 // A fault in a grid's declaration: found when the grid is made, so it shows
 // in the first test that builds it.
@@ -271,7 +269,7 @@ std::optional<Finding> GridModel::fitsField(int column, const QVariant &value) c
     bool ok = false;
     schema::convertValue(value, f.type, ok);
     if (!ok)
-        return Finding{.message = kMessageValeurIncorrecte, .field = c.field};
+        return Finding{.message = schema::kMessageValeurIncorrecte, .field = c.field};
     return std::nullopt;
 }
 
@@ -298,9 +296,15 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     RowEdit edit(m_decl, row, tentative.cells, m_rows[row], tentative.isNew);
     CellEdit cell{column, def.field, before, v};
     if (m_decl.cellCheck) {
-        CellVerdict verdict = m_decl.cellCheck(edit, cell);
-        if (!verdict.accepted()) {
-            m_lastRefusal = CellRefusal{row, column, verdict.outcome, std::move(verdict.finding)};
+        try {
+            CellVerdict verdict = m_decl.cellCheck(edit, cell);
+            if (!verdict.accepted()) {
+                m_lastRefusal = CellRefusal{row, column, verdict.outcome, std::move(verdict.finding)};
+                return false;
+            }
+        } catch (const Error &e) {
+            // A check that cannot be made refuses the value.
+            m_lastRefusal = CellRefusal{row, column, CellOutcome::RefuseRestore, std::nullopt, e};
             return false;
         }
     }
@@ -357,11 +361,17 @@ RowCommit GridModel::commitRow()
             return {};
         }
         if (m_decl.rowCheck) {
-            RowVerdict verdict = m_decl.rowCheck(edit);
+            std::optional<RowVerdict> verdict;
+            try {
+                verdict = m_decl.rowCheck(edit);
+            } catch (const Error &e) {
+                emitRowChanged(row);
+                return {.status = RowCommit::Status::Failed, .error = e};
+            }
             emitRowChanged(row); // the check may have written derived columns
-            if (!verdict.accepted) {
-                return {RowCommit::Status::Refused, verdict.faultField.isEmpty() ? -1 : column(verdict.faultField),
-                        std::move(verdict.finding), std::nullopt};
+            if (!verdict->accepted) {
+                return {RowCommit::Status::Refused, verdict->faultField.isEmpty() ? -1 : column(verdict->faultField),
+                        std::move(verdict->finding), std::nullopt};
             }
         }
     }
@@ -377,40 +387,17 @@ RowCommit GridModel::commitRow()
 void GridModel::writePending()
 {
     Pending &p = *m_pending;
-    const schema::TableDef &table = schema::table(m_decl.base.table);
-    QStringList fields;
-    QVariantList values;
+    schema::FieldValues values;
     for (const QString &f : m_decl.base.writable) {
         const int c = column(f);
-        if (!p.isNew && sameValue(p.cells[c], m_rows[p.row][c]))
+        // A new row gives what it has; an existing one what changed.
+        if (p.isNew ? p.cells[c].isNull() : sameValue(p.cells[c], m_rows[p.row][c]))
             continue;
-        if (p.isNew && p.cells[c].isNull())
-            continue;
-        const schema::FieldDef &def = *table.field(f);
-        bool ok = false;
-        const QVariant stored = schema::convertValue(p.cells[c], def.type, ok);
-        if (!ok)
-            throw messageError(kMessageValeurIncorrecte);
-        fields << def.name;
-        values << stored;
+        values.append({f, p.cells[c]});
     }
-    QVariant key = m_rows[p.row][m_keyColumn];
-    if (p.isNew) {
-        const QString sql =
-            fields.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table.name, fields.join(QLatin1Char(',')), QStringList(fields.size(), "?").join(','));
-        key = m_db.query(sql, values).lastInsertId();
-    } else if (!fields.isEmpty()) {
-        values << key;
-        const int changed = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                          .arg(table.name, fields.join(QStringLiteral(" = ?, ")),
-                                               table.field(m_decl.base.key)->name),
-                                      values);
-        if (changed == 0)
-            throw Error(kRecordDeletedNumber, QStringLiteral("L'enregistrement a été supprimé."), table.name);
-    }
+    const QVariant old = m_rows[p.row][m_keyColumn];
+    const QVariant key = schema::writeRow(m_db, m_decl.base.table, values,
+                                          p.isNew ? std::nullopt : std::optional<qint64>(old.toLongLong()));
     // Read the row back: joined columns (names shown beside keys) follow.
     QList<QVariant> written = p.cells;
     written[m_keyColumn] = key;

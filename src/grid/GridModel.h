@@ -14,10 +14,6 @@
 namespace qp::grid
 {
 
-// Message number of "Valeur incorrecte.": a typed value that does not read as
-// its field's type (letters in a number).
-inline constexpr int kMessageValeurIncorrecte = 893;
-
 // Outcome of leaving an edited row.
 struct RowCommit {
     enum class Status {
@@ -40,6 +36,7 @@ struct CellRefusal {
     int column = -1;
     CellOutcome outcome = CellOutcome::Refuse;
     std::optional<Finding> finding{};
+    std::optional<Error> error{}; // the check itself failed (a lookup in the database)
 };
 
 // The one table model of every grid: the rows of a query in memory, one

@@ -26,6 +26,7 @@ public:
     // A row added in the grid that has no database row yet.
     bool isNew() const { return m_isNew; }
 
+    const Column &columnDef(int column) const { return m_declaration.columns.at(column); }
     // Column of a field, -1 when the grid has none.
     int column(const QString &field) const;
     bool has(const QString &field) const { return column(field) >= 0; }

@@ -227,8 +227,16 @@ void GridView::commitData(QWidget *editor)
     QTableView::commitData(editor);
     m_refusal = m_model->lastRefusal();
     m_committing = false;
-    if (m_refusal && m_refusal->finding)
-        report(*m_refusal->finding);
+    if (m_refusal)
+        reportRefusal(*m_refusal);
+}
+
+void GridView::reportRefusal(const CellRefusal &refusal)
+{
+    if (refusal.finding)
+        report(*refusal.finding);
+    if (refusal.error)
+        report(*refusal.error);
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -432,8 +440,8 @@ bool GridView::yesNoKey(bool yes)
     const int row = currentRow();
     const int column = currentColumn();
     if (!m_model->setCell(row, column, yes)) {
-        if (const auto &r = m_model->lastRefusal(); r && r->finding)
-            report(*r->finding);
+        if (const auto &r = m_model->lastRefusal())
+            reportRefusal(*r);
         return true;
     }
     // A Yes/No answer is written at once.
@@ -459,8 +467,8 @@ void GridView::applyPick(const PickItem &item)
         ed->setText(item.text);
         commitEditor();
     } else if (currentIndex().isValid() && !m_model->setCell(currentRow(), currentColumn(), item.text)) {
-        if (const auto &r = m_model->lastRefusal(); r && r->finding)
-            report(*r->finding);
+        if (const auto &r = m_model->lastRefusal())
+            reportRefusal(*r);
     }
     setFocus();
 }

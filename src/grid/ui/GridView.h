@@ -101,6 +101,7 @@ public:
     // handler does.
     void report(const Finding &finding);
     void report(const Error &error);
+    void reportRefusal(const CellRefusal &refusal);
 
     // Applies a pick of the typing-help list (the page's handler, or the
     // item's text into the cell).
