@@ -12,9 +12,9 @@ namespace qp
 // where there is one, the row or line. The command that ran the computation
 // shows it (mError::TraiteErreur with messageError(message)) or logs it.
 struct Finding {
-    int message = 0; // message number; customError(message) is its error number
-    QString field{}; // lower-case field name, empty when the finding concerns no field
-    int row = -1;    // row or line, -1 when none
+    int message = 0;   // message number; customError(message) is its error number
+    QString field{};   // lower-case field name, empty when the finding concerns no field
+    int row = -1;      // row or line, -1 when none
     QString context{}; // text shown after the message, usually empty
 
     qint32 errorNumber() const { return customError(message); }

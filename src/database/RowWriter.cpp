@@ -26,19 +26,18 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
         params << stored;
     }
     if (!key) {
-        const QString sql =
-            fields.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table.name, fields.join(QLatin1Char(',')), QStringList(fields.size(), "?").join(','));
+        const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name)
+                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(table.name, fields.join(QLatin1Char(',')),
+                                                        QStringList(fields.size(), "?").join(','));
         return db.query(sql, params).lastInsertId().toLongLong();
     }
     if (fields.isEmpty())
         return *key;
     params << *key;
-    const int changed = db.exec(
-        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table.name, fields.join(QStringLiteral(" = ?, ")), keyField),
-        params);
+    const int changed = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                    .arg(table.name, fields.join(QStringLiteral(" = ?, ")), keyField),
+                                params);
     if (changed == 0)
         throw Error(kRecordDeletedNumber, QStringLiteral("L'enregistrement a été supprimé."), table.name);
     return *key;

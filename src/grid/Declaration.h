@@ -37,12 +37,15 @@ enum class Format {
 // name of the query column it shows (never by its position on screen).
 struct Column {
     QString field{};
-    QString caption{};   // header text; empty for the hidden keys and twins
+    QString caption{}; // header text; empty for the hidden keys and twins
     int width = 80;    // in pixels
     bool visible = true;
     bool locked = false; // shown, never edited
     Format format = Format::Text;
     HelpKind help = HelpKind::None; // typing-help list; the cell editor then has a button
+    // A performance shown in its mask is edited as its digits (01h02'03''
+    // as 10203, 5km250m as 5250).
+    bool editDigits = false;
     // Field a header click sorts on; empty: the grid rule (a performance
     // shown as text sorts on its numeric twin, lap labels on the lap number).
     QString sortField{};
@@ -126,10 +129,10 @@ using RowCheck = std::function<RowVerdict(RowEdit &row)>;
 struct Declaration {
     QList<Column> columns{};
     BaseTable base{};
-    Sort defaultSort{};       // the owner's default ChampTri
-    QStringList tieBreak{};   // fields ordering rows the sort leaves equal; the key when empty
-    CellCheck cellCheck{};    // empty: every value that fits its field is accepted
-    RowCheck rowCheck{};      // empty: every row is written
+    Sort defaultSort{};     // the owner's default ChampTri
+    QStringList tieBreak{}; // fields ordering rows the sort leaves equal; the key when empty
+    CellCheck cellCheck{};  // empty: every value that fits its field is accepted
+    RowCheck rowCheck{};    // empty: every row is written
     // Empty value of a performance's numeric twin: 99999999 (smaller is
     // better) unless the grid's race is run over a fixed duration (0).
     std::function<bool()> fixedDuration{};

@@ -1,7 +1,7 @@
 #include "grid/GridModel.h"
 
-#include "core/HelpersGrille.h"
 #include "core/ErrorHandler.h"
+#include "core/HelpersGrille.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
@@ -315,7 +315,8 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     if (emptied) {
         // An emptied performance also empties its numeric twin.
         const bool duree = m_decl.fixedDuration && m_decl.fixedDuration();
-        if (const auto twin = mSpecifique::EffacerCelluleGrillePerf(def.field, duree); twin && this->column(twin->champ) >= 0)
+        if (const auto twin = mSpecifique::EffacerCelluleGrillePerf(def.field, duree);
+            twin && this->column(twin->champ) >= 0)
             tentative.cells[this->column(twin->champ)] = twin->valeur;
     }
     m_pending = std::move(tentative);
@@ -425,6 +426,36 @@ void GridModel::revertRow()
     }
 }
 
+void GridModel::discardChanges()
+{
+    if (!m_pending)
+        return;
+    m_pending->cells = m_rows[m_pending->row];
+    emitRowChanged(m_pending->row);
+}
+
+OrderedMap<QString> GridModel::rowTexts(int row, Fields which, const QStringList &fields) const
+{
+    OrderedMap<QString> texts;
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        const QString &f = m_decl.columns[c].field;
+        if (fields.contains(f) == (which == Fields::Only) && !texts.contains(f))
+            texts.insert(f, nzText(value(row, c)));
+    }
+    return texts;
+}
+
+void GridModel::setRowTexts(int row, const OrderedMap<QString> &texts)
+{
+    for (const auto &[field, text] : texts) {
+        const int c = column(field);
+        if (c < 0 || nzText(value(row, c)) == text)
+            continue;
+        pendingFor(row).cells[c] = text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    emitRowChanged(row);
+}
+
 int GridModel::appendRow(const QVariantMap &initial)
 {
     if (m_pending && !commitRow().left())
@@ -455,8 +486,9 @@ void GridModel::deleteRows(QList<int> rows)
         for (int r : rows) {
             const QVariant k = key(r);
             if (!k.isNull())
-                m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.name, table.field(m_decl.base.key)->name),
-                          {k});
+                m_db.exec(
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.name, table.field(m_decl.base.key)->name),
+                    {k});
         }
         t.commit();
     }
@@ -471,6 +503,15 @@ void GridModel::deleteRows(QList<int> rows)
             --m_pending->row;
         endRemoveRows();
     }
+}
+
+void GridModel::setColumn(int column, Column settings)
+{
+    if (column < 0 || column >= m_decl.columns.size())
+        throw rt::error(rt::kSubscript);
+    settings.field = m_decl.columns[column].field;
+    m_decl.columns[column] = std::move(settings);
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 // ---------------------------------------------------------------------------

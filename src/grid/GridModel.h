@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Runtime.h"
 #include "grid/Declaration.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
@@ -23,7 +24,7 @@ struct RowCommit {
         Failed     // the database refused it: it stays pending, `error` says why
     };
     Status status = Status::Unchanged;
-    int faultColumn = -1;           // Refused: the column at fault, -1 for none
+    int faultColumn = -1;             // Refused: the column at fault, -1 for none
     std::optional<Finding> finding{}; // Refused: the message to show
     std::optional<Error> error{};     // Failed
 
@@ -62,11 +63,8 @@ public:
     // Column showing the field, -1 when none.
     int column(const QString &field) const { return m_columnOf.value(field, -1); }
     template <typename Col>
-        requires std::is_enum_v<Col>
-    int column(Col c) const
-    {
-        return static_cast<int>(c);
-    }
+    requires std::is_enum_v<Col>
+    int column(Col c) const { return static_cast<int>(c); }
 
     // --- Rows --------------------------------------------------------------
     // The query of the rows (the owner's filters); read by reload().
@@ -81,11 +79,8 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &field) const { return value(row, column(field)); }
     template <typename Col>
-        requires std::is_enum_v<Col>
-    QVariant value(int row, Col c) const
-    {
-        return value(row, static_cast<int>(c));
-    }
+    requires std::is_enum_v<Col> QVariant value(int row, Col c)
+    const { return value(row, static_cast<int>(c)); }
     // The value as read from the database (before the pending edit).
     QVariant recordValue(int row, int column) const;
     QVariant key(int row) const;
@@ -113,6 +108,18 @@ public:
     // writes several cells; nothing when the row is out of range.
     template <typename F> auto editRow(int row, F &&f);
 
+    // Drops the pending changes and keeps the row (a new row stays, empty):
+    // a fill-in then writes its keys and the values it kept.
+    void discardChanges();
+
+    // The cells of the row as text (Null reads ""), by field in column
+    // order: only the listed fields, or every field but them.
+    enum class Fields { Only, Except };
+    OrderedMap<QString> rowTexts(int row, Fields which, const QStringList &fields) const;
+    // Writes back the texts that differ from the row's cells; an empty text
+    // becomes Null. The row becomes pending when anything is written.
+    void setRowTexts(int row, const OrderedMap<QString> &texts);
+
     // Leaves the pending row: row check, then write. A refused or failed row
     // stays pending.
     RowCommit commitRow();
@@ -126,6 +133,10 @@ public:
     void deleteRows(QList<int> rows);
 
     const std::optional<CellRefusal> &lastRefusal() const { return m_lastRefusal; }
+
+    // Changes a column's settings at run time (caption, width, visible,
+    // locked, format, list); its field stays.
+    void setColumn(int column, Column settings);
 
     // --- Sort --------------------------------------------------------------
     const Sort &sort() const { return m_sort; }

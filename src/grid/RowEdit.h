@@ -16,8 +16,7 @@ namespace qp::grid
 class RowEdit
 {
 public:
-    RowEdit(const Declaration &declaration, int row, QList<QVariant> &cells, const QList<QVariant> &record,
-            bool isNew)
+    RowEdit(const Declaration &declaration, int row, QList<QVariant> &cells, const QList<QVariant> &record, bool isNew)
         : m_declaration(declaration), m_row(row), m_cells(cells), m_record(record), m_isNew(isNew)
     {
     }
@@ -50,29 +49,17 @@ public:
     bool changed(int column) const;
 
     template <typename Col>
-        requires std::is_enum_v<Col>
-    QVariant value(Col c) const
-    {
-        return value(index(c));
-    }
+    requires std::is_enum_v<Col> QVariant value(Col c)
+    const { return value(index(c)); }
     template <typename Col>
-        requires std::is_enum_v<Col>
-    QVariant record(Col c) const
-    {
-        return record(index(c));
-    }
+    requires std::is_enum_v<Col> QVariant record(Col c)
+    const { return record(index(c)); }
     template <typename Col>
-        requires std::is_enum_v<Col>
-    void setValue(Col c, const QVariant &v)
-    {
-        setValue(index(c), v);
-    }
+    requires std::is_enum_v<Col>
+    void setValue(Col c, const QVariant &v) { setValue(index(c), v); }
     template <typename Col>
-        requires std::is_enum_v<Col>
-    QString text(Col c) const
-    {
-        return text(index(c));
-    }
+    requires std::is_enum_v<Col> QString text(Col c)
+    const { return text(index(c)); }
 
 private:
     template <typename Col> int index(Col c) const

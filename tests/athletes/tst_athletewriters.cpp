@@ -132,8 +132,8 @@ void TestAthleteWriters::teamWrittenByNameOrNumber()
             .toLongLong();
     db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Pau', 2)", {c});
     // By name: the first row of that name, whatever its index; the key never changes.
-    const qint32 written =
-        UpdateEquipe(db, TeamKey::ByName, dict({{"nomequipe", "Pau"}, {"noequipe", 999}, {"typeparticipant", "ch"}}), c);
+    const qint32 written = UpdateEquipe(db, TeamKey::ByName,
+                                        dict({{"nomequipe", "Pau"}, {"noequipe", 999}, {"typeparticipant", "ch"}}), c);
     QCOMPARE(written, one);
     QCOMPARE(m_f.value("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {one}).toString(), QString("ch"));
     // By number, the values unchanged (no proper case here).
@@ -184,20 +184,20 @@ void TestAthleteWriters::newAthleteGetsItsDefaults()
 
 void TestAthleteWriters::categoryComputedWhenBirthAndSexAreGiven()
 {
-    const SavedAthlete computed = AddAthlete(
-        context(), dict({{"nom", "a"}, {"anneenaissance", "1990"}, {"sexe", "F"}, {"categorie", "CA"}}));
+    const SavedAthlete computed =
+        AddAthlete(context(), dict({{"nom", "a"}, {"anneenaissance", "1990"}, {"sexe", "F"}, {"categorie", "CA"}}));
     QCOMPARE(athleteField(computed.noAthlete, "categorie").toString(), QString("SE"));
-    const SavedAthlete given = AddAthlete(
-        context(), dict({{"nom", "b"}, {"anneenaissance", QVariant()}, {"sexe", "F"}, {"categorie", "CA"}}));
+    const SavedAthlete given =
+        AddAthlete(context(), dict({{"nom", "b"}, {"anneenaissance", QVariant()}, {"sexe", "F"}, {"categorie", "CA"}}));
     QCOMPARE(athleteField(given.noAthlete, "categorie").toString(), QString("CA"));
 }
 
 void TestAthleteWriters::refusedLicenceIsReportedAndTheRowSaved()
 {
     m_f.addAthlete("555", "DURAND", "Luc", "M");
-    const SavedAthlete saved =
-        AddAthlete(context(), dict({{"nom", "DUPONT"}, {"prenom", "Jean"}, {"sexe", "M"}, {"nolicence", "555"},
-                                    {"inconnu", "ignoré"}}));
+    const SavedAthlete saved = AddAthlete(
+        context(),
+        dict({{"nom", "DUPONT"}, {"prenom", "Jean"}, {"sexe", "M"}, {"nolicence", "555"}, {"inconnu", "ignoré"}}));
     QCOMPARE(saved.findings.size(), 1);
     QCOMPARE(saved.findings[0].message, 625);
     QVERIFY(saved.noAthlete > 0);
@@ -247,9 +247,8 @@ void TestAthleteWriters::existingAthleteKeepsWhatTheDictionaryLacks()
 void TestAthleteWriters::athleteRenamedKeepsItsOwnLicence()
 {
     const qint32 own = static_cast<qint32>(m_f.addAthlete("777", "DUPONT", "Jean", "M"));
-    const SavedAthlete s =
-        UpdateAthlete(context(), dict({{"nom", "DUPONT-MARTIN"}, {"prenom", "Jean"}, {"sexe", "M"}, {"nolicence", "777"}}),
-                      own);
+    const SavedAthlete s = UpdateAthlete(
+        context(), dict({{"nom", "DUPONT-MARTIN"}, {"prenom", "Jean"}, {"sexe", "M"}, {"nolicence", "777"}}), own);
     QVERIFY(s.findings.isEmpty());
     QCOMPARE(athleteField(own, "nom").toString(), QString("DUPONT-MARTIN"));
     QCOMPARE(athleteField(own, "nolicence").toString(), QString("777"));
@@ -257,9 +256,9 @@ void TestAthleteWriters::athleteRenamedKeepsItsOwnLicence()
 
 void TestAthleteWriters::lighterWriter()
 {
-    const qint32 id = UpdateAthleteFromDico(context(), dict({{"nom", "dupont"}, {"nationalite", QVariant()},
-                                                             {"prenom", "jean"}, {"noathlete", 5}}),
-                                            std::nullopt);
+    const qint32 id = UpdateAthleteFromDico(
+        context(), dict({{"nom", "dupont"}, {"nationalite", QVariant()}, {"prenom", "jean"}, {"noathlete", 5}}),
+        std::nullopt);
     QCOMPARE(athleteField(id, "nom").toString(), QString("dupont")); // written unchanged
     QCOMPARE(athleteField(id, "nationalite"), QVariant(QString("")));
     QCOMPARE(athleteField(id, "prenom").toString(), QString("Jean"));
@@ -332,7 +331,8 @@ void TestAthleteWriters::athleteComparedWithItsLicensee()
     AthleteContext masters = context();
     masters.rules.clubMaitre = true;
     QVERIFY(UpdateAthleteFromLicencie(masters, {.licence = "100"})->differs);
-    const qint32 again = *UpdateAthleteFromLicencie(masters, {.licence = "100", .noAthlete = id, .write = true})->written;
+    const qint32 again =
+        *UpdateAthleteFromLicencie(masters, {.licence = "100", .noAthlete = id, .write = true})->written;
     QCOMPARE(again, id);
     QCOMPARE(athleteField(id, "noclub").toString(), QString("001001"));
     QCOMPARE(athleteField(id, "noclubreel").toString(), QString("001002"));
@@ -342,7 +342,8 @@ void TestAthleteWriters::athleteComparedWithItsLicensee()
 void TestAthleteWriters::comparisonValues()
 {
     // A licensee without birth date whose club names no department.
-    const std::optional<LicenseeComparison> first = UpdateAthleteFromLicencie(context(), {.licence = "200", .write = true});
+    const std::optional<LicenseeComparison> first =
+        UpdateAthleteFromLicencie(context(), {.licence = "200", .write = true});
     const qint32 id = *first->written;
     QCOMPARE(athleteField(id, "noclub").toString(), QString("ZZZ001"));
     QVERIFY(athleteField(id, "nodept").isNull());

@@ -190,12 +190,18 @@ void TestValidation::licenceHolder_data()
     QTest::addColumn<QString>("prenom");
     QTest::addColumn<bool>("inCompetition");
     QTest::addColumn<int>("message");
-    QTest::newRow("same person entered twice") << "111" << "Jean" << true << 0;
-    QTest::newRow("first name in another case") << "111" << "JEAN" << true << 625;
-    QTest::newRow("shared licence with ?") << "11?" << "Paul" << true << 0;
-    QTest::newRow("held by another person") << "111" << "Paul" << true << 625;
-    QTest::newRow("no competition selected") << "111" << "Paul" << false << 0;
-    QTest::newRow("held in another competition only") << "222" << "Paul" << true << 0;
+    QTest::newRow("same person entered twice") << "111"
+                                               << "Jean" << true << 0;
+    QTest::newRow("first name in another case") << "111"
+                                                << "JEAN" << true << 625;
+    QTest::newRow("shared licence with ?") << "11?"
+                                           << "Paul" << true << 0;
+    QTest::newRow("held by another person") << "111"
+                                            << "Paul" << true << 625;
+    QTest::newRow("no competition selected") << "111"
+                                             << "Paul" << false << 0;
+    QTest::newRow("held in another competition only") << "222"
+                                                      << "Paul" << true << 0;
 }
 
 void TestValidation::licenceHolder()
@@ -209,8 +215,7 @@ void TestValidation::licenceHolder()
     const qlonglong other =
         m_f.db.query("INSERT INTO tCompetition (nomcompetition) VALUES ('Autre')").lastInsertId().toLongLong();
     m_f.addAthlete("222", "MARTIN", "Eve", "F", other);
-    ValidationDict d =
-        validationDict({{"nom", "DUPONT"}, {"prenom", prenom}, {"sexe", "M"}, {"nolicence", licence}});
+    ValidationDict d = validationDict({{"nom", "DUPONT"}, {"prenom", prenom}, {"sexe", "M"}, {"nolicence", licence}});
     ValidationContext c;
     if (inCompetition)
         c.noCompetition = static_cast<qint32>(m_f.competition);
@@ -226,7 +231,7 @@ void TestValidation::firstRefusalEndsTheWalk()
     const std::optional<Finding> f = check(d);
     QCOMPARE(f->message, 628);
     QCOMPARE(d.value("nom").stored.toString(), QString("DUPONT")); // visited before: written
-    QVERIFY(!d.value("anneenaissance").stored.isValid());           // the failing item: as it was
+    QVERIFY(!d.value("anneenaissance").stored.isValid());          // the failing item: as it was
 }
 
 // ---------------------------------------------------------------------------
@@ -319,8 +324,7 @@ void TestValidation::cellDerivedColumns_data()
         << int(Col::AnneeNaissance) << QVariant("") << L{{c(Col::Categorie), QVariant()}};
     QTest::newRow("department: its league")
         << int(Col::NoDept) << QVariant("001") << L{{c(Col::NoDept), "001"}, {c(Col::NoLigue), "ARA"}};
-    QTest::newRow("department emptied: no league")
-        << int(Col::NoDept) << QVariant("") << L{{c(Col::NoLigue), ""}};
+    QTest::newRow("department emptied: no league") << int(Col::NoDept) << QVariant("") << L{{c(Col::NoLigue), ""}};
     QTest::newRow("league: upper case, no department")
         << int(Col::NoLigue) << QVariant("ara") << L{{c(Col::NoLigue), "ARA"}, {c(Col::NoDept), QVariant()}};
     QTest::newRow("team renamed: no index")
@@ -342,10 +346,9 @@ void TestValidation::cellDerivedColumns()
     Row r;
     r.cells[column] = typed.toString().isEmpty() ? QVariant() : typed;
     grid::RowEdit row(r.declaration, 0, r.cells, r.record, false);
-    const grid::CellVerdict v = ControleSaisieCellule(context, row,
-                                                      {column, r.declaration.columns[column].field, r.record[column],
-                                                       r.cells[column]},
-                                                      {.afterSexe = CategorySource::Competition});
+    const grid::CellVerdict v = ControleSaisieCellule(
+        context, row, {column, r.declaration.columns[column].field, r.record[column], r.cells[column]},
+        {.afterSexe = CategorySource::Competition});
     QVERIFY(v.accepted());
     for (const QVariantList &e : expected) {
         const QVariant got = row.value(e[0].toInt());

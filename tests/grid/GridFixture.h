@@ -49,7 +49,7 @@ inline qp::grid::Declaration entryGrid()
                {.field = "categorie", .caption = "Cat.", .width = 50, .help = HelpKind::Categories, .table = athletes},
                {.field = "nomequipe", .caption = "Equipe", .width = 120, .help = HelpKind::Teams, .table = "tEquipe"},
                {.field = "hc", .caption = "Hc", .width = 40, .format = Format::YesNo, .table = entries},
-               {.field = "perfengagement", .caption = "Perf", .width = 70, .table = entries},
+               {.field = "perfengagement", .caption = "Perf", .width = 70, .editDigits = true, .table = entries},
                {.field = "perfengagementn", .visible = false, .table = entries},
                {.field = "commentaire", .caption = "Info. libre", .width = 120, .table = entries},
                {.field = "noathlete", .visible = false, .table = entries},

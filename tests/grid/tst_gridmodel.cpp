@@ -41,6 +41,8 @@ private Q_SLOTS:
     void sortOfAnEmptyGridChangesNothing();
     void clearCellFollowsTheField();
     void deletedRowsGoInOneTransaction();
+    void rowValueHelpers();
+    void columnSettingsChangeAtRunTime();
     void displayTexts_data();
     void displayTexts();
     void passesTheModelTester();
@@ -143,9 +145,9 @@ void TestGridModel::typedValues_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QVariant>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QVariant>("value");   // the cell afterwards
-    QTest::addColumn<int>("message");      // of the refusal, 0 for none
-    QTest::addColumn<int>("outcome");      // CellOutcome of the refusal
+    QTest::addColumn<QVariant>("value"); // the cell afterwards
+    QTest::addColumn<int>("message");    // of the refusal, 0 for none
+    QTest::addColumn<int>("outcome");    // CellOutcome of the refusal
 
     const int restore = static_cast<int>(CellOutcome::RefuseRestore);
     const int refuse = static_cast<int>(CellOutcome::Refuse);
@@ -161,7 +163,8 @@ void TestGridModel::typedValues_data()
         << col(EntryCol::Commentaire) << QVariant(QString(80, 'a')) << true << QVariant(QString(80, 'a')) << 0 << 0;
     QTest::newRow("letters in a number") << col(EntryCol::PerfEngagementN) << QVariant("abc") << false
                                          << QVariant(10005) << 893 << restore;
-    QTest::newRow("yes typed in a Yes/No cell") << col(EntryCol::Hc) << QVariant("oui") << true << QVariant(-1) << 0 << 0;
+    QTest::newRow("yes typed in a Yes/No cell")
+        << col(EntryCol::Hc) << QVariant("oui") << true << QVariant(-1) << 0 << 0;
     QTest::newRow("nonsense in a Yes/No cell")
         << col(EntryCol::Hc) << QVariant("peut-être") << false << QVariant(0) << 893 << restore;
     QTest::newRow("emptied text that allows the empty text")
@@ -412,7 +415,7 @@ void TestGridModel::clearCellFollowsTheField()
     GridModel &m = model();
     m.clearCell(0, m.column(EntryCol::PerfEngagement));
     QCOMPARE(m.value(0, EntryCol::PerfEngagement), QVariant(QString(""))); // Text allowing ""
-    QCOMPARE(m.value(0, EntryCol::PerfEngagementN).toInt(), 99999999);    // its twin: no performance
+    QCOMPARE(m.value(0, EntryCol::PerfEngagementN).toInt(), 99999999);     // its twin: no performance
     m.clearCell(0, m.column(EntryCol::Dossard));
     QVERIFY(m.value(0, EntryCol::Dossard).isNull());
     m.clearCell(0, m.column(EntryCol::NoEngagement)); // locked
@@ -444,6 +447,56 @@ void TestGridModel::deletedRowsGoInOneTransaction()
     QVERIFY_THROWS_EXCEPTION(Error, m.deleteRows({0, 2}));
     QCOMPARE(m.rowCount(), 3);
     QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel").toInt(), 3);
+}
+
+void TestGridModel::rowValueHelpers()
+{
+    // A fill-in keeps the row's other values, drops its changes, writes its
+    // keys and puts the kept values back.
+    GridModel &m = model();
+    QVERIFY(m.setCell(0, m.column(EntryCol::Commentaire), "gardé"));
+    QVERIFY(m.setCell(0, m.column(EntryCol::PerfEngagement), ""));
+    const OrderedMap<QString> kept =
+        m.rowTexts(0, GridModel::Fields::Except, {"noathlete", "nom", "prenom", "noequipe", "nomequipe"});
+    QVERIFY(kept.contains("noengagement")); // a hidden key is kept too
+    QVERIFY(!kept.contains("nom"));
+    QCOMPARE(kept.value("perfengagement"), QString("")); // an emptied cell is kept as ""
+    QCOMPARE(m.rowTexts(0, GridModel::Fields::Only, {"dossard", "hc"}).keys(), (QStringList{"dossard", "hc"}));
+
+    m.discardChanges();
+    QCOMPARE(m.pendingRow(), 0);
+    QVERIFY(m.value(0, EntryCol::Commentaire).isNull());
+    m.setValue(0, m.column(EntryCol::NoEquipe), m_data.team2);
+    m.setRowTexts(0, kept);
+    QCOMPARE(m.value(0, EntryCol::Commentaire).toString(), QString("gardé"));
+    QVERIFY(m.value(0, EntryCol::PerfEngagement).isNull()); // written back as Null
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    QCOMPARE(m.value(0, EntryCol::NomEquipe).toString(), QString("Pau"));
+
+    // Nothing differs: nothing is written, the row does not become pending.
+    m.setRowTexts(1, m.rowTexts(1, GridModel::Fields::Except, {}));
+    QVERIFY(!m.hasPending());
+    // A new row whose changes are discarded stays, empty.
+    const int row = m.appendRow({{"dossard", 9}});
+    m.discardChanges();
+    QCOMPARE(m.rowCount(), row + 1);
+    QVERIFY(m.value(row, EntryCol::Dossard).isNull());
+}
+
+void TestGridModel::columnSettingsChangeAtRunTime()
+{
+    GridModel &m = model();
+    QSignalSpy header(&m, &GridModel::headerDataChanged);
+    Column c = m.columnDef(m.column(EntryCol::Commentaire));
+    c.caption = "Commentaire";
+    c.locked = true;
+    c.field = "ignoré";
+    m.setColumn(m.column(EntryCol::Commentaire), c);
+    QCOMPARE(header.count(), 1);
+    QCOMPARE(m.headerData(m.column(EntryCol::Commentaire), Qt::Horizontal).toString(), QString("Commentaire"));
+    QCOMPARE(m.columnDef(m.column(EntryCol::Commentaire)).field, QString("commentaire"));
+    QVERIFY(!m.setCell(0, m.column(EntryCol::Commentaire), "x"));
+    QVERIFY(!(m.flags(m.index(0, m.column(EntryCol::Commentaire))) & Qt::ItemIsEditable));
 }
 
 void TestGridModel::displayTexts_data()

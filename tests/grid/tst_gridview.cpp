@@ -39,6 +39,7 @@ private Q_SLOTS:
     void escapeDropsThePendingRow();
     void headerClickSorts();
     void deleteAndYesNoKeys();
+    void performanceEditedAsItsDigits();
     void contextMenuNeedsSelectedRows();
     void typingHelpOpensAfterThePause();
     void closingTheTypingHelpKeepsWhatWasTyped();
@@ -147,7 +148,8 @@ void TestGridView::typedValueIsWrittenWhenTheRowIsLeft()
     QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::Licence));
     QCOMPARE(m_model->pendingRow(), 1);
     QCOMPARE(cell(1, EntryCol::Dossard).data().toString(), QString("42"));
-    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toInt(), 2);
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toInt(),
+             2);
 
     QTest::keyClick(m_view, Qt::Key_Down);
     QCOMPARE(m_view->currentRow(), 2);
@@ -310,11 +312,32 @@ void TestGridView::deleteAndYesNoKeys()
     QVERIFY(!m_model->hasPending());
     QCOMPARE(cell(0, EntryCol::Hc).data().toString(), QString("Oui"));
     QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(), -1);
-    QCOMPARE(dbValue("SELECT perfengagementn FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)})
-                 .toInt(),
-             99999999);
+    QCOMPARE(
+        dbValue("SELECT perfengagementn FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(),
+        99999999);
     QTest::keyClick(m_view, Qt::Key_N);
     QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(), 0);
+}
+
+void TestGridView::performanceEditedAsItsDigits()
+{
+    build();
+    m_db.exec("UPDATE tEngagement_Individuel SET perfengagement = ? WHERE dossard = 1", {"01h02'03''"});
+    m_db.exec("UPDATE tEngagement_Individuel SET perfengagement = 'DNF' WHERE dossard = 2");
+    m_model->reload();
+    go(0, EntryCol::PerfEngagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QCOMPARE(m_view->cellEditor()->text(), QString("10203"));
+    // Left without typing: the cell keeps its text.
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(0, EntryCol::PerfEngagement).data().toString(), QString("01h02'03''"));
+    QVERIFY(!m_model->hasPending());
+    go(1, EntryCol::PerfEngagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QCOMPARE(m_view->cellEditor()->text(), QString("DNF"));
+    QTest::keyClicks(m_view->cellEditor(), "x");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(1, EntryCol::PerfEngagement).data().toString(), QString("DNFx"));
 }
 
 void TestGridView::contextMenuNeedsSelectedRows()
@@ -472,8 +495,9 @@ void TestGridView::modelWorksInAPlainTableView()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(model.value(3, EntryCol::Commentaire).toString(), QString("Bien"));
     QCOMPARE(model.commitRow().status, RowCommit::Status::Written);
-    QCOMPARE(dbValue("SELECT commentaire FROM tEngagement_Individuel WHERE noengagement = ?", {model.key(3)}).toString(),
-             QString("Bien"));
+    QCOMPARE(
+        dbValue("SELECT commentaire FROM tEngagement_Individuel WHERE noengagement = ?", {model.key(3)}).toString(),
+        QString("Bien"));
 }
 
 QTEST_MAIN(TestGridView)

@@ -1,5 +1,6 @@
 #include "grid/ui/GridDelegate.h"
 
+#include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 
@@ -55,13 +56,25 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        edit->setText(index.data(Qt::EditRole).toString());
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        return;
+    QString text = index.data(Qt::EditRole).toString();
+    const GridModel *model = m_view->gridModel();
+    if (model && model->columnDef(index.column()).editDigits && !text.isEmpty()) {
+        // A text without digits (a status such as "DNF") is edited as it is.
+        const qint32 digits = mSpecifique::ExtraireNombre(text);
+        if (digits != kPerformanceVide)
+            text = QString::number(digits);
+    }
+    edit->setText(text);
 }
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+    // A cell left without typing keeps its value (and a performance its mask).
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (edit && edit->isModified())
         model->setData(index, edit->text(), Qt::EditRole);
 }
 

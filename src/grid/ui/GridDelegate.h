@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-
 namespace qp::grid::ui
 {
 
@@ -21,8 +20,7 @@ class GridDelegate : public QStyledItemDelegate
 public:
     explicit GridDelegate(GridView *view);
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;

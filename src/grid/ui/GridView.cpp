@@ -259,10 +259,9 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     QTableView::closeEditor(editor, hint);
     if (cellEditor) {
         if (m_help) {
-            const bool inList = m_helpList && QApplication::focusWidget() == m_helpList.data() &&
-                                m_help->shownFor() == m_gridIndex;
-            m_help->editEnded(m_gridIndex, m_model ? m_model->columnDef(index.column()).help : HelpKind::None,
-                              inList);
+            const bool inList =
+                m_helpList && QApplication::focusWidget() == m_helpList.data() && m_help->shownFor() == m_gridIndex;
+            m_help->editEnded(m_gridIndex, m_model ? m_model->columnDef(index.column()).help : HelpKind::None, inList);
         }
         emit editEnded(index);
     }
@@ -465,6 +464,7 @@ void GridView::applyPick(const PickItem &item)
         return;
     if (QLineEdit *ed = cellEditor()) {
         ed->setText(item.text);
+        ed->setModified(true);
         commitEditor();
     } else if (currentIndex().isValid() && !m_model->setCell(currentRow(), currentColumn(), item.text)) {
         if (const auto &r = m_model->lastRefusal())

@@ -21,8 +21,8 @@ namespace qp::athletes
 struct Athlete {
     qint32 noAthlete = 0;
     qint32 noCompetition = 0;
-    QVariant noLicence{};      // at most 10 characters, may be empty
-    QVariant noClub{};         // the club, or its master club when the competition uses master clubs
+    QVariant noLicence{}; // at most 10 characters, may be empty
+    QVariant noClub{};    // the club, or its master club when the competition uses master clubs
     QVariant noDept{};
     QVariant noLigue{};
     QVariant categorie{};      // "?" when unknown

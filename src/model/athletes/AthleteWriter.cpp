@@ -59,9 +59,8 @@ std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &
     if (own)
         dict.insert(field("noathlete"), ValidationItem{*own, {}});
     dict.insert(field("nolicence"), ValidationItem{fields.value(field("nolicence")), {}});
-    return ControleDonnees(c.db, dict,
-                           ValidationContext{.today = c.rules.categories.aujourdhui,
-                                             .noCompetition = c.rules.noCompetition});
+    return ControleDonnees(
+        c.db, dict, ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
 }
 
 } // namespace

@@ -60,7 +60,6 @@ inline SavedAthlete UpdateAthlete(const AthleteContext &context, const OrderedDi
 // the first name and nationality in proper case, the category computed as
 // above; with a licence and no club, the licensee's club (or its master
 // club). Answers the athlete's number; a failure throws qp::Error.
-qint32 UpdateAthleteFromDico(const AthleteContext &context, const OrderedDict &fields,
-                             std::optional<qint32> noAthlete);
+qint32 UpdateAthleteFromDico(const AthleteContext &context, const OrderedDict &fields, std::optional<qint32> noAthlete);
 
 } // namespace qp::athletes

@@ -31,9 +31,9 @@ void recomputeCategory(const CellContext &context, grid::RowEdit &row, CategoryS
     if (source == CategorySource::Competition) {
         if (!context.competition)
             return;
-        categorie = mSpecifique::GetCategorieCalcul(context.db, context.ui, naissance,
-                                                    context.competition->debutCompetition, sexe,
-                                                    context.competition->categories);
+        categorie =
+            mSpecifique::GetCategorieCalcul(context.db, context.ui, naissance, context.competition->debutCompetition,
+                                            sexe, context.competition->categories);
     } else {
         const QDate debut = dateOf(row.value(QStringLiteral("debutcompetition")), context.validation.today);
         if (!debut.isValid())

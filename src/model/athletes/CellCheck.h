@@ -31,7 +31,7 @@ enum class CategorySource {
 };
 
 struct CellCheckOptions {
-    bool derive = true;     // off: the value is only checked, no cell is written
+    bool derive = true;      // off: the value is only checked, no cell is written
     bool bibsRepeat = false; // the timing list: bibs are not unique
     CategorySource afterSexe = CategorySource::None;
     CategorySource afterBirth = CategorySource::Competition;

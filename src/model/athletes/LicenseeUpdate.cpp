@@ -86,17 +86,16 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
                     update.insert(field("nodept"), dept);
                     update.insert(field("noligue"), ligue);
                 }
-                if (athlete && (!sameText(athlete->value(name), noClub) ||
-                                !sameText(athlete->value(field("noclubreel")), value)))
+                if (athlete &&
+                    (!sameText(athlete->value(name), noClub) || !sameText(athlete->value(field("noclubreel")), value)))
                     differs = true;
             }
             compareOld(name);
         } else if (name == QLatin1String("categorie")) {
             OptionsCategorieCalcul options = c.rules.categories;
             options.nonOfficielPrioritaire = false;
-            const std::optional<QString> computed =
-                mSpecifique::GetCategorieCalcul(c.db, c.ui, birthText, c.rules.debutCompetition,
-                                                nzText(licensee->value(field("sexe"))), options);
+            const std::optional<QString> computed = mSpecifique::GetCategorieCalcul(
+                c.db, c.ui, birthText, c.rules.debutCompetition, nzText(licensee->value(field("sexe"))), options);
             const QVariant categorie = computed ? QVariant(*computed) : value;
             update.insert(name, categorie);
             result.newValues.insert(name, categorie);

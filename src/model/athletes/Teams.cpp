@@ -64,9 +64,10 @@ qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict
     const QString nom = nzText(fields.value(QStringLiteral("nomequipe")));
     const QString indice = nzText(fields.value(QStringLiteral("indiceequipe")));
     Transaction t(db);
-    const QString sql = kSelect + QStringLiteral(" AND NomEquipe = ? AND ") +
-                        (indice.isEmpty() ? QStringLiteral("IndiceEquipe IS NULL") : QStringLiteral("IndiceEquipe = ?")) +
-                        QStringLiteral(" ORDER BY NoEquipe");
+    const QString sql =
+        kSelect + QStringLiteral(" AND NomEquipe = ? AND ") +
+        (indice.isEmpty() ? QStringLiteral("IndiceEquipe IS NULL") : QStringLiteral("IndiceEquipe = ?")) +
+        QStringLiteral(" ORDER BY NoEquipe");
     QVariantList params{noCompetition, nom};
     if (!indice.isEmpty())
         params << indice;

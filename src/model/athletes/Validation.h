@@ -50,7 +50,7 @@ struct BibRules {
 };
 
 struct ValidationContext {
-    QDate today{};                        // two-digit birth years and dates without a year
+    QDate today{};                         // two-digit birth years and dates without a year
     std::optional<qint32> noCompetition{}; // selected competition: who holds a licence number
     std::optional<BibRules> bibs{};        // selected event: bib range and uniqueness
 };
