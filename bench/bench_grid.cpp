@@ -24,7 +24,7 @@ struct Shared {
     Shared()
     {
         const QString path = dir.filePath("bench.db");
-        qp::createDatabase(path);
+        qp::schema::createDatabase(path);
         db.open(path);
         data = gridtest::fill(db, kEntries);
     }

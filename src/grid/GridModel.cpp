@@ -33,19 +33,19 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-KindChamp kindOf(schema::FieldType type)
+reference::KindChamp kindOf(schema::FieldType type)
 {
     switch (type) {
     case schema::FieldType::Byte:
-        return KindChamp::Byte;
+        return reference::KindChamp::Byte;
     case schema::FieldType::Integer:
-        return KindChamp::Integer;
+        return reference::KindChamp::Integer;
     case schema::FieldType::Long:
-        return KindChamp::Long;
+        return reference::KindChamp::Long;
     case schema::FieldType::Text:
-        return KindChamp::Text;
+        return reference::KindChamp::Text;
     default:
-        return KindChamp::Other;
+        return reference::KindChamp::Other;
     }
 }
 
@@ -252,7 +252,7 @@ QVariant GridModel::emptyValue(int column) const
     if (c.table.isEmpty())
         return {};
     const schema::FieldDef &f = schema::field(c.table, c.field);
-    return mCommun::ValeurCelluleEffacee(kindOf(f.type), f.allowZeroLength);
+    return reference::ValeurCelluleEffacee(kindOf(f.type), f.allowZeroLength);
 }
 
 std::optional<Finding> GridModel::fitsField(int column, const QVariant &value) const
@@ -315,7 +315,7 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     if (emptied) {
         // An emptied performance also empties its numeric twin.
         const bool duree = m_decl.fixedDuration && m_decl.fixedDuration();
-        if (const auto twin = mSpecifique::EffacerCelluleGrillePerf(def.field, duree);
+        if (const auto twin = reference::EffacerCelluleGrillePerf(def.field, duree);
             twin && this->column(twin->champ) >= 0)
             tentative.cells[this->column(twin->champ)] = twin->valeur;
     }
@@ -340,7 +340,7 @@ void GridModel::clearCell(int row, int column)
     Pending &p = pendingFor(row);
     p.cells[column] = emptyValue(column);
     const bool duree = m_decl.fixedDuration && m_decl.fixedDuration();
-    if (const auto twin = mSpecifique::EffacerCelluleGrillePerf(m_decl.columns[column].field, duree);
+    if (const auto twin = reference::EffacerCelluleGrillePerf(m_decl.columns[column].field, duree);
         twin && this->column(twin->champ) >= 0)
         p.cells[this->column(twin->champ)] = twin->valeur;
     emitRowChanged(row);
@@ -531,7 +531,7 @@ std::optional<int> GridModel::sortByColumn(int column, bool descending, const QV
     if (m_pending && !commitRow().left())
         return std::nullopt;
     const Column &c = m_decl.columns[column];
-    QString field = c.sortField.isEmpty() ? mFonction::GetChampTriNumerique(c.field) : c.sortField;
+    QString field = c.sortField.isEmpty() ? GetChampTriNumerique(c.field) : c.sortField;
     if (!m_columnOf.contains(field))
         field = c.field;
     m_sort = Sort{field, descending};

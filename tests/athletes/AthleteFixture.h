@@ -24,7 +24,7 @@ struct Fixture {
     void createTemplate()
     {
         templatePath = dir.filePath("template.db");
-        qp::createDatabase(templatePath);
+        qp::schema::createDatabase(templatePath);
     }
 
     // A fresh copy of the template with one competition starting 15/03/2025.

@@ -62,7 +62,7 @@ private:
 void TestGridModel::initTestCase()
 {
     m_template = m_dir.filePath("template.db");
-    createDatabase(m_template);
+    schema::createDatabase(m_template);
 }
 
 void TestGridModel::init()

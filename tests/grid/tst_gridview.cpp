@@ -73,7 +73,7 @@ private:
 void TestGridView::initTestCase()
 {
     m_template = m_dir.filePath("template.db");
-    createDatabase(m_template);
+    schema::createDatabase(m_template);
 }
 
 void TestGridView::init()
@@ -110,7 +110,7 @@ void TestGridView::build(Declaration d)
         *m_help,
         [this](HelpKind kind, const QString &typed) {
             m_asked.append({kind, typed});
-            PickList items;
+            reference::PickList items;
             if (kind == HelpKind::Athletes) {
                 for (const char *n : {"DUPONT Jean", "DUPUIS Anne"})
                     items.addText(n);
@@ -465,7 +465,7 @@ void TestGridView::pickedItemGoesIntoTheCell()
 
     // A page's own handler takes the pick instead.
     QString handled;
-    m_view->setPickHandler([&](ui::GridView &, const PickItem &item) {
+    m_view->setPickHandler([&](ui::GridView &, const reference::PickItem &item) {
         handled = item.text;
         return true;
     });

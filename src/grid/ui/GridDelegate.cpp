@@ -63,7 +63,7 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     const GridModel *model = m_view->gridModel();
     if (model && model->columnDef(index.column()).editDigits && !text.isEmpty()) {
         // A text without digits (a status such as "DNF") is edited as it is.
-        const qint32 digits = mSpecifique::ExtraireNombre(text);
+        const qint32 digits = ExtraireNombre(text);
         if (digits != kPerformanceVide)
             text = QString::number(digits);
     }

@@ -328,12 +328,12 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 
 void GridView::report(const Finding &finding)
 {
-    mError::TraiteErreur(m_ui, messageError(finding.message), finding.context);
+    TraiteErreur(m_ui, messageError(finding.message), finding.context);
 }
 
 void GridView::report(const Error &error)
 {
-    mError::TraiteErreur(m_ui, error);
+    TraiteErreur(m_ui, error);
 }
 
 // ---------------------------------------------------------------------------
@@ -458,7 +458,7 @@ void GridView::enterHelpList()
     m_helpList->setFocus();
 }
 
-void GridView::applyPick(const PickItem &item)
+void GridView::applyPick(const reference::PickItem &item)
 {
     if (m_pickHandler && m_pickHandler(*this, item))
         return;

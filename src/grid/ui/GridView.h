@@ -69,7 +69,7 @@ public:
     void setMenuProvider(MenuProvider provider) { m_menuProvider = std::move(provider); }
     // Applies an item picked in the typing-help list; true when done. Without
     // a handler (or when it declines), the item's text goes into the cell.
-    using PickHandler = std::function<bool(GridView &, const PickItem &)>;
+    using PickHandler = std::function<bool(GridView &, const reference::PickItem &)>;
     void setPickHandler(PickHandler handler) { m_pickHandler = std::move(handler); }
 
     // --- The current cell -------------------------------------------------
@@ -105,7 +105,7 @@ public:
 
     // Applies a pick of the typing-help list (the page's handler, or the
     // item's text into the cell).
-    void applyPick(const PickItem &item);
+    void applyPick(const reference::PickItem &item);
     // A key of the cell editor: true when the grid's key handling took it.
     bool editorKey(QKeyEvent *event);
 

@@ -37,7 +37,7 @@ void TypingHelpList::open(int grid, HelpKind kind)
     if (!view)
         return;
     const QString typed = usesTypedText(kind) ? view->currentText() : QString();
-    PickList items;
+    reference::PickList items;
     try {
         items = m_source(kind, typed);
     } catch (const Error &) {
@@ -49,11 +49,11 @@ void TypingHelpList::open(int grid, HelpKind kind)
     if (items.isEmpty())
         return;
     int longest = 0;
-    for (const PickItem &item : items.items()) {
+    for (const reference::PickItem &item : items.items()) {
         addItem(item.text);
         longest = std::max(longest, static_cast<int>(item.text.size()));
     }
-    mCommun::PositionnerListeSurGrille(view, this, longest);
+    reference::PositionnerListeSurGrille(view, this, longest);
     show();
     raise();
     m_help.setShownFor(grid);
@@ -65,10 +65,10 @@ void TypingHelpList::hideList()
     m_help.setShownFor(-1);
 }
 
-PickItem TypingHelpList::currentPick() const
+reference::PickItem TypingHelpList::currentPick() const
 {
     const int row = currentRow();
-    return row >= 0 && row < m_items.size() ? m_items[row] : PickItem{};
+    return row >= 0 && row < m_items.size() ? m_items[row] : reference::PickItem{};
 }
 
 void TypingHelpList::pick()
@@ -76,7 +76,7 @@ void TypingHelpList::pick()
     GridView *view = servedGrid();
     if (!view || currentRow() < 0)
         return;
-    const PickItem item = currentPick();
+    const reference::PickItem item = currentPick();
     hideList();
     view->applyPick(item);
 }

@@ -32,7 +32,7 @@ class TypingHelpList : public QListWidget
 public:
     // The lines of a kind for the typed text (the text is empty for kinds
     // that are not filtered by it).
-    using Source = std::function<PickList(HelpKind kind, const QString &typed)>;
+    using Source = std::function<reference::PickList(HelpKind kind, const QString &typed)>;
 
     // `parent` is the window area that holds the grids.
     TypingHelpList(TypingHelp &help, Source source, QWidget *parent);
@@ -43,7 +43,7 @@ public:
     // The grid the list serves, nullptr when hidden.
     GridView *servedGrid() const;
     // The item picked (the current line).
-    PickItem currentPick() const;
+    reference::PickItem currentPick() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -56,7 +56,7 @@ private:
     TypingHelp &m_help;
     Source m_source;
     QMap<int, QPointer<GridView>> m_grids;
-    PickList m_items;
+    reference::PickList m_items;
 };
 
 } // namespace qp::grid::ui

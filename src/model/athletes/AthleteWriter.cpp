@@ -29,8 +29,8 @@ std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDi
     const QVariant birth = fields.value(field("anneenaissance"));
     if (birth.isNull())
         return std::nullopt;
-    return mSpecifique::GetCategorieCalcul(c.db, c.ui, birth.toString(), c.rules.debutCompetition,
-                                           nzText(fields.value(field("sexe"))), c.rules.categories);
+    return reference::GetCategorieCalcul(c.db, c.ui, birth.toString(), c.rules.debutCompetition,
+                                         nzText(fields.value(field("sexe"))), c.rules.categories);
 }
 
 QVariant properCased(const QVariant &v)
@@ -156,12 +156,12 @@ qint32 UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields,
     // With a licence and no club, the licensee's club (or its master club).
     if (!fields.contains(field("noclub")) && fields.contains(field("nolicence"))) {
         QList<QVariantMap> licencies;
-        const qint32 r = mSpecifique::RechercherLicencie(c.db, ModeRecherche::Licence, fields.value(field("nolicence")),
-                                                         false, true, licencies, 0);
-        if (r == kAthleteLicencie) {
+        const qint32 r = reference::RechercherLicencie(c.db, reference::ModeRecherche::Licence,
+                                                       fields.value(field("nolicence")), false, true, licencies, 0);
+        if (r == reference::kAthleteLicencie) {
             QVariantMap club;
-            if (mSpecifique::GetClubAvecMaitre(c.db, licencies.first().value(field("noclub")), club, std::nullopt,
-                                               c.rules.clubMaitre) == -1)
+            if (reference::GetClubAvecMaitre(c.db, licencies.first().value(field("noclub")), club, std::nullopt,
+                                             c.rules.clubMaitre) == -1)
                 values.append({field("noclub"), club.value(field("noclub"))});
         } else if (r != 0) {
             throw Error(r, rt::standardDescription(r), QStringLiteral("UpdateAthleteFromDico"));

@@ -32,15 +32,15 @@ void recomputeCategory(const CellContext &context, grid::RowEdit &row, CategoryS
         if (!context.competition)
             return;
         categorie =
-            mSpecifique::GetCategorieCalcul(context.db, context.ui, naissance, context.competition->debutCompetition,
-                                            sexe, context.competition->categories);
+            reference::GetCategorieCalcul(context.db, context.ui, naissance, context.competition->debutCompetition,
+                                          sexe, context.competition->categories);
     } else {
         const QDate debut = dateOf(row.value(QStringLiteral("debutcompetition")), context.validation.today);
         if (!debut.isValid())
             return;
-        OptionsCategorieCalcul options = context.qualifiables;
+        reference::OptionsCategorieCalcul options = context.qualifiables;
         options.nonOfficielPrioritaire = false;
-        categorie = mSpecifique::GetCategorieCalcul(context.db, context.ui, naissance, debut, sexe, options);
+        categorie = reference::GetCategorieCalcul(context.db, context.ui, naissance, debut, sexe, options);
     }
     row.setValue(QStringLiteral("categorie"), categorie ? QVariant(*categorie) : QVariant());
 }
@@ -57,7 +57,7 @@ void derive(const CellContext &context, grid::RowEdit &row, const grid::CellEdit
             return;
         QString ligue;
         const bool found = !row.text(cell.column).isEmpty() &&
-                           mCommun::GetLigueDepartement(context.db, row.value(cell.column), ligue) == -1;
+                           reference::GetLigueDepartement(context.db, row.value(cell.column), ligue) == -1;
         row.setValue(QStringLiteral("noligue"), found ? ligue : QString(""));
     } else if (f == QLatin1String("noligue")) {
         row.setValue(cell.column, stored);

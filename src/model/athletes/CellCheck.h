@@ -45,7 +45,7 @@ struct CellContext {
     Interaction &ui;
     ValidationContext validation{};
     std::optional<CompetitionRules> competition{};
-    OptionsCategorieCalcul qualifiables{}; // the settings' veteran and master categories
+    reference::OptionsCategorieCalcul qualifiables{}; // the settings' veteran and master categories
 };
 
 // The check of one typed cell; the row already holds the typed value.

@@ -12,9 +12,9 @@ namespace qp::athletes
 // its athletes are attached to master clubs.
 struct CompetitionRules {
     qint32 noCompetition = 0;
-    QDate debutCompetition{};            // reference date of the categories
-    OptionsCategorieCalcul categories{}; // season calendar, today, CalculCategNOff, CategorieVx, CategorieMx
-    bool clubMaitre = false;             // ClubMaitre
+    QDate debutCompetition{};                       // reference date of the categories
+    reference::OptionsCategorieCalcul categories{}; // season calendar, today, CalculCategNOff, CategorieVx, CategorieMx
+    bool clubMaitre = false;                        // ClubMaitre
 };
 
 } // namespace qp::athletes

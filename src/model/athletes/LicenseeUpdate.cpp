@@ -39,12 +39,13 @@ QDate storedDate(const QVariant &v)
 std::optional<QVariantMap> search(Database &db, const QString &licence, std::optional<qint32> noCompetition)
 {
     QList<QVariantMap> rows;
-    const qint32 r = mSpecifique::RechercherLicencie(db, ModeRecherche::Licence, licence, noCompetition.has_value(),
-                                                     !noCompetition, rows, noCompetition.value_or(0));
-    const qint32 found = noCompetition ? kAthleteDansCompetition : kAthleteLicencie;
+    const qint32 r =
+        reference::RechercherLicencie(db, reference::ModeRecherche::Licence, licence, noCompetition.has_value(),
+                                      !noCompetition, rows, noCompetition.value_or(0));
+    const qint32 found = noCompetition ? reference::kAthleteDansCompetition : reference::kAthleteLicencie;
     if (r == found)
         return rows.first();
-    if (r == 0 || r == kAthleteAutreCompetition)
+    if (r == 0 || r == reference::kAthleteAutreCompetition)
         return std::nullopt;
     throw Error(r, rt::standardDescription(r), QStringLiteral("UpdateAthleteFromLicencie"));
 }
@@ -76,13 +77,13 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
         if (name == QLatin1String("noclub")) {
             update.insert(field("noclubreel"), value);
             QVariantMap club;
-            if (mSpecifique::GetClubAvecMaitre(c.db, value, club, std::nullopt, c.rules.clubMaitre) == -1) {
+            if (reference::GetClubAvecMaitre(c.db, value, club, std::nullopt, c.rules.clubMaitre) == -1) {
                 const QString noClub = nzText(club.value(field("noclub")));
                 update.insert(name, noClub);
                 result.newValues.insert(name, noClub);
                 QString ligue;
                 const QString dept = noClub.left(3);
-                if (mCommun::GetLigueDepartement(c.db, dept, ligue) == -1) {
+                if (reference::GetLigueDepartement(c.db, dept, ligue) == -1) {
                     update.insert(field("nodept"), dept);
                     update.insert(field("noligue"), ligue);
                 }
@@ -92,9 +93,9 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             }
             compareOld(name);
         } else if (name == QLatin1String("categorie")) {
-            OptionsCategorieCalcul options = c.rules.categories;
+            reference::OptionsCategorieCalcul options = c.rules.categories;
             options.nonOfficielPrioritaire = false;
-            const std::optional<QString> computed = mSpecifique::GetCategorieCalcul(
+            const std::optional<QString> computed = reference::GetCategorieCalcul(
                 c.db, c.ui, birthText, c.rules.debutCompetition, nzText(licensee->value(field("sexe"))), options);
             const QVariant categorie = computed ? QVariant(*computed) : value;
             update.insert(name, categorie);

@@ -101,7 +101,7 @@ struct Walk {
             if (!isEmptyOrNull(v) || flag("epreuveduree")) {
                 // A duration is read from its digits (1h30 is 130); one
                 // without any digit, or missing, is refused.
-                const qint32 n = mSpecifique::ExtraireNombre(t);
+                const qint32 n = ExtraireNombre(t);
                 if (isEmptyOrNull(v) || n == 99999999)
                     return refuse(message::kDuree, field);
                 item.stored = n;
@@ -117,7 +117,7 @@ struct Walk {
         const QString t = text(v);
         if (field == QLatin1String("nodept")) {
             QString ligue;
-            const qint32 r = mCommun::GetLigueDepartement(db, v, ligue);
+            const qint32 r = reference::GetLigueDepartement(db, v, ligue);
             if (r != -1 && r != 0)
                 throw Error(r, rt::standardDescription(r));
             if (r != -1)
@@ -132,7 +132,7 @@ struct Walk {
                 return f;
             item.stored = v;
         } else if (field == QLatin1String("noligue")) {
-            const qint32 r = mCommun::IsLigueExiste(db, v);
+            const qint32 r = reference::IsLigueExiste(db, v);
             if (r != -1 && r != 0)
                 throw Error(r, rt::standardDescription(r));
             if (r != -1)
@@ -140,10 +140,10 @@ struct Walk {
             item.stored = t.toUpper();
         } else if (field == QLatin1String("anneenaissance")) {
             qint32 anneeSeule = 0;
-            if (!mFonction::IsDateNaissanceValide(v, anneeSeule, context.today))
+            if (!IsDateNaissanceValide(v, anneeSeule, context.today))
                 return refuse(message::kNaissance, field);
             QDate date;
-            item.stored = mFonction::ConvertirDateNaissance(t, anneeSeule, date, context.today);
+            item.stored = ConvertirDateNaissance(t, anneeSeule, date, context.today);
         } else if (field == QLatin1String("nom")) {
             item.stored = t.toUpper();
         } else if (field == QLatin1String("prenom") || field == QLatin1String("nationalite")) {
@@ -181,7 +181,7 @@ struct Walk {
 
     std::optional<Finding> checkLicence(const QString &field, const QString &licence) const
     {
-        if (mCommun::VerifierSaisieTexte(licence, kLongueurLicence) != -1)
+        if (reference::VerifierSaisieTexte(licence, kLongueurLicence) != -1)
             return refuse(message::kFormatLicence, field);
         // Who holds the number can only be asked within a competition.
         if (!context.noCompetition)
