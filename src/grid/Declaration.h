@@ -96,6 +96,9 @@ enum class CellOutcome { Accept, Refuse, RefuseRestore };
 struct CellVerdict {
     CellOutcome outcome = CellOutcome::Accept;
     std::optional<Finding> finding{}; // the message to show; none for a silent refusal
+    // An accepted value may carry a warning (a time smaller than the row
+    // above): it never refuses and is shown once the row is written.
+    std::optional<Finding> warning{};
 
     static CellVerdict accept() { return {}; }
     static CellVerdict refuse(std::optional<Finding> f = std::nullopt) { return {CellOutcome::Refuse, std::move(f)}; }
@@ -111,7 +114,8 @@ struct CellVerdict {
 struct RowVerdict {
     bool accepted = true;
     std::optional<Finding> finding{};
-    QString faultField{}; // column to make current; empty: the current one stays
+    QString faultField{};             // column to make current; empty: the current one stays
+    std::optional<Finding> warning{}; // shown once the row is written, as a cell's warning
 
     static RowVerdict accept() { return {}; }
     static RowVerdict refuse(std::optional<Finding> f = std::nullopt, QString field = {})

@@ -295,9 +295,10 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
     tentative.cells[column] = v;
     RowEdit edit(m_decl, row, tentative.cells, m_rows[row], tentative.isNew);
     CellEdit cell{column, def.field, before, v};
+    CellVerdict verdict;
     if (m_decl.cellCheck) {
         try {
-            CellVerdict verdict = m_decl.cellCheck(edit, cell);
+            verdict = m_decl.cellCheck(edit, cell);
             if (!verdict.accepted()) {
                 m_lastRefusal = CellRefusal{row, column, verdict.outcome, std::move(verdict.finding)};
                 return false;
@@ -312,6 +313,8 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
         m_lastRefusal = CellRefusal{row, column, CellOutcome::RefuseRestore, std::move(f)};
         return false;
     }
+    if (verdict.warning)
+        m_warning = verdict.warning;
     if (emptied) {
         // An emptied performance also empties its numeric twin.
         const bool duree = m_decl.fixedDuration && m_decl.fixedDuration();
@@ -370,6 +373,8 @@ RowCommit GridModel::commitRow()
                 return {.status = RowCommit::Status::Failed, .error = e};
             }
             emitRowChanged(row); // the check may have written derived columns
+            if (verdict->warning)
+                m_warning = verdict->warning;
             if (!verdict->accepted) {
                 return {RowCommit::Status::Refused, verdict->faultField.isEmpty() ? -1 : column(verdict->faultField),
                         std::move(verdict->finding), std::nullopt};
@@ -382,7 +387,9 @@ RowCommit GridModel::commitRow()
         return {RowCommit::Status::Failed, -1, std::nullopt, e};
     }
     emit rowWritten(row);
-    return {.status = RowCommit::Status::Written};
+    RowCommit written{.status = RowCommit::Status::Written};
+    written.warning = std::exchange(m_warning, std::nullopt);
+    return written;
 }
 
 void GridModel::writePending()

@@ -27,6 +27,7 @@ struct RowCommit {
     int faultColumn = -1;             // Refused: the column at fault, -1 for none
     std::optional<Finding> finding{}; // Refused: the message to show
     std::optional<Error> error{};     // Failed
+    std::optional<Finding> warning{}; // Written: the warning kept while the row was edited
 
     bool left() const { return status == Status::Unchanged || status == Status::Written; }
 };
@@ -134,6 +135,12 @@ public:
 
     const std::optional<CellRefusal> &lastRefusal() const { return m_lastRefusal; }
 
+    // A warning met while the row was edited (by a check, or by the page
+    // after a value went into its cell): it refuses nothing and comes with
+    // the next row written, so that it is shown after the write.
+    void keepWarning(const Finding &warning) { m_warning = warning; }
+    const std::optional<Finding> &keptWarning() const { return m_warning; }
+
     // Changes a column's settings at run time (caption, width, visible,
     // locked, format, list); its field stays.
     void setColumn(int column, Column settings);
@@ -192,6 +199,7 @@ private:
     QList<QList<QVariant>> m_rows;
     std::optional<Pending> m_pending;
     std::optional<CellRefusal> m_lastRefusal;
+    std::optional<Finding> m_warning;
 };
 
 template <typename F> auto GridModel::editRow(int row, F &&f)

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void refusedCellKeepsWhatWasTyped();
     void refusedRowKeepsTheFocus();
     void escapeDropsThePendingRow();
+    void warningShownAfterTheWrite();
     void headerClickSorts();
     void deleteAndYesNoKeys();
     void performanceEditedAsItsDigits();
@@ -256,6 +257,32 @@ void TestGridView::escapeDropsThePendingRow()
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
     QVERIFY(!m_view->isEditing());
     QVERIFY(!m_model->hasPending());
+}
+
+void TestGridView::warningShownAfterTheWrite()
+{
+    Declaration d = gridtest::entryGrid();
+    d.cellCheck = [](RowEdit &, CellEdit &cell) {
+        CellVerdict v;
+        if (cell.field == "perfengagement")
+            v.warning = Finding{.message = 1015, .field = cell.field};
+        return v;
+    };
+    build(d);
+    go(2, EntryCol::PerfEngagement);
+    type("900");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    // Kept, not shown: the value is in its cell.
+    QVERIFY(m_ui.messages.isEmpty());
+    QCOMPARE(m_model->keptWarning()->message, 1015);
+    QTest::keyClick(m_view, Qt::Key_Up);
+    QCOMPARE(m_view->currentRow(), 1);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QVERIFY(m_ui.lastMessage().startsWith("Attention le temps saisi est inférieur au temps précédent."));
+    QCOMPARE(dbValue("SELECT perfengagement FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(2)})
+                 .toString(),
+             QString("900"));
+    QVERIFY(!m_model->keptWarning());
 }
 
 void TestGridView::headerClickSorts()

@@ -287,6 +287,8 @@ bool GridView::leaveRow()
     if (!m_model->hasPending())
         return true;
     const RowCommit commit = m_model->commitRow();
+    if (commit.warning)
+        report(*commit.warning);
     if (commit.left())
         return true;
     showRowRefusal(commit);
@@ -445,6 +447,8 @@ bool GridView::yesNoKey(bool yes)
     }
     // A Yes/No answer is written at once.
     const RowCommit commit = m_model->commitRow();
+    if (commit.warning)
+        report(*commit.warning);
     if (!commit.left())
         showRowRefusal(commit);
     setCurrentCell(m_model->hasPending() ? m_model->pendingRow() : row, column);
