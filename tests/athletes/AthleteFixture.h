@@ -3,36 +3,24 @@
 // A new working database (with its categories, departments and leagues) and
 // one competition, for the tests of athletes and entries.
 
-#include "database/NewDatabase.h"
 #include "model/athletes/CompetitionRules.h"
 #include "platform/Database.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include "testsupport/TestFiles.h"
 
 namespace athletetest
 {
 
 struct Fixture {
-    QTemporaryDir dir;
-    QString templatePath;
+    qp::test::DatabaseCopies copies;
     qp::Database db;
     qlonglong competition = 0;
-    int copies = 0;
 
-    void createTemplate()
-    {
-        templatePath = dir.filePath("template.db");
-        qp::schema::createDatabase(templatePath);
-    }
+    void createTemplate() { copies.create(); }
 
     // A fresh copy of the template with one competition starting 15/03/2025.
     void open()
     {
-        const QString path = dir.filePath(QStringLiteral("copy%1.db").arg(++copies));
-        QVERIFY(QFile::copy(templatePath, path));
-        db.open(path);
+        db.open(copies.copy());
         competition = db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) "
                                "VALUES ('Cross test', 1, '2025-03-15')")
                           .lastInsertId()

@@ -1,10 +1,10 @@
 #include "GridFixture.h"
 
 #include "grid/GridModel.h"
+#include "testsupport/TestFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qp;
@@ -51,25 +51,20 @@ private:
     GridModel &model(Declaration d = gridtest::entryGrid());
     QVariant dbValue(const QString &sql, const QVariantList &params = {}) { return m_db.scalar(sql, params); }
 
-    QTemporaryDir m_dir;
-    QString m_template;
+    test::DatabaseCopies m_copies;
     Database m_db;
     gridtest::Data m_data;
     std::unique_ptr<GridModel> m_model;
-    int m_copy = 0;
 };
 
 void TestGridModel::initTestCase()
 {
-    m_template = m_dir.filePath("template.db");
-    schema::createDatabase(m_template);
+    m_copies.create();
 }
 
 void TestGridModel::init()
 {
-    const QString path = m_dir.filePath(QStringLiteral("copy%1.db").arg(++m_copy));
-    QVERIFY(QFile::copy(m_template, path));
-    m_db.open(path);
+    m_db.open(m_copies.copy());
     m_data = gridtest::fill(m_db, 5);
 }
 

@@ -5,6 +5,7 @@
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -57,8 +57,7 @@ private:
     void go(int row, EntryCol c) { m_view->setCurrentCell(row, static_cast<int>(c)); }
     QVariant dbValue(const QString &sql, const QVariantList &params = {}) { return m_db.scalar(sql, params); }
 
-    QTemporaryDir m_dir;
-    QString m_template;
+    test::DatabaseCopies m_copies;
     Database m_db;
     gridtest::Data m_data;
     test::ScriptedInteraction m_ui;
@@ -68,20 +67,16 @@ private:
     std::unique_ptr<TypingHelp> m_help;
     ui::TypingHelpList *m_list = nullptr;
     QList<QPair<HelpKind, QString>> m_asked; // what the typing help asked its source for
-    int m_copy = 0;
 };
 
 void TestGridView::initTestCase()
 {
-    m_template = m_dir.filePath("template.db");
-    schema::createDatabase(m_template);
+    m_copies.create();
 }
 
 void TestGridView::init()
 {
-    const QString path = m_dir.filePath(QStringLiteral("copy%1.db").arg(++m_copy));
-    QVERIFY(QFile::copy(m_template, path));
-    m_db.open(path);
+    m_db.open(m_copies.copy());
     m_data = gridtest::fill(m_db, 5);
     m_ui.messages.clear();
     m_asked.clear();
