@@ -46,6 +46,9 @@ struct Column {
     // A performance shown in its mask is edited as its digits (01h02'03''
     // as 10203, 5km250m as 5250).
     bool editDigits = false;
+    // A name of a person, club or team: sorted in French order (Émile
+    // between Élodie and Eric).
+    bool name = false;
     // Field a header click sorts on; empty: the grid rule (a performance
     // shown as text sorts on its numeric twin, lap labels on the lap number).
     QString sortField{};

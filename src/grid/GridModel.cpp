@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/HelpersGrille.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
@@ -112,13 +113,18 @@ void GridModel::validate() const
 
 QString GridModel::orderBy() const
 {
+    // Names sort in French order.
+    const auto term = [this](const QString &field) {
+        const QString t = QStringLiteral("\"%1\"").arg(field);
+        return m_decl.columns[column(field)].name ? t + names::kCollate : t;
+    };
     QStringList terms;
     if (!m_sort.field.isEmpty())
-        terms << QStringLiteral("\"%1\"%2").arg(m_sort.field, m_sort.descending ? QStringLiteral(" DESC") : QString());
+        terms << term(m_sort.field) + (m_sort.descending ? QStringLiteral(" DESC") : QString());
     const QStringList ties = m_decl.tieBreak.isEmpty() ? QStringList{m_decl.base.key} : m_decl.tieBreak;
     for (const QString &f : ties) {
         if (f != m_sort.field)
-            terms << QStringLiteral("\"%1\"").arg(f);
+            terms << term(f);
     }
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }

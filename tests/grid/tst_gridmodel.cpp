@@ -39,6 +39,7 @@ private Q_SLOTS:
     void sortByHeader_data();
     void sortByHeader();
     void sortOfAnEmptyGridChangesNothing();
+    void namesSortInFrenchOrder();
     void clearCellFollowsTheField();
     void deletedRowsGoInOneTransaction();
     void rowValueHelpers();
@@ -403,6 +404,19 @@ void TestGridModel::sortOfAnEmptyGridChangesNothing()
     QCOMPARE(m.rowCount(), 0);
     QVERIFY(!m.sortByColumn(m.column(EntryCol::Nom), true, {}));
     QCOMPARE(m.sort(), (Sort{"dossard", false}));
+}
+
+void TestGridModel::namesSortInFrenchOrder()
+{
+    const QStringList names = {"Zoé", "Émile", "eric", "Eve", "Élodie"};
+    for (int i = 0; i < names.size(); ++i)
+        m_db.exec("UPDATE tAthlete SET nom = ? WHERE nolicence = ?", {names[i], QStringLiteral("L%1").arg(i)});
+    GridModel &m = model();
+    QVERIFY(m.sortByColumn(m.column(EntryCol::Nom), false, {}));
+    QStringList got;
+    for (int r = 0; r < m.rowCount(); ++r)
+        got << m.value(r, EntryCol::Nom).toString();
+    QCOMPARE(got, (QStringList{"Élodie", "Émile", "eric", "Eve", "Zoé"}));
 }
 
 void TestGridModel::clearCellFollowsTheField()
