@@ -135,6 +135,10 @@ void TestGridView::type(const QString &text)
 void TestGridView::typedValueIsWrittenWhenTheRowIsLeft()
 {
     build();
+    QList<int> steps; // 1 about to start, 2 started, 3 ended
+    connect(m_view, &ui::GridView::editAboutToStart, this, [&] { steps << 1; });
+    connect(m_view, &ui::GridView::editStarted, this, [&] { steps << 2; });
+    connect(m_view, &ui::GridView::editEnded, this, [&] { steps << 3; });
     go(1, EntryCol::Dossard);
     type("42");
     QCOMPARE(m_view->cellEditor()->text(), QString("42"));
@@ -142,6 +146,7 @@ void TestGridView::typedValueIsWrittenWhenTheRowIsLeft()
     // Enter ends the edit and moves one cell to the right; the row waits.
     QVERIFY(!m_view->isEditing());
     QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::Licence));
+    QCOMPARE(steps, (QList<int>{1, 2, 3}));
     QCOMPARE(m_model->pendingRow(), 1);
     QCOMPARE(cell(1, EntryCol::Dossard).data().toString(), QString("42"));
     QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toInt(),

@@ -205,6 +205,9 @@ bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
         !leaveRow())
         return false;
     const bool wasEditing = isEditing();
+    if (!wasEditing && trigger != NoEditTriggers && m_model && index.isValid() &&
+        (m_model->flags(index) & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (editTriggers() & trigger)))
+        emit editAboutToStart(index);
     const bool opened = QTableView::edit(index, trigger, event);
     if (opened && !wasEditing && trigger != AnyKeyPressed) {
         // The caret goes after the cell's text (a typed key replaces it).

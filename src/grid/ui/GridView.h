@@ -110,7 +110,9 @@ public:
     bool editorKey(QKeyEvent *event);
 
 signals:
-    // Editing of a cell started / ended (after its value went to the model).
+    // Editing of a cell is about to start (the page may write the row
+    // first), has started, has ended (after its value went to the model).
+    void editAboutToStart(const QModelIndex &index);
     void editStarted(const QModelIndex &index);
     void editEnded(const QModelIndex &index);
     // The current cell moved to another row or column.
