@@ -1,5 +1,6 @@
 #include "AthleteFixture.h"
 
+#include "database/SearchKeys.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/LicenseeUpdate.h"
 #include "model/athletes/Lookups.h"
@@ -78,6 +79,7 @@ void TestAthleteWriters::init()
     };
     licensee("100", "DUPONT", "001002", "1990-05-17");
     licensee("200", "MARTIN", "ZZZ001", QVariant());
+    schema::refreshLicenseeSearchKeys(db); // as every writer of licensees does
 }
 
 // ---------------------------------------------------------------------------
@@ -352,6 +354,7 @@ void TestAthleteWriters::comparisonValues()
     QCOMPARE(first->newValues.value("codemute").typeId(), QMetaType::Double);
     QCOMPARE(first->newValues.value("nom").toString(), QString("MARTIN"));
     QVERIFY(first->newValues.contains("datemaj"));
+    QVERIFY(!first->newValues.contains("nomrecherche")); // the program's own search keys are no athlete field
     // The athlete born in 1990 differs from a licensee without birth date.
     m_f.db.exec("UPDATE tAthlete SET anneenaissance = '1990' WHERE noathlete = ?", {id});
     const std::optional<LicenseeComparison> r = UpdateAthleteFromLicencie(context(), {.licence = "200"});

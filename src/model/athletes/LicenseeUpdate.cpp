@@ -71,8 +71,12 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
 
     const QDate birth = storedDate(licensee->value(field("datenaissance")));
     const QString birthText = birth.isValid() ? formatDate(birth) : QString();
+    const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     for (const schema::FieldDef &def : schema::table(QStringLiteral("tLicencie")).fields) {
         const QString name = def.name.toLower();
+        // Only the fields the athlete has too (the birth date goes to its birth field).
+        if (!athletes.hasField(name) && name != QLatin1String("datenaissance"))
+            continue;
         const QVariant value = licensee->value(name);
         if (name == QLatin1String("noclub")) {
             update.insert(field("noclubreel"), value);
