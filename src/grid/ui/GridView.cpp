@@ -95,11 +95,15 @@ GridView::~GridView() = default;
 
 void GridView::setGridModel(GridModel *model)
 {
-    QItemSelectionModel *old = selectionModel();
+    // Our selection model replaces both the former one and the one setModel makes.
+    QItemSelectionModel *former = selectionModel();
     m_model = model;
     setModel(model);
+    QItemSelectionModel *made = selectionModel();
     setSelectionModel(new GuardedSelection(model, this));
-    delete old;
+    delete made;
+    if (former != made)
+        delete former;
     connect(model, &GridModel::headerDataChanged, this, &GridView::applyColumns);
     applyColumns();
 }
