@@ -1,8 +1,10 @@
 #include "database/Catalogue.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Runtime.h"
 #include "database/CatalogueTables.h"
 #include "database/SchemaSql.h"
+#include "database/ValueConversion.h"
 #include "platform/Error.h"
 
 namespace qp::schema
@@ -72,6 +74,21 @@ QString nomSql(const TableDef &t, const QString &fieldName)
         throw Error(3265, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(fieldName, t.name),
                     QStringLiteral("schema::nomSql"));
     return sql::quoteId(f->name);
+}
+
+QVariant checkedValue(const QString &tableName, const QString &fieldName, const QVariant &value)
+{
+    checkValueLength(tableName, fieldName, value);
+    const FieldType type = fieldType(tableName, fieldName);
+    if (value.isNull() || isTextType(type))
+        return value;
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
+    bool ok = false;
+    const QVariant converted = convertValue(value, type, ok);
+    if (!ok)
+        throw rt::error(rt::kTypeMismatch);
+    return converted;
 }
 
 } // namespace qp::schema

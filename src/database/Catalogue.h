@@ -35,6 +35,10 @@ bool valueFits(const QString &table, const QString &field, const QVariant &value
 // Refuses a typed value longer than its field: throws qp::Error with
 // qp::customError(714) and "La valeur saisie est trop longue".
 void checkValueLength(const QString &table, const QString &field, const QVariant &value);
+// A typed value made ready for its field: refused when longer than the field
+// (714), an empty text becomes Null for a number or date field, and a value
+// that does not convert to the field's type raises Incompatibilité de type (13).
+QVariant checkedValue(const QString &table, const QString &field, const QVariant &value);
 
 // Names as they enter SQL text: taken from the catalogue's definitions, so
 // that no text from outside reaches a statement, and quoted. A field the
