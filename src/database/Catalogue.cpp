@@ -84,11 +84,10 @@ QVariant checkedValue(const QString &tableName, const QString &fieldName, const 
         return value;
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
         return QVariant();
-    bool ok = false;
-    const QVariant converted = convertValue(value, type, ok);
-    if (!ok)
+    const std::optional<QVariant> converted = convertValue(value, type);
+    if (!converted)
         throw rt::error(rt::kTypeMismatch);
-    return converted;
+    return *converted;
 }
 
 } // namespace qp::schema

@@ -134,7 +134,7 @@ void TestSchemaChange::textWithoutSizeGetsDefaultSize()
     QCOMPARE(fd->type, FieldType::Text);
     QCOMPARE(fd->size, kDefaultTextSize);
     QVERIFY(!fd->allowZeroLength);
-    QCOMPARE(readTable(f.db, "tAthlete").fieldIndex("anneenaissance"), 3);
+    QCOMPARE(readTable(f.db, "tAthlete").fieldIndex("anneenaissance"), std::optional<int>(3));
     QCOMPARE(f.column("SELECT anneenaissance FROM tAthlete ORDER BY noathlete"),
              QStringList({"1980", "1999", "<null>"}));
     // An index not given is left as it was.

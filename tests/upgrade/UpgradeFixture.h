@@ -71,9 +71,9 @@ inline FieldDef ancienChamp(const QString &nom, FieldType type, int taille = 0, 
 
 inline void remplacer(TableDef &t, const QString &champ, const FieldDef &ancien)
 {
-    const int i = t.fieldIndex(champ);
-    Q_ASSERT(i >= 0);
-    t.fields[i] = ancien;
+    const std::optional<int> i = t.fieldIndex(champ);
+    Q_ASSERT(i);
+    t.fields[*i] = ancien;
 }
 
 // The oldest structure: the catalogue without the tables, fields, indexes and
@@ -87,7 +87,7 @@ inline SchemaDef structureInitiale()
         if (kTablesDesEtapes.contains(t.name, Qt::CaseInsensitive))
             continue;
         for (const QString &f : champsDesEtapes().value(t.name))
-            t.fields.removeAt(t.fieldIndex(f));
+            t.fields.removeAt(*t.fieldIndex(f));
         for (schema::IndexDef &i : t.indexes) {
             QStringList gardes;
             for (const QString &f : i.fields)

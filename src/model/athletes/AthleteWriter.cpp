@@ -76,9 +76,7 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
         const schema::FieldDef *def = table.field(name);
         if (!def || def->autoIncrement)
             return; // a key that names no athlete field is left out
-        bool ok = false;
-        schema::convertValue(value, def->type, ok);
-        if (!ok) {
+        if (!schema::convertValue(value, def->type)) {
             saved.findings << Finding{.message = schema::kMessageValeurIncorrecte, .field = name};
             return;
         }
@@ -97,9 +95,8 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
         } else if (name == QLatin1String("nom")) {
             put(name, value.isNull() ? value : QVariant(value.toString().toUpper()));
         } else if (name == QLatin1String("pratiquant")) {
-            bool ok = false;
-            const QVariant stored = schema::convertValue(value, schema::FieldType::Boolean, ok);
-            put(name, ok ? QVariant(Database::fromStored(stored)) : value);
+            const std::optional<QVariant> stored = schema::convertValue(value, schema::FieldType::Boolean);
+            put(name, stored ? QVariant(Database::fromStored(*stored)) : value);
         } else if (name == QLatin1String("categorie")) {
             const std::optional<QString> computed = computedCategory(c, fields);
             put(name, computed ? QVariant(*computed) : value);
