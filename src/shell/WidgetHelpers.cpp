@@ -51,10 +51,10 @@ QMap<QString, QWidget *> getColControlPage(QWidget *window, QWidget *frame)
 {
     QMap<QString, QWidget *> controls;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        QString name;
-        int index = -1;
-        if (!parseControlName(w->objectName(), name, index))
+        const std::optional<ControlName> nom = parseControlName(w->objectName());
+        if (!nom)
             continue;
+        const QString &name = nom->name;
         for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
             if (p == frame) {
                 const QString key = CleControlePage(name);

@@ -78,11 +78,10 @@ void TestLayoutWidgets::controlNames_data()
 void TestLayoutWidgets::controlNames()
 {
     QFETCH(QString, objectName);
-    QString name;
-    int index = -1;
-    QTEST(shell::parseControlName(objectName, name, index), "ok");
-    QTEST(name, "name");
-    QTEST(index, "index");
+    const std::optional<shell::ControlName> nom = shell::parseControlName(objectName);
+    QTEST(nom.has_value(), "ok");
+    QTEST(nom ? nom->name : QString(""), "name");
+    QTEST(nom ? nom->index : -1, "index");
 }
 
 void TestLayoutWidgets::readsTheTreeInTwips()
