@@ -465,10 +465,10 @@ void GridModel::setRowTexts(int row, const OrderedMap<QString> &texts)
     emitRowChanged(row);
 }
 
-int GridModel::appendRow(const QVariantMap &initial)
+std::optional<int> GridModel::appendRow(const QVariantMap &initial)
 {
     if (m_pending && !commitRow().left())
-        return -1;
+        return std::nullopt;
     const int row = m_rows.size();
     QList<QVariant> record(m_decl.columns.size());
     Pending p{row, true, record};
