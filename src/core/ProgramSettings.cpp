@@ -110,6 +110,12 @@ QP_TEXT_SETTING(GetClubMaitre, SetClubMaitre, ClubMaitre)
 QP_TEXT_SETTING(GetTypeGestionCateg, SetTypeGestionCateg, TypeGestionCateg)
 #undef QP_TEXT_SETTING
 
+QString GetMotDePasseReferentiel(const AppContext &ctx)
+{
+    const QString value = GetValeurRegistre(ctx, nom::MotDePasseReferentiel);
+    return value.trimmed().isEmpty() ? kMotDePasseReferentielDefaut : value;
+}
+
 #define QP_INT16_SETTING(Getter, Setter, Name)                                                                         \
     qint16 Getter(const AppContext &ctx)                                                                               \
     {                                                                                                                  \

@@ -52,6 +52,7 @@ inline const QString DateArchivage = QStringLiteral("DateArchivage");
 inline const QString TailleBdd = QStringLiteral("TailleBdd");
 inline const QString ClubMaitre = QStringLiteral("ClubMaitre");
 inline const QString TypeGestionCateg = QStringLiteral("TypeGestionCateg");
+inline const QString MotDePasseReferentiel = QStringLiteral("MotDePasseReferentiel");
 inline const QString FamilleEkiden = QStringLiteral("Ekiden"); // 1_Ekiden, 2_Ekiden, ...
 inline const QString FamillePoints = QStringLiteral("PT");     // 1_PT, 2_PT, ...
 } // namespace nom
@@ -109,6 +110,11 @@ QString GetClubMaitre(const AppContext &ctx);
 bool SetClubMaitre(const AppContext &ctx, const QString &value);
 QString GetTypeGestionCateg(const AppContext &ctx);
 bool SetTypeGestionCateg(const AppContext &ctx, const QString &value);
+
+// Password of the official reference package: the setting, or the built-in
+// default while it is missing or empty. Never written to a log.
+inline const QString kMotDePasseReferentielDefaut = QStringLiteral("Rq7#pD2!");
+QString GetMotDePasseReferentiel(const AppContext &ctx);
 
 // Ekiden legs: leg value name (1_Ekiden ...) -> label (mode 0) or distance
 // text (mode 1), in leg order; empty when the store cannot be read. A leg

@@ -126,6 +126,39 @@ QList<QVariantMap> Database::rows(const QString &sql, const QVariantList &params
     return out;
 }
 
+Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql)
+{
+    if (!db.isOpen())
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Aucune base de données n'est ouverte."),
+                    QStringLiteral("Statement"));
+    m_query = QSqlQuery(db.connection());
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        db.fail(m_query, sql);
+}
+
+void Statement::bindAndRun(const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_query.bindValue(static_cast<int>(i), values[i]);
+    if (!m_query.exec())
+        m_db.fail(m_query, m_sql);
+}
+
+int Statement::exec(const QVariantList &values)
+{
+    bindAndRun(values);
+    const int changed = m_query.numRowsAffected();
+    m_query.finish();
+    return changed;
+}
+
+QSqlQuery &Statement::select(const QVariantList &values)
+{
+    bindAndRun(values);
+    return m_query;
+}
+
 bool Database::tableExists(const QString &table)
 {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),

@@ -70,12 +70,31 @@ public:
     static bool fromStored(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
 
 private:
+    friend class Statement;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;
     int m_depth = 0;
     QString m_lastEngineError;
+};
+
+// A statement prepared once and run many times with new values (the rows of
+// an import): the engine parses it once. Throws Error as Database::query.
+class Statement
+{
+public:
+    Statement(Database &db, const QString &sql);
+    // Runs with the values bound in order; returns the number of rows changed.
+    int exec(const QVariantList &values);
+    // Runs a query with the values bound; the rows are read from the result.
+    QSqlQuery &select(const QVariantList &values);
+
+private:
+    void bindAndRun(const QVariantList &values);
+    Database &m_db;
+    QString m_sql;
+    QSqlQuery m_query;
 };
 
 // RAII write transaction: rolls back unless committed.

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ImportLog.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "database/maintenance/Archive.h"
@@ -16,6 +17,7 @@
 #include "reference/ListFillers.h"
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
+#include "reference_import/ReferenceCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -90,6 +92,25 @@ void Application::wireCommands()
         if (m_base->isOpen())
             ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
     });
+    using reference_import::TypeImportation;
+    const auto reference = [this](TypeImportation kind, bool option) {
+        if (m_base->isOpen())
+            reference_import::importerReference(m_ctx, kind, option);
+    };
+    w.setCommand(menu::majLicencies(0), [reference] { reference(TypeImportation::Licencies, false); });
+    w.setCommand(menu::majLicencies(1), [reference] { reference(TypeImportation::Licencies, true); });
+    w.setCommand(menu::maj(1), [reference] { reference(TypeImportation::Clubs, false); });
+    w.setCommand(menu::majRecords(0), [reference] { reference(TypeImportation::Records, false); });
+    w.setCommand(menu::majRecords(1), [reference] { reference(TypeImportation::Records, true); });
+    w.setCommand(menu::maj(7), [reference] { reference(TypeImportation::Deo, false); });
+    w.setCommand(menu::maj(8), [reference] { reference(TypeImportation::Nationalites, false); });
+    w.setCommand(menu::maj(12), [this] {
+        if (m_base->isOpen())
+            reference_import::DemandeMajReferentielsOfficiels(m_ctx);
+    });
+    // The start-up reminders of old licensee and club data start the same imports.
+    importerLicencie = [reference](bool blnMaj) { reference(TypeImportation::Licencies, blnMaj); };
+    importerClub = [reference] { reference(TypeImportation::Clubs, false); };
     w.setCommand(menu::aide(0), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierAide, 0); });
     w.setCommand(menu::aide(1), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, 1); });
     w.setCommand(menu::aide(2),
@@ -133,8 +154,8 @@ void Application::start()
         ctx.statutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"), QStringLiteral("NM")};
         ctx.niveauCompet = kNiveauxCompetition;
         ctx.baseFolder = QDir::cleanPath(ctx.programFolder + QStringLiteral("/.."));
-        m_files.fichierErrImport = ctx.programFolder + QStringLiteral("/ErrImport.log");
-        m_files.fichierErrImportRefOff = ctx.programFolder + QStringLiteral("/ErrImportRefOff.log");
+        m_files.fichierErrImport = errImportPath(ctx.programFolder);
+        m_files.fichierErrImportRefOff = errImportRefOffPath(ctx.programFolder);
         m_files.fichierAide = ctx.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
 
         const QString absent = QStringLiteral(" ");

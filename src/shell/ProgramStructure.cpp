@@ -4,6 +4,7 @@
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/upgrade/VersionCheck.h"
+#include "reference_import/ReferenceCommands.h"
 
 namespace qp
 {
@@ -20,8 +21,11 @@ QString ProgramStructure::versionStructure(Database &db)
 
 qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
 {
+    // The steps that load official references read the package of the
+    // program's folder; its copies go with it at the end of the check.
+    const auto package = reference_import::paquetOfficiel(ctx);
     UpgradeServices services;
-    services.package = &m_package;
+    services.package = package.get();
     return mSpecifique::ControlerVersionBdd(ctx, services);
 }
 

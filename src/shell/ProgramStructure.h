@@ -1,7 +1,6 @@
 #pragma once
 
 #include "database/maintenance/DatabaseStructure.h"
-#include "database/upgrade/ReferencePackage.h"
 
 namespace qp
 {
@@ -15,12 +14,6 @@ public:
     void createDatabase(const QString &path) override;
     QString versionStructure(Database &db) override;
     qint32 controlerVersionBdd(AppContext &ctx) override;
-
-private:
-    // The official reference package is read by the reference import, which
-    // is not part of the program yet: an upgrade from before 3.30 stops with
-    // "Le référentiel officiel est introuvable".
-    NoReferencePackage m_package;
 };
 
 } // namespace qp

@@ -1,0 +1,88 @@
+#include "reference_import/FieldRules.h"
+
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+
+namespace qp::reference_import
+{
+
+bool isBlank(QStringView field)
+{
+    for (QChar c : field)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+bool isDigits(QStringView field, qsizetype count)
+{
+    if (field.size() != count)
+        return false;
+    for (QChar c : field)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool isNumber(QStringView field)
+{
+    return toNumber(field.toString()).has_value();
+}
+
+std::optional<QDate> readDate(QStringView field)
+{
+    if (isBlank(field))
+        return std::nullopt;
+    if (isDigits(field, 8)) {
+        const QDate d(field.left(4).toInt(), field.mid(4, 2).toInt(), field.mid(6, 2).toInt());
+        if (d.isValid())
+            return d;
+    }
+    const QDate d = parseDate(field.toString());
+    if (d.isValid())
+        return d;
+    return std::nullopt;
+}
+
+QString storedDate(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+std::optional<bool> readFlag(QStringView field)
+{
+    if (field.isEmpty())
+        return std::nullopt;
+    const QChar c = field.front().toUpper();
+    if (c == u'O')
+        return true;
+    if (c == u'N')
+        return false;
+    return std::nullopt;
+}
+
+QString keyFold(QStringView key)
+{
+    QString out = key.toString();
+    for (QChar &c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+int fieldSize(const char *table, const char *field)
+{
+    return schema::fieldSize(QString::fromLatin1(table), QString::fromLatin1(field));
+}
+
+QString tooLongReason(const QString &field, int size)
+{
+    return kIndent + QStringLiteral("Le champ %1 ne doit pas dépasser %2 caractères!").arg(field).arg(size);
+}
+
+bool fits(const QString &value, int size)
+{
+    return size <= 0 || value.size() <= size;
+}
+
+} // namespace qp::reference_import
