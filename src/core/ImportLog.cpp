@@ -3,16 +3,6 @@
 namespace qp
 {
 
-QString errImportPath(const QString &programFolder)
-{
-    return programFolder + QStringLiteral("/ErrImport.log");
-}
-
-QString errImportRefOffPath(const QString &programFolder)
-{
-    return programFolder + QStringLiteral("/ErrImportRefOff.log");
-}
-
 ImportLog::ImportLog(const QString &path, Mode mode) : m_writer(path, mode) {}
 
 void ImportLog::write(const QString &text)

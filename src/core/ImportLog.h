@@ -12,10 +12,6 @@
 namespace qp
 {
 
-// Paths of the two logs in the program's folder.
-QString errImportPath(const QString &programFolder);
-QString errImportRefOffPath(const QString &programFolder);
-
 // One writer of an import log. An import starts its log afresh (Replace);
 // a block added to a log an earlier step wrote appends to it (Append). The
 // text this writer wrote is kept, so that a caller can copy it into a

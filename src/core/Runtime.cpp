@@ -325,7 +325,7 @@ namespace
 {
 // The date pattern below read by hand for ASCII text, which is what the
 // imports meet by the hundred thousand. Nothing when the text is not ASCII.
-std::optional<QDate> parseAsciiDate(const QString &text)
+std::optional<QDate> parseAsciiDate(const QString &text, const QDate &today)
 {
     const qsizetype n = text.size();
     const QChar *c = text.constData();
@@ -358,7 +358,7 @@ std::optional<QDate> parseAsciiDate(const QString &text)
     ++i;
     if (digits(i, 2, month) == 0)
         return QDate();
-    int year = QDate::currentDate().year();
+    int year = today.year();
     if (i < n && c[i] == sep) {
         ++i;
         int y = 0;
@@ -375,9 +375,9 @@ std::optional<QDate> parseAsciiDate(const QString &text)
 }
 } // namespace
 
-QDate parseDate(const QString &text)
+QDate parseDate(const QString &text, const QDate &today)
 {
-    if (const std::optional<QDate> d = parseAsciiDate(text))
+    if (const std::optional<QDate> d = parseAsciiDate(text, today))
         return *d;
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})([/.-])(\d{1,2})(?:\2(\d{1,4}))?\s*$)"));
     const auto m = re.match(text);
@@ -385,7 +385,7 @@ QDate parseDate(const QString &text)
         return {};
     const int day = m.captured(1).toInt();
     const int month = m.captured(3).toInt();
-    int year = QDate::currentDate().year();
+    int year = today.year();
     if (m.capturedLength(4) > 0) {
         year = m.captured(4).toInt();
         if (m.capturedLength(4) <= 2)
@@ -408,18 +408,18 @@ QTime parseTime(const QString &text)
     return QTime(h, mi, s); // invalid beyond 23:59:59
 }
 
-bool isDate(const QString &text)
+bool isDate(const QString &text, const QDate &today)
 {
-    if (parseDate(text).isValid() || parseTime(text).isValid())
+    if (parseDate(text, today).isValid() || parseTime(text).isValid())
         return true;
     const QString t = text.trimmed();
     const qsizetype space = t.indexOf(u' ');
     if (space < 0)
         return false;
-    return parseDate(t.left(space)).isValid() && parseTime(t.mid(space + 1)).isValid();
+    return parseDate(t.left(space), today).isValid() && parseTime(t.mid(space + 1)).isValid();
 }
 
-bool isDate(const QVariant &value)
+bool isDate(const QVariant &value, const QDate &today)
 {
     if (value.isNull())
         return false;
@@ -429,7 +429,7 @@ bool isDate(const QVariant &value)
     case QMetaType::QTime:
         return true;
     case QMetaType::QString:
-        return isDate(value.toString());
+        return isDate(value.toString(), today);
     default:
         return false;
     }

@@ -38,7 +38,9 @@ std::optional<QDate> readDate(QStringView field)
         if (d.isValid())
             return d;
     }
-    const QDate d = parseDate(field.toString());
+    // A day and month without year has no year to take here (year 0 does
+    // not exist): the reference files always write it.
+    const QDate d = parseDate(field.toString(), QDate());
     if (d.isValid())
         return d;
     return std::nullopt;

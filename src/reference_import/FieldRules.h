@@ -23,8 +23,8 @@ bool isDigits(QStringView field, qsizetype count);
 bool isNumber(QStringView field);
 
 // The date rule of the federation's files: a date as the workstation writes
-// it (day first), else eight digits read as year, month, day. Nothing when
-// the text is no valid date.
+// it (day first, with its year), else eight digits read as year, month, day.
+// Nothing when the text is no valid date.
 std::optional<QDate> readDate(QStringView field);
 // A date as the database stores it.
 QString storedDate(const QDate &date);

@@ -28,9 +28,9 @@ namespace
 const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
 const QString kTermine = QStringLiteral("Importation du fichier terminée.");
 
-QString journal(const AppContext &ctx)
+QString journal(const ReferenceContext &ctx)
 {
-    return errImportPath(ctx.programFolder);
+    return ctx.session.fichierErrImport();
 }
 
 bool confirmer(Interaction &ui, const QString &texte, const QString &titre = {})
@@ -81,14 +81,14 @@ QString extraireOuEchouer(OfficialPackage &package, TypeReferentiel kind, const 
 // Levels and official events: the chosen file, then the package's own file
 // of the same reference.
 template <typename Import>
-void importerAvecMembre(AppContext &ctx, TypeReferentiel kind, const QString &confirmation, const QString &succes,
+void importerAvecMembre(ReferenceContext ctx, TypeReferentiel kind, const QString &confirmation, const QString &succes,
                         const QString &procedure, Import importerFichier)
 {
-    Interaction &ui = ctx.ui();
+    Interaction &ui = ctx.ui;
     if (!confirmer(ui, confirmation + kContinuer))
         return;
     try {
-        const auto package = paquetOfficiel(ctx);
+        const auto package = paquetOfficiel(ctx.session, ctx.settings, ctx.ui);
         const QString membre = extraireOuEchouer(*package, kind, procedure);
         const ImportResult r = importerFichier();
         if (r != ImportResult::NothingImported)
@@ -100,14 +100,14 @@ void importerAvecMembre(AppContext &ctx, TypeReferentiel kind, const QString &co
 }
 
 // Licence types and authorisations: the package's file alone.
-ImportResult importerMembre(AppContext &ctx, TypeReferentiel kind, const QString &confirmation, const QString &succes,
-                            const QString &procedure)
+ImportResult importerMembre(ReferenceContext ctx, TypeReferentiel kind, const QString &confirmation,
+                            const QString &succes, const QString &procedure)
 {
-    Interaction &ui = ctx.ui();
+    Interaction &ui = ctx.ui;
     if (!confirmer(ui, confirmation + kContinuer))
         return ImportResult::NothingImported;
     try {
-        const auto package = paquetOfficiel(ctx);
+        const auto package = paquetOfficiel(ctx.session, ctx.settings, ctx.ui);
         const QString membre = extraireOuEchouer(*package, kind, procedure);
         const ImportResult r = package->importer(static_cast<int>(kind), membre, QString()).result;
         annoncer(ui, r, succes);
@@ -120,28 +120,33 @@ ImportResult importerMembre(AppContext &ctx, TypeReferentiel kind, const QString
 
 } // namespace
 
-std::unique_ptr<OfficialPackage> paquetOfficiel(AppContext &ctx)
+ReferenceContext ReferenceContext::of(AppContext &ctx)
 {
-    return std::make_unique<OfficialPackage>(
-        ctx.database, ctx.ui(), ctx.programFolder + QLatin1Char('/') + kFichierReferentiel,
-        mRegistre::GetMotDePasseReferentiel(ctx), errImportRefOffPath(ctx.programFolder));
+    return {ctx.session, ctx.settings, ctx.ui()};
 }
 
-QString choisirFichierImport(AppContext &ctx, bool avecZip)
+std::unique_ptr<OfficialPackage> paquetOfficiel(Session &session, const ProgramSettings &settings, Interaction &ui)
 {
-    QString dossier = mRegistre::GetRepertoireDefaultImport(ctx);
+    return std::make_unique<OfficialPackage>(session.database, ui,
+                                             session.programFolder + QLatin1Char('/') + kFichierReferentiel,
+                                             settings.GetMotDePasseReferentiel(), session.fichierErrImportRefOff());
+}
+
+QString choisirFichierImport(ReferenceContext ctx, bool avecZip)
+{
+    QString dossier = ctx.settings.GetRepertoireDefaultImport();
     if (dossier.trimmed().isEmpty())
-        dossier = ctx.baseFolder + QStringLiteral("/ImportExport");
+        dossier = ctx.session.baseFolder + QStringLiteral("/ImportExport");
     const QString filtre = avecZip ? QStringLiteral("*.txt (*.txt);;*.Zip (*.zip)") : QStringLiteral("*.txt (*.txt)");
-    const QString chemin = ctx.ui().chooseOpenFile({QStringLiteral("Importation"), dossier, {}, filtre});
+    const QString chemin = ctx.ui.chooseOpenFile({QStringLiteral("Importation"), dossier, {}, filtre});
     if (!chemin.isEmpty())
-        mRegistre::SetRepertoireDefaultImport(ctx, chemin);
+        ctx.settings.SetRepertoireDefaultImport(ctx.ui, chemin);
     return chemin;
 }
 
-void importerReference(AppContext &ctx, TypeImportation kind, bool option)
+void importerReference(ReferenceContext ctx, TypeImportation kind, bool option)
 {
-    if (!ctx.database.isOpen())
+    if (!ctx.session.database.isOpen())
         return;
     auto avecFichier = [&](bool zip, const auto &frontEnd) {
         const QString chemin = choisirFichierImport(ctx, zip);
@@ -173,9 +178,9 @@ void importerReference(AppContext &ctx, TypeImportation kind, bool option)
     case TypeImportation::TypesLicence:
         DemandeImportTypesLicence(ctx);
         try {
-            MajTypeLicenceAutCompetitions(ctx.database);
+            MajTypeLicenceAutCompetitions(ctx.session.database);
         } catch (const Error &e) {
-            mError::TraiteErreur(ctx.ui(), e);
+            mError::TraiteErreur(ctx.ui, e);
         }
         break;
     case TypeImportation::AutorisationsTypeLicence:
@@ -184,11 +189,11 @@ void importerReference(AppContext &ctx, TypeImportation kind, bool option)
     }
 }
 
-void DemandeImportLicencies(AppContext &ctx, const QString &path, bool miseAJour)
+void DemandeImportLicencies(ReferenceContext ctx, const QString &path, bool miseAJour)
 {
-    Interaction &ui = ctx.ui();
+    Interaction &ui = ctx.ui;
     const QString texte = QStringLiteral("Ce traitement opère l'importation des Licenciés.\r\n") +
-                          ligneDate(mRegistre::GetMajLicence(ctx),
+                          ligneDate(ctx.settings.GetMajLicence(),
                                     QStringLiteral("La dernière importation a été effectuée avec des données du ")) +
                           QStringLiteral(".") + kContinuer;
     if (!confirmer(ui, texte, QStringLiteral("Importation des Licenciés")))
@@ -196,8 +201,8 @@ void DemandeImportLicencies(AppContext &ctx, const QString &path, bool miseAJour
     mMain::AfficheMessageStatut(ui, QStringLiteral("Importation des licenciés en cours."), true);
     LicencieImport import;
     try {
-        import =
-            ImporterLicencies(ctx.database, ui, path, miseAJour, partialImportText(path, journal(ctx)), journal(ctx));
+        import = ImporterLicencies(ctx.session.database, ui, path, miseAJour, partialImportText(path, journal(ctx)),
+                                   journal(ctx));
     } catch (const Error &e) {
         pret(ui);
         mError::TraiteErreur(ui, e);
@@ -206,14 +211,14 @@ void DemandeImportLicencies(AppContext &ctx, const QString &path, bool miseAJour
     pret(ui);
     annoncer(ui, import.outcome.result, QStringLiteral("Tous les licenciés ont été importés avec succès."));
     if (import.outcome.result != ImportResult::NothingImported)
-        mRegistre::SetMajLicence(ctx, formatDate(import.dateDonnees.date()));
+        ctx.settings.SetMajLicence(ctx.ui, formatDate(import.dateDonnees.date()));
 }
 
-void DemandeImportClubs(AppContext &ctx, const QString &path)
+void DemandeImportClubs(ReferenceContext ctx, const QString &path)
 {
-    Interaction &ui = ctx.ui();
+    Interaction &ui = ctx.ui;
     const QString texte = QStringLiteral("Ce traitement opère l'importation des clubs.\r\n") +
-                          ligneDate(mRegistre::GetMajClub(ctx),
+                          ligneDate(ctx.settings.GetMajClub(),
                                     QStringLiteral("La dernière importation a été effectuée avec des données du ")) +
                           QStringLiteral(".") + kContinuer;
     if (!confirmer(ui, texte, QStringLiteral("Importation des clubs")))
@@ -222,7 +227,7 @@ void DemandeImportClubs(AppContext &ctx, const QString &path)
     const QDateTime date = QFileInfo(path).lastModified();
     ImportOutcome outcome;
     try {
-        outcome = ImporterClubs(ctx.database, ui, path, partialImportText(path, journal(ctx)), journal(ctx));
+        outcome = ImporterClubs(ctx.session.database, ui, path, partialImportText(path, journal(ctx)), journal(ctx));
     } catch (const Error &e) {
         pret(ui);
         mError::TraiteErreur(ui, e);
@@ -231,37 +236,39 @@ void DemandeImportClubs(AppContext &ctx, const QString &path)
     pret(ui);
     annoncer(ui, outcome.result, QStringLiteral("Tous les clubs ont été importés avec succès."));
     if (outcome.result != ImportResult::NothingImported)
-        mRegistre::SetMajClub(ctx, formatDate(date.date()));
+        ctx.settings.SetMajClub(ctx.ui, formatDate(date.date()));
 }
 
-void UpdateNiveau(AppContext &ctx, const QString &path)
+void UpdateNiveau(ReferenceContext ctx, const QString &path)
 {
-    importerAvecMembre(
-        ctx, TypeReferentiel::Niveaux, QStringLiteral("Ce traitement opère l'importation des niveaux."),
-        QStringLiteral("Tous les niveaux ont été importés avec succès."), QStringLiteral("UpdateNiveau"), [&] {
-            return ImporterNiveaux(ctx.database, ctx.ui(), path, partialImportText(path, journal(ctx)), journal(ctx))
-                .result;
-        });
+    importerAvecMembre(ctx, TypeReferentiel::Niveaux, QStringLiteral("Ce traitement opère l'importation des niveaux."),
+                       QStringLiteral("Tous les niveaux ont été importés avec succès."), QStringLiteral("UpdateNiveau"),
+                       [&] {
+                           return ImporterNiveaux(ctx.session.database, ctx.ui, path,
+                                                  partialImportText(path, journal(ctx)), journal(ctx))
+                               .result;
+                       });
 }
 
-void UpdateEpreuveOff(AppContext &ctx, const QString &path)
+void UpdateEpreuveOff(ReferenceContext ctx, const QString &path)
 {
     importerAvecMembre(ctx, TypeReferentiel::Epreuves,
                        QStringLiteral("Ce traitement opère l'importation des épreuves officielles."),
                        QStringLiteral("Toutes les épreuves officielles ont été importées avec succès."),
                        QStringLiteral("UpdateEpreuveOff"),
-                       [&] { return ImporterEpreuves(ctx.database, ctx.ui(), path, journal(ctx)).result; });
+                       [&] { return ImporterEpreuves(ctx.session.database, ctx.ui, path, journal(ctx)).result; });
 }
 
-void DemandeImportRecords(AppContext &ctx, const QString &path, bool ajout)
+void DemandeImportRecords(ReferenceContext ctx, const QString &path, bool ajout)
 {
-    Interaction &ui = ctx.ui();
+    Interaction &ui = ctx.ui;
     if (!confirmer(ui, QStringLiteral("Ce traitement opère l'importation des records.") + kContinuer))
         return;
     mMain::AfficheMessageStatut(ui, QStringLiteral("Importation des records en cours."), true);
     ImportOutcome outcome;
     try {
-        outcome = ImporterRecords(ctx.database, ui, path, partialImportText(path, journal(ctx)), journal(ctx), ajout);
+        outcome =
+            ImporterRecords(ctx.session.database, ui, path, partialImportText(path, journal(ctx)), journal(ctx), ajout);
     } catch (const Error &e) {
         pret(ui);
         mError::TraiteErreur(ui, e);
@@ -274,10 +281,10 @@ void DemandeImportRecords(AppContext &ctx, const QString &path, bool ajout)
 namespace
 {
 template <typename Import>
-void importerSimple(AppContext &ctx, const QString &confirmation, const QString &statut, const QString &succes,
+void importerSimple(ReferenceContext ctx, const QString &confirmation, const QString &statut, const QString &succes,
                     Import importer)
 {
-    Interaction &ui = ctx.ui();
+    Interaction &ui = ctx.ui;
     if (!confirmer(ui, confirmation + kContinuer))
         return;
     mMain::AfficheMessageStatut(ui, statut, true);
@@ -290,23 +297,23 @@ void importerSimple(AppContext &ctx, const QString &confirmation, const QString 
 }
 } // namespace
 
-void DemandeImportDEO(AppContext &ctx, const QString &path)
+void DemandeImportDEO(ReferenceContext ctx, const QString &path)
 {
     importerSimple(ctx, QStringLiteral("Ce traitement opère l'importation du référentiel DEO."),
                    QStringLiteral("Importation du référentiel DEO en cours."),
                    QStringLiteral("Le référentiel DEO a été importé avec succès."),
-                   [&] { return ImporterDEO(ctx.database, ctx.ui(), path, journal(ctx)); });
+                   [&] { return ImporterDEO(ctx.session.database, ctx.ui, path, journal(ctx)); });
 }
 
-void DemandeImportNationalites(AppContext &ctx, const QString &path)
+void DemandeImportNationalites(ReferenceContext ctx, const QString &path)
 {
     importerSimple(ctx, QStringLiteral("Ce traitement opère l'importation du référentiel Nationalité."),
                    QStringLiteral("Importation du référentiel Nationalité en cours."),
                    QStringLiteral("Le référentiel Nationalité a été importé avec succès."),
-                   [&] { return ImporterNationalites(ctx.database, ctx.ui(), path, journal(ctx)); });
+                   [&] { return ImporterNationalites(ctx.session.database, ctx.ui, path, journal(ctx)); });
 }
 
-void DemandeImportTypesLicence(AppContext &ctx)
+void DemandeImportTypesLicence(ReferenceContext ctx)
 {
     const ImportResult r =
         importerMembre(ctx, TypeReferentiel::TypesLicence,
@@ -314,10 +321,10 @@ void DemandeImportTypesLicence(AppContext &ctx)
                        QStringLiteral("Tous les types de licence ont été importés avec succès."),
                        QStringLiteral("DemandeImportTypesLicence"));
     if (r != ImportResult::NothingImported)
-        UpdateBDDWithNewTypeLicence(ctx.database, ctx.ui());
+        UpdateBDDWithNewTypeLicence(ctx.session.database, ctx.ui);
 }
 
-void DemandeImportAutorisationsTypeLicence(AppContext &ctx)
+void DemandeImportAutorisationsTypeLicence(ReferenceContext ctx)
 {
     importerMembre(ctx, TypeReferentiel::AutorisationsTypeLicence,
                    QStringLiteral("Ce traitement opère l'importation du référentiel Autorisation type de licence."),
@@ -325,7 +332,7 @@ void DemandeImportAutorisationsTypeLicence(AppContext &ctx)
                    QStringLiteral("DemandeImportAutorisationsTypeLicence"));
 }
 
-ImportResult ImporterParamApp(AppContext &ctx, OfficialPackage &package)
+ImportResult ImporterParamApp(ReferenceContext ctx, OfficialPackage &package)
 {
     const QString chemin = package.ExtraireParamApp();
     if (chemin.isEmpty())
@@ -357,25 +364,25 @@ ImportResult ImporterParamApp(AppContext &ctx, OfficialPackage &package)
             modeTempsReel = champs[2].toString();
     }
     if (vide) {
-        ctx.ui().message(QStringLiteral("Fichier de paramètrage vide !"), Buttons::Ok, Icon::Exclamation,
-                         DefaultButton::First, QStringLiteral("Importation du fichier de paramètrage"));
+        ctx.ui.message(QStringLiteral("Fichier de paramètrage vide !"), Buttons::Ok, Icon::Exclamation,
+                       DefaultButton::First, QStringLiteral("Importation du fichier de paramètrage"));
         return ImportResult::NothingImported;
     }
     if (modeTempsReel) {
-        mRegistre::SetModeTempsReel(ctx, *modeTempsReel);
-        ctx.modeTempsReel = mRegistre::IsModeTempsReel(ctx);
+        ctx.settings.SetModeTempsReel(ctx.ui, *modeTempsReel);
+        ctx.settings.startup.modeTempsReel = ctx.settings.IsModeTempsReel();
     }
     return ImportResult::AllImported;
 }
 
-qint32 DemandeMajReferentielsOfficiels(AppContext &ctx)
+qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
 {
-    Interaction &ui = ctx.ui();
+    Interaction &ui = ctx.ui;
     if (!confirmer(ui, QStringLiteral("Vous allez mettre à jour vos référentiels officiels.") + kContinuer))
         return resultCode(ImportResult::NothingImported);
     ui.setPointer(Pointer::Busy);
     mMain::AfficheMessageStatut(ui, QStringLiteral("Mise à jour des référentiels officiels."), false);
-    const auto package = paquetOfficiel(ctx);
+    const auto package = paquetOfficiel(ctx.session, ctx.settings, ctx.ui);
     qint32 resultat = -1;
     try {
         const MiseAJourReferentiels maj = UpdateReferentielsOfficiels(*package, GetListeReferentielsOfficiels());

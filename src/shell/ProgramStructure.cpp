@@ -1,6 +1,6 @@
 #include "shell/ProgramStructure.h"
 
-#include "core/AppContext.h"
+#include "core/Session.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/upgrade/VersionCheck.h"
@@ -19,14 +19,13 @@ QString ProgramStructure::versionStructure(Database &db)
     return schema::structureVersion(db).value_or(QString());
 }
 
-qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
+qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
-    // The steps that load official references read the package of the
-    // program's folder; its copies go with it at the end of the check.
-    const auto package = reference_import::paquetOfficiel(ctx);
+    // Its extracted copies go with it at the end of the check.
+    const auto package = reference_import::paquetOfficiel(session, m_settings, ui);
     UpgradeServices services;
     services.package = package.get();
-    return mSpecifique::ControlerVersionBdd(ctx, services);
+    return mSpecifique::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
 }
 
 } // namespace qp

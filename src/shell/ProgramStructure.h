@@ -5,15 +5,23 @@
 namespace qp
 {
 
+class ProgramSettings;
+
 // The program's structure services for the working database: the new
 // database of the catalogue, its structure version property, and the version
-// check with the upgrade driver.
+// check with the upgrade driver, whose steps read the official reference
+// package of the program's folder with the settings' password.
 class ProgramStructure : public DatabaseStructure
 {
 public:
+    explicit ProgramStructure(const ProgramSettings &settings) : m_settings(settings) {}
+
     void createDatabase(const QString &path) override;
     QString versionStructure(Database &db) override;
-    qint32 controlerVersionBdd(AppContext &ctx) override;
+    qint32 controlerVersionBdd(Session &session, Interaction &ui) override;
+
+private:
+    const ProgramSettings &m_settings;
 };
 
 } // namespace qp
