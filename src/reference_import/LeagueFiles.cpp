@@ -141,14 +141,16 @@ ReferentielLigneResult Run::run(const QString &path)
         return resultat;
     };
 
-    const QList<QStringView> premiere = textfile::splitFields(lignes.first());
+    // These files are cut at every TAB: a last empty field (a league without
+    // inter-region) is a field.
+    const QStringList premiere = lignes.first().split(QLatin1Char('\t'));
     if (premiere.size() < 4) {
         erreur(m_ref.erreurFormat);
         return fin(ImportResult::NothingImported);
     }
-    const std::optional<double> lue = toNumber(premiere[3].toString());
+    const std::optional<double> lue = toNumber(premiere[3]);
     if (!lue) {
-        erreur(QStringLiteral("Ligne 1 : le N° de version '%1' n'est pas un nombre.").arg(premiere[3].toString()));
+        erreur(QStringLiteral("Ligne 1 : le N° de version '%1' n'est pas un nombre.").arg(premiere[3]));
         return fin(ImportResult::NothingImported);
     }
     const double version = roundHalfEven(*lue);
@@ -174,10 +176,10 @@ ReferentielLigneResult Run::run(const QString &path)
     QSet<QString> clesValides;
     QSet<QString> mentionnees;
     for (qsizetype i = 0; i < lignes.size(); ++i) {
-        const QList<QStringView> champs = textfile::splitFields(lignes[i]);
+        const QStringList champs = lignes[i].split(QLatin1Char('\t'));
         const QString numero = QStringLiteral("Ligne %1 : ").arg(i + 1);
         if (!champs.isEmpty() && !isBlank(champs[0]))
-            mentionnees.insert(keyFold(champs[0].toString()));
+            mentionnees.insert(keyFold(champs[0]));
         if (champs.size() < 3) {
             erreur(numero + QStringLiteral("3 champs attendus, %1 lu(s).").arg(champs.size()));
             continue;
@@ -186,7 +188,7 @@ ReferentielLigneResult Run::run(const QString &path)
             erreur(numero + QStringLiteral("le code est absent."));
             continue;
         }
-        Ligne l{champs[0].toString(), champs[1].toString(), champs[2].toString()};
+        Ligne l{champs[0], champs[1], champs[2]};
         QString tropLong;
         const QStringList valeurs{l.cle, l.nom, l.rattachement};
         for (int c = 0; c < 3 && tropLong.isEmpty(); ++c) {

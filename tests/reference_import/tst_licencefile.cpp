@@ -17,9 +17,31 @@ namespace
 // A valid licensee line; `change` replaces columns (by number from 0).
 QString licencie(const QMap<int, QString> &change = {}, int colonnes = kChampsLicencie)
 {
-    QStringList c = {"1234567", " DUPONT ", "jean-pierre  ", "15/03/1990", "SE", "m", "075012", "2005",
-                     "01/09/2023", "", "", "IR2", "FRA", "", "", "20050901", "02/09/2023", "O", "", "1 rue Haute",
-                     "", "75012", "Paris", "o", "COMP"};
+    QStringList c = {"1234567",
+                     " DUPONT ",
+                     "jean-pierre  ",
+                     "15/03/1990",
+                     "SE",
+                     "m",
+                     "075012",
+                     "2005",
+                     "01/09/2023",
+                     "",
+                     "",
+                     "IR2",
+                     "FRA",
+                     "",
+                     "",
+                     "20050901",
+                     "02/09/2023",
+                     "O",
+                     "",
+                     "1 rue Haute",
+                     "",
+                     "75012",
+                     "Paris",
+                     "o",
+                     "COMP"};
     for (auto it = change.cbegin(); it != change.cend(); ++it)
         c[it.key()] = it.value();
     return c.mid(0, colonnes).join('\t');
@@ -30,10 +52,30 @@ QString raison(const QString &texte)
     return QStringLiteral("     ") + texte;
 }
 
-const QStringList kNoms = {"nolicence", "nom", "prenom", "noclub", "datenaissance", "categorie", "sexe",
-                           "anpremlicence", "datevalidlicence", "datemutation", "codemute", "niveauclassean_1",
-                           "nationalite", "codeetranger", "datecartesejour", "datepremlicenceclub", "datemaj",
-                           "officiel", "entraineur", "adresse1", "adresse2", "codepostal", "ville", "pratiquant",
+const QStringList kNoms = {"nolicence",
+                           "nom",
+                           "prenom",
+                           "noclub",
+                           "datenaissance",
+                           "categorie",
+                           "sexe",
+                           "anpremlicence",
+                           "datevalidlicence",
+                           "datemutation",
+                           "codemute",
+                           "niveauclassean_1",
+                           "nationalite",
+                           "codeetranger",
+                           "datecartesejour",
+                           "datepremlicenceclub",
+                           "datemaj",
+                           "officiel",
+                           "entraineur",
+                           "adresse1",
+                           "adresse2",
+                           "codepostal",
+                           "ville",
+                           "pratiquant",
                            "typelicence"};
 
 } // namespace
@@ -59,7 +101,7 @@ private Q_SLOTS:
 void TestLicenceFile::columnRules_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("reason");   // empty: accepted
+    QTest::addColumn<QString>("reason");    // empty: accepted
     QTest::addColumn<QVariantMap>("given"); // fields and their values (Null: not given)
 
     QTest::newRow("valid") << licencie() << QString()
@@ -87,15 +129,16 @@ void TestLicenceFile::columnRules_data()
     QTest::newRow("first name blank") << licencie({{2, ""}}) << raison("Prénom absent!") << QVariantMap();
     QTest::newRow("surname too long") << licencie({{1, QString(51, 'A')}})
                                       << raison("Le champ nom ne doit pas dépasser 50 caractères!") << QVariantMap();
-    QTest::newRow("birth 31 February") << licencie({{3, "31/02/1990"}}) << raison("La date de naissance est incorrecte!")
-                                       << QVariantMap();
+    QTest::newRow("birth 31 February") << licencie({{3, "31/02/1990"}})
+                                       << raison("La date de naissance est incorrecte!") << QVariantMap();
     QTest::newRow("birth year first") << licencie({{3, "19900315"}}) << QString()
                                       << QVariantMap{{"datenaissance", "1990-03-15"}};
     QTest::newRow("birth without year") << licencie({{3, "15/03"}}) << raison("La date de naissance est incorrecte!")
                                         << QVariantMap();
     QTest::newRow("birth blank") << licencie({{3, " "}}) << QString() << QVariantMap{{"datenaissance", QVariant()}};
     QTest::newRow("category of three") << licencie({{4, "SEN"}})
-                                       << raison("La catégorie du Licencie doit être sur 2 caractères!") << QVariantMap();
+                                       << raison("La catégorie du Licencie doit être sur 2 caractères!")
+                                       << QVariantMap();
     QTest::newRow("category blank") << licencie({{4, ""}}) << raison("Catégorie absente!") << QVariantMap();
     QTest::newRow("sex X") << licencie({{5, "X"}}) << raison("Le sexe du licencié doit être M ou F!") << QVariantMap();
     QTest::newRow("sex blank") << licencie({{5, ""}}) << raison("Code sexe absent!") << QVariantMap();
@@ -106,33 +149,35 @@ void TestLicenceFile::columnRules_data()
                                       << raison("Le numéro de club du licencié doit être numérique sur 6 chiffres!")
                                       << QVariantMap();
     QTest::newRow("club blank") << licencie({{6, ""}}) << raison("Code club absent!") << QVariantMap();
-    QTest::newRow("first licence year of 2") << licencie({{7, "05"}}) << raison("L'année de 1ère licence est incorrecte!")
-                                             << QVariantMap();
-    QTest::newRow("transfer without code") << licencie({{9, "01/07/2023"}})
-                                           << raison("Code muté absent avec la date muté renseignée!") << QVariantMap();
+    QTest::newRow("first licence year of 2")
+        << licencie({{7, "05"}}) << raison("L'année de 1ère licence est incorrecte!") << QVariantMap();
+    QTest::newRow("transfer without code")
+        << licencie({{9, "01/07/2023"}}) << raison("Code muté absent avec la date muté renseignée!") << QVariantMap();
     QTest::newRow("transfer with code 7")
         << licencie({{9, "01/07/2023"}, {10, "7"}})
         << raison("Le code muté est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!") << QVariantMap();
-    QTest::newRow("code 7 without transfer") << licencie({{10, "7"}}) << QString()
-                                             << QVariantMap{{"codemute", QVariant()}};
+    QTest::newRow("code 7 without transfer")
+        << licencie({{10, "7"}}) << QString() << QVariantMap{{"codemute", QVariant()}};
     QTest::newRow("code O") << licencie({{9, "01/07/2023"}, {10, "O"}}) << QString()
                             << QVariantMap{{"codemute", 1}, {"datemutation", "2023-07-01"}};
     QTest::newRow("code N") << licencie({{10, "N"}}) << QString() << QVariantMap{{"codemute", 0}};
     QTest::newRow("code 3") << licencie({{10, "3"}}) << QString() << QVariantMap{{"codemute", 3}};
     QTest::newRow("nationality blank") << licencie({{12, ""}}) << raison("Nationalité absente!") << QVariantMap();
     QTest::newRow("fra is a foreigner") << licencie({{12, "fra"}}) << raison("Code étranger absent!") << QVariantMap();
-    QTest::newRow("foreigner code 9")
-        << licencie({{12, "ESP"}, {13, "9"}})
-        << raison("Le code étranger est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!") << QVariantMap();
+    QTest::newRow("foreigner code 9") << licencie({{12, "ESP"}, {13, "9"}})
+                                      << raison(
+                                             "Le code étranger est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!")
+                                      << QVariantMap();
     QTest::newRow("code 9 of a French") << licencie({{13, "9"}}) << QString()
-                                         << QVariantMap{{"codeetranger", QVariant()}};
-    QTest::newRow("foreigner permit")
-        << licencie({{12, "ESP"}, {13, "2"}, {14, "20240131"}}) << QString()
-        << QVariantMap{{"nationalite", "ESP"}, {"codeetranger", 2}, {"datecartesejour", "2024-01-31"}};
+                                        << QVariantMap{{"codeetranger", QVariant()}};
+    QTest::newRow("foreigner permit") << licencie({{12, "ESP"}, {13, "2"}, {14, "20240131"}}) << QString()
+                                      << QVariantMap{{"nationalite", "ESP"},
+                                                     {"codeetranger", 2},
+                                                     {"datecartesejour", "2024-01-31"}};
     QTest::newRow("foreigner bad permit") << licencie({{12, "ESP"}, {13, "2"}, {14, "31/31/2024"}})
                                           << raison("La date de carte de séjour est incorrecte!") << QVariantMap();
-    QTest::newRow("permit of a French ignored") << licencie({{14, "n'importe"}}) << QString()
-                                                << QVariantMap{{"datecartesejour", QVariant()}};
+    QTest::newRow("permit of a French ignored")
+        << licencie({{14, "n'importe"}}) << QString() << QVariantMap{{"datecartesejour", QVariant()}};
     QTest::newRow("update date") << licencie({{16, "2023"}}) << raison("La date de mise à jour est incorrecte!")
                                  << QVariantMap();
     QTest::newRow("not practising") << licencie({{23, "N"}}) << QString() << QVariantMap{{"pratiquant", 0}};
@@ -140,9 +185,10 @@ void TestLicenceFile::columnRules_data()
                                         << QVariantMap{{"nom", "DUPONT"}, {"prenom", QVariant()}, {"sexe", QVariant()}};
     QTest::newRow("ends with a TAB") << "1234567\tDUPONT\t" << QString()
                                      << QVariantMap{{"nom", "DUPONT"}, {"prenom", QVariant()}};
-    QTest::newRow("no TAB") << "1234567"
-                            << raison("Ligne sans tabulation : ses champs ne peuvent pas être lus!") << QVariantMap();
-    QTest::newRow("more columns ignored") << licencie() + "\textra" << QString() << QVariantMap{{"typelicence", "COMP"}};
+    QTest::newRow("no TAB") << "1234567" << raison("Ligne sans tabulation : ses champs ne peuvent pas être lus!")
+                            << QVariantMap();
+    QTest::newRow("more columns ignored")
+        << licencie() + "\textra" << QString() << QVariantMap{{"typelicence", "COMP"}};
 }
 
 void TestLicenceFile::columnRules()
@@ -176,8 +222,8 @@ void TestLicenceFile::replaceKeepsOnlyTheFileAndLogsRejectedLines()
 {
     Fixture f;
     f.db().exec("INSERT INTO tLicencie (nolicence, nom) VALUES ('999', 'ANCIEN')");
-    const QString chemin = f.fichier("licences.txt", {licencie(), licencie({{0, "2"}, {5, "X"}}),
-                                                      licencie({{0, "1234567"}}), licencie({{0, "3"}})});
+    const QString chemin = f.fichier(
+        "licences.txt", {licencie(), licencie({{0, "2"}, {5, "X"}}), licencie({{0, "1234567"}}), licencie({{0, "3"}})});
     f.ui.answer(Answer::Yes);
     const LicencieImport r =
         ImporterLicencies(f.db(), f.ui, chemin, false, partialImportText(chemin, f.errImport()), f.errImport());
@@ -189,8 +235,7 @@ void TestLicenceFile::replaceKeepsOnlyTheFileAndLogsRejectedLines()
                             licencie({{0, "2"}, {5, "X"}}) +
                             "\r\n\r\n"
                             "\r\nErreur d'importation, ligne 3\r\n     Doublon dans la clé (NoLicence) !\r\n" +
-                            licencie() +
-                            "\r\n\r\n" + QString(70, '-') +
+                            licencie() + "\r\n\r\n" + QString(70, '-') +
                             "\r\nNombre d'enreg. lus         : 4\r\n"
                             "Nombre d'enreg. valides     : 2\r\n"
                             "Nombre d'enreg. invalides   : 2\r\n";
@@ -241,8 +286,8 @@ void TestLicenceFile::updateChangesOnlyTheGivenFields()
     Fixture f;
     f.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, ville, codemute) VALUES "
                 "('1234567', 'ANCIEN', 'Paul', 'Lyon', 4), ('888', 'AUTRE', 'Luc', 'Nice', 2)");
-    const QString chemin = f.fichier("licences.txt", {"1234567\tDUPONT\tJean", licencie({{0, "5"}}),
-                                                      "1234567\tDUPONT\tJEAN\t\tSE"});
+    const QString chemin =
+        f.fichier("licences.txt", {"1234567\tDUPONT\tJean", licencie({{0, "5"}}), "1234567\tDUPONT\tJEAN\t\tSE"});
     const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, true, {}, f.errImport());
     QCOMPARE(r.outcome.result, ImportResult::AllImported);
     QVERIFY(f.ui.messages.isEmpty());

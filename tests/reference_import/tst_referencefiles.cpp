@@ -47,8 +47,9 @@ using Valeurs = QMap<int, QVariant>;
 
 QString club(const QMap<int, QString> &change = {})
 {
-    QStringList c = {"075012", "as paris", "ATHLETIC SPORT", "IDF1", "IDF", "c", "", "o", "20200131", "N",
-                     "jean dupont", "1 rue haute", "", "75012", "PARIS", "0102030405", "", "contact@club.fr"};
+    QStringList c = {
+        "075012", "as paris",    "ATHLETIC SPORT", "IDF1", "IDF",   "c",     "",           "o", "20200131",
+        "N",      "jean dupont", "1 rue haute",    "",     "75012", "PARIS", "0102030405", "",  "contact@club.fr"};
     for (auto it = change.cbegin(); it != change.cend(); ++it)
         c[it.key() - 1] = it.value();
     return c.join('\t');
@@ -84,8 +85,8 @@ QString record(const QMap<int, QString> &change = {})
 
 QString epreuve(const QMap<int, QString> &change = {})
 {
-    QStringList c = {"296", "10 KM ROUTE", "10 KM ROUTE", "Re", "SMSF", "c", "XXhXX'XX''", "E", "0",
-                     "N", "1", "", "10", "N", "", "10000", "R"};
+    QStringList c = {"296", "10 KM ROUTE", "10 KM ROUTE", "Re", "SMSF",  "c", "XXhXX'XX''", "E", "0", "N", "1",
+                     "",    "10",          "N",           "",   "10000", "R"};
     for (auto it = change.cbegin(); it != change.cend(); ++it)
         c[it.key() - 1] = it.value();
     return c.join('\t');
@@ -126,32 +127,35 @@ void TestReferenceFiles::clubRules_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<Valeurs>("values"); // by field position, from 0
     QTest::newRow("valid") << club() << QString()
-                           << Valeurs{{0, "075012"}, {1, "As Paris"}, {2, "Athletic Sport"}, {5, "c"}, {6, QVariant()},
-                                      {7, -1}, {8, "2020-01-31"}, {9, 0}, {10, "Jean Dupont"}, {12, QVariant()},
-                                      {14, "Paris"}, {17, "contact@club.fr"}};
+                           << Valeurs{{0, "075012"},     {1, "As Paris"}, {2, "Athletic Sport"},
+                                      {5, "c"},          {6, QVariant()}, {7, -1},
+                                      {8, "2020-01-31"}, {9, 0},          {10, "Jean Dupont"},
+                                      {12, QVariant()},  {14, "Paris"},   {17, "contact@club.fr"}};
     QTest::newRow("empty line") << "" << raison("No club absent!") << Valeurs();
     QTest::newRow("number of 5") << club({{1, "12345"}}) << raison("Le No Club doit être numérique sur 6 chiffres!")
                                  << Valeurs();
-    QTest::newRow("number with a letter") << club({{1, "12345A"}})
-                                          << raison("Le No Club doit être numérique sur 6 chiffres!") << Valeurs();
+    QTest::newRow("number with a letter")
+        << club({{1, "12345A"}}) << raison("Le No Club doit être numérique sur 6 chiffres!") << Valeurs();
     QTest::newRow("name blank") << club({{3, " "}}) << raison("Nom club absent!") << Valeurs();
     QTest::newRow("league blank") << club({{5, ""}}) << raison("Code Ligue absent!") << Valeurs();
     QTest::newRow("nature blank") << club({{6, " "}}) << QString() << Valeurs{{5, QVariant()}};
     QTest::newRow("nature X") << club({{6, "X"}})
-                              << raison("La nature du club doit être 'C', 'E' ou caractère blanc (Espace)!") << Valeurs();
+                              << raison("La nature du club doit être 'C', 'E' ou caractère blanc (Espace)!")
+                              << Valeurs();
     QTest::newRow("master ABCDEF") << club({{7, "ABCDEF"}}) << raison("Le No Club maitre doit être numérique!")
                                    << Valeurs();
     QTest::newRow("master of 7") << club({{7, "1234567"}})
                                  << raison("Le No Club maitre doit être numérique sur 6 chiffres!") << Valeurs();
-    QTest::newRow("active oui, foreign Non") << club({{8, "oui"}, {10, "Non"}}) << QString() << Valeurs{{7, -1}, {9, 0}};
+    QTest::newRow("active oui, foreign Non")
+        << club({{8, "oui"}, {10, "Non"}}) << QString() << Valeurs{{7, -1}, {9, 0}};
     QTest::newRow("active X") << club({{8, "X"}})
                               << raison("Le club actif ou le club étranger est incorrect. 'O' ou 'N' attendu!")
                               << Valeurs();
-    QTest::newRow("struck off 31 February") << club({{9, "31/02/2020"}})
-                                            << raison("La date de radiation est incorrecte!") << Valeurs();
+    QTest::newRow("struck off 31 February")
+        << club({{9, "31/02/2020"}}) << raison("La date de radiation est incorrecte!") << Valeurs();
     QTest::newRow("struck off with slashes") << club({{9, "15/06/2021"}}) << QString() << Valeurs{{8, "2021-06-15"}};
-    QTest::newRow("postal code with a letter") << club({{14, "75O12"}})
-                                               << raison("Le code postal doit être numérique!") << Valeurs();
+    QTest::newRow("postal code with a letter")
+        << club({{14, "75O12"}}) << raison("Le code postal doit être numérique!") << Valeurs();
     QTest::newRow("two fields") << "075012\tAs" << QString() << Valeurs{{1, "As"}, {2, QVariant()}, {4, QVariant()}};
     QTest::newRow("acronym too long") << club({{2, "ASSOCIATION"}})
                                       << raison("Le champ sigleclub ne doit pas dépasser 10 caractères!") << Valeurs();
@@ -243,7 +247,8 @@ void TestReferenceFiles::deoRules()
 void TestReferenceFiles::deoKeepsTheQualificationsMadeInTheProgram()
 {
     Fixture f;
-    f.db().exec("INSERT INTO tDEO (nolicence, libqualif, modifiable) VALUES ('1', 'Manuelle', -1), ('2', 'Ancienne', 0)");
+    f.db().exec(
+        "INSERT INTO tDEO (nolicence, libqualif, modifiable) VALUES ('1', 'Manuelle', -1), ('2', 'Ancienne', 0)");
     const QString chemin = f.fichier("deo.txt", {"123", "12345678901"});
     f.ui.answer(Answer::No);
     QCOMPARE(ImporterDEO(f.db(), f.ui, chemin, f.errImport()).result, ImportResult::NothingImported);
@@ -296,13 +301,13 @@ void TestReferenceFiles::levelRules_data()
     QTest::newRow("code blank") << niveau({{1, ""}}) << raison("code appel absent!") << Valeurs();
     QTest::newRow("sex X") << niveau({{2, "X"}}) << raison("Le code sexe est incorrect!") << Valeurs();
     QTest::newRow("categories blank") << niveau({{3, " "}}) << raison("catégories autorisées absentes!") << Valeurs();
-    QTest::newRow("timing blank, thresholds blank")
-        << niveau({{4, ""}, {5, ""}, {28, " "}}) << QString() << Valeurs{{3, QVariant()}, {4, QVariant()}, {27, QVariant()}};
+    QTest::newRow("timing blank, thresholds blank") << niveau({{4, ""}, {5, ""}, {28, " "}}) << QString()
+                                                    << Valeurs{{3, QVariant()}, {4, QVariant()}, {27, QVariant()}};
     QTest::newRow("timing X") << niveau({{4, "X"}}) << raison("Le type de chrono. est invalide!") << Valeurs();
-    QTest::newRow("threshold IR1 not a number") << niveau({{11, "abc"}}) << raison("Le niveau IR1 doit être numérique!")
-                                               << Valeurs();
-    QTest::newRow("threshold beyond 32 bits") << niveau({{5, "3000000000"}}) << raison("Le niveau IA est hors limites!")
-                                              << Valeurs();
+    QTest::newRow("threshold IR1 not a number")
+        << niveau({{11, "abc"}}) << raison("Le niveau IR1 doit être numérique!") << Valeurs();
+    QTest::newRow("threshold beyond 32 bits")
+        << niveau({{5, "3000000000"}}) << raison("Le niveau IA est hors limites!") << Valeurs();
     QTest::newRow("decimal threshold rounded") << niveau({{5, "10.5"}}) << QString() << Valeurs{{4, 10}};
     QTest::newRow("code alone") << "296" << raison("code sexe absent!") << Valeurs();
     QTest::newRow("key only") << "296\tM\tSE" << QString() << Valeurs{{3, QVariant()}, {4, QVariant()}};
@@ -380,8 +385,8 @@ void TestReferenceFiles::recordRules_data()
     QString brut = "754";
     const QString texte = mFonction::FormaterPerformance("xxxkmxxxm", brut);
     QTest::newRow("valid") << record({{7, "-754"}}) << QString()
-                           << Valeurs{{0, "296"}, {2, "M"}, {4, ""}, {6, texte}, {7, -754}, {10, "AC PARIS"},
-                                      {11, "2019-06-12"}};
+                           << Valeurs{{0, "296"}, {2, "M"},         {4, ""},           {6, texte},
+                                      {7, -754},  {10, "AC PARIS"}, {11, "2019-06-12"}};
     QTest::newRow("attachment 13") << record({{5, "13"}}) << QString() << Valeurs{{4, "013"}};
     QTest::newRow("attachment 2A") << record({{5, "2A"}}) << QString() << Valeurs{{4, "2A"}};
     QTest::newRow("kind n") << record({{4, "n"}}) << raison("Le record doit être M,E,N,R ou D") << Valeurs();
@@ -447,8 +452,9 @@ void TestReferenceFiles::eventRules_data()
     const QString code = raison("Le No Epreuve et le Code Appel doivent être numériques sur 3 chiffres  ou doivent "
                                 "se terminer par M pour les épreuves non officielle!");
     QTest::newRow("valid") << epreuve() << QString()
-                           << Valeurs{{0, "296"}, {1, "10 Km Route"}, {2, "10 Km "}, {4, 49152}, {5, "C"},
-                                      {6, "xxhxx'xx''"}, {8, 0}, {9, 0}, {11, QVariant()}, {12, 10}, {16, "R"}};
+                           << Valeurs{{0, "296"},       {1, "10 Km Route"}, {2, "10 Km "}, {4, 49152},
+                                      {5, "C"},         {6, "xxhxx'xx''"},  {8, 0},        {9, 0},
+                                      {11, QVariant()}, {12, 10},           {16, "R"}};
     QTest::newRow("code 12M") << epreuve({{1, "12M"}}) << QString() << Valeurs{{0, "12M"}};
     QTest::newRow("code 145M too long") << epreuve({{1, "145M"}})
                                         << raison("Le champ codeappel ne doit pas dépasser 3 caractères!") << Valeurs();
@@ -456,8 +462,8 @@ void TestReferenceFiles::eventRules_data()
         QTest::newRow(qPrintable(QString("code %1").arg(c))) << epreuve({{1, c}}) << code << Valeurs();
     QTest::newRow("family FO") << epreuve({{4, "FO"}}) << raison("La discipline est incorrecte!") << Valeurs();
     QTest::newRow("family Fo") << epreuve({{4, "Fo"}}) << QString() << Valeurs{{3, "Fo"}};
-    QTest::newRow("family and order wrong") << epreuve({{4, "XX"}, {6, "Z"}}) << raison("La discipline est incorrecte!")
-                                            << Valeurs();
+    QTest::newRow("family and order wrong")
+        << epreuve({{4, "XX"}, {6, "Z"}}) << raison("La discipline est incorrecte!") << Valeurs();
     QTest::newRow("categories SMS") << epreuve({{5, "SMS"}}) << raison("Les catégories autorisées sont incorrectes!")
                                     << Valeurs();
     QTest::newRow("categories TM") << epreuve({{5, "TM"}}) << raison("Les catégories autorisées sont incorrectes!")
@@ -506,15 +512,18 @@ void TestReferenceFiles::eventsKeepTheProgramsOwn()
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel IN ('12M', '100')"), 2);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve"), 2);
     const QString log = Fixture::lire(f.errImport());
-    QVERIFY(log.contains("ligne 3\r\n     Doublon dans la clé (Code appel) !\r\n" + epreuve({{1, "12M"}, {2, "autre"}})));
-    QVERIFY(log.contains("ligne 4\r\n     La discipline est incorrecte!\r\n'DF', 'EC', 'EM', 'FO', 'HA', 'LR', 'LT','MA', "
-                         "'RE', 'SA', 'SB', 'SP' attendus!\r\n" +
-                         epreuve({{4, "FO"}}) + "\r\n\r\n"));
+    QVERIFY(
+        log.contains("ligne 3\r\n     Doublon dans la clé (Code appel) !\r\n" + epreuve({{1, "12M"}, {2, "autre"}})));
+    QVERIFY(
+        log.contains("ligne 4\r\n     La discipline est incorrecte!\r\n'DF', 'EC', 'EM', 'FO', 'HA', 'LR', 'LT','MA', "
+                     "'RE', 'SA', 'SB', 'SP' attendus!\r\n" +
+                     epreuve({{4, "FO"}}) + "\r\n\r\n"));
     QVERIFY(f.ui.lastMessage().startsWith("Importation du fichier '" + chemin + "' terminée."));
 
     f.ui.answer(Answer::Yes);
     QCOMPARE(ImporterEpreuves(f.db(), f.ui, chemin, f.errImport()).result, ImportResult::PartlyImported);
-    QCOMPARE(f.ligne("SELECT nomepreuve FROM tEpreuve WHERE codeappel = '12M'").value("nomepreuve"), QVariant("Maison"));
+    QCOMPARE(f.ligne("SELECT nomepreuve FROM tEpreuve WHERE codeappel = '12M'").value("nomepreuve"),
+             QVariant("Maison"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '100'"), 0);
     QCOMPARE(f.compter("SELECT codecategorie FROM tEpreuve WHERE codeappel = '296'"), 49152);
 }
