@@ -7,12 +7,14 @@
 #include "core/Session.h"
 #include "database/NewDatabase.h"
 #include "platform/TextFile.h"
+#include "platform/Zip.h"
 #include "reference_import/ReferenceCommands.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -38,6 +40,60 @@ inline QString hexa(const QString &ligne)
     return QString::fromLatin1(textfile::toWindows1252(ligne).toHex().toUpper());
 }
 
+// Writes a Windows-1252 file of these lines, each ended by `fin`.
+inline QString ecrireFichier(const QString &chemin, const QStringList &lignes, const QByteArray &fin = "\r\n")
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (const QString &l : lignes)
+        f.write(textfile::toWindows1252(l) + fin);
+    return chemin;
+}
+
+// The member files of an official package: name -> lines.
+using Membres = QMap<QString, QStringList>;
+
+// A package whose every reference imports cleanly into a new database.
+inline Membres paquetPropre()
+{
+    QStringList grille = {"296", "M", "SE", "E"};
+    QStringList points = {"", "", "", ""};
+    for (int i = 0; i < 24; ++i) {
+        grille << QString::number(1000 + i);
+        points << QString::number(100 - i);
+    }
+    return {
+        {"Ref_EpreuveOff.txt",
+         {"entête", "296\t10 KM ROUTE\t10 KM\tRe\tSMSF\tC\txxhxx'xx''\tE\t0\tN\t1\t\t10\tN\t\t10000\tR"}},
+        {"Ref_Niveau_2010.txt", {"entête", points.join('\t'), grille.join('\t')}},
+        {"Ref_TypeLicence.txt",
+         {"entête", "COMP\tCompétition\t0\tN\t", "LOIS\tLoisirs\t1\tO\tcomp", "TP365\tTitre participation 365\t2\tN\t",
+          "ENCA\tEncadrement\t3\tN\t"}},
+        {"Ref_TypeLicence_Autorisation.txt", {"entête", "0\t1\tO\tN", "0\t2\tO\tN", "2\t3\tO\tO"}},
+        {"ligue.txt",
+         {"_HF\tHors France\t_HF\t5", "ARA\tAuvergne-Rhône-Alpes\t", "MAY\tMayotte\tO-M", "P-F\tPolynésie\tO-M",
+          "W-F\tWalis et Futuna\tO-M", "IDF\tIle-de-France\t"}},
+        {"Departement.txt",
+         {"000\tHors France\t_HF\t3", "001\tAin\tARA", "976\tMayotte\tMAY", "987\tPolynésie\tP-F", "075\tParis\tIDF"}},
+        {"ParamAppQuorel.txt", {"1\tMode temps réel\tO", "2\tautre\tx"}},
+    };
+}
+
+// Writes the package into the program's folder, its members first into
+// `brouillon`, protected by that password.
+inline QString ecrirePaquet(const QString &dossierProgramme, const QString &brouillon, const Membres &membres,
+                            const QString &motDePasse = kMotDePasseReferentielDefaut)
+{
+    QStringList chemins;
+    for (auto it = membres.cbegin(); it != membres.cend(); ++it)
+        chemins << ecrireFichier(brouillon + "/" + it.key(), it.value());
+    const QString paquet = dossierProgramme + "/" + reference_import::kFichierReferentiel;
+    if (!zip::compressFiles(chemins, paquet, motDePasse))
+        qFatal("package not written");
+    return paquet;
+}
+
 struct Fixture {
     TempInstall install;
     ScriptedInteraction ui;
@@ -60,15 +116,14 @@ struct Fixture {
     QString errImport() const { return session.fichierErrImport(); }
     QString errImportRefOff() const { return session.fichierErrImportRefOff(); }
 
-    // Writes a Windows-1252 file of these lines, each ended by `fin`.
+    // A Windows-1252 file of the installation.
     QString fichier(const QString &nom, const QStringList &lignes, const QByteArray &fin = "\r\n")
     {
-        const QString chemin = install.path(nom);
-        QFile f(chemin);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        for (const QString &l : lignes)
-            f.write(textfile::toWindows1252(l) + fin);
-        return chemin;
+        return ecrireFichier(install.path(nom), lignes, fin);
+    }
+    QString paquet(const Membres &membres, const QString &motDePasse = kMotDePasseReferentielDefaut)
+    {
+        return ecrirePaquet(session.programFolder, install.path("membres"), membres, motDePasse);
     }
 
     // A log as text.

@@ -24,57 +24,6 @@ QString raison(const QString &texte)
     return QStringLiteral("     ") + texte;
 }
 
-using Membres = QMap<QString, QStringList>;
-
-QString grille()
-{
-    QStringList c = {"296", "M", "SE", "E"};
-    for (int i = 0; i < 24; ++i)
-        c << QString::number(1000 + i);
-    return c.join('\t');
-}
-
-QString points()
-{
-    QStringList c = {"", "", "", ""};
-    for (int i = 0; i < 24; ++i)
-        c << QString::number(100 - i);
-    return c.join('\t');
-}
-
-// The members of a clean official package.
-Membres paquetPropre()
-{
-    return {
-        {"Ref_EpreuveOff.txt",
-         {"entête", "296\t10 KM ROUTE\t10 KM\tRe\tSMSF\tC\txxhxx'xx''\tE\t0\tN\t1\t\t10\tN\t\t10000\tR"}},
-        {"Ref_Niveau_2010.txt", {"entête", points(), grille()}},
-        {"Ref_TypeLicence.txt",
-         {"entête", "COMP\tCompétition\t0\tN\t", "LOIS\tLoisirs\t1\tO\tcomp", "TP365\tTitre participation 365\t2\tN\t",
-          "ENCA\tEncadrement\t3\tN\t"}},
-        {"Ref_TypeLicence_Autorisation.txt", {"entête", "0\t1\tO\tN", "0\t2\tO\tN", "2\t3\tO\tO"}},
-        {"ligue.txt",
-         {"_HF\tHors France\t_HF\t5", "ARA\tAuvergne-Rhône-Alpes\t", "MAY\tMayotte\tO-M", "P-F\tPolynésie\tO-M",
-          "W-F\tWalis et Futuna\tO-M", "IDF\tIle-de-France\t"}},
-        {"Departement.txt",
-         {"000\tHors France\t_HF\t3", "001\tAin\tARA", "976\tMayotte\tMAY", "987\tPolynésie\tP-F", "075\tParis\tIDF"}},
-        {"ParamAppQuorel.txt", {"1\tMode temps réel\tO", "2\tautre\tx"}},
-    };
-}
-
-// Writes the package into the program's folder with that password.
-QString ecrirePaquet(Fixture &f, const Membres &membres, const QString &motDePasse = kMotDePasseReferentielDefaut)
-{
-    QDir().mkpath(f.install.path("membres"));
-    QStringList chemins;
-    for (auto it = membres.cbegin(); it != membres.cend(); ++it)
-        chemins << f.fichier("membres/" + it.key(), it.value());
-    const QString paquet = f.session.programFolder + "/" + kFichierReferentiel;
-    if (!zip::compressFiles(chemins, paquet, motDePasse))
-        qFatal("package not written");
-    return paquet;
-}
-
 void competition(Fixture &f, int numero, const QString &dept, const QVariant &masque = QVariant())
 {
     f.db().exec("INSERT INTO tCompetition (nocompetition, nomcompetition, nodept, typelicenceaut) VALUES (?, ?, ?, ?)",
@@ -322,7 +271,7 @@ void TestOfficialPackage::departmentsOfAnEmptyTable()
 void TestOfficialPackage::packageUpdateOfACleanPackage()
 {
     Fixture f;
-    ecrirePaquet(f, paquetPropre());
+    f.paquet(paquetPropre());
     QVERIFY(!f.settings.IsModeTempsReel());
     QCOMPARE(DemandeMajReferentielsOfficiels(f.context()), -1);
     QCOMPARE(f.ui.messages.first().text,
@@ -346,7 +295,7 @@ void TestOfficialPackage::packageUpdateSummarisesTheFailures()
     Membres m = paquetPropre();
     m["Ref_TypeLicence.txt"] << "X\tx\t999";
     m["ParamAppQuorel.txt"] = QStringList{"un\tdeux\ttrois"};
-    ecrirePaquet(f, m);
+    f.paquet(m);
     f.ui.answer(Answer::Yes); // the update
     f.ui.answer(Answer::Yes); // keep the valid licence types
     QCOMPARE(DemandeMajReferentielsOfficiels(f.context()), -2);
@@ -368,7 +317,7 @@ void TestOfficialPackage::packageWithAMissingMemberImportsNothing()
     Fixture f;
     Membres m = paquetPropre();
     m.remove("Ref_Niveau_2010.txt");
-    ecrirePaquet(f, m);
+    f.paquet(m);
     QCOMPARE(DemandeMajReferentielsOfficiels(f.context()), customError(10723));
     QCOMPARE(f.ui.lastMessage(),
              QString("Le référentiel officiel est introuvable. La mise à jour est impossible.\r\n"));
@@ -376,7 +325,7 @@ void TestOfficialPackage::packageWithAMissingMemberImportsNothing()
 
     // A wrong password reads as a missing package.
     Fixture g;
-    ecrirePaquet(g, paquetPropre(), "autre!mp");
+    g.paquet(paquetPropre(), "autre!mp");
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()), customError(10723));
     g.settings.SetValeurRegistre(g.ui, "autre!mp", "MotDePasseReferentiel");
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()), -1);
@@ -401,7 +350,7 @@ void TestOfficialPackage::parameterFile()
     QFETCH(int, result);
     QFETCH(QString, setting);
     Fixture f;
-    ecrirePaquet(f, {{"ParamAppQuorel.txt", lines}});
+    f.paquet({{"ParamAppQuorel.txt", lines}});
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
     try {
         QCOMPARE(int(ImporterParamApp(f.context(), *paquet)), result);
@@ -464,7 +413,7 @@ void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
     QFile::remove(f.session.databasePath);
     test::upgrade::creerBaseInitiale(f.session.databasePath);
     f.session.database.open(f.session.databasePath);
-    ecrirePaquet(f, paquetPropre());
+    f.paquet(paquetPropre());
     f.ui.answer(Answer::No);  // female first names
     f.ui.answer(Answer::Yes); // team-ranking criteria of 3.11
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
@@ -498,7 +447,7 @@ void TestOfficialPackage::upgradeWithoutThePackage()
     f.session.database.open(f.session.databasePath);
     Membres m = paquetPropre();
     m.remove(missing);
-    ecrirePaquet(f, m, password);
+    f.paquet(m, password);
     f.ui.answer(Answer::No);
     f.ui.answer(Answer::Yes);
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
@@ -519,7 +468,7 @@ void TestOfficialPackage::upgradeAnsweredNo()
     f.session.database.open(f.session.databasePath);
     Membres m = paquetPropre();
     m["Ref_EpreuveOff.txt"] << "ABC";
-    ecrirePaquet(f, m);
+    f.paquet(m);
     f.ui.answer(Answer::No);  // female first names
     f.ui.answer(Answer::Yes); // 3.11
     f.ui.answer(Answer::No);  // keep the valid events? No
