@@ -1,6 +1,6 @@
 #include "core/HelpersTexte.h"
 
-namespace qp::mCommun
+namespace qp
 {
 
 CompletionCombo RechercheAutoCombo(const QString &typed, const QStringList &items, bool editable)
@@ -24,11 +24,6 @@ CompletionCombo RechercheAutoCombo(const QString &typed, const QStringList &item
     return result;
 }
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 bool IsToucheAutoCompletion(int qtKey, const QString &text)
 {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
@@ -37,4 +32,4 @@ bool IsToucheAutoCompletion(int qtKey, const QString &text)
     return text.size() == 1 && text.at(0).isLetterOrNumber();
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp

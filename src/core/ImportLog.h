@@ -19,7 +19,7 @@ namespace qp
 class ImportLog
 {
 public:
-    using Mode = textfile::TextWriter::Mode;
+    using Mode = TextWriter::Mode;
 
     // Opens (creates) the log; throws Error when it cannot be written.
     ImportLog(const QString &path, Mode mode);
@@ -42,7 +42,7 @@ public:
     void close() { m_writer.close(); }
 
 private:
-    textfile::TextWriter m_writer;
+    TextWriter m_writer;
     QString m_text;
 };
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace qp::textfile
+namespace qp
 {
 
 namespace
@@ -30,7 +30,7 @@ char toByte(char16_t u)
 
 Error fileError(qint32 number, const QString &path, const QString &reason)
 {
-    const QString text = number == kFileNotFound
+    const QString text = number == kFileNotFoundNumber
                              ? QStringLiteral("Fichier introuvable : %1").arg(path)
                              : QStringLiteral("Erreur d'accès au fichier %1 (%2)").arg(path, reason);
     return Error(number, text, QStringLiteral("Quorel Pedral"));
@@ -110,9 +110,9 @@ QList<QStringView> splitFields(QStringView line)
 LineReader::LineReader(const QString &path) : m_file(path)
 {
     if (!QFileInfo(path).isFile())
-        throw fileError(kFileNotFound, path, {});
+        throw fileError(kFileNotFoundNumber, path, {});
     if (!m_file.open(QIODevice::ReadOnly))
-        throw fileError(kFileAccess, path, m_file.errorString());
+        throw fileError(kFileAccessNumber, path, m_file.errorString());
     m_size = m_file.size();
 }
 
@@ -127,7 +127,7 @@ bool LineReader::fill()
     const qint64 n = m_file.read(m_buffer.data() + before, kChunk);
     if (n < 0) {
         m_buffer.resize(before);
-        throw fileError(kFileAccess, m_file.fileName(), m_file.errorString());
+        throw fileError(kFileAccessNumber, m_file.fileName(), m_file.errorString());
     }
     m_buffer.resize(before + n);
     if (n == 0)
@@ -193,9 +193,9 @@ qint64 countLines(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile())
-        throw fileError(kFileNotFound, path, {});
+        throw fileError(kFileNotFoundNumber, path, {});
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(kFileAccess, path, file.errorString());
+        throw fileError(kFileAccessNumber, path, file.errorString());
     QByteArray buffer(kChunk, Qt::Uninitialized);
     qint64 lines = 0;
     char last = '\n';
@@ -203,7 +203,7 @@ qint64 countLines(const QString &path)
     for (;;) {
         const qint64 n = file.read(buffer.data(), kChunk);
         if (n < 0)
-            throw fileError(kFileAccess, path, file.errorString());
+            throw fileError(kFileAccessNumber, path, file.errorString());
         if (n == 0)
             break;
         for (qint64 i = 0; i < n; ++i) {
@@ -231,14 +231,14 @@ TextWriter::TextWriter(const QString &path, Mode mode) : m_file(path)
     const QIODevice::OpenMode how =
         QIODevice::WriteOnly | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
     if (!m_file.open(how))
-        throw fileError(kFileAccess, path, m_file.errorString());
+        throw fileError(kFileAccessNumber, path, m_file.errorString());
 }
 
 void TextWriter::write(QStringView text)
 {
     const QByteArray bytes = toWindows1252(text);
     if (m_file.write(bytes) != bytes.size())
-        throw fileError(kFileAccess, m_file.fileName(), m_file.errorString());
+        throw fileError(kFileAccessNumber, m_file.fileName(), m_file.errorString());
 }
 
 void TextWriter::writeLine(QStringView text)
@@ -269,9 +269,9 @@ void TextWriter::close()
     if (!m_file.flush()) {
         const QString reason = m_file.errorString();
         m_file.close();
-        throw fileError(kFileAccess, m_file.fileName(), reason);
+        throw fileError(kFileAccessNumber, m_file.fileName(), reason);
     }
     m_file.close();
 }
 
-} // namespace qp::textfile
+} // namespace qp

@@ -13,13 +13,12 @@
 #include <QStringList>
 #include <QStringView>
 
-namespace qp::textfile
+namespace qp
 {
 
 // Error numbers of file failures, as the old runtime numbered them.
-inline constexpr qint32 kFileNotFound = 53; // "Fichier introuvable"
-inline constexpr qint32 kFileAccess = 75;   // "Erreur d'accès au chemin/fichier"
-inline constexpr qint32 kReadPastEnd = 62;  // "Lecture après la fin du fichier"
+inline constexpr qint32 kFileNotFoundNumber = 53; // "Fichier introuvable"
+inline constexpr qint32 kFileAccessNumber = 75;   // "Erreur d'accès au chemin/fichier"
 
 // Windows-1252 bytes as text. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep their own code point, so nothing is lost.
@@ -101,4 +100,4 @@ private:
     QFile m_file;
 };
 
-} // namespace qp::textfile
+} // namespace qp

@@ -22,7 +22,7 @@ namespace
 
 QByteArray encodePassword(const QString &password)
 {
-    return textfile::toWindows1252(password);
+    return toWindows1252(password);
 }
 
 QString libzipError(int code)

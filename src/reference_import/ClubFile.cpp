@@ -68,7 +68,7 @@ void ClubFormat::beginPass(Database &db)
 
 std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
 {
-    const QList<QStringView> champs = textfile::splitFields(line);
+    const QList<QStringView> champs = splitFields(line);
     LigneClub ligne;
     const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsClub));
     for (int i = 0; i < fin; ++i) {
@@ -176,7 +176,7 @@ ImportOutcome ImporterClubs(Database &db, Interaction &ui, const QString &path, 
         runImport(db, ui, format, path,
                   {.title = QStringLiteral("Importation des clubs"), .partialText = partialText, .logPath = logPath});
     if (outcome.result != ImportResult::NothingImported)
-        mCommun::MajLibelleClubMaitre(db, ui);
+        reference::MajLibelleClubMaitre(db, ui);
     return outcome;
 }
 

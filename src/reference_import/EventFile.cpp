@@ -79,7 +79,7 @@ void EpreuveFormat::beginPass(Database &db)
 
 std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) const
 {
-    const QList<QStringView> champs = textfile::splitFields(line);
+    const QList<QStringView> champs = splitFields(line);
     LigneEpreuve ligne;
     const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsEpreuve));
     for (int i = 0; i < fin; ++i) {
@@ -110,9 +110,9 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) 
             if (vide)
                 return refus(QStringLiteral("catégories autorisées absentes!"));
             const QString liste = v.trimmed().toString().toUpper();
-            if (!mCommun::IsListeCategorieValide(liste))
+            if (!reference::IsListeCategorieValide(liste))
                 return refus(QStringLiteral("Les catégories autorisées sont incorrectes!"));
-            valeur = mCommun::GetMasqueCategorie(codesUniques(liste));
+            valeur = reference::GetMasqueCategorie(codesUniques(liste));
             break;
         }
         case 6: {

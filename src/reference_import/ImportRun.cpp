@@ -59,7 +59,7 @@ struct PassCounts {
 // stores every accepted line.
 PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, ImportLog *log)
 {
-    textfile::LineReader reader(path);
+    LineReader reader(path);
     QString line;
     for (int i = 0; i < format.headerLines(); ++i)
         reader.readLine(line);
@@ -68,7 +68,7 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
     PassCounts counts;
     bool storing = true;
     while (reader.readLine(line)) {
-        const QString text = format.hexadecimalLines() ? textfile::referenceLine(line) : line;
+        const QString text = format.hexadecimalLines() ? referenceLine(line) : line;
         const LineCheck check = format.importLine(reader.lineNumber(), text, storing);
         if (check.accepted()) {
             ++counts.valid;
@@ -132,7 +132,7 @@ namespace
 ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                          const ImportOptions &options)
 {
-    const qint64 lines = textfile::countLines(path);
+    const qint64 lines = countLines(path);
     ImportLog log(options.logPath, ImportLog::Mode::Replace);
     if (lines - format.headerLines() < format.minimumDataLines()) {
         log.close();

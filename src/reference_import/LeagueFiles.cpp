@@ -124,7 +124,7 @@ ReferentielLigneResult Run::run(const QString &path)
     ReferentielLigneResult resultat;
     QStringList lignes;
     {
-        textfile::LineReader reader(path);
+        LineReader reader(path);
         QString ligne;
         while (reader.readLine(ligne))
             lignes << ligne;

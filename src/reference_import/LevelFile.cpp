@@ -59,7 +59,7 @@ void NiveauFormat::beginPass(Database &db)
 
 std::variant<LignePoints, LineCheck> NiveauFormat::parsePoints(const QString &line) const
 {
-    const QList<QStringView> champs = textfile::splitFields(line);
+    const QList<QStringView> champs = splitFields(line);
     LignePoints points;
     for (qsizetype i = 4; i < std::min<qsizetype>(champs.size(), kChampsNiveau); ++i) {
         const QString code = codesNiveau()[i - 4];
@@ -72,7 +72,7 @@ std::variant<LignePoints, LineCheck> NiveauFormat::parsePoints(const QString &li
 
 std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &line) const
 {
-    const QList<QStringView> champs = textfile::splitFields(line);
+    const QList<QStringView> champs = splitFields(line);
     LigneNiveau ligne;
     // The key fields are checked even when the line stops before them.
     for (int i = 0; i < kChampsNiveau; ++i) {

@@ -86,7 +86,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
 {
     if (!line.contains(QLatin1Char('\t')))
         return refus(QStringLiteral("Ligne sans tabulation : ses champs ne peuvent pas être lus!"));
-    const QList<QStringView> colonnes = textfile::splitFields(line);
+    const QList<QStringView> colonnes = splitFields(line);
     LigneLicencie ligne;
     auto donner = [&](int colonne, const QVariant &valeur) {
         const int pos = kPosition[colonne];
@@ -104,7 +104,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
     if (isBlank(licence))
         return refus(QStringLiteral("No de licence absent!"));
     if (licence.size() > kLongueurLicence || licence.contains(u'\'') || licence.contains(u'"'))
-        return LineCheck::reject(kIndent + mError::GetLibErreur(customError(626)));
+        return LineCheck::reject(kIndent + GetLibErreur(customError(626)));
     donner(0, licence.toString());
 
     bool dateMutation = false;
@@ -292,12 +292,12 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
     QString fichier = path;
     std::unique_ptr<QTemporaryDir> copie;
     if (path.toLower().endsWith(QLatin1String(".zip"))) {
-        mMain::AfficheMessageStatut(ui, QStringLiteral("Extraction du zip en cours ."), false);
+        AfficheMessageStatut(ui, QStringLiteral("Extraction du zip en cours ."), false);
         copie = std::make_unique<QTemporaryDir>();
         fichier = copie->isValid() ? ExtraireFichierLicencies(path, copie->path()) : QString();
-        mMain::AfficheMessageStatut(ui, QString(), false);
+        AfficheMessageStatut(ui, QString(), false);
         if (fichier.isEmpty())
-            throw Error(textfile::kFileNotFound,
+            throw Error(kFileNotFoundNumber,
                         QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(path),
                         QStringLiteral("ImporterLicencies"));
     }

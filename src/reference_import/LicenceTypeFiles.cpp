@@ -27,7 +27,7 @@ QString cleIncorrecte(const char *champ)
 // The columns of a line; the missing ones read as empty.
 QList<QStringView> colonnes(const QString &line, qsizetype nombre)
 {
-    QList<QStringView> c = textfile::splitFields(line);
+    QList<QStringView> c = splitFields(line);
     while (c.size() < nombre)
         c.append(QStringView());
     return c;

@@ -62,7 +62,7 @@ bool UpdateBDDWithNewTypeLicence(Database &db, Interaction &ui)
     try {
         RemplacerTypesLicenceObsoletes(db);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e, {}, true, true, QStringLiteral("UpdateBDDWithNewTypeLicence"));
+        TraiteErreur(ui, e, {}, true, true, QStringLiteral("UpdateBDDWithNewTypeLicence"));
         ui.setPointer(Pointer::Default);
         return false;
     }

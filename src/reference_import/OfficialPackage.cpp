@@ -159,7 +159,7 @@ qint32 OfficialPackage::ImporterFichierReferentiel(int kind, const QString &path
         return resultCode(outcome.result);
     } catch (const Error &e) {
         message = e.description();
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
         return e.number();
     }
 }
@@ -186,7 +186,7 @@ MiseAJourReferentiels UpdateReferentielsOfficiels(OfficialPackage &package, cons
             if (outcome.result != ImportResult::AllImported)
                 resultat.summary += bloc(kind, outcome.logText);
         } catch (const Error &e) {
-            mError::TraiteErreur(package.ui(), e);
+            TraiteErreur(package.ui(), e);
             resultat.summary += bloc(kind, e.description());
         }
     }

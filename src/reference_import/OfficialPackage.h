@@ -44,7 +44,7 @@ QString titreBloc(int kind);
 // levels, licence types, their authorisations, leagues, departments.
 const QList<int> &GetListeReferentielsOfficiels();
 
-class OfficialPackage final : public ReferencePackage
+class OfficialPackage final : public upgrade::ReferencePackage
 {
 public:
     // `packagePath`: the zip; `refOffLog`: the log of every member import.

@@ -31,7 +31,7 @@ void DeoFormat::beginPass(Database &db)
 
 std::variant<LigneDeo, LineCheck> DeoFormat::parse(const QString &line) const
 {
-    const QList<QStringView> champs = textfile::splitFields(line);
+    const QList<QStringView> champs = splitFields(line);
     LigneDeo ligne;
     ligne.noLicence = champs[0].trimmed().toString();
     if (ligne.noLicence.isEmpty())
@@ -73,7 +73,7 @@ void NationaliteFormat::beginPass(Database &db)
 
 std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const QString &line) const
 {
-    const QList<QStringView> champs = textfile::splitFields(line);
+    const QList<QStringView> champs = splitFields(line);
     LigneNationalite ligne;
     ligne.code = properCase(champs[0].trimmed().toString());
     if (ligne.code.isEmpty())

@@ -53,7 +53,7 @@ void RecordFormat::beginPass(Database &db)
 std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
                                                          const QHash<QString, QString> &masques) const
 {
-    const QList<QStringView> champs = textfile::splitFields(line);
+    const QList<QStringView> champs = splitFields(line);
     LigneRecord ligne;
     QString chrono;
     for (int i = 0; i < kChampsRecord; ++i) {
@@ -127,7 +127,7 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
             if (!masque.isEmpty() && chrono == u"M" && masque.endsWith(u'x'))
                 masque.chop(1);
             QString brut = QString::number(std::llabs(static_cast<qint64>(*perf)));
-            const QString texte = mFonction::FormaterPerformance(masque, brut);
+            const QString texte = FormaterPerformance(masque, brut);
             if (texte.isEmpty())
                 return refus(QStringLiteral("performance numérique incorrecte"));
             const int taille = schema::fieldSize(QStringLiteral("tRecord"), QStringLiteral("performance"));

@@ -57,7 +57,7 @@ void annoncer(Interaction &ui, ImportResult result, const QString &texteSucces)
 
 void pret(Interaction &ui)
 {
-    mMain::AfficheMessageStatut(ui, QString(), false);
+    AfficheMessageStatut(ui, QString(), false);
 }
 
 // The front-ends of the package members report a missing package in a
@@ -65,9 +65,9 @@ void pret(Interaction &ui)
 void signaler(Interaction &ui, const Error &e, const QString &procedure)
 {
     if (e.number() == customError(10723))
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
     else
-        mError::TraiteErreur(ui, e, {}, true, true, procedure);
+        TraiteErreur(ui, e, {}, true, true, procedure);
 }
 
 QString extraireOuEchouer(OfficialPackage &package, TypeReferentiel kind, const QString &procedure)
@@ -180,7 +180,7 @@ void importerReference(ReferenceContext ctx, TypeImportation kind, bool option)
         try {
             MajTypeLicenceAutCompetitions(ctx.session.database);
         } catch (const Error &e) {
-            mError::TraiteErreur(ctx.ui, e);
+            TraiteErreur(ctx.ui, e);
         }
         break;
     case TypeImportation::AutorisationsTypeLicence:
@@ -198,14 +198,14 @@ void DemandeImportLicencies(ReferenceContext ctx, const QString &path, bool mise
                           QStringLiteral(".") + kContinuer;
     if (!confirmer(ui, texte, QStringLiteral("Importation des Licenciés")))
         return;
-    mMain::AfficheMessageStatut(ui, QStringLiteral("Importation des licenciés en cours."), true);
+    AfficheMessageStatut(ui, QStringLiteral("Importation des licenciés en cours."), true);
     LicencieImport import;
     try {
         import = ImporterLicencies(ctx.session.database, ui, path, miseAJour, partialImportText(path, journal(ctx)),
                                    journal(ctx));
     } catch (const Error &e) {
         pret(ui);
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return;
     }
     pret(ui);
@@ -223,14 +223,14 @@ void DemandeImportClubs(ReferenceContext ctx, const QString &path)
                           QStringLiteral(".") + kContinuer;
     if (!confirmer(ui, texte, QStringLiteral("Importation des clubs")))
         return;
-    mMain::AfficheMessageStatut(ui, QStringLiteral("Importation des clubs en cours."), true);
+    AfficheMessageStatut(ui, QStringLiteral("Importation des clubs en cours."), true);
     const QDateTime date = QFileInfo(path).lastModified();
     ImportOutcome outcome;
     try {
         outcome = ImporterClubs(ctx.session.database, ui, path, partialImportText(path, journal(ctx)), journal(ctx));
     } catch (const Error &e) {
         pret(ui);
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return;
     }
     pret(ui);
@@ -264,14 +264,14 @@ void DemandeImportRecords(ReferenceContext ctx, const QString &path, bool ajout)
     Interaction &ui = ctx.ui;
     if (!confirmer(ui, QStringLiteral("Ce traitement opère l'importation des records.") + kContinuer))
         return;
-    mMain::AfficheMessageStatut(ui, QStringLiteral("Importation des records en cours."), true);
+    AfficheMessageStatut(ui, QStringLiteral("Importation des records en cours."), true);
     ImportOutcome outcome;
     try {
         outcome =
             ImporterRecords(ctx.session.database, ui, path, partialImportText(path, journal(ctx)), journal(ctx), ajout);
     } catch (const Error &e) {
         pret(ui);
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return;
     }
     pret(ui);
@@ -287,11 +287,11 @@ void importerSimple(ReferenceContext ctx, const QString &confirmation, const QSt
     Interaction &ui = ctx.ui;
     if (!confirmer(ui, confirmation + kContinuer))
         return;
-    mMain::AfficheMessageStatut(ui, statut, true);
+    AfficheMessageStatut(ui, statut, true);
     try {
         annoncer(ui, importer().result, succes);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
     }
     pret(ui);
 }
@@ -346,13 +346,13 @@ ImportResult ImporterParamApp(ReferenceContext ctx, OfficialPackage &package)
         }
     } nettoyage{chemin};
 
-    textfile::LineReader lecteur(chemin);
+    LineReader lecteur(chemin);
     QString ligne;
     std::optional<QString> modeTempsReel;
     bool vide = true;
     while (lecteur.readLine(ligne)) {
         vide = false;
-        const QList<QStringView> champs = textfile::splitFields(ligne);
+        const QList<QStringView> champs = splitFields(ligne);
         const std::optional<double> numero = toNumber(champs[0].toString());
         if (!numero || (*numero == 1 && champs.size() < 3))
             throw Error(rt::kTypeMismatch,
@@ -381,7 +381,7 @@ qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
     if (!confirmer(ui, QStringLiteral("Vous allez mettre à jour vos référentiels officiels.") + kContinuer))
         return resultCode(ImportResult::NothingImported);
     ui.setPointer(Pointer::Busy);
-    mMain::AfficheMessageStatut(ui, QStringLiteral("Mise à jour des référentiels officiels."), false);
+    AfficheMessageStatut(ui, QStringLiteral("Mise à jour des référentiels officiels."), false);
     const auto package = paquetOfficiel(ctx.session, ctx.settings, ctx.ui);
     qint32 resultat = -1;
     try {
@@ -393,7 +393,7 @@ qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
             log.close();
         }
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         pret(ui);
         return e.number();
     }
@@ -403,7 +403,7 @@ qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
     try {
         parametres = resultCode(ImporterParamApp(ctx, *package));
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         parametres = e.number();
         echec = e.description();
     }
@@ -417,7 +417,7 @@ qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
                 log.writeLine(echec);
             log.close();
         } catch (const Error &e) {
-            mError::TraiteErreur(ui, e);
+            TraiteErreur(ui, e);
         }
     }
     if (resultat == -1)

@@ -11,12 +11,27 @@
 
 namespace qp
 {
+class cImpression;
+} // namespace qp
+
+namespace qp::maintenance
+{
+class WorkingDatabase;
+} // namespace qp::maintenance
+
+namespace qp::reference
+{
+class CategoryWindow;
+} // namespace qp::reference
+
+namespace qp::shell
+{
 
 class MainWindow;
 class QtInteraction;
-class WorkingDatabase;
-class cImpression;
-class CategoryWindow;
+using maintenance::DatabaseStructure;
+using maintenance::WorkingDatabase;
+using reference::CategoryWindow;
 
 struct ApplicationOptions {
     QString programFolder;
@@ -82,4 +97,4 @@ private:
     QPointer<CategoryWindow> m_categories; // owned by the main window, deleted on close
 };
 
-} // namespace qp
+} // namespace qp::shell

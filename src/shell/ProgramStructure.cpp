@@ -6,12 +6,12 @@
 #include "database/upgrade/VersionCheck.h"
 #include "reference_import/ReferenceCommands.h"
 
-namespace qp
+namespace qp::shell
 {
 
 void ProgramStructure::createDatabase(const QString &path)
 {
-    qp::createDatabase(path);
+    schema::createDatabase(path);
 }
 
 QString ProgramStructure::versionStructure(Database &db)
@@ -23,9 +23,9 @@ qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
     // Its extracted copies go with it at the end of the check.
     const auto package = reference_import::paquetOfficiel(session, m_settings, ui);
-    UpgradeServices services;
+    upgrade::UpgradeServices services;
     services.package = package.get();
-    return mSpecifique::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    return upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -4,7 +4,7 @@
 #include <QTest>
 
 using namespace qp;
-using namespace qp::textfile;
+using namespace qp;
 
 namespace
 {
@@ -63,7 +63,8 @@ void TestTextFile::lines_data()
     QTest::newRow("empty line") << QByteArray("\r\n") << QStringList{""};
     QTest::newRow("CR then CR LF") << QByteArray("\r\r\n") << QStringList{"", ""};
     QTest::newRow("LF then CR") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
-    QTest::newRow("code page") << QByteArray("\xE9t\xE9 \x80\x9C\x81") << QStringList{QString::fromUtf8("été €œ\u0081")};
+    QTest::newRow("code page") << QByteArray("\xE9t\xE9 \x80\x9C\x81")
+                               << QStringList{QString::fromUtf8("été €œ\u0081")};
     QTest::newRow("no byte-order mark") << QByteArray("\xEF\xBB\xBFx") << QStringList{QString::fromUtf8("ï»¿x")};
     QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QStringList{QString("a") + QChar(0) + "b"};
 }
@@ -109,7 +110,7 @@ void TestTextFile::missingFile()
         LineReader reader(dir.filePath("absent.txt"));
         QFAIL("no error");
     } catch (const Error &e) {
-        QCOMPARE(e.number(), kFileNotFound);
+        QCOMPARE(e.number(), kFileNotFoundNumber);
     }
     QVERIFY_THROWS_EXCEPTION(Error, countLines(dir.filePath("absent.txt")));
 }

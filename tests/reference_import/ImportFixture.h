@@ -28,7 +28,7 @@ inline QString modeleBase()
     static QTemporaryDir dossier;
     static const QString chemin = [] {
         const QString p = dossier.path() + QStringLiteral("/modele.db");
-        createDatabase(p);
+        schema::createDatabase(p);
         return p;
     }();
     return chemin;
@@ -37,7 +37,7 @@ inline QString modeleBase()
 // The hexadecimal line form of a text line (its Windows-1252 bytes).
 inline QString hexa(const QString &ligne)
 {
-    return QString::fromLatin1(textfile::toWindows1252(ligne).toHex().toUpper());
+    return QString::fromLatin1(toWindows1252(ligne).toHex().toUpper());
 }
 
 // Writes a Windows-1252 file of these lines, each ended by `fin`.
@@ -47,7 +47,7 @@ inline QString ecrireFichier(const QString &chemin, const QStringList &lignes, c
     QFile f(chemin);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (const QString &l : lignes)
-        f.write(textfile::toWindows1252(l) + fin);
+        f.write(toWindows1252(l) + fin);
     return chemin;
 }
 
@@ -132,7 +132,7 @@ struct Fixture {
         QFile f(chemin);
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return textfile::fromWindows1252(f.readAll());
+        return fromWindows1252(f.readAll());
     }
 
     qint64 compter(const QString &sql, const QVariantList &valeurs = {})

@@ -321,7 +321,7 @@ void TestLicenceFile::hexadecimalAndPlainLinesMix()
 void TestLicenceFile::emptyFile()
 {
     Fixture f;
-    textfile::TextWriter(f.errImport(), textfile::TextWriter::Mode::Replace).writeLine(u"ancien");
+    TextWriter(f.errImport(), TextWriter::Mode::Replace).writeLine(u"ancien");
     f.db().exec("INSERT INTO tLicencie (nolicence, nom) VALUES ('999', 'ANCIEN')");
     const QString chemin = f.fichier("vide.txt", {});
     const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, false, {}, f.errImport());
@@ -382,13 +382,19 @@ void TestLicenceFile::zipGivesItsMembersDate()
     const QString archive = f.install.path("Licences.ZIP");
     QVERIFY(zip::compressFile(membre, archive, QString()));
     QFile::remove(membre);
-    const QStringList avant = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // A temporary folder of this test alone, to see the copy go.
+    const QString temporaire = f.install.path("tmp");
+    QDir().mkpath(temporaire);
+    const QByteArray ancien = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaire));
+    QCOMPARE(QDir::tempPath(), temporaire);
 
     DemandeImportLicencies(f.context(), archive, true);
+    qputenv("TMPDIR", ancien);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 2);
     QCOMPARE(f.settings.GetMajLicence(), QString("24/12/2024"));
     // The extracted copy went with its private folder; the zip stays.
-    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), avant);
+    QCOMPARE(QDir(temporaire).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(QFileInfo::exists(archive));
 }
 

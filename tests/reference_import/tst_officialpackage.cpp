@@ -417,9 +417,9 @@ void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
     f.ui.answer(Answer::No);  // female first names
     f.ui.answer(Answer::Yes); // team-ranking criteria of 3.11
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
-    UpgradeServices services;
+    qp::upgrade::UpgradeServices services;
     services.package = paquet.get();
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(f.db(), f.ui, services, false), -1);
+    QCOMPARE(qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false), -1);
     QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.33"));
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 1);
@@ -451,9 +451,9 @@ void TestOfficialPackage::upgradeWithoutThePackage()
     f.ui.answer(Answer::No);
     f.ui.answer(Answer::Yes);
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
-    UpgradeServices services;
+    qp::upgrade::UpgradeServices services;
     services.package = paquet.get();
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(f.db(), f.ui, services, false), customError(10723));
+    QCOMPARE(qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false), customError(10723));
     // Rolled back: the steps that the imports belong to left nothing.
     QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
     QVERIFY(!f.db().tableExists("tNiveau2010"));
@@ -473,9 +473,9 @@ void TestOfficialPackage::upgradeAnsweredNo()
     f.ui.answer(Answer::Yes); // 3.11
     f.ui.answer(Answer::No);  // keep the valid events? No
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
-    UpgradeServices services;
+    qp::upgrade::UpgradeServices services;
     services.package = paquet.get();
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(f.db(), f.ui, services, false), customError(894));
+    QCOMPARE(qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false), customError(894));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
     QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
 }

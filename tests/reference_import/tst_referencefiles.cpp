@@ -383,7 +383,7 @@ void TestReferenceFiles::recordRules_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<Valeurs>("values"); // positions of LigneRecord
     QString brut = "754";
-    const QString texte = mFonction::FormaterPerformance("xxxkmxxxm", brut);
+    const QString texte = FormaterPerformance("xxxkmxxxm", brut);
     QTest::newRow("valid") << record({{7, "-754"}}) << QString()
                            << Valeurs{{0, "296"}, {2, "M"},         {4, ""},           {6, texte},
                                       {7, -754},  {10, "AC PARIS"}, {11, "2019-06-12"}};
@@ -415,7 +415,7 @@ void TestReferenceFiles::recordRules()
     // A manual record has one digit fewer than its event's mask.
     QString brut = "1234";
     const auto manuel = RecordFormat(false).parse(record({{1, "110"}, {6, "M"}, {7, "1234"}}), masques);
-    QCOMPARE(std::get<LigneRecord>(manuel).valeurs[6].toString(), mFonction::FormaterPerformance("xx.x", brut));
+    QCOMPARE(std::get<LigneRecord>(manuel).valeurs[6].toString(), FormaterPerformance("xx.x", brut));
 }
 
 void TestReferenceFiles::recordsAddAndReplace()

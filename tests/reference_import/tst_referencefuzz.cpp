@@ -27,13 +27,13 @@ namespace
 {
 
 struct Genre {
-    QStringList tables;    // what the import may change
-    QStringList valides;   // lines that pass
-    QString invalide;      // a line that is always refused
-    int entete = 0;        // header lines
-    bool hexa = false;     // lines may come in the hexadecimal form
-    bool zip = false;      // the file comes zipped as LICENCE.txt
-    bool lignes = false;   // leagues and departments: their own log
+    QStringList tables;  // what the import may change
+    QStringList valides; // lines that pass
+    QString invalide;    // a line that is always refused
+    int entete = 0;      // header lines
+    bool hexa = false;   // lines may come in the hexadecimal form
+    bool zip = false;    // the file comes zipped as LICENCE.txt
+    bool lignes = false; // leagues and departments: their own log
     std::function<ImportOutcome(Fixture &, const QString &)> importer;
 };
 
@@ -59,30 +59,29 @@ QMap<QString, Genre> genres()
     g["licensees update"].importer = [](Fixture &f, const QString &p) {
         return ImporterLicencies(f.db(), f.ui, p, true, {}, f.errImport()).outcome;
     };
-    g["clubs"] = {{"tClub", "tClubInfo"},
-                  {"075012\tAS\tClub\t\tARA\tC", "075013\tAS\tAutre\t\tARA\tE\t075012\tO\t20200101\tN", "001000\tX\tY\tZ\tARA"},
-                  "12345\tX",
-                  0,
-                  true,
-                  false,
-                  false,
-                  [](Fixture &f, const QString &p) { return ImporterClubs(f.db(), f.ui, p, {}, f.errImport()); }};
-    g["deo"] = {{"tDEO"},
-                {"123\t\t\t\t\t\t\t\t\tJA\tJuge", "456"},
-                "12345678901",
-                0,
-                false,
-                false,
-                false,
-                [](Fixture &f, const QString &p) { return ImporterDEO(f.db(), f.ui, p, f.errImport()); }};
-    g["nationalities"] = {{"tNationalite"},
-                          {"FRA\tFrance", "ESP\tEspagne"},
-                          "FRAN",
-                          0,
-                          false,
-                          false,
-                          false,
-                          [](Fixture &f, const QString &p) { return ImporterNationalites(f.db(), f.ui, p, f.errImport()); }};
+    g["clubs"] = {
+        {"tClub", "tClubInfo"},
+        {"075012\tAS\tClub\t\tARA\tC", "075013\tAS\tAutre\t\tARA\tE\t075012\tO\t20200101\tN", "001000\tX\tY\tZ\tARA"},
+        "12345\tX",
+        0,
+        true,
+        false,
+        false,
+        [](Fixture &f, const QString &p) { return ImporterClubs(f.db(), f.ui, p, {}, f.errImport()); }};
+    g["deo"] = {
+        {"tDEO"},      {"123\t\t\t\t\t\t\t\t\tJA\tJuge", "456"},
+        "12345678901", 0,
+        false,         false,
+        false,         [](Fixture &f, const QString &p) { return ImporterDEO(f.db(), f.ui, p, f.errImport()); }};
+    g["nationalities"] = {
+        {"tNationalite"},
+        {"FRA\tFrance", "ESP\tEspagne"},
+        "FRAN",
+        0,
+        false,
+        false,
+        false,
+        [](Fixture &f, const QString &p) { return ImporterNationalites(f.db(), f.ui, p, f.errImport()); }};
     QStringList grille = {"296", "M", "SE", "E"};
     QStringList points = {"", "", "", ""};
     for (int i = 0; i < 24; ++i) {
@@ -114,16 +113,15 @@ QMap<QString, Genre> genres()
                    false,
                    false,
                    [](Fixture &f, const QString &p) { return ImporterEpreuves(f.db(), f.ui, p, f.errImport()); }};
-    g["licence types"] = {{"tTypeLicence", "tAutorisationLicence"},
-                          {"COMP\tCompétition\t0\tN", "LOIS\tLoisirs\t1\tO\tCOMP", "TP\tTitre\t2", "ENCA\tEnc\t3"},
-                          "\tx\t1",
-                          1,
-                          false,
-                          false,
-                          false,
-                          [](Fixture &f, const QString &p) {
-                              return ImporterTypesLicence(f.db(), f.ui, p, {}, f.errImportRefOff());
-                          }};
+    g["licence types"] = {
+        {"tTypeLicence", "tAutorisationLicence"},
+        {"COMP\tCompétition\t0\tN", "LOIS\tLoisirs\t1\tO\tCOMP", "TP\tTitre\t2", "ENCA\tEnc\t3"},
+        "\tx\t1",
+        1,
+        false,
+        false,
+        false,
+        [](Fixture &f, const QString &p) { return ImporterTypesLicence(f.db(), f.ui, p, {}, f.errImportRefOff()); }};
     g["authorisations"] = {{"tAutorisationLicence"},
                            {"0\t1\tO\tN", "1\t2\tN\tO", "2\t3"},
                            "0\t300",
@@ -134,22 +132,24 @@ QMap<QString, Genre> genres()
                            [](Fixture &f, const QString &p) {
                                return ImporterAutorisationsTypeLicence(f.db(), f.ui, p, {}, f.errImportRefOff());
                            }};
-    g["leagues"] = {{"tLigue", "tDept", "tCompetition", "tClub", "tVersion"},
-                    {"ARA\tAuvergne\t", "MAY\tMayotte\tO-M", "P-F\tPolynésie\tO-M", "W-F\tWalis\tO-M", "_HF\tHF\t_HF"},
-                    "X",
-                    0,
-                    false,
-                    false,
-                    true,
-                    [](Fixture &f, const QString &p) { return ImporterLigues(f.db(), f.ui, p, f.errImportRefOff()).outcome; }};
-    g["departments"] = {{"tDept", "tCompetition", "tVersion"},
-                        {"000\tHF\t_HF", "001\tAin\tARA", "976\tMayotte\tMAY", "987\tP\tP-F"},
-                        "X",
-                        0,
-                        false,
-                        false,
-                        true,
-                        [](Fixture &f, const QString &p) { return ImporterDepartements(f.db(), f.ui, p, f.errImportRefOff()); }};
+    g["leagues"] = {
+        {"tLigue", "tDept", "tCompetition", "tClub", "tVersion"},
+        {"ARA\tAuvergne\t", "MAY\tMayotte\tO-M", "P-F\tPolynésie\tO-M", "W-F\tWalis\tO-M", "_HF\tHF\t_HF"},
+        "X",
+        0,
+        false,
+        false,
+        true,
+        [](Fixture &f, const QString &p) { return ImporterLigues(f.db(), f.ui, p, f.errImportRefOff()).outcome; }};
+    g["departments"] = {
+        {"tDept", "tCompetition", "tVersion"},
+        {"000\tHF\t_HF", "001\tAin\tARA", "976\tMayotte\tMAY", "987\tP\tP-F"},
+        "X",
+        0,
+        false,
+        false,
+        true,
+        [](Fixture &f, const QString &p) { return ImporterDepartements(f.db(), f.ui, p, f.errImportRefOff()); }};
     return g;
 }
 
@@ -158,7 +158,7 @@ QString aleatoire(QRandomGenerator &r, int longueur)
     QByteArray b;
     for (int i = 0; i < longueur; ++i)
         b.append(char(r.bounded(256)));
-    return textfile::fromWindows1252(b);
+    return fromWindows1252(b);
 }
 
 // One damaged or valid line.
@@ -254,7 +254,7 @@ void TestReferenceFuzz::randomFiles()
             chemin = f.install.path("licences.zip");
             QVERIFY(zip::compressFile(f.install.path("LICENCE.txt"), chemin, QString()));
         }
-        const qint64 total = textfile::countLines(g.zip ? f.install.path("LICENCE.txt") : chemin);
+        const qint64 total = countLines(g.zip ? f.install.path("LICENCE.txt") : chemin);
         const QString avant = instantane(f.db(), g.tables);
         for (int i = 0; i < 4; ++i)
             f.ui.answer(reponse);

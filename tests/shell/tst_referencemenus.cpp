@@ -1,7 +1,7 @@
 #include "core/Settings.h"
-#include "reference_import/ImportFixture.h"
 #include "database/NewDatabase.h"
 #include "database/maintenance/WorkingDatabase.h"
+#include "reference_import/ImportFixture.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -18,6 +18,9 @@
 #include <QTreeWidget>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::maintenance;
+using namespace qp::shell;
 using namespace qp::test;
 
 namespace
@@ -156,7 +159,7 @@ void TestReferenceMenus::categoryWindowClosesWhenAnotherDatabaseIsLoaded()
     QVERIFY(w && w->isVisible());
 
     const QString autre = p.install.path("autre.db");
-    qp::createDatabase(autre);
+    qp::schema::createDatabase(autre);
     p.ui.answerFile(autre);
     p.window().action(menu::base(1))->trigger();
     QCOMPARE(p.app->workingDatabase().path(), autre);
@@ -182,7 +185,8 @@ void TestReferenceMenus::updateMenuImportsTheChosenFile()
     for (const QString &item : {menu::majLicencies(0), menu::majLicencies(1), menu::maj(1), menu::majRecords(0),
                                 menu::majRecords(1), menu::maj(7), menu::maj(8), menu::maj(12)})
         QVERIFY2(p.window().action(item)->isEnabled(), qPrintable(item));
-    const QString fichier = refimport::ecrireFichier(p.install.path("import/nat.txt"), {"FRA\tFRANCE", "BEL\tBelgique"});
+    const QString fichier =
+        refimport::ecrireFichier(p.install.path("import/nat.txt"), {"FRA\tFRANCE", "BEL\tBelgique"});
     p.ui.answerFile(fichier);
     const int avant = p.ui.messages.size();
     p.window().action(menu::maj(8))->trigger();
@@ -220,9 +224,9 @@ void TestReferenceMenus::licenseeReminderYesImports()
     QString fichier;
     Program p({}, [&](Program &q) {
         Settings(q.install.settingsFile()).writeRaw("IntervalMaj", "15");
-        fichier = refimport::ecrireFichier(
-            q.install.path("LICENCE.txt"),
-            {"1\tDUPONT\tJean\t15/03/1990\tSE\tM\t075012", "2\tMARTIN\tLea\t01/02/2001\tES\tF\t075012"});
+        fichier =
+            refimport::ecrireFichier(q.install.path("LICENCE.txt"), {"1\tDUPONT\tJean\t15/03/1990\tSE\tM\t075012",
+                                                                     "2\tMARTIN\tLea\t01/02/2001\tES\tF\t075012"});
         QFile f(fichier);
         f.open(QIODevice::ReadWrite);
         f.setFileTime(QDateTime(QDate(2025, 1, 6), QTime(8, 0)), QFileDevice::FileModificationTime);
