@@ -1,6 +1,7 @@
 #include "reference_import/LicenceFile.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
@@ -25,11 +26,13 @@ const char *const kTable = "tLicencie";
 constexpr std::array<int, kChampsLicencie> kPosition = {0,  1,  2,  4,  5,  6,  3,  7,  8,  9,  10, 11, 12,
                                                         13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
 
-// Fields whose size the catalogue gives, by position.
+// The fields of the file, by position, then the two name keys of the
+// prefix lookups, which the import writes with the names.
 QStringList champs()
 {
     return schema::table(QString::fromLatin1(kTable)).fieldNames().mid(0, kChampsLicencie);
 }
+const QStringList kCles = {QStringLiteral("nomrecherche"), QStringLiteral("prenomrecherche")};
 
 // Size of the largest licensee member accepted from a zip.
 constexpr qint64 kTailleMaxLicences = qint64(1) << 30;
@@ -62,9 +65,9 @@ void LicencieFormat::beginPass(Database &db)
 {
     m_cles.clear();
     m_ecriture.reset();
-    const QStringList noms = champs();
+    const QStringList noms = champs() + kCles;
     QStringList marques;
-    for (int i = 0; i < kChampsLicencie; ++i)
+    for (qsizetype i = 0; i < noms.size(); ++i)
         marques << QStringLiteral("?");
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(QLatin1String(kTable), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
@@ -72,7 +75,7 @@ void LicencieFormat::beginPass(Database &db)
         // One statement for new and known licences: a known licence keeps
         // every field the line does not give (its flag is 0).
         QStringList maj;
-        for (int i = 1; i < kChampsLicencie; ++i)
+        for (qsizetype i = 1; i < noms.size(); ++i)
             maj << QStringLiteral("%1 = CASE WHEN ? <> 0 THEN excluded.%1 ELSE %2.%1 END")
                        .arg(noms[i], QLatin1String(kTable));
         sql += QStringLiteral(" ON CONFLICT(%1) DO UPDATE SET %2").arg(noms[0], maj.join(QStringLiteral(", ")));
@@ -263,13 +266,21 @@ LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
     }
     if (!store)
         return LineCheck::ok();
+    // Positions of the surname and the first name, whose keys follow.
+    constexpr int kNom = 1;
+    constexpr int kPrenom = 2;
     QVariantList valeurs;
-    valeurs.reserve(2 * kChampsLicencie);
+    valeurs.reserve(2 * kChampsLicencie + 4);
     for (int i = 0; i < kChampsLicencie; ++i)
         valeurs << (ligne.donnes.test(i) ? ligne.valeurs[i] : QVariant());
-    if (m_miseAJour)
+    for (int i : {kNom, kPrenom})
+        valeurs << (ligne.donnes.test(i) ? QVariant(names::fold(ligne.valeurs[i].toString())) : QVariant());
+    if (m_miseAJour) {
         for (int i = 1; i < kChampsLicencie; ++i)
             valeurs << (ligne.donnes.test(i) ? 1 : 0);
+        for (int i : {kNom, kPrenom})
+            valeurs << (ligne.donnes.test(i) ? 1 : 0);
+    }
     m_ecriture->exec(valeurs);
     return LineCheck::ok();
 }

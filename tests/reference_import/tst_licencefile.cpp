@@ -1,5 +1,6 @@
 #include "reference_import/ImportFixture.h"
 
+#include "core/Names.h"
 #include "platform/Zip.h"
 #include "reference_import/LicenceFile.h"
 
@@ -297,6 +298,7 @@ void TestLicenceFile::updateChangesOnlyTheGivenFields()
     QCOMPARE(l.value("prenom").toString(), QString("Jean"));
     QCOMPARE(l.value("categorie").toString(), QString("SE"));
     QCOMPARE(l.value("ville").toString(), QString("Lyon"));
+    QCOMPARE(l.value("nomrecherche").toString(), names::fold(u"DUPONT"));
     QCOMPARE(l.value("codemute").toInt(), 4);
     QCOMPARE(f.ligne("SELECT ville FROM tLicencie WHERE nolicence = '888'").value("ville").toString(), QString("Nice"));
     QCOMPARE(f.ligne("SELECT ville FROM tLicencie WHERE nolicence = '5'").value("ville").toString(), QString("Paris"));
@@ -313,6 +315,9 @@ void TestLicenceFile::hexadecimalAndPlainLinesMix()
     const QVariantMap l = f.ligne("SELECT nom, prenom FROM tLicencie WHERE nolicence = '1234567'");
     QCOMPARE(l.value("nom").toString(), QString("LÉGER"));
     QCOMPARE(l.value("prenom").toString(), QString("Élodie"));
+    // The names' search keys are written with them.
+    QCOMPARE(f.ligne("SELECT nomrecherche, prenomrecherche FROM tLicencie WHERE nolicence = '1234567'"),
+             (QVariantMap{{"nomrecherche", names::fold(u"LÉGER")}, {"prenomrecherche", names::fold(u"Élodie")}}));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 2);
     // The log shows the decoded line.
     QVERIFY(Fixture::lire(f.errImport()).contains(licencie({{0, "78"}, {4, "XYZ"}})));
