@@ -8,6 +8,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+// The engine's own types, for the statements that talk to it straight.
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace qp
 {
 
@@ -72,6 +76,8 @@ public:
 private:
     friend class Statement;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+    // The engine's own connection under the driver's.
+    sqlite3 *nativeHandle() const;
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;
@@ -79,22 +85,27 @@ private:
     QString m_lastEngineError;
 };
 
-// A statement prepared once and run many times with new values (the rows of
-// an import): the engine parses it once. Throws Error as Database::query.
+// A writing statement prepared once and run many times with new values (the
+// rows of an import): the engine parses it once, and the values go to it
+// straight, without the copies of a query object. Throws Error as
+// Database::query.
 class Statement
 {
 public:
     Statement(Database &db, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
     // Runs with the values bound in order; returns the number of rows changed.
     int exec(const QVariantList &values);
-    // Runs a query with the values bound; the rows are read from the result.
-    QSqlQuery &select(const QVariantList &values);
 
 private:
-    void bindAndRun(const QVariantList &values);
+    [[noreturn]] void fail(int code);
     Database &m_db;
     QString m_sql;
-    QSqlQuery m_query;
+    sqlite3 *m_connection = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
 };
 
 // RAII write transaction: rolls back unless committed.

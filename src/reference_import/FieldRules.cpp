@@ -33,6 +33,14 @@ std::optional<QDate> readDate(QStringView field)
 {
     if (isBlank(field))
         return std::nullopt;
+    // The files' usual dd/mm/yyyy, read without the general reader.
+    if (field.size() == 10 && field[2] == u'/' && field[5] == u'/' && isDigits(field.left(2), 2) &&
+        isDigits(field.mid(3, 2), 2) && isDigits(field.right(4), 4)) {
+        const QDate d(field.right(4).toInt(), field.mid(3, 2).toInt(), field.left(2).toInt());
+        if (d.isValid())
+            return d;
+        return std::nullopt;
+    }
     if (isDigits(field, 8)) {
         const QDate d(field.left(4).toInt(), field.mid(4, 2).toInt(), field.mid(6, 2).toInt());
         if (d.isValid())
@@ -48,7 +56,16 @@ std::optional<QDate> readDate(QStringView field)
 
 QString storedDate(const QDate &date)
 {
-    return date.toString(Qt::ISODate);
+    // yyyy-MM-dd, written by hand: the import writes it for every date.
+    QString out(10, u'-');
+    auto put = [&](qsizetype at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    return out;
 }
 
 std::optional<bool> readFlag(QStringView field)

@@ -105,17 +105,12 @@ QStringList Run::clesExistantes()
 
 qint64 Run::competitionsPerdues(const QStringList &absentes)
 {
-    const bool ligue = m_ref.idVersion == 1;
-    Statement compte(m_db, ligue ? QStringLiteral("SELECT COUNT(*) FROM tCompetition WHERE nodept IN "
-                                                  "(SELECT nodept FROM tDept WHERE noligue = ?)")
-                                 : QStringLiteral("SELECT COUNT(*) FROM tCompetition WHERE nodept = ?"));
+    const QString compte = m_ref.idVersion == 1 ? QStringLiteral("SELECT COUNT(*) FROM tCompetition WHERE nodept IN "
+                                                                 "(SELECT nodept FROM tDept WHERE noligue = ?)")
+                                                : QStringLiteral("SELECT COUNT(*) FROM tCompetition WHERE nodept = ?");
     qint64 total = 0;
-    for (const QString &cle : absentes) {
-        QSqlQuery &q = compte.select({cle});
-        if (q.next())
-            total += q.value(0).toLongLong();
-        q.finish();
-    }
+    for (const QString &cle : absentes)
+        total += m_db.scalar(compte, {cle}).toLongLong();
     return total;
 }
 

@@ -81,8 +81,32 @@ void LicencieFormat::beginPass(Database &db)
         sql += QStringLiteral(" ON CONFLICT(%1) DO UPDATE SET %2").arg(noms[0], maj.join(QStringLiteral(", ")));
     } else {
         db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTable)));
+        m_index.clear();
+        QSqlQuery index = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                                  "tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY name"),
+                                   {QString::fromLatin1(kTable)});
+        QStringList noms;
+        while (index.next()) {
+            // The unique ones stay: they keep the licence numbers apart.
+            if (index.value(1).toString().startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
+                continue;
+            noms << index.value(0).toString();
+            m_index << index.value(1).toString();
+        }
+        index.finish();
+        for (const QString &nom : std::as_const(noms))
+            db.exec(QStringLiteral("DROP INDEX \"%1\"")
+                        .arg(QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
     }
     m_ecriture = std::make_unique<Statement>(db, sql);
+}
+
+void LicencieFormat::endPass(Database &db)
+{
+    m_ecriture.reset();
+    for (const QString &creation : std::as_const(m_index))
+        db.exec(creation);
+    m_index.clear();
 }
 
 std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line) const
@@ -257,7 +281,7 @@ LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
     auto resultat = parse(line);
     if (auto *refuse = std::get_if<LineCheck>(&resultat))
         return *refuse;
-    const LigneLicencie &ligne = std::get<LigneLicencie>(resultat);
+    LigneLicencie &ligne = std::get<LigneLicencie>(resultat);
     if (!m_miseAJour) {
         const QString cle = keyFold(ligne.valeurs[0].toString());
         if (m_cles.contains(cle))
@@ -272,9 +296,9 @@ LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
     QVariantList valeurs;
     valeurs.reserve(2 * kChampsLicencie + 4);
     for (int i = 0; i < kChampsLicencie; ++i)
-        valeurs << (ligne.donnes.test(i) ? ligne.valeurs[i] : QVariant());
+        valeurs << std::move(ligne.valeurs[i]);
     for (int i : {kNom, kPrenom})
-        valeurs << (ligne.donnes.test(i) ? QVariant(names::fold(ligne.valeurs[i].toString())) : QVariant());
+        valeurs << (ligne.donnes.test(i) ? QVariant(names::fold(valeurs[i].toString())) : QVariant());
     if (m_miseAJour) {
         for (int i = 1; i < kChampsLicencie; ++i)
             valeurs << (ligne.donnes.test(i) ? 1 : 0);
@@ -312,6 +336,23 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
                         QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(path),
                         QStringLiteral("ImporterLicencies"));
     }
+    // A whole file of licensees is larger than the engine's page cache:
+    // this import works with a larger one, the connection's own afterwards.
+    struct Cache {
+        Database &db;
+        QVariant avant;
+        explicit Cache(Database &d) : db(d), avant(d.scalar(QStringLiteral("PRAGMA cache_size")))
+        {
+            db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        }
+        ~Cache()
+        {
+            try {
+                db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(avant.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache(db);
     LicencieFormat format(miseAJour);
     const ImportOptions options{.title = QStringLiteral("Importation des Licenciés"),
                                 .emptyTitle = {},

@@ -40,6 +40,7 @@ public:
     bool hexadecimalLines() const override { return true; }
     void beginPass(Database &db) override;
     LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    void endPass(Database &db) override;
 
     // The checks of one line, column by column up to the first refused one;
     // duplicate licence numbers of a replacement are the caller's.
@@ -50,6 +51,9 @@ private:
     std::array<int, kChampsLicencie> m_tailles{};
     QSet<QString> m_cles;
     std::unique_ptr<Statement> m_ecriture;
+    // A replacement fills the emptied table first and builds its secondary
+    // indexes afterwards, in one sort each, rather than row by row.
+    QStringList m_index;
 };
 
 // The data of a licensee import that was kept: its outcome and the date of

@@ -1,6 +1,8 @@
 #include "reference_import/ImportFixture.h"
 
 #include "core/Names.h"
+#include "database/Catalogue.h"
+#include "database/SchemaReader.h"
 #include "platform/Zip.h"
 #include "reference_import/LicenceFile.h"
 
@@ -231,6 +233,8 @@ void TestLicenceFile::replaceKeepsOnlyTheFileAndLogsRejectedLines()
     QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 2);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE nolicence IN ('1234567', '3')"), 2);
+    // The indexes set aside during the replacement are back.
+    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
 
     const QString attendu = "\r\nErreur d'importation, ligne 2\r\n     Le sexe du licencié doit être M ou F!\r\n\r\n" +
                             licencie({{0, "2"}, {5, "X"}}) +
@@ -264,6 +268,7 @@ void TestLicenceFile::rejectedLinesAndNoLeaveTheTableAsItWas()
     QCOMPARE(r.outcome.result, ImportResult::NothingImported);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 1);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE nolicence = '999'"), 1);
+    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
     // No transaction stays open behind the answer.
     QCOMPARE(f.db().transactionDepth(), 0);
 }
