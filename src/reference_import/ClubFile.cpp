@@ -28,15 +28,6 @@ LineCheck refus(const QString &texte)
     return LineCheck::reject(kIndent + texte);
 }
 
-QString insertion(const QString &table, const QStringList &colonnes)
-{
-    QStringList marques;
-    for (qsizetype i = 0; i < colonnes.size(); ++i)
-        marques << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, colonnes.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
-}
-
 // An official club's number ends with a digit.
 const QString kClubOfficiel = QStringLiteral("substr(noclub, -1) BETWEEN '0' AND '9'");
 
@@ -61,9 +52,9 @@ void ClubFormat::beginPass(Database &db)
     m_info.reset();
     db.exec(QStringLiteral("DELETE FROM tClub WHERE ") + kClubOfficiel);
     db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE ") + kClubOfficiel);
-    m_club = std::make_unique<Statement>(db, insertion(QStringLiteral("tClub"), kColonnesClub));
+    m_club = std::make_unique<Statement>(db, insertSql(QStringLiteral("tClub"), kColonnesClub));
     m_info = std::make_unique<Statement>(
-        db, insertion(QStringLiteral("tClubInfo"), QStringList{QStringLiteral("noclub")} + kColonnesInfo));
+        db, insertSql(QStringLiteral("tClubInfo"), QStringList{QStringLiteral("noclub")} + kColonnesInfo));
 }
 
 std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
@@ -149,23 +140,21 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
 
 LineCheck ClubFormat::importLine(qint64, const QString &line, bool store)
 {
-    auto resultat = parse(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    const LigneClub &ligne = std::get<LigneClub>(resultat);
-    const QString cle = keyFold(ligne.valeurs[0].toString());
-    if (m_cles.contains(cle))
-        return LineCheck::reject(kIndent + QStringLiteral("Doublon dans la clé (NoClub) !"), false);
-    m_cles.insert(cle);
-    if (!store)
+    return accept(parse(line), [&](const LigneClub &ligne) {
+        const QString cle = keyFold(ligne.valeurs[0].toString());
+        if (m_cles.contains(cle))
+            return LineCheck::duplicate(QStringLiteral("(NoClub)"));
+        m_cles.insert(cle);
+        if (store) {
+            QVariantList club;
+            QVariantList info{ligne.valeurs[0]};
+            for (int i = 0; i < kChampsClub; ++i)
+                (i < kColonnesClub.size() ? club : info) << ligne.valeurs[i];
+            m_club->exec(club);
+            m_info->exec(info);
+        }
         return LineCheck::ok();
-    QVariantList club;
-    QVariantList info{ligne.valeurs[0]};
-    for (int i = 0; i < kChampsClub; ++i)
-        (i < kColonnesClub.size() ? club : info) << ligne.valeurs[i];
-    m_club->exec(club);
-    m_info->exec(info);
-    return LineCheck::ok();
+    });
 }
 
 ImportOutcome ImporterClubs(Database &db, Interaction &ui, const QString &path, const QString &partialText,

@@ -69,12 +69,7 @@ void EpreuveFormat::beginPass(Database &db)
     while (q.next())
         m_cles.insert(keyFold(q.value(0).toString()));
     db.exec(QStringLiteral("DELETE FROM tEpreuve WHERE upper(substr(codeappel, -1)) <> 'M'"));
-    QStringList marques;
-    for (int i = 0; i < kChampsEpreuve; ++i)
-        marques << QStringLiteral("?");
-    m_ecriture =
-        std::make_unique<Statement>(db, QStringLiteral("INSERT INTO tEpreuve (%1) VALUES (%2)")
-                                            .arg(m_colonnes.join(QLatin1Char(',')), marques.join(QLatin1Char(','))));
+    m_ecriture = std::make_unique<Statement>(db, insertSql(QStringLiteral("tEpreuve"), m_colonnes));
 }
 
 std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) const
@@ -209,26 +204,22 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) 
 
 LineCheck EpreuveFormat::importLine(qint64, const QString &line, bool store)
 {
-    auto resultat = parse(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    const LigneEpreuve &ligne = std::get<LigneEpreuve>(resultat);
-    const QString cle = keyFold(ligne.valeurs[0].toString());
-    if (m_cles.contains(cle))
-        return LineCheck::reject(kIndent + QStringLiteral("Doublon dans la clé (Code appel) !"), false);
-    m_cles.insert(cle);
-    if (store)
-        m_ecriture->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
-    return LineCheck::ok();
+    return accept(parse(line), [&](const LigneEpreuve &ligne) {
+        const QString cle = keyFold(ligne.valeurs[0].toString());
+        if (m_cles.contains(cle))
+            return LineCheck::duplicate(QStringLiteral("(Code appel)"));
+        m_cles.insert(cle);
+        if (store)
+            m_ecriture->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
+        return LineCheck::ok();
+    });
 }
 
 ImportOutcome ImporterEpreuves(Database &db, Interaction &ui, const QString &path, const QString &logPath)
 {
     EpreuveFormat format;
     return runImport(db, ui, format, path,
-                     {.title = QStringLiteral("Importation des épreuves"),
-                      .partialText = partialImportText(path, logPath),
-                      .logPath = logPath});
+                     ImportOptions::ofFile(QStringLiteral("Importation des épreuves"), path, logPath));
 }
 
 } // namespace qp::reference_import

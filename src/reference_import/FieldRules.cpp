@@ -80,6 +80,25 @@ std::optional<bool> readFlag(QStringView field)
     return std::nullopt;
 }
 
+Champ codeAppel(QStringView field)
+{
+    if (isBlank(field))
+        return {{}, kIndent + QStringLiteral("code appel absent!")};
+    if (!isDigits(field, 3))
+        return {{}, kIndent + QStringLiteral("Le Code Appel doit être numérique sur 3 chiffres!")};
+    return {field.toString(), {}};
+}
+
+Champ sexe(QStringView field)
+{
+    if (isBlank(field))
+        return {{}, kIndent + QStringLiteral("code sexe absent!")};
+    const QString valeur = field.toString().toUpper();
+    if (valeur != u"F" && valeur != u"M")
+        return {{}, kIndent + QStringLiteral("Le code sexe est incorrect!")};
+    return {valeur, {}};
+}
+
 QString keyFold(QStringView key)
 {
     QString out = key.toString();

@@ -33,6 +33,16 @@ QString storedDate(const QDate &date);
 // false for N, nothing for anything else.
 std::optional<bool> readFlag(QStringView field);
 
+// An official call code (three digits) and a sex (F or M, either case)
+// of the levels and records files: the value to store, or the reason that
+// refuses the field.
+struct Champ {
+    QString valeur;
+    QString refus; // empty when the field is accepted
+};
+Champ codeAppel(QStringView field);
+Champ sexe(QStringView field);
+
 // ASCII letters in lower case, as the database compares keys (NOCASE).
 QString keyFold(QStringView key);
 

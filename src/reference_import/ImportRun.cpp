@@ -99,6 +99,20 @@ qint32 resultCode(ImportResult result)
     return 0;
 }
 
+QString insertSql(const QString &table, const QStringList &columns)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+ImportOptions ImportOptions::ofFile(const QString &title, const QString &path, const QString &logPath)
+{
+    return {.title = title, .partialText = partialImportText(path, logPath), .logPath = logPath};
+}
+
 QString partialImportText(const QString &path, const QString &logPath)
 {
     return QStringLiteral("Importation du fichier '") + path + QStringLiteral("' terminée.\r\n\r\n") +

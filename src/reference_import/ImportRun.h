@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <variant>
 
 namespace qp::reference_import
 {
@@ -45,7 +46,25 @@ struct LineCheck {
     {
         return {QStringList{reason}, emptyLineBeforeRaw};
     }
+    // A key that an earlier line of the file already took ("(NoClub)").
+    static LineCheck duplicate(const QString &keyName)
+    {
+        return reject(QStringLiteral("     Doublon dans la clé ") + keyName + QStringLiteral(" !"), false);
+    }
 };
+
+// A line's parse: its row, or why it is refused. `store` is run on an
+// accepted row and gives the line's outcome (a key taken twice refuses it).
+template <typename Row, typename Store> LineCheck accept(std::variant<Row, LineCheck> &&parsed, Store &&store)
+{
+    if (auto *refused = std::get_if<LineCheck>(&parsed))
+        return *refused;
+    return store(std::get<Row>(parsed));
+}
+
+// "INSERT INTO table (columns) VALUES (?, ...)": the one statement of a
+// format's rows.
+QString insertSql(const QString &table, const QStringList &columns);
 
 // One reference file format: the checks of its lines and the storing of
 // the accepted ones. A pass may run twice (see the file comment): each pass
@@ -78,6 +97,10 @@ struct ImportOptions {
     QString partialText{}; // head of the final question
     QString logPath{};     // the import's log, started afresh
     bool beepWhenEmpty = true;
+
+    // The options of an importer that names its own file and log at the
+    // head of its final question.
+    static ImportOptions ofFile(const QString &title, const QString &path, const QString &logPath);
 };
 
 // Runs one import of `path`. Throws Error when the file or the log cannot be

@@ -46,13 +46,7 @@ void NiveauFormat::beginPass(Database &db)
     m_grille.reset();
     m_points.reset();
     db.exec(QStringLiteral("DELETE FROM tNiveau2010 WHERE upper(substr(codeappel, -1)) <> 'M'"));
-    const QStringList colonnes = colonnesGrille();
-    QStringList marques;
-    for (qsizetype i = 0; i < colonnes.size(); ++i)
-        marques << QStringLiteral("?");
-    m_grille =
-        std::make_unique<Statement>(db, QStringLiteral("INSERT INTO tNiveau2010 (%1) VALUES (%2)")
-                                            .arg(colonnes.join(QLatin1Char(',')), marques.join(QLatin1Char(','))));
+    m_grille = std::make_unique<Statement>(db, insertSql(QStringLiteral("tNiveau2010"), colonnesGrille()));
     m_points =
         std::make_unique<Statement>(db, QStringLiteral("INSERT INTO tNiveauPoint (niveau, point) VALUES (?, ?)"));
 }
@@ -83,19 +77,11 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
         const bool vide = isBlank(v);
         switch (i) {
         case 0:
-            if (vide)
-                return refus(QStringLiteral("code appel absent!"));
-            if (!isDigits(v, 3))
-                return refus(QStringLiteral("Le Code Appel doit être numérique sur 3 chiffres!"));
-            ligne.valeurs[i] = v.toString();
-            break;
         case 1: {
-            if (vide)
-                return refus(QStringLiteral("code sexe absent!"));
-            const QString sexe = v.toString().toUpper();
-            if (sexe != u"F" && sexe != u"M")
-                return refus(QStringLiteral("Le code sexe est incorrect!"));
-            ligne.valeurs[i] = sexe;
+            const Champ c = i == 0 ? codeAppel(v) : sexe(v);
+            if (!c.refus.isEmpty())
+                return LineCheck::reject(c.refus);
+            ligne.valeurs[i] = c.valeur;
             break;
         }
         case 2: {
@@ -137,31 +123,26 @@ std::variant<LigneNiveau, LineCheck> NiveauFormat::parseGrille(const QString &li
 
 LineCheck NiveauFormat::importLine(qint64 lineNumber, const QString &line, bool store)
 {
-    if (lineNumber == kLignePoints) {
-        auto resultat = parsePoints(line);
-        if (auto *refuse = std::get_if<LineCheck>(&resultat))
-            return *refuse;
-        if (store) {
-            // The points are replaced only by a points line that is whole.
-            m_db->exec(QStringLiteral("DELETE FROM tNiveauPoint"));
-            for (const auto &[code, points] : std::get<LignePoints>(resultat))
-                m_points->exec({code, points});
-        }
+    if (lineNumber == kLignePoints)
+        return accept(parsePoints(line), [&](const LignePoints &points) {
+            if (store) {
+                // The points are replaced only by a points line that is whole.
+                m_db->exec(QStringLiteral("DELETE FROM tNiveauPoint"));
+                for (const auto &[code, valeur] : points)
+                    m_points->exec({code, valeur});
+            }
+            return LineCheck::ok();
+        });
+    return accept(parseGrille(line), [&](const LigneNiveau &ligne) {
+        const QString cle = keyFold(ligne.valeurs[0].toString()) + QChar(0x1F) + keyFold(ligne.valeurs[1].toString()) +
+                            QChar(0x1F) + keyFold(ligne.valeurs[2].toString());
+        if (m_cles.contains(cle))
+            return LineCheck::duplicate(QStringLiteral("(Code appel + sexe + categ. autorisées)"));
+        m_cles.insert(cle);
+        if (store)
+            m_grille->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
         return LineCheck::ok();
-    }
-    auto resultat = parseGrille(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    const LigneNiveau &ligne = std::get<LigneNiveau>(resultat);
-    const QString cle = keyFold(ligne.valeurs[0].toString()) + QChar(0x1F) + keyFold(ligne.valeurs[1].toString()) +
-                        QChar(0x1F) + keyFold(ligne.valeurs[2].toString());
-    if (m_cles.contains(cle))
-        return LineCheck::reject(
-            kIndent + QStringLiteral("Doublon dans la clé (Code appel + sexe + categ. autorisées) !"), false);
-    m_cles.insert(cle);
-    if (store)
-        m_grille->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
-    return LineCheck::ok();
+    });
 }
 
 ImportOutcome ImporterNiveaux(Database &db, Interaction &ui, const QString &path, const QString &partialText,

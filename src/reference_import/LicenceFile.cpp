@@ -66,11 +66,7 @@ void LicencieFormat::beginPass(Database &db)
     m_cles.clear();
     m_ecriture.reset();
     const QStringList noms = champs() + kCles;
-    QStringList marques;
-    for (qsizetype i = 0; i < noms.size(); ++i)
-        marques << QStringLiteral("?");
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(QLatin1String(kTable), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
+    QString sql = insertSql(QString::fromLatin1(kTable), noms);
     if (m_miseAJour) {
         // One statement for new and known licences: a known licence keeps
         // every field the line does not give (its flag is 0).
@@ -278,18 +274,21 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
 
 LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
 {
-    auto resultat = parse(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    LigneLicencie &ligne = std::get<LigneLicencie>(resultat);
-    if (!m_miseAJour) {
-        const QString cle = keyFold(ligne.valeurs[0].toString());
-        if (m_cles.contains(cle))
-            return LineCheck::reject(kIndent + QStringLiteral("Doublon dans la clé (NoLicence) !"), false);
-        m_cles.insert(cle);
-    }
-    if (!store)
+    return accept(parse(line), [&](LigneLicencie &ligne) {
+        if (!m_miseAJour) {
+            const QString cle = keyFold(ligne.valeurs[0].toString());
+            if (m_cles.contains(cle))
+                return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
+            m_cles.insert(cle);
+        }
+        if (store)
+            ecrire(ligne);
         return LineCheck::ok();
+    });
+}
+
+void LicencieFormat::ecrire(LigneLicencie &ligne)
+{
     // Positions of the surname and the first name, whose keys follow.
     constexpr int kNom = 1;
     constexpr int kPrenom = 2;
@@ -306,7 +305,6 @@ LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
             valeurs << (ligne.donnes.test(i) ? 1 : 0);
     }
     m_ecriture->exec(valeurs);
-    return LineCheck::ok();
 }
 
 QString ExtraireFichierLicencies(const QString &zipPath, const QString &folder)

@@ -47,6 +47,9 @@ public:
     std::variant<LigneLicencie, LineCheck> parse(const QString &line) const;
 
 private:
+    // Writes an accepted line's row, with the search keys of its names.
+    void ecrire(LigneLicencie &ligne);
+
     bool m_miseAJour;
     std::array<int, kChampsLicencie> m_tailles{};
     QSet<QString> m_cles;

@@ -115,14 +115,11 @@ LineCheck TypeLicenceFormat::importLine(qint64, const QString &line, bool store)
     const QList<QStringView> c = colonnes(line, 5);
     if (const std::optional<int> valeur = lireCleOctet(c[2]))
         m_mentionnes.insert(*valeur);
-    auto resultat = parse(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    if (store) {
-        const LigneTypeLicence &l = std::get<LigneTypeLicence>(resultat);
-        m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
-    }
-    return LineCheck::ok();
+    return accept(parse(line), [&](const LigneTypeLicence &l) {
+        if (store)
+            m_ecriture->exec({l.typeLicence, l.libelle, l.valeur, Database::toStored(l.obsolete), l.remplacement});
+        return LineCheck::ok();
+    });
 }
 
 void TypeLicenceFormat::endPass(Database &db)
@@ -179,21 +176,18 @@ std::variant<LigneAutorisation, LineCheck> AutorisationFormat::parse(const QStri
 
 LineCheck AutorisationFormat::importLine(qint64, const QString &line, bool store)
 {
-    auto resultat = parse(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    const LigneAutorisation &l = std::get<LigneAutorisation>(resultat);
-    if (!m_types.contains(l.valeur))
-        return refus(QStringLiteral("Type de licence %1 absent du référentiel Type licence!").arg(l.valeur));
-    const qint64 cle = qint64(l.valeur) * 256 + l.typeCompetition;
-    if (m_cles.contains(cle))
-        return LineCheck::reject(kIndent + QStringLiteral("Doublon dans la clé valtypelicence + typecompetition !"),
-                                 false);
-    m_cles.insert(cle);
-    if (store)
-        m_ecriture->exec(
-            {l.valeur, l.typeCompetition, Database::toStored(l.autoriser), Database::toStored(l.bloquant)});
-    return LineCheck::ok();
+    return accept(parse(line), [&](const LigneAutorisation &l) {
+        if (!m_types.contains(l.valeur))
+            return refus(QStringLiteral("Type de licence %1 absent du référentiel Type licence!").arg(l.valeur));
+        const qint64 cle = qint64(l.valeur) * 256 + l.typeCompetition;
+        if (m_cles.contains(cle))
+            return LineCheck::duplicate(QStringLiteral("valtypelicence + typecompetition"));
+        m_cles.insert(cle);
+        if (store)
+            m_ecriture->exec(
+                {l.valeur, l.typeCompetition, Database::toStored(l.autoriser), Database::toStored(l.bloquant)});
+        return LineCheck::ok();
+    });
 }
 
 ImportOutcome ImporterTypesLicence(Database &db, Interaction &ui, const QString &path, const QString &partialText,

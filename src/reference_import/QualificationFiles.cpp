@@ -52,14 +52,11 @@ std::variant<LigneDeo, LineCheck> DeoFormat::parse(const QString &line) const
 
 LineCheck DeoFormat::importLine(qint64, const QString &line, bool store)
 {
-    auto resultat = parse(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    if (store) {
-        const LigneDeo &l = std::get<LigneDeo>(resultat);
-        m_ecriture->exec({l.noLicence, l.libQualifReduit, l.libQualif, Database::toStored(false)});
-    }
-    return LineCheck::ok();
+    return accept(parse(line), [&](const LigneDeo &l) {
+        if (store)
+            m_ecriture->exec({l.noLicence, l.libQualifReduit, l.libQualif, Database::toStored(false)});
+        return LineCheck::ok();
+    });
 }
 
 void NationaliteFormat::beginPass(Database &db)
@@ -87,35 +84,28 @@ std::variant<LigneNationalite, LineCheck> NationaliteFormat::parse(const QString
 
 LineCheck NationaliteFormat::importLine(qint64, const QString &line, bool store)
 {
-    auto resultat = parse(line);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    const LigneNationalite &l = std::get<LigneNationalite>(resultat);
-    const QString cle = keyFold(l.code);
-    if (m_codes.contains(cle))
-        return LineCheck::reject(kIndent + QStringLiteral("Doublon dans la clé (nationalite) !"), false);
-    m_codes.insert(cle);
-    if (store)
-        m_ecriture->exec({l.code, l.libelle});
-    return LineCheck::ok();
+    return accept(parse(line), [&](const LigneNationalite &l) {
+        const QString cle = keyFold(l.code);
+        if (m_codes.contains(cle))
+            return LineCheck::duplicate(QStringLiteral("(nationalite)"));
+        m_codes.insert(cle);
+        if (store)
+            m_ecriture->exec({l.code, l.libelle});
+        return LineCheck::ok();
+    });
 }
 
 ImportOutcome ImporterDEO(Database &db, Interaction &ui, const QString &path, const QString &logPath)
 {
     DeoFormat format;
-    return runImport(db, ui, format, path,
-                     {.title = QStringLiteral("Importation DEO"),
-                      .partialText = partialImportText(path, logPath),
-                      .logPath = logPath});
+    return runImport(db, ui, format, path, ImportOptions::ofFile(QStringLiteral("Importation DEO"), path, logPath));
 }
 
 ImportOutcome ImporterNationalites(Database &db, Interaction &ui, const QString &path, const QString &logPath)
 {
     NationaliteFormat format;
     return runImport(db, ui, format, path,
-                     {.title = QStringLiteral("Importation Nationalité"),
-                      .partialText = partialImportText(path, logPath),
-                      .logPath = logPath});
+                     ImportOptions::ofFile(QStringLiteral("Importation Nationalité"), path, logPath));
 }
 
 } // namespace qp::reference_import

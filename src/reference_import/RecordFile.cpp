@@ -42,12 +42,7 @@ void RecordFormat::beginPass(Database &db)
         m_masques.insert(keyFold(q.value(0).toString()), nzText(q.value(1)));
     if (!m_ajout)
         db.exec(QStringLiteral("DELETE FROM tRecord"));
-    QStringList marques;
-    for (qsizetype i = 0; i < kColonnes.size(); ++i)
-        marques << QStringLiteral("?");
-    m_ecriture =
-        std::make_unique<Statement>(db, QStringLiteral("INSERT INTO tRecord (%1) VALUES (%2)")
-                                            .arg(kColonnes.join(QLatin1Char(',')), marques.join(QLatin1Char(','))));
+    m_ecriture = std::make_unique<Statement>(db, insertSql(QStringLiteral("tRecord"), kColonnes));
 }
 
 std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
@@ -69,12 +64,13 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
         QVariant valeur;
         switch (numero) {
         case 1:
-            if (vide)
-                return refus(QStringLiteral("code appel absent!"));
-            if (!isDigits(v, 3))
-                return refus(QStringLiteral("Le Code Appel doit être numérique sur 3 chiffres!"));
-            valeur = v.toString();
+        case 3: {
+            const Champ c = numero == 1 ? codeAppel(v) : sexe(v);
+            if (!c.refus.isEmpty())
+                return LineCheck::reject(c.refus);
+            valeur = c.valeur;
             break;
+        }
         case 2:
             if (vide)
                 return refus(QStringLiteral("catégorie absente!"));
@@ -82,15 +78,6 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
                 return refus(QStringLiteral("La catégorie doit être composée de 2 ou 3 lettres!"));
             valeur = v.toString();
             break;
-        case 3: {
-            if (vide)
-                return refus(QStringLiteral("code sexe absent!"));
-            const QString sexe = v.toString().toUpper();
-            if (sexe != u"F" && sexe != u"M")
-                return refus(QStringLiteral("Le code sexe est incorrect!"));
-            valeur = sexe;
-            break;
-        }
         case 4:
             if (vide)
                 return refus(QStringLiteral("type de record absent. M,E,F,R,D attendu!"));
@@ -166,14 +153,11 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
 
 LineCheck RecordFormat::importLine(qint64, const QString &line, bool store)
 {
-    auto resultat = parse(line, m_masques);
-    if (auto *refuse = std::get_if<LineCheck>(&resultat))
-        return *refuse;
-    if (store) {
-        const LigneRecord &l = std::get<LigneRecord>(resultat);
-        m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));
-    }
-    return LineCheck::ok();
+    return accept(parse(line, m_masques), [&](const LigneRecord &l) {
+        if (store)
+            m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));
+        return LineCheck::ok();
+    });
 }
 
 ImportOutcome ImporterRecords(Database &db, Interaction &ui, const QString &path, const QString &partialText,

@@ -34,6 +34,12 @@ inline QString modeleBase()
     return chemin;
 }
 
+// A reason of a rejected line, with its five leading spaces.
+inline QString raison(const QString &texte)
+{
+    return QStringLiteral("     ") + texte;
+}
+
 // The hexadecimal line form of a text line (its Windows-1252 bytes).
 inline QString hexa(const QString &ligne)
 {

@@ -50,37 +50,6 @@ QString licencie(const QMap<int, QString> &change = {}, int colonnes = kChampsLi
     return c.mid(0, colonnes).join('\t');
 }
 
-QString raison(const QString &texte)
-{
-    return QStringLiteral("     ") + texte;
-}
-
-const QStringList kNoms = {"nolicence",
-                           "nom",
-                           "prenom",
-                           "noclub",
-                           "datenaissance",
-                           "categorie",
-                           "sexe",
-                           "anpremlicence",
-                           "datevalidlicence",
-                           "datemutation",
-                           "codemute",
-                           "niveauclassean_1",
-                           "nationalite",
-                           "codeetranger",
-                           "datecartesejour",
-                           "datepremlicenceclub",
-                           "datemaj",
-                           "officiel",
-                           "entraineur",
-                           "adresse1",
-                           "adresse2",
-                           "codepostal",
-                           "ville",
-                           "pratiquant",
-                           "typelicence"};
-
 } // namespace
 
 class TestLicenceFile : public QObject
@@ -210,7 +179,7 @@ void TestLicenceFile::columnRules()
         QFAIL(qPrintable(refus->reasons.join('|')));
     const LigneLicencie &l = std::get<LigneLicencie>(result);
     for (auto it = given.cbegin(); it != given.cend(); ++it) {
-        const int pos = kNoms.indexOf(it.key());
+        const int pos = schema::table("tLicencie").fieldIndex(it.key());
         QVERIFY(pos >= 0);
         if (it.value().isNull()) {
             QVERIFY2(!l.donnes.test(pos), qPrintable(it.key()));

@@ -19,11 +19,6 @@ using namespace qp::reference_import;
 namespace
 {
 
-QString raison(const QString &texte)
-{
-    return QStringLiteral("     ") + texte;
-}
-
 void competition(Fixture &f, int numero, const QString &dept, const QVariant &masque = QVariant())
 {
     f.db().exec("INSERT INTO tCompetition (nocompetition, nomcompetition, nodept, typelicenceaut) VALUES (?, ?, ?, ?)",
@@ -50,6 +45,8 @@ private Q_SLOTS:
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
     void packageWithAMissingMemberImportsNothing();
+    void hiddenFrontEnds();
+    void busyDatabaseIsExplained();
     void parameterFile_data();
     void parameterFile();
     void obsoleteLicenceTypes();
@@ -273,7 +270,14 @@ void TestOfficialPackage::packageUpdateOfACleanPackage()
     Fixture f;
     f.paquet(paquetPropre());
     QVERIFY(!f.settings.IsModeTempsReel());
+    // A temporary folder of this test alone, to see every copy go.
+    const QString temporaire = f.install.path("tmp");
+    QDir().mkpath(temporaire);
+    const QByteArray ancien = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaire));
     QCOMPARE(DemandeMajReferentielsOfficiels(f.context()), -1);
+    qputenv("TMPDIR", ancien);
+    QCOMPARE(QDir(temporaire).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(f.ui.messages.first().text,
              QString("Vous allez mettre à jour vos référentiels officiels.\r\nVoulez-vous continuer ?"));
     QCOMPARE(f.ui.lastMessage(), QString("Mise à jour des référentiels officiels terminée avec succès."));
@@ -329,6 +333,46 @@ void TestOfficialPackage::packageWithAMissingMemberImportsNothing()
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()), customError(10723));
     g.settings.SetValeurRegistre(g.ui, "autre!mp", "MotDePasseReferentiel");
     QCOMPARE(DemandeMajReferentielsOfficiels(g.context()), -1);
+}
+
+void TestOfficialPackage::hiddenFrontEnds()
+{
+    Fixture f;
+    // Without the package: the warning, nothing imported, no further question.
+    DemandeImportTypesLicence(f.context());
+    QCOMPARE(f.ui.messages.size(), 2);
+    QCOMPARE(f.ui.messages[0].text, QString("Ce traitement opère l'importation du référentiel Type de licence.\r\n"
+                                            "Voulez-vous continuer ?"));
+    QCOMPARE(f.ui.messages[1].text,
+             QString("Le référentiel officiel est introuvable. La mise à jour est impossible.\r\n"));
+    QCOMPARE(f.ui.messages[1].icon, Icon::Exclamation);
+
+    f.paquet(paquetPropre());
+    f.db().exec("INSERT INTO tLicencie (nolicence, nom, typelicence) VALUES ('1', 'A', 'LOIS')");
+    competition(f, 1, "001", 0b0010);
+    f.ui.messages.clear();
+    importerReference(f.context(), TypeImportation::TypesLicence);
+    QCOMPARE(f.ui.messages[1].text, QString("Importation du fichier terminée.\r\nTous les types de licence ont été "
+                                            "importés avec succès."));
+    QVERIFY(f.ui.messages[2].text.startsWith("Vous allez mettre à jour les types de licence obsolètes"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE typelicence = 'COMP'"), 1);
+    // The competitions admit the replacement of the obsolete type.
+    QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition"), 0b0001);
+
+    // Levels: the chosen file, then the package's own.
+    const QString chemin = f.fichier("niveaux.txt", {"entête", paquetPropre()["Ref_Niveau_2010.txt"][1], "297\tF\tSE"});
+    UpdateNiveau(f.context(), chemin);
+    QCOMPARE(f.ui.lastMessage(),
+             QString("Importation du fichier terminée.\r\nTous les niveaux ont été importés avec succès."));
+    QCOMPARE(f.db().scalar("SELECT group_concat(codeappel) FROM tNiveau2010").toString(), QString("296"));
+}
+
+void TestOfficialPackage::busyDatabaseIsExplained()
+{
+    const Error busy = withBusyText(Error(kDatabaseBusyNumber, "database is locked", "BEGIN", "database is locked"));
+    QCOMPARE(busy.number(), kDatabaseBusyNumber);
+    QVERIFY(busy.description().startsWith("La base de données est occupée par un autre poste"));
+    QCOMPARE(withBusyText(Error(13, "x")).description(), QString("x"));
 }
 
 void TestOfficialPackage::parameterFile_data()
@@ -406,20 +450,36 @@ void TestOfficialPackage::competitionsAdmitTheReplacement()
         f.ligne("SELECT typelicenceaut FROM tCompetition WHERE nocompetition = 4").value("typelicenceaut").isNull());
 }
 
-void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
+namespace
 {
-    Fixture f;
+
+// Upgrades a working database of the oldest structure with a package of
+// these members; the first names are not asked again, 3.11 is agreed to,
+// then `reponses` answer the imports' questions.
+qint32 mettreAJour(Fixture &f, const Membres &membres, const QList<Answer> &reponses = {},
+                   const QString &motDePasse = kMotDePasseReferentielDefaut)
+{
     f.session.database.close();
     QFile::remove(f.session.databasePath);
     test::upgrade::creerBaseInitiale(f.session.databasePath);
     f.session.database.open(f.session.databasePath);
-    f.paquet(paquetPropre());
+    f.paquet(membres, motDePasse);
     f.ui.answer(Answer::No);  // female first names
     f.ui.answer(Answer::Yes); // team-ranking criteria of 3.11
+    for (Answer r : reponses)
+        f.ui.answer(r);
     const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
     qp::upgrade::UpgradeServices services;
     services.package = paquet.get();
-    QCOMPARE(qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false), -1);
+    return qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false);
+}
+
+} // namespace
+
+void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
+{
+    Fixture f;
+    QCOMPARE(mettreAJour(f, paquetPropre()), -1);
     QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.33"));
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 1);
@@ -441,19 +501,9 @@ void TestOfficialPackage::upgradeWithoutThePackage()
     QFETCH(QString, missing);
     QFETCH(QString, password);
     Fixture f;
-    f.session.database.close();
-    QFile::remove(f.session.databasePath);
-    test::upgrade::creerBaseInitiale(f.session.databasePath);
-    f.session.database.open(f.session.databasePath);
     Membres m = paquetPropre();
     m.remove(missing);
-    f.paquet(m, password);
-    f.ui.answer(Answer::No);
-    f.ui.answer(Answer::Yes);
-    const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
-    qp::upgrade::UpgradeServices services;
-    services.package = paquet.get();
-    QCOMPARE(qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false), customError(10723));
+    QCOMPARE(mettreAJour(f, m, {}, password), customError(10723));
     // Rolled back: the steps that the imports belong to left nothing.
     QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
     QVERIFY(!f.db().tableExists("tNiveau2010"));
@@ -462,20 +512,9 @@ void TestOfficialPackage::upgradeWithoutThePackage()
 void TestOfficialPackage::upgradeAnsweredNo()
 {
     Fixture f;
-    f.session.database.close();
-    QFile::remove(f.session.databasePath);
-    test::upgrade::creerBaseInitiale(f.session.databasePath);
-    f.session.database.open(f.session.databasePath);
     Membres m = paquetPropre();
     m["Ref_EpreuveOff.txt"] << "ABC";
-    f.paquet(m);
-    f.ui.answer(Answer::No);  // female first names
-    f.ui.answer(Answer::Yes); // 3.11
-    f.ui.answer(Answer::No);  // keep the valid events? No
-    const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
-    qp::upgrade::UpgradeServices services;
-    services.package = paquet.get();
-    QCOMPARE(qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false), customError(894));
+    QCOMPARE(mettreAJour(f, m, {Answer::No}), customError(894));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
     QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
 }

@@ -17,11 +17,6 @@ using namespace qp::reference_import;
 namespace
 {
 
-QString raison(const QString &texte)
-{
-    return QStringLiteral("     ") + texte;
-}
-
 // Checks a parse: the reason of a refused line, or the values (by position)
 // of an accepted one.
 template <typename Ligne, typename Resultat>
