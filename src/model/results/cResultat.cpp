@@ -1,0 +1,31 @@
+#include "model/results/cResultat.h"
+
+#include "model/competition/WorkspaceState.h"
+#include "model/races/cCourse.h"
+#include "platform/Database.h"
+
+namespace qp::results
+{
+
+void cResultat::setAthleteCount(qint32 count)
+{
+    m_count = count;
+    competition::NodeTree &tree = m_parent.state().tree();
+    if (tree.contains(key))
+        tree.setText(key, QStringLiteral("Résultats individuels(%1)").arg(count));
+}
+
+void cResultat::Affiche()
+{
+    m_parent.state().pages().show(competition::Page::IndividualResults);
+}
+
+qint32 cResultat::GetNbResultat() const
+{
+    return m_parent.state()
+        .db()
+        .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?"), {m_parent.NoCourse()})
+        .toInt();
+}
+
+} // namespace qp::results

@@ -1,0 +1,31 @@
+#include "model/teams/cEquipe.h"
+
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "platform/Database.h"
+
+namespace qp::teams
+{
+
+void cEquipe::setEquipeCount(qint32 count)
+{
+    m_count = count;
+    competition::NodeTree &tree = m_parent.state().tree();
+    if (tree.contains(key))
+        tree.setText(key, QStringLiteral("Equipe (%1)").arg(count));
+}
+
+void cEquipe::Affiche()
+{
+    m_parent.state().pages().show(competition::Page::Teams);
+}
+
+qint32 cEquipe::GetNbEquipeEngage() const
+{
+    return m_parent.state()
+        .db()
+        .scalar(QStringLiteral("SELECT count(*) FROM tEquipe WHERE NoCompetition = ?"), {m_parent.NoCompetition()})
+        .toInt();
+}
+
+} // namespace qp::teams

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/competition/NodeCounter.h"
+#include "reference/ListFillers.h"
+
+#include <QString>
+
+namespace qp::competition
+{
+class cCompetition;
+}
+
+namespace qp::teams
+{
+
+// The teams of a competition, under the node "Equipe (5)": the interface of
+// the individual and Ekiden variants, which the competition chooses by the
+// management type.
+class cEquipe : public competition::NodeCounter
+{
+public:
+    explicit cEquipe(competition::cCompetition &parent) : m_parent(parent) {}
+
+    virtual TypeGestion typeGestion() const = 0;
+
+    competition::cCompetition &Parent() const { return m_parent; }
+    // Key of the teams node: the competition's key ending in 8.
+    QString key;
+
+    qint32 EquipeCount() const { return m_count; }
+    // Stores the count and rewrites the teams node.
+    void setEquipeCount(qint32 count);
+    // The number of teams of the competition.
+    qint32 GetNbEquipeEngage() const;
+    // Shows the teams page.
+    virtual void Affiche();
+
+    void setCount(qint32 count) override { setEquipeCount(count); }
+    qint32 count() const override { return m_count; }
+    qint32 countItself() const override { return GetNbEquipeEngage(); }
+
+private:
+    competition::cCompetition &m_parent;
+    qint32 m_count = 0;
+};
+
+// The teams of a cross-country or road-race competition.
+class cEquipeInd : public cEquipe
+{
+public:
+    using cEquipe::cEquipe;
+    TypeGestion typeGestion() const override { return TypeGestion::Individuel; }
+};
+
+} // namespace qp::teams
