@@ -47,7 +47,8 @@ cEpreuve &cEpreuves::insert(std::unique_ptr<cEpreuve> e)
     e->KeyEngagement = competition::nodeKey(e->key, NodeType::Entries);
     if (state().isEkiden())
         e->KeyResultatEkiden = competition::nodeKey(e->key, NodeType::EkidenTeamResults);
-    cEpreuve &added = m_items.add(e->key, std::move(e));
+    const QString key = e->key;
+    cEpreuve &added = m_items.add(key, std::move(e));
     AddNodeEpreuve(added);
     return added;
 }

@@ -65,7 +65,8 @@ cCourse &cCourses::insert(std::unique_ptr<cCourse> c)
     c->resultat().key = competition::nodeKey(c->key, NodeType::IndividualResults);
     if (state().isIndividuel())
         c->resultatEq().key = competition::nodeKey(c->key, NodeType::RaceTeamResults);
-    cCourse &added = m_items.add(c->key, std::move(c));
+    const QString key = c->key;
+    cCourse &added = m_items.add(key, std::move(c));
     AddNodeCourse(added);
     added.resultat().setAthleteCount(added.resultat().GetNbResultat());
     if (state().isIndividuel())

@@ -1,0 +1,74 @@
+#pragma once
+
+// A new working database (the program's own structure and seed rows) copied
+// for each test, and the workspace state the competition model works in.
+
+#include "database/NewDatabase.h"
+#include "model/competition/WorkspaceState.h"
+#include "platform/Database.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace modeltest
+{
+
+// The six default legs of a new Ekiden event.
+inline QList<qp::competition::EkidenLeg> legsParDefaut()
+{
+    return {{"5km", 5000}, {"10km", 10000}, {"5km", 5000}, {"10km", 10000}, {"5km", 5000}, {"7km", 7195}};
+}
+
+class Base
+{
+public:
+    Base()
+    {
+        m_template = m_dir.filePath("template.db");
+        qp::createDatabase(m_template);
+    }
+
+    // A fresh copy of the new database, opened.
+    void fresh()
+    {
+        db.close();
+        const QString path = m_dir.filePath(QStringLiteral("copy%1.db").arg(++m_copies));
+        QFile::copy(m_template, path);
+        db.open(path);
+    }
+
+    qp::competition::ModelServices services()
+    {
+        qp::competition::ModelServices s;
+        s.db = &db;
+        s.ui = &ui;
+        s.now = [this] { return now; };
+        s.ekidenLegs = [this] { return legs; };
+        return s;
+    }
+
+    qlonglong insert(const QString &sql, const QVariantList &params = {})
+    {
+        db.exec(sql, params);
+        return db.scalar("SELECT last_insert_rowid()").toLongLong();
+    }
+    int count(const QString &sql, const QVariantList &params = {})
+    {
+        return db.scalar(sql, params).toInt();
+    }
+
+    qp::Database db;
+    qp::test::ScriptedInteraction ui;
+    QDateTime now{QDate(2025, 3, 10), QTime(9, 0)};
+    QList<qp::competition::EkidenLeg> legs = legsParDefaut();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_template;
+    int m_copies = 0;
+};
+
+} // namespace modeltest
