@@ -449,6 +449,9 @@ void OpenDialog::DeleteCompetition()
 
 bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // Events that come while the window is being built.
+    if (!m_listes[1] || !m_interReg)
+        return QDialog::eventFilter(watched, event);
     if (watched == m_annee) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
