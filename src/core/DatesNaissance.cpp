@@ -18,9 +18,9 @@ bool allDigits(const QString &t)
 }
 } // namespace
 
-QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &date)
+QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &date, const QDate &today)
 {
-    const QDate asTyped = parseDate(typed);
+    const QDate asTyped = parseDate(typed, today);
     if (asTyped.isValid()) {
         anneeSeule = 0;
         date = asTyped;
@@ -28,7 +28,7 @@ QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &
     }
     if (typed.size() >= 6 && typed.size() <= 8) {
         // ddmmyy or ddmmyyyy
-        const QDate joined = parseDate(typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4));
+        const QDate joined = parseDate(typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4), today);
         if (joined.isValid()) {
             anneeSeule = 0;
             date = joined;
@@ -56,7 +56,7 @@ QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &
     return QString::number(year);
 }
 
-bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule)
+bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule, const QDate &today)
 {
     try {
         // A date value reads as the workstation writes a date, not in the
@@ -69,7 +69,7 @@ bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule)
         else
             text = nzText(value);
         QDate date;
-        return !ConvertirDateNaissance(text, anneeSeule, date).isEmpty();
+        return !ConvertirDateNaissance(text, anneeSeule, date, today).isEmpty();
     } catch (...) {
         return false;
     }

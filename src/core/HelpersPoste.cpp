@@ -13,7 +13,7 @@ namespace
 // As the system gave it: at most 255 characters, cut at a NUL.
 QString clean(const QString &name)
 {
-    return mCommun_Registre::CouperNul(name).left(255).trimmed().toUpper();
+    return CouperNul(name).left(255).trimmed().toUpper();
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "core/ErrorHandler.h"
 #include "core/RegistryStore.h"
+#include "core/Session.h"
+#include "platform/Interaction.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -13,11 +15,6 @@ namespace qp
 namespace
 {
 
-QString marker()
-{
-    return mCommun_Registre::ValeurRegistreAbsente();
-}
-
 // The decimal text of a number read by the leading-number reader.
 QString numberText(double v)
 {
@@ -26,71 +23,57 @@ QString numberText(double v)
     return QString::number(v, 'g', 15);
 }
 
-void reportWriteFailure(const AppContext &ctx)
+void reportWriteFailure(Interaction &ui)
 {
-    mError::TraiteErreur(ctx.ui(), messageError(10613, QStringLiteral("base de registre")));
+    mError::TraiteErreur(ui, messageError(10613, QStringLiteral("base de registre")));
 }
 
-qint16 readInt16(const AppContext &ctx, const QString &name)
+} // namespace
+
+void ProgramSettings::open(const QString &filePath)
 {
-    return toInt16(val(mRegistre::GetValeurRegistre(ctx, name))).value_or(0);
+    m_store = std::make_unique<Settings>(filePath);
 }
 
-bool writeInt16(const AppContext &ctx, const QString &name, qint16 value)
+QString ProgramSettings::GetValeurRegistre(const QString &name) const
 {
-    return mRegistre::SetValeurRegistre(ctx, QString::number(value), name);
+    return LireRegistre(*m_store, name);
 }
 
-// Replaces every value whose name contains `family` by `values`, in one write.
-bool replaceFamily(const AppContext &ctx, const QString &family, const QList<QPair<QString, QString>> &values)
+bool ProgramSettings::SetValeurRegistre(Interaction &ui, const QString &text, const QString &name)
 {
-    Settings &store = *ctx.settings;
-    const QStringList doomed = mCommun_Registre::NomsValeurs(store, family);
-    if (!store.writeMany(doomed, values)) {
-        reportWriteFailure(ctx);
+    if (!EcrireRegistre(*m_store, text, name)) {
+        reportWriteFailure(ui);
         return false;
     }
     return true;
 }
 
-} // namespace
-
-namespace mRegistre
+qint16 ProgramSettings::readInt16(const QString &name) const
 {
-
-QString GetValeurRegistre(const AppContext &ctx, const QString &name)
-{
-    try {
-        QString value;
-        const qint32 rc = mCommun_Registre::LireRegistre(*ctx.settings, name, value);
-        if (rc != -1) {
-            mError::TraiteErreur(ctx.ui(), rt::error(rc));
-            return QString("");
-        }
-        return value;
-    } catch (const Error &e) {
-        mError::TraiteErreur(ctx.ui(), e);
-        return QString("");
-    }
+    return toInt16(val(GetValeurRegistre(name))).value_or(0);
 }
 
-bool SetValeurRegistre(const AppContext &ctx, const QString &text, const QString &name)
+// Replaces every value whose name contains `family` by `values`, in one write.
+bool ProgramSettings::replaceFamily(Interaction &ui, const QString &family,
+                                    const QList<QPair<QString, QString>> &values)
 {
-    if (mCommun_Registre::EcrireRegistre(*ctx.settings, text, name) != -1) {
-        reportWriteFailure(ctx);
+    const QStringList doomed = NomsValeurs(*m_store, family);
+    if (!m_store->writeMany(doomed, values)) {
+        reportWriteFailure(ui);
         return false;
     }
     return true;
 }
 
 #define QP_TEXT_SETTING(Getter, Setter, Name)                                                                          \
-    QString Getter(const AppContext &ctx)                                                                              \
+    QString ProgramSettings::Getter() const                                                                            \
     {                                                                                                                  \
-        return GetValeurRegistre(ctx, nom::Name);                                                                      \
+        return GetValeurRegistre(settingName::Name);                                                                   \
     }                                                                                                                  \
-    bool Setter(const AppContext &ctx, const QString &value)                                                           \
+    bool ProgramSettings::Setter(Interaction &ui, const QString &value)                                                \
     {                                                                                                                  \
-        return SetValeurRegistre(ctx, value, nom::Name);                                                               \
+        return SetValeurRegistre(ui, value, settingName::Name);                                                        \
     }
 
 QP_TEXT_SETTING(GetBase, SetBase, Base)
@@ -111,13 +94,13 @@ QP_TEXT_SETTING(GetTypeGestionCateg, SetTypeGestionCateg, TypeGestionCateg)
 #undef QP_TEXT_SETTING
 
 #define QP_INT16_SETTING(Getter, Setter, Name)                                                                         \
-    qint16 Getter(const AppContext &ctx)                                                                               \
+    qint16 ProgramSettings::Getter() const                                                                             \
     {                                                                                                                  \
-        return readInt16(ctx, nom::Name);                                                                              \
+        return readInt16(settingName::Name);                                                                           \
     }                                                                                                                  \
-    bool Setter(const AppContext &ctx, qint16 value)                                                                   \
+    bool ProgramSettings::Setter(Interaction &ui, qint16 value)                                                        \
     {                                                                                                                  \
-        return writeInt16(ctx, nom::Name, value);                                                                      \
+        return SetValeurRegistre(ui, QString::number(value), settingName::Name);                                       \
     }
 
 QP_INT16_SETTING(GetDebutSaisonJour, SetDebutSaisonJour, DebutSaisonJour)
@@ -126,42 +109,63 @@ QP_INT16_SETTING(GetChgtCategJour, SetChgtCategJour, ChgtCategJour)
 QP_INT16_SETTING(GetChgtCategMois, SetChgtCategMois, ChgtCategMois)
 #undef QP_INT16_SETTING
 
-QString GetRepertoireDefaultImport(const AppContext &ctx)
+QString ProgramSettings::GetRepertoireDefaultImport() const
 {
-    return GetValeurRegistre(ctx, nom::RepertoireDefaultImport);
+    return GetValeurRegistre(settingName::RepertoireDefaultImport);
 }
-bool SetRepertoireDefaultImport(const AppContext &ctx, const QString &filePath)
+bool ProgramSettings::SetRepertoireDefaultImport(Interaction &ui, const QString &filePath)
 {
-    return SetValeurRegistre(ctx, mCommun::ExtraireRepertoire(filePath), nom::RepertoireDefaultImport);
+    return SetValeurRegistre(ui, mCommun::ExtraireRepertoire(filePath), settingName::RepertoireDefaultImport);
 }
-QString GetRepertoireDefaultExport(const AppContext &ctx)
+QString ProgramSettings::GetRepertoireDefaultExport() const
 {
-    return GetValeurRegistre(ctx, nom::RepertoireDefaultExport);
+    return GetValeurRegistre(settingName::RepertoireDefaultExport);
 }
-bool SetRepertoireDefaultExport(const AppContext &ctx, const QString &filePath)
+bool ProgramSettings::SetRepertoireDefaultExport(Interaction &ui, const QString &filePath)
 {
-    return SetValeurRegistre(ctx, mCommun::ExtraireRepertoire(filePath), nom::RepertoireDefaultExport);
-}
-
-bool IsModeTempsReel(const AppContext &ctx)
-{
-    return GetValeurRegistre(ctx, nom::ModeTempsReel).toUpper() == QStringLiteral("O");
-}
-bool SetModeTempsReel(const AppContext &ctx, const QString &value)
-{
-    return SetValeurRegistre(ctx, value, nom::ModeTempsReel);
+    return SetValeurRegistre(ui, mCommun::ExtraireRepertoire(filePath), settingName::RepertoireDefaultExport);
 }
 
-OrderedMap<QString> GetDicoEkiden(const AppContext &ctx, int mode)
+bool ProgramSettings::IsModeTempsReel() const
 {
-    const Settings &store = *ctx.settings;
+    return GetValeurRegistre(settingName::ModeTempsReel).toUpper() == QStringLiteral("O");
+}
+bool ProgramSettings::SetModeTempsReel(Interaction &ui, const QString &value)
+{
+    return SetValeurRegistre(ui, value, settingName::ModeTempsReel);
+}
+
+bool ProgramSettings::IsClubMaitre() const
+{
+    const QString text = GetClubMaitre().trimmed();
+    if (const auto n = toNumber(text))
+        return *n != 0;
+    if (text.compare(QStringLiteral("Faux"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return true;
+}
+
+bool ProgramSettings::IsGestionCategVx() const
+{
+    return GetTypeGestionCateg() == QStringLiteral("1");
+}
+
+bool ProgramSettings::IsGestionCategMx() const
+{
+    return GetTypeGestionCateg() == QStringLiteral("2");
+}
+
+OrderedMap<QString> ProgramSettings::GetDicoEkiden(PartieEkiden partie) const
+{
+    const Settings &store = *m_store;
     if (!store.isReadable())
         return {};
     OrderedMap<QString> legs;
-    for (const QString &name : mCommun_Registre::NomsValeurs(store, nom::FamilleEkiden)) {
-        const QString text = mCommun_Registre::LireValeurCle(store, name);
+    for (const QString &name : NomsValeurs(store, settingName::FamilleEkiden)) {
+        const QString text = LireValeurCle(store, name);
         const qsizetype sep = text.indexOf(u'_');
-        if (mode == 0) {
+        if (partie == PartieEkiden::Libelle) {
             if (sep < 0)
                 rt::raise(rt::kInvalidCall);
             legs.insert(name, text.left(sep));
@@ -169,42 +173,43 @@ OrderedMap<QString> GetDicoEkiden(const AppContext &ctx, int mode)
             legs.insert(name, numberText(val(text.mid(sep + 1))));
         }
     }
-    return mFonction::TrierDictionnaire(legs).value_or(OrderedMap<QString>());
+    return TrierDictionnaire(legs).value_or(OrderedMap<QString>());
 }
 
-OrderedMap<QString> GetListeParcoursEkiden(const AppContext &ctx)
+OrderedMap<QString> ProgramSettings::GetListeParcoursEkiden() const
 {
-    return GetDicoEkiden(ctx, 0);
+    return GetDicoEkiden(PartieEkiden::Libelle);
 }
-OrderedMap<QString> GetListeDistanceEkiden(const AppContext &ctx)
+OrderedMap<QString> ProgramSettings::GetListeDistanceEkiden() const
 {
-    return GetDicoEkiden(ctx, 1);
+    return GetDicoEkiden(PartieEkiden::Distance);
 }
 
-bool SetDicoEkiden(const AppContext &ctx, const OrderedMap<QString> &labels, const OrderedMap<QString> &distances)
+bool ProgramSettings::SetDicoEkiden(Interaction &ui, const OrderedMap<QString> &labels,
+                                    const OrderedMap<QString> &distances)
 {
     QList<QPair<QString, QString>> values;
     for (const auto &[key, label] : labels)
-        values.append({numberText(val(key)) + QLatin1Char('_') + nom::FamilleEkiden,
+        values.append({numberText(val(key)) + QLatin1Char('_') + settingName::FamilleEkiden,
                        label + QLatin1Char('_') + distances.value(key)});
-    return replaceFamily(ctx, nom::FamilleEkiden, values);
+    return replaceFamily(ui, settingName::FamilleEkiden, values);
 }
 
-bool SetListeParcoursEkiden(const AppContext &ctx, const OrderedMap<QString> &labels,
-                            const OrderedMap<QString> &distances)
+bool ProgramSettings::SetListeParcoursEkiden(Interaction &ui, const OrderedMap<QString> &labels,
+                                             const OrderedMap<QString> &distances)
 {
-    return SetDicoEkiden(ctx, labels, distances);
+    return SetDicoEkiden(ui, labels, distances);
 }
 
-OrderedMap<qint32> GetDicoPointsPlacingTable(const AppContext &ctx)
+OrderedMap<qint32> ProgramSettings::GetDicoPointsPlacingTable() const
 {
-    const Settings &store = *ctx.settings;
+    const Settings &store = *m_store;
     if (!store.isReadable())
         return {};
     QList<QPair<qint32, qint32>> rows;
-    for (const QString &name : mCommun_Registre::NomsValeurs(store, nom::FamillePoints)) {
+    for (const QString &name : NomsValeurs(store, settingName::FamillePoints)) {
         const qint32 place = toLong(val(name)).value_or(0);
-        const qint32 points = toLong(val(mCommun_Registre::LireValeurCle(store, name))).value_or(0);
+        const qint32 points = toLong(val(LireValeurCle(store, name))).value_or(0);
         rows.append({place, points});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -214,48 +219,22 @@ OrderedMap<qint32> GetDicoPointsPlacingTable(const AppContext &ctx)
     return out;
 }
 
-OrderedMap<qint32> GetPointsPlacingTable(const AppContext &ctx)
+OrderedMap<qint32> ProgramSettings::GetPointsPlacingTable() const
 {
-    return GetDicoPointsPlacingTable(ctx);
+    return GetDicoPointsPlacingTable();
 }
 
-bool SetDicoPointsPlacingTable(const AppContext &ctx, const OrderedMap<qint32> &points)
+bool ProgramSettings::SetDicoPointsPlacingTable(Interaction &ui, const OrderedMap<qint32> &points)
 {
     QList<QPair<QString, QString>> values;
     for (const auto &[key, p] : points)
-        values.append({numberText(val(key)) + QLatin1Char('_') + nom::FamillePoints, QString::number(p)});
-    return replaceFamily(ctx, nom::FamillePoints, values);
+        values.append({numberText(val(key)) + QLatin1Char('_') + settingName::FamillePoints, QString::number(p)});
+    return replaceFamily(ui, settingName::FamillePoints, values);
 }
 
-bool SetPointsPlacingTable(const AppContext &ctx, const OrderedMap<qint32> &points)
+bool ProgramSettings::SetPointsPlacingTable(Interaction &ui, const OrderedMap<qint32> &points)
 {
-    return SetDicoPointsPlacingTable(ctx, points);
-}
-
-} // namespace mRegistre
-
-namespace mMain
-{
-
-bool IsClubMaitre(const AppContext &ctx)
-{
-    const QString text = mRegistre::GetValeurRegistre(ctx, mRegistre::nom::ClubMaitre).trimmed();
-    if (const auto n = toNumber(text))
-        return *n != 0;
-    if (text.compare(QStringLiteral("Faux"), Qt::CaseInsensitive) == 0 ||
-        text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    return true;
-}
-
-bool IsGestionCategVx(const AppContext &ctx)
-{
-    return mRegistre::GetValeurRegistre(ctx, mRegistre::nom::TypeGestionCateg) == QStringLiteral("1");
-}
-
-bool IsGestionCategMx(const AppContext &ctx)
-{
-    return mRegistre::GetValeurRegistre(ctx, mRegistre::nom::TypeGestionCateg) == QStringLiteral("2");
+    return SetDicoPointsPlacingTable(ui, points);
 }
 
 OrderedMap<QString> LibellesEkidenDefaut()
@@ -272,62 +251,65 @@ OrderedMap<QString> DistancesEkidenDefaut()
 
 namespace
 {
+
+using Getter = qint16 (ProgramSettings::*)() const;
+using Setter = bool (ProgramSettings::*)(Interaction &, qint16);
+
 // Reads a day or month; writes the default when it reads as 0. When the
 // store cannot take the default (reported), the run goes on with it.
-qint16 dayOrMonth(AppContext &ctx, qint16 (*get)(const AppContext &), bool (*set)(const AppContext &, qint16),
-                  qint16 defaultValue)
+qint16 dayOrMonth(ProgramSettings &settings, Interaction &ui, Getter get, Setter set, qint16 defaultValue)
 {
-    const qint16 v = get(ctx);
+    const qint16 v = (settings.*get)();
     if (v != 0)
         return v;
-    return set(ctx, defaultValue) ? get(ctx) : defaultValue;
+    return (settings.*set)(ui, defaultValue) ? (settings.*get)() : defaultValue;
 }
 
-void writeWhenMissing(AppContext &ctx, const QString &name, const QString &value)
+void writeWhenMissing(ProgramSettings &settings, Interaction &ui, const QString &name, const QString &value)
 {
-    if (mRegistre::GetValeurRegistre(ctx, name) == marker())
-        mRegistre::SetValeurRegistre(ctx, value, name);
+    if (settings.GetValeurRegistre(name) == ValeurRegistreAbsente())
+        settings.SetValeurRegistre(ui, value, name);
 }
+
 } // namespace
 
-void InitParametresDefaut(AppContext &ctx)
+void InitParametresDefaut(ProgramSettings &settings, Session &session, Interaction &ui)
 {
-    using namespace mRegistre;
-    ctx.debutSaisonJour = dayOrMonth(ctx, GetDebutSaisonJour, SetDebutSaisonJour, 1);
-    ctx.debutSaisonMois = dayOrMonth(ctx, GetDebutSaisonMois, SetDebutSaisonMois, 11);
-    ctx.chgtCategJour = dayOrMonth(ctx, GetChgtCategJour, SetChgtCategJour, 1);
-    ctx.chgtCategMois = dayOrMonth(ctx, GetChgtCategMois, SetChgtCategMois, 1);
+    using S = ProgramSettings;
+    StartupSettings &copies = settings.startup;
+    copies.debutSaisonJour = dayOrMonth(settings, ui, &S::GetDebutSaisonJour, &S::SetDebutSaisonJour, 1);
+    copies.debutSaisonMois = dayOrMonth(settings, ui, &S::GetDebutSaisonMois, &S::SetDebutSaisonMois, 11);
+    copies.chgtCategJour = dayOrMonth(settings, ui, &S::GetChgtCategJour, &S::SetChgtCategJour, 1);
+    copies.chgtCategMois = dayOrMonth(settings, ui, &S::GetChgtCategMois, &S::SetChgtCategMois, 1);
 
-    ctx.imgEtatG = GetImgEtatG(ctx);
-    ctx.imgEtatD = GetImgEtatD(ctx);
-    ctx.imgEtatP = GetImgEtatP(ctx);
+    copies.imgEtatG = settings.GetImgEtatG();
+    copies.imgEtatD = settings.GetImgEtatD();
+    copies.imgEtatP = settings.GetImgEtatP();
 
-    ctx.libelleEkiden = GetListeParcoursEkiden(ctx);
-    if (ctx.libelleEkiden.isEmpty()) {
-        if (SetDicoEkiden(ctx, LibellesEkidenDefaut(), DistancesEkidenDefaut())) {
-            ctx.libelleEkiden = GetListeParcoursEkiden(ctx);
-            ctx.distanceEkiden = GetListeDistanceEkiden(ctx);
+    copies.libelleEkiden = settings.GetListeParcoursEkiden();
+    if (copies.libelleEkiden.isEmpty()) {
+        if (settings.SetDicoEkiden(ui, LibellesEkidenDefaut(), DistancesEkidenDefaut())) {
+            copies.libelleEkiden = settings.GetListeParcoursEkiden();
+            copies.distanceEkiden = settings.GetListeDistanceEkiden();
         } else {
-            ctx.libelleEkiden = LibellesEkidenDefaut();
-            ctx.distanceEkiden = DistancesEkidenDefaut();
+            copies.libelleEkiden = LibellesEkidenDefaut();
+            copies.distanceEkiden = DistancesEkidenDefaut();
         }
     } else {
-        ctx.distanceEkiden = GetListeDistanceEkiden(ctx);
+        copies.distanceEkiden = settings.GetListeDistanceEkiden();
     }
 
-    ctx.niveauMenu = 2;
+    session.niveauMenu = 2;
 
-    writeWhenMissing(ctx, nom::ClubMaitre, QStringLiteral("1"));
-    writeWhenMissing(ctx, nom::TypeGestionCateg, QStringLiteral("0"));
-    if (GetValeurRegistre(ctx, nom::TailleBdd) == marker()) {
-        const QFileInfo file(ctx.databasePath);
+    writeWhenMissing(settings, ui, settingName::ClubMaitre, QStringLiteral("1"));
+    writeWhenMissing(settings, ui, settingName::TypeGestionCateg, QStringLiteral("0"));
+    if (settings.GetTailleBdd() == ValeurRegistreAbsente()) {
+        const QFileInfo file(session.databasePath);
         if (!file.exists() || !file.isFile())
             throw rt::error(rt::kFileNotFound);
-        SetValeurRegistre(ctx, QString::number(file.size()), nom::TailleBdd);
+        settings.SetTailleBdd(ui, QString::number(file.size()));
     }
-    writeWhenMissing(ctx, nom::IntervalMaj, QStringLiteral("15"));
+    writeWhenMissing(settings, ui, settingName::IntervalMaj, QStringLiteral("15"));
 }
-
-} // namespace mMain
 
 } // namespace qp

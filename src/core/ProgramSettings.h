@@ -1,34 +1,31 @@
 #pragma once
 
-// The program's layer of the settings store (mRegistre): one getter and one
-// setter per setting, the two numbered families (Ekiden legs, placing-table
-// points), and the first-run defaults with their start-up copies (mMain).
-// Failures are reported through the central error handler; a setter returns
-// false when the value could not be written.
+// The program's settings: one getter and one setter per setting over the
+// workstation's store, the two numbered families (Ekiden legs, placing-table
+// points), and the start-up copies that the run reads. A setter that cannot
+// write reports message 10613 through the port it is given and returns false.
 
-#include "core/AppContext.h"
 #include "core/Runtime.h"
+#include "core/Settings.h"
 
 #include <QString>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace qp
 {
 
-namespace mFonction
-{
+class Interaction;
+struct Session;
+
 // The same keys and items ordered by the numeric value of each key's leading
 // number, ascending (1_Ekiden ... 10_Ekiden). Nothing when a key's number is
 // not above 0 or two keys share one number.
 template <typename T> std::optional<OrderedMap<T>> TrierDictionnaire(const OrderedMap<T> &dict);
-} // namespace mFonction
-
-namespace mRegistre
-{
 
 // Value names, exactly as the store holds them.
-namespace nom
+namespace settingName
 {
 inline const QString Base = QStringLiteral("base");
 inline const QString RepertoireDefaultImport = QStringLiteral("RepertoireDefaultImport");
@@ -54,107 +51,145 @@ inline const QString ClubMaitre = QStringLiteral("ClubMaitre");
 inline const QString TypeGestionCateg = QStringLiteral("TypeGestionCateg");
 inline const QString FamilleEkiden = QStringLiteral("Ekiden"); // 1_Ekiden, 2_Ekiden, ...
 inline const QString FamillePoints = QStringLiteral("PT");     // 1_PT, 2_PT, ...
-} // namespace nom
+} // namespace settingName
 
-// One value's text, or the marker " " when missing; "" after a reported failure.
-QString GetValeurRegistre(const AppContext &ctx, const QString &name);
-// Writes one value; false after a reported failure (message 10613).
-bool SetValeurRegistre(const AppContext &ctx, const QString &text, const QString &name);
+// Copies of settings read at start-up: the opening dialog's filters and the
+// real-time mode (start-up sequence); the season and category dates, the
+// report pictures and the Ekiden legs (first-run defaults: leg value name ->
+// label, leg value name -> distance text, in leg order).
+struct StartupSettings {
+    QString ouvrirTypeCompet;
+    QString ouvrirAnnee;
+    QString ouvrirLigue;
+    QString ouvrirInterReg;
+    bool modeTempsReel = false;
+    qint16 debutSaisonJour = 0;
+    qint16 debutSaisonMois = 0;
+    qint16 chgtCategJour = 0;
+    qint16 chgtCategMois = 0;
+    QString imgEtatG;
+    QString imgEtatD;
+    QString imgEtatP;
+    OrderedMap<QString> libelleEkiden;
+    OrderedMap<QString> distanceEkiden;
+};
 
-QString GetBase(const AppContext &ctx);
-bool SetBase(const AppContext &ctx, const QString &path);
-QString GetRepertoireDefaultImport(const AppContext &ctx);
-// Stores the folder part of the chosen file, with its trailing separator.
-bool SetRepertoireDefaultImport(const AppContext &ctx, const QString &filePath);
-QString GetRepertoireDefaultExport(const AppContext &ctx);
-bool SetRepertoireDefaultExport(const AppContext &ctx, const QString &filePath);
-// True when the text, upper-cased, is "O".
-bool IsModeTempsReel(const AppContext &ctx);
-bool SetModeTempsReel(const AppContext &ctx, const QString &value);
-QString GetOuvrirTypeCompet(const AppContext &ctx);
-bool SetOuvrirTypeCompet(const AppContext &ctx, const QString &value);
-QString GetOuvrirAnnee(const AppContext &ctx);
-bool SetOuvrirAnnee(const AppContext &ctx, const QString &value);
-QString GetOuvrirLigue(const AppContext &ctx);
-bool SetOuvrirLigue(const AppContext &ctx, const QString &value);
-QString GetOuvrirInterReg(const AppContext &ctx);
-bool SetOuvrirInterReg(const AppContext &ctx, const QString &value);
-// Numeric settings: the leading number of the text (0 without one, and 0 for
-// a number beyond the 16-bit range).
-qint16 GetDebutSaisonJour(const AppContext &ctx);
-bool SetDebutSaisonJour(const AppContext &ctx, qint16 value);
-qint16 GetDebutSaisonMois(const AppContext &ctx);
-bool SetDebutSaisonMois(const AppContext &ctx, qint16 value);
-qint16 GetChgtCategJour(const AppContext &ctx);
-bool SetChgtCategJour(const AppContext &ctx, qint16 value);
-qint16 GetChgtCategMois(const AppContext &ctx);
-bool SetChgtCategMois(const AppContext &ctx, qint16 value);
-QString GetImgEtatG(const AppContext &ctx);
-bool SetImgEtatG(const AppContext &ctx, const QString &path);
-QString GetImgEtatD(const AppContext &ctx);
-bool SetImgEtatD(const AppContext &ctx, const QString &path);
-QString GetImgEtatP(const AppContext &ctx);
-bool SetImgEtatP(const AppContext &ctx, const QString &path);
-QString GetMajLicence(const AppContext &ctx);
-bool SetMajLicence(const AppContext &ctx, const QString &date);
-QString GetMajClub(const AppContext &ctx);
-bool SetMajClub(const AppContext &ctx, const QString &date);
-QString GetIntervalMaj(const AppContext &ctx);
-bool SetIntervalMaj(const AppContext &ctx, const QString &days);
-QString GetDateArchivage(const AppContext &ctx);
-bool SetDateArchivage(const AppContext &ctx, const QString &date);
-QString GetTailleBdd(const AppContext &ctx);
-bool SetTailleBdd(const AppContext &ctx, const QString &size);
-QString GetClubMaitre(const AppContext &ctx);
-bool SetClubMaitre(const AppContext &ctx, const QString &value);
-QString GetTypeGestionCateg(const AppContext &ctx);
-bool SetTypeGestionCateg(const AppContext &ctx, const QString &value);
-
-// Ekiden legs: leg value name (1_Ekiden ...) -> label (mode 0) or distance
-// text (mode 1), in leg order; empty when the store cannot be read. A leg
-// text without "_" read in mode 0 raises Argument ou appel de procédure
-// incorrect (5) to the caller.
-OrderedMap<QString> GetDicoEkiden(const AppContext &ctx, int mode);
-OrderedMap<QString> GetListeParcoursEkiden(const AppContext &ctx);
-OrderedMap<QString> GetListeDistanceEkiden(const AppContext &ctx);
-// Replaces the whole leg family: each key's leading number names the leg
-// (n_Ekiden), its text is label "_" distance. False after a reported failure.
-bool SetDicoEkiden(const AppContext &ctx, const OrderedMap<QString> &labels, const OrderedMap<QString> &distances);
-bool SetListeParcoursEkiden(const AppContext &ctx, const OrderedMap<QString> &labels,
-                            const OrderedMap<QString> &distances);
-
-// Placing-table points: "1P", "2P", ... -> points, ascending by place.
-OrderedMap<qint32> GetDicoPointsPlacingTable(const AppContext &ctx);
-OrderedMap<qint32> GetPointsPlacingTable(const AppContext &ctx);
-// Replaces the whole points family (n_PT from each key's leading number).
-bool SetDicoPointsPlacingTable(const AppContext &ctx, const OrderedMap<qint32> &points);
-bool SetPointsPlacingTable(const AppContext &ctx, const OrderedMap<qint32> &points);
-
-} // namespace mRegistre
-
-namespace mMain
+class ProgramSettings
 {
-// ClubMaitre as a truth value: a non-zero number is true, 0 false; "Vrai" /
-// "True" and "Faux" / "False" as such; anything else (missing included)
-// counts as the default, true.
-bool IsClubMaitre(const AppContext &ctx);
-// TypeGestionCateg holds "1" / "2".
-bool IsGestionCategVx(const AppContext &ctx);
-bool IsGestionCategMx(const AppContext &ctx);
+public:
+    ProgramSettings() = default;
+    // Over the store of that file (empty: the workstation's own store).
+    explicit ProgramSettings(const QString &filePath) { open(filePath); }
+
+    // Replaces the store by the one of that file (empty: the workstation's).
+    void open(const QString &filePath);
+    Settings &store() { return *m_store; }
+    const Settings &store() const { return *m_store; }
+
+    StartupSettings startup;
+
+    // One value's text, or the marker " " when missing.
+    QString GetValeurRegistre(const QString &name) const;
+    // Writes one value; false after reporting message 10613.
+    bool SetValeurRegistre(Interaction &ui, const QString &text, const QString &name);
+
+    QString GetBase() const;
+    bool SetBase(Interaction &ui, const QString &path);
+    QString GetRepertoireDefaultImport() const;
+    // Stores the folder part of the chosen file, with its trailing separator.
+    bool SetRepertoireDefaultImport(Interaction &ui, const QString &filePath);
+    QString GetRepertoireDefaultExport() const;
+    bool SetRepertoireDefaultExport(Interaction &ui, const QString &filePath);
+    // True when the text, upper-cased, is "O".
+    bool IsModeTempsReel() const;
+    bool SetModeTempsReel(Interaction &ui, const QString &value);
+    QString GetOuvrirTypeCompet() const;
+    bool SetOuvrirTypeCompet(Interaction &ui, const QString &value);
+    QString GetOuvrirAnnee() const;
+    bool SetOuvrirAnnee(Interaction &ui, const QString &value);
+    QString GetOuvrirLigue() const;
+    bool SetOuvrirLigue(Interaction &ui, const QString &value);
+    QString GetOuvrirInterReg() const;
+    bool SetOuvrirInterReg(Interaction &ui, const QString &value);
+    // Numeric settings: the leading number of the text (0 without one, and 0
+    // for a number beyond the 16-bit range).
+    qint16 GetDebutSaisonJour() const;
+    bool SetDebutSaisonJour(Interaction &ui, qint16 value);
+    qint16 GetDebutSaisonMois() const;
+    bool SetDebutSaisonMois(Interaction &ui, qint16 value);
+    qint16 GetChgtCategJour() const;
+    bool SetChgtCategJour(Interaction &ui, qint16 value);
+    qint16 GetChgtCategMois() const;
+    bool SetChgtCategMois(Interaction &ui, qint16 value);
+    QString GetImgEtatG() const;
+    bool SetImgEtatG(Interaction &ui, const QString &path);
+    QString GetImgEtatD() const;
+    bool SetImgEtatD(Interaction &ui, const QString &path);
+    QString GetImgEtatP() const;
+    bool SetImgEtatP(Interaction &ui, const QString &path);
+    QString GetMajLicence() const;
+    bool SetMajLicence(Interaction &ui, const QString &date);
+    QString GetMajClub() const;
+    bool SetMajClub(Interaction &ui, const QString &date);
+    QString GetIntervalMaj() const;
+    bool SetIntervalMaj(Interaction &ui, const QString &days);
+    QString GetDateArchivage() const;
+    bool SetDateArchivage(Interaction &ui, const QString &date);
+    QString GetTailleBdd() const;
+    bool SetTailleBdd(Interaction &ui, const QString &size);
+    QString GetClubMaitre() const;
+    bool SetClubMaitre(Interaction &ui, const QString &value);
+    QString GetTypeGestionCateg() const;
+    bool SetTypeGestionCateg(Interaction &ui, const QString &value);
+
+    // ClubMaitre as a truth value: a non-zero number is true, 0 false; "Vrai"
+    // / "True" and "Faux" / "False" as such; anything else (missing included)
+    // counts as the default, true.
+    bool IsClubMaitre() const;
+    // TypeGestionCateg holds "1" (veteran categories) or "2" (master categories).
+    bool IsGestionCategVx() const;
+    bool IsGestionCategMx() const;
+
+    // Ekiden legs: leg value name (1_Ekiden ...) -> label or distance text,
+    // in leg order; empty when the store cannot be read. A leg text without
+    // "_" raises Argument ou appel de procédure incorrect (5) when the labels
+    // are read.
+    enum class PartieEkiden { Libelle = 0, Distance = 1 };
+    OrderedMap<QString> GetDicoEkiden(PartieEkiden partie) const;
+    OrderedMap<QString> GetListeParcoursEkiden() const;
+    OrderedMap<QString> GetListeDistanceEkiden() const;
+    // Replaces the whole leg family: each key's leading number names the leg
+    // (n_Ekiden), its text is label "_" distance. False after a reported failure.
+    bool SetDicoEkiden(Interaction &ui, const OrderedMap<QString> &labels, const OrderedMap<QString> &distances);
+    bool SetListeParcoursEkiden(Interaction &ui, const OrderedMap<QString> &labels,
+                                const OrderedMap<QString> &distances);
+
+    // Placing-table points: "1P", "2P", ... -> points, ascending by place.
+    OrderedMap<qint32> GetDicoPointsPlacingTable() const;
+    OrderedMap<qint32> GetPointsPlacingTable() const;
+    // Replaces the whole points family (n_PT from each key's leading number).
+    bool SetDicoPointsPlacingTable(Interaction &ui, const OrderedMap<qint32> &points);
+    bool SetPointsPlacingTable(Interaction &ui, const OrderedMap<qint32> &points);
+
+private:
+    qint16 readInt16(const QString &name) const;
+    bool replaceFamily(Interaction &ui, const QString &family, const QList<QPair<QString, QString>> &values);
+
+    std::unique_ptr<Settings> m_store;
+};
 
 // The six default legs: labels and distances keyed 1_Ekiden to 6_Ekiden.
 OrderedMap<QString> LibellesEkidenDefaut();
 OrderedMap<QString> DistancesEkidenDefaut();
 
-// Writes every missing default and loads the start-up copies into the
-// context; sets the menu level to 2. Needs ctx.databasePath: when TailleBdd is
-// missing and that file does not exist, raises Fichier introuvable (53).
-void InitParametresDefaut(AppContext &ctx);
-} // namespace mMain
+// Writes every missing default, loads the start-up copies of the first run
+// and sets the session's menu level to 2. When TailleBdd is missing and the
+// session's database file does not exist, raises Fichier introuvable (53).
+void InitParametresDefaut(ProgramSettings &settings, Session &session, Interaction &ui);
 
 // ---------------------------------------------------------------------------
 
-template <typename T> std::optional<OrderedMap<T>> mFonction::TrierDictionnaire(const OrderedMap<T> &dict)
+template <typename T> std::optional<OrderedMap<T>> TrierDictionnaire(const OrderedMap<T> &dict)
 {
     QList<std::pair<double, qsizetype>> order;
     order.reserve(dict.size());

@@ -1,8 +1,6 @@
 #include "core/RegistryStore.h"
 
-#include "platform/Error.h"
-
-namespace qp::mCommun_Registre
+namespace qp
 {
 
 QString ValeurRegistreAbsente()
@@ -22,21 +20,17 @@ QString LireValeurCle(const Settings &store, const QString &name)
     return v.isNull() ? QString("") : CouperNul(v);
 }
 
-qint32 LireRegistre(const Settings &store, const QString &name, QString &value)
+QString LireRegistre(const Settings &store, const QString &name)
 {
-    if (!store.isReadable()) {
-        value = ValeurRegistreAbsente();
-        return -1;
-    }
-    value = LireValeurCle(store, name);
-    if (value.isEmpty())
-        value = ValeurRegistreAbsente();
-    return -1;
+    if (!store.isReadable())
+        return ValeurRegistreAbsente();
+    const QString value = LireValeurCle(store, name);
+    return value.isEmpty() ? ValeurRegistreAbsente() : value;
 }
 
-qint32 EcrireRegistre(Settings &store, const QString &text, const QString &name)
+bool EcrireRegistre(Settings &store, const QString &text, const QString &name)
 {
-    return store.writeRaw(name, text) ? -1 : customError(10613);
+    return store.writeRaw(name, text);
 }
 
 QStringList NomsValeurs(const Settings &store, const QString &text)
@@ -59,4 +53,4 @@ bool SupprimerValeurs(Settings &store, const QString &text)
     return doomed.isEmpty() || store.writeMany(doomed, {});
 }
 
-} // namespace qp::mCommun_Registre
+} // namespace qp

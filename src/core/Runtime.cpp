@@ -321,7 +321,7 @@ QString formatDate(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QDate parseDate(const QString &text)
+QDate parseDate(const QString &text, const QDate &today)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})([/.-])(\d{1,2})(?:\2(\d{1,4}))?\s*$)"));
     const auto m = re.match(text);
@@ -329,7 +329,7 @@ QDate parseDate(const QString &text)
         return {};
     const int day = m.captured(1).toInt();
     const int month = m.captured(3).toInt();
-    int year = QDate::currentDate().year();
+    int year = today.year();
     if (m.capturedLength(4) > 0) {
         year = m.captured(4).toInt();
         if (m.capturedLength(4) <= 2)
@@ -352,18 +352,18 @@ QTime parseTime(const QString &text)
     return QTime(h, mi, s); // invalid beyond 23:59:59
 }
 
-bool isDate(const QString &text)
+bool isDate(const QString &text, const QDate &today)
 {
-    if (parseDate(text).isValid() || parseTime(text).isValid())
+    if (parseDate(text, today).isValid() || parseTime(text).isValid())
         return true;
     const QString t = text.trimmed();
     const qsizetype space = t.indexOf(u' ');
     if (space < 0)
         return false;
-    return parseDate(t.left(space)).isValid() && parseTime(t.mid(space + 1)).isValid();
+    return parseDate(t.left(space), today).isValid() && parseTime(t.mid(space + 1)).isValid();
 }
 
-bool isDate(const QVariant &value)
+bool isDate(const QVariant &value, const QDate &today)
 {
     if (value.isNull())
         return false;
@@ -373,7 +373,7 @@ bool isDate(const QVariant &value)
     case QMetaType::QTime:
         return true;
     case QMetaType::QString:
-        return isDate(value.toString());
+        return isDate(value.toString(), today);
     default:
         return false;
     }

@@ -228,13 +228,15 @@ int expandYear(int year);
 // Dates are shown dd/MM/yyyy.
 QString formatDate(const QDate &date);
 // Reads a date typed day first: d/M/yyyy, d/M/yy, with '/', '-' or '.' as
-// separator; d/M alone takes the current year. Surrounding blanks allowed.
-// An invalid date (31/02/2020) gives an invalid QDate.
-QDate parseDate(const QString &text);
+// separator; d/M alone takes the year of `today` (the clock's date).
+// Surrounding blanks allowed. An invalid date (31/02/2020) gives an invalid
+// QDate.
+QDate parseDate(const QString &text, const QDate &today);
 // Reads a clock time H:mm or H:mm:ss (hours 0-23, minutes and seconds 0-59).
 QTime parseTime(const QString &text);
-// A date, a time, or a date followed by a space and a time.
-bool isDate(const QString &text);
-bool isDate(const QVariant &value);
+// A date, a time, or a date followed by a space and a time (a date without
+// its year is of the year of `today`).
+bool isDate(const QString &text, const QDate &today);
+bool isDate(const QVariant &value, const QDate &today);
 
 } // namespace qp

@@ -129,14 +129,14 @@ QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, con
     }
 }
 
-QString FormaterHeure(Interaction &ui, const QString &text)
+QString FormaterHeure(Interaction &ui, const QString &text, const QDate &today)
 {
     if (text.isEmpty())
         return text;
     QString t = text;
     if (t.size() == 4 && !t.contains(u':'))
         t = t.left(2) + u':' + t.right(2);
-    if (!isDate(t)) {
+    if (!isDate(t, today)) {
         mError::TraiteErreur(ui, messageError(638));
         return QString("");
     }

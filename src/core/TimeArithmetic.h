@@ -42,8 +42,8 @@ QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, con
 
 // A clock time as typed: four digits without ":" become hh:mm; a text that
 // is then no valid time or date is refused with message 638 (warning box)
-// and gives ""; "" stays "".
-QString FormaterHeure(Interaction &ui, const QString &text);
+// and gives ""; "" stays "". A date without its year is of the year of `today`.
+QString FormaterHeure(Interaction &ui, const QString &text, const QDate &today);
 
 } // namespace mFonction
 

@@ -1,5 +1,6 @@
 #include "platform/Documents.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace qp::mCommun_Registre
@@ -8,17 +9,18 @@ namespace qp::mCommun_Registre
 qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
 {
     const QString crlf = QStringLiteral("\r\n");
+    const QString shown = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile()) {
         switch (kind) {
         case TypeDocument::Aide:
-            ui.message(QStringLiteral("Fichier d'aide introuvable !") + crlf + "(" + path + ")", Buttons::Ok,
+            ui.message(QStringLiteral("Fichier d'aide introuvable !") + crlf + "(" + shown + ")", Buttons::Ok,
                        Icon::Information);
             return 0;
         case TypeDocument::FichierTexte:
             ui.message(QStringLiteral("Aucun fichier d'erreur n'a été généré."), Buttons::Ok, Icon::Information);
             return 0;
         case TypeDocument::Programme:
-            ui.message(QStringLiteral("Fichier exécutable introuvable !") + crlf + "(" + path + ")", Buttons::Ok,
+            ui.message(QStringLiteral("Fichier exécutable introuvable !") + crlf + "(" + shown + ")", Buttons::Ok,
                        Icon::Exclamation);
             return 1;
         }

@@ -1,12 +1,10 @@
 #include "records/ControleDetection.h"
 
-#include "core/AppContext.h"
 #include "core/Runtime.h"
+#include "core/Session.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "records/ControlePodium.h"
-
-#include <QDir>
 
 namespace qp::mCommun
 {
@@ -83,15 +81,10 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
 namespace qp::mSpecifique
 {
 
-QString FichierErrImport(const AppContext &ctx)
+QString ControlerDetectionRecord(Interaction &ui, const Session &session, const mCommun::SourceDetection &source,
+                                 qint32 noCompetition, qint32 noObjet)
 {
-    return QDir(ctx.programFolder).filePath(QStringLiteral("ErrImport.log"));
-}
-
-QString ControlerDetectionRecord(AppContext &ctx, const mCommun::SourceDetection &source, qint32 noCompetition,
-                                 qint32 noObjet)
-{
-    return mCommun::ControlerDetectionRecord(ctx.ui(), source, FichierErrImport(ctx), noCompetition, noObjet);
+    return mCommun::ControlerDetectionRecord(ui, source, session.fichierErrImport(), noCompetition, noObjet);
 }
 
 } // namespace qp::mSpecifique

@@ -11,8 +11,8 @@
 
 namespace qp
 {
-struct AppContext;
 class Interaction;
+struct Session;
 } // namespace qp
 
 namespace qp::mCommun
@@ -46,12 +46,9 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
 namespace qp::mSpecifique
 {
 
-// The import error log of the program's folder ("ErrImport.log").
-QString FichierErrImport(const AppContext &ctx);
-
 // The check with the program's messages, listing the races left out in the
-// import error log.
-QString ControlerDetectionRecord(AppContext &ctx, const mCommun::SourceDetection &source, qint32 noCompetition,
-                                 qint32 noObjet);
+// import error log of the session's program folder.
+QString ControlerDetectionRecord(Interaction &ui, const Session &session, const mCommun::SourceDetection &source,
+                                 qint32 noCompetition, qint32 noObjet);
 
 } // namespace qp::mSpecifique

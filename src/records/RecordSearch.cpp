@@ -1,6 +1,5 @@
 #include "records/RecordSearch.h"
 
-#include "core/AppContext.h"
 #include "core/Runtime.h"
 #include "records/RecordLabels.h"
 #include "records/RecordQueries.h"
@@ -120,14 +119,14 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
 namespace qp::mSpecifique
 {
 
-bool RechercherRecordBattu(AppContext &ctx, const QString &codeAppel, const QString &categorie, const QString &sexe,
+bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString &categorie, const QString &sexe,
                            qint32 performance, const QString &noLigue, const QString &noDept,
                            QList<mCommun::InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
                            const QString &categorieMx)
 {
-    return mCommun::RechercherRecordBattu(ctx.database, codeAppel, categorie, sexe, performance, noLigue, noDept,
-                                          records, kJointureRecordCategorie, kOrdreRecordBattu, QString(""), chrono,
-                                          categorieVx, categorieMx);
+    return mCommun::RechercherRecordBattu(db, codeAppel, categorie, sexe, performance, noLigue, noDept, records,
+                                          kJointureRecordCategorie, kOrdreRecordBattu, QString(""), chrono, categorieVx,
+                                          categorieMx);
 }
 
 } // namespace qp::mSpecifique

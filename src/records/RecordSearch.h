@@ -7,11 +7,6 @@
 #include <QList>
 #include <QString>
 
-namespace qp
-{
-struct AppContext;
-}
-
 namespace qp::mCommun
 {
 
@@ -52,9 +47,9 @@ namespace qp::mSpecifique
 inline const QString kJointureRecordCategorie = QStringLiteral(" AND tCategorie.Categorie = tRecord.Categorie");
 inline const QString kOrdreRecordBattu = QStringLiteral("ORDER BY Ordre, PerformanceN");
 
-// The search on the working database, joined to tCategorie and ordered by
-// the category's Ordre, then by performance.
-bool RechercherRecordBattu(AppContext &ctx, const QString &codeAppel, const QString &categorie, const QString &sexe,
+// The search joined to tCategorie and ordered by the category's Ordre, then
+// by performance.
+bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString &categorie, const QString &sexe,
                            qint32 performance, const QString &noLigue, const QString &noDept,
                            QList<mCommun::InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
                            const QString &categorieMx);

@@ -1,5 +1,6 @@
 #include "reference/ClubEditor.h"
 
+#include "core/Clock.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
@@ -80,11 +81,11 @@ std::optional<ClubFiche> ClubEditor::fiche(const QString &noClub) const
     return f;
 }
 
-std::optional<QDate> ClubEditor::dateRadiation(const QString &texte)
+std::optional<QDate> ClubEditor::dateRadiation(const QString &texte) const
 {
     if (texte.trimmed().isEmpty())
         return std::nullopt;
-    return parseDate(texte);
+    return parseDate(texte, m_clock.today());
 }
 
 QString ClubEditor::creer(const QString &prefixe, const ClubSaisie &saisie)

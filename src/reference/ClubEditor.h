@@ -9,6 +9,7 @@
 namespace qp
 {
 
+class Clock;
 class Database;
 
 // A code and its name in a pick list (league, department, club).
@@ -71,7 +72,7 @@ struct ClubFiche {
 class ClubEditor
 {
 public:
-    explicit ClubEditor(Database &db) : m_db(db) {}
+    ClubEditor(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
     QList<LigueRef> ligues() const;                              // the table's order
     QList<RefNommee> departements(const QString &noLigue) const; // by name
@@ -89,12 +90,13 @@ public:
     void supprimer(const QString &noClub);
 
     // A typed radiation date: nothing for an empty text, an invalid date for
-    // a text that is not a date.
-    static std::optional<QDate> dateRadiation(const QString &texte);
+    // a text that is not a date (a date without its year is of this year).
+    std::optional<QDate> dateRadiation(const QString &texte) const;
 
 private:
     void ecrire(const QString &noClub, const ClubSaisie &saisie, bool nouveau);
     Database &m_db;
+    const Clock &m_clock;
 };
 
 } // namespace qp

@@ -5,6 +5,7 @@
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
+#include "core/Session.h"
 #include "platform/Database.h"
 #include "reference/CategoryCalculation.h"
 #include "reference/Clubs.h"
@@ -20,80 +21,73 @@ namespace
 
 // A typed birth date or year as a date (1 January for a year alone); an
 // invalid date when the text is neither.
-QDate dateNaissance(const QString &saisie)
+QDate dateNaissance(const QString &saisie, const QDate &today)
 {
     qint32 anneeSeule = 0;
     QDate date;
-    if (mFonction::ConvertirDateNaissance(saisie, anneeSeule, date).isEmpty())
+    if (mFonction::ConvertirDateNaissance(saisie, anneeSeule, date, today).isEmpty())
         return {};
     return date;
 }
 
 } // namespace
 
-SeasonCalendar calendrierSaison(const AppContext &ctx)
+SeasonCalendar calendrierSaison(const StartupSettings &copies)
 {
     SeasonCalendar c;
-    if (ctx.debutSaisonJour != 0)
-        c.seasonStartDay = ctx.debutSaisonJour;
-    if (ctx.debutSaisonMois != 0)
-        c.seasonStartMonth = ctx.debutSaisonMois;
-    if (ctx.chgtCategJour != 0)
-        c.categoryChangeDay = ctx.chgtCategJour;
-    if (ctx.chgtCategMois != 0)
-        c.categoryChangeMonth = ctx.chgtCategMois;
+    if (copies.debutSaisonJour != 0)
+        c.seasonStartDay = copies.debutSaisonJour;
+    if (copies.debutSaisonMois != 0)
+        c.seasonStartMonth = copies.debutSaisonMois;
+    if (copies.chgtCategJour != 0)
+        c.categoryChangeDay = copies.chgtCategJour;
+    if (copies.chgtCategMois != 0)
+        c.categoryChangeMonth = copies.chgtCategMois;
     return c;
 }
 
 namespace mSpecifique
 {
 
-QVariant GetCategorieCalcul(Database &db, Interaction &ui, const SeasonCalendar &calendar, const QString &naissance,
-                            const QDate &reference, bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe,
-                            bool &trouve)
+std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance,
+                                          const QDate &reference, const QString &sexe,
+                                          const OptionsCategorieCalcul &options)
 {
-    trouve = false;
-    QVariant categorie;
     if (naissance.trimmed().isEmpty())
-        return categorie;
+        return std::nullopt;
     try {
-        const QDate date = dateNaissance(naissance);
+        const QDate date = dateNaissance(naissance, options.aujourdhui);
         if (!date.isValid())
             raiseMessage(628);
-        const CategoryMode mode = vx ? CategoryMode::Veteran : mx ? CategoryMode::Master : CategoryMode::Plain;
-        qint32 r = mCommun::CalculCategorie(db, date, reference, nonOfficielPrioritaire, calendar, mode, sexe,
-                                            categorie, trouve);
+        const CategoryMode mode = options.vx   ? CategoryMode::Veteran
+                                  : options.mx ? CategoryMode::Master
+                                               : CategoryMode::Plain;
+        QVariant categorie;
+        bool trouve = false;
+        qint32 r = mCommun::CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier,
+                                            mode, sexe, categorie, trouve);
         // An athlete too young for any master category gets a plain one.
-        if (mx && !trouve)
-            r = mCommun::CalculCategorie(db, date, reference, nonOfficielPrioritaire, calendar, CategoryMode::Plain,
-                                         sexe, categorie, trouve);
+        if (options.mx && !trouve)
+            r = mCommun::CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier,
+                                         CategoryMode::Plain, sexe, categorie, trouve);
         if (r != -1)
             throw Error(r, rt::standardDescription(r), QStringLiteral("GetCategorieCalcul"),
                         r == kDatabaseErrorNumber || r == kDatabaseBusyNumber ? db.lastEngineError() : QString());
-        return categorie;
+        if (!trouve)
+            return std::nullopt;
+        return categorie.toString();
     } catch (const Error &e) {
         mError::TraiteErreur(ui, e, {}, true, true, QStringLiteral("GetCategorieCalcul"),
                              mError::GetLibErreur(customError(1163)));
-        return QVariant();
+        return std::nullopt;
     }
 }
 
-QVariant GetCategorieCalcul(AppContext &ctx, const QString &naissance, const QDate &reference,
-                            bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe, bool &trouve)
-{
-    return GetCategorieCalcul(ctx.database, ctx.ui(), calendrierSaison(ctx), naissance, reference,
-                              nonOfficielPrioritaire, vx, mx, sexe, trouve);
-}
-
-bool IsCategorieVxMx(AppContext &ctx, const QString &categorie, bool veteran, const QString &sexe)
-{
-    return mCommun::IsCategorieVxMx(ctx.database, categorie, veteran, sexe);
-}
-
-bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive, std::optional<bool> clubMaitreCompetition)
+bool IsClubMaitreActif(const ProgramSettings &settings, const QString &fenetreActive,
+                       std::optional<bool> clubMaitreCompetition)
 {
     if (fenetreActive == QLatin1String("fQualifiable") || !clubMaitreCompetition)
-        return mMain::IsClubMaitre(ctx);
+        return settings.IsClubMaitre();
     return *clubMaitreCompetition;
 }
 
@@ -143,24 +137,14 @@ QString GetTypeLicenceDefaut()
     return QStringLiteral("COMP");
 }
 
-qint32 MajLibelleClubMaitre(AppContext &ctx)
+qint32 MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition)
 {
-    return mCommun::MajLibelleClubMaitre(ctx.database, ctx.ui());
-}
-
-qint32 MajClubReelAthlete(AppContext &ctx, qint32 noCompetition)
-{
-    const qint32 r = mCommun::MajNoClubReel(ctx.database, noCompetition);
+    const qint32 r = mCommun::MajNoClubReel(db, noCompetition);
     if (r == -1)
         return r;
-    mError::TraiteErreur(ctx.ui(), Error(r, rt::standardDescription(r), QStringLiteral("MajClubReelAthlete"),
-                                         ctx.database.lastEngineError()));
+    mError::TraiteErreur(
+        ui, Error(r, rt::standardDescription(r), QStringLiteral("MajClubReelAthlete"), db.lastEngineError()));
     return 0;
-}
-
-QString GetListeTypeLicenceAut(AppContext &ctx, qint32 masque)
-{
-    return mCommun::GetListeTypeLicenceAut(ctx.database, masque);
 }
 
 void EvenementFormCommun(bool) {}
@@ -174,7 +158,7 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
                           const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection)
 {
     Interaction &ui = ctx.ui();
-    Database &db = ctx.database;
+    Database &db = ctx.session.database;
     const bool athletes = table == TableAthletes::Athlete;
     const QString nomTable = athletes ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable");
     const QString cle = athletes ? QStringLiteral("NoAthlete") : QStringLiteral("NoQualifiable");
@@ -183,10 +167,12 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
     ui.setStatusText(QStringLiteral("Operation"),
                      QStringLiteral("Modification de la catégorie des athlètes.  Veuillez patienter ..."));
 
-    const SeasonCalendar calendar = calendrierSaison(ctx);
-    const bool ordre = competition ? competition->nonOfficielPrioritaire : false;
-    const bool vx = competition ? competition->vx : mMain::IsGestionCategVx(ctx);
-    const bool mx = competition ? competition->mx : mMain::IsGestionCategMx(ctx);
+    OptionsCategorieCalcul options;
+    options.calendrier = calendrierSaison(ctx.settings.startup);
+    options.aujourdhui = ctx.clock.today();
+    options.nonOfficielPrioritaire = competition ? competition->nonOfficielPrioritaire : false;
+    options.vx = competition ? competition->vx : ctx.settings.IsGestionCategVx();
+    options.mx = competition ? competition->mx : ctx.settings.IsGestionCategMx();
     try {
         Transaction t(db);
         QString sql = QStringLiteral("SELECT %1, AnneeNaissance, Sexe%2 FROM %3")
@@ -215,11 +201,10 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
                     continue;
                 reference = debut.toDate();
             }
-            bool trouve = false;
-            const QVariant categorie = mSpecifique::GetCategorieCalcul(
-                db, ui, calendar, naissance.toString(), reference, ordre, vx, mx, sexe.toString(), trouve);
+            const std::optional<QString> categorie =
+                mSpecifique::GetCategorieCalcul(db, ui, naissance.toString(), reference, sexe.toString(), options);
             db.exec(QStringLiteral("UPDATE %1 SET Categorie = ? WHERE %2 = ?").arg(nomTable, cle),
-                    {categorie.isNull() ? QVariant() : categorie, numero});
+                    {categorie ? QVariant(*categorie) : QVariant(), numero});
         }
         t.commit();
     } catch (const Error &e) {

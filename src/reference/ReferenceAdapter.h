@@ -16,32 +16,41 @@ namespace qp
 struct AppContext;
 class Database;
 class Interaction;
+class ProgramSettings;
+struct StartupSettings;
 
 // The season calendar of the start-up copies of the settings (1 November
 // and 1 January where a copy is 0).
-SeasonCalendar calendrierSaison(const AppContext &ctx);
+SeasonCalendar calendrierSaison(const StartupSettings &copies);
+
+// How the category of a birth text is computed.
+struct OptionsCategorieCalcul {
+    SeasonCalendar calendrier;
+    QDate aujourdhui;                    // the clock's date: a date typed without its year is of its year
+    bool nonOfficielPrioritaire = false; // non-official categories before the official ones
+    bool vx = false;                     // veteran categories (Vx)
+    bool mx = false;                     // master categories (Mx)
+};
 
 // The entry points through which the program reaches the reference services
 // with its working database, settings and messages.
 namespace mSpecifique
 {
 
-// The age category of a typed birth date or year ("" gives Null at once):
-// veteran mode when `vx`, else master mode when `mx` (then plain categories
-// when no master one matches). An unreadable birth text or a failure shows
-// the error dialog ("GetCategorieCalcul", comment 1163) and gives Null.
-QVariant GetCategorieCalcul(Database &db, Interaction &ui, const SeasonCalendar &calendar, const QString &naissance,
-                            const QDate &reference, bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe,
-                            bool &trouve);
-QVariant GetCategorieCalcul(AppContext &ctx, const QString &naissance, const QDate &reference,
-                            bool nonOfficielPrioritaire, bool vx, bool mx, const QString &sexe, bool &trouve);
-
-bool IsCategorieVxMx(AppContext &ctx, const QString &categorie, bool veteran, const QString &sexe = {});
+// The age category at `reference` of a typed birth date or year, or nothing
+// ("" gives nothing at once): veteran mode with `vx`, else master mode with
+// `mx` (then plain categories when no master one matches). An unreadable
+// birth text or a failure shows the error dialog ("GetCategorieCalcul",
+// comment 1163) and gives nothing.
+std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance,
+                                          const QDate &reference, const QString &sexe,
+                                          const OptionsCategorieCalcul &options);
 
 // The club-maître option in force: the setting while the qualifiables window
 // is the active child ("fQualifiable") or no competition is open (no
 // `clubMaitreCompetition`), else the selected competition's ClubMaitre.
-bool IsClubMaitreActif(const AppContext &ctx, const QString &fenetreActive, std::optional<bool> clubMaitreCompetition);
+bool IsClubMaitreActif(const ProgramSettings &settings, const QString &fenetreActive,
+                       std::optional<bool> clubMaitreCompetition);
 
 // The club itself or its master club: `clubLuiMeme` when given, else the
 // master club exactly when `clubMaitreActif`. -1 found, 0 not, else the error.
@@ -67,13 +76,9 @@ qint32 RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &vale
 // Licence type of a new entry row.
 QString GetTypeLicenceDefaut();
 
-// Recomputes every club's print label; the error is shown. -1 or its number.
-qint32 MajLibelleClubMaitre(AppContext &ctx);
 // Fills the missing real clubs of a competition's athletes; 0 after a
 // failure that was shown.
-qint32 MajClubReelAthlete(AppContext &ctx, qint32 noCompetition);
-
-QString GetListeTypeLicenceAut(AppContext &ctx, qint32 masque);
+qint32 MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition);
 
 // Hook called when a shared window opens (true) and closes (false).
 void EvenementFormCommun(bool ouverture);
@@ -95,9 +100,9 @@ struct OptionsCategorie {
 enum class TableAthletes { Athlete, Qualifiable };
 
 // Recomputes and stores the category of the rows of `table` (the athletes of
-// `noCompetition`, or every row when none is given) in one transaction. With
-// a competition, its options and start date; without, the settings' veteran
-// scheme and each row's own DebutCompetition. With a selection, only the rows
+// `noCompetition`, or every row when none is given) in one transaction, on
+// the session's database. With a competition, its options and start date;
+// without, the settings' veteran scheme and each row's own DebutCompetition. With a selection, only the rows
 // whose key value followed by "C" is in it. A row whose category cannot be
 // computed gets Null after the error dialog; any other failure rolls
 // everything back and is reported.

@@ -12,6 +12,7 @@
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
+#include "platform/Documents.h"
 #include "printing/Impression.h"
 #include "reference/ListFillers.h"
 #include "reference/ReferenceAdapter.h"
@@ -41,13 +42,12 @@ namespace qp
 Application::Application(ApplicationOptions options)
     : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>())
 {
-    m_ctx.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
-    m_ctx.settings = std::make_unique<Settings>(options.settingsFile);
-    if (options.clock)
-        m_ctx.now = std::move(options.clock);
-    m_base = std::make_unique<WorkingDatabase>(m_ctx, *m_structure);
+    m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
+    m_ctx.settings.open(options.settingsFile);
+    m_ctx.clock.set(std::move(options.clock));
+    m_base = std::make_unique<WorkingDatabase>(m_ctx.session, *m_structure);
     m_window = std::make_unique<MainWindow>();
-    m_window->statusPanes().setClock(m_ctx.now);
+    m_window->statusPanes().setClock(m_ctx.clock);
     if (options.interaction) {
         m_ctx.interaction = options.interaction;
     } else {
@@ -62,24 +62,26 @@ Application::Application(ApplicationOptions options)
     m_window->onUnload = [this] { shutDown(); };
 
     competition::ModelServices services;
-    services.db = &m_ctx.database;
+    services.db = &m_ctx.session.database;
     services.ui = m_ctx.interaction;
-    services.now = [this] { return m_ctx.now(); };
+    services.clock = &m_ctx.clock;
     services.ekidenLegs = [this] {
+        const StartupSettings &s = m_ctx.settings.startup;
         QList<competition::EkidenLeg> legs;
-        for (const auto &[leg, libelle] : m_ctx.libelleEkiden)
-            legs << competition::EkidenLeg{libelle, toLong(val(m_ctx.distanceEkiden.value(leg))).value_or(0)};
+        for (const auto &[leg, libelle] : s.libelleEkiden)
+            legs << competition::EkidenLeg{libelle, toLong(val(s.distanceEkiden.value(leg))).value_or(0)};
         return legs;
     };
-    m_workspace = std::make_unique<workspace::Workspace>(
-        std::move(services), [this](qint32 noCompetition) { mSpecifique::MajClubReelAthlete(m_ctx, noCompetition); });
+    m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
+        mSpecifique::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
+    });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
-                     [this] { m_window->GestionMenuPrincipal(m_ctx.niveauMenu); });
+                     [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });
     m_popups = new workspace::PopupMenuWidgets(
         m_window.get(), m_workspace->commandes(), [this] { return m_workspace->typeGestion(); },
         [this](const std::function<void()> &command) { m_window->runCommand(command); });
-    m_base->menuLevelChanged = [this] { m_window->GestionMenuPrincipal(m_ctx.niveauMenu); };
+    m_base->menuLevelChanged = [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); };
     wireCommands();
 }
 
@@ -91,7 +93,7 @@ Application::~Application()
 
 QString Application::defaultDatabasePath() const
 {
-    return m_ctx.baseFolder + QStringLiteral("/base/Vindar.db");
+    return m_ctx.session.baseFolder + QStringLiteral("/base/Vindar.db");
 }
 
 void Application::wireCommands()
@@ -99,10 +101,10 @@ void Application::wireCommands()
     MainWindow &w = *m_window;
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
-    w.setCommand(menu::base(0), [this] { mSpecifique::ArchiverBdd(*m_base); });
+    w.setCommand(menu::base(0), [this] { mSpecifique::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
         const QString avant = m_base->path();
-        mSpecifique::ChargerBdd(*m_base);
+        mSpecifique::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
         // The category window edits rows by their code and the workspace holds
         // the rows it loaded: left open on another file they would show one
         // base and write into the other.
@@ -116,7 +118,7 @@ void Application::wireCommands()
     for (int i = 0; i < 3; ++i)
         w.setCommand(menu::nouvelleCompetition(i), [this, i] { nouvelleCompetition(static_cast<quint8>(i + 1)); });
     w.setCommand(menu::competition(8), [this] { fermerEspace(); });
-    w.setCommand(menu::base(2), [this] { mSpecifique::CompacterBdd(*m_base); });
+    w.setCommand(menu::base(2), [this] { mSpecifique::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui()); });
     w.setCommand(menu::majPrenomsF(0), [this] {
         if (m_base->isOpen())
             ImporterPrenomF(m_base->db(), m_ctx.ui(), false);
@@ -125,18 +127,23 @@ void Application::wireCommands()
         if (m_base->isOpen())
             ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
     });
-    w.setCommand(menu::aide(0), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierAide, 0); });
-    w.setCommand(menu::aide(1), [this] { mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, 1); });
+    w.setCommand(menu::aide(0), [this] {
+        mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierAide, mCommun_Registre::TypeDocument::Aide);
+    });
+    w.setCommand(menu::aide(1), [this] {
+        mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport,
+                                         mCommun_Registre::TypeDocument::FichierTexte);
+    });
     w.setCommand(menu::aide(2),
                  [this] { m_ctx.ui().message(mMain::GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information); });
-    w.setCommand(menu::aide(3), [this] { mSpecifique::AfficherAPropos(m_window.get(), m_ctx, *m_base); });
+    w.setCommand(menu::aide(3), [this] { mSpecifique::AfficherAPropos(m_window.get(), m_ctx.settings, *m_base); });
 }
 
 void Application::ouvrirClubs()
 {
     if (!m_base->isOpen())
         return;
-    ClubWindow fenetre(m_base->db(), m_ctx.ui(), m_window.get());
+    ClubWindow fenetre(m_base->db(), m_ctx.ui(), m_ctx.clock, m_window.get());
     fenetre.InitForm();
 }
 
@@ -185,7 +192,7 @@ void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCom
         sub->showMaximized();
         m_window->mdiArea()->setActiveSubWindow(sub);
     }
-    m_window->GestionMenuPrincipal(m_ctx.niveauMenu);
+    m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu);
 }
 
 void Application::ouvrirDialogue()
@@ -198,7 +205,7 @@ void Application::ouvrirDialogue()
         return;
     }
     auto *dialogue = new OpenDialog(
-        m_ctx, *m_workspace, *m_popups,
+        m_ctx.session, m_ctx.settings, m_ctx.ui(), *m_workspace, *m_popups,
         [this](const QList<qint32> &numbers) {
             mMain::OuvrirCompetitions(m_window.get(), numbers, [this](const QList<qint32> &tab, int type) {
                 ouvrirEspace(tab, static_cast<quint8>(type));
@@ -238,53 +245,57 @@ void Application::ensureWindowShown()
 
 void Application::start()
 {
-    AppContext &ctx = m_ctx;
+    Session &session = m_ctx.session;
+    ProgramSettings &settings = m_ctx.settings;
+    Interaction &ui = m_ctx.ui();
     try {
-        ctx.statutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"), QStringLiteral("NM")};
-        ctx.niveauCompet = kNiveauxCompetition;
-        ctx.baseFolder = QDir::cleanPath(ctx.programFolder + QStringLiteral("/.."));
-        m_files.fichierErrImport = ctx.programFolder + QStringLiteral("/ErrImport.log");
-        m_files.fichierErrImportRefOff = ctx.programFolder + QStringLiteral("/ErrImportRefOff.log");
-        m_files.fichierAide = ctx.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
+        session.statutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"), QStringLiteral("NM")};
+        session.niveauCompet = kNiveauxCompetition;
+        session.baseFolder = QDir::cleanPath(session.programFolder + QStringLiteral("/.."));
+        m_files.fichierErrImport = session.fichierErrImport();
+        m_files.fichierErrImportRefOff = session.programFolder + QStringLiteral("/ErrImportRefOff.log");
+        m_files.fichierAide = session.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
 
         const QString absent = QStringLiteral(" ");
-        if (mRegistre::GetBase(ctx) == absent)
-            mRegistre::SetBase(ctx, defaultDatabasePath());
-        ctx.databasePath = mRegistre::GetBase(ctx);
+        if (settings.GetBase() == absent)
+            settings.SetBase(ui, defaultDatabasePath());
+        session.databasePath = settings.GetBase();
         // The default working database is made on the first start; a file
         // named elsewhere that has gone missing is reported, never replaced by
         // an empty one.
-        if (fichiers::memeFichier(ctx.databasePath, defaultDatabasePath()) && !QFileInfo::exists(ctx.databasePath)) {
-            QDir().mkpath(QFileInfo(ctx.databasePath).absolutePath());
-            m_structure->createDatabase(ctx.databasePath);
+        if (fichiers::memeFichier(session.databasePath, defaultDatabasePath()) &&
+            !QFileInfo::exists(session.databasePath)) {
+            QDir().mkpath(QFileInfo(session.databasePath).absolutePath());
+            m_structure->createDatabase(session.databasePath);
         }
 
-        ctx.ouvrirTypeCompet = mRegistre::GetOuvrirTypeCompet(ctx);
-        ctx.ouvrirAnnee = mRegistre::GetOuvrirAnnee(ctx);
-        ctx.ouvrirLigue = mRegistre::GetOuvrirLigue(ctx);
-        ctx.ouvrirInterReg = mRegistre::GetOuvrirInterReg(ctx);
-        ctx.modeTempsReel = mRegistre::IsModeTempsReel(ctx);
-        if (mRegistre::GetDateArchivage(ctx) == absent)
-            mRegistre::SetDateArchivage(ctx, formatDate(ctx.now().date()));
-        mSpecifique::InitFichierMiseAJour(ctx);
-        mMain::InitParametresDefaut(ctx);
+        StartupSettings &copies = settings.startup;
+        copies.ouvrirTypeCompet = settings.GetOuvrirTypeCompet();
+        copies.ouvrirAnnee = settings.GetOuvrirAnnee();
+        copies.ouvrirLigue = settings.GetOuvrirLigue();
+        copies.ouvrirInterReg = settings.GetOuvrirInterReg();
+        copies.modeTempsReel = settings.IsModeTempsReel();
+        if (settings.GetDateArchivage() == absent)
+            settings.SetDateArchivage(ui, formatDate(m_ctx.clock.today()));
+        mSpecifique::InitFichierMiseAJour(settings, session);
+        InitParametresDefaut(settings, session, ui);
         m_impression = std::make_unique<cImpression>();
 
         m_window->showMaximized();
-        m_window->GestionMenuPrincipal(ctx.niveauMenu);
+        m_window->GestionMenuPrincipal(session.niveauMenu);
 
-        m_base->open(ctx.databasePath);
-        if (m_base->controlerVersionBdd() != -1)
+        m_base->open(session.databasePath);
+        if (m_base->controlerVersionBdd(ui) != -1)
             return;
         if (!m_base->markerExistedAtOpen())
-            mFonctionBdd::PatchDonnees(ctx.ui(), m_base->db());
+            mFonctionBdd::PatchDonnees(ui, m_base->db());
         QCoreApplication::processEvents();
     } catch (const Error &e) {
-        mError::TraiteErreur(ctx.ui(), e);
+        mError::TraiteErreur(ui, e);
         m_base->close();
         // The menus and the level agree: without a database only "Base",
         // "Fenêtre", "?" and "Quitter" are usable, whoever applies them next.
-        ctx.niveauMenu = 0;
+        session.niveauMenu = 0;
         if (!m_impression)
             m_impression = std::make_unique<cImpression>();
         ensureWindowShown();
@@ -295,21 +306,21 @@ void Application::start()
     // A failing reminder (a stored date that is not a date) is reported and
     // ends the reminders; the database stays in use.
     try {
-        mSpecifique::ControlerMajLicencie(*m_base, importerLicencie);
-        mSpecifique::ControlerMajClub(*m_base, importerClub);
-        mSpecifique::ControlerChangementSaison(*m_base);
+        mSpecifique::ControlerMajLicencie(settings, m_ctx.clock, ui, importerLicencie);
+        mSpecifique::ControlerMajClub(settings, m_ctx.clock, ui, importerClub);
+        mSpecifique::ControlerChangementSaison(*m_base, settings, m_ctx.clock, ui);
     } catch (const Error &e) {
-        mError::TraiteErreur(ctx.ui(), e);
+        mError::TraiteErreur(ui, e);
     }
 }
 
 void Application::shutDown()
 {
     if (m_base->isOpen()) {
-        const qint64 reference = toLong(val(mRegistre::GetTailleBdd(m_ctx))).value_or(0);
+        const qint64 reference = toLong(val(m_ctx.settings.GetTailleBdd())).value_or(0);
         qint64 current = 0;
-        if (mSpecifique::IsCompactageNecessaire(*m_base, reference, current))
-            mSpecifique::CompacterBdd(*m_base);
+        if (mSpecifique::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference, current))
+            mSpecifique::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui());
     }
     // The child windows are closed already; the free-standing ones go now,
     // before their database.

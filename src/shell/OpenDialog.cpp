@@ -1,8 +1,8 @@
 #include "shell/OpenDialog.h"
 
-#include "core/AppContext.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
+#include "core/Session.h"
 #include "core/StatusMessage.h"
 #include "model/competition/TreeKey.h"
 #include "shell/WidgetHelpers.h"
@@ -47,9 +47,11 @@ void choisir(QComboBox *combo, const QString &value)
 }
 } // namespace
 
-OpenDialog::OpenDialog(AppContext &ctx, workspace::Workspace &workspace, workspace::PopupMenuWidgets &popups,
-                       std::function<void(const QList<qint32> &)> ouvrir, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_ws(workspace), m_popups(popups), m_ouvrirCompetitions(std::move(ouvrir))
+OpenDialog::OpenDialog(Session &session, ProgramSettings &settings, Interaction &ui, workspace::Workspace &workspace,
+                       workspace::PopupMenuWidgets &popups, std::function<void(const QList<qint32> &)> ouvrir,
+                       QWidget *parent)
+    : QDialog(parent), m_session(session), m_settings(settings), m_ui(ui), m_ws(workspace), m_popups(popups),
+      m_ouvrirCompetitions(std::move(ouvrir))
 {
     setObjectName(QStringLiteral("fOuvrir"));
     setWindowTitle(QStringLiteral("Ouverture des compétitions"));
@@ -192,7 +194,7 @@ void OpenDialog::build()
     layout->addLayout(bas);
     connect(m_ouvrir, &QPushButton::clicked, this, &OpenDialog::cmdOuvrir);
     connect(m_fermer, &QPushButton::clicked, this, [this] {
-        mMain::AfficheMessageStatut(m_ctx.ui(), {}, false);
+        mMain::AfficheMessageStatut(m_ui, {}, false);
         close();
     });
     resize(760, 480);
@@ -200,10 +202,10 @@ void OpenDialog::build()
 
 bool OpenDialog::InitForm()
 {
-    Database &db = m_ctx.database;
+    Database &db = m_session.database;
     if (competition::NbCompetitions(db) == 0) {
-        m_ctx.ui().message(QStringLiteral("Il n'y a pas de compétition dans la base de données."), Buttons::Ok,
-                           Icon::Information);
+        m_ui.message(QStringLiteral("Il n'y a pas de compétition dans la base de données."), Buttons::Ok,
+                     Icon::Information);
         return false;
     }
     const QStringList ligues = competition::GetListeLigue(db);
@@ -211,20 +213,20 @@ bool OpenDialog::InitForm()
     m_periode = competition::GetPeriode(db);
 
     m_remplissage = true;
-    const bool annee = !absent(m_ctx.ouvrirAnnee);
+    const bool annee = !absent(m_settings.startup.ouvrirAnnee);
     m_optAn[annee ? 0 : 1]->setChecked(true);
     m_annee->setVisible(annee);
     if (annee)
-        m_annee->setText(m_ctx.ouvrirAnnee);
+        m_annee->setText(m_settings.startup.ouvrirAnnee);
     m_ligue->clear();
     m_ligue->addItems(ligues);
-    choisir(m_ligue, m_ctx.ouvrirLigue);
+    choisir(m_ligue, m_settings.startup.ouvrirLigue);
     m_interReg->clear();
     m_interReg->addItems(interRegions);
-    choisir(m_interReg, m_ctx.ouvrirInterReg);
-    const int zone = !absent(m_ctx.ouvrirLigue) ? 0 : (!absent(m_ctx.ouvrirInterReg) ? 2 : 1);
+    choisir(m_interReg, m_settings.startup.ouvrirInterReg);
+    const int zone = !absent(m_settings.startup.ouvrirLigue) ? 0 : (!absent(m_settings.startup.ouvrirInterReg) ? 2 : 1);
     m_optLigue[static_cast<size_t>(zone)]->setChecked(true);
-    const QString type = m_ctx.ouvrirTypeCompet.trimmed();
+    const QString type = m_settings.startup.ouvrirTypeCompet.trimmed();
     m_optIC[type.isEmpty() || type == QLatin1String("1") ? 0 : 1]->setChecked(true);
     m_remplissage = false;
     choixLigue();
@@ -257,7 +259,7 @@ void OpenDialog::RemplirListeCompetition()
     for (QTreeWidget *l : m_listes)
         l->clear();
     try {
-        for (const competition::LigneCompetition &c : competition::ListeCompetitions(m_ctx.database, filtre())) {
+        for (const competition::LigneCompetition &c : competition::ListeCompetitions(m_session.database, filtre())) {
             auto *item = new QTreeWidgetItem;
             item->setText(ColNom, c.nom);
             item->setText(ColDate, c.date());
@@ -267,7 +269,7 @@ void OpenDialog::RemplirListeCompetition()
             m_listes[0]->addTopLevelItem(item);
         }
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ctx.ui(), e);
+        mError::TraiteErreur(m_ui, e);
     }
     for (int i = 0; i < 2; ++i) {
         if (m_listes[static_cast<size_t>(i)]->isSortingEnabled())
@@ -287,7 +289,7 @@ void OpenDialog::ajusterColonnes(QTreeWidget *liste)
 
 void OpenDialog::appliquerAnnee()
 {
-    Interaction &ui = m_ctx.ui();
+    Interaction &ui = m_ui;
     const QString texte = m_annee->text();
     if (!isNumeric(texte)) {
         mError::TraiteErreur(ui, messageError(583));
@@ -387,19 +389,19 @@ void OpenDialog::cmdOuvrir()
 {
     if (m_listes[1]->topLevelItemCount() == 0)
         return;
-    mMain::AfficheMessageStatut(m_ctx.ui(), {}, false);
+    mMain::AfficheMessageStatut(m_ui, {}, false);
     QList<qint32> numbers;
     for (int i = 0; i < m_listes[1]->topLevelItemCount(); ++i)
         numbers << competition::keyNumber(m_listes[1]->topLevelItem(i)->data(ColNom, Qt::UserRole).toString());
 
-    mRegistre::SetOuvrirAnnee(m_ctx, m_optAn[0]->isChecked() ? m_annee->text() : kAbsent);
-    m_ctx.ouvrirAnnee = mRegistre::GetOuvrirAnnee(m_ctx);
-    mRegistre::SetOuvrirInterReg(m_ctx, m_optLigue[2]->isChecked() ? m_interReg->currentText() : kAbsent);
-    m_ctx.ouvrirInterReg = mRegistre::GetOuvrirInterReg(m_ctx);
-    mRegistre::SetOuvrirLigue(m_ctx, m_optLigue[0]->isChecked() ? m_ligue->currentText() : kAbsent);
-    m_ctx.ouvrirLigue = mRegistre::GetOuvrirLigue(m_ctx);
-    mRegistre::SetOuvrirTypeCompet(m_ctx, m_optIC[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
-    m_ctx.ouvrirTypeCompet = mRegistre::GetOuvrirTypeCompet(m_ctx);
+    m_settings.SetOuvrirAnnee(m_ui, m_optAn[0]->isChecked() ? m_annee->text() : kAbsent);
+    m_settings.startup.ouvrirAnnee = m_settings.GetOuvrirAnnee();
+    m_settings.SetOuvrirInterReg(m_ui, m_optLigue[2]->isChecked() ? m_interReg->currentText() : kAbsent);
+    m_settings.startup.ouvrirInterReg = m_settings.GetOuvrirInterReg();
+    m_settings.SetOuvrirLigue(m_ui, m_optLigue[0]->isChecked() ? m_ligue->currentText() : kAbsent);
+    m_settings.startup.ouvrirLigue = m_settings.GetOuvrirLigue();
+    m_settings.SetOuvrirTypeCompet(m_ui, m_optIC[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+    m_settings.startup.ouvrirTypeCompet = m_settings.GetOuvrirTypeCompet();
 
     hide();
     const auto ouvrir = m_ouvrirCompetitions;
@@ -410,7 +412,7 @@ void OpenDialog::cmdOuvrir()
 
 void OpenDialog::DeleteCompetition()
 {
-    Interaction &ui = m_ctx.ui();
+    Interaction &ui = m_ui;
     QTreeWidget *liste = m_listes[0];
     if (liste->selectedItems().isEmpty())
         return;
@@ -440,7 +442,7 @@ void OpenDialog::DeleteCompetition()
     // A competition open in the workspace leaves it before its rows go.
     m_ws.FermerCompetitions(numbers);
     try {
-        competition::DeleteCompetitions(m_ctx.database, numbers);
+        competition::DeleteCompetitions(m_session.database, numbers);
     } catch (const Error &e) {
         mError::TraiteErreur(ui, e);
     }
@@ -461,13 +463,13 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn && m_periode) {
-            mMain::AfficheMessageStatut(m_ctx.ui(),
+            mMain::AfficheMessageStatut(m_ui,
                                         QStringLiteral("Entrez une année comprise dans la période: %1 - %2")
                                             .arg(m_periode->premiere)
                                             .arg(m_periode->derniere),
                                         false);
         } else if (event->type() == QEvent::FocusOut) {
-            mMain::AfficheMessageStatut(m_ctx.ui(), {}, false);
+            mMain::AfficheMessageStatut(m_ui, {}, false);
         }
     }
     for (QComboBox *c : {m_ligue, m_interReg}) {
@@ -480,7 +482,7 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
         QTreeWidget *l = m_listes[static_cast<size_t>(i)];
         if (watched == l && event->type() == QEvent::FocusIn)
             mMain::AfficheMessageStatut(
-                m_ctx.ui(), QStringLiteral("Un double-clic transfère la compétition sélectionnée dans l'autre liste."),
+                m_ui, QStringLiteral("Un double-clic transfère la compétition sélectionnée dans l'autre liste."),
                 false);
         if (watched == l->viewport() && event->type() == QEvent::MouseButtonRelease) {
             auto *mouse = static_cast<QMouseEvent *>(event);

@@ -18,7 +18,9 @@ class QTreeWidget;
 namespace qp
 {
 
-struct AppContext;
+class Interaction;
+class ProgramSettings;
+struct Session;
 
 namespace workspace
 {
@@ -36,8 +38,9 @@ class OpenDialog : public QDialog
     Q_OBJECT
 public:
     // `ouvrir` opens the workspace on the competitions (mMain.OuvrirCompetitions).
-    OpenDialog(AppContext &ctx, workspace::Workspace &workspace, workspace::PopupMenuWidgets &popups,
-               std::function<void(const QList<qint32> &)> ouvrir, QWidget *parent = nullptr);
+    OpenDialog(Session &session, ProgramSettings &settings, Interaction &ui, workspace::Workspace &workspace,
+               workspace::PopupMenuWidgets &popups, std::function<void(const QList<qint32> &)> ouvrir,
+               QWidget *parent = nullptr);
     ~OpenDialog() override;
 
     // Fills the dialog from the stored filters and shows it; false (and
@@ -69,7 +72,9 @@ private:
     void ajusterColonnes(QTreeWidget *liste);
     competition::FiltreCompetitions filtre() const;
 
-    AppContext &m_ctx;
+    Session &m_session;
+    ProgramSettings &m_settings;
+    Interaction &m_ui;
     workspace::Workspace &m_ws;
     workspace::PopupMenuWidgets &m_popups;
     std::function<void(const QList<qint32> &)> m_ouvrirCompetitions;

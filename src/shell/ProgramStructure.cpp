@@ -1,6 +1,6 @@
 #include "shell/ProgramStructure.h"
 
-#include "core/AppContext.h"
+#include "core/Session.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/upgrade/VersionCheck.h"
@@ -18,11 +18,11 @@ QString ProgramStructure::versionStructure(Database &db)
     return schema::structureVersion(db).value_or(QString());
 }
 
-qint32 ProgramStructure::controlerVersionBdd(AppContext &ctx)
+qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
     UpgradeServices services;
     services.package = &m_package;
-    return mSpecifique::ControlerVersionBdd(ctx, services);
+    return mSpecifique::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
 }
 
 } // namespace qp

@@ -14,7 +14,7 @@ class ProgramStructure : public DatabaseStructure
 public:
     void createDatabase(const QString &path) override;
     QString versionStructure(Database &db) override;
-    qint32 controlerVersionBdd(AppContext &ctx) override;
+    qint32 controlerVersionBdd(Session &session, Interaction &ui) override;
 
 private:
     // The official reference package is read by the reference import, which

@@ -131,15 +131,15 @@ bool StatusPanes::isPaneVisible(const QString &key) const
     return w && !w->isHidden();
 }
 
-void StatusPanes::setClock(std::function<QDateTime()> clock)
+void StatusPanes::setClock(const Clock &clock)
 {
-    m_clock = std::move(clock);
+    m_clock = clock;
     refreshClock();
 }
 
 void StatusPanes::refreshClock()
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = m_clock.now();
     setText(QStringLiteral("Time"), now.toString(QStringLiteral("HH:mm")));
     setText(QStringLiteral("Date"), now.toString(QStringLiteral("dd/MM/yyyy")));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Clock.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -36,8 +38,8 @@ public:
     bool isPaneVisible(const QString &key) const;
     ProgressPane *progress() const { return m_progress; }
 
-    // The clock of the "Time" and "Date" panes (replaceable by tests).
-    void setClock(std::function<QDateTime()> clock);
+    // The clock of the "Time" and "Date" panes: the context's.
+    void setClock(const Clock &clock);
     void refreshClock();
 
 private:
@@ -47,7 +49,7 @@ private:
     QHash<QString, QWidget *> m_panes;
     ProgressPane *m_progress = nullptr;
     QTimer *m_clockTimer = nullptr;
-    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    Clock m_clock;
 };
 
 } // namespace qp

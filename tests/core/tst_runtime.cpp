@@ -4,6 +4,12 @@
 
 using namespace qp;
 
+namespace
+{
+// The clock's date in these tests.
+const QDate kToday(2025, 3, 10);
+} // namespace
+
 class TestRuntime : public QObject
 {
     Q_OBJECT
@@ -299,6 +305,8 @@ void TestRuntime::parseDate_data()
     QTest::newRow("month 13") << "01/13/2020" << QDate();
     QTest::newRow("mixed separators") << "01/02-2020" << QDate();
     QTest::newRow("three-digit year") << "01/02/202" << QDate();
+    QTest::newRow("no year: the clock's") << "5/1" << QDate(2025, 1, 5);
+    QTest::newRow("no year, 29 February of a common year") << "29/02" << QDate();
     QTest::newRow("text") << "abc" << QDate();
     QTest::newRow("empty") << "" << QDate();
 }
@@ -307,9 +315,9 @@ void TestRuntime::parseDate()
 {
     QFETCH(QString, text);
     QFETCH(QDate, expected);
-    QCOMPARE(qp::parseDate(text), expected);
+    QCOMPARE(qp::parseDate(text, kToday), expected);
     if (expected.isValid())
-        QCOMPARE(qp::parseDate(qp::formatDate(expected)), expected);
+        QCOMPARE(qp::parseDate(qp::formatDate(expected), kToday), expected);
 }
 
 void TestRuntime::isDate_data()
@@ -333,7 +341,7 @@ void TestRuntime::isDate()
 {
     QFETCH(QString, text);
     QFETCH(bool, expected);
-    QCOMPARE(qp::isDate(text), expected);
+    QCOMPARE(qp::isDate(text, kToday), expected);
 }
 
 void TestRuntime::standardDescriptions()

@@ -22,11 +22,11 @@ struct Fixture {
     AppContext ctx;
     explicit Fixture(const QString &settingsPath = {})
     {
-        ctx.settings = std::make_unique<Settings>(settingsPath.isEmpty() ? install.settingsFile() : settingsPath);
+        ctx.settings.open(settingsPath.isEmpty() ? install.settingsFile() : settingsPath);
         ctx.interaction = &ui;
-        ctx.databasePath = install.baseFolder() + "/Vindar.db";
+        ctx.session.databasePath = install.baseFolder() + "/Vindar.db";
     }
-    Settings &store() { return *ctx.settings; }
+    Settings &store() { return ctx.settings.store(); }
     void writeFile(const QByteArray &content)
     {
         QFile f(install.settingsFile());
@@ -35,7 +35,7 @@ struct Fixture {
     }
     void createDatabaseFile(int bytes)
     {
-        QFile f(ctx.databasePath);
+        QFile f(ctx.session.databasePath);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(bytes, 'x'));
     }
@@ -70,13 +70,13 @@ private Q_SLOTS:
 void TestSettings::emptyAndMarkerReadAsMissing()
 {
     Fixture f;
-    QCOMPARE(mRegistre::GetValeurRegistre(f.ctx, "jamais"), QString(" "));
-    QVERIFY(mRegistre::SetImgEtatG(f.ctx, ""));
-    QCOMPARE(mRegistre::GetImgEtatG(f.ctx), QString(" "));
-    QVERIFY(mRegistre::SetImgEtatD(f.ctx, " "));
-    QCOMPARE(mRegistre::GetImgEtatD(f.ctx), QString(" "));
-    QVERIFY(mRegistre::SetBase(f.ctx, "/srv/base/Vindar.db"));
-    QCOMPARE(mRegistre::GetBase(f.ctx), QString("/srv/base/Vindar.db"));
+    QCOMPARE(f.ctx.settings.GetValeurRegistre("jamais"), QString(" "));
+    QVERIFY(f.ctx.settings.SetImgEtatG(f.ui, ""));
+    QCOMPARE(f.ctx.settings.GetImgEtatG(), QString(" "));
+    QVERIFY(f.ctx.settings.SetImgEtatD(f.ui, " "));
+    QCOMPARE(f.ctx.settings.GetImgEtatD(), QString(" "));
+    QVERIFY(f.ctx.settings.SetBase(f.ui, "/srv/base/Vindar.db"));
+    QCOMPARE(f.ctx.settings.GetBase(), QString("/srv/base/Vindar.db"));
     // Another Settings object over the same file sees the value: it was flushed.
     Settings other(f.install.settingsFile());
     QCOMPARE(other.raw("base"), QString("/srv/base/Vindar.db"));
@@ -87,10 +87,10 @@ void TestSettings::valueNamesIgnoreCase()
 {
     Fixture f;
     f.writeFile("[General]\nIMGETATG=/img/gauche.png\n");
-    QCOMPARE(mRegistre::GetImgEtatG(f.ctx), QString("/img/gauche.png"));
-    QVERIFY(mRegistre::SetImgEtatG(f.ctx, "/img/autre.png"));
+    QCOMPARE(f.ctx.settings.GetImgEtatG(), QString("/img/gauche.png"));
+    QVERIFY(f.ctx.settings.SetImgEtatG(f.ui, "/img/autre.png"));
     QCOMPARE(f.store().names(), QStringList({"IMGETATG"})); // one value, first spelling kept
-    QCOMPARE(mRegistre::GetImgEtatG(f.ctx), QString("/img/autre.png"));
+    QCOMPARE(f.ctx.settings.GetImgEtatG(), QString("/img/autre.png"));
 }
 
 void TestSettings::rawReadingRules()
@@ -98,15 +98,15 @@ void TestSettings::rawReadingRules()
     Fixture f;
     // A text with a NUL inside reads as the text before it.
     QVERIFY(f.store().writeRaw("x", QString("ab") + QChar(u'\0') + QString("cd")));
-    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "x"), QString("ab"));
-    QCOMPARE(mCommun_Registre::CouperNul(QString("ab") + QChar(u'\0') + "cd"), QString("ab"));
-    QCOMPARE(mCommun_Registre::CouperNul("abc"), QString("abc"));
+    QCOMPARE(LireValeurCle(f.store(), "x"), QString("ab"));
+    QCOMPARE(CouperNul(QString("ab") + QChar(u'\0') + "cd"), QString("ab"));
+    QCOMPARE(CouperNul("abc"), QString("abc"));
     // A binary value reads as the signed 16-bit number of its first two bytes.
     f.writeFile("[General]\nb=@ByteArray(\\x1\\x1)\nn=@ByteArray(\\xff\\xff\\0\\0)\nlist=a,b\n");
-    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "b"), QString("257"));
-    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "n"), QString("-1"));
-    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "list"), QString("a,b"));
-    QCOMPARE(mCommun_Registre::LireValeurCle(f.store(), "absent"), QString(""));
+    QCOMPARE(LireValeurCle(f.store(), "b"), QString("257"));
+    QCOMPARE(LireValeurCle(f.store(), "n"), QString("-1"));
+    QCOMPARE(LireValeurCle(f.store(), "list"), QString("a,b"));
+    QCOMPARE(LireValeurCle(f.store(), "absent"), QString(""));
 }
 
 void TestSettings::numericGetters_data()
@@ -127,9 +127,9 @@ void TestSettings::numericGetters()
     QFETCH(QString, stored);
     QFETCH(int, expected);
     Fixture f;
-    QVERIFY(mRegistre::SetValeurRegistre(f.ctx, stored, "DebutSaison_Mois"));
-    QCOMPARE(int(mRegistre::GetDebutSaisonMois(f.ctx)), expected);
-    QVERIFY(mRegistre::SetChgtCategJour(f.ctx, 15));
+    QVERIFY(f.ctx.settings.SetValeurRegistre(f.ui, stored, "DebutSaison_Mois"));
+    QCOMPARE(int(f.ctx.settings.GetDebutSaisonMois()), expected);
+    QVERIFY(f.ctx.settings.SetChgtCategJour(f.ui, 15));
     QCOMPARE(f.store().raw("ChgtCateg_Jour"), QString("15"));
 }
 
@@ -171,43 +171,44 @@ void TestSettings::truthSettings()
     QFETCH(bool, expected);
     Fixture f;
     if (!stored.isEmpty())
-        QVERIFY(mRegistre::SetValeurRegistre(f.ctx, stored, name));
+        QVERIFY(f.ctx.settings.SetValeurRegistre(f.ui, stored, name));
     if (name == "ClubMaitre")
-        QCOMPARE(mMain::IsClubMaitre(f.ctx), expected);
+        QCOMPARE(f.ctx.settings.IsClubMaitre(), expected);
     else if (name == "Mode_Temps_Reel")
-        QCOMPARE(mRegistre::IsModeTempsReel(f.ctx), expected);
+        QCOMPARE(f.ctx.settings.IsModeTempsReel(), expected);
     else {
-        QCOMPARE(mMain::IsGestionCategVx(f.ctx), expected);
-        QCOMPARE(mMain::IsGestionCategMx(f.ctx), stored == "2");
+        QCOMPARE(f.ctx.settings.IsGestionCategVx(), expected);
+        QCOMPARE(f.ctx.settings.IsGestionCategMx(), stored == "2");
     }
 }
 
 void TestSettings::importFolderKeepsFolderPart()
 {
     Fixture f;
-    QVERIFY(mRegistre::SetRepertoireDefaultImport(f.ctx, "/data/imports/licencies.txt"));
-    QCOMPARE(mRegistre::GetRepertoireDefaultImport(f.ctx), QString("/data/imports/"));
-    QVERIFY(mRegistre::SetRepertoireDefaultExport(f.ctx, "C:\\exports\\resultats.txt"));
-    QCOMPARE(mRegistre::GetRepertoireDefaultExport(f.ctx), QString("C:\\exports\\"));
+    QVERIFY(f.ctx.settings.SetRepertoireDefaultImport(f.ui, "/data/imports/licencies.txt"));
+    QCOMPARE(f.ctx.settings.GetRepertoireDefaultImport(), QString("/data/imports/"));
+    QVERIFY(f.ctx.settings.SetRepertoireDefaultExport(f.ui, "C:\\exports\\resultats.txt"));
+    QCOMPARE(f.ctx.settings.GetRepertoireDefaultExport(), QString("C:\\exports\\"));
 }
 
 void TestSettings::firstRunDefaults()
 {
     Fixture f;
     f.createDatabaseFile(1234);
-    mMain::InitParametresDefaut(f.ctx);
-    QCOMPARE(f.ctx.debutSaisonJour, qint16(1));
-    QCOMPARE(f.ctx.debutSaisonMois, qint16(11));
-    QCOMPARE(f.ctx.chgtCategJour, qint16(1));
-    QCOMPARE(f.ctx.chgtCategMois, qint16(1));
-    QCOMPARE(f.ctx.imgEtatG, QString(" "));
-    QCOMPARE(f.ctx.imgEtatP, QString(" "));
-    QCOMPARE(f.ctx.niveauMenu, 2);
-    QCOMPARE(f.ctx.libelleEkiden.keys(),
+    InitParametresDefaut(f.ctx.settings, f.ctx.session, f.ui);
+    QCOMPARE(f.ctx.settings.startup.debutSaisonJour, qint16(1));
+    QCOMPARE(f.ctx.settings.startup.debutSaisonMois, qint16(11));
+    QCOMPARE(f.ctx.settings.startup.chgtCategJour, qint16(1));
+    QCOMPARE(f.ctx.settings.startup.chgtCategMois, qint16(1));
+    QCOMPARE(f.ctx.settings.startup.imgEtatG, QString(" "));
+    QCOMPARE(f.ctx.settings.startup.imgEtatP, QString(" "));
+    QCOMPARE(f.ctx.session.niveauMenu, 2);
+    QCOMPARE(f.ctx.settings.startup.libelleEkiden.keys(),
              QStringList({"1_Ekiden", "2_Ekiden", "3_Ekiden", "4_Ekiden", "5_Ekiden", "6_Ekiden"}));
-    QCOMPARE(f.ctx.libelleEkiden.values(), QList<QString>({"5km", "10km", "5km", "10km", "5km", "7km"}));
+    QCOMPARE(f.ctx.settings.startup.libelleEkiden.values(),
+             QList<QString>({"5km", "10km", "5km", "10km", "5km", "7km"}));
     int total = 0;
-    for (const QString &d : f.ctx.distanceEkiden.values())
+    for (const QString &d : f.ctx.settings.startup.distanceEkiden.values())
         total += d.toInt();
     QCOMPARE(total, 42195);
     QCOMPARE(f.store().raw("6_Ekiden"), QString("7km_7195"));
@@ -224,13 +225,14 @@ void TestSettings::defaultsKeepExistingValues()
     Fixture f;
     f.writeFile("[General]\nDebutSaison_Jour=abc\nDebutSaison_Mois=9\n3_Ekiden=Relais_2500\nClubMaitre=0\n"
                 "TypeGestionCateg=2\nTailleBdd=99\nIntervalMaj=30\n");
-    mMain::InitParametresDefaut(f.ctx); // no database file: TailleBdd is there, so no size is read
-    QCOMPARE(f.ctx.debutSaisonJour, qint16(1));
+    InitParametresDefaut(f.ctx.settings, f.ctx.session,
+                         f.ui); // no database file: TailleBdd is there, so no size is read
+    QCOMPARE(f.ctx.settings.startup.debutSaisonJour, qint16(1));
     QCOMPARE(f.store().raw("DebutSaison_Jour"), QString("1"));
-    QCOMPARE(f.ctx.debutSaisonMois, qint16(9));
-    QCOMPARE(f.ctx.libelleEkiden.keys(), QStringList({"3_Ekiden"}));
-    QCOMPARE(f.ctx.libelleEkiden.value("3_Ekiden"), QString("Relais"));
-    QCOMPARE(f.ctx.distanceEkiden.value("3_Ekiden"), QString("2500"));
+    QCOMPARE(f.ctx.settings.startup.debutSaisonMois, qint16(9));
+    QCOMPARE(f.ctx.settings.startup.libelleEkiden.keys(), QStringList({"3_Ekiden"}));
+    QCOMPARE(f.ctx.settings.startup.libelleEkiden.value("3_Ekiden"), QString("Relais"));
+    QCOMPARE(f.ctx.settings.startup.distanceEkiden.value("3_Ekiden"), QString("2500"));
     QCOMPARE(f.store().raw("ClubMaitre"), QString("0"));
     QCOMPARE(f.store().raw("TypeGestionCateg"), QString("2"));
     QCOMPARE(f.store().raw("TailleBdd"), QString("99"));
@@ -241,7 +243,7 @@ void TestSettings::missingDatabaseFailsTailleBdd()
 {
     Fixture f;
     try {
-        mMain::InitParametresDefaut(f.ctx);
+        InitParametresDefaut(f.ctx.settings, f.ctx.session, f.ui);
         QFAIL("no error");
     } catch (const Error &e) {
         QCOMPARE(e.number(), 53);
@@ -260,12 +262,12 @@ void TestSettings::ekidenLegsInNumericOrder()
         ini += QByteArray::number(i) + "_Ekiden=L" + QByteArray::number(i) + "_" + QByteArray::number(i * 1000) + "\n";
     ini += "base=/x.db\n";
     f.writeFile(ini);
-    const auto labels = mRegistre::GetListeParcoursEkiden(f.ctx);
+    const auto labels = f.ctx.settings.GetListeParcoursEkiden();
     QCOMPARE(labels.size(), 10);
     QCOMPARE(labels.keys().first(), QString("1_Ekiden"));
     QCOMPARE(labels.keys().last(), QString("10_Ekiden"));
     QCOMPARE(labels.value("10_Ekiden"), QString("L10"));
-    const auto distances = mRegistre::GetListeDistanceEkiden(f.ctx);
+    const auto distances = f.ctx.settings.GetListeDistanceEkiden();
     QCOMPARE(distances.keys(), labels.keys());
     QCOMPARE(distances.value("9_Ekiden"), QString("9000"));
 }
@@ -274,10 +276,10 @@ void TestSettings::ekidenLegTextRules()
 {
     Fixture f;
     f.writeFile("[General]\n1_Ekiden=Aller_retour_5000\n2_Ekiden=Boucle_abc\n3_ekiden=ignored\n");
-    const auto labels = mRegistre::GetDicoEkiden(f.ctx, 0);
+    const auto labels = f.ctx.settings.GetDicoEkiden(ProgramSettings::PartieEkiden::Libelle);
     QCOMPARE(labels.keys(), QStringList({"1_Ekiden", "2_Ekiden"})); // family test is case-sensitive
     QCOMPARE(labels.value("1_Ekiden"), QString("Aller"));
-    const auto distances = mRegistre::GetDicoEkiden(f.ctx, 1);
+    const auto distances = f.ctx.settings.GetDicoEkiden(ProgramSettings::PartieEkiden::Distance);
     QCOMPARE(distances.value("1_Ekiden"), QString("0")); // "retour_5000" has no leading number
     QCOMPARE(distances.value("2_Ekiden"), QString("0"));
 }
@@ -286,19 +288,19 @@ void TestSettings::ekidenLegWithoutSeparatorFailsInLabelMode()
 {
     Fixture f;
     f.writeFile("[General]\n1_Ekiden=5000\n");
-    QCOMPARE(mRegistre::GetDicoEkiden(f.ctx, 1).value("1_Ekiden"), QString("5000"));
-    QVERIFY_THROWS_EXCEPTION(Error, mRegistre::GetDicoEkiden(f.ctx, 0));
+    QCOMPARE(f.ctx.settings.GetDicoEkiden(ProgramSettings::PartieEkiden::Distance).value("1_Ekiden"), QString("5000"));
+    QVERIFY_THROWS_EXCEPTION(Error, f.ctx.settings.GetDicoEkiden(ProgramSettings::PartieEkiden::Libelle));
 }
 
 void TestSettings::replacingLegsDropsTheWholeFamily()
 {
     Fixture f;
     f.createDatabaseFile(10);
-    mMain::InitParametresDefaut(f.ctx);
+    InitParametresDefaut(f.ctx.settings, f.ctx.session, f.ui);
     OrderedMap<QString> labels{{"1E", "A"}, {"2E", "B"}, {"3E", "C"}, {"4E", "D"}};
     OrderedMap<QString> distances{{"1E", "100"}, {"2E", "200"}, {"3E", "300"}, {"4E", "400"}};
-    QVERIFY(mRegistre::SetDicoEkiden(f.ctx, labels, distances));
-    const auto read = mRegistre::GetListeParcoursEkiden(f.ctx);
+    QVERIFY(f.ctx.settings.SetDicoEkiden(f.ui, labels, distances));
+    const auto read = f.ctx.settings.GetListeParcoursEkiden();
     QCOMPARE(read.keys(), QStringList({"1_Ekiden", "2_Ekiden", "3_Ekiden", "4_Ekiden"}));
     QCOMPARE(read.values(), QList<QString>({"A", "B", "C", "D"}));
     QCOMPARE(f.store().raw("5_Ekiden"), QString());
@@ -309,15 +311,15 @@ void TestSettings::replacingLegsDropsTheWholeFamily()
 void TestSettings::placingTablePoints()
 {
     Fixture f;
-    QVERIFY(mRegistre::GetDicoPointsPlacingTable(f.ctx).isEmpty());
+    QVERIFY(f.ctx.settings.GetDicoPointsPlacingTable().isEmpty());
     f.writeFile("[General]\n3_PT=8\n1_PT=20\n2_PT=12\n1_Ekiden=a_1\n");
-    const auto points = mRegistre::GetDicoPointsPlacingTable(f.ctx);
+    const auto points = f.ctx.settings.GetDicoPointsPlacingTable();
     QCOMPARE(points.keys(), QStringList({"1P", "2P", "3P"}));
     QCOMPARE(points.values(), QList<qint32>({20, 12, 8}));
 
     OrderedMap<qint32> replaced{{"1P", 10}, {"2P", 5}};
-    QVERIFY(mRegistre::SetPointsPlacingTable(f.ctx, replaced));
-    QCOMPARE(mRegistre::GetPointsPlacingTable(f.ctx), replaced);
+    QVERIFY(f.ctx.settings.SetPointsPlacingTable(f.ui, replaced));
+    QCOMPARE(f.ctx.settings.GetPointsPlacingTable(), replaced);
     QCOMPARE(f.store().raw("3_PT"), QString());
     QCOMPARE(f.store().raw("1_PT"), QString("10"));
     QCOMPARE(f.store().raw("1_Ekiden"), QString("a_1"));
@@ -326,13 +328,13 @@ void TestSettings::placingTablePoints()
 void TestSettings::sortByLeadingNumber()
 {
     OrderedMap<QString> d{{"10_Ekiden", "j"}, {"2_Ekiden", "b"}, {"1_Ekiden", "a"}};
-    const auto sorted = mFonction::TrierDictionnaire(d);
+    const auto sorted = TrierDictionnaire(d);
     QVERIFY(sorted.has_value());
     QCOMPARE(sorted->keys(), QStringList({"1_Ekiden", "2_Ekiden", "10_Ekiden"}));
     QCOMPARE(sorted->values(), QList<QString>({"a", "b", "j"}));
-    QVERIFY(!mFonction::TrierDictionnaire(OrderedMap<QString>{{"1_Ekiden", "a"}, {"01_Ekiden", "b"}}).has_value());
-    QVERIFY(!mFonction::TrierDictionnaire(OrderedMap<QString>{{"x_Ekiden", "a"}}).has_value());
-    QVERIFY(mFonction::TrierDictionnaire(OrderedMap<QString>())->isEmpty());
+    QVERIFY(!TrierDictionnaire(OrderedMap<QString>{{"1_Ekiden", "a"}, {"01_Ekiden", "b"}}).has_value());
+    QVERIFY(!TrierDictionnaire(OrderedMap<QString>{{"x_Ekiden", "a"}}).has_value());
+    QVERIFY(TrierDictionnaire(OrderedMap<QString>())->isEmpty());
 }
 
 void TestSettings::unwritableStore_data()
@@ -358,27 +360,27 @@ void TestSettings::unwritableStore()
     }
     Fixture f(path);
 
-    QVERIFY(!mRegistre::SetBase(f.ctx, "/srv/Vindar.db"));
+    QVERIFY(!f.ctx.settings.SetBase(f.ui, "/srv/Vindar.db"));
     QCOMPARE(f.ui.messageTexts(), QStringList({kWriteFailure}));
     QCOMPARE(f.ui.messages[0].icon, Icon::Exclamation);
     // The failed write is not visible afterwards.
-    QCOMPARE(mRegistre::GetBase(f.ctx), QString(" "));
+    QCOMPARE(f.ctx.settings.GetBase(), QString(" "));
     QVERIFY(f.store().raw("base").isNull());
     QCOMPARE(f.store().isReadable(), layout != "folder"); // a missing file reads as empty
-    QCOMPARE(mCommun_Registre::EcrireRegistre(f.store(), "x", "y"), customError(10613));
+    QVERIFY(!EcrireRegistre(f.store(), "x", "y"));
 
     f.ui.messages.clear();
-    QVERIFY(!mRegistre::SetDicoEkiden(f.ctx, mMain::LibellesEkidenDefaut(), mMain::DistancesEkidenDefaut()));
+    QVERIFY(!f.ctx.settings.SetDicoEkiden(f.ui, LibellesEkidenDefaut(), DistancesEkidenDefaut()));
     QCOMPARE(f.ui.messageTexts(), QStringList({kWriteFailure}));
-    QVERIFY(mRegistre::GetListeParcoursEkiden(f.ctx).isEmpty());
+    QVERIFY(f.ctx.settings.GetListeParcoursEkiden().isEmpty());
 
     // Start-up goes on with the defaults in memory after reporting.
     f.ui.messages.clear();
     f.createDatabaseFile(10);
-    mMain::InitParametresDefaut(f.ctx);
-    QCOMPARE(f.ctx.debutSaisonMois, qint16(11));
-    QCOMPARE(f.ctx.libelleEkiden.size(), 6);
-    QCOMPARE(f.ctx.distanceEkiden.value("6_Ekiden"), QString("7195"));
+    InitParametresDefaut(f.ctx.settings, f.ctx.session, f.ui);
+    QCOMPARE(f.ctx.settings.startup.debutSaisonMois, qint16(11));
+    QCOMPARE(f.ctx.settings.startup.libelleEkiden.size(), 6);
+    QCOMPARE(f.ctx.settings.startup.distanceEkiden.value("6_Ekiden"), QString("7195"));
     QVERIFY(!f.ui.messages.isEmpty());
     for (const QString &m : f.ui.messageTexts())
         QCOMPARE(m, kWriteFailure);

@@ -180,7 +180,7 @@ void TestTimeArithmetic::clockTime()
     QFETCH(QString, expected);
     QFETCH(bool, refused);
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::FormaterHeure(ui, typed), expected);
+    QCOMPARE(mFonction::FormaterHeure(ui, typed, QDate(2025, 3, 10)), expected);
     QCOMPARE(ui.messageTexts(),
              refused ? QStringList({"Format horaire non valide (saisir 4 chiffres)\r\n"}) : QStringList());
 }

@@ -76,7 +76,7 @@ void TestDatesListes::birthData()
     QFETCH(QString, typed);
     qint32 flag = -7;
     QDate date;
-    QTEST(ConvertirDateNaissance(typed, flag, date), "stored");
+    QTEST(ConvertirDateNaissance(typed, flag, date, QDate(2025, 3, 10)), "stored");
     QTEST(int(flag), "yearOnly");
     QTEST(date, "date");
 }
@@ -87,7 +87,7 @@ void TestDatesListes::invalidBirthDataLeavesTheOutputs()
          {QString("abc"), QString(""), QString("-85"), QString("19,5"), QString("31/02/1985"), QString("0")}) {
         qint32 flag = -7;
         QDate date(2001, 2, 3);
-        QCOMPARE(ConvertirDateNaissance(typed, flag, date), QString(""));
+        QCOMPARE(ConvertirDateNaissance(typed, flag, date, QDate(2025, 3, 10)), QString(""));
         QCOMPARE(flag, -7);
         QCOMPARE(date, QDate(2001, 2, 3));
     }
@@ -112,7 +112,7 @@ void TestDatesListes::birthDataValidity()
 {
     QFETCH(QVariant, value);
     qint32 flag = -1;
-    QTEST(IsDateNaissanceValide(value, flag), "valid");
+    QTEST(IsDateNaissanceValide(value, flag, QDate(2025, 3, 10)), "valid");
     QTEST(int(flag), "yearOnly");
 }
 

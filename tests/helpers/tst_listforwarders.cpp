@@ -1,6 +1,7 @@
 #include "reference/RefFixture.h"
 
-#include "reference/ListForwarders.h"
+#include "reference/AthleteLookup.h"
+#include "reference/Clubs.h"
 
 #include <QTest>
 
@@ -41,15 +42,15 @@ void TestListForwarders::listsOnTheWorkingDatabase()
     clubs(f.db);
     PickList combo;
     int max = 0;
-    mSpecifique::RemplirListeLigue(f.ctx, combo, true, true, max);
+    mCommun::RemplirListeLigue(f.db, combo, true, true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "L'A - Ligue d'Azur", "L%B - Ligue B"}));
     QCOMPARE(max, 18);
     max = 0;
-    mSpecifique::RemplirListeDepartement(f.ctx, combo, "L'A", false, max);
+    mCommun::RemplirListeDepartement(f.db, combo, "L'A", false, max);
     QCOMPARE(combo.texts(), QStringList{"0'1"});
     QCOMPARE(max, 3);
     // A quote or a wildcard in a value is matched as typed, not as SQL.
-    mSpecifique::RemplirListeDepartement(f.ctx, combo, "L' OR ''='", false, max);
+    mCommun::RemplirListeDepartement(f.db, combo, "L' OR ''='", false, max);
     QVERIFY(combo.isEmpty());
 }
 
@@ -94,7 +95,7 @@ void TestListForwarders::clubList()
     clubs(f.db);
     PickList combo;
     int max = 0;
-    mSpecifique::RemplirListeClub(f.ctx, combo, masters, true, league, dept, true, false, prefix, max);
+    mCommun::RemplirListeClub(f.db, combo, masters, true, league, dept, true, false, prefix, max);
     QCOMPARE(combo.texts(), texts);
 }
 
@@ -107,7 +108,7 @@ void TestListForwarders::indexInList_data()
     QTest::newRow("first three characters") << QVariant("750") << false << 3 << 1;
     QTest::newRow("whole text, case ignored") << QVariant("abcde") << false << 0 << 3;
     QTest::newRow("whole text needs all of it") << QVariant("750") << false << 0 << -1;
-    // The forwarder never compares the text less its last n characters.
+    // A non-zero n never compares the text less its last n characters.
     QTest::newRow("not all but the last n") << QVariant("AB") << false << 3 << -1;
     QTest::newRow("by data, n ignored") << QVariant(30) << true << 3 << 2;
     QTest::newRow("by data, none") << QVariant(99) << true << 0 << -1;
@@ -124,16 +125,16 @@ void TestListForwarders::indexInList()
     combo.addText("75012 Paris", 20);
     combo.addText("7501 Paris", 30);
     combo.addText("ABCDE", 40);
-    QCOMPARE(mSpecifique::RechercherIndexListe(combo, value, byData, n), index);
+    QCOMPARE(mCommun::RechercherIndexListe(combo, value, byData, n), index);
 }
 
 void TestListForwarders::eventMask()
 {
     Fixture f(false);
     f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES (?,?,?)", {"1'0", "Cote", "xxhxx'xx''"});
-    QCOMPARE(mSpecifique::GetFormatPerfEpreuve(f.ctx, "1'0"), QString("xxhxx'xx''"));
-    QCOMPARE(mSpecifique::GetFormatPerfEpreuve(f.ctx, "999"), QString(""));
-    QCOMPARE(mSpecifique::GetFormatPerfEpreuve(f.ctx, "' OR ''='"), QString(""));
+    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "1'0"), QString("xxhxx'xx''"));
+    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "999"), QString(""));
+    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "' OR ''='"), QString(""));
 }
 
 QTEST_MAIN(TestListForwarders)

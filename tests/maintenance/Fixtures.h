@@ -112,16 +112,16 @@ public:
     qint32 checkResult = -1; // -1 usable
     QString version = "3.33";
     int checks = 0;
-    std::function<void(AppContext &)> onCheck; // e.g. a question of the check
+    std::function<void(Session &, Interaction &)> onCheck; // e.g. a question of the check
 
     void createDatabase(const QString &path) override { createFixtureDatabase(path, false); }
     QString versionStructure(Database &) override { return version; }
-    qint32 controlerVersionBdd(AppContext &ctx) override
+    qint32 controlerVersionBdd(Session &session, Interaction &ui) override
     {
         ++checks;
         if (onCheck)
-            onCheck(ctx);
-        ctx.niveauMenu = checkResult == -1 ? 2 : 0;
+            onCheck(session, ui);
+        session.niveauMenu = checkResult == -1 ? 2 : 0;
         return checkResult;
     }
 };
@@ -138,21 +138,21 @@ struct MaintenanceSession {
 
     MaintenanceSession()
     {
-        ctx.programFolder = install.programFolder();
-        ctx.baseFolder = install.root();
-        ctx.settings = std::make_unique<Settings>(install.settingsFile());
+        ctx.session.programFolder = install.programFolder();
+        ctx.session.baseFolder = install.root();
+        ctx.settings.open(install.settingsFile());
         ctx.interaction = &ui;
-        ctx.now = [this] { return now; };
-        base = std::make_unique<WorkingDatabase>(ctx, structure);
+        ctx.clock.set([this] { return now; });
+        base = std::make_unique<WorkingDatabase>(ctx.session, structure);
     }
     QString dbPath() const { return install.baseFolder() + "/Vindar.db"; }
     void openFixture(bool filled = true)
     {
         createFixtureDatabase(dbPath(), filled);
         base->open(dbPath());
-        ctx.databasePath = dbPath();
+        ctx.session.databasePath = dbPath();
     }
-    QString setting(const QString &name) const { return ctx.settings->raw(name); }
+    QString setting(const QString &name) const { return ctx.settings.store().raw(name); }
 };
 
 } // namespace qp::test

@@ -36,13 +36,13 @@ void TestArchive::archiveKeepingTheCompetitions()
 {
     MaintenanceSession s;
     s.openFixture();
-    s.ctx.settings->writeRaw("DateArchivage", "01/11/2024");
+    s.ctx.settings.store().writeRaw("DateArchivage", "01/11/2024");
     const QString archive = s.install.path("base/Archive/saison.db");
     s.ui.answerFile(archive);
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::No);
 
-    mSpecifique::ArchiverBdd(*s.base);
+    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     QCOMPARE(s.ui.fileRequests.size(), 1);
     QCOMPARE(s.ui.fileRequests.first().title, QString("Archivage de la base"));
@@ -51,7 +51,7 @@ void TestArchive::archiveKeepingTheCompetitions()
     QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion}));
     QCOMPARE(s.ui.messages.last().title, QString("Réinitialisation de la base"));
     QCOMPARE(s.ui.messages.last().icon, Icon::Question);
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
     QCOMPARE(s.setting("DateArchivage"), QString("01/11/2024"));
     QCOMPARE(s.setting("TailleBdd"), QString::number(QFileInfo(s.dbPath()).size()));
     QCOMPARE(s.ui.statusTexts.first().second, QString("Archivage base de données en cours.  Veuillez patienter ..."));
@@ -70,11 +70,11 @@ void TestArchive::archiveAndReset()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::Yes);
 
-    mSpecifique::ArchiverBdd(*s.base);
+    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     // The archive compaction, the question, then the in-place compaction.
     QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion, kDone}));
-    Database &db = s.ctx.database;
+    Database &db = s.ctx.session.database;
     for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
                               "tResultatDetailIndCrDuree", "tQualifCourse", "tJury", "tQualifiable"})
         QVERIFY2(count(db, table) == 0, table);
@@ -100,7 +100,7 @@ void TestArchive::archiveOverAnExistingFile()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::No);
 
-    mSpecifique::ArchiverBdd(*s.base);
+    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     Database copy;
     copy.open(archive);
@@ -111,17 +111,17 @@ void TestArchive::cancelledDialogDoesNothing()
 {
     MaintenanceSession s;
     s.openFixture();
-    mSpecifique::ArchiverBdd(*s.base);
+    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
     QCOMPARE(s.ui.fileRequests.size(), 1);
     QVERIFY(s.ui.messages.isEmpty());
     QVERIFY(s.ui.statusTexts.isEmpty());
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
 
 void TestArchive::withoutDatabaseReports1113()
 {
     MaintenanceSession s;
-    mSpecifique::ArchiverBdd(*s.base);
+    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
     QVERIFY(s.ui.fileRequests.isEmpty());
     QCOMPARE(s.ui.messageTexts(), QStringList{"Aucune base de données définie\r\n"});
     QCOMPARE(s.ui.messages.first().icon, Icon::Exclamation);
@@ -131,17 +131,17 @@ void TestArchive::failedResetLeavesTheBaseUntouched()
 {
     MaintenanceSession s;
     s.openFixture();
-    s.ctx.database.exec("DROP TABLE tQualifiable"); // a base of an older structure
+    s.ctx.session.database.exec("DROP TABLE tQualifiable"); // a base of an older structure
     s.ui.answerFile(s.install.path("a.db"));
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::Yes);
 
-    mSpecifique::ArchiverBdd(*s.base);
+    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     QCOMPARE(s.ui.messages.size(), 3);
     QVERIFY(s.ui.lastMessage().contains("Erreur base de données."));
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
-    QCOMPARE(count(s.ctx.database, "tJury"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tJury"), 2);
     QVERIFY(s.setting("DateArchivage").isNull());
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
 }
@@ -151,7 +151,7 @@ void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
     MaintenanceSession s;
     qp::createDatabase(s.dbPath());
     s.base->open(s.dbPath());
-    Database &db = s.ctx.database;
+    Database &db = s.ctx.session.database;
     const QStringList reference = {"tCategorie", "tTypeCompetition", "tEpreuve"};
     QMap<QString, int> before;
     for (const QString &t : reference)
@@ -168,7 +168,7 @@ void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::Yes);
 
-    mSpecifique::ArchiverBdd(*s.base);
+    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
                               "tResultatDetailIndCrDuree", "tJury"})

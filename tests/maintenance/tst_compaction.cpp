@@ -30,16 +30,16 @@ void TestCompaction::compactsInPlaceAndKeepsTheData()
 {
     MaintenanceSession s;
     s.openFixture();
-    growAndFree(s.ctx.database, 512);
+    growAndFree(s.ctx.session.database, 512);
     const qint64 before = QFileInfo(s.dbPath()).size();
 
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
 
     const qint64 after = QFileInfo(s.dbPath()).size();
     QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
     QVERIFY(s.base->isOpen());
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
-    QCOMPARE(count(s.ctx.database, "tLicencie"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tLicencie"), 2);
     QCOMPARE(s.setting("TailleBdd"), QString::number(after));
     QCOMPARE(s.ui.messageTexts(), QStringList{"Compactage de la base de données terminé avec succés."});
     QCOMPARE(s.ui.messages.first().icon, Icon::Information);
@@ -50,8 +50,8 @@ void TestCompaction::compactsInPlaceAndKeepsTheData()
     QVERIFY(!QFileInfo::exists(s.dbPath() + ".compact"));
     // The session still holds its marker, and the reopened file takes writes.
     QVERIFY(QFileInfo::exists(PresenceMarker::markerPath(s.dbPath())));
-    s.ctx.database.exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075001', 'Paris')");
-    QCOMPARE(count(s.ctx.database, "tClub"), 2);
+    s.ctx.session.database.exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075001', 'Paris')");
+    QCOMPARE(count(s.ctx.session.database, "tClub"), 2);
 }
 
 void TestCompaction::removesTheLeftoverOfAnInterruptedRun()
@@ -63,22 +63,22 @@ void TestCompaction::removesTheLeftoverOfAnInterruptedRun()
     leftover.write("half a copy");
     leftover.close();
 
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
     QVERIFY(!leftover.exists());
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
 
 void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
 {
     MaintenanceSession s;
     s.openFixture();
-    growAndFree(s.ctx.database, 64);
-    s.ctx.settings->writeRaw("TailleBdd", "1234");
+    growAndFree(s.ctx.session.database, 64);
+    s.ctx.settings.store().writeRaw("TailleBdd", "1234");
     const QByteArray original = fileBytes(s.dbPath());
 
     mCommun::CompactionHooks hooks;
     hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, {}, hooks), 61);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, {}, hooks), 61);
 
     QCOMPARE(fileBytes(s.dbPath()), original);
     QVERIFY(!QFileInfo::exists(s.dbPath() + ".compact"));
@@ -90,8 +90,8 @@ void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
     // The working database is open again and usable, and a later compaction works.
     QVERIFY(s.base->isOpen());
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
 }
 
 void TestCompaction::refusedWhileAnotherSessionHasTheFile()
@@ -104,15 +104,15 @@ void TestCompaction::refusedWhileAnotherSessionHasTheFile()
         other.base->open(s.dbPath());
         QVERIFY(other.base->markerExistedAtOpen());
 
-        QCOMPARE(mSpecifique::CompacterBdd(*s.base), kFileInUseNumber);
+        QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), kFileInUseNumber);
         QCOMPARE(s.ui.lastMessage(), QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
         QCOMPARE(s.ui.messages.last().title, QString("Compactage de la base de données"));
         QCOMPARE(fileBytes(s.dbPath()), original);
         QVERIFY(s.setting("TailleBdd").isNull());
         // The other session is not disturbed.
-        QCOMPARE(count(other.ctx.database, "tCompetition"), 2);
+        QCOMPARE(count(other.ctx.session.database, "tCompetition"), 2);
     }
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base), -1);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
 }
 
 void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
@@ -126,7 +126,7 @@ void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
     old.close();
     const QByteArray working = fileBytes(s.dbPath());
 
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, target), -1);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, target), -1);
 
     QCOMPARE(fileBytes(s.dbPath()), working);
     QCOMPARE(s.setting("TailleBdd"), QString::number(working.size()));
@@ -140,7 +140,7 @@ void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
     archive.close();
     mCommun::CompactionHooks hooks;
     hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, target, hooks), 61);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, target, hooks), 61);
     QCOMPARE(fileBytes(target), previous);
 }
 
@@ -150,18 +150,18 @@ void TestCompaction::copyOntoTheWorkingFileIsRefused()
     s.openFixture();
     const QByteArray working = fileBytes(s.dbPath());
     const QString samePath = s.install.baseFolder() + "/../base/Vindar.db";
-    QVERIFY(mSpecifique::CompacterBdd(*s.base, samePath) != -1);
+    QVERIFY(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, samePath) != -1);
     QCOMPARE(fileBytes(s.dbPath()), working);
     QVERIFY(s.ui.lastMessage().startsWith("Erreur : "));
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
 
 void TestCompaction::doesNothingWithoutDatabase()
 {
     MaintenanceSession s;
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base), 0);
+    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), 0);
     qint64 current = -1;
-    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, 1000, current));
+    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, s.ui, 1000, current));
     QVERIFY(s.ui.messages.isEmpty());
     QVERIFY(s.ui.statusTexts.isEmpty());
 }
@@ -193,20 +193,20 @@ void TestCompaction::exitTestAsksOnlyWhenTheFileHasGrown()
     s.openFixture();
     const qint64 size = QFileInfo(s.dbPath()).size();
     qint64 current = 0;
-    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, size, current));
+    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, s.ui, size, current));
     QCOMPARE(current, size);
     QVERIFY(s.ui.messages.isEmpty());
 
-    growAndFree(s.ctx.database, 256);
+    growAndFree(s.ctx.session.database, 256);
     s.ui.answer(Answer::No);
-    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, size, current));
+    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, s.ui, size, current));
     QCOMPARE(current, QFileInfo(s.dbPath()).size());
     QCOMPARE(s.ui.lastMessage(), QString("La base de données contient beaucoup d'espace perdu.\r\n"
                                          "Voulez-vous la compacter pour réccupérer l'espace perdu ?"));
     QCOMPARE(s.ui.messages.last().defaultButton, DefaultButton::First);
     QCOMPARE(s.ui.messages.last().buttons, Buttons::YesNo);
     s.ui.answer(Answer::Yes);
-    QVERIFY(mSpecifique::IsCompactageNecessaire(*s.base, size, current));
+    QVERIFY(mSpecifique::IsCompactageNecessaire(*s.base, s.ui, size, current));
 }
 
 QTEST_GUILESS_MAIN(TestCompaction)

@@ -77,7 +77,7 @@ void TestDataPatch::patch()
 
     MaintenanceSession s;
     s.openFixture(false);
-    Database &db = s.ctx.database;
+    Database &db = s.ctx.session.database;
     fill(db, "tAthlete", athletes);
     fill(db, "tQualifiable", qualifiables);
     for (Answer a : answers)
@@ -102,7 +102,7 @@ void TestDataPatch::withoutQualifiableTable()
 {
     MaintenanceSession s;
     s.openFixture(false);
-    Database &db = s.ctx.database;
+    Database &db = s.ctx.session.database;
     db.exec("DROP TABLE tQualifiable");
     fill(db, "tAthlete", {QVariant(), "fra"});
     s.ui.answer(Answer::Yes);
@@ -115,8 +115,8 @@ void TestDataPatch::failureIsReportedAndTheStartGoesOn()
 {
     MaintenanceSession s;
     s.openFixture(false);
-    s.ctx.database.exec("DROP TABLE tAthlete");
-    mFonctionBdd::PatchDonnees(s.ui, s.ctx.database);
+    s.ctx.session.database.exec("DROP TABLE tAthlete");
+    mFonctionBdd::PatchDonnees(s.ui, s.ctx.session.database);
     QCOMPARE(s.ui.messages.size(), 1);
     QVERIFY(s.ui.lastMessage().endsWith("Erreur base de données."));
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));

@@ -38,19 +38,19 @@ void TestLoad::loadsAnotherFile()
     s.base->menuLevelChanged = [&] { ++menuCalls; };
     s.ui.answerFile(other);
 
-    mSpecifique::ChargerBdd(*s.base);
+    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
 
     QCOMPARE(s.ui.fileRequests.first().title, QString("Chargement de la base"));
     QCOMPARE(s.ui.fileRequests.first().folder, s.install.root() + "/base/Archive");
     QCOMPARE(s.ui.messageTexts(), QStringList{QString("Chargement de la base : %1 effectué avec succès!").arg(other)});
     QCOMPARE(s.base->path(), other);
-    QCOMPARE(s.ctx.databasePath, other);
+    QCOMPARE(s.ctx.session.databasePath, other);
     QCOMPARE(s.setting("base"), other);
     QCOMPARE(s.setting("TailleBdd"), QString::number(QFileInfo(other).size()));
     QCOMPARE(s.structure.checks, 1);
     QCOMPARE(menuCalls, 1);
     // The data patch ran on the loaded file.
-    QCOMPARE(s.ctx.database.scalar("SELECT group_concat(DISTINCT nationalite) FROM tAthlete").toString(),
+    QCOMPARE(s.ctx.session.database.scalar("SELECT group_concat(DISTINCT nationalite) FROM tAthlete").toString(),
              QString("Fra"));
     // The presence marker moved with the working file.
     QVERIFY(!QFileInfo::exists(PresenceMarker::markerPath(s.dbPath())));
@@ -69,7 +69,7 @@ void TestLoad::refusesAFileThatIsNotADatabase()
     QFETCH(QByteArray, content);
     MaintenanceSession s;
     s.openFixture();
-    s.ctx.settings->writeRaw("base", s.dbPath());
+    s.ctx.settings.store().writeRaw("base", s.dbPath());
     const QString bad = s.install.path("licencies.db");
     QFile f(bad);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -77,7 +77,7 @@ void TestLoad::refusesAFileThatIsNotADatabase()
     f.close();
     s.ui.answerFile(bad);
 
-    mSpecifique::ChargerBdd(*s.base);
+    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
 
     QCOMPARE(s.ui.messages.size(), 1);
     QVERIFY2(s.ui.lastMessage().contains(QString("Le fichier %1 n'est pas une base de données.").arg(bad)),
@@ -85,7 +85,7 @@ void TestLoad::refusesAFileThatIsNotADatabase()
     QCOMPARE(s.ui.messages.first().icon, Icon::Exclamation);
     QCOMPARE(s.base->path(), s.dbPath());
     QCOMPARE(s.setting("base"), s.dbPath());
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
     QCOMPARE(s.structure.checks, 0);
     QCOMPARE(fileBytes(bad), content);
 }
@@ -94,7 +94,7 @@ void TestLoad::cancelledDialogDoesNothing()
 {
     MaintenanceSession s;
     s.openFixture();
-    mSpecifique::ChargerBdd(*s.base);
+    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
     QVERIFY(s.ui.messages.isEmpty());
     QCOMPARE(s.base->path(), s.dbPath());
     QCOMPARE(s.structure.checks, 0);
@@ -106,10 +106,10 @@ void TestLoad::loadsWithoutWorkingDatabase()
     const QString other = s.install.path("autre.db");
     createFixtureDatabase(other);
     s.ui.answerFile(other);
-    mSpecifique::ChargerBdd(*s.base);
+    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
     QVERIFY(s.base->isOpen());
     QCOMPARE(s.base->path(), other);
-    QCOMPARE(s.ctx.niveauMenu, 2);
+    QCOMPARE(s.ctx.session.niveauMenu, 2);
 }
 
 void TestLoad::refusedUpgradeLeavesTheFileLoadedAtLevelZero()
@@ -128,10 +128,10 @@ void TestLoad::refusedUpgradeLeavesTheFileLoadedAtLevelZero()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::No);
 
-    mSpecifique::ChargerBdd(*s.base);
+    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
 
     QCOMPARE(s.base->path(), old);
-    QCOMPARE(s.ctx.niveauMenu, 0);
+    QCOMPARE(s.ctx.session.niveauMenu, 0);
     // The data patch is still attempted: its question comes after the load's message.
     QCOMPARE(s.ui.messages.size(), 2);
     QVERIFY(s.ui.lastMessage().startsWith("Le patch de la version 3.5.0"));

@@ -60,12 +60,12 @@ void TestReminders::licensee()
     QFETCH(QString, stored);
     QFETCH(QString, question);
     MaintenanceSession s;
-    s.ctx.settings->writeRaw("IntervalMaj", interval);
+    s.ctx.settings.store().writeRaw("IntervalMaj", interval);
     if (!stored.isEmpty())
-        s.ctx.settings->writeRaw("MajLicence", stored);
+        s.ctx.settings.store().writeRaw("MajLicence", stored);
     QList<bool> calls;
     s.ui.answer(Answer::No);
-    mSpecifique::ControlerMajLicencie(*s.base, [&](bool maj) { calls << maj; });
+    mSpecifique::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, [&](bool maj) { calls << maj; });
     if (question.isEmpty()) {
         QVERIFY(s.ui.messages.isEmpty());
     } else {
@@ -131,21 +131,21 @@ void TestReminders::season()
 void TestReminders::remindersThatHaveNoImportAreNotAsked()
 {
     MaintenanceSession s;
-    s.ctx.settings->writeRaw("IntervalMaj", "15");
-    mSpecifique::ControlerMajLicencie(*s.base, {});
-    mSpecifique::ControlerMajClub(*s.base, {});
+    s.ctx.settings.store().writeRaw("IntervalMaj", "15");
+    mSpecifique::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, {});
+    mSpecifique::ControlerMajClub(s.ctx.settings, s.ctx.clock, s.ui, {});
     QVERIFY(s.ui.messages.isEmpty());
 }
 
 void TestReminders::licenseeReminderStartsTheUpdateImport()
 {
     MaintenanceSession s;
-    s.ctx.settings->writeRaw("IntervalMaj", "15");
-    s.ctx.settings->writeRaw("MajClub", "01/01/2025");
+    s.ctx.settings.store().writeRaw("IntervalMaj", "15");
+    s.ctx.settings.store().writeRaw("MajClub", "01/01/2025");
     QList<bool> licencie;
     int club = 0;
-    mSpecifique::ControlerMajLicencie(*s.base, [&](bool maj) { licencie << maj; });
-    mSpecifique::ControlerMajClub(*s.base, [&] { ++club; });
+    mSpecifique::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, [&](bool maj) { licencie << maj; });
+    mSpecifique::ControlerMajClub(s.ctx.settings, s.ctx.clock, s.ui, [&] { ++club; });
     QCOMPARE(licencie, QList<bool>{true});
     QCOMPARE(club, 1);
     QCOMPARE(s.ui.messages.size(), 2);
@@ -156,25 +156,25 @@ void TestReminders::seasonReminderStartsTheArchive()
     MaintenanceSession s;
     s.openFixture();
     s.now = QDateTime(QDate(2025, 11, 2), QTime(9, 0));
-    s.ctx.settings->writeRaw("DebutSaison_Jour", "1");
-    s.ctx.settings->writeRaw("DebutSaison_Mois", "11");
-    s.ctx.settings->writeRaw("DateArchivage", "15/11/2024");
+    s.ctx.settings.store().writeRaw("DebutSaison_Jour", "1");
+    s.ctx.settings.store().writeRaw("DebutSaison_Mois", "11");
+    s.ctx.settings.store().writeRaw("DateArchivage", "15/11/2024");
     s.ui.answer(Answer::Yes);
     s.ui.answerFile(s.install.path("base/Archive/2024.db"));
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::Yes);
     s.ui.answer(Answer::Ok);
 
-    mSpecifique::ControlerChangementSaison(*s.base);
+    mSpecifique::ControlerChangementSaison(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     QCOMPARE(s.ui.messages.first().text, kSaison);
     QCOMPARE(s.ui.fileRequests.size(), 1);
-    QCOMPARE(count(s.ctx.database, "tCompetition"), 0);
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 0);
     QCOMPARE(s.setting("DateArchivage"), QString("02/11/2025"));
 
     // The next start of the same season asks nothing.
     s.ui.messages.clear();
-    mSpecifique::ControlerChangementSaison(*s.base);
+    mSpecifique::ControlerChangementSaison(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
     QVERIFY(s.ui.messages.isEmpty());
 }
 

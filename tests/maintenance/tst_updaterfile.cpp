@@ -50,12 +50,12 @@ void TestUpdaterFile::versionId()
 void TestUpdaterFile::writesANewFile()
 {
     MaintenanceSession s;
-    QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx), -1);
+    QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx.settings, s.ctx.session), -1);
     QCOMPARE(fileBytes(s.install.programFolder() + "/Update.ini"),
              QByteArray("[Update]\r\nAppName=Quorel Pedral\r\nVersionId=" + kProgramVersion.versionId().toLatin1() +
                         "\r\nUrl=https://quorel-pedral.invalid/Quorel/PD_ini/Current_Ver.txt\r\n"));
     // Rewritten at every start: the same content, not a second copy of the keys.
-    QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx), -1);
+    QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx.settings, s.ctx.session), -1);
     QCOMPARE(fileBytes(s.install.programFolder() + "/Update.ini").count("AppName"), 1);
 }
 
@@ -93,8 +93,8 @@ void TestUpdaterFile::serverComesFromTheSettings()
     QFETCH(QString, url);
     MaintenanceSession s;
     if (setting.isValid())
-        s.ctx.settings->writeRaw("ServeurMiseAJour", setting.toString());
-    QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx), -1);
+        s.ctx.settings.store().writeRaw("ServeurMiseAJour", setting.toString());
+    QCOMPARE(mSpecifique::InitFichierMiseAJour(s.ctx.settings, s.ctx.session), -1);
     const QByteArray bytes = fileBytes(s.install.programFolder() + "/Update.ini");
     QVERIFY2(bytes.contains("Url=" + url.toLatin1() + "\r\n"), bytes.constData());
 }

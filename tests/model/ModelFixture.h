@@ -3,6 +3,7 @@
 // A new working database (the program's own structure and seed rows) copied
 // for each test, and the workspace state the competition model works in.
 
+#include "core/Clock.h"
 #include "database/NewDatabase.h"
 #include "model/competition/WorkspaceState.h"
 #include "platform/Database.h"
@@ -45,7 +46,7 @@ public:
         qp::competition::ModelServices s;
         s.db = &db;
         s.ui = &ui;
-        s.now = [this] { return now; };
+        s.clock = &clock;
         s.ekidenLegs = [this] { return legs; };
         return s;
     }
@@ -55,14 +56,12 @@ public:
         db.exec(sql, params);
         return db.scalar("SELECT last_insert_rowid()").toLongLong();
     }
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return db.scalar(sql, params).toInt();
-    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params).toInt(); }
 
     qp::Database db;
     qp::test::ScriptedInteraction ui;
     QDateTime now{QDate(2025, 3, 10), QTime(9, 0)};
+    qp::Clock clock{[this] { return now; }};
     QList<qp::competition::EkidenLeg> legs = legsParDefaut();
 
 private:

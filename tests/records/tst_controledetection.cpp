@@ -1,7 +1,7 @@
 // The question asked before a performance export: record detection done on
 // the races to export, and the record candidates.
 
-#include "core/AppContext.h"
+#include "core/Session.h"
 #include "records/ControleDetection.h"
 #include "testsupport/ScriptedInteraction.h"
 
@@ -91,9 +91,8 @@ void TestControleDetection::logOfTheWholeCompetition()
 {
     QTemporaryDir dir;
     test::ScriptedInteraction ui;
-    AppContext ctx;
-    ctx.interaction = &ui;
-    ctx.programFolder = dir.path();
+    Session session;
+    session.programFolder = dir.path();
     const QString log = dir.filePath("ErrImport.log");
     QFile earlier(log);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -106,7 +105,7 @@ void TestControleDetection::logOfTheWholeCompetition()
             QList<EpreuveDetection>{{1, "Cross court", -1}, {2, "Cross long élite", 0}, {3, QVariant(), QVariant()}});
     };
     source.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{}; };
-    const QString text = mSpecifique::ControlerDetectionRecord(ctx, source, 12, 0);
+    const QString text = mSpecifique::ControlerDetectionRecord(ui, session, source, 12, 0);
     QVERIFY(text.contains("se trouve dans le fichier : " + log + "\r\n"));
 
     QFile file(log);

@@ -130,7 +130,7 @@ void TestRecordSearch::search()
     QFETCH(QString, vx);
     Fixture &f = *m_records;
     QList<mCommun::InfoRecordBattu> list;
-    QTEST(mSpecifique::RechercherRecordBattu(f.ctx, code, categorie, "M", perf, "IDF", "075", list, "", vx, ""),
+    QTEST(mSpecifique::RechercherRecordBattu(f.db, code, categorie, "M", perf, "IDF", "075", list, "", vx, ""),
           "result");
     QTEST(found(list), "list");
 }
@@ -139,7 +139,7 @@ void TestRecordSearch::recordFields()
 {
     Fixture &f = *m_records;
     QList<mCommun::InfoRecordBattu> list;
-    QVERIFY(mSpecifique::RechercherRecordBattu(f.ctx, "2'6", "SE", "M", 400, QString(), QString(), list, "", "", ""));
+    QVERIFY(mSpecifique::RechercherRecordBattu(f.db, "2'6", "SE", "M", 400, QString(), QString(), list, "", "", ""));
     QCOMPARE(list.size(), 1);
     QCOMPARE(list[0].performance, QString("500"));
     QCOMPARE(list[0].performanceN, 500);
@@ -153,9 +153,9 @@ void TestRecordSearch::listRefilledAtEachCall()
 {
     Fixture &f = *m_records;
     QList<mCommun::InfoRecordBattu> list;
-    QVERIFY(mSpecifique::RechercherRecordBattu(f.ctx, "261", "JU", "M", 2600, "IDF", "075", list, "", "", ""));
+    QVERIFY(mSpecifique::RechercherRecordBattu(f.db, "261", "JU", "M", 2600, "IDF", "075", list, "", "", ""));
     QCOMPARE(list.size(), 6);
-    QVERIFY(!mSpecifique::RechercherRecordBattu(f.ctx, "261", "JU", "M", 5000, "IDF", "075", list, "", "", ""));
+    QVERIFY(!mSpecifique::RechercherRecordBattu(f.db, "261", "JU", "M", 5000, "IDF", "075", list, "", "", ""));
     QCOMPARE(found(list), QStringList{}); // not the records of the previous call
 }
 
@@ -194,7 +194,7 @@ void TestRecordSearch::timingKinds()
     QFETCH(qint32, perf);
     Fixture &f = *m_timing;
     QList<mCommun::InfoRecordBattu> list;
-    mSpecifique::RechercherRecordBattu(f.ctx, code, "SE", "M", perf, "", "", list, chrono, "", "");
+    mSpecifique::RechercherRecordBattu(f.db, code, "SE", "M", perf, "", "", list, chrono, "", "");
     QTEST(found(list), "list");
 }
 
@@ -203,7 +203,7 @@ void TestRecordSearch::manualScalingOverflow()
     Fixture &f = *m_timing;
     QList<mCommun::InfoRecordBattu> list;
     try {
-        mSpecifique::RechercherRecordBattu(f.ctx, "261", "SE", "M", 300000000, "", "", list, "M", "", "");
+        mSpecifique::RechercherRecordBattu(f.db, "261", "SE", "M", 300000000, "", "", list, "M", "", "");
         QFAIL("no overflow");
     } catch (const Error &e) {
         QCOMPARE(e.number(), rt::kOverflow);

@@ -64,13 +64,13 @@ struct Fixture {
     QTemporaryDir dir;
     qp::test::ScriptedInteraction ui;
     qp::AppContext ctx;
-    qp::Database &db = ctx.database;
+    qp::Database &db = ctx.session.database;
     explicit Fixture(bool categories = true)
     {
-        ctx.settings = std::make_unique<qp::Settings>(dir.filePath("settings.ini"));
+        ctx.settings.open(dir.filePath("settings.ini"));
         ctx.interaction = &ui;
-        ctx.databasePath = dir.filePath("Vindar.db");
-        createTables(db, ctx.databasePath);
+        ctx.session.databasePath = dir.filePath("Vindar.db");
+        createTables(db, ctx.session.databasePath);
         if (categories)
             addOfficialCategories(db);
     }

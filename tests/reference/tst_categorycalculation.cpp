@@ -15,6 +15,17 @@ QDate d(const char *text)
 {
     return QDate::fromString(QString::fromLatin1(text), "dd/MM/yyyy");
 }
+// The category of a man through the program's entry point, with the
+// settings' calendar.
+std::optional<QString> categorieCalculee(Fixture &f, const QString &naissance, const QDate &reference, bool vx, bool mx)
+{
+    OptionsCategorieCalcul options;
+    options.calendrier = calendrierSaison(f.ctx.settings.startup);
+    options.aujourdhui = QDate(2025, 3, 10);
+    options.vx = vx;
+    options.mx = mx;
+    return mSpecifique::GetCategorieCalcul(f.db, f.ui, naissance, reference, "M", options);
+}
 SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 {
     SeasonCalendar c;
@@ -238,12 +249,10 @@ void TestCategoryCalculation::adapterModesAndFallback()
     QFETCH(bool, mx);
     QFETCH(QVariant, expected);
     Fixture f;
-    bool found = true;
-    const QVariant c = mSpecifique::GetCategorieCalcul(f.ctx, birth, d("15/03/2024"), false, vx, mx, "M", found);
-    QCOMPARE(c.isNull(), !expected.isValid());
-    QCOMPARE(found, expected.isValid());
+    const std::optional<QString> c = categorieCalculee(f, birth, d("15/03/2024"), vx, mx);
+    QCOMPARE(c.has_value(), expected.isValid());
     if (expected.isValid())
-        QCOMPARE(c.toString(), expected.toString());
+        QCOMPARE(*c, expected.toString());
     QVERIFY(f.ui.messages.isEmpty());
     QVERIFY(f.ui.errorDialogs.isEmpty());
 }
@@ -251,27 +260,20 @@ void TestCategoryCalculation::adapterModesAndFallback()
 void TestCategoryCalculation::adapterReadsTheSettingsCalendar()
 {
     Fixture f;
-    bool found = false;
     // 10 December 2023: still 33 with a change on 1 January...
-    QCOMPARE(mSpecifique::GetCategorieCalcul(f.ctx, "1984", d("10/12/2023"), false, false, true, "M", found).toString(),
-             QString("M35"));
-    QCOMPARE(mSpecifique::GetCategorieCalcul(f.ctx, "1990", d("10/12/2023"), false, false, false, "M", found),
-             QVariant("SE"));
+    QCOMPARE(categorieCalculee(f, "1984", d("10/12/2023"), false, true), QString("M35"));
+    QCOMPARE(categorieCalculee(f, "1990", d("10/12/2023"), false, false), QString("SE"));
     // ...and the age counts from the season start when the categories change then.
-    f.ctx.chgtCategJour = 1;
-    f.ctx.chgtCategMois = 11;
-    QCOMPARE(calendrierSaison(f.ctx).categoryChangeMonth, 11);
-    QCOMPARE(mSpecifique::GetCategorieCalcul(f.ctx, "1984", d("10/12/2023"), false, false, false, "M", found),
-             QVariant("VE"));
+    f.ctx.settings.startup.chgtCategJour = 1;
+    f.ctx.settings.startup.chgtCategMois = 11;
+    QCOMPARE(calendrierSaison(f.ctx.settings.startup).categoryChangeMonth, 11);
+    QCOMPARE(categorieCalculee(f, "1984", d("10/12/2023"), false, false), QString("VE"));
 }
 
 void TestCategoryCalculation::adapterRefusesUnreadableBirthText()
 {
     Fixture f;
-    bool found = true;
-    const QVariant c = mSpecifique::GetCategorieCalcul(f.ctx, "abc", d("15/03/2024"), false, false, false, "M", found);
-    QVERIFY(c.isNull());
-    QVERIFY(!found);
+    QVERIFY(!categorieCalculee(f, "abc", d("15/03/2024"), false, false));
     QCOMPARE(f.ui.errorDialogs.size(), 1);
     const auto &dlg = f.ui.errorDialogs.first();
     QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));
@@ -309,7 +311,7 @@ void TestCategoryCalculation::recomputesAthletesOfACompetition()
 void TestCategoryCalculation::recomputesSelectedQualifiablesWithTheirOwnDates()
 {
     Fixture f;
-    f.ctx.settings->writeRaw("TypeGestionCateg", "1");
+    f.ctx.settings.store().writeRaw("TypeGestionCateg", "1");
     const QString sql = "INSERT INTO tQualifiable (Nom, Sexe, AnneeNaissance, DebutCompetition) VALUES (?,?,?,?)";
     f.db.exec(sql, {"A", "M", "1984", QDate(2024, 3, 15)});
     f.db.exec(sql, {"B", "M", "1984", QDate(2023, 12, 10)});

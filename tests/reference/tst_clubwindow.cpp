@@ -33,7 +33,7 @@ struct Window {
     }
     void open()
     {
-        w = std::make_unique<ClubWindow>(f.db, f.ui);
+        w = std::make_unique<ClubWindow>(f.db, f.ui, f.ctx.clock);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }

@@ -140,7 +140,7 @@ void TestLicenceTypes::codesOfAMask()
     Fixture f(false);
     typesLicence(f.db);
     QCOMPARE(mCommun::GetListeTypeLicenceAut(f.db, mask), codes);
-    QCOMPARE(mSpecifique::GetListeTypeLicenceAut(f.ctx, mask), codes);
+    QCOMPARE(mCommun::GetListeTypeLicenceAut(f.db, mask), codes);
 }
 
 void TestLicenceTypes::authorisation()

@@ -213,13 +213,13 @@ void TestLookups::clubMaitreRule()
     Fixture f(false);
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
               "('075001','Maître',NULL),('075002','Section','075001')");
-    f.ctx.settings->writeRaw("ClubMaitre", "1");
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", std::nullopt)); // no competition open
-    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", false));
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fQualifiable", false));
-    f.ctx.settings->writeRaw("ClubMaitre", "0");
-    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx, "fQualifiable", true));
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx, "fCompet", true));
+    f.ctx.settings.store().writeRaw("ClubMaitre", "1");
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", std::nullopt)); // no competition open
+    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", false));
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fQualifiable", false));
+    f.ctx.settings.store().writeRaw("ClubMaitre", "0");
+    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx.settings, "fQualifiable", true));
+    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", true));
 
     QVariantMap row;
     QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
@@ -259,14 +259,14 @@ void TestLookups::realClubsAndMasterClubsOfACompetition()
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
               "('075001','Maître',NULL),('075002','Section','075001')");
     f.db.exec("INSERT INTO tAthlete (NoCompetition, NoClub) VALUES (1,'075002')");
-    QCOMPARE(mSpecifique::MajClubReelAthlete(f.ctx, 1), -1);
+    QCOMPARE(mSpecifique::MajClubReelAthlete(f.db, f.ui, 1), -1);
     QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, true), -1);
     QCOMPARE(f.db.scalar("SELECT NoClub || '/' || NoClubReel FROM tAthlete").toString(), QString("075001/075002"));
     QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, false), -1);
     QCOMPARE(f.db.scalar("SELECT NoClub FROM tAthlete").toString(), QString("075002"));
 
     f.db.exec("DROP TABLE tLicencie");
-    QCOMPARE(mSpecifique::MajClubReelAthlete(f.ctx, 1), 0);
+    QCOMPARE(mSpecifique::MajClubReelAthlete(f.db, f.ui, 1), 0);
     QCOMPARE(f.ui.messages.size(), 1);
     QVERIFY(f.ui.lastMessage().endsWith("Erreur base de données."));
 }

@@ -1,5 +1,6 @@
 #include "core/StatusMessage.h"
 #include "database/maintenance/ProgramVersion.h"
+#include "platform/Documents.h"
 #include "platform/Error.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpCommands.h"
@@ -206,7 +207,7 @@ void TestMainWindow::statusPanes()
     w.AffichePanneauStatut(false, "Lcb");
     QVERIFY(!p.isPaneVisible("Lcb"));
 
-    p.setClock([] { return QDateTime(QDate(2025, 11, 1), QTime(9, 5, 30)); });
+    p.setClock(Clock([] { return QDateTime(QDate(2025, 11, 1), QTime(9, 5, 30)); }));
     QCOMPARE(p.text("Time"), QString("09:05"));
     QCOMPARE(p.text("Date"), QString("01/11/2025"));
 }
@@ -422,9 +423,11 @@ void TestMainWindow::openingDocuments()
     QTemporaryDir dir;
     ScriptedInteraction ui;
     const QString aide = dir.filePath("Aide/DocQuorelPD.pdf");
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, aide, 0), 0);
+    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, aide, mCommun_Registre::TypeDocument::Aide), 0);
     QCOMPARE(ui.lastMessage(), "Fichier d'aide introuvable !\r\n(" + aide + ")");
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, dir.filePath("ErrImport.log"), 1), 0);
+    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, dir.filePath("ErrImport.log"),
+                                              mCommun_Registre::TypeDocument::FichierTexte),
+             0);
     QCOMPARE(ui.lastMessage(), QString("Aucun fichier d'erreur n'a été généré."));
     QCOMPARE(ui.messages.last().icon, Icon::Information);
 
@@ -432,7 +435,7 @@ void TestMainWindow::openingDocuments()
     QVERIFY(log.open(QIODevice::WriteOnly));
     log.write("ligne 3 : licence inconnue\r\n");
     log.close();
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, log.fileName(), 1), -1);
+    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, log.fileName(), mCommun_Registre::TypeDocument::FichierTexte), -1);
     QCOMPARE(ui.openedDocuments, QStringList{log.fileName()});
 }
 

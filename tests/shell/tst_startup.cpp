@@ -60,7 +60,7 @@ struct Run {
 
     MainWindow &window() { return app->mainWindow(); }
     bool usableMenus() { return window().action(menu::kMaj)->isEnabled(); }
-    Database &db() { return app->context().database; }
+    Database &db() { return app->context().session.database; }
 };
 
 // An existing working database in the default place, its athletes with the
@@ -117,25 +117,25 @@ void TestStartup::firstStartCreatesTheDefaultDatabase()
 
     QVERIFY(r.ui.messages.isEmpty());
     QCOMPARE(r.setting("base"), r.defaultDb());
-    QCOMPARE(ctx.databasePath, r.defaultDb());
+    QCOMPARE(ctx.session.databasePath, r.defaultDb());
     QVERIFY(app.workingDatabase().isOpen());
     QCOMPARE(app.workingDatabase().path(), r.defaultDb());
-    QVERIFY(ctx.database.tableExists("tCompetition"));
+    QVERIFY(ctx.session.database.tableExists("tCompetition"));
     QVERIFY(QFileInfo::exists(PresenceMarker::markerPath(r.defaultDb())));
     QCOMPARE(r.setting("DateArchivage"), QString("10/03/2025"));
     QCOMPARE(r.setting("TailleBdd"), QString::number(QFileInfo(r.defaultDb()).size()));
     QCOMPARE(r.setting("IntervalMaj"), QString("15"));
     QVERIFY(QFileInfo::exists(r.install.programFolder() + "/Update.ini"));
-    QCOMPARE(ctx.statutPerf, (QStringList{"DNF", "DQ", "DNS", "NM"}));
-    QCOMPARE(ctx.niveauCompet,
+    QCOMPARE(ctx.session.statutPerf, (QStringList{"DNF", "DQ", "DNS", "NM"}));
+    QCOMPARE(ctx.session.niveauCompet,
              (QStringList{"Départemental", "Régional", "InterRégional", "National", "Europe", "Mondial"}));
-    QCOMPARE(ctx.baseFolder, r.install.root());
+    QCOMPARE(ctx.session.baseFolder, r.install.root());
     QCOMPARE(app.files().fichierErrImport, r.install.programFolder() + "/ErrImport.log");
     QCOMPARE(app.files().fichierErrImportRefOff, r.install.programFolder() + "/ErrImportRefOff.log");
     QCOMPARE(app.files().fichierAide, r.install.root() + "/Aide/DocQuorelPD.pdf");
-    QCOMPARE(ctx.ouvrirTypeCompet, QString(" "));
+    QCOMPARE(ctx.settings.startup.ouvrirTypeCompet, QString(" "));
     QVERIFY(app.impression());
-    QCOMPARE(ctx.niveauMenu, 2);
+    QCOMPARE(ctx.session.niveauMenu, 2);
     QCOMPARE(r.structure->checks, 1);
 
     MainWindow &w = r.window();
@@ -192,7 +192,7 @@ void TestStartup::missingDatabaseElsewhere()
     QVERIFY(!said.contains(QStringLiteral(".lck")));
     QVERIFY(!QFileInfo::exists(elsewhere));
     QVERIFY(!app.workingDatabase().isOpen());
-    QCOMPARE(app.context().niveauMenu, 0);
+    QCOMPARE(app.context().session.niveauMenu, 0);
     QVERIFY(app.impression());
     MainWindow &w = r.window();
     QVERIFY(w.isVisible());
@@ -214,7 +214,7 @@ void TestStartup::missingDatabaseElsewhere()
     r.ui.answerFile(other);
     w.action(menu::base(1))->trigger();
     QVERIFY(app.workingDatabase().isOpen());
-    QCOMPARE(app.context().niveauMenu, 2);
+    QCOMPARE(app.context().session.niveauMenu, 2);
     QVERIFY(r.usableMenus());
     QCOMPARE(r.setting("base"), other);
 }
@@ -226,9 +226,9 @@ void TestStartup::olderStructureRefused()
     r.set("IntervalMaj", "15");
     r.prepare = [](Run &run) {
         run.structure->checkResult = customError(10515);
-        run.structure->onCheck = [](AppContext &ctx) {
-            ctx.ui().message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
-                             Icon::Question);
+        run.structure->onCheck = [](Session &, Interaction &ui) {
+            ui.message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
+                       Icon::Question);
         };
         run.app->importerLicencie = [](bool) {};
     };
@@ -238,7 +238,7 @@ void TestStartup::olderStructureRefused()
     // The check's question only: no data patch question, no reminder.
     QCOMPARE(r.ui.messages.size(), 1);
     QVERIFY(app.workingDatabase().isOpen());
-    QCOMPARE(app.context().niveauMenu, 0);
+    QCOMPARE(app.context().session.niveauMenu, 0);
     QVERIFY(!r.usableMenus());
     QVERIFY(r.db().scalar("SELECT nationalite FROM tAthlete").isNull());
 }
@@ -249,9 +249,9 @@ void TestStartup::olderStructureAccepted()
     existingDatabase(r, "FRA");
     r.set("IntervalMaj", "15");
     r.prepare = [](Run &run) {
-        run.structure->onCheck = [](AppContext &ctx) {
-            ctx.ui().message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
-                             Icon::Question);
+        run.structure->onCheck = [](Session &, Interaction &ui) {
+            ui.message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
+                       Icon::Question);
         };
         run.app->importerLicencie = [](bool) {};
     };
@@ -270,14 +270,14 @@ void TestStartup::newerStructure()
     Run r;
     existingDatabase(r);
     r.prepare = [](Run &run) {
-        run.structure->onCheck = [](AppContext &ctx) {
-            ctx.ui().message("La version de votre base de données est plus récente que celle de QUOREL.", Buttons::Ok,
-                             Icon::Exclamation);
+        run.structure->onCheck = [](Session &, Interaction &ui) {
+            ui.message("La version de votre base de données est plus récente que celle de QUOREL.", Buttons::Ok,
+                       Icon::Exclamation);
         };
     };
     Application &app = r.start();
     QCOMPARE(r.ui.messages.size(), 1);
-    QCOMPARE(app.context().niveauMenu, 2);
+    QCOMPARE(app.context().session.niveauMenu, 2);
     QVERIFY(r.usableMenus());
 }
 
@@ -379,7 +379,7 @@ void TestStartup::unreadableReminderDateKeepsTheDatabase()
     QCOMPARE(r.ui.messages.first().icon, Icon::Exclamation);
     QVERIFY(r.ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:"));
     QVERIFY(app.workingDatabase().isOpen());
-    QCOMPARE(app.context().niveauMenu, 2);
+    QCOMPARE(app.context().session.niveauMenu, 2);
     QVERIFY(r.usableMenus());
 }
 
@@ -402,8 +402,8 @@ void TestStartup::realTimeMode()
         r.set("Mode_Temps_Reel", value);
     r.set("Ouvrir_Annee", "2025");
     Application &app = r.start();
-    QCOMPARE(app.context().modeTempsReel, on);
-    QCOMPARE(app.context().ouvrirAnnee, QString("2025"));
+    QCOMPARE(app.context().settings.startup.modeTempsReel, on);
+    QCOMPARE(app.context().settings.startup.ouvrirAnnee, QString("2025"));
 }
 
 void TestStartup::shutDownWithoutCompaction()
@@ -555,7 +555,7 @@ void TestStartup::programsOwnStructureCheck()
     r.ui.answer(answer);
     r.ui.answer(Answer::No);
     Application &app = r.start();
-    QCOMPARE(app.context().niveauMenu, niveau);
+    QCOMPARE(app.context().session.niveauMenu, niveau);
     QCOMPARE(r.usableMenus(), niveau == 2);
     QVERIFY(app.workingDatabase().isOpen());
     if (message.isEmpty()) {

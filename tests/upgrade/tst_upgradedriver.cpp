@@ -110,12 +110,12 @@ void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
     ui.answer(Answer::Yes); // team-ranking criteria of 3.11
     AppContext ctx;
     ctx.interaction = &ui;
-    ctx.database.open(m_chemin);
-    FakePackage paquet(ctx.database);
+    ctx.session.database.open(m_chemin);
+    FakePackage paquet(ctx.session.database);
     UpgradeServices services;
     services.package = &paquet;
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx, services), -1);
-    QCOMPARE(ctx.niveauMenu, 2);
+    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
+    QCOMPARE(ctx.session.niveauMenu, 2);
     QCOMPARE(ui.messages.size(), 5);
     QCOMPARE(ui.messages[0].title, QString("Version de la base de données"));
     QVERIFY(ui.messages[0].text.startsWith("Votre base de données (V1.1) n'est pas au format attendu ."));
@@ -132,8 +132,8 @@ void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
     QCOMPARE(operation.count(kEnCours), 2); // shown again after the first-name fill
     QCOMPARE(operation.last(), QString("Prêt"));
     QCOMPARE(ui.pointer, Pointer::Default);
-    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(ctx.database)).isEmpty());
-    QCOMPARE(ctx.database.scalar("SELECT count(*) FROM tPrenomF").toInt(), 2);
+    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(ctx.session.database)).isEmpty());
+    QCOMPARE(ctx.session.database.scalar("SELECT count(*) FROM tPrenomF").toInt(), 2);
 }
 
 void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
@@ -145,17 +145,18 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     ui.answer(Answer::No); // no to 3.11
     AppContext ctx;
     ctx.interaction = &ui;
-    ctx.database.open(m_chemin);
-    FakePackage paquet(ctx.database);
+    ctx.session.database.open(m_chemin);
+    FakePackage paquet(ctx.session.database);
     UpgradeServices services;
     services.package = &paquet;
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx, services), 0 + customError(894));
-    QCOMPARE(ctx.niveauMenu, 0);
+    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu),
+             0 + customError(894));
+    QCOMPARE(ctx.session.niveauMenu, 0);
     QCOMPARE(ui.lastMessage(), QString("Abandon procédure\r\n") + kImpossible);
     QCOMPARE(ui.messages.last().icon, Icon::Exclamation);
     QCOMPARE(ui.lastStatus("Operation"), QString("Prêt"));
 
-    Database &db = ctx.database;
+    Database &db = ctx.session.database;
     QVERIFY(db.isOpen());
     QCOMPARE(db.scalar("PRAGMA foreign_keys").toInt(), 1);
     QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.2"));
@@ -172,9 +173,9 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     ctx.interaction = &ui2;
     QStringList etapes;
     services.etapeLancee = [&](const QString &v) { etapes << v; };
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx, services), -1);
+    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
     QCOMPARE(etapes.first(), QString("3.3"));
-    QCOMPARE(ctx.niveauMenu, 2);
+    QCOMPARE(ctx.session.niveauMenu, 2);
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(db)).isEmpty());
 }
 

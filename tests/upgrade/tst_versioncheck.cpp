@@ -202,17 +202,18 @@ void TestVersionCheck::startUpCheckSetsTheMenuLevel()
     ui.answer(reponse);
     AppContext ctx;
     ctx.interaction = &ui;
-    ctx.database.open(chemin);
-    schema::setStructureVersion(ctx.database, stockee);
-    ctx.niveauMenu = 1;
+    ctx.session.database.open(chemin);
+    schema::setStructureVersion(ctx.session.database, stockee);
+    ctx.session.niveauMenu = 1;
     QList<int> menus;
     UpgradeServices services;
     services.gestionMenuPrincipal = [&](int n) { menus << n; };
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx, services), resultat);
-    QCOMPARE(ctx.niveauMenu, niveau);
+    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu),
+             resultat);
+    QCOMPARE(ctx.session.niveauMenu, niveau);
     QCOMPARE(menus, QList<int>{niveau});
     QCOMPARE(ui.messages.size(), boites);
-    QCOMPARE(schema::structureVersion(ctx.database).value_or(QString()), stockee);
+    QCOMPARE(schema::structureVersion(ctx.session.database).value_or(QString()), stockee);
 }
 
 void TestVersionCheck::checkOfImportFile_data()

@@ -48,7 +48,7 @@ struct Run {
     ~Run() { app.reset(); }
 
     MainWindow &window() { return app->mainWindow(); }
-    Database &db() { return app->context().database; }
+    Database &db() { return app->context().session.database; }
     workspace::Workspace &ws() { return app->workspace(); }
     workspace::CompetitionWindow *compet() { return app->competitionWindow(); }
     QTreeWidget *tree() { return compet()->tree(); }
@@ -209,8 +209,7 @@ void TestWorkspaceWindow::ekidenCompetitionWithItsLegs()
     r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
     r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
     QCOMPARE(r.count("SELECT count(*) FROM tCourse"), 9);
-    QCOMPARE(r.ui.messageTexts(),
-             QStringList{"Vous avez atteint le nombre maximum de courses pour un Ekiden\r\n"});
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Vous avez atteint le nombre maximum de courses pour un Ekiden\r\n"});
 }
 
 void TestWorkspaceWindow::popupFollowsTheSelectedNode()
@@ -285,7 +284,7 @@ void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
     QCOMPARE(r.ws().competitions()->Item(2).NoCompetition(), numbers[2]);
     QCOMPARE(r.compet()->titre()->text(), QString("Cross 1"));
     QCOMPARE(Settings(r.install.settingsFile()).raw("Ouvrir_TypeCompet"), QString("1"));
-    QCOMPARE(r.app->context().ouvrirAnnee, QString(" "));
+    QCOMPARE(r.app->context().settings.startup.ouvrirAnnee, QString(" "));
 }
 
 void TestWorkspaceWindow::openingDialogFilters()

@@ -1,8 +1,9 @@
 #include "database/maintenance/Archive.h"
 
-#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
+#include "core/Session.h"
 #include "core/StatusMessage.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/WorkingDatabase.h"
@@ -42,14 +43,15 @@ void reinitialiser(Database &db, const QStringList &statements)
 
 } // namespace
 
-qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, const QString &archivePath, const QStringList &statements)
+qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
+                                const QString &archivePath, const QStringList &statements)
 {
     if (!base.isOpen())
         return 0;
-    const qint32 archived = mSpecifique::CompacterBdd(base, archivePath);
+    const qint32 archived = mSpecifique::CompacterBdd(base, settings, ui, archivePath);
     if (archived != -1)
         return archived;
-    const Answer answer = base.ctx().ui().message(
+    const Answer answer = ui.message(
         QStringLiteral("L'archivage a eté effectué avec succés.\r\n"
                        "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci "
                        "sont archivées ?Il est très important de nettoyer la base (en répondant oui) pour repartir "
@@ -59,7 +61,7 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, const QString &archivePat
     if (answer != Answer::Yes)
         return -1;
     reinitialiser(base.db(), statements);
-    mSpecifique::CompacterBdd(base);
+    mSpecifique::CompacterBdd(base, settings, ui);
     return -2;
 }
 
@@ -68,19 +70,17 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, const QString &archivePat
 namespace mSpecifique
 {
 
-QString dossierArchive(const AppContext &ctx)
+QString dossierArchive(const Session &session)
 {
-    return ctx.baseFolder + QStringLiteral("/base/Archive");
+    return session.baseFolder + QStringLiteral("/base/Archive");
 }
 
-void ArchiverBdd(WorkingDatabase &base)
+void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui)
 {
-    AppContext &ctx = base.ctx();
-    Interaction &ui = ctx.ui();
     try {
         if (!base.isOpen())
             raiseMessage(1113);
-        const QString folder = dossierArchive(ctx);
+        const QString folder = dossierArchive(base.session());
         QDir().mkpath(folder);
         const QString file =
             ui.chooseSaveFile({QStringLiteral("Archivage de la base"), folder, {}, QStringLiteral("(*.db)")});
@@ -89,9 +89,9 @@ void ArchiverBdd(WorkingDatabase &base)
             return;
         mMain::AfficheMessageStatut(ui, QStringLiteral("Archivage base de données en cours."), true);
         const qint32 result =
-            mCommun::ArchiverReinitialiserBdd(base, file, {QStringLiteral("DELETE FROM tQualifiable")});
+            mCommun::ArchiverReinitialiserBdd(base, settings, ui, file, {QStringLiteral("DELETE FROM tQualifiable")});
         if (result == -2)
-            mRegistre::SetDateArchivage(ctx, formatDate(ctx.now().date()));
+            settings.SetDateArchivage(ui, formatDate(clock.today()));
         mMain::AfficheMessageStatut(ui, mMain::pret(), false);
     } catch (const Error &e) {
         mError::TraiteErreur(ui, e);

@@ -6,8 +6,11 @@
 namespace qp
 {
 
-struct AppContext;
+class Clock;
+class Interaction;
+class ProgramSettings;
 class WorkingDatabase;
+struct Session;
 
 namespace mCommun
 {
@@ -19,7 +22,8 @@ namespace mCommun
 // archive was written and the competitions kept, -2 when the base was reset,
 // else the error number of the archive's compaction. A failure of the reset
 // is thrown (nothing of it stays: it runs in one transaction).
-qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, const QString &archivePath, const QStringList &statements);
+qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
+                                const QString &archivePath, const QStringList &statements);
 
 } // namespace mCommun
 
@@ -28,10 +32,10 @@ namespace mSpecifique
 
 // Menu "Archiver..." and the season-change reminder: asks for the archive
 // file, archives, and records the date of a reset. Reports its own errors.
-void ArchiverBdd(WorkingDatabase &base);
+void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui);
 
 // Folder in which the archive and load dialogs start.
-QString dossierArchive(const AppContext &ctx);
+QString dossierArchive(const Session &session);
 
 } // namespace mSpecifique
 } // namespace qp

@@ -1,11 +1,11 @@
 #include "database/maintenance/Compaction.h"
 
-#include "core/AppContext.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/maintenance/FileReplace.h"
 #include "database/maintenance/WorkingDatabase.h"
+#include "platform/Database.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -36,9 +36,9 @@ void verifierCopie(const QString &path)
 namespace mCommun
 {
 
-qint32 CompacterFichierBdd(WorkingDatabase &base, qint64 &size, const QString &target, const CompactionHooks &hooks)
+qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size, const QString &target,
+                           const CompactionHooks &hooks)
 {
-    Interaction &ui = base.ctx().ui();
     const QString dbPath = base.path();
     const bool inPlace = target.isEmpty();
     const QString finalPath = inPlace ? dbPath : target;
@@ -106,7 +106,7 @@ int croissancePourcent(qint64 referenceSize, qint64 currentSize)
     return static_cast<int>(std::clamp(rounded, low, high));
 }
 
-bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 &currentSize)
+bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize, qint64 &currentSize)
 {
     if (!base.isOpen())
         return false;
@@ -116,9 +116,9 @@ bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 
     currentSize = info.size();
     if (croissancePourcent(referenceSize, currentSize) < 25)
         return false;
-    return base.ctx().ui().message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\r\n"
-                                                  "Voulez-vous la compacter pour réccupérer l'espace perdu ?"),
-                                   Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
+    return ui.message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\r\n"
+                                     "Voulez-vous la compacter pour réccupérer l'espace perdu ?"),
+                      Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
 }
 
 } // namespace mCommun
@@ -126,31 +126,31 @@ bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 
 namespace mSpecifique
 {
 
-qint32 CompacterBdd(WorkingDatabase &base, const QString &target, const mCommun::CompactionHooks &hooks)
+qint32 CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui, const QString &target,
+                    const mCommun::CompactionHooks &hooks)
 {
     if (!base.isOpen())
         return 0;
-    Interaction &ui = base.ctx().ui();
     ui.setPointer(Pointer::Busy);
     mMain::AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
     qint64 size = 0;
-    const qint32 result = mCommun::CompacterFichierBdd(base, size, target, hooks);
+    const qint32 result = mCommun::CompacterFichierBdd(base, ui, size, target, hooks);
     if (result == -1) {
-        EnregistrerTailleBdd(base, size);
+        EnregistrerTailleBdd(settings, ui, size);
     }
     ui.setPointer(Pointer::Default);
     mMain::AfficheMessageStatut(ui, mMain::pret(), false);
     return result;
 }
 
-bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 &currentSize)
+bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize, qint64 &currentSize)
 {
-    return mCommun::IsCompactageNecessaire(base, referenceSize, currentSize);
+    return mCommun::IsCompactageNecessaire(base, ui, referenceSize, currentSize);
 }
 
-void EnregistrerTailleBdd(WorkingDatabase &base, qint64 size)
+void EnregistrerTailleBdd(ProgramSettings &settings, Interaction &ui, qint64 size)
 {
-    mRegistre::SetTailleBdd(base.ctx(), QString::number(size));
+    settings.SetTailleBdd(ui, QString::number(size));
 }
 
 } // namespace mSpecifique

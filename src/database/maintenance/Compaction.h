@@ -6,6 +6,8 @@
 namespace qp
 {
 
+class Interaction;
+class ProgramSettings;
 class WorkingDatabase;
 
 namespace mCommun
@@ -24,12 +26,12 @@ struct CompactionHooks {
 // replaces any file of that name only once complete). `size` receives the
 // size of the working file afterwards. Returns -1, or the error number after
 // its message.
-qint32 CompacterFichierBdd(WorkingDatabase &base, qint64 &size, const QString &target,
+qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size, const QString &target,
                            const CompactionHooks &hooks = {});
 
 // Growth test at exit: true when the file has grown by 25 % or more over the
 // reference size and the user agrees to a compaction.
-bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 &currentSize);
+bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize, qint64 &currentSize);
 
 // Growth of the file over the reference size, in percent, rounded half to
 // even; 0 when there is no reference size.
@@ -43,11 +45,12 @@ namespace mSpecifique
 // Compaction with the program's status messages; records the new size in
 // `TailleBdd` on success. Returns 0 when no database is open, -1 on success,
 // else the error number.
-qint32 CompacterBdd(WorkingDatabase &base, const QString &target = {}, const mCommun::CompactionHooks &hooks = {});
+qint32 CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui, const QString &target = {},
+                    const mCommun::CompactionHooks &hooks = {});
 
-bool IsCompactageNecessaire(WorkingDatabase &base, qint64 referenceSize, qint64 &currentSize);
+bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize, qint64 &currentSize);
 
-void EnregistrerTailleBdd(WorkingDatabase &base, qint64 size);
+void EnregistrerTailleBdd(ProgramSettings &settings, Interaction &ui, qint64 size);
 
 } // namespace mSpecifique
 } // namespace qp

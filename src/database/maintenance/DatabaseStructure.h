@@ -5,8 +5,9 @@
 namespace qp
 {
 
-struct AppContext;
 class Database;
+class Interaction;
+struct Session;
 
 // What start-up, the load of a database file and the about box need of the
 // structure of the working database: creating a new file, reading its
@@ -21,10 +22,10 @@ public:
     virtual void createDatabase(const QString &path) = 0;
     // The structure version stored in the database ("3.33").
     virtual QString versionStructure(Database &db) = 0;
-    // Checks the working database of the context (and upgrades it when the
-    // user agrees); sets the context's menu level: 2 usable, 0 not. Returns
-    // -1 when the database is usable, anything else when it is not.
-    virtual qint32 controlerVersionBdd(AppContext &ctx) = 0;
+    // Checks the session's working database (and upgrades it when the user
+    // agrees); sets the session's menu level: 2 usable, 0 not. Returns -1
+    // when the database is usable, anything else when it is not.
+    virtual qint32 controlerVersionBdd(Session &session, Interaction &ui) = 0;
 };
 
 } // namespace qp

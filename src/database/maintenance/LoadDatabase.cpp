@@ -1,8 +1,8 @@
 #include "database/maintenance/LoadDatabase.h"
 
-#include "core/AppContext.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramSettings.h"
+#include "core/Session.h"
 #include "database/maintenance/Archive.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/DataPatch.h"
@@ -52,12 +52,10 @@ void remplacerBase(WorkingDatabase &base, const QString &path)
 
 } // namespace
 
-void ChargerBdd(WorkingDatabase &base)
+void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui)
 {
-    AppContext &ctx = base.ctx();
-    Interaction &ui = ctx.ui();
     try {
-        const QString folder = dossierArchive(ctx);
+        const QString folder = dossierArchive(base.session());
         QDir().mkpath(folder);
         const QString file =
             ui.chooseOpenFile({QStringLiteral("Chargement de la base"), folder, {}, QStringLiteral("(*.db)")});
@@ -66,13 +64,13 @@ void ChargerBdd(WorkingDatabase &base)
         const QString path = QFileInfo(file).absoluteFilePath();
         verifierFichier(path);
         remplacerBase(base, path);
-        mRegistre::SetBase(ctx, path);
-        ctx.databasePath = path;
-        EnregistrerTailleBdd(base, QFileInfo(path).size());
+        settings.SetBase(ui, path);
+        base.session().databasePath = path;
+        EnregistrerTailleBdd(settings, ui, QFileInfo(path).size());
         ui.message(
             QStringLiteral("Chargement de la base : %1 effectué avec succès!").arg(QDir::toNativeSeparators(path)),
             Buttons::Ok, Icon::Information);
-        base.controlerVersionBdd();
+        base.controlerVersionBdd(ui);
         mFonctionBdd::PatchDonnees(ui, base.db());
     } catch (const Error &e) {
         mError::TraiteErreur(ui, e);

@@ -3,6 +3,8 @@
 namespace qp
 {
 
+class Interaction;
+class ProgramSettings;
 class WorkingDatabase;
 
 namespace mSpecifique
@@ -12,7 +14,7 @@ namespace mSpecifique
 // (setting `base`), then its structure is checked and its data patched.
 // A file that cannot be opened as a database leaves the working database as
 // it was. Reports its own errors.
-void ChargerBdd(WorkingDatabase &base);
+void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui);
 
 } // namespace mSpecifique
 } // namespace qp

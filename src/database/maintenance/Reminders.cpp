@@ -1,6 +1,6 @@
 #include "database/maintenance/Reminders.h"
 
-#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "database/maintenance/Archive.h"
@@ -13,9 +13,9 @@ namespace
 {
 // A stored date that is not a date is a conversion failure, as the old
 // runtime's conversion raised it.
-QDate lireDate(const QString &text)
+QDate lireDate(const QString &text, const QDate &today)
 {
-    const QDate d = parseDate(text);
+    const QDate d = parseDate(text, today);
     if (!d.isValid())
         throw rt::error(rt::kTypeMismatch);
     return d;
@@ -36,7 +36,7 @@ bool demanderMaj(Interaction &ui, int intervalle, const QString &dateStockee, co
     if (dateStockee.isEmpty()) {
         question = jamais;
     } else {
-        const QDate date = lireDate(dateStockee);
+        const QDate date = lireDate(dateStockee, today);
         if (date.daysTo(today) <= intervalle)
             return false;
         question = derniere + formatDate(date);
@@ -90,9 +90,9 @@ namespace mSpecifique
 namespace
 {
 
-int intervalle(const AppContext &ctx)
+int intervalle(const ProgramSettings &settings)
 {
-    return CInt(val(mRegistre::GetIntervalMaj(ctx)));
+    return CInt(val(settings.GetIntervalMaj()));
 }
 
 // Empty when no date is stored.
@@ -103,33 +103,31 @@ QString dateStockee(const QString &value)
 
 } // namespace
 
-void ControlerMajLicencie(WorkingDatabase &base, const std::function<void(bool)> &importerLicencie)
+void ControlerMajLicencie(const ProgramSettings &settings, const Clock &clock, Interaction &ui,
+                          const std::function<void(bool)> &importerLicencie)
 {
     if (!importerLicencie)
         return;
-    AppContext &ctx = base.ctx();
-    if (mCommun::DemanderMajFichierLicencie(ctx.ui(), intervalle(ctx), dateStockee(mRegistre::GetMajLicence(ctx)),
-                                            ctx.now().date()))
+    if (mCommun::DemanderMajFichierLicencie(ui, intervalle(settings), dateStockee(settings.GetMajLicence()),
+                                            clock.today()))
         importerLicencie(true);
 }
 
-void ControlerMajClub(WorkingDatabase &base, const std::function<void()> &importerClub)
+void ControlerMajClub(const ProgramSettings &settings, const Clock &clock, Interaction &ui,
+                      const std::function<void()> &importerClub)
 {
     if (!importerClub)
         return;
-    AppContext &ctx = base.ctx();
-    if (mCommun::DemanderMajFichierClub(ctx.ui(), intervalle(ctx), dateStockee(mRegistre::GetMajClub(ctx)),
-                                        ctx.now().date()))
+    if (mCommun::DemanderMajFichierClub(ui, intervalle(settings), dateStockee(settings.GetMajClub()), clock.today()))
         importerClub();
 }
 
-void ControlerChangementSaison(WorkingDatabase &base)
+void ControlerChangementSaison(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui)
 {
-    AppContext &ctx = base.ctx();
-    const QDate archive = lireDate(mRegistre::GetDateArchivage(ctx));
-    if (mCommun::IsChangementSaison(ctx.ui(), mRegistre::GetDebutSaisonJour(ctx), mRegistre::GetDebutSaisonMois(ctx),
-                                    archive, ctx.now().date()))
-        mSpecifique::ArchiverBdd(base);
+    const QDate today = clock.today();
+    const QDate archive = lireDate(settings.GetDateArchivage(), today);
+    if (mCommun::IsChangementSaison(ui, settings.GetDebutSaisonJour(), settings.GetDebutSaisonMois(), archive, today))
+        mSpecifique::ArchiverBdd(base, settings, clock, ui);
 }
 
 } // namespace mSpecifique

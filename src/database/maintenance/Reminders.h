@@ -9,6 +9,8 @@
 namespace qp
 {
 
+class Clock;
+class ProgramSettings;
 class WorkingDatabase;
 
 namespace mCommun
@@ -37,9 +39,11 @@ namespace mSpecifique
 // The start-up reminders read their settings and start their operation on
 // Yes. An import that is not available (empty function) is not reminded of.
 // Failures are thrown to the start-up, which reports them.
-void ControlerMajLicencie(WorkingDatabase &base, const std::function<void(bool)> &importerLicencie);
-void ControlerMajClub(WorkingDatabase &base, const std::function<void()> &importerClub);
-void ControlerChangementSaison(WorkingDatabase &base);
+void ControlerMajLicencie(const ProgramSettings &settings, const Clock &clock, Interaction &ui,
+                          const std::function<void(bool)> &importerLicencie);
+void ControlerMajClub(const ProgramSettings &settings, const Clock &clock, Interaction &ui,
+                      const std::function<void()> &importerClub);
+void ControlerChangementSaison(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui);
 
 } // namespace mSpecifique
 } // namespace qp

@@ -1,7 +1,7 @@
 #include "database/maintenance/UpdaterFile.h"
 
-#include "core/AppContext.h"
 #include "core/ProgramSettings.h"
+#include "core/Session.h"
 #include "platform/Error.h"
 
 #include <QFile>
@@ -92,15 +92,15 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
 namespace mSpecifique
 {
 
-qint32 InitFichierMiseAJour(const AppContext &ctx)
+qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &session)
 {
-    QString serveur = mRegistre::GetValeurRegistre(ctx, QString::fromLatin1(kReglageServeur)).trimmed();
+    QString serveur = settings.GetValeurRegistre(QString::fromLatin1(kReglageServeur)).trimmed();
     if (serveur.isEmpty())
         serveur = QString::fromLatin1(kServeurParDefaut);
     while (serveur.endsWith(QLatin1Char('/')))
         serveur.chop(1);
     return mCommun::EcrireFichierMiseAJour(
-        {ctx.programFolder + QStringLiteral("/Update.ini"), QStringLiteral("Quorel Pedral"),
+        {session.programFolder + QStringLiteral("/Update.ini"), QStringLiteral("Quorel Pedral"),
          serveur + QStringLiteral("/Quorel/PD_ini/Current_Ver.txt"), kProgramVersion});
 }
 

@@ -7,7 +7,8 @@
 namespace qp
 {
 
-struct AppContext;
+class ProgramSettings;
+struct Session;
 
 namespace mCommun
 {
@@ -35,7 +36,7 @@ inline constexpr const char *kReglageServeur = "ServeurMiseAJour";
 inline constexpr const char *kServeurParDefaut = "https://quorel-pedral.invalid";
 
 // "Update.ini" in the program's folder, rewritten at every start.
-qint32 InitFichierMiseAJour(const AppContext &ctx);
+qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &session);
 
 } // namespace mSpecifique
 } // namespace qp

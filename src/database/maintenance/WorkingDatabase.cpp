@@ -1,13 +1,16 @@
 #include "database/maintenance/WorkingDatabase.h"
 
-#include "core/AppContext.h"
+#include "core/Session.h"
 
 #include <QFileInfo>
 
 namespace qp
 {
 
-WorkingDatabase::WorkingDatabase(AppContext &ctx, DatabaseStructure &structure) : m_ctx(ctx), m_structure(structure) {}
+WorkingDatabase::WorkingDatabase(Session &session, DatabaseStructure &structure)
+    : m_session(session), m_structure(structure)
+{
+}
 
 WorkingDatabase::~WorkingDatabase()
 {
@@ -16,12 +19,12 @@ WorkingDatabase::~WorkingDatabase()
 
 Database &WorkingDatabase::db()
 {
-    return m_ctx.database;
+    return m_session.database;
 }
 
 bool WorkingDatabase::isOpen() const
 {
-    return m_ctx.database.isOpen();
+    return m_session.database.isOpen();
 }
 
 QString WorkingDatabase::path() const
@@ -38,7 +41,7 @@ void WorkingDatabase::open(const QString &path)
         throw databaseFileNotFound(path, QStringLiteral("OuvrirBdd"));
     const bool existed = m_marker.acquire(path);
     try {
-        m_ctx.database.open(path);
+        m_session.database.open(path);
     } catch (...) {
         m_marker.release();
         throw;
@@ -49,7 +52,7 @@ void WorkingDatabase::open(const QString &path)
 
 void WorkingDatabase::close()
 {
-    m_ctx.database.close();
+    m_session.database.close();
     m_marker.release();
     m_path.clear();
     m_markerExisted = false;
@@ -57,18 +60,18 @@ void WorkingDatabase::close()
 
 void WorkingDatabase::closeConnection()
 {
-    m_ctx.database.close();
+    m_session.database.close();
 }
 
 void WorkingDatabase::reopenConnection()
 {
-    if (!m_ctx.database.isOpen() && !m_path.isEmpty())
-        m_ctx.database.open(m_path);
+    if (!m_session.database.isOpen() && !m_path.isEmpty())
+        m_session.database.open(m_path);
 }
 
-qint32 WorkingDatabase::controlerVersionBdd()
+qint32 WorkingDatabase::controlerVersionBdd(Interaction &ui)
 {
-    const qint32 result = m_structure.controlerVersionBdd(m_ctx);
+    const qint32 result = m_structure.controlerVersionBdd(m_session, ui);
     if (menuLevelChanged)
         menuLevelChanged();
     return result;

@@ -9,21 +9,22 @@
 namespace qp
 {
 
-struct AppContext;
 class Database;
+class Interaction;
+struct Session;
 
-// The working database of a run: the context's connection together with the
+// The working database of a run: the session's connection together with the
 // presence marker beside its file and the structure services. Opening,
 // closing, compacting and replacing the file all go through it.
 class WorkingDatabase
 {
 public:
-    WorkingDatabase(AppContext &ctx, DatabaseStructure &structure);
+    WorkingDatabase(Session &session, DatabaseStructure &structure);
     ~WorkingDatabase();
     WorkingDatabase(const WorkingDatabase &) = delete;
     WorkingDatabase &operator=(const WorkingDatabase &) = delete;
 
-    AppContext &ctx() { return m_ctx; }
+    Session &session() { return m_session; }
     Database &db();
     DatabaseStructure &structure() { return m_structure; }
     bool isOpen() const;
@@ -48,11 +49,11 @@ public:
 
     // Checks the structure of the open file (structure().controlerVersionBdd)
     // and tells the window layer that the menu level may have changed.
-    qint32 controlerVersionBdd();
+    qint32 controlerVersionBdd(Interaction &ui);
     std::function<void()> menuLevelChanged;
 
 private:
-    AppContext &m_ctx;
+    Session &m_session;
     DatabaseStructure &m_structure;
     PresenceMarker m_marker;
     QString m_path;

@@ -1,6 +1,5 @@
 #include "database/upgrade/VersionCheck.h"
 
-#include "core/AppContext.h"
 #include "core/ErrorHandler.h"
 #include "database/Properties.h"
 #include "database/upgrade/UpgradeDriver.h"
@@ -103,11 +102,6 @@ qint32 mSpecifique::ControlerVersionBdd(Database &db, Interaction &ui, const Upg
     if (services.gestionMenuPrincipal)
         services.gestionMenuPrincipal(niveauMenu);
     return resultat;
-}
-
-qint32 mSpecifique::ControlerVersionBdd(AppContext &ctx, const UpgradeServices &services)
-{
-    return ControlerVersionBdd(ctx.database, ctx.ui(), services, ctx.niveauMenu);
 }
 
 qint32 mSpecifique::PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services)

@@ -11,8 +11,6 @@
 namespace qp
 {
 
-struct AppContext;
-
 // Outcomes of the version checks (full error numbers; -1 means equal).
 inline constexpr qint32 kVersionBddPlusRecente = customError(10513); // newer: warned, or the user went on
 inline constexpr qint32 kVersionBddMiseAJour = customError(10514);   // older: the user agreed to the upgrade
@@ -57,8 +55,6 @@ namespace mSpecifique
 // services.gestionMenuPrincipal. Returns -1 when the database is usable; any
 // other value means it is not (the start-up stops).
 qint32 ControlerVersionBdd(Database &db, Interaction &ui, const UpgradeServices &services, int &niveauMenu);
-// The same on the application context's working database; sets ctx.niveauMenu.
-qint32 ControlerVersionBdd(AppContext &ctx, const UpgradeServices &services);
 
 // Silent upgrade of a copy of a competition exchange file (the 3.11 question
 // is still asked); on failure the error is reported through the central

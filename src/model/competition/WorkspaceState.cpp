@@ -1,5 +1,7 @@
 #include "model/competition/WorkspaceState.h"
 
+#include "core/Clock.h"
+
 namespace qp::competition
 {
 
@@ -7,7 +9,7 @@ WorkspaceState::WorkspaceState(ModelServices services) : m_services(std::move(se
 
 QDate WorkspaceState::today() const
 {
-    return m_services.now().date();
+    return m_services.clock->today();
 }
 
 QList<EkidenLeg> WorkspaceState::ekidenLegs() const

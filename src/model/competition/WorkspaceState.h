@@ -12,6 +12,7 @@
 
 namespace qp
 {
+class Clock;
 class Database;
 class Interaction;
 } // namespace qp
@@ -29,12 +30,12 @@ struct EkidenLeg {
 };
 
 // What the domain objects use of the application: the working database, the
-// user-interaction port, the clock (required) and the default Ekiden legs of
-// the settings.
+// user-interaction port, the clock and the default Ekiden legs of the settings
+// (read when a new Ekiden event is created, so that a change applies at once).
 struct ModelServices {
     Database *db = nullptr;
     Interaction *ui = nullptr;
-    std::function<QDateTime()> now;
+    const Clock *clock = nullptr;
     std::function<QList<EkidenLeg>()> ekidenLegs;
 };
 

@@ -77,8 +77,8 @@ const QString kDateInvalide = QStringLiteral("La date de radiation n'est pas val
 
 } // namespace
 
-ClubWindow::ClubWindow(Database &db, Interaction &ui, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_editeur(db), m_ui(ui)
+ClubWindow::ClubWindow(Database &db, Interaction &ui, const Clock &clock, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_editeur(db, clock), m_ui(ui)
 {
     setObjectName(QStringLiteral("fCommunGestClub"));
     setWindowTitle(QStringLiteral("Gestion des clubs"));
@@ -391,7 +391,7 @@ ClubSaisie ClubWindow::MajEnregistrementClub(int n) const
 
 bool ClubWindow::dateValide(int n)
 {
-    const auto d = ClubEditor::dateRadiation(m_tab[n].dateRadiation->text());
+    const auto d = m_editeur.dateRadiation(m_tab[n].dateRadiation->text());
     if (!d || d->isValid())
         return true;
     m_ui.message(kDateInvalide, Buttons::Ok, Icon::Exclamation, DefaultButton::First,

@@ -16,6 +16,7 @@ class QTabWidget;
 namespace qp
 {
 
+class Clock;
 class Database;
 class Interaction;
 
@@ -25,7 +26,7 @@ class ClubWindow : public QDialog
 {
     Q_OBJECT
 public:
-    ClubWindow(Database &db, Interaction &ui, QWidget *parent = nullptr);
+    ClubWindow(Database &db, Interaction &ui, const Clock &clock, QWidget *parent = nullptr);
 
     // Shows the window modally (between the shared-window hooks).
     int InitForm();
