@@ -55,7 +55,7 @@ constexpr bool isSaisie(Evenement e)
 
 // The arguments an event carries; each event reads its own.
 struct EvenementArgs {
-    QString node = {}; // SelectNode: the node's key
+    QString node = {};                           // SelectNode: the node's key
     competition::NodeCounter *counter = nullptr; // counter events: the counted object
     qint32 count = 0;                            // counter events: the count (-1: let it count itself)
     qint32 action = 0;                           // ProprCourseChanged: 1 team criteria, 2 cross type

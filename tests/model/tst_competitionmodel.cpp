@@ -211,8 +211,8 @@ void TestCompetitionModel::defaultLicenceTypes()
     m_base.db.exec("PRAGMA foreign_keys = OFF");
     m_base.db.exec("DELETE FROM tAutorisationLicence");
     for (int v : values)
-        m_base.db.exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser) VALUES (?, 1, -1)",
-                       {v});
+        m_base.db.exec(
+            "INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser) VALUES (?, 1, -1)", {v});
     // Not authorised, or for another type: not counted.
     m_base.db.exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser) VALUES (5, 1, 0)");
     m_base.db.exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser) VALUES (6, 3, -1)");
@@ -262,9 +262,8 @@ void TestCompetitionModel::federationCodes()
     QFETCH(QString, code);
     QFETCH(int, index);
     const ComboState combo = cCompetition::ChargerComboFederation(code);
-    QCOMPARE(combo.items,
-             (QStringList{"ZAT", "UNS SCOLAIRE", "FFS UNIVERSITAIRE", "UGSEL", "USE PRIMAIRE", "FSG TRAVAIL", "FSCF",
-                          "UFOLEP", "ENTREPRISE"}));
+    QCOMPARE(combo.items, (QStringList{"ZAT", "UNS SCOLAIRE", "FFS UNIVERSITAIRE", "UGSEL", "USE PRIMAIRE",
+                                       "FSG TRAVAIL", "FSCF", "UFOLEP", "ENTREPRISE"}));
     QCOMPARE(combo.currentIndex, index);
     // Saving what the list shows gives the code back, "" for none.
     const QString saved = cCompetition::GetCodeFederation(combo.currentText());
@@ -436,7 +435,8 @@ void TestCompetitionModel::newRaceDefaults()
     events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
     const QString key = e.courses().AddNew();
     const QVariantMap row = m_base.db.rows("SELECT * FROM tCourse").first();
-    QCOMPARE(key, QString("%1_%2_%3_6").arg(row["nocourse"].toInt()).arg(e.NoEpreuveCompetition).arg(c.NoCompetition()));
+    QCOMPARE(key,
+             QString("%1_%2_%3_6").arg(row["nocourse"].toInt()).arg(e.NoEpreuveCompetition).arg(c.NoCompetition()));
     QCOMPARE(row["classementpt"].toString(), classement);
     QCOMPARE(row["modifiable"].toInt(), modifiable);
     QCOMPARE(row["controlecateg"].isNull(), controle.isNull());
@@ -588,10 +588,10 @@ void TestCompetitionModel::cleanAthlete()
     cCompetition &c = nouvelle(ekiden ? TypeCompetition::Ekiden : TypeCompetition::Cross);
     const qint32 no = c.NoCompetition();
     const auto athlete = [this](qint32 compet, const QString &nom) {
-        return static_cast<qint32>(m_base.insert(
-            "INSERT INTO tAthlete (nocompetition, nolicence, nom, anneenaissance, noclubreel) "
-            "VALUES (?, ?, ?, '1990', '001001')",
-            {compet, nom, nom}));
+        return static_cast<qint32>(
+            m_base.insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, anneenaissance, noclubreel) "
+                          "VALUES (?, ?, ?, '1990', '001001')",
+                          {compet, nom, nom}));
     };
     const qint32 engaged = athlete(no, "ENGAGE");
     const qint32 second = athlete(no, "SECOND");
@@ -620,7 +620,9 @@ void TestCompetitionModel::cleanAthlete()
         }
     }
     const int deleted = m_competitions->CleanAthlete();
-    const auto exists = [this](qint32 a) { return m_base.count("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {a}) == 1; };
+    const auto exists = [this](qint32 a) {
+        return m_base.count("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {a}) == 1;
+    };
     QCOMPARE(deleted, withEvent ? 1 : 0);
     QVERIFY(exists(engaged));
     QVERIFY(exists(second));
@@ -639,7 +641,8 @@ void TestCompetitionModel::deleteCompetitionLeavesNoRow()
     races::cCourse &r = e.courses().Item(e.courses().AddNew());
     const qint32 team = m_base.db.scalar("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ?", {no}).toInt();
     const qint32 ath = m_base.insert(
-        "INSERT INTO tAthlete (nocompetition, nolicence, anneenaissance, noclubreel) VALUES (?, '1', '1990', '1')", {no});
+        "INSERT INTO tAthlete (nocompetition, nolicence, anneenaissance, noclubreel) VALUES (?, '1', '1990', '1')",
+        {no});
     const qint32 entry = m_base.insert(
         "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard) VALUES (?, ?, ?, 1)",
         {e.NoEpreuveCompetition, ath, team});

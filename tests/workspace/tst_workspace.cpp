@@ -583,19 +583,20 @@ void TestWorkspace::popupRules_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("hidden");
-    QTest::newRow("competition, cross")
-        << 1 << 1 << "mnuTvwCompetition"
-        << QStringList{"mnuTvwCompetition_sm1(0)", "mnuTvwCompetition_sm1(6)", "mnuTvwCompetition_sm13(7)",
-                       "mnuTvwCompetition_sm14(0)", "mnuTvwCompetition_sm16(3)"}
-        << QStringList{"mnuTvwCompetition_sm1(5)"};
-    QTest::newRow("competition, ekiden")
-        << 1 << 2 << "mnuTvwCompetition"
-        << QStringList{"mnuTvwCompetition_sm1(5)", "mnuTvwCompetition_sm13(0)", "mnuTvwCompetition_sm13(5)",
-                       "mnuTvwCompetition_sm13(9)", "mnuTvwCompetition_sm14(4)", "mnuTvwCompetition_sm16(0)",
-                       "mnuTvwCompetition_sm16(4)"}
-        << QStringList{"mnuTvwCompetition_sm1(0)", "mnuTvwCompetition_sm1(6)", "mnuTvwCompetition_sm13(1)",
-                       "mnuTvwCompetition_sm13(8)", "mnuTvwCompetition_sm14(0)", "mnuTvwCompetition_sm14(3)",
-                       "mnuTvwCompetition_sm16(1)"};
+    QTest::newRow("competition, cross") << 1 << 1 << "mnuTvwCompetition"
+                                        << QStringList{"mnuTvwCompetition_sm1(0)", "mnuTvwCompetition_sm1(6)",
+                                                       "mnuTvwCompetition_sm13(7)", "mnuTvwCompetition_sm14(0)",
+                                                       "mnuTvwCompetition_sm16(3)"}
+                                        << QStringList{"mnuTvwCompetition_sm1(5)"};
+    QTest::newRow("competition, ekiden") << 1 << 2 << "mnuTvwCompetition"
+                                         << QStringList{"mnuTvwCompetition_sm1(5)",  "mnuTvwCompetition_sm13(0)",
+                                                        "mnuTvwCompetition_sm13(5)", "mnuTvwCompetition_sm13(9)",
+                                                        "mnuTvwCompetition_sm14(4)", "mnuTvwCompetition_sm16(0)",
+                                                        "mnuTvwCompetition_sm16(4)"}
+                                         << QStringList{"mnuTvwCompetition_sm1(0)",  "mnuTvwCompetition_sm1(6)",
+                                                        "mnuTvwCompetition_sm13(1)", "mnuTvwCompetition_sm13(8)",
+                                                        "mnuTvwCompetition_sm14(0)", "mnuTvwCompetition_sm14(3)",
+                                                        "mnuTvwCompetition_sm16(1)"};
     QTest::newRow("teams") << 8 << 1 << "mnuTvwEquipe" << QStringList{} << QStringList{};
     QTest::newRow("race, ekiden: only delete")
         << 6 << 2 << "mnuTvwCourse" << QStringList{}
@@ -605,17 +606,17 @@ void TestWorkspace::popupRules_data()
                                  << QStringList{"mnuTvwCourse_sm1(4)", "mnuTvwCourse_sm12(2)"} << QStringList{};
     QTest::newRow("entries, ekiden") << 5 << 2 << "mnuTvwEngagementInd" << QStringList{}
                                      << QStringList{"mnuTvwEngagementInd_sm1(0)"};
-    QTest::newRow("results, cross")
-        << 3 << 1 << "mnuTvwResultatInd"
-        << QStringList{"mnuTvwResultatInd_sm11(0)", "mnuTvwResultatInd_sm11(1)", "mnuTvwResultatInd_sm1(2)"}
-        << QStringList{};
+    QTest::newRow("results, cross") << 3 << 1 << "mnuTvwResultatInd"
+                                    << QStringList{"mnuTvwResultatInd_sm11(0)", "mnuTvwResultatInd_sm11(1)",
+                                                   "mnuTvwResultatInd_sm1(2)"}
+                                    << QStringList{};
     QTest::newRow("race team results") << 7 << 1 << "mnuTvwResultatEq" << QStringList{}
                                        << QStringList{"mnuTvwResultatEq_sm10(2)", "mnuTvwResultatEq_sm1(1)",
                                                       "mnuTvwResultatEq_sm1(2)"};
-    QTest::newRow("ekiden team results")
-        << 4 << 2 << "mnuTvwResultatEq"
-        << QStringList{"mnuTvwResultatEq_sm10(2)", "mnuTvwResultatEq_sm1(1)", "mnuTvwResultatEq_sm1(2)"}
-        << QStringList{};
+    QTest::newRow("ekiden team results") << 4 << 2 << "mnuTvwResultatEq"
+                                         << QStringList{"mnuTvwResultatEq_sm10(2)", "mnuTvwResultatEq_sm1(1)",
+                                                        "mnuTvwResultatEq_sm1(2)"}
+                                         << QStringList{};
 }
 
 void TestWorkspace::popupRules()
@@ -674,13 +675,20 @@ void TestWorkspace::networkRangePopup_data()
     QTest::addColumn<bool>("resultats");
     // Enabled items of the result-range menu: use, free, close, reopen, delete.
     QTest::addColumn<QString>("enabled");
-    QTest::newRow("free range") << "3_CP" << "" << false << false << "10101";
-    QTest::newRow("free range with results") << "3_CP" << "" << false << true << "10100";
-    QTest::newRow("held here") << "3_CP" << "ICI" << false << false << "01101";
-    QTest::newRow("held elsewhere") << "3_CP" << "AILLEURS" << false << false << "00001";
-    QTest::newRow("closed") << "3_CP" << "" << true << false << "00011";
-    QTest::newRow("closed, held here") << "3_CP" << "ICI" << true << false << "01111";
-    QTest::newRow("race without range") << "3_CV" << "" << false << false << "00000";
+    QTest::newRow("free range") << "3_CP"
+                                << "" << false << false << "10101";
+    QTest::newRow("free range with results") << "3_CP"
+                                             << "" << false << true << "10100";
+    QTest::newRow("held here") << "3_CP"
+                               << "ICI" << false << false << "01101";
+    QTest::newRow("held elsewhere") << "3_CP"
+                                    << "AILLEURS" << false << false << "00001";
+    QTest::newRow("closed") << "3_CP"
+                            << "" << true << false << "00011";
+    QTest::newRow("closed, held here") << "3_CP"
+                                       << "ICI" << true << false << "01111";
+    QTest::newRow("race without range") << "3_CV"
+                                        << "" << false << false << "00000";
 }
 
 void TestWorkspace::networkRangePopup()
