@@ -127,11 +127,12 @@ void BM_OuvrirCompetition(benchmark::State &state)
                   "ON p.NoEpreuveCompetition = e.NoEpreuveCompetition WHERE p.NoCompetition = ?",
                   {no})
             .toDouble();
-    state.counters["resultats"] = db.scalar("SELECT count(*) FROM tResultat r JOIN tCourse c ON c.NoCourse = r.NoCourse "
-                                            "JOIN tEpreuveCompetitionInd p ON p.NoEpreuveCompetition = "
-                                            "c.NoEpreuveCompetitionInd WHERE p.NoCompetition = ?",
-                                            {no})
-                                      .toDouble();
+    state.counters["resultats"] =
+        db.scalar("SELECT count(*) FROM tResultat r JOIN tCourse c ON c.NoCourse = r.NoCourse "
+                  "JOIN tEpreuveCompetitionInd p ON p.NoEpreuveCompetition = "
+                  "c.NoEpreuveCompetitionInd WHERE p.NoCompetition = ?",
+                  {no})
+            .toDouble();
 }
 
 } // namespace

@@ -213,6 +213,7 @@ void Application::ouvrirDialogue()
         },
         m_window.get());
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->onActivation = [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); };
     m_ouvrir = dialogue;
     if (!dialogue->InitForm())
         delete dialogue;

@@ -449,6 +449,13 @@ void OpenDialog::DeleteCompetition()
     majComptes();
 }
 
+void OpenDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && onActivation)
+        onActivation();
+}
+
 bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // Events that come while the window is being built.

@@ -56,8 +56,12 @@ public:
     QPushButton *ouvrirButton() const { return m_ouvrir; }
     QLineEdit *annee() const { return m_annee; }
 
+    // Run each time the window becomes the active one (the main menus follow).
+    std::function<void()> onActivation;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void build();

@@ -245,6 +245,23 @@ void Workspace::selectNode(const QString &key)
     port.setPointer(Pointer::Default);
 }
 
+ApercuTouche Workspace::KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate)
+{
+    if (keyCode == kToucheEtoileLecteur && lecteurCbActivate == 0)
+        return ApercuTouche::Avalee;
+    if ((ctrlSeul && keyCode >= 65) || (keyCode >= kToucheF1 && keyCode <= kToucheF16))
+        return ApercuTouche::Raccourci;
+    return ApercuTouche::Normale;
+}
+
+bool Workspace::GestionRaccourcis(int keyCode)
+{
+    if (!m_raccourcis)
+        return false;
+    m_raccourcis(keyCode);
+    return true;
+}
+
 void Workspace::registerStandardNodes()
 {
     competition::Pages &pages = m_state.pages();

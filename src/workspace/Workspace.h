@@ -45,6 +45,17 @@ namespace qp::workspace
 // (the barcode reader mode).
 enum class EtapeSelection { AvantSelection, CompetitionChoisie, NoeudQuitte, Fin };
 
+// What the workspace does with a key before the focused control sees it.
+enum class ApercuTouche {
+    Normale,   // the control gets it
+    Avalee,    // the barcode reader's start character while the reader is off
+    Raccourci, // a workspace shortcut (Ctrl alone with a letter, or F1 to F16)
+};
+// Key codes of the original keyboard handling that the preview knows.
+inline constexpr int kToucheEtoileLecteur = 220; // "*", the barcode reader's start character
+inline constexpr int kToucheF1 = 112;
+inline constexpr int kToucheF16 = 127;
+
 // The competition workspace ("Gestion des courses") without its window: the
 // open competitions, the workspace's public state, the numbered events and
 // their two dispatchers (each a table of handlers), the node selection with
@@ -124,6 +135,13 @@ public:
 
     Commandes &commandes() { return m_commandes; }
 
+    // fCompet.KeyDown: the kind of a key (its code, whether Ctrl alone is held).
+    static ApercuTouche KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate);
+    // The shortcuts of the selected node (GestionRaccourcis), set by the pages
+    // that have them; false (the key goes on) while there are none.
+    void setGestionRaccourcis(std::function<void(int keyCode)> handler) { m_raccourcis = std::move(handler); }
+    bool GestionRaccourcis(int keyCode);
+
     // The adding and deleting commands.
     void AddCompetition(competition::TypeCompetition type);
     void AddEpreuve();
@@ -162,6 +180,7 @@ private:
     std::map<competition::NodeType, NodeHandler> m_nodeHandlers;
     std::map<EtapeSelection, std::vector<EtapeHandler>> m_etapes;
     Commandes m_commandes;
+    std::function<void(int)> m_raccourcis;
     // The current objects are kept by key, so that an object deleted since
     // is simply not found.
     QString m_epreuveKey;

@@ -124,10 +124,9 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
         if (m_majClubReel)
             m_majClubReel(row.noCompetition);
         events::cEpreuves &epreuves = c.epreuves();
-        const std::unique_ptr<events::cEpreuve> probe = epreuves.SetTypeEpreuve();
         const QList<QVariantMap> eventRows =
             db.rows(QStringLiteral("SELECT * FROM %1 WHERE NoCompetition = ? ORDER BY NomEpreuve, NoEpreuveCompetition")
-                        .arg(probe->tables().epreuve),
+                        .arg(epreuves.tables().epreuve),
                     {row.noCompetition});
         for (const QVariantMap &ev : eventRows) {
             const events::EpreuveRow eventRow = events::EpreuveRow::fromFields(ev);

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void networkRangePopup_data();
     void networkRangePopup();
     void everyPopupItemIsNamedOnce();
+    void keyPreview_data();
+    void keyPreview();
 
 private:
     // Individual competitions: A (events "Cross court" with a race, "Cross
@@ -737,6 +739,33 @@ void TestWorkspace::everyPopupItemIsNamedOnce()
     QCOMPARE(popupItem("mnuSaisieAthleteRelais_sm1(2)")->args, QVariantList{3});
     QCOMPARE(popupItem("mnuTvwResultatInd_sm112(1)")->caption, QString("Format Gmcap..."));
     QVERIFY(items > 100);
+}
+
+void TestWorkspace::keyPreview_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("ctrlSeul");
+    QTest::addColumn<int>("lecteur");
+    QTest::addColumn<int>("expected");
+    const int normale = int(ApercuTouche::Normale), avalee = int(ApercuTouche::Avalee),
+              raccourci = int(ApercuTouche::Raccourci);
+    QTest::newRow("* with the reader off") << 220 << false << 0 << avalee;
+    QTest::newRow("* with the reader on") << 220 << false << 1 << normale;
+    QTest::newRow("Ctrl+N") << 78 << true << 0 << raccourci;
+    QTest::newRow("Ctrl+Shift+N") << 78 << false << 0 << normale;
+    QTest::newRow("N") << 78 << false << 0 << normale;
+    QTest::newRow("Ctrl+5") << 53 << true << 0 << normale;
+    QTest::newRow("F6 with any modifier") << 117 << false << 0 << raccourci;
+    QTest::newRow("F16") << 127 << false << 0 << raccourci;
+}
+
+void TestWorkspace::keyPreview()
+{
+    QFETCH(int, code);
+    QFETCH(bool, ctrlSeul);
+    QFETCH(int, lecteur);
+    QFETCH(int, expected);
+    QCOMPARE(int(Workspace::KeyDown(code, ctrlSeul, lecteur)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestWorkspace)

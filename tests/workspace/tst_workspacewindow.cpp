@@ -224,6 +224,15 @@ void TestWorkspaceWindow::popupFollowsTheSelectedNode()
     QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
     QCOMPARE(r.ws().state().tree().selected(), event);
     popup->hide();
+    // The workspace sees the keys first: its shortcuts, and the barcode
+    // reader's start character swallowed while the reader is off.
+    QList<int> raccourcis;
+    r.ws().setGestionRaccourcis([&raccourcis](int code) { raccourcis << code; });
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(r.tree(), Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(raccourcis, (QList<int>{78, 117}));
+    QCOMPARE(r.ws().state().tree().selected(), event);
     // The athletes node has no popup.
     const QString athletes = QString("%1_0").arg(r.ws().competition()->NoCompetition());
     r.click(athletes);

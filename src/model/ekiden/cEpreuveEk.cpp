@@ -6,7 +6,7 @@
 namespace qp::ekiden
 {
 
-const events::TablesEpreuve &cEpreuveEk::tables() const
+const events::TablesEpreuve &cEpreuveEk::tablesEk()
 {
     static const events::TablesEpreuve t{
         schema::table(QStringLiteral("tEpreuveCompetitionEk")).name,

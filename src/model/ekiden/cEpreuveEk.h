@@ -13,7 +13,8 @@ public:
     explicit cEpreuveEk(events::cEpreuves &container) : cEpreuve(container) {}
 
     TypeGestion typeGestion() const override { return TypeGestion::Ekiden; }
-    const events::TablesEpreuve &tables() const override;
+    const events::TablesEpreuve &tables() const override { return tablesEk(); }
+    static const events::TablesEpreuve &tablesEk();
     // "Résultats : " and the event's name, on the team-results node.
     void SetNomResultat() override;
 };

@@ -5,7 +5,7 @@
 namespace qp::events
 {
 
-const TablesEpreuve &cEpreuveInd::tables() const
+const TablesEpreuve &cEpreuveInd::tablesInd()
 {
     static const TablesEpreuve t{
         schema::table(QStringLiteral("tEpreuveCompetitionInd")).name,

@@ -13,7 +13,8 @@ public:
     explicit cEpreuveInd(cEpreuves &container) : cEpreuve(container) {}
 
     TypeGestion typeGestion() const override { return TypeGestion::Individuel; }
-    const TablesEpreuve &tables() const override;
+    const TablesEpreuve &tables() const override { return tablesInd(); }
+    static const TablesEpreuve &tablesInd();
 };
 
 } // namespace qp::events

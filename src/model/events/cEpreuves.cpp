@@ -42,6 +42,19 @@ std::unique_ptr<cEpreuve> cEpreuves::SetTypeEpreuve()
     return nullptr;
 }
 
+const TablesEpreuve &cEpreuves::tables() const
+{
+    switch (state().typeGestion) {
+    case TypeGestion::Individuel:
+        return cEpreuveInd::tablesInd();
+    case TypeGestion::Ekiden:
+        return ekiden::cEpreuveEk::tablesEk();
+    case TypeGestion::Aucune:
+        break;
+    }
+    throw rt::error(91);
+}
+
 cEpreuve &cEpreuves::insert(std::unique_ptr<cEpreuve> e)
 {
     e->KeyEngagement = competition::nodeKey(e->key, NodeType::Entries);
@@ -102,11 +115,8 @@ void cEpreuves::AddNodeEpreuve(cEpreuve &e)
 
 std::optional<EpreuveRow> cEpreuves::GetParam(qint32 noEpreuve) const
 {
-    std::unique_ptr<cEpreuve> probe = const_cast<cEpreuves *>(this)->SetTypeEpreuve();
-    if (!probe)
-        throw rt::error(91);
     const QList<QVariantMap> rows = state().db().rows(
-        QStringLiteral("SELECT * FROM %1 WHERE NoEpreuveCompetition = ?").arg(probe->tables().epreuve), {noEpreuve});
+        QStringLiteral("SELECT * FROM %1 WHERE NoEpreuveCompetition = ?").arg(tables().epreuve), {noEpreuve});
     if (rows.isEmpty())
         return std::nullopt;
     return EpreuveRow::fromFields(rows.first());
@@ -114,16 +124,13 @@ std::optional<EpreuveRow> cEpreuves::GetParam(qint32 noEpreuve) const
 
 NouvelleEpreuve cEpreuves::AddNew(const QString &nom)
 {
-    std::unique_ptr<cEpreuve> probe = SetTypeEpreuve();
-    if (!probe)
-        throw rt::error(91);
     OrderedDict values(KeyMode::LowerCase);
     values.insert(QStringLiteral("nocompetition"), m_parent.NoCompetition());
     if (state().isEkiden())
         values.insert(QStringLiteral("codeappel"), kCodeAppelEkiden);
     if (!nom.isEmpty())
         values.insert(QStringLiteral("nomepreuve"), nom);
-    const qint32 number = competition::insertRow(state().db(), probe->tables().epreuve, values);
+    const qint32 number = competition::insertRow(state().db(), tables().epreuve, values);
     const std::optional<EpreuveRow> row = GetParam(number);
     if (!row)
         throw rt::error(rt::kInvalidCall);

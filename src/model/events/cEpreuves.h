@@ -3,6 +3,7 @@
 #include "core/Runtime.h"
 #include "model/competition/KeyedCollection.h"
 #include "model/events/EpreuveRow.h"
+#include "model/events/cEpreuve.h"
 
 #include <QList>
 #include <QString>
@@ -54,6 +55,8 @@ public:
 
     // A new event object of the management type (none without one).
     std::unique_ptr<cEpreuve> SetTypeEpreuve();
+    // The tables of the management type's events; throws without one.
+    const TablesEpreuve &tables() const;
 
     // Builds the event from its row under the key "<number>_<competition>_2",
     // with its entries node (and, for Ekiden, its team-results node). Throws,

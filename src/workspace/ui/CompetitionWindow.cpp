@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -46,6 +47,9 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
     connect(&area, &competition::Pages::visibleChanged, this, &CompetitionWindow::pageVisibleChanged);
     connect(&area, &competition::Pages::timersChanged, this, &CompetitionWindow::timersChanged);
     connect(&m_ws, &Workspace::titreChanged, m_titre, &QLabel::setText);
+
+    // Key preview: the workspace sees every key of the window first.
+    qApp->installEventFilter(this);
 
     // What the workspace holds already (a window opened on an open workspace).
     for (const QString &key : tree.keysInOrder())
@@ -236,8 +240,40 @@ void CompetitionWindow::popupArbre(const QPoint &at)
     m_popups.popup(popup->menu, at);
 }
 
+namespace
+{
+// The original key code of a Qt key, for the keys the preview knows; 0 else.
+int codeTouche(const QKeyEvent *key)
+{
+    const int k = key->key();
+    if (k == Qt::Key_Asterisk)
+        return kToucheEtoileLecteur;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F16)
+        return kToucheF1 + (k - Qt::Key_F1);
+    return 0;
+}
+} // namespace
+
 bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget *>(watched)))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = codeTouche(key);
+        const bool ctrlSeul = key->modifiers() == Qt::ControlModifier;
+        switch (Workspace::KeyDown(code, ctrlSeul, m_ws.state().lecteurCbActivate)) {
+        case ApercuTouche::Avalee:
+            return true;
+        case ApercuTouche::Raccourci:
+            if (m_ws.GestionRaccourcis(code))
+                return true;
+            break;
+        case ApercuTouche::Normale:
+            break;
+        }
+    }
     // A right click opens the popup of the selected node on release, and
     // leaves the selection where it is.
     if (watched == m_tree->viewport() &&
