@@ -2,10 +2,10 @@
 // workspace: the window built, the competition, its events and races loaded
 // with their counts, the tree and the first page drawn. Goal: under 0.5 s.
 
+#include "NullInteraction.h"
 #include "core/Clock.h"
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
-#include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -23,22 +23,7 @@ constexpr int kAthletes = 20'000;
 constexpr int kEvents = 10;
 constexpr int kRacesPerEvent = 2;
 
-// A port that shows nothing (no question is expected here).
-class NullInteraction : public qp::Interaction
-{
-public:
-    qp::Answer message(const qp::MessageBox &) override { return qp::Answer::Ok; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString chooseOpenFile(const qp::FileRequest &) override { return {}; }
-    QString chooseSaveFile(const qp::FileRequest &) override { return {}; }
-    QString chooseFolder(const qp::FileRequest &) override { return {}; }
-    void setStatusText(const QString &, const QString &) override {}
-    void showProgress(int) override {}
-    void setProgress(int) override {}
-    void hideProgress() override {}
-    void setPointer(qp::Pointer) override {}
-    bool openDocument(const QString &) override { return false; }
-};
+using qp::bench::NullInteraction;
 
 const QString kSerie = QStringLiteral("(WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) "
                                       "SELECT x FROM s)");

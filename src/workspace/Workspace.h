@@ -169,6 +169,8 @@ private:
     void ChargerCoursesEpreuve(events::cEpreuve &epreuve);
     void selectFirstNode();
     bool confirmer(const QString &message);
+    // Asks, deletes, then selects the tree's first node when there is one.
+    void supprimer(const QString &message, const std::function<void()> &suppression);
 
     competition::WorkspaceState m_state;
     std::function<void(qint32)> m_majClubReel;

@@ -100,16 +100,12 @@ void Workspace::DeleteCompetition()
     ui().setPointer(Pointer::Default);
 }
 
-void Workspace::DeleteEpreuve()
+void Workspace::supprimer(const QString &message, const std::function<void()> &suppression)
 {
-    events::cEpreuve *e = epreuve();
-    if (!e)
-        return;
-    if (!confirmer(QStringLiteral("Vous allez supprimer une liste d'engagé(e)s.\r\nLes courses et les résultats de "
-                                  "la liste d'engagé(e)s seront effacés !")))
+    if (!confirmer(message))
         return;
     try {
-        e->Delete();
+        suppression();
     } catch (const Error &err) {
         mError::TraiteErreur(ui(), err);
     }
@@ -117,20 +113,19 @@ void Workspace::DeleteEpreuve()
         selectFirstNode();
 }
 
+void Workspace::DeleteEpreuve()
+{
+    if (events::cEpreuve *e = epreuve())
+        supprimer(QStringLiteral("Vous allez supprimer une liste d'engagé(e)s.\r\nLes courses et les résultats de "
+                                 "la liste d'engagé(e)s seront effacés !"),
+                  [e] { e->Delete(); });
+}
+
 void Workspace::DeleteCourse()
 {
-    races::cCourse *c = course();
-    if (!c)
-        return;
-    if (!confirmer(QStringLiteral("Vous allez supprimer une course.\r\nLes résultats de la course seront effacés !")))
-        return;
-    try {
-        c->Delete();
-    } catch (const Error &err) {
-        mError::TraiteErreur(ui(), err);
-    }
-    if (!m_state.tree().roots().isEmpty())
-        selectFirstNode();
+    if (races::cCourse *c = course())
+        supprimer(QStringLiteral("Vous allez supprimer une course.\r\nLes résultats de la course seront effacés !"),
+                  [c] { c->Delete(); });
 }
 
 } // namespace qp::workspace

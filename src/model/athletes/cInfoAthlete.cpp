@@ -7,12 +7,9 @@
 namespace qp::athletes
 {
 
-void cInfoAthlete::setAthleteCount(qint32 count)
+competition::WorkspaceState &cInfoAthlete::counterState() const
 {
-    m_count = count;
-    competition::NodeTree &tree = m_parent.state().tree();
-    if (tree.contains(key))
-        tree.setText(key, QStringLiteral("Athlète (%1)").arg(count));
+    return m_parent.state();
 }
 
 void cInfoAthlete::Affiche()

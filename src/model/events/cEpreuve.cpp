@@ -10,7 +10,7 @@
 namespace qp::events
 {
 
-cEpreuve::cEpreuve(cEpreuves &container) : m_container(container) {}
+cEpreuve::cEpreuve(cEpreuves &container) : NodeCounter(QStringLiteral("Engagement"), true), m_container(container) {}
 
 cEpreuve::~cEpreuve() = default;
 
@@ -29,14 +29,6 @@ races::cCourses &cEpreuve::courses()
     if (!m_courses)
         m_courses = std::make_unique<races::cCourses>(*this);
     return *m_courses;
-}
-
-void cEpreuve::setAthleteCount(qint32 count)
-{
-    m_athleteCount = count;
-    competition::NodeTree &tree = state().tree();
-    if (tree.contains(KeyEngagement))
-        tree.setText(KeyEngagement, QStringLiteral("Engagement (%1)").arg(count));
 }
 
 qint32 cEpreuve::GetNbEntiteEngage() const

@@ -77,8 +77,8 @@ public:
 
     // The number of entries: writing it rewrites the entries node,
     // "Engagement (12)".
-    qint32 AthleteCount() const { return m_athleteCount; }
-    void setAthleteCount(qint32 count);
+    qint32 AthleteCount() const { return count(); }
+    void setAthleteCount(qint32 n) { setCount(n); }
     // The number of entries of the event in the database.
     virtual qint32 GetNbEntiteEngage() const;
     // Writes the text of the Ekiden team-results node (Ekiden events).
@@ -101,15 +101,15 @@ public:
     // whose print order is `ordre`; nothing when no race matches.
     races::cCourse *IsCourseExists(const QString &nom, int ordre = 0) const;
 
-    // NodeCounter
-    void setCount(qint32 count) override { setAthleteCount(count); }
-    qint32 count() const override { return m_athleteCount; }
     qint32 countItself() const override { return GetNbEntiteEngage(); }
+
+protected:
+    competition::WorkspaceState &counterState() const override { return state(); }
+    QString counterNodeKey() const override { return KeyEngagement; }
 
 private:
     cEpreuves &m_container;
     std::unique_ptr<races::cCourses> m_courses;
-    qint32 m_athleteCount = 0;
 };
 
 } // namespace qp::events

@@ -7,12 +7,9 @@
 namespace qp::results
 {
 
-void cResultat::setAthleteCount(qint32 count)
+competition::WorkspaceState &cResultat::counterState() const
 {
-    m_count = count;
-    competition::NodeTree &tree = m_parent.state().tree();
-    if (tree.contains(key))
-        tree.setText(key, QStringLiteral("Résultats individuels(%1)").arg(count));
+    return m_parent.state();
 }
 
 void cResultat::Affiche()

@@ -17,27 +17,31 @@ namespace qp::results
 class cResultat : public competition::NodeCounter
 {
 public:
-    explicit cResultat(races::cCourse &parent) : m_parent(parent) {}
+    explicit cResultat(races::cCourse &parent)
+        : NodeCounter(QStringLiteral("Résultats individuels"), false), m_parent(parent)
+    {
+    }
 
     races::cCourse &Parent() const { return m_parent; }
     // Key of the results node: the race's key ending in 3.
     QString key;
 
-    qint32 AthleteCount() const { return m_count; }
+    qint32 AthleteCount() const { return count(); }
     // Stores the count and rewrites the results node.
-    void setAthleteCount(qint32 count);
+    void setAthleteCount(qint32 n) { setCount(n); }
     // The number of results of the race.
     virtual qint32 GetNbResultat() const;
     // Shows the results page.
     virtual void Affiche();
 
-    void setCount(qint32 count) override { setAthleteCount(count); }
-    qint32 count() const override { return m_count; }
     qint32 countItself() const override { return GetNbResultat(); }
+
+protected:
+    competition::WorkspaceState &counterState() const override;
+    QString counterNodeKey() const override { return key; }
 
 private:
     races::cCourse &m_parent;
-    qint32 m_count = 0;
 };
 
 } // namespace qp::results

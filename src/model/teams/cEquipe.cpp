@@ -7,12 +7,9 @@
 namespace qp::teams
 {
 
-void cEquipe::setEquipeCount(qint32 count)
+competition::WorkspaceState &cEquipe::counterState() const
 {
-    m_count = count;
-    competition::NodeTree &tree = m_parent.state().tree();
-    if (tree.contains(key))
-        tree.setText(key, QStringLiteral("Equipe (%1)").arg(count));
+    return m_parent.state();
 }
 
 void cEquipe::Affiche()

@@ -19,7 +19,9 @@ namespace qp::teams
 class cEquipe : public competition::NodeCounter
 {
 public:
-    explicit cEquipe(competition::cCompetition &parent) : m_parent(parent) {}
+    explicit cEquipe(competition::cCompetition &parent) : NodeCounter(QStringLiteral("Equipe"), true), m_parent(parent)
+    {
+    }
 
     virtual TypeGestion typeGestion() const = 0;
 
@@ -27,21 +29,22 @@ public:
     // Key of the teams node: the competition's key ending in 8.
     QString key;
 
-    qint32 EquipeCount() const { return m_count; }
+    qint32 EquipeCount() const { return count(); }
     // Stores the count and rewrites the teams node.
-    void setEquipeCount(qint32 count);
+    void setEquipeCount(qint32 n) { setCount(n); }
     // The number of teams of the competition.
     qint32 GetNbEquipeEngage() const;
     // Shows the teams page.
     virtual void Affiche();
 
-    void setCount(qint32 count) override { setEquipeCount(count); }
-    qint32 count() const override { return m_count; }
     qint32 countItself() const override { return GetNbEquipeEngage(); }
+
+protected:
+    competition::WorkspaceState &counterState() const override;
+    QString counterNodeKey() const override { return key; }
 
 private:
     competition::cCompetition &m_parent;
-    qint32 m_count = 0;
 };
 
 // The teams of a cross-country or road-race competition.

@@ -7,12 +7,9 @@
 namespace qp::teams
 {
 
-void cResultatEq::setEquipeCount(qint32 count)
+competition::WorkspaceState &cResultatEq::counterState() const
 {
-    m_count = count;
-    competition::NodeTree &tree = m_parent.state().tree();
-    if (!key.isEmpty() && tree.contains(key))
-        tree.setText(key, QStringLiteral("Résultats par équipe(%1)").arg(count));
+    return m_parent.state();
 }
 
 void cResultatEq::Affiche()

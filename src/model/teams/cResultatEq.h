@@ -17,27 +17,31 @@ namespace qp::teams
 class cResultatEq : public competition::NodeCounter
 {
 public:
-    explicit cResultatEq(races::cCourse &parent) : m_parent(parent) {}
+    explicit cResultatEq(races::cCourse &parent)
+        : NodeCounter(QStringLiteral("Résultats par équipe"), false), m_parent(parent)
+    {
+    }
 
     races::cCourse &Parent() const { return m_parent; }
     // Key of the team-results node: the race's key ending in 7.
     QString key;
 
-    qint32 EquipeCount() const { return m_count; }
+    qint32 EquipeCount() const { return count(); }
     // Stores the count and rewrites the node when the race has one.
-    void setEquipeCount(qint32 count);
+    void setEquipeCount(qint32 n) { setCount(n); }
     // The number of unfiltered team results of the race.
     virtual qint32 GetNbEquipe() const;
     // Shows the team results page.
     virtual void Affiche();
 
-    void setCount(qint32 count) override { setEquipeCount(count); }
-    qint32 count() const override { return m_count; }
     qint32 countItself() const override { return GetNbEquipe(); }
+
+protected:
+    competition::WorkspaceState &counterState() const override;
+    QString counterNodeKey() const override { return key; }
 
 private:
     races::cCourse &m_parent;
-    qint32 m_count = 0;
 };
 
 } // namespace qp::teams
