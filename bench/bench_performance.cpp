@@ -64,7 +64,7 @@ void formatPerformances(benchmark::State &state, const QString &mask)
         qsizetype total = 0;
         for (const QString &r : raws) {
             QString raw = r;
-            total += qp::mFonction::FormaterPerformance(ui, mask, raw, false, false).size();
+            total += qp::FormaterPerformance(ui, mask, raw, false, false).size();
         }
         benchmark::DoNotOptimize(total);
     }
@@ -91,8 +91,8 @@ void BM_AjouterSoustraireTemps(benchmark::State &state)
     for (auto _ : state) {
         qint64 total = 0;
         for (int i = 1; i < kCount; ++i) {
-            total += qp::mFonction::AjouterTemps(ui, t[i - 1], t[i]);
-            total += qp::mFonction::SoustraireTemps(ui, t[i], t[i - 1]);
+            total += qp::AjouterTemps(ui, t[i - 1], t[i]);
+            total += qp::SoustraireTemps(ui, t[i], t[i - 1]);
         }
         benchmark::DoNotOptimize(total);
     }
@@ -105,7 +105,7 @@ void BM_MultiplierTemps(benchmark::State &state)
     for (auto _ : state) {
         qint64 total = 0;
         for (const QString &r : raws)
-            total += qp::mFonction::MultiplierTemps(r == QLatin1String("dnf") ? QStringLiteral("0") : r, 1.2);
+            total += qp::MultiplierTemps(r == QLatin1String("dnf") ? QStringLiteral("0") : r, 1.2);
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -119,7 +119,7 @@ void BM_AllureVitesse(benchmark::State &state)
     for (auto _ : state) {
         qsizetype total = 0;
         for (const qint32 v : t)
-            total += qp::mFonction::CalculAllureVitesse(ui, v, mode, 10000, qp::kMasqueTemps).size();
+            total += qp::CalculAllureVitesse(ui, v, mode, 10000, qp::kMasqueTemps).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -131,12 +131,12 @@ void BM_ExtraireNombre(benchmark::State &state)
     formatted.reserve(kCount);
     for (const QString &r : rawPerformances()) {
         QString raw = r;
-        formatted << qp::mFonction::FormaterPerformance(qp::kMasqueTemps, raw);
+        formatted << qp::FormaterPerformance(qp::kMasqueTemps, raw);
     }
     for (auto _ : state) {
         qint64 total = 0;
         for (const QString &f : formatted)
-            total += qp::mSpecifique::ExtraireNombre(f);
+            total += qp::ExtraireNombre(f);
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCount);

@@ -79,7 +79,7 @@ void BM_OuvrirCompetition(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Vindar.db");
-    qp::createDatabase(path);
+    qp::schema::createDatabase(path);
     qp::Database db;
     db.open(path);
     const qint32 no = remplir(db);
@@ -94,7 +94,7 @@ void BM_OuvrirCompetition(benchmark::State &state)
         services.ui = &ui;
         services.clock = &clock;
         qp::workspace::Workspace ws(std::move(services), [&db, &ui](qint32 competition) {
-            qp::mSpecifique::MajClubReelAthlete(db, ui, competition);
+            qp::reference::MajClubReelAthlete(db, ui, competition);
         });
         qp::workspace::PopupMenuWidgets popups(&owner, ws.commandes(), [&ws] { return ws.typeGestion(); });
         qp::workspace::CompetitionWindow window(ws, popups, qp::workspace::standardPages());

@@ -6,9 +6,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorel Pedral"));
-    qp::ApplicationOptions options;
+    qp::shell::ApplicationOptions options;
     options.programFolder = QCoreApplication::applicationDirPath();
-    qp::Application program(std::move(options));
+    qp::shell::Application program(std::move(options));
     program.start();
     return QApplication::exec();
 }

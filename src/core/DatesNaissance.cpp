@@ -2,7 +2,7 @@
 
 #include "core/Runtime.h"
 
-namespace qp::mFonction
+namespace qp
 {
 
 namespace
@@ -75,4 +75,4 @@ bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule, const QDat
     }
 }
 
-} // namespace qp::mFonction
+} // namespace qp

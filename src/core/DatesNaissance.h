@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace qp::mFonction
+namespace qp
 {
 
 // A typed birth date or birth year, read into the text to store, whether
@@ -21,4 +21,4 @@ QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &
 // "dd/MM/yyyy") is a birth date or year; any failure gives false.
 bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule, const QDate &today);
 
-} // namespace qp::mFonction
+} // namespace qp

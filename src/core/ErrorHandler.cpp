@@ -2,7 +2,7 @@
 
 #include "core/Runtime.h"
 
-namespace qp::mError
+namespace qp
 {
 
 QMap<qint32, QString> ChargerTableErreurs()
@@ -161,26 +161,18 @@ void AfficheFormErreur(Interaction &ui, const QString &procedure, qint32 number,
     }
 }
 
-} // namespace qp::mError
-
-namespace qp
-{
-
-namespace mSpecifique
-{
 void AfficherErreur(Interaction &ui, qint32 number)
 {
     try {
-        mError::TraiteErreur(ui, rt::error(number));
+        TraiteErreur(ui, rt::error(number));
     } catch (...) {
     }
 }
-} // namespace mSpecifique
 
 Error messageError(int messageNumber, const QString &source)
 {
     const qint32 number = customError(messageNumber);
-    const QString text = mError::GetLibErreur(number);
+    const QString text = GetLibErreur(number);
     return Error(number, text.isEmpty() ? rt::standardDescription(number) : text, source);
 }
 

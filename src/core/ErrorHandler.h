@@ -16,9 +16,6 @@ namespace qp
 // Longest licence number (the text of message 626 quotes it).
 inline constexpr int kLongueurLicence = 10;
 
-namespace mError
-{
-
 // The line break of composed messages.
 inline const QString kCrLf = QStringLiteral("\r\n");
 
@@ -46,14 +43,9 @@ QString TraiteErreur(Interaction &ui, const Error &error, const QString &context
 void AfficheFormErreur(Interaction &ui, const QString &procedure, qint32 number, const QString &message,
                        const QString &comment);
 
-} // namespace mError
-
-namespace mSpecifique
-{
 // Reports an error known only by its number (the runtime's standard
 // description, as a warning box); never fails.
 void AfficherErreur(Interaction &ui, qint32 number);
-} // namespace mSpecifique
 
 // The program's own failure with message number n: error customError(n) with
 // the table's text as description.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace qp::mFonction
+namespace qp
 {
 
 QString GetChampTriNumerique(const QString &champ)
@@ -89,15 +89,10 @@ std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEqu
     return LigueDept{nzText(q.value(0)), nzText(q.value(1))};
 }
 
-} // namespace qp::mFonction
-
-namespace qp::mCommun_Registre
-{
-
 bool IsChampExisteTable(Database &db, const QString &champ, const QString &table)
 {
     // The driver reads the table's columns by name: nothing is pasted into SQL.
-    return mFonction::IsChampExiste(db.connection().record(table), champ);
+    return IsChampExiste(db.connection().record(table), champ);
 }
 
-} // namespace qp::mCommun_Registre
+} // namespace qp

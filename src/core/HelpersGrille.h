@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace qp::mFonction
+namespace qp
 {
 
 // The field a grid sorts on for a column bound to `champ` (exact
@@ -52,10 +52,6 @@ struct LigueDept {
 std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe,
                                              qint32 noCompetition);
 
-} // namespace qp::mFonction
-
-namespace qp::mCommun_Registre
-{
 // Whether the table has a field of that name, letter case ignored.
 bool IsChampExisteTable(Database &db, const QString &champ, const QString &table);
-} // namespace qp::mCommun_Registre
+} // namespace qp

@@ -1,6 +1,6 @@
 #include "core/HelpersListe.h"
 
-namespace qp::mFonction
+namespace qp
 {
 
 namespace
@@ -54,4 +54,4 @@ SqlInList GetSqlInListe(const QVariant &liste)
     return SqlInList::of(QStringList{QString("")} + dico->values());
 }
 
-} // namespace qp::mFonction
+} // namespace qp

@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace qp::mFonction
+namespace qp
 {
 
 inline constexpr QChar kSeparateurListe = QChar(5);
@@ -34,4 +34,4 @@ QString GetLibListe(const QVariant &liste);
 // empty SqlInList. Bind its values; never paste them.
 SqlInList GetSqlInListe(const QVariant &liste);
 
-} // namespace qp::mFonction
+} // namespace qp

@@ -3,7 +3,7 @@
 #include "core/Performance.h"
 #include "platform/Error.h"
 
-namespace qp::mFonction
+namespace qp
 {
 
 namespace
@@ -49,4 +49,4 @@ void AffecterPerfGrille(Interaction &ui, QVariantMap &ligne, const QString &sais
         ligne[colStatut] = *p.codeStatut;
 }
 
-} // namespace qp::mFonction
+} // namespace qp

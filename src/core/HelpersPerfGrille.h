@@ -10,7 +10,7 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace qp::mFonction
+namespace qp
 {
 
 struct PerfGrille {
@@ -32,4 +32,4 @@ void AffecterPerfGrille(Interaction &ui, QVariantMap &ligne, const QString &sais
                         const QString &colNumerique, const QString &colStatut, const QString &masque,
                         const QString &ordreTri);
 
-} // namespace qp::mFonction
+} // namespace qp

@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-namespace qp::mCommun
+namespace qp
 {
 
 namespace
@@ -63,11 +63,6 @@ CompletionCombo RechercheAutoCombo(const QString &typed, const QStringList &item
     return result;
 }
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 bool IsToucheAutoCompletion(int qtKey, const QString &text)
 {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
@@ -76,4 +71,4 @@ bool IsToucheAutoCompletion(int qtKey, const QString &text)
     return text.size() == 1 && text.at(0).isLetterOrNumber();
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp::mCommun
+namespace qp
 {
 
 // Plain text of a reference-file line written in hexadecimal form: each pair
@@ -26,12 +26,8 @@ struct CompletionCombo {
 // with no item found the text stays as typed and no item is selected.
 CompletionCombo RechercheAutoCombo(const QString &typed, const QStringList &items, bool editable);
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
 // Whether a released key runs the type-ahead: a letter or a digit (of the
 // main keys or of the keypad), given as a Qt key code and the typed text.
 // Erasing, arrows and Tab do not.
 bool IsToucheAutoCompletion(int qtKey, const QString &text);
-} // namespace qp::mSpecifique
+} // namespace qp

@@ -4,7 +4,7 @@
 #include "core/Runtime.h"
 #include "platform/Zip.h"
 
-namespace qp::mCommun
+namespace qp
 {
 
 namespace
@@ -13,7 +13,7 @@ bool report(Interaction &ui, const zip::Result &r, const QString &context)
 {
     if (r.ok)
         return true;
-    mError::TraiteErreur(ui, Error(kErreurZip, r.error, rt::kSource), context);
+    TraiteErreur(ui, Error(kErreurZip, r.error, rt::kSource), context);
     return false;
 }
 } // namespace
@@ -37,4 +37,4 @@ bool IsFichierDansZip(const QString &archive, const QString &fichier, const QStr
     return r.ok && r.found;
 }
 
-} // namespace qp::mCommun
+} // namespace qp

@@ -15,9 +15,6 @@ namespace qp
 // A zip operation failed.
 inline constexpr qint32 kErreurZip = customError(10722);
 
-namespace mCommun
-{
-
 // Writes the file into a new archive under its own name, protected by the
 // password when it is not empty. False after a reported failure.
 bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &archive, const QString &motDePasse);
@@ -31,5 +28,4 @@ bool DecompresserFichier(Interaction &ui, const QString &archive, const QString 
 // archive that cannot be read, or a wrong password, gives false silently.
 bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse);
 
-} // namespace mCommun
 } // namespace qp

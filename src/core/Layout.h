@@ -68,18 +68,10 @@ struct Metrics {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-} // namespace qp::layout
-
-namespace qp::mCommun
-{
 // Layout of the record windows (fRecord, fGestionRecord, fGestionPodium);
 // any other window is left untouched.
 void RedimensionnerFormRecord(layout::Window &window, qint32 screenWidthTwips, qint32 screenHeightTwips, double fx,
                               double fy);
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
 // Adapts a window to the screen. `arguments` empty: the rules of the
 // window's name (fOuvrir, fEtat, fCompet, fQualifiable; the record windows
 // always). Otherwise element 0 is the option (1: individual results page of
@@ -88,4 +80,4 @@ namespace qp::mSpecifique
 // 2 Ekiden). Errors (a missing control or argument) raise qp::Error.
 void RedimensionnerForm(layout::Window &window, const layout::Metrics &screen, int typeGestion,
                         const QVariantList &arguments = {});
-} // namespace qp::mSpecifique
+} // namespace qp::layout

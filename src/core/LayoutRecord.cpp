@@ -1,7 +1,7 @@
 #include "core/Layout.h"
 #include "core/LayoutTerms.h"
 
-namespace qp::mCommun
+namespace qp::layout
 {
 
 using layout::Control;
@@ -50,4 +50,4 @@ void RedimensionnerFormRecord(layout::Window &window, qint32 screenWidthTwips, q
     }
 }
 
-} // namespace qp::mCommun
+} // namespace qp::layout

@@ -6,10 +6,6 @@ namespace qp::layout
 {
 // The workspace's rules (LayoutCompet.cpp).
 void layoutCompet(Window &window, const Metrics &m, int typeGestion);
-} // namespace qp::layout
-
-namespace qp::mSpecifique
-{
 
 using namespace qp::layout;
 using namespace qp::layout::terms;
@@ -119,7 +115,7 @@ void layoutResultsPage(Window &window, const QVariantList &arguments)
 
 void RedimensionnerForm(Window &window, const Metrics &screen, int typeGestion, const QVariantList &arguments)
 {
-    mCommun::RedimensionnerFormRecord(window, screen.W, screen.H, screen.fx, screen.fy);
+    layout::RedimensionnerFormRecord(window, screen.W, screen.H, screen.fx, screen.fy);
     if (!arguments.isEmpty()) {
         // The window is taken to be the workspace whatever its name.
         layoutResultsPage(window, arguments);
@@ -135,4 +131,4 @@ void RedimensionnerForm(Window &window, const Metrics &screen, int typeGestion, 
         layoutQualifiable(window, screen);
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp::layout

@@ -61,7 +61,7 @@ QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill
         if (*whole < 0)
             raiseMessage(1013);
 
-        const QString digits = isTimeMask(mask) ? QString::number(mFonction::NormaliserTemps(raw)) : raw;
+        const QString digits = isTimeMask(mask) ? QString::number(NormaliserTemps(raw)) : raw;
 
         QString m = mask;
         const qsizetype positions = mask.count(u'x') + mask.count(u'X');
@@ -86,7 +86,7 @@ QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill
         return out.mid(lead);
     } catch (const Error &e) {
         if (ui)
-            mError::TraiteErreur(*ui, e);
+            TraiteErreur(*ui, e);
         return QString("");
     }
 }
@@ -102,9 +102,6 @@ TimeParts splitTime(QStringView time)
         return {{}, rest, time.right(2)};
     return {rest.left(rest.size() - 2), rest.right(2), time.right(2)};
 }
-
-namespace mFonction
-{
 
 QString FormaterPerformance(Interaction &ui, const QString &mask, QString &raw, bool zeroFill, bool silent)
 {
@@ -161,16 +158,6 @@ std::optional<qint32> GetPerformanceVide(const QString &ordreTri)
     return std::nullopt;
 }
 
-} // namespace mFonction
-
-namespace mSpecifique
-{
-
-QString FormaterPerformance(const QString &mask, QString &raw)
-{
-    return mFonction::FormaterPerformance(mask, raw);
-}
-
 qint32 ExtraireNombre(const QString &text)
 {
     if (text.size() > 32767)
@@ -187,7 +174,5 @@ qint32 ExtraireNombre(const QString &text)
     }
     return any ? static_cast<qint32>(value) : kPerformanceVide;
 }
-
-} // namespace mSpecifique
 
 } // namespace qp

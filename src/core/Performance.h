@@ -43,9 +43,6 @@ struct TimeParts {
 };
 TimeParts splitTime(QStringView time);
 
-namespace mFonction
-{
-
 // The raw performance written with the mask: a status text in any case gives
 // the status text; "99999999", "0" and "" give ""; a number is rounded half
 // to even to a whole number and `raw` is replaced by its decimal text; the
@@ -67,19 +64,9 @@ bool GetCodeStatutPerf(const QString &text, qint32 &code);
 // 99999999 for "C", 0 for "D", nothing for any other text (case-sensitive).
 std::optional<qint32> GetPerformanceVide(const QString &ordreTri);
 
-} // namespace mFonction
-
-namespace mSpecifique
-{
-
-// FormaterPerformance without zero fill and silent.
-QString FormaterPerformance(const QString &mask, QString &raw);
-
 // The decimal digits of a text read as one whole number ("1h02'03''" ->
 // 10203, "-12" -> 12); 99999999 when there is none. Raises the overflow
 // error (6) beyond 2147483647 or for a text longer than 32767 characters.
 qint32 ExtraireNombre(const QString &text);
-
-} // namespace mSpecifique
 
 } // namespace qp

@@ -25,7 +25,7 @@ QString numberText(double v)
 
 void reportWriteFailure(Interaction &ui)
 {
-    mError::TraiteErreur(ui, messageError(10613, QStringLiteral("base de registre")));
+    TraiteErreur(ui, messageError(10613, QStringLiteral("base de registre")));
 }
 
 } // namespace
@@ -115,7 +115,7 @@ QString ProgramSettings::GetRepertoireDefaultImport() const
 }
 bool ProgramSettings::SetRepertoireDefaultImport(Interaction &ui, const QString &filePath)
 {
-    return SetValeurRegistre(ui, mCommun::ExtraireRepertoire(filePath), settingName::RepertoireDefaultImport);
+    return SetValeurRegistre(ui, ExtraireRepertoire(filePath), settingName::RepertoireDefaultImport);
 }
 QString ProgramSettings::GetRepertoireDefaultExport() const
 {
@@ -123,7 +123,7 @@ QString ProgramSettings::GetRepertoireDefaultExport() const
 }
 bool ProgramSettings::SetRepertoireDefaultExport(Interaction &ui, const QString &filePath)
 {
-    return SetValeurRegistre(ui, mCommun::ExtraireRepertoire(filePath), settingName::RepertoireDefaultExport);
+    return SetValeurRegistre(ui, ExtraireRepertoire(filePath), settingName::RepertoireDefaultExport);
 }
 
 bool ProgramSettings::IsModeTempsReel() const

@@ -1,6 +1,6 @@
 #include "core/StatusMessage.h"
 
-namespace qp::mMain
+namespace qp
 {
 
 void AfficheMessageStatut(Interaction &ui, const QString &text, bool attendre)
@@ -14,4 +14,4 @@ void AfficheMessageStatut(Interaction &ui, const QString &text, bool attendre)
     ui.setStatusText(pane, attendre ? text + QStringLiteral("  Veuillez patienter ...") : text);
 }
 
-} // namespace qp::mMain
+} // namespace qp

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace qp::mMain
+namespace qp
 {
 
 // Pane keys of the main window's status bar.
@@ -21,4 +21,4 @@ inline QString pret()
     return QStringLiteral("Prêt");
 }
 
-} // namespace qp::mMain
+} // namespace qp

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace qp::mFonction
+namespace qp
 {
 
 namespace
@@ -63,7 +63,7 @@ qint32 AjouterTemps(Interaction &ui, qint32 a, qint32 b)
         checkOperand(ui, b);
         return checked32(TempsDeSecondes(SecondesDeTemps(a) + SecondesDeTemps(b)));
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return 0;
     }
 }
@@ -79,7 +79,7 @@ qint32 SoustraireTemps(Interaction &ui, qint32 a, qint32 b)
         checkOperand(ui, b);
         return checked32(TempsDeSecondes(SecondesDeTemps(a) - SecondesDeTemps(b)));
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return 0;
     }
 }
@@ -124,7 +124,7 @@ QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, con
         }
         return QString("");
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return QString("");
     }
 }
@@ -137,10 +137,10 @@ QString FormaterHeure(Interaction &ui, const QString &text, const QDate &today)
     if (t.size() == 4 && !t.contains(u':'))
         t = t.left(2) + u':' + t.right(2);
     if (!isDate(t, today)) {
-        mError::TraiteErreur(ui, messageError(638));
+        TraiteErreur(ui, messageError(638));
         return QString("");
     }
     return t;
 }
 
-} // namespace qp::mFonction
+} // namespace qp

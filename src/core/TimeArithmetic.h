@@ -11,9 +11,6 @@
 namespace qp
 {
 
-namespace mFonction
-{
-
 // Seconds of an hhmmss value (9999 counts as 6039 s).
 qint64 SecondesDeTemps(qint64 time);
 // hhmmss of a number of seconds; a negative count gives the negated hhmmss of
@@ -44,7 +41,5 @@ QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, con
 // is then no valid time or date is refused with message 638 (warning box)
 // and gives ""; "" stays "". A date without its year is of the year of `today`.
 QString FormaterHeure(Interaction &ui, const QString &text, const QDate &today);
-
-} // namespace mFonction
 
 } // namespace qp

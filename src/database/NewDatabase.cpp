@@ -17,7 +17,7 @@ static void initSeedResources()
     Q_INIT_RESOURCE(seed);
 }
 
-namespace qp
+namespace qp::schema
 {
 
 namespace
@@ -86,9 +86,6 @@ void seedTable(Database &db, const QString &tableName)
 
 } // namespace
 
-namespace schema
-{
-
 void createTables(Database &db, const SchemaDef &s)
 {
     Transaction t(db);
@@ -126,8 +123,6 @@ void seedDatabase(Database &db)
     t.commit();
 }
 
-} // namespace schema
-
 void createDatabase(const QString &path)
 {
     if (QFileInfo::exists(path))
@@ -159,4 +154,4 @@ void createDatabase(const QString &path)
     }
 }
 
-} // namespace qp
+} // namespace qp::schema

@@ -6,7 +6,7 @@
 #include <QString>
 
 // A new working database of the catalogue's structure version.
-namespace qp
+namespace qp::schema
 {
 
 // Creates the database file `path` (which must not exist): every table, index
@@ -16,8 +16,6 @@ namespace qp
 // so a failure leaves no file. Throws qp::Error.
 void createDatabase(const QString &path);
 
-namespace schema
-{
 // Creates the tables of `s` with their indexes and enforced relations in an
 // empty, open database (one transaction); the relations that are not
 // enforced are left out.
@@ -27,6 +25,5 @@ void createTables(Database &db, const SchemaDef &s);
 void createSchema(Database &db);
 // Inserts the reference rows and the structure version (one transaction).
 void seedDatabase(Database &db);
-} // namespace schema
 
-} // namespace qp
+} // namespace qp::schema

@@ -5,7 +5,7 @@
 #include "database/upgrade/StepHelpers.h"
 #include "platform/Error.h"
 
-namespace qp::mCommun_PatchBDD
+namespace qp::schema
 {
 
 bool IsTableExiste(Database &db, const QString &table)
@@ -38,4 +38,4 @@ qint32 ModifierChamp(Database &db, const QString &field, const QString &table, q
     });
 }
 
-} // namespace qp::mCommun_PatchBDD
+} // namespace qp::schema

@@ -9,7 +9,7 @@
 // The shared schema operations under the names and contracts the upgrade
 // steps use. They forward to qp::schema (SchemaChange.h) and the steps' own
 // helpers (upgrade/StepHelpers.h).
-namespace qp::mCommun_PatchBDD
+namespace qp::schema
 {
 
 // True when the database has a table of that name, compared without regard to case.
@@ -30,4 +30,4 @@ std::optional<schema::IndexDef> GetIndexChamps(Database &db, const QString &tabl
 qint32 ModifierChamp(Database &db, const QString &field, const QString &table, qint16 type, qint16 size,
                      bool zeroLength, const std::optional<schema::IndexDef> &index, const QString &newName);
 
-} // namespace qp::mCommun_PatchBDD
+} // namespace qp::schema

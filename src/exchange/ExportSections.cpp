@@ -5,7 +5,7 @@
 #include <QDomElement>
 #include <QLocale>
 
-namespace qp::mCommun
+namespace qp::exchange
 {
 
 namespace
@@ -106,4 +106,4 @@ void AjouterAttributsXml(QDomDocument & /*document*/, QDomElement &element, cons
         element.setAttribute(nom, TexteAttributXml(valeur));
 }
 
-} // namespace qp::mCommun
+} // namespace qp::exchange

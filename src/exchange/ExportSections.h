@@ -11,7 +11,7 @@
 class QDomDocument;
 class QDomElement;
 
-namespace qp::mCommun
+namespace qp::exchange
 {
 
 // Section name -> section code, in writing order: VER 1, CC 2, EG 3, ESC 4,
@@ -36,20 +36,4 @@ QString TexteAttributXml(const QVariant &valeur);
 // the key. The caller appends the element to its wrapper.
 void AjouterAttributsXml(QDomDocument &document, QDomElement &element, const OrderedDict &valeurs);
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-inline QString GetCodeSectionExport(qint32 code)
-{
-    return mCommun::GetCodeSectionExport(code);
-}
-inline QString GetBaliseExport(qint32 code, const QString &champ)
-{
-    return mCommun::GetBaliseExport(code, champ);
-}
-inline void AjouterAttributsXml(QDomDocument &document, QDomElement &element, const OrderedDict &valeurs)
-{
-    mCommun::AjouterAttributsXml(document, element, valeurs);
-}
-} // namespace qp::mSpecifique
+} // namespace qp::exchange

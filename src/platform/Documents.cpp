@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace qp::mCommun_Registre
+namespace qp
 {
 
 qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
@@ -45,4 +45,4 @@ qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
     return 1;
 }
 
-} // namespace qp::mCommun_Registre
+} // namespace qp

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace qp::mCommun_Registre
+namespace qp
 {
 
 // What kind of document is opened: it chooses the messages shown.
@@ -15,4 +15,4 @@ enum class TypeDocument : quint8 { Aide = 0, FichierTexte = 1, Programme = 2 };
 // file gives 0 (help, text file) or 1 (program), a refusal gives 1.
 qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind);
 
-} // namespace qp::mCommun_Registre
+} // namespace qp

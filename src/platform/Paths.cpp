@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 
-namespace qp::mCommun
+namespace qp
 {
 
 namespace
@@ -44,4 +44,4 @@ QString ExtraireRepertoire(const QString &path)
     return path.left(end);
 }
 
-} // namespace qp::mCommun
+} // namespace qp

@@ -4,7 +4,7 @@
 
 // Folder and file-name parts of a path. Paths may come from Windows ('\')
 // or from this system ('/'): both separate components.
-namespace qp::mCommun
+namespace qp
 {
 
 // The last component of the path ("C:\a\b.txt" -> "b.txt"); a trailing
@@ -16,4 +16,4 @@ QString ExtraireNomFichier(const QString &path);
 // name gives the empty text.
 QString ExtraireRepertoire(const QString &path);
 
-} // namespace qp::mCommun
+} // namespace qp

@@ -6,7 +6,7 @@
 #include "platform/Interaction.h"
 #include "records/ControlePodium.h"
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 namespace
@@ -76,15 +76,10 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
     }
 }
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
-QString ControlerDetectionRecord(Interaction &ui, const Session &session, const mCommun::SourceDetection &source,
+QString ControlerDetectionRecord(Interaction &ui, const Session &session, const SourceDetection &source,
                                  qint32 noCompetition, qint32 noObjet)
 {
-    return mCommun::ControlerDetectionRecord(ui, source, session.fichierErrImport(), noCompetition, noObjet);
+    return ControlerDetectionRecord(ui, source, session.fichierErrImport(), noCompetition, noObjet);
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

@@ -15,7 +15,7 @@ class Interaction;
 struct Session;
 } // namespace qp
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 // One race (or Ekiden event) of the object to export.
@@ -41,14 +41,9 @@ struct SourceDetection {
 QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source, const QString &cheminJournal,
                                  qint32 noCompetition, qint32 noObjet);
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 // The check with the program's messages, listing the races left out in the
 // import error log of the session's program folder.
-QString ControlerDetectionRecord(Interaction &ui, const Session &session, const mCommun::SourceDetection &source,
+QString ControlerDetectionRecord(Interaction &ui, const Session &session, const SourceDetection &source,
                                  qint32 noCompetition, qint32 noObjet);
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

@@ -4,7 +4,7 @@
 
 #include <QStringEncoder>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 JournalTexte::JournalTexte(const QString &path) : m_file(path)
@@ -55,11 +55,6 @@ OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePod
     return groupes;
 }
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 namespace
 {
 
@@ -107,16 +102,16 @@ QString phrase(const TextesPodium &t, bool listed, qint32 d, qint32 v, const QSt
 
 } // namespace
 
-bool ControlerValidationPodium(const mCommun::SourcePodiums &source, const QString &cheminJournal, int typeGestion,
+bool ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal, int typeGestion,
                                QString &texte, qint32 noCompetition, qint32 noCourse)
 {
-    using mCommun::TypePodium;
-    std::unique_ptr<mCommun::JournalTexte> journal;
+
+    std::unique_ptr<JournalTexte> journal;
     auto check = [&](TypePodium type, const TextesPodium &t, bool fermer, bool &allValid) {
         qint32 d = 0;
         qint32 v = 0;
-        const bool listed = !mCommun::ListerPodiumsNonValides(source, type, cheminJournal, QString::fromUtf8(t.entete),
-                                                              fermer, d, v, noCompetition, noCourse, journal)
+        const bool listed = !ListerPodiumsNonValides(source, type, cheminJournal, QString::fromUtf8(t.entete), fermer,
+                                                     d, v, noCompetition, noCourse, journal)
                                  .isEmpty();
         if (listed)
             allValid = false;
@@ -134,4 +129,4 @@ bool ControlerValidationPodium(const mCommun::SourcePodiums &source, const QStri
     return allValid;
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

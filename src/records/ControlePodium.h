@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 // Podium kinds: individual, team, Ekiden.
@@ -53,16 +53,11 @@ OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePod
                                             qint32 noCompetition, qint32 noCourse,
                                             std::unique_ptr<JournalTexte> &journal);
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 // Management type 1 checks the individual then the team podiums, 2 the
 // Ekiden podiums, writing the races with a podium not validated to the log.
 // Sets `texte` to the summary (left as it was for another type); true when
 // every detected podium is validated.
-bool ControlerValidationPodium(const mCommun::SourcePodiums &source, const QString &cheminJournal, int typeGestion,
+bool ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal, int typeGestion,
                                QString &texte, qint32 noCompetition, qint32 noCourse);
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

@@ -5,7 +5,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-namespace qp::mFonction
+namespace qp::records
 {
 
 bool IsGrille2010(const QDate &debutCompetition)
@@ -52,17 +52,12 @@ QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVarian
     if (performance.isNull() || nzText(performance).isEmpty())
         return {};
     const QString mapped = CategorieNiveau(categorie, IsGrille2010(debutCompetition));
-    const mCommun::NiveauPerformance n = mCommun::CalculNiveauPerformance(db, codeAppel, CLng(performance), ordreTri,
-                                                                          mapped + sexe, debutCompetition, true);
+    const NiveauPerformance n =
+        CalculNiveauPerformance(db, codeAppel, CLng(performance), ordreTri, mapped + sexe, debutCompetition, true);
     if (!n.ligneTrouvee || n.niveau.isNull())
         return {};
     return n.niveau;
 }
-
-} // namespace qp::mFonction
-
-namespace qp::mCommun
-{
 
 namespace
 {
@@ -90,7 +85,7 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
                                           const QString &ordreTri, const QString &categorieSexe,
                                           const QDate &debutCompetition, bool chronoInchange)
 {
-    const bool g2010 = mFonction::IsGrille2010(debutCompetition);
+    const bool g2010 = IsGrille2010(debutCompetition);
     const QString table = g2010 ? QStringLiteral("tNiveau2010") : QStringLiteral("tNiveau");
     // The category is the text less its last character, the sex: "SEM" is
     // SE, "1M" (a master M1 in the 2010 grid) is 1, "VM" (the old grid) is V.
@@ -153,4 +148,4 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
     return result;
 }
 
-} // namespace qp::mCommun
+} // namespace qp::records

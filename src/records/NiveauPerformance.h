@@ -11,7 +11,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 // Outcome of the level computation: whether a grid row was found, and the
@@ -33,11 +33,6 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
                                           const QString &ordreTri, const QString &categorieSexe,
                                           const QDate &debutCompetition, bool chronoInchange);
 
-} // namespace qp::mCommun
-
-namespace qp::mFonction
-{
-
 // Whether the competition reads tNiveau2010 (start from 1 January 2010 on).
 bool IsGrille2010(const QDate &debutCompetition);
 
@@ -55,4 +50,4 @@ QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &c
 QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance, const QString &ordreTri,
                            const QString &categorie, const QString &sexe, const QDate &debutCompetition);
 
-} // namespace qp::mFonction
+} // namespace qp::records

@@ -2,7 +2,7 @@
 
 #include "reference/ListFillers.h"
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 namespace
@@ -137,13 +137,8 @@ QString GetLibellePodium(const QString &categorie, const QString &sexe, const QS
 
 QStringList InitListeNiveauCompet()
 {
-    return kNiveauxCompetition;
+    return reference::kNiveauxCompetition;
 }
-
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
 
 const QList<FamilleEpreuve> &FamillesEpreuve()
 {
@@ -165,4 +160,4 @@ const QList<FamilleEpreuve> &FamillesEpreuve()
     return familles;
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 // Label dictionaries, built on each call, keys in table order. With
@@ -41,11 +41,6 @@ QString GetLibellePodium(const QString &categorie, const QString &sexe, const QS
 // The six competition levels, index = level code: "Départemental" ... "Mondial".
 QStringList InitListeNiveauCompet();
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 // Event families of the records window: number (its position in the family
 // combo), code of tEpreuve.CodeFamille, label. Number 12 ("Toutes") filters
 // nothing.
@@ -57,4 +52,4 @@ struct FamilleEpreuve {
 const QList<FamilleEpreuve> &FamillesEpreuve();
 inline constexpr int kToutesFamilles = 12;
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

@@ -5,7 +5,7 @@
 
 #include <QSqlRecord>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 QString GetTypeRecordEpreuve(Database &db, const QString &codeAppel)
@@ -31,11 +31,6 @@ SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &ca
     s.sql += QStringLiteral(" ORDER BY Chrono");
     return s;
 }
-
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
 
 QStringList ListeCategOfficielle(Database &db, const QString &categorie)
 {
@@ -104,4 +99,4 @@ std::optional<EpreuveAffichee> FiltrerEpreuveFamille(Database &db, int famille, 
                            nzText(q.value(r.indexOf(QStringLiteral("codeappel"))))};
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

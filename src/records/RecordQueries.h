@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 // The event's TypeRecord, or "" when the event is not there.
@@ -19,11 +19,6 @@ QString GetTypeRecordEpreuve(Database &db, const QString &codeAppel);
 // department as attachment for level D, the league for R), by timing kind.
 SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &categorie, const QString &sexe,
                                      const QString &niveau, const QString &noLigue, const QString &noDept);
-
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
 
 // The official categories (neither veteran, master nor "VE"), by Ordre, from
 // `categorie` on (exact comparison), all of them when it is empty; none when
@@ -47,4 +42,4 @@ struct EpreuveAffichee {
 };
 std::optional<EpreuveAffichee> FiltrerEpreuveFamille(Database &db, int famille, bool nonModifiablesSeulement);
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

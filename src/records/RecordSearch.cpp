@@ -6,7 +6,7 @@
 
 #include <QSqlRecord>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 namespace
@@ -42,7 +42,7 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
         categories =
             SqlInList::of({QStringLiteral("VE"), QStringLiteral("SE"), texte(categorieVx), texte(categorieMx)});
     else
-        categories = mSpecifique::ListeCategOfficielleSql(db, categorie);
+        categories = ListeCategOfficielleSql(db, categorie);
 
     // The performance condition and its order, the same for every level.
     QString condition;
@@ -114,19 +114,14 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
     return trouve;
 }
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString &categorie, const QString &sexe,
                            qint32 performance, const QString &noLigue, const QString &noDept,
-                           QList<mCommun::InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
+                           QList<InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
                            const QString &categorieMx)
 {
-    return mCommun::RechercherRecordBattu(db, codeAppel, categorie, sexe, performance, noLigue, noDept, records,
-                                          kJointureRecordCategorie, kOrdreRecordBattu, QString(""), chrono, categorieVx,
-                                          categorieMx);
+    return RechercherRecordBattu(db, codeAppel, categorie, sexe, performance, noLigue, noDept, records,
+                                 kJointureRecordCategorie, kOrdreRecordBattu, QString(""), chrono, categorieVx,
+                                 categorieMx);
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace qp::mCommun
+namespace qp::records
 {
 
 // One record found: its performance (text and signed value), category,
@@ -39,11 +39,6 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
                            const QString &ordreManuel, const QString &chrono, const QString &categorieVx,
                            const QString &categorieMx);
 
-} // namespace qp::mCommun
-
-namespace qp::mSpecifique
-{
-
 inline const QString kJointureRecordCategorie = QStringLiteral(" AND tCategorie.Categorie = tRecord.Categorie");
 inline const QString kOrdreRecordBattu = QStringLiteral("ORDER BY Ordre, PerformanceN");
 
@@ -51,7 +46,7 @@ inline const QString kOrdreRecordBattu = QStringLiteral("ORDER BY Ordre, Perform
 // by performance.
 bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString &categorie, const QString &sexe,
                            qint32 performance, const QString &noLigue, const QString &noDept,
-                           QList<mCommun::InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
+                           QList<InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
                            const QString &categorieMx);
 
-} // namespace qp::mSpecifique
+} // namespace qp::records

@@ -4,7 +4,7 @@
 #include "core/Runtime.h"
 #include "platform/Database.h"
 
-namespace qp::mCommun
+namespace qp::reference
 {
 
 qint32 RechercherAthleteCompetition(const QString &nom, const QString &prenom, const QVariant &noLicence,
@@ -112,7 +112,7 @@ int RechercherIndexListe(const PickList &combo, const QVariant &valeur, bool par
             t.chop(n); // a negative n chops nothing
         n = 0;
     }
-    return mFonction::IndexItemPremiersCaracteres(textes, nzText(valeur), n);
+    return IndexItemPremiersCaracteres(textes, nzText(valeur), n);
 }
 
 QString GetFormatPerfEpreuve(Database &db, const QString &codeAppel)
@@ -127,4 +127,4 @@ int VerifierSaisieTexte(const QString &texte, int maxLongueur)
     return -1;
 }
 
-} // namespace qp::mCommun
+} // namespace qp::reference

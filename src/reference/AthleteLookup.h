@@ -9,8 +9,11 @@
 
 namespace qp
 {
-
 class Database;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // How RechercherAthlete reads its value.
 enum class ModeRecherche : int {
@@ -27,9 +30,6 @@ inline constexpr qint32 kAthleteAutreCompetition = -3;
 
 // Default head of the licensee search.
 inline const QString kTeteRechercheLicencie = QStringLiteral("SELECT * FROM tLicencie WHERE ");
-
-namespace mCommun
-{
 
 // The athlete of a competition (0: every competition): by licence number
 // when one is given and matches, else by name, first name, category, sex,
@@ -62,5 +62,4 @@ QString GetFormatPerfEpreuve(Database &db, const QString &codeAppel);
 // apostrophe nor a double quote, else 0.
 int VerifierSaisieTexte(const QString &texte, int maxLongueur);
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

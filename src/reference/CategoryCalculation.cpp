@@ -4,7 +4,7 @@
 
 #include <QSqlQuery>
 
-namespace qp::mCommun
+namespace qp::reference
 {
 
 int AgeSaison(const QDate &naissance, const QDate &reference, const SeasonCalendar &cal)
@@ -86,4 +86,4 @@ bool IsCategorieVxMx(Database &db, const QString &categorie, bool veteran, const
     return db.scalar(sql, params).toInt() > 0;
 }
 
-} // namespace qp::mCommun
+} // namespace qp::reference

@@ -8,8 +8,11 @@
 
 namespace qp
 {
-
 class Database;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // How veteran categories are handled when an athlete's category is computed.
 enum class CategoryMode : int {
@@ -17,9 +20,6 @@ enum class CategoryMode : int {
     Veteran = 1, // the detailed veteran categories (Vx) replace "VE"
     Master = 2   // exact age, master categories (Mx) only
 };
-
-namespace mCommun
-{
 
 // Age in the plain and veteran modes: the age the athlete reaches in the
 // season of the reference date, changing on the category change date. Only
@@ -45,5 +45,4 @@ qint32 CalculCategorie(Database &db, const QDate &naissance, const QDate &refere
 // thrown to the caller.
 bool IsCategorieVxMx(Database &db, const QString &categorie, bool veteran, const QString &sexe = {});
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

@@ -5,7 +5,7 @@
 #include "database/Catalogue.h"
 #include "platform/Database.h"
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -106,7 +106,7 @@ qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe
             *ecrite = ligne(code, nouveauSexe).value_or(CategorieLigne{});
         return -1;
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
         return e.number();
     }
 }
@@ -118,7 +118,7 @@ std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
             m_db.rows(kSelect + QStringLiteral(" WHERE Categorie = ? ORDER BY Sexe"), {kCodeEnAttente});
         if (!attente.isEmpty()) {
             Ajout a{fromRow(attente.first()), false};
-            mError::TraiteErreur(m_ui, messageError(640));
+            TraiteErreur(m_ui, messageError(640));
             return a;
         }
         m_db.exec(QStringLiteral("INSERT INTO tCategorie (Categorie, Sexe, CategOfficiel, Vx, Mx, Ordre) "
@@ -126,7 +126,7 @@ std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
                   {kCodeEnAttente});
         return Ajout{ligne(kCodeEnAttente, QStringLiteral("T")).value_or(CategorieLigne{}), true};
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
         return std::nullopt;
     }
 }
@@ -145,7 +145,7 @@ QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pa
         t.commit();
         return supprimees;
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
         return {};
     }
 }
@@ -155,4 +155,4 @@ QString CategoryEditor::libelleNombre(qsizetype n)
     return QString::number(n) + QStringLiteral(" catégorie") + (n > 1 ? QStringLiteral("s") : QString());
 }
 
-} // namespace qp
+} // namespace qp::reference

@@ -8,9 +8,12 @@
 
 namespace qp
 {
-
 class Database;
 class Interaction;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // One row of tCategorie as the category window shows it.
 struct CategorieLigne {
@@ -80,4 +83,4 @@ private:
     Interaction &m_ui;
 };
 
-} // namespace qp
+} // namespace qp::reference

@@ -4,7 +4,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -24,9 +24,6 @@ const QStringList &tableMasque()
 }
 
 } // namespace
-
-namespace mFonction
-{
 
 QVariant GetListeCategorieTexte(const PickList *listView, const CategoryDict *dico)
 {
@@ -147,11 +144,6 @@ QString GetNomAffiche(const QString &nom, const QString &prenom, const QVariant 
     return s;
 }
 
-} // namespace mFonction
-
-namespace mCommun
-{
-
 bool IsListeCategorieValide(const QString &codes)
 {
     static const QStringList valides = {"AM", "PM", "BM", "MM", "CM", "JM", "EM", "SM", "VM", "DM",
@@ -187,5 +179,4 @@ qint32 GetMasqueCategorie(const QString &texte)
     return static_cast<qint32>(masque);
 }
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

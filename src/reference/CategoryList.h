@@ -12,17 +12,17 @@
 
 namespace qp
 {
-
 class Database;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // Key of the all-categories item of a category list view.
 inline const QString kCleToutesCategories = QStringLiteral("TC_C");
 
 // A set of category codes, upper case, in the order read.
 using CategoryDict = OrderedMap<QString>;
-
-namespace mFonction
-{
 
 // The stored list text of the ticked items of a category list view (the
 // all-categories item alone gives "TC"), or of the dictionary's keys when no
@@ -61,11 +61,6 @@ QString GetNomAffiche(const QString &nom, const QString &prenom, const QVariant 
 // "(Esp)", or "" for no nationality or "Fra".
 QString GetLibNationalite(const QVariant &nationalite);
 
-} // namespace mFonction
-
-namespace mCommun
-{
-
 // True when the text (trimmed, upper case) is a non-empty run of the 20
 // two-letter category-and-sex codes of the official events (SM, SF, VM...).
 bool IsListeCategorieValide(const QString &codes);
@@ -74,5 +69,4 @@ bool IsListeCategorieValide(const QString &codes);
 // trimmed; unknown pieces add nothing, a code given twice adds twice.
 qint32 GetMasqueCategorie(const QString &codes);
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

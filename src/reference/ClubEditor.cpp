@@ -8,7 +8,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -91,7 +91,7 @@ std::optional<QDate> ClubEditor::dateRadiation(const QString &texte) const
 QString ClubEditor::creer(const QString &prefixe, const ClubSaisie &saisie)
 {
     Transaction t(m_db);
-    const QString numero = mCommun::GetNoClubLibre(m_db, prefixe);
+    const QString numero = GetNoClubLibre(m_db, prefixe);
     ecrire(numero, saisie, true);
     t.commit();
     return numero;
@@ -149,13 +149,12 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
         for (const QVariantMap &sous :
              m_db.rows(QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE NoClubMaitre = ? AND NoClub <> ?"),
                        {noClub, noClub}))
-            m_db.exec(
-                QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
-                {mCommun::GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub), sous.value("noclub")});
+            m_db.exec(QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
+                      {GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub), sous.value("noclub")});
     } else {
         sigleMaitre = nzText(m_db.scalar(QStringLiteral("SELECT SigleClub FROM tClub WHERE NoClub = ?"), {maitre}));
     }
-    const QString libelle = mCommun::GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre);
+    const QString libelle = GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre);
 
     const QVariantList valeurs = {texte(s.sigleClub),
                                   texte(s.nomClub),
@@ -195,4 +194,4 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
             contact);
 }
 
-} // namespace qp
+} // namespace qp::reference

@@ -8,9 +8,12 @@
 
 namespace qp
 {
-
 class Clock;
 class Database;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // A code and its name in a pick list (league, department, club).
 struct RefNommee {
@@ -99,4 +102,4 @@ private:
     const Clock &m_clock;
 };
 
-} // namespace qp
+} // namespace qp::reference

@@ -8,7 +8,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 bool aClubMaitre(const QVariant &noClubMaitre)
@@ -27,9 +27,6 @@ QString sqlAvecClubMaitre(const QString &alias)
     const QString col = alias.isEmpty() ? QStringLiteral("NoClubMaitre") : alias + QStringLiteral(".NoClubMaitre");
     return QStringLiteral("COALESCE(TRIM(%1), '') <> ''").arg(col);
 }
-
-namespace mCommun
-{
 
 namespace
 {
@@ -85,7 +82,7 @@ qint32 MajLibelleClubMaitre(Database &db, Interaction &ui)
         t.commit();
         return -1;
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         return e.number();
     }
 }
@@ -244,5 +241,4 @@ void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNum
     });
 }
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

@@ -9,9 +9,12 @@
 
 namespace qp
 {
-
 class Database;
 class Interaction;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // Width of the print label of a club.
 inline constexpr int kLongueurLibImpClubMSL = 43;
@@ -22,9 +25,6 @@ inline constexpr int kLongueurLibImpClubMSL = 43;
 bool aClubMaitre(const QVariant &noClubMaitre);
 QString sqlSansClubMaitre(const QString &alias = {});
 QString sqlAvecClubMaitre(const QString &alias = {});
-
-namespace mCommun
-{
 
 // The first free club number after `compteurDepart` ("00A" for a first
 // search): the prefix (department or three blanks) followed by the next
@@ -78,5 +78,4 @@ void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNum
                       const QString &noDept, bool avecNoms, bool choixVide, const QString &prefixeNoClub,
                       int &maxLongueur);
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 void etendreLongueur(int &maxLongueur, const QString &texte)
@@ -24,4 +24,4 @@ void remplirDepuisRequete(PickList &o, QSqlQuery &q, bool choixVide, std::option
     }
 }
 
-} // namespace qp
+} // namespace qp::reference

@@ -8,7 +8,7 @@
 
 class QSqlQuery;
 
-namespace qp
+namespace qp::reference
 {
 
 // One entry of a combo or list box: its text and, where the filler sets one,
@@ -29,4 +29,4 @@ void etendreLongueur(int &maxLongueur, const QString &texte);
 void remplirDepuisRequete(PickList &o, QSqlQuery &q, bool choixVide, std::optional<int> dataChoixVide, int &maxLongueur,
                           const std::function<EntreeListe(const QSqlQuery &)> &entree);
 
-} // namespace qp
+} // namespace qp::reference

@@ -1,9 +1,6 @@
 #include "reference/GridCells.h"
 
-namespace qp
-{
-
-namespace mCommun
+namespace qp::reference
 {
 
 QVariant ValeurCelluleEffacee(KindChamp kind, bool texteVideAutorise)
@@ -13,11 +10,6 @@ QVariant ValeurCelluleEffacee(KindChamp kind, bool texteVideAutorise)
     return QVariant();
 }
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 std::optional<JumeauNumerique> EffacerCelluleGrillePerf(const QString &champ, bool courseDuree)
 {
     const QString c = champ.toLower();
@@ -26,5 +18,4 @@ std::optional<JumeauNumerique> EffacerCelluleGrillePerf(const QString &champ, bo
     return JumeauNumerique{c + QLatin1Char('n'), courseDuree ? 0 : 99999999};
 }
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::reference

@@ -5,10 +5,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
-{
-
-namespace mCommun
+namespace qp::reference
 {
 
 void RemplirListeTypeLicence(Database &db, PickList &o, bool avecCode, bool avecObsoletes)
@@ -121,11 +118,6 @@ OrderedDict DecomposerMasque(qint32 masque)
     return bits;
 }
 
-} // namespace mCommun
-
-namespace mFonction
-{
-
 qint32 GetListeTypeLicence(Database &db, Interaction &ui, PickList &listView, const OrderedDict *coches)
 {
     try {
@@ -140,10 +132,9 @@ qint32 GetListeTypeLicence(Database &db, Interaction &ui, PickList &listView, co
         }
         return -1;
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e, {}, true, true, QStringLiteral("GetListeTypeLicence"));
+        TraiteErreur(ui, e, {}, true, true, QStringLiteral("GetListeTypeLicence"));
         return e.number();
     }
 }
 
-} // namespace mFonction
-} // namespace qp
+} // namespace qp::reference

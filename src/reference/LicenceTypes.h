@@ -7,15 +7,16 @@
 
 namespace qp
 {
-
 class Database;
 class Interaction;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // A competition's authorised licence types are a 32-bit mask: bit n stands
 // for the type whose ValTypeLicence is n. In memory the set bits are a bit
 // dictionary: keys "K0", "K2"..., items the bit numbers.
-namespace mCommun
-{
 
 // Licence types by ValTypeLicence, obsolete ones on request. A list view gets
 // key TypeLicence, tag ValTypeLicence, text the label (with " (code)" when
@@ -42,14 +43,9 @@ bool IsTypeLicenceAutorise(Database &db, const QString &typeLicence, qint32 masq
 qint32 CalculerMasque(const OrderedDict &bits);
 OrderedDict DecomposerMasque(qint32 masque);
 
-} // namespace mCommun
-
-namespace mFonction
-{
 // The licence types by code (obsolete included), key and text the code,
 // ticked when `coches` holds the code. -1, or the error number after the
 // error dialog ("GetListeTypeLicence") was shown.
 qint32 GetListeTypeLicence(Database &db, Interaction &ui, PickList &listView, const OrderedDict *coches = nullptr);
-} // namespace mFonction
 
-} // namespace qp
+} // namespace qp::reference

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -33,9 +33,6 @@ struct TypeCross {
 constexpr TypeCross kTypesCross[] = {{"CC", "Cross Court"}, {"CL", "Cross Long"}};
 
 } // namespace
-
-namespace mFonction
-{
 
 void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
                            const std::optional<SqlStatement> &requeteEpreuve, bool garderVE, const CategoryDict *coches,
@@ -260,7 +257,7 @@ QString GetLibTypeCross(const QString &code)
 void RemplirComboDictionnaire(PickList &o)
 {
     OrderedDict postes;
-    mCommun::ChargerListePoste(postes);
+    ChargerListePoste(postes);
     o.clear();
     for (const auto &entry : postes)
         o.addText(entry.second.toString());
@@ -275,11 +272,6 @@ OrderedDict GetListeCategClassementEquipe(Database &db)
     return out;
 }
 
-} // namespace mFonction
-
-namespace mCommun
-{
-
 void ChargerListePoste(OrderedDict &dico)
 {
     dico.insert(QStringLiteral("0_K"), QStringLiteral("Monoposte"));
@@ -287,5 +279,4 @@ void ChargerListePoste(OrderedDict &dico)
         dico.insert(QString::number(n) + QStringLiteral("_K"), QStringLiteral("Poste") + QString::number(n));
 }
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

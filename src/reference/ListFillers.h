@@ -12,8 +12,11 @@
 
 namespace qp
 {
-
 class Database;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // The fixed lists of the pick lists.
 inline const QStringList kNiveauxCompetition = {QStringLiteral("Départemental"), QStringLiteral("Régional"),
@@ -29,8 +32,6 @@ enum class TypeGestion { Aucune = 0, Individuel = 1, Ekiden = 2 };
 // text added (never lowers it). A typed prefix is matched literally. None
 // traps errors: a database failure is thrown and the target keeps what was
 // added until then.
-namespace mFonction
-{
 
 // The categories of tCategorie, or those of `requeteEpreuve` (the distinct
 // categories of an event's athletes: Categorie, Vx, Mx, Ordre) when given.
@@ -76,12 +77,7 @@ void RemplirComboDictionnaire(PickList &o);
 // Upper-cased category codes of the team-ranking criteria, empty items.
 OrderedDict GetListeCategClassementEquipe(Database &db);
 
-} // namespace mFonction
-
-namespace mCommun
-{
 // Adds "0_K" = "Monoposte" and "n_K" = "Poste n" for n from 1 to 30.
 void ChargerListePoste(OrderedDict &dico);
-} // namespace mCommun
 
-} // namespace qp
+} // namespace qp::reference

@@ -7,7 +7,7 @@
 
 #include <QSqlQuery>
 
-namespace qp::mCommun
+namespace qp::reference
 {
 
 void RemplirListeNationalite(Database &db, PickList &combo, bool avecLibelle, bool choixVide, int &maxLongueur,
@@ -53,4 +53,4 @@ void RemplirComboStatutNationalite(PickList &combo, qint32 code)
         combo.selected = code;
 }
 
-} // namespace qp::mCommun
+} // namespace qp::reference

@@ -7,10 +7,10 @@
 
 namespace qp
 {
-
 class Database;
+} // namespace qp
 
-namespace mCommun
+namespace qp::reference
 {
 
 // Nationalities by code: "Fra" or "Fra - France"; a typed text keeps those
@@ -25,5 +25,4 @@ QString GetLibStatutNationalite(qint32 code);
 // The six labels with their codes as item data; selects `code` when >= 0.
 void RemplirComboStatutNationalite(PickList &combo, qint32 code);
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace qp
+namespace qp::reference
 {
 
 QStringList PickList::texts() const
@@ -37,4 +37,4 @@ qsizetype PickList::indexOfTag(const QString &tag) const
     return -1;
 }
 
-} // namespace qp
+} // namespace qp::reference

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace qp
+namespace qp::reference
 {
 
 // The plain form of a pick list that the list fillers write and the windows
@@ -72,4 +72,4 @@ private:
     QList<PickItem> m_items;
 };
 
-} // namespace qp
+} // namespace qp::reference

@@ -13,7 +13,7 @@
 
 #include <QSqlQuery>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -25,7 +25,7 @@ QDate dateNaissance(const QString &saisie, const QDate &today)
 {
     qint32 anneeSeule = 0;
     QDate date;
-    if (mFonction::ConvertirDateNaissance(saisie, anneeSeule, date, today).isEmpty())
+    if (ConvertirDateNaissance(saisie, anneeSeule, date, today).isEmpty())
         return {};
     return date;
 }
@@ -46,9 +46,6 @@ SeasonCalendar calendrierSaison(const StartupSettings &copies)
     return c;
 }
 
-namespace mSpecifique
-{
-
 std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance,
                                           const QDate &reference, const QString &sexe,
                                           const OptionsCategorieCalcul &options)
@@ -64,12 +61,12 @@ std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const Q
                                                : CategoryMode::Plain;
         QVariant categorie;
         bool trouve = false;
-        qint32 r = mCommun::CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier,
-                                            mode, sexe, categorie, trouve);
+        qint32 r = CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier, mode, sexe,
+                                   categorie, trouve);
         // An athlete too young for any master category gets a plain one.
         if (options.mx && !trouve)
-            r = mCommun::CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier,
-                                         CategoryMode::Plain, sexe, categorie, trouve);
+            r = CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier,
+                                CategoryMode::Plain, sexe, categorie, trouve);
         if (r != -1)
             throw Error(r, rt::standardDescription(r), QStringLiteral("GetCategorieCalcul"),
                         r == kDatabaseErrorNumber || r == kDatabaseBusyNumber ? db.lastEngineError() : QString());
@@ -77,8 +74,7 @@ std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const Q
             return std::nullopt;
         return categorie.toString();
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e, {}, true, true, QStringLiteral("GetCategorieCalcul"),
-                             mError::GetLibErreur(customError(1163)));
+        TraiteErreur(ui, e, {}, true, true, QStringLiteral("GetCategorieCalcul"), GetLibErreur(customError(1163)));
         return std::nullopt;
     }
 }
@@ -95,7 +91,7 @@ qint32 GetClubAvecMaitre(Database &db, const QVariant &noClub, QVariantMap &row,
                          bool clubMaitreActif)
 {
     const bool luiMeme = clubLuiMeme ? *clubLuiMeme : !clubMaitreActif;
-    return mCommun::GetClub(db, noClub, row, luiMeme);
+    return GetClub(db, noClub, row, luiMeme);
 }
 
 bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint32 noCompetition)
@@ -105,31 +101,30 @@ bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint
     if (rows.isEmpty())
         return false;
     const QVariant masque = rows.first().value(QStringLiteral("typelicenceaut"));
-    return mCommun::IsTypeLicenceAutorise(db, typeLicence, masque.isNull() ? 0 : masque.toInt());
+    return IsTypeLicenceAutorise(db, typeLicence, masque.isNull() ? 0 : masque.toInt());
 }
 
 qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message, int &maxLongueur)
 {
     maxLongueur = kLongueurLicence;
-    if (mCommun::VerifierSaisieTexte(noLicence, kLongueurLicence) == -1)
+    if (VerifierSaisieTexte(noLicence, kLongueurLicence) == -1)
         return -1;
     const Error e = messageError(626);
-    mError::TraiteErreur(ui, e, {}, afficher);
-    message = mError::GetLibErreur(e.number());
+    TraiteErreur(ui, e, {}, afficher);
+    message = GetLibErreur(e.number());
     return 0;
 }
 
 qint32 MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre)
 {
-    return mCommun::RemplacerClubParClubMaitre(db, clubMaitre, noCompetition);
+    return RemplacerClubParClubMaitre(db, clubMaitre, noCompetition);
 }
 
 qint32 RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
                           bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition)
 {
-    return mCommun::RechercherAthlete(
-        db, mode, valeur, dansCompetition, dansLicencies, lignes, noCompetition,
-        QStringLiteral("SELECT *, DateNaissance AS anneenaissance FROM tLicencie WHERE "));
+    return RechercherAthlete(db, mode, valeur, dansCompetition, dansLicencies, lignes, noCompetition,
+                             QStringLiteral("SELECT *, DateNaissance AS anneenaissance FROM tLicencie WHERE "));
 }
 
 QString GetTypeLicenceDefaut()
@@ -139,20 +134,14 @@ QString GetTypeLicenceDefaut()
 
 qint32 MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition)
 {
-    const qint32 r = mCommun::MajNoClubReel(db, noCompetition);
+    const qint32 r = MajNoClubReel(db, noCompetition);
     if (r == -1)
         return r;
-    mError::TraiteErreur(
-        ui, Error(r, rt::standardDescription(r), QStringLiteral("MajClubReelAthlete"), db.lastEngineError()));
+    TraiteErreur(ui, Error(r, rt::standardDescription(r), QStringLiteral("MajClubReelAthlete"), db.lastEngineError()));
     return 0;
 }
 
 void EvenementFormCommun(bool) {}
-
-} // namespace mSpecifique
-
-namespace mFonction
-{
 
 void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
                           const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection)
@@ -202,17 +191,16 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
                 reference = debut.toDate();
             }
             const std::optional<QString> categorie =
-                mSpecifique::GetCategorieCalcul(db, ui, naissance.toString(), reference, sexe.toString(), options);
+                GetCategorieCalcul(db, ui, naissance.toString(), reference, sexe.toString(), options);
             db.exec(QStringLiteral("UPDATE %1 SET Categorie = ? WHERE %2 = ?").arg(nomTable, cle),
                     {categorie ? QVariant(*categorie) : QVariant(), numero});
         }
         t.commit();
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
     }
     ui.setPointer(Pointer::Default);
     ui.setStatusText(QStringLiteral("Operation"), QStringLiteral("Prêt"));
 }
 
-} // namespace mFonction
-} // namespace qp
+} // namespace qp::reference

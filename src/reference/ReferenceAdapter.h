@@ -12,12 +12,15 @@
 
 namespace qp
 {
-
 struct AppContext;
 class Database;
 class Interaction;
 class ProgramSettings;
 struct StartupSettings;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // The season calendar of the start-up copies of the settings (1 November
 // and 1 January where a copy is 0).
@@ -34,8 +37,6 @@ struct OptionsCategorieCalcul {
 
 // The entry points through which the program reaches the reference services
 // with its working database, settings and messages.
-namespace mSpecifique
-{
 
 // The age category at `reference` of a typed birth date or year, or nothing
 // ("" gives nothing at once): veteran mode with `vx`, else master mode with
@@ -83,11 +84,6 @@ qint32 MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition);
 // Hook called when a shared window opens (true) and closes (false).
 void EvenementFormCommun(bool ouverture);
 
-} // namespace mSpecifique
-
-namespace mFonction
-{
-
 // The options of a competition for the category recomputation.
 struct OptionsCategorie {
     bool nonOfficielPrioritaire = false; // CalculCategNOff
@@ -109,5 +105,4 @@ enum class TableAthletes { Athlete, Qualifiable };
 void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
                           const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection = nullptr);
 
-} // namespace mFonction
-} // namespace qp
+} // namespace qp::reference

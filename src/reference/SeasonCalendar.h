@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-namespace qp
+namespace qp::reference
 {
 
 // The calendar of the athletics season: the day and month on which a season
@@ -23,4 +23,4 @@ inline QDate dateSerial(int year, int month, int day)
     return QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
 }
 
-} // namespace qp
+} // namespace qp::reference

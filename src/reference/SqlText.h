@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qp
+namespace qp::reference
 {
 
 // The pattern that matches the texts beginning with `prefix` taken
@@ -26,4 +26,4 @@ inline QString likePrefixCondition(const QString &column)
     return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
 
-} // namespace qp
+} // namespace qp::reference

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qp
+namespace qp::shell
 {
 
 namespace
@@ -136,7 +136,7 @@ void AboutBox::setInfo_Maj_Club(const QString &v)
 
 void AboutBox::remplir(const QString &cheminBase, const QString &versionStructure)
 {
-    m_version = kProgramVersion.texte();
+    m_version = maintenance::kProgramVersion.texte();
     m_emplacement = QDir::toNativeSeparators(cheminBase);
     m_baseVersion = versionStructure;
     m_info[0]->setText(m_version);
@@ -152,4 +152,4 @@ void AboutBox::InitForm(const QString &cheminBase, const QString &versionStructu
     exec();
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace qp
+namespace qp::shell
 {
 
 // fCommunAbout: the program's name, description and version, the file and
@@ -48,4 +48,4 @@ private:
     QLabel *m_info[7] = {};
 };
 
-} // namespace qp
+} // namespace qp::shell

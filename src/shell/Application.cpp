@@ -36,7 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace qp
+namespace qp::shell
 {
 
 Application::Application(ApplicationOptions options)
@@ -45,7 +45,7 @@ Application::Application(ApplicationOptions options)
     m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
     m_ctx.settings.open(options.settingsFile);
     m_ctx.clock.set(std::move(options.clock));
-    m_base = std::make_unique<WorkingDatabase>(m_ctx.session, *m_structure);
+    m_base = std::make_unique<maintenance::WorkingDatabase>(m_ctx.session, *m_structure);
     m_window = std::make_unique<MainWindow>();
     m_window->statusPanes().setClock(m_ctx.clock);
     if (options.interaction) {
@@ -73,7 +73,7 @@ Application::Application(ApplicationOptions options)
         return legs;
     };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
-        mSpecifique::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
+        reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
@@ -101,10 +101,10 @@ void Application::wireCommands()
     MainWindow &w = *m_window;
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
-    w.setCommand(menu::base(0), [this] { mSpecifique::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
+    w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
         const QString avant = m_base->path();
-        mSpecifique::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
+        maintenance::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
         // The category window edits rows by their code and the workspace holds
         // the rows it loaded: left open on another file they would show one
         // base and write into the other.
@@ -118,32 +118,28 @@ void Application::wireCommands()
     for (int i = 0; i < 3; ++i)
         w.setCommand(menu::nouvelleCompetition(i), [this, i] { nouvelleCompetition(static_cast<quint8>(i + 1)); });
     w.setCommand(menu::competition(8), [this] { fermerEspace(); });
-    w.setCommand(menu::base(2), [this] { mSpecifique::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui()); });
+    w.setCommand(menu::base(2), [this] { maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui()); });
     w.setCommand(menu::majPrenomsF(0), [this] {
         if (m_base->isOpen())
-            ImporterPrenomF(m_base->db(), m_ctx.ui(), false);
+            upgrade::ImporterPrenomF(m_base->db(), m_ctx.ui(), false);
     });
     w.setCommand(menu::majPrenomsF(1), [this] {
         if (m_base->isOpen())
-            ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
+            upgrade::ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
     });
-    w.setCommand(menu::aide(0), [this] {
-        mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierAide, mCommun_Registre::TypeDocument::Aide);
-    });
-    w.setCommand(menu::aide(1), [this] {
-        mCommun_Registre::OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport,
-                                         mCommun_Registre::TypeDocument::FichierTexte);
-    });
+    w.setCommand(menu::aide(0), [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierAide, TypeDocument::Aide); });
+    w.setCommand(menu::aide(1),
+                 [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, TypeDocument::FichierTexte); });
     w.setCommand(menu::aide(2),
-                 [this] { m_ctx.ui().message(mMain::GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information); });
-    w.setCommand(menu::aide(3), [this] { mSpecifique::AfficherAPropos(m_window.get(), m_ctx.settings, *m_base); });
+                 [this] { m_ctx.ui().message(GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information); });
+    w.setCommand(menu::aide(3), [this] { AfficherAPropos(m_window.get(), m_ctx.settings, *m_base); });
 }
 
 void Application::ouvrirClubs()
 {
     if (!m_base->isOpen())
         return;
-    ClubWindow fenetre(m_base->db(), m_ctx.ui(), m_ctx.clock, m_window.get());
+    reference::ClubWindow fenetre(m_base->db(), m_ctx.ui(), m_ctx.clock, m_window.get());
     fenetre.InitForm();
 }
 
@@ -207,7 +203,7 @@ void Application::ouvrirDialogue()
     auto *dialogue = new OpenDialog(
         m_ctx.session, m_ctx.settings, m_ctx.ui(), *m_workspace, *m_popups,
         [this](const QList<qint32> &numbers) {
-            mMain::OuvrirCompetitions(m_window.get(), numbers, [this](const QList<qint32> &tab, int type) {
+            OuvrirCompetitions(m_window.get(), numbers, [this](const QList<qint32> &tab, int type) {
                 ouvrirEspace(tab, static_cast<quint8>(type));
             });
         },
@@ -251,7 +247,7 @@ void Application::start()
     Interaction &ui = m_ctx.ui();
     try {
         session.statutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"), QStringLiteral("NM")};
-        session.niveauCompet = kNiveauxCompetition;
+        session.niveauCompet = reference::kNiveauxCompetition;
         session.baseFolder = QDir::cleanPath(session.programFolder + QStringLiteral("/.."));
         m_files.fichierErrImport = session.fichierErrImport();
         m_files.fichierErrImportRefOff = session.programFolder + QStringLiteral("/ErrImportRefOff.log");
@@ -264,7 +260,7 @@ void Application::start()
         // The default working database is made on the first start; a file
         // named elsewhere that has gone missing is reported, never replaced by
         // an empty one.
-        if (fichiers::memeFichier(session.databasePath, defaultDatabasePath()) &&
+        if (maintenance::memeFichier(session.databasePath, defaultDatabasePath()) &&
             !QFileInfo::exists(session.databasePath)) {
             QDir().mkpath(QFileInfo(session.databasePath).absolutePath());
             m_structure->createDatabase(session.databasePath);
@@ -278,7 +274,7 @@ void Application::start()
         copies.modeTempsReel = settings.IsModeTempsReel();
         if (settings.GetDateArchivage() == absent)
             settings.SetDateArchivage(ui, formatDate(m_ctx.clock.today()));
-        mSpecifique::InitFichierMiseAJour(settings, session);
+        maintenance::InitFichierMiseAJour(settings, session);
         InitParametresDefaut(settings, session, ui);
         m_impression = std::make_unique<cImpression>();
 
@@ -289,10 +285,10 @@ void Application::start()
         if (m_base->controlerVersionBdd(ui) != -1)
             return;
         if (!m_base->markerExistedAtOpen())
-            mFonctionBdd::PatchDonnees(ui, m_base->db());
+            maintenance::PatchDonnees(ui, m_base->db());
         QCoreApplication::processEvents();
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
         m_base->close();
         // The menus and the level agree: without a database only "Base",
         // "Fenêtre", "?" and "Quitter" are usable, whoever applies them next.
@@ -307,11 +303,11 @@ void Application::start()
     // A failing reminder (a stored date that is not a date) is reported and
     // ends the reminders; the database stays in use.
     try {
-        mSpecifique::ControlerMajLicencie(settings, m_ctx.clock, ui, importerLicencie);
-        mSpecifique::ControlerMajClub(settings, m_ctx.clock, ui, importerClub);
-        mSpecifique::ControlerChangementSaison(*m_base, settings, m_ctx.clock, ui);
+        maintenance::ControlerMajLicencie(settings, m_ctx.clock, ui, importerLicencie);
+        maintenance::ControlerMajClub(settings, m_ctx.clock, ui, importerClub);
+        maintenance::ControlerChangementSaison(*m_base, settings, m_ctx.clock, ui);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
     }
 }
 
@@ -320,8 +316,8 @@ void Application::shutDown()
     if (m_base->isOpen()) {
         const qint64 reference = toLong(val(m_ctx.settings.GetTailleBdd())).value_or(0);
         qint64 current = 0;
-        if (mSpecifique::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference, current))
-            mSpecifique::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui());
+        if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference, current))
+            maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui());
     }
     // The child windows are closed already; the free-standing ones go now,
     // before their database.
@@ -330,4 +326,4 @@ void Application::shutDown()
     m_base->close();
 }
 
-} // namespace qp
+} // namespace qp::shell

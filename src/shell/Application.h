@@ -11,20 +11,35 @@
 
 namespace qp
 {
-
-class MainWindow;
-class QtInteraction;
-class WorkingDatabase;
 class cImpression;
-class CategoryWindow;
-class OpenDialog;
+} // namespace qp
 
-namespace workspace
+namespace qp::maintenance
+{
+class WorkingDatabase;
+} // namespace qp::maintenance
+
+namespace qp::reference
+{
+class CategoryWindow;
+} // namespace qp::reference
+
+namespace qp::workspace
 {
 class CompetitionWindow;
 class PopupMenuWidgets;
 class Workspace;
-} // namespace workspace
+} // namespace qp::workspace
+
+namespace qp::shell
+{
+
+class MainWindow;
+class OpenDialog;
+class QtInteraction;
+using maintenance::DatabaseStructure;
+using maintenance::WorkingDatabase;
+using reference::CategoryWindow;
 
 struct ApplicationOptions {
     QString programFolder;
@@ -110,4 +125,4 @@ private:
     QPointer<OpenDialog> m_ouvrir;
 };
 
-} // namespace qp
+} // namespace qp::shell

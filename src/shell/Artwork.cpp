@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace qp::artwork
+namespace qp::shell::artwork
 {
 
 namespace
@@ -90,4 +90,4 @@ QPixmap image(const QSize &size)
     return pix;
 }
 
-} // namespace qp::artwork
+} // namespace qp::shell::artwork

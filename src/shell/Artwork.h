@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QSize>
 
-namespace qp::artwork
+namespace qp::shell::artwork
 {
 
 // The program's colour (the name in the about box).
@@ -18,4 +18,4 @@ QIcon iconeProgramme();
 // The picture of the about box and of the splash window, drawn at the size asked.
 QPixmap image(const QSize &size);
 
-} // namespace qp::artwork
+} // namespace qp::shell::artwork

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qp
+namespace qp::shell
 {
 
 // Keeps a second command from starting while a long one runs: a long
@@ -39,4 +39,4 @@ private:
     int m_depth = 0;
 };
 
-} // namespace qp
+} // namespace qp::shell

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace qp
+namespace qp::shell
 {
 
 namespace
@@ -95,4 +95,4 @@ void ErrorDialog::showEvent(QShowEvent *event)
     m_ok->setFocus();
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 
-namespace qp
+namespace qp::shell
 {
 
 // fError: the modal error dialog of the central error handler. Its four
@@ -45,4 +45,4 @@ private:
     QPushButton *m_ok = nullptr;
 };
 
-} // namespace qp
+} // namespace qp::shell

@@ -4,10 +4,7 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "shell/AboutBox.h"
 
-namespace qp
-{
-
-namespace mMain
+namespace qp::shell
 {
 
 QString GetTexteRaccourciClavier()
@@ -23,12 +20,7 @@ QString GetTexteRaccourciClavier()
         .join(QStringLiteral("\r\n"));
 }
 
-} // namespace mMain
-
-namespace mSpecifique
-{
-
-void AfficherAPropos(QWidget *parent, const ProgramSettings &settings, WorkingDatabase &base)
+void AfficherAPropos(QWidget *parent, const ProgramSettings &settings, maintenance::WorkingDatabase &base)
 {
     AboutBox box(parent);
     box.setInfo_Appli_Name(QStringLiteral("Quorel Pedral"));
@@ -47,5 +39,4 @@ void AfficherAPropos(QWidget *parent, const ProgramSettings &settings, WorkingDa
     box.InitForm(base.path(), version);
 }
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::shell

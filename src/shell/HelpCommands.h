@@ -6,20 +6,21 @@ class QWidget;
 
 namespace qp
 {
-
 class ProgramSettings;
-class WorkingDatabase;
+} // namespace qp
 
-namespace mMain
+namespace qp::maintenance
 {
+class WorkingDatabase;
+} // namespace qp::maintenance
+
+namespace qp::shell
+{
+
 // The keyboard-shortcut help: six lines joined by CR LF.
 QString GetTexteRaccourciClavier();
-} // namespace mMain
 
-namespace mSpecifique
-{
 // The about box, filled with this program's texts and the working database.
-void AfficherAPropos(QWidget *parent, const ProgramSettings &settings, WorkingDatabase &base);
-} // namespace mSpecifique
+void AfficherAPropos(QWidget *parent, const ProgramSettings &settings, maintenance::WorkingDatabase &base);
 
-} // namespace qp
+} // namespace qp::shell

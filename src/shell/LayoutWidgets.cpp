@@ -182,8 +182,8 @@ void redimensionnerForm(QWidget *window, int typeGestion, const QVariantList &ar
 {
     layout::Window tree = readLayout(window);
     const QSize screen = screenOf(window)->size();
-    mSpecifique::RedimensionnerForm(tree, layout::Metrics::forScreen(screen.width(), screen.height()), typeGestion,
-                                    arguments);
+    layout::RedimensionnerForm(tree, layout::Metrics::forScreen(screen.width(), screen.height()), typeGestion,
+                               arguments);
     writeLayout(window, tree);
 }
 
@@ -193,8 +193,8 @@ void centrerForm(QWidget *window)
     const QRect area = outer->isWindow() ? screenOf(window)->geometry() : outer->parentWidget()->rect();
     const QSize size = outer->frameGeometry().size();
     // Positions relative to the area: an axis left alone keeps its value.
-    const mFonction::Position current{double(outer->x() - area.x()), double(outer->y() - area.y())};
-    const auto p = mFonction::CentrerForm(current, size.width(), size.height(), area.width(), area.height());
+    const Position current{double(outer->x() - area.x()), double(outer->y() - area.y())};
+    const auto p = CentrerForm(current, size.width(), size.height(), area.width(), area.height());
     outer->move(area.x() + qRound(p.left), area.y() + qRound(p.top));
 }
 

@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace qp
+namespace qp::shell
 {
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(this))
@@ -191,16 +191,16 @@ bool MainWindow::available(const QString &name) const
 void MainWindow::refreshAll()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        const mMain::EtatMenu wanted = m_wanted.count(it.key()) ? m_wanted.at(it.key()) : mMain::EtatMenu{};
+        const EtatMenu wanted = m_wanted.count(it.key()) ? m_wanted.at(it.key()) : EtatMenu{};
         it.value()->setVisible(wanted.visible.value_or(true));
         it.value()->setEnabled(wanted.enabled.value_or(true) && available(it.key()));
     }
 }
 
-void MainWindow::appliquerEtats(const mMain::EtatsMenus &etats)
+void MainWindow::appliquerEtats(const EtatsMenus &etats)
 {
     for (const auto &[name, etat] : etats) {
-        mMain::EtatMenu &wanted = m_wanted[name];
+        EtatMenu &wanted = m_wanted[name];
         if (etat.enabled)
             wanted.enabled = etat.enabled;
         if (etat.visible)
@@ -211,7 +211,7 @@ void MainWindow::appliquerEtats(const mMain::EtatsMenus &etats)
 
 void MainWindow::GestionMenuPrincipal(int niveau, const QVariantList &liste)
 {
-    appliquerEtats(mMain::GestionMenuPrincipal(niveau, liste, typeGestion ? typeGestion() : 0));
+    appliquerEtats(shell::GestionMenuPrincipal(niveau, liste, typeGestion ? typeGestion() : 0));
 }
 
 void MainWindow::AffichePanneauStatut(bool visible, const QString &key)
@@ -223,9 +223,9 @@ void MainWindow::animerExtraction()
 {
     const QString text = QStringLiteral("Extraction du zip en cours ") + QString(m_points + 1, QLatin1Char('.'));
     if (m_ui)
-        mMain::AfficheMessageStatut(*m_ui, text, false);
+        AfficheMessageStatut(*m_ui, text, false);
     else
-        m_panes->setText(QString::fromLatin1(mMain::kPaneOperation), text);
+        m_panes->setText(QString::fromLatin1(kPaneOperation), text);
     m_points = (m_points + 1) % 10;
 }
 
@@ -290,4 +290,4 @@ void MainWindow::changeEvent(QEvent *event)
     }
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -15,8 +15,12 @@ class QTimer;
 
 namespace qp
 {
-
 class Interaction;
+} // namespace qp
+
+namespace qp::shell
+{
+
 class StatusPanes;
 
 // fMain, the program's multi-document main window "Quorel Pedral": the menu
@@ -54,7 +58,7 @@ public:
     // type of the open competitions (typeGestion; none when not set).
     void GestionMenuPrincipal(int niveau, const QVariantList &liste = {});
     std::function<int()> typeGestion;
-    void appliquerEtats(const mMain::EtatsMenus &etats);
+    void appliquerEtats(const EtatsMenus &etats);
 
     // mMain.AffichePanneauStatut: shows or hides a pane of the status bar.
     void AffichePanneauStatut(bool visible, const QString &key);
@@ -100,7 +104,7 @@ private:
     QStringList m_topLevel;
     QStringList m_order;
     QHash<QString, std::function<void()>> m_commands;
-    mMain::EtatsMenus m_wanted;
+    EtatsMenus m_wanted;
 };
 
-} // namespace qp
+} // namespace qp::shell

@@ -4,7 +4,7 @@
 
 // Object names of the main window's menus and items. An item of a numbered
 // array is named after the array and its index, "mnuCompetition_sm(10)".
-namespace qp::menu
+namespace qp::shell::menu
 {
 
 inline const QString kCompetition = QStringLiteral("mnuCompetition");
@@ -70,4 +70,4 @@ inline QString aide(int i)
     return item("mnuAide_sm1", i);
 }
 
-} // namespace qp::menu
+} // namespace qp::shell::menu

@@ -2,7 +2,7 @@
 
 #include "shell/MenuNames.h"
 
-namespace qp::mMain
+namespace qp::shell
 {
 
 namespace
@@ -58,4 +58,4 @@ EtatsMenus GestionMenuPrincipal(int niveau, const QVariantList &liste, int typeG
     return m;
 }
 
-} // namespace qp::mMain
+} // namespace qp::shell

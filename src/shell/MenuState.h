@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-namespace qp::mMain
+namespace qp::shell
 {
 
 // What the menu state changes on one menu or item; an empty value leaves
@@ -24,4 +24,4 @@ using EtatsMenus = std::map<QString, EtatMenu>;
 // given: what the rules leave alone is absent.
 EtatsMenus GestionMenuPrincipal(int niveau, const QVariantList &liste, int typeGestion);
 
-} // namespace qp::mMain
+} // namespace qp::shell

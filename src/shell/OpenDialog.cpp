@@ -25,7 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace qp
+namespace qp::shell
 {
 
 namespace
@@ -194,7 +194,7 @@ void OpenDialog::build()
     layout->addLayout(bas);
     connect(m_ouvrir, &QPushButton::clicked, this, &OpenDialog::cmdOuvrir);
     connect(m_fermer, &QPushButton::clicked, this, [this] {
-        mMain::AfficheMessageStatut(m_ui, {}, false);
+        AfficheMessageStatut(m_ui, {}, false);
         close();
     });
     resize(760, 480);
@@ -239,7 +239,7 @@ bool OpenDialog::InitForm()
 competition::FiltreCompetitions OpenDialog::filtre() const
 {
     competition::FiltreCompetitions f;
-    f.typeGestion = m_optIC[0]->isChecked() ? TypeGestion::Individuel : TypeGestion::Ekiden;
+    f.typeGestion = m_optIC[0]->isChecked() ? reference::TypeGestion::Individuel : reference::TypeGestion::Ekiden;
     if (m_optAn[0]->isChecked())
         f.annee = toLong(val(m_annee->text())).value_or(0);
     if (m_optLigue[0]->isChecked()) {
@@ -269,7 +269,7 @@ void OpenDialog::RemplirListeCompetition()
             m_listes[0]->addTopLevelItem(item);
         }
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
     for (int i = 0; i < 2; ++i) {
         if (m_listes[static_cast<size_t>(i)]->isSortingEnabled())
@@ -292,7 +292,7 @@ void OpenDialog::appliquerAnnee()
     Interaction &ui = m_ui;
     const QString texte = m_annee->text();
     if (!isNumeric(texte)) {
-        mError::TraiteErreur(ui, messageError(583));
+        TraiteErreur(ui, messageError(583));
         return;
     }
     const double an = val(texte);
@@ -389,7 +389,7 @@ void OpenDialog::cmdOuvrir()
 {
     if (m_listes[1]->topLevelItemCount() == 0)
         return;
-    mMain::AfficheMessageStatut(m_ui, {}, false);
+    AfficheMessageStatut(m_ui, {}, false);
     QList<qint32> numbers;
     for (int i = 0; i < m_listes[1]->topLevelItemCount(); ++i)
         numbers << competition::keyNumber(m_listes[1]->topLevelItem(i)->data(ColNom, Qt::UserRole).toString());
@@ -444,7 +444,7 @@ void OpenDialog::DeleteCompetition()
     try {
         competition::DeleteCompetitions(m_session.database, numbers);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
     }
     majComptes();
 }
@@ -470,13 +470,13 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn && m_periode) {
-            mMain::AfficheMessageStatut(m_ui,
-                                        QStringLiteral("Entrez une année comprise dans la période: %1 - %2")
-                                            .arg(m_periode->premiere)
-                                            .arg(m_periode->derniere),
-                                        false);
+            AfficheMessageStatut(m_ui,
+                                 QStringLiteral("Entrez une année comprise dans la période: %1 - %2")
+                                     .arg(m_periode->premiere)
+                                     .arg(m_periode->derniere),
+                                 false);
         } else if (event->type() == QEvent::FocusOut) {
-            mMain::AfficheMessageStatut(m_ui, {}, false);
+            AfficheMessageStatut(m_ui, {}, false);
         }
     }
     for (QComboBox *c : {m_ligue, m_interReg}) {
@@ -488,7 +488,7 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
     for (int i = 0; i < 2; ++i) {
         QTreeWidget *l = m_listes[static_cast<size_t>(i)];
         if (watched == l && event->type() == QEvent::FocusIn)
-            mMain::AfficheMessageStatut(
+            AfficheMessageStatut(
                 m_ui, QStringLiteral("Un double-clic transfère la compétition sélectionnée dans l'autre liste."),
                 false);
         if (watched == l->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -502,4 +502,4 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -17,16 +17,19 @@ class QTreeWidget;
 
 namespace qp
 {
-
 class Interaction;
 class ProgramSettings;
 struct Session;
+} // namespace qp
 
-namespace workspace
+namespace qp::workspace
 {
 class PopupMenuWidgets;
 class Workspace;
-} // namespace workspace
+} // namespace qp::workspace
+
+namespace qp::shell
+{
 
 // fOuvrir, "Ouverture des compétitions": the competitions of one management
 // type, narrowed by year and league or inter-region, in a list of available
@@ -101,4 +104,4 @@ private:
     std::array<bool, 2> m_descendant{};
 };
 
-} // namespace qp
+} // namespace qp::shell

@@ -5,12 +5,12 @@
 #include "database/Properties.h"
 #include "database/upgrade/VersionCheck.h"
 
-namespace qp
+namespace qp::shell
 {
 
 void ProgramStructure::createDatabase(const QString &path)
 {
-    qp::createDatabase(path);
+    schema::createDatabase(path);
 }
 
 QString ProgramStructure::versionStructure(Database &db)
@@ -20,9 +20,9 @@ QString ProgramStructure::versionStructure(Database &db)
 
 qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
-    UpgradeServices services;
+    upgrade::UpgradeServices services;
     services.package = &m_package;
-    return mSpecifique::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    return upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace qp
+namespace qp::shell
 {
 
 ProgressPane::ProgressPane(QWidget *parent) : QWidget(parent), m_bar(new QProgressBar(this)), m_label(new QLabel(this))
@@ -48,4 +48,4 @@ QString ProgressPane::texte() const
     return m_label->text();
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -5,7 +5,7 @@
 class QLabel;
 class QProgressBar;
 
-namespace qp
+namespace qp::shell
 {
 
 // fProgress: the percentage of a long operation, laid over the status bar's
@@ -31,4 +31,4 @@ private:
     QLabel *m_label = nullptr;
 };
 
-} // namespace qp
+} // namespace qp::shell

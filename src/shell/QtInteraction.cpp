@@ -13,7 +13,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-namespace qp
+namespace qp::shell
 {
 
 QtInteraction::QtInteraction(QObject *parent) : QObject(parent)
@@ -209,4 +209,4 @@ bool QtInteraction::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace qp
+} // namespace qp::shell

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <functional>
 
-namespace qp
+namespace qp::shell
 {
 
 // The interaction port with real dialogs, parented to the main window.
@@ -52,4 +52,4 @@ private:
     bool m_busy = false;
 };
 
-} // namespace qp
+} // namespace qp::shell

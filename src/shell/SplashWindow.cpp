@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace qp
+namespace qp::shell
 {
 
 SplashWindow::SplashWindow(QWidget *parent)
@@ -29,7 +29,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     QPalette pal = m_version->palette();
     pal.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
     m_version->setPalette(pal);
-    m_version->setText(QStringLiteral("Version ") + kProgramVersion.texte());
+    m_version->setText(QStringLiteral("Version ") + maintenance::kProgramVersion.texte());
     m_version->adjustSize();
     m_version->move(12, height() - m_version->height() - 8);
 }
@@ -46,9 +46,6 @@ void SplashWindow::showEvent(QShowEvent *event)
         move(s->geometry().center() - rect().center());
 }
 
-namespace mMain
-{
-
 void OuvrirCompetitions(QWidget *mainWindow, const QList<qint32> &tabCompet,
                         const std::function<void(const QList<qint32> &, int)> &initForm)
 {
@@ -59,5 +56,4 @@ void OuvrirCompetitions(QWidget *mainWindow, const QList<qint32> &tabCompet,
     initForm(tabCompet, 0);
 }
 
-} // namespace mMain
-} // namespace qp
+} // namespace qp::shell

@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace qp
+namespace qp::shell
 {
 
 class MainWindow;
@@ -27,9 +27,6 @@ private:
     QLabel *m_version = nullptr;
 };
 
-namespace mMain
-{
-
 // Opens the workspace on the given competitions (numbers) behind the splash
 // window: `initForm` is the workspace's opening, given the competitions and
 // 0 (no new competition). A failure rises to the caller; the splash window
@@ -37,5 +34,4 @@ namespace mMain
 void OuvrirCompetitions(QWidget *mainWindow, const QList<qint32> &tabCompet,
                         const std::function<void(const QList<qint32> &, int)> &initForm);
 
-} // namespace mMain
-} // namespace qp
+} // namespace qp::shell

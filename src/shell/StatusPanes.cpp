@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace qp
+namespace qp::shell
 {
 
 namespace
@@ -144,4 +144,4 @@ void StatusPanes::refreshClock()
     setText(QStringLiteral("Date"), now.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-} // namespace qp
+} // namespace qp::shell

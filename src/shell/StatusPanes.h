@@ -13,7 +13,7 @@ class QStatusBar;
 class QTimer;
 class QWidget;
 
-namespace qp
+namespace qp::shell
 {
 
 class ProgressPane;
@@ -52,4 +52,4 @@ private:
     Clock m_clock;
 };
 
-} // namespace qp
+} // namespace qp::shell

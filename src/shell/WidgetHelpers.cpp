@@ -29,7 +29,7 @@ void rechercheAutoCombo(QComboBox *combo)
 {
     const bool editable = combo->isEditable() && combo->lineEdit();
     const QString typed = editable ? combo->lineEdit()->text() : combo->currentText();
-    const auto r = mCommun::RechercheAutoCombo(typed, itemsOf(combo), editable);
+    const auto r = RechercheAutoCombo(typed, itemsOf(combo), editable);
     combo->setCurrentIndex(r.index);
     if (!editable)
         return;
@@ -43,7 +43,7 @@ void rechercheAutoCombo(QComboBox *combo)
 
 void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text)
 {
-    if (mSpecifique::IsToucheAutoCompletion(qtKey, text))
+    if (IsToucheAutoCompletion(qtKey, text))
         rechercheAutoCombo(combo);
 }
 
@@ -57,7 +57,7 @@ QMap<QString, QWidget *> getColControlPage(QWidget *window, QWidget *frame)
             continue;
         for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
             if (p == frame) {
-                const QString key = mFonction::CleControlePage(name);
+                const QString key = CleControlePage(name);
                 if (!controls.contains(key))
                     controls.insert(key, w);
                 break;
@@ -96,11 +96,11 @@ QTreeWidgetItem *getNodeRacine(QTreeWidgetItem *item)
 void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe, qint32 noCompetition,
                        QComboBox *ligue, QComboBox *departement)
 {
-    const auto equipe = mFonction::LireLigueDeptEquipe(db, nomEquipe, indiceEquipe, noCompetition);
+    const auto equipe = LireLigueDeptEquipe(db, nomEquipe, indiceEquipe, noCompetition);
     if (!equipe)
         return;
     // A team without league selects the blank item, if any, never a league.
-    ligue->setCurrentIndex(mFonction::IndexItemPremiersCaracteres(itemsOf(ligue), equipe->noLigue.left(3), 3));
+    ligue->setCurrentIndex(IndexItemPremiersCaracteres(itemsOf(ligue), equipe->noLigue.left(3), 3));
     if (departement->isEditable())
         departement->setEditText(equipe->noDept);
     else

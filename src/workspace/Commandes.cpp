@@ -15,7 +15,7 @@ bool Commandes::run(const QString &name, const QVariantList &args) const
         (*it)(args);
     } catch (const Error &e) {
         m_ui.setPointer(Pointer::Default);
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/competition/TreeKey.h"
-#include "reference/ListFillers.h"
+#include "model/competition/TypeGestion.h"
 
 #include <QList>
 #include <QString>

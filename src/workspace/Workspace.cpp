@@ -71,7 +71,7 @@ void Workspace::GestionMyEvent_SaisieDonnee(int number, EvenementArgs &args)
     try {
         it->second(args);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui(), e);
+        TraiteErreur(ui(), e);
     }
 }
 
@@ -239,7 +239,7 @@ void Workspace::selectNode(const QString &key)
         runEtapes(EtapeSelection::Fin, key, previous);
     } catch (const Error &e) {
         port.setPointer(Pointer::Default);
-        mError::TraiteErreur(port, e);
+        TraiteErreur(port, e);
         return;
     }
     port.setPointer(Pointer::Default);

@@ -40,7 +40,7 @@ void Workspace::AddCompetition(competition::TypeCompetition type)
     QList<Error> findings;
     const QString key = m_competitions->AddNew(type, &findings);
     for (const Error &e : findings)
-        mError::TraiteErreur(ui(), e, {}, true, true, QStringLiteral("GetTypeLicenceAutorisedefault"));
+        TraiteErreur(ui(), e, {}, true, true, QStringLiteral("GetTypeLicenceAutorisedefault"));
     NodeClick(key);
 }
 
@@ -51,7 +51,7 @@ void Workspace::AddEpreuve()
         return;
     const events::NouvelleEpreuve nouvelle = c->epreuves().AddNew({});
     for (const Error &refus : nouvelle.refus)
-        mError::TraiteErreur(ui(), refus);
+        TraiteErreur(ui(), refus);
     NodeClick(nouvelle.key);
 }
 
@@ -69,7 +69,7 @@ void Workspace::AddCourse()
     try {
         key = e->courses().AddNew(champs);
     } catch (const Error &refus) {
-        mError::TraiteErreur(ui(), refus);
+        TraiteErreur(ui(), refus);
         return;
     }
     NodeClick(key);
@@ -90,7 +90,7 @@ void Workspace::DeleteCompetition()
     try {
         c->Delete();
     } catch (const Error &e) {
-        mError::TraiteErreur(ui(), e);
+        TraiteErreur(ui(), e);
     }
     if (!competition()) {
         m_titre.clear();
@@ -107,7 +107,7 @@ void Workspace::supprimer(const QString &message, const std::function<void()> &s
     try {
         suppression();
     } catch (const Error &err) {
-        mError::TraiteErreur(ui(), err);
+        TraiteErreur(ui(), err);
     }
     if (!m_state.tree().roots().isEmpty())
         selectFirstNode();

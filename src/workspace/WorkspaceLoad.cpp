@@ -23,7 +23,7 @@ void Workspace::InitForm(const QList<qint32> &tabCompet, quint8 typeNewCompet)
     try {
         ChargerCompetition(tabCompet, typeNewCompet);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui(), e);
+        TraiteErreur(ui(), e);
     }
     if (!wasOpen)
         Q_EMIT openChanged(true);
@@ -67,7 +67,7 @@ void Workspace::ChargerCompetition(const QList<qint32> &tabCompet, quint8 typeNe
             NodeClick(m_competitions->Item(1).key());
     } catch (const Error &e) {
         port.setPointer(Pointer::Default);
-        mError::TraiteErreur(port, e);
+        TraiteErreur(port, e);
     }
     port.setPointer(Pointer::Default);
 }
@@ -81,7 +81,7 @@ void Workspace::ChargerArbreCompetitions(const QList<qint32> &tabCompet, quint8 
     try {
         ChargerCompetitionsBdd(tabCompet);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui(), e);
+        TraiteErreur(ui(), e);
     }
 }
 

@@ -47,14 +47,14 @@ void TestErrorHandler::messageTable()
 {
     QFETCH(int, message);
     QFETCH(QString, text);
-    QCOMPARE(mError::GetLibErreur(customError(message)), text);
+    QCOMPARE(GetLibErreur(customError(message)), text);
     // The bare message number is not a key: only base + number is.
-    QCOMPARE(mError::GetLibErreur(message), QString());
+    QCOMPARE(GetLibErreur(message), QString());
 }
 
 void TestErrorHandler::tableHasEveryRowOnce()
 {
-    const auto table = mError::ChargerTableErreurs();
+    const auto table = ChargerTableErreurs();
     QCOMPARE(table.size(), 82);
     QCOMPARE(table.firstKey(), customError(583));
     QCOMPARE(table.lastKey(), customError(10813));
@@ -115,7 +115,7 @@ void TestErrorHandler::composedMessage()
     QFETCH(QString, context);
     QFETCH(QString, expected);
     ScriptedInteraction ui;
-    const QString shown = mError::TraiteErreur(ui, Error(number, description, source, engineText), context);
+    const QString shown = TraiteErreur(ui, Error(number, description, source, engineText), context);
     QCOMPARE(shown, expected);
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.lastMessage(), expected);
@@ -125,7 +125,7 @@ void TestErrorHandler::showsWarningBoxByDefault()
 {
     ScriptedInteraction ui;
     ui.setPointer(Pointer::Busy);
-    mError::TraiteErreur(ui, messageError(637));
+    TraiteErreur(ui, messageError(637));
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
     QCOMPARE(ui.messages[0].buttons, Buttons::Ok);
@@ -139,19 +139,19 @@ void TestErrorHandler::silentComposesWithoutShowing()
     ScriptedInteraction ui;
     ui.setPointer(Pointer::Busy);
     const Error e(customError(1013), rt::standardDescription(customError(1013)));
-    const QString text = mError::TraiteErreur(ui, e, {}, false);
+    const QString text = TraiteErreur(ui, e, {}, false);
     QCOMPARE(text, QString("Format de performance non valide\r\n"));
     QVERIFY(ui.messages.isEmpty());
     QVERIFY(ui.errorDialogs.isEmpty());
     QCOMPARE(ui.pointer, Pointer::Default);
-    QCOMPARE(mError::Description(e), QString("Format de performance non valide"));
-    QCOMPARE(mError::Description(Error(11, "Division par zéro")), QString("Division par zéro"));
+    QCOMPARE(Description(e), QString("Format de performance non valide"));
+    QCOMPARE(Description(Error(11, "Division par zéro")), QString("Division par zéro"));
 }
 
 void TestErrorHandler::errorDialogGetsProcedureNumberAndComment()
 {
     ScriptedInteraction ui;
-    mError::TraiteErreur(ui, messageError(637), {}, true, true, "CalculerPlace", "Course 3");
+    TraiteErreur(ui, messageError(637), {}, true, true, "CalculerPlace", "Course 3");
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(ui.errorDialogs.size(), 1);
     QCOMPARE(ui.errorDialogs[0].procedure, QString("CalculerPlace"));
@@ -173,10 +173,10 @@ void TestErrorHandler::defaultErrorDialogFallsBackToBox()
 void TestErrorHandler::afficherErreurUsesStandardDescription()
 {
     ScriptedInteraction ui;
-    mSpecifique::AfficherErreur(ui, 11);
+    AfficherErreur(ui, 11);
     QCOMPARE(ui.lastMessage(), QString("L'erreur suivante s'est déclenchée:\r\n\r\nDivision par zéro\r\n No : 11\r\n "
                                        "Source : Quorel Pedral\r\n"));
-    mSpecifique::AfficherErreur(ui, customError(814));
+    AfficherErreur(ui, customError(814));
     QCOMPARE(ui.lastMessage(), QString("Aucun engagement ne correspond à ce dossard.\r\n"));
 }
 

@@ -132,7 +132,7 @@ void TestPerformance::formatting()
     QFETCH(QString, expected);
     QFETCH(QString, rawAfter);
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::FormaterPerformance(ui, mask, raw, zeroFill, false), expected);
+    QCOMPARE(FormaterPerformance(ui, mask, raw, zeroFill, false), expected);
     QCOMPARE(raw, rawAfter);
     QVERIFY(ui.messages.isEmpty());
 }
@@ -160,7 +160,7 @@ void TestPerformance::refusedValues()
     QFETCH(QString, raw);
     QFETCH(QString, rawAfter);
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::FormaterPerformance(ui, kMasqueTemps, raw), QString(""));
+    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw), QString(""));
     QCOMPARE(raw, rawAfter);
     QCOMPARE(ui.messageTexts(), QStringList({kInvalid}));
     QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
@@ -170,7 +170,7 @@ void TestPerformance::silentRefusalShowsNothing()
 {
     ScriptedInteraction ui;
     QString raw = "abc";
-    QCOMPARE(mFonction::FormaterPerformance(ui, kMasqueTemps, raw, false, true), QString(""));
+    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw, false, true), QString(""));
     QVERIFY(ui.messages.isEmpty());
 }
 
@@ -178,13 +178,13 @@ void TestPerformance::overflowIsReported()
 {
     ScriptedInteraction ui;
     QString raw = "2147483648";
-    QCOMPARE(mFonction::FormaterPerformance(ui, kMasqueTemps, raw), QString(""));
+    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw), QString(""));
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(
         ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6"));
     // The largest time whose carry still fits.
     raw = "2147475959";
-    QCOMPARE(mFonction::FormaterPerformance(ui, kMasqueTemps, raw), QString("214747h59'59''"));
+    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw), QString("214747h59'59''"));
 }
 
 void TestPerformance::normaliserTemps_data()
@@ -203,18 +203,18 @@ void TestPerformance::normaliserTemps_data()
 
 void TestPerformance::normaliserTempsOverflow()
 {
-    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps("2147479999"));
-    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps(QString(30, u'9')));
+    QVERIFY_THROWS_EXCEPTION(Error, NormaliserTemps("2147479999"));
+    QVERIFY_THROWS_EXCEPTION(Error, NormaliserTemps(QString(30, u'9')));
     // Hours far beyond 64 bits once placed, as digits and as an exponent.
-    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps(QString(15, u'9') + QStringLiteral("0000")));
-    QVERIFY_THROWS_EXCEPTION(Error, mFonction::NormaliserTemps(QStringLiteral("1e3000000")));
+    QVERIFY_THROWS_EXCEPTION(Error, NormaliserTemps(QString(15, u'9') + QStringLiteral("0000")));
+    QVERIFY_THROWS_EXCEPTION(Error, NormaliserTemps(QStringLiteral("1e3000000")));
 }
 
 void TestPerformance::normaliserTemps()
 {
     QFETCH(QString, time);
     QFETCH(int, expected);
-    QCOMPARE(mFonction::NormaliserTemps(time), expected);
+    QCOMPARE(NormaliserTemps(time), expected);
 }
 
 void TestPerformance::statusCodes_data()
@@ -236,17 +236,17 @@ void TestPerformance::statusCodes()
     QFETCH(bool, found);
     QFETCH(int, code);
     qint32 out = -7;
-    QCOMPARE(mFonction::GetCodeStatutPerf(text, out), found);
+    QCOMPARE(GetCodeStatutPerf(text, out), found);
     QCOMPARE(out, code);
     QVERIFY(code < 0 || code > kPlaceMaxi);
 }
 
 void TestPerformance::emptyPerformance()
 {
-    QCOMPARE(mFonction::GetPerformanceVide("C"), std::optional<qint32>(99999999));
-    QCOMPARE(mFonction::GetPerformanceVide("D"), std::optional<qint32>(0));
-    QVERIFY(!mFonction::GetPerformanceVide("c").has_value());
-    QVERIFY(!mFonction::GetPerformanceVide("").has_value());
+    QCOMPARE(GetPerformanceVide("C"), std::optional<qint32>(99999999));
+    QCOMPARE(GetPerformanceVide("D"), std::optional<qint32>(0));
+    QVERIFY(!GetPerformanceVide("c").has_value());
+    QVERIFY(!GetPerformanceVide("").has_value());
 }
 
 void TestPerformance::extraireNombre_data()
@@ -273,14 +273,14 @@ void TestPerformance::extraireNombre()
 {
     QFETCH(QString, text);
     QFETCH(int, expected);
-    QCOMPARE(mSpecifique::ExtraireNombre(text), expected);
+    QCOMPARE(ExtraireNombre(text), expected);
 }
 
 void TestPerformance::extraireNombreOverflow()
 {
     for (const QString &text : {QString("2147483648"), QString("99999999999"), QString(40000, u'1')}) {
         try {
-            mSpecifique::ExtraireNombre(text);
+            ExtraireNombre(text);
             QFAIL("no overflow");
         } catch (const Error &e) {
             QCOMPARE(e.number(), rt::kOverflow);
@@ -291,11 +291,11 @@ void TestPerformance::extraireNombreOverflow()
 void TestPerformance::forwarderIsSilentWithoutZeroFill()
 {
     QString raw = "203";
-    QCOMPARE(mSpecifique::FormaterPerformance(kMasqueTemps, raw), QString("2'03''"));
+    QCOMPARE(FormaterPerformance(kMasqueTemps, raw), QString("2'03''"));
     raw = "12:34";
-    QCOMPARE(mSpecifique::FormaterPerformance(kMasqueTemps, raw), QString(""));
+    QCOMPARE(FormaterPerformance(kMasqueTemps, raw), QString(""));
     raw = "10.5";
-    QCOMPARE(mSpecifique::FormaterPerformance(kMasqueTemps, raw), QString("10''"));
+    QCOMPARE(FormaterPerformance(kMasqueTemps, raw), QString("10''"));
     QCOMPARE(raw, QString("10"));
 }
 

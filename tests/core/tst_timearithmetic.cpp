@@ -46,7 +46,7 @@ void TestTimeArithmetic::addition()
     QFETCH(int, b);
     QFETCH(int, expected);
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::AjouterTemps(ui, a, b), expected);
+    QCOMPARE(AjouterTemps(ui, a, b), expected);
     QVERIFY(ui.messages.isEmpty());
 }
 
@@ -70,23 +70,23 @@ void TestTimeArithmetic::subtraction()
     QFETCH(int, b);
     QFETCH(int, expected);
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::SoustraireTemps(ui, a, b), expected);
+    QCOMPARE(SoustraireTemps(ui, a, b), expected);
     QVERIFY(ui.messages.isEmpty());
 }
 
 void TestTimeArithmetic::negativeOperandIsRefused()
 {
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::AjouterTemps(ui, -5, 10), 0);
+    QCOMPARE(AjouterTemps(ui, -5, 10), 0);
     QCOMPARE(ui.messages.size(), 2);
     QCOMPARE(ui.messages[0].text, QString("Format de performance non valide\r\n"));
     QVERIFY(ui.messages[1].text.startsWith("L'erreur suivante s'est déclenchée:"));
     ui.messages.clear();
-    QCOMPARE(mFonction::SoustraireTemps(ui, 10, -13000), 0);
+    QCOMPARE(SoustraireTemps(ui, 10, -13000), 0);
     QCOMPARE(ui.messages.size(), 2);
     // A sum beyond 32 bits is reported, not wrapped.
     ui.messages.clear();
-    QCOMPARE(mFonction::AjouterTemps(ui, 2147000000, 2147000000), 0);
+    QCOMPARE(AjouterTemps(ui, 2147000000, 2147000000), 0);
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.lastMessage().contains("Dépassement de capacité"));
 }
@@ -109,12 +109,12 @@ void TestTimeArithmetic::scaling()
     QFETCH(QString, time);
     QFETCH(double, factor);
     QFETCH(int, expected);
-    QCOMPARE(mFonction::MultiplierTemps(time, factor), expected);
+    QCOMPARE(MultiplierTemps(time, factor), expected);
 }
 
 void TestTimeArithmetic::scalingOverflowRises()
 {
-    QVERIFY_THROWS_EXCEPTION(Error, mFonction::MultiplierTemps("2000000000", 2.0));
+    QVERIFY_THROWS_EXCEPTION(Error, MultiplierTemps("2000000000", 2.0));
 }
 
 void TestTimeArithmetic::paceAndSpeed_data()
@@ -151,7 +151,7 @@ void TestTimeArithmetic::paceAndSpeed()
     QFETCH(QString, expected);
     expected.replace(u'.', QLocale().decimalPoint());
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::CalculAllureVitesse(ui, time, mode, distance, mask), expected);
+    QCOMPARE(CalculAllureVitesse(ui, time, mode, distance, mask), expected);
     QVERIFY(ui.messages.isEmpty());
 }
 
@@ -180,7 +180,7 @@ void TestTimeArithmetic::clockTime()
     QFETCH(QString, expected);
     QFETCH(bool, refused);
     ScriptedInteraction ui;
-    QCOMPARE(mFonction::FormaterHeure(ui, typed, QDate(2025, 3, 10)), expected);
+    QCOMPARE(FormaterHeure(ui, typed, QDate(2025, 3, 10)), expected);
     QCOMPARE(ui.messageTexts(),
              refused ? QStringList({"Format horaire non valide (saisir 4 chiffres)\r\n"}) : QStringList());
 }

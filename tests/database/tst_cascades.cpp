@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::schema;
 
 // Deletions in a new database: what goes with a competition, an event, a race,
 // an Ekiden entry, a league, a department or a licence type.

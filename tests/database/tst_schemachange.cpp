@@ -81,11 +81,11 @@ private Q_SLOTS:
 void TestSchemaChange::tableTestIgnoresCase()
 {
     Fixture f;
-    QVERIFY(mCommun_PatchBDD::IsTableExiste(f.db, "TLICENCIE"));
-    QVERIFY(!mCommun_PatchBDD::IsTableExiste(f.db, "tRecord"));
+    QVERIFY(schema::IsTableExiste(f.db, "TLICENCIE"));
+    QVERIFY(!schema::IsTableExiste(f.db, "tRecord"));
     TableDef t{"tRECORD", {FieldDef::counter("norecord")}, {IndexDef{"norecord", {"norecord"}, true, true}}};
     createTable(f.db, t);
-    QVERIFY(mCommun_PatchBDD::IsTableExiste(f.db, "trecord"));
+    QVERIFY(schema::IsTableExiste(f.db, "trecord"));
     QCOMPARE(storedTableName(f.db, "TRECORD"), QString("tRECORD"));
     QVERIFY_THROWS_EXCEPTION(Error, createTable(f.db, t));
 }
@@ -93,22 +93,22 @@ void TestSchemaChange::tableTestIgnoresCase()
 void TestSchemaChange::indexFoundByFieldsWhateverItsName()
 {
     Fixture f;
-    auto pk = mCommun_PatchBDD::GetIndexChamps(f.db, "tLicencie", "+nolicence");
+    auto pk = schema::GetIndexChamps(f.db, "tLicencie", "+nolicence");
     QVERIFY(pk);
     QCOMPARE(pk->name, QString("PrimaryKey"));
     QVERIFY(pk->primary);
-    QCOMPARE(mCommun_PatchBDD::GetIndexChamps(f.db, "tAthlete", "+nolicence")->name, QString("nolicence"));
-    QVERIFY(!mCommun_PatchBDD::GetIndexChamps(f.db, "tLicencie", "+nom"));
-    QVERIFY_THROWS_EXCEPTION(Error, mCommun_PatchBDD::GetIndexChamps(f.db, "tNowhere", "+nom"));
+    QCOMPARE(schema::GetIndexChamps(f.db, "tAthlete", "+nolicence")->name, QString("nolicence"));
+    QVERIFY(!schema::GetIndexChamps(f.db, "tLicencie", "+nom"));
+    QVERIFY_THROWS_EXCEPTION(Error, schema::GetIndexChamps(f.db, "tNowhere", "+nom"));
 }
 
 void TestSchemaChange::licenceNumberBecomesTextKeepingKeyOrderAndRelation()
 {
     Fixture f;
-    const auto pk = mCommun_PatchBDD::GetIndexChamps(f.db, "tLicencie", "+nolicence");
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nolicence", "tLicencie", 10, 10, false, pk, ""), -1);
-    const auto idx = mCommun_PatchBDD::GetIndexChamps(f.db, "tAthlete", "+nolicence");
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nolicence", "tAthlete", 10, 10, false, idx, ""), -1);
+    const auto pk = schema::GetIndexChamps(f.db, "tLicencie", "+nolicence");
+    QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tLicencie", 10, 10, false, pk, ""), -1);
+    const auto idx = schema::GetIndexChamps(f.db, "tAthlete", "+nolicence");
+    QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tAthlete", 10, 10, false, idx, ""), -1);
 
     const TableDef lic = readTable(f.db, "tLicencie");
     QCOMPARE(lic.fieldNames(), QStringList({"nolicence", "nom", "prenom", "datenaissance"}));
@@ -132,7 +132,7 @@ void TestSchemaChange::licenceNumberBecomesTextKeepingKeyOrderAndRelation()
 void TestSchemaChange::textWithoutSizeGetsDefaultSize()
 {
     Fixture f;
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "anneenaissance", "tAthlete", 10, 0, true, std::nullopt, ""), -1);
+    QCOMPARE(schema::ModifierChamp(f.db, "anneenaissance", "tAthlete", 10, 0, true, std::nullopt, ""), -1);
     const FieldDef *fd = readTable(f.db, "tAthlete").field("anneenaissance");
     QCOMPARE(fd->type, FieldType::Text);
     QCOMPARE(fd->size, kDefaultTextSize);
@@ -147,7 +147,7 @@ void TestSchemaChange::textWithoutSizeGetsDefaultSize()
 void TestSchemaChange::renamedFieldKeepsValues()
 {
     Fixture f;
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nomPrenom", "tAthlete", 10, 20, true, std::nullopt, "NOM"), -1);
+    QCOMPARE(schema::ModifierChamp(f.db, "nomPrenom", "tAthlete", 10, 20, true, std::nullopt, "NOM"), -1);
     const TableDef t = readTable(f.db, "tAthlete");
     QCOMPARE(t.fieldNames(), QStringList({"noathlete", "nolicence", "NOM", "anneenaissance"}));
     QVERIFY(!t.hasField("nomPrenom") && !t.hasField("champamodifier"));
@@ -155,11 +155,9 @@ void TestSchemaChange::renamedFieldKeepsValues()
     QCOMPARE(f.column("SELECT nom FROM tAthlete ORDER BY noathlete"),
              QStringList({"DUPONT Jean", "MARTIN Léa", "SANS Licence"}));
     // A name already used by another field is refused.
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "NOM", "tAthlete", 10, 20, true, std::nullopt, "nolicence"),
-             kErrFieldExists);
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nom", "tAthlete", 99, 20, true, std::nullopt, ""), kErrInvalidType);
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "absent", "tAthlete", 10, 20, true, std::nullopt, ""),
-             kErrNoSuchTable);
+    QCOMPARE(schema::ModifierChamp(f.db, "NOM", "tAthlete", 10, 20, true, std::nullopt, "nolicence"), kErrFieldExists);
+    QCOMPARE(schema::ModifierChamp(f.db, "nom", "tAthlete", 99, 20, true, std::nullopt, ""), kErrInvalidType);
+    QCOMPARE(schema::ModifierChamp(f.db, "absent", "tAthlete", 10, 20, true, std::nullopt, ""), kErrNoSuchTable);
 }
 
 void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
@@ -167,8 +165,7 @@ void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
     Fixture f;
     f.db.exec("UPDATE tAthlete SET nomPrenom = '12' WHERE noathlete = 1");
     // "MARTIN Léa" is no number: the change fails and nothing is lost.
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nomPrenom", "tAthlete", 4, 0, false, std::nullopt, ""),
-             kErrConversion);
+    QCOMPARE(schema::ModifierChamp(f.db, "nomPrenom", "tAthlete", 4, 0, false, std::nullopt, ""), kErrConversion);
     const TableDef t = readTable(f.db, "tAthlete");
     QCOMPARE(t.field("nomPrenom")->type, FieldType::Text);
     QCOMPARE(f.column("SELECT nomPrenom FROM tAthlete ORDER BY noathlete"),
@@ -176,8 +173,7 @@ void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
     QCOMPARE(f.db.transactionDepth(), 0);
     QVERIFY(foreignKeysEnabled(f.db));
     // A number too large for the 16-bit type is no loss either.
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nolicence", "tAthlete", 3, 0, false, std::nullopt, ""),
-             kErrConversion);
+    QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tAthlete", 3, 0, false, std::nullopt, ""), kErrConversion);
     QCOMPARE(f.db.scalar("SELECT nolicence FROM tAthlete WHERE noathlete = 1").toInt(), 123456);
 }
 
@@ -216,8 +212,7 @@ void TestSchemaChange::conversions()
     db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v)");
     db.exec("INSERT INTO t (v) VALUES (NULL)");
     db.exec("UPDATE t SET v = ?", {stored});
-    const qint32 r =
-        mCommun_PatchBDD::ModifierChamp(db, "v", "t", typeCode, typeCode == 10 ? 20 : 0, true, std::nullopt, "");
+    const qint32 r = schema::ModifierChamp(db, "v", "t", typeCode, typeCode == 10 ? 20 : 0, true, std::nullopt, "");
     QCOMPARE(r, -1);
     QCOMPARE(db.scalar("SELECT typeof(v) FROM t").toString(), expectedType);
     const QVariant v = db.scalar("SELECT v FROM t");
@@ -237,8 +232,8 @@ void TestSchemaChange::typedColumnsConvertLikeTheEngine()
                       FieldDef::of("place", FieldType::Long)},
                      {IndexDef{"no", {"no"}, true, true}}});
     db.exec("INSERT INTO tResultatEquipe (placecumuln, place) VALUES (12.0, 3), (99999999, 9999991), (1.5, NULL)");
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(db, "placecumuln", "tResultatEquipe", 10, 12, true, std::nullopt, ""), -1);
-    QCOMPARE(mCommun_PatchBDD::ModifierChamp(db, "place", "tResultatEquipe", 7, 0, false, std::nullopt, ""), -1);
+    QCOMPARE(schema::ModifierChamp(db, "placecumuln", "tResultatEquipe", 10, 12, true, std::nullopt, ""), -1);
+    QCOMPARE(schema::ModifierChamp(db, "place", "tResultatEquipe", 7, 0, false, std::nullopt, ""), -1);
     QStringList got;
     for (const QVariantMap &r : db.rows("SELECT typeof(placecumuln) AS a, placecumuln AS b, typeof(place) AS c FROM "
                                         "tResultatEquipe ORDER BY no"))
@@ -408,7 +403,7 @@ void TestSchemaChange::insideTransactionNeedsForeignKeysOff()
         ForeignKeysOff off(f.db);
         Transaction t(f.db);
         setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom", "datenaissance"});
-        QCOMPARE(mCommun_PatchBDD::ModifierChamp(f.db, "nolicence", "tLicencie", 10, 10, false, std::nullopt, ""), -1);
+        QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tLicencie", 10, 10, false, std::nullopt, ""), -1);
         QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete").toInt(), 3);
         // Rolled back with the transaction, as an upgrade that fails later.
     }

@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::exchange;
 
 class TestExportSections : public QObject
 {
@@ -22,7 +23,7 @@ private Q_SLOTS:
 
 void TestExportSections::sections()
 {
-    const OrderedMap<qint32> d = mCommun::GetDictionnaireSectionsExport();
+    const OrderedMap<qint32> d = exchange::GetDictionnaireSectionsExport();
     QCOMPARE(d.keys(), (QStringList{"VER", "CC", "EG", "ESC", "ECS", "EE", "ST", "EQG", "PA", "EEG", "RST", "ENGER",
                                     "POD", "PRF", "REC", "RST-EEG", "JURY"}));
     for (qsizetype i = 0; i < d.size(); ++i)
@@ -45,7 +46,7 @@ void TestExportSections::sectionName_data()
 void TestExportSections::sectionName()
 {
     QFETCH(qint32, code);
-    QTEST(mSpecifique::GetCodeSectionExport(code), "name");
+    QTEST(exchange::GetCodeSectionExport(code), "name");
 }
 
 void TestExportSections::tag_data()
@@ -79,7 +80,7 @@ void TestExportSections::tag()
 {
     QFETCH(qint32, code);
     QFETCH(QString, field);
-    QTEST(mSpecifique::GetBaliseExport(code, field), "tag");
+    QTEST(exchange::GetBaliseExport(code, field), "tag");
 }
 
 void TestExportSections::attributes()
@@ -93,7 +94,7 @@ void TestExportSections::attributes()
     values.insert("PALIC", QString(""));
     values.insert("RSTPERF", -3600);
     values.insert("PANAT", "FRA");
-    mSpecifique::AjouterAttributsXml(doc, pa, values);
+    exchange::AjouterAttributsXml(doc, pa, values);
     doc.appendChild(pa);
 
     const QDomNamedNodeMap attrs = pa.attributes();
@@ -113,7 +114,7 @@ void TestExportSections::attributes()
     // An entry given again replaces the attribute's value.
     OrderedDict again;
     again.insert("PAREF", 7);
-    mSpecifique::AjouterAttributsXml(doc, pa, again);
+    exchange::AjouterAttributsXml(doc, pa, again);
     QCOMPARE(pa.attribute("PAREF"), QString("7"));
     QCOMPARE(pa.attributes().count(), 6);
 }

@@ -8,7 +8,6 @@
 #include <QTest>
 
 using namespace qp;
-using namespace qp::mFonction;
 
 namespace
 {

@@ -134,7 +134,7 @@ void TestHelpers::numericSortField_data()
 void TestHelpers::numericSortField()
 {
     QFETCH(QString, field);
-    QTEST(mFonction::GetChampTriNumerique(field), "sortField");
+    QTEST(GetChampTriNumerique(field), "sortField");
 }
 
 void TestHelpers::sortTable_data()
@@ -157,7 +157,7 @@ void TestHelpers::sortTable()
 {
     QFETCH(QList<qint32>, keys);
     QFETCH(QList<qint32>, values);
-    mFonction::TrierTableau(keys, values);
+    TrierTableau(keys, values);
     QTEST(keys, "sortedKeys");
     QTEST(values, "sortedValues");
 }
@@ -169,11 +169,11 @@ void TestHelpers::fieldExists()
     db.open(dir.filePath("f.db"), true);
     db.exec("CREATE TABLE tJury (NoJury INTEGER, NomJury TEXT)");
     QSqlQuery q = db.query("SELECT * FROM tJury");
-    QVERIFY(mFonction::IsChampExiste(q.record(), "nomjury"));
-    QVERIFY(!mFonction::IsChampExiste(q.record(), "prenom"));
-    QVERIFY(mCommun_Registre::IsChampExisteTable(db, "NOJURY", "tJury"));
-    QVERIFY(!mCommun_Registre::IsChampExisteTable(db, "NoJury", "tAbsente"));
-    QVERIFY(!mCommun_Registre::IsChampExisteTable(db, "x", "tJury; DROP TABLE tJury"));
+    QVERIFY(IsChampExiste(q.record(), "nomjury"));
+    QVERIFY(!IsChampExiste(q.record(), "prenom"));
+    QVERIFY(IsChampExisteTable(db, "NOJURY", "tJury"));
+    QVERIFY(!IsChampExisteTable(db, "NoJury", "tAbsente"));
+    QVERIFY(!IsChampExisteTable(db, "x", "tJury; DROP TABLE tJury"));
     QVERIFY(db.tableExists("tJury"));
 }
 
@@ -192,15 +192,15 @@ void TestHelpers::centreWindow()
 {
     QFETCH(double, width);
     QFETCH(double, height);
-    const auto p = mFonction::CentrerForm({100, 200}, width, height, 12000, 9000);
+    const auto p = CentrerForm({100, 200}, width, height, 12000, 9000);
     QTEST(p.left, "left");
     QTEST(p.top, "top");
 }
 
 void TestHelpers::pageControlKey()
 {
-    QCOMPARE(mFonction::CleControlePage("txtNomCourse"), QString("nomcourse"));
-    QCOMPARE(mFonction::CleControlePage("chkEpreuveDuree"), QString("epreuveduree"));
+    QCOMPARE(CleControlePage("txtNomCourse"), QString("nomcourse"));
+    QCOMPARE(CleControlePage("chkEpreuveDuree"), QString("epreuveduree"));
 }
 
 void TestHelpers::teamLeagueAndDepartment()
@@ -214,14 +214,14 @@ void TestHelpers::teamLeagueAndDepartment()
     db.exec("INSERT INTO tEquipe VALUES (2, 7, 'A.C. d''Arles \"Sud\"', 2, 'PCA', '084')");
     db.exec("INSERT INTO tEquipe VALUES (3, 8, 'Autre', NULL, 'IDF', '075')");
 
-    auto r = mFonction::LireLigueDeptEquipe(db, "a.c. d'Arles \"Sud\"", 2, 7);
+    auto r = LireLigueDeptEquipe(db, "a.c. d'Arles \"Sud\"", 2, 7);
     QVERIFY(r);
     QCOMPARE(r->noDept, QString("084"));
-    r = mFonction::LireLigueDeptEquipe(db, "A.C. d'Arles \"Sud\"", QString("x"), 7);
+    r = LireLigueDeptEquipe(db, "A.C. d'Arles \"Sud\"", QString("x"), 7);
     QVERIFY(r);
     QCOMPARE(r->noDept, QString("013"));
-    QVERIFY(!mFonction::LireLigueDeptEquipe(db, "Autre", QVariant(), 7));
-    QVERIFY(!mFonction::LireLigueDeptEquipe(db, "x' OR '1'='1", QVariant(), 7));
+    QVERIFY(!LireLigueDeptEquipe(db, "Autre", QVariant(), 7));
+    QVERIFY(!LireLigueDeptEquipe(db, "x' OR '1'='1", QVariant(), 7));
 }
 
 void TestHelpers::firstCharactersOfAnItem_data()
@@ -248,7 +248,7 @@ void TestHelpers::firstCharactersOfAnItem()
     QFETCH(QStringList, items);
     QFETCH(QString, value);
     QFETCH(int, n);
-    QTEST(mFonction::IndexItemPremiersCaracteres(items, value, n), "index");
+    QTEST(IndexItemPremiersCaracteres(items, value, n), "index");
 }
 
 void TestHelpers::hexLines_data()
@@ -275,7 +275,7 @@ void TestHelpers::hexLines_data()
 void TestHelpers::hexLines()
 {
     QFETCH(QString, line);
-    QTEST(mCommun::DecoderLigneHexa(line), "plain");
+    QTEST(DecoderLigneHexa(line), "plain");
 }
 
 void TestHelpers::comboTypeAhead_data()
@@ -298,7 +298,7 @@ void TestHelpers::comboTypeAhead()
 {
     QFETCH(QString, typed);
     QFETCH(bool, editable);
-    const auto r = mCommun::RechercheAutoCombo(typed, {"Cross", "Marathon", "Marche", "Ma"}, editable);
+    const auto r = RechercheAutoCombo(typed, {"Cross", "Marathon", "Marche", "Ma"}, editable);
     QTEST(r.index, "index");
     QTEST(r.text, "text");
     QTEST(r.selectionStart, "selStart");
@@ -324,7 +324,7 @@ void TestHelpers::typeAheadKeys()
 {
     QFETCH(int, key);
     QFETCH(QString, text);
-    QTEST(mSpecifique::IsToucheAutoCompletion(key, text), "runs");
+    QTEST(IsToucheAutoCompletion(key, text), "runs");
 }
 
 QTEST_GUILESS_MAIN(TestHelpers)

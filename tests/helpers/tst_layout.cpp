@@ -91,7 +91,7 @@ void TestLayout::screenValues()
     QTEST(int(m.W), "W");
     QTEST(int(m.H), "H");
     Window etat = test::designEtat();
-    mSpecifique::RedimensionnerForm(etat, m, 0);
+    layout::RedimensionnerForm(etat, m, 0);
     QTEST(etat.width, "fullWidth");
     QTEST(etat.height, "fullHeight");
 }
@@ -99,7 +99,7 @@ void TestLayout::screenValues()
 void TestLayout::openingDialogOnTheReferenceScreen()
 {
     Window w = test::designOuvrir();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
     QCOMPARE(w.at("lvwCompet", 0).width, 4800.0);
     QCOMPARE(w.at("lvwCompet", 0).height, 4395.0);
     QCOMPARE(w.at("fraBouton", 0).left, 4890.0);
@@ -137,7 +137,7 @@ void TestLayout::openingDialogLists()
     QFETCH(int, w);
     QFETCH(int, h);
     Window win = test::designOuvrir();
-    mSpecifique::RedimensionnerForm(win, Metrics::forScreen(w, h), 0);
+    layout::RedimensionnerForm(win, Metrics::forScreen(w, h), 0);
     QTEST(win.at("lvwCompet", 0).width, "listWidth");
     QTEST(win.at("lvwCompet", 0).height, "listHeight");
     QTEST(win.at("lvwCompet", 1).width, "listWidth");
@@ -148,7 +148,7 @@ void TestLayout::openingDialogLists()
 void TestLayout::reportPreview()
 {
     Window w = test::designEtat();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
     QCOMPARE(w.at("cmdFermer").left, 10650.0);
     QCOMPARE(w.at("cmdFermer").top, 7725.0);
     QCOMPARE(w.at("CRViewer1").width, 11850.0);
@@ -170,7 +170,7 @@ void TestLayout::otherWindowsKeepTheirDesign()
     Window w = test::designEtat();
     w.name = name;
     const Window before = w;
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(1920, 1080), 1);
+    layout::RedimensionnerForm(w, Metrics::forScreen(1920, 1080), 1);
     QCOMPARE(w.width, before.width);
     QCOMPARE(w.height, before.height);
     QVERIFY(sameTree(w.controls, before.controls));
@@ -179,7 +179,7 @@ void TestLayout::otherWindowsKeepTheirDesign()
 void TestLayout::qualifiablesNormalAndMaximised()
 {
     Window w = test::designQualifiable();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
     QCOMPARE(w.width, 11850.0);
     QCOMPARE(w.height, 8100.0);
     QCOMPARE(w.at("fraBouton").top, 7200.0);
@@ -192,7 +192,7 @@ void TestLayout::qualifiablesNormalAndMaximised()
     // Maximised: the size stays, the controls follow it.
     Window m = test::designQualifiable();
     m.state = WindowState::Maximized;
-    mSpecifique::RedimensionnerForm(m, Metrics::forScreen(1920, 1080), 0);
+    layout::RedimensionnerForm(m, Metrics::forScreen(1920, 1080), 0);
     QCOMPARE(m.width, 10000.0);
     QCOMPARE(m.height, 7000.0);
     QCOMPARE(m.at("fraBouton").top, 6100.0);
@@ -205,7 +205,7 @@ void TestLayout::recordWindows()
 {
     const Metrics m = Metrics::forScreen(800, 600);
     Window r = test::designRecord("fRecord");
-    mSpecifique::RedimensionnerForm(r, m, 0);
+    layout::RedimensionnerForm(r, m, 0);
     QCOMPARE(r.width, 11000.0);
     QCOMPARE(r.height, 8000.0);
     QCOMPARE(r.at("cmdFermer").top, 7175.0);
@@ -214,7 +214,7 @@ void TestLayout::recordWindows()
     QCOMPARE(r.at("lvwRecord").height, 5270.0);
 
     Window g = test::designRecord("fGestionRecord");
-    mSpecifique::RedimensionnerForm(g, m, 0);
+    layout::RedimensionnerForm(g, m, 0);
     QCOMPARE(g.width, 11850.0);
     QCOMPARE(g.height, 5400.0);
     QCOMPARE(g.at("dbgDonnee", 0).width, 11460.0);
@@ -225,7 +225,7 @@ void TestLayout::recordWindows()
     QCOMPARE(g.at("dbgDonnee", 0).height, 3220.0);
 
     Window p = test::designRecord("fGestionPodium");
-    mSpecifique::RedimensionnerForm(p, m, 0);
+    layout::RedimensionnerForm(p, m, 0);
     QCOMPARE(p.width, 11850.0);
     QCOMPARE(p.height, 5400.0);
     QCOMPARE(p.at("fraOption", 2).top, 4300.0);
@@ -235,7 +235,7 @@ void TestLayout::recordWindows()
 
     // The record windows are laid out with the results-page option too.
     Window again = test::designRecord("fRecord");
-    mSpecifique::RedimensionnerForm(again, m, 0, {2, QVariant()});
+    layout::RedimensionnerForm(again, m, 0, {2, QVariant()});
     QCOMPARE(again.height, 8000.0);
 }
 
@@ -244,11 +244,11 @@ void TestLayout::recordWindowsOnAWideScreen()
     // 2560 pixels are 38400 twips: beyond a 16-bit integer, carried in 32 bits.
     const Metrics m = Metrics::forScreen(2560, 1440);
     Window r = test::designRecord("fRecord");
-    mSpecifique::RedimensionnerForm(r, m, 0);
+    layout::RedimensionnerForm(r, m, 0);
     QCOMPARE(r.height, 20600.0);
     QCOMPARE(r.at("lvwRecord").height, 20600.0 - 375 - 450 - 900 - 75 - 255 - 75 - 600);
     Window g = test::designRecord("fGestionRecord");
-    mSpecifique::RedimensionnerForm(g, m, 0);
+    layout::RedimensionnerForm(g, m, 0);
     QCOMPARE(g.width, 37920.0);
     QCOMPARE(g.height, 12960.0);
     QCOMPARE(g.at("cmdAction", 0).left, 37920.0 - 1200 - 120);
@@ -257,7 +257,7 @@ void TestLayout::recordWindowsOnAWideScreen()
 void TestLayout::workspaceIndividual()
 {
     Window w = test::designCompet();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 1);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 1);
     QCOMPARE(w.width, 11850.0);
     QCOMPARE(w.height, 8100.0);
     for (int i = 0; i <= 9; ++i) {
@@ -328,7 +328,7 @@ void TestLayout::workspaceIndividual()
 void TestLayout::workspaceEkiden()
 {
     Window w = test::designCompet();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 2);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 2);
     QCOMPARE(containerName(w, "fraContainer", 12), QString("fraPropriete(9)"));
     QCOMPARE(containerName(w, "fraSousPropriete", 12), QString("fraPropriete(4)"));
     QCOMPARE(w.at("fraContainer", 13).top, 6920.0);
@@ -359,7 +359,7 @@ void TestLayout::workspaceEkiden()
 void TestLayout::workspaceWithoutManagementType()
 {
     Window w = test::designCompet();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0);
     QCOMPARE(containerName(w, "fraContainer", 12), QString("fraPropriete(4)"));
     QCOMPARE(w.at("fraContainer", 12).top, 2300.0);
     QVERIFY(!w.at("fraContainer", 10).visible);
@@ -372,8 +372,8 @@ void TestLayout::workspaceWithoutManagementType()
 void TestLayout::workspaceTwiceMovesTheSearchButtonBack()
 {
     Window w = test::designCompet();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 2);
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 1);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 2);
+    layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 1);
     QCOMPARE(containerName(w, "fraContainer", 12), QString("fraPropriete(4)"));
     QCOMPARE(w.at("fraContainer", 12).top, 2095.0);
     QCOMPARE(w.find("fraPropriete", 9)->children.size(), size_t(7));
@@ -382,7 +382,7 @@ void TestLayout::workspaceTwiceMovesTheSearchButtonBack()
 void TestLayout::workspaceOnAWideScreen()
 {
     Window w = test::designCompet();
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(2560, 1440), 1);
+    layout::RedimensionnerForm(w, Metrics::forScreen(2560, 1440), 1);
     QCOMPARE(w.width, 37920.0);
     QCOMPARE(w.height, 19440.0);
     const Control &page = w.at("fraPropriete", 0);
@@ -392,7 +392,7 @@ void TestLayout::workspaceOnAWideScreen()
     QCOMPARE(w.at("dbgDonnee", 0).height, page.height - 100 - 400 - 255 - 240);
 
     Window w1280 = test::designCompet();
-    mSpecifique::RedimensionnerForm(w1280, Metrics::forScreen(1280, 1024), 1);
+    layout::RedimensionnerForm(w1280, Metrics::forScreen(1280, 1024), 1);
     QCOMPARE(w1280.width, 18960.0);
     QCOMPARE(w1280.height, 13824.0);
     QCOMPARE(w1280.at("fraPropriete", 6).width, 14215.0);
@@ -403,8 +403,8 @@ void TestLayout::resultsPageOfAFixedDurationRace()
 {
     Window w = test::designCompet();
     const Metrics m = Metrics::forScreen(800, 600);
-    mSpecifique::RedimensionnerForm(w, m, 1);
-    mSpecifique::RedimensionnerForm(w, m, 1, {1, true});
+    layout::RedimensionnerForm(w, m, 1);
+    layout::RedimensionnerForm(w, m, 1, {1, true});
     QCOMPARE(w.at("dbgDonnee", 6).height, 2500.0);
     QCOMPARE(w.at("fraContainer", 3).left, 120.0);
     QCOMPARE(w.at("fraContainer", 3).top, 2740.0);
@@ -430,9 +430,9 @@ void TestLayout::resultsPageOfAnyOtherRace()
     QFETCH(QVariant, flag);
     Window w = test::designCompet();
     const Metrics m = Metrics::forScreen(800, 600);
-    mSpecifique::RedimensionnerForm(w, m, 1);
-    mSpecifique::RedimensionnerForm(w, m, 1, {1, true});
-    mSpecifique::RedimensionnerForm(w, m, 1, {1, flag});
+    layout::RedimensionnerForm(w, m, 1);
+    layout::RedimensionnerForm(w, m, 1, {1, true});
+    layout::RedimensionnerForm(w, m, 1, {1, flag});
     QCOMPARE(w.at("fraContainer", 3).top, 6960.0);
     QCOMPARE(w.at("dbgDonnee", 6).height, 6690.0);
     QCOMPARE(w.at("fraContainer", 3).left, 120.0);
@@ -443,7 +443,7 @@ void TestLayout::resultsPageOtherOptionChangesNothing()
 {
     Window w = test::designCompet();
     const Window before = w;
-    mSpecifique::RedimensionnerForm(w, Metrics::forScreen(1024, 768), 1, {2, true});
+    layout::RedimensionnerForm(w, Metrics::forScreen(1024, 768), 1, {2, true});
     QCOMPARE(w.width, before.width);
     QVERIFY(sameTree(w.controls, before.controls));
 }
@@ -452,7 +452,7 @@ void TestLayout::missingControlOrArgumentIsAnError()
 {
     Window w = test::designOuvrir();
     w.controls.pop_back(); // fraBouton(1)
-    QVERIFY_THROWS_EXCEPTION(qp::Error, mSpecifique::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0));
+    QVERIFY_THROWS_EXCEPTION(qp::Error, layout::RedimensionnerForm(w, Metrics::forScreen(800, 600), 0));
     try {
         Window e = test::designEtat();
         e.at("fraBouton", 3);
@@ -461,7 +461,7 @@ void TestLayout::missingControlOrArgumentIsAnError()
         QCOMPARE(e.number(), 340);
     }
     Window c = test::designCompet();
-    QVERIFY_THROWS_EXCEPTION(qp::Error, mSpecifique::RedimensionnerForm(c, Metrics::forScreen(800, 600), 1, {1}));
+    QVERIFY_THROWS_EXCEPTION(qp::Error, layout::RedimensionnerForm(c, Metrics::forScreen(800, 600), 1, {1}));
 }
 
 QTEST_GUILESS_MAIN(TestLayout)

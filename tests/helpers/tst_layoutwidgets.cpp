@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 using namespace qp;
+using namespace qp::shell;
 
 namespace
 {
@@ -101,7 +102,7 @@ void TestLayoutWidgets::layoutReachesTheWidgets()
 {
     auto w = ouvrir();
     layout::Window tree = shell::readLayout(w.get());
-    mSpecifique::RedimensionnerForm(tree, layout::Metrics::forScreen(800, 600), 0);
+    layout::RedimensionnerForm(tree, layout::Metrics::forScreen(800, 600), 0);
     shell::writeLayout(w.get(), tree);
     auto *liste0 = w->findChild<QWidget *>("lvwCompet(0)");
     QCOMPARE(liste0->geometry(), QRect(6, 72, 320, 293));

@@ -6,6 +6,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -42,15 +44,15 @@ void TestListForwarders::listsOnTheWorkingDatabase()
     clubs(f.db);
     PickList combo;
     int max = 0;
-    mCommun::RemplirListeLigue(f.db, combo, true, true, max);
+    reference::RemplirListeLigue(f.db, combo, true, true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "L'A - Ligue d'Azur", "L%B - Ligue B"}));
     QCOMPARE(max, 18);
     max = 0;
-    mCommun::RemplirListeDepartement(f.db, combo, "L'A", false, max);
+    reference::RemplirListeDepartement(f.db, combo, "L'A", false, max);
     QCOMPARE(combo.texts(), QStringList{"0'1"});
     QCOMPARE(max, 3);
     // A quote or a wildcard in a value is matched as typed, not as SQL.
-    mCommun::RemplirListeDepartement(f.db, combo, "L' OR ''='", false, max);
+    reference::RemplirListeDepartement(f.db, combo, "L' OR ''='", false, max);
     QVERIFY(combo.isEmpty());
 }
 
@@ -95,7 +97,7 @@ void TestListForwarders::clubList()
     clubs(f.db);
     PickList combo;
     int max = 0;
-    mCommun::RemplirListeClub(f.db, combo, masters, true, league, dept, true, false, prefix, max);
+    reference::RemplirListeClub(f.db, combo, masters, true, league, dept, true, false, prefix, max);
     QCOMPARE(combo.texts(), texts);
 }
 
@@ -125,16 +127,16 @@ void TestListForwarders::indexInList()
     combo.addText("75012 Paris", 20);
     combo.addText("7501 Paris", 30);
     combo.addText("ABCDE", 40);
-    QCOMPARE(mCommun::RechercherIndexListe(combo, value, byData, n), index);
+    QCOMPARE(reference::RechercherIndexListe(combo, value, byData, n), index);
 }
 
 void TestListForwarders::eventMask()
 {
     Fixture f(false);
     f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES (?,?,?)", {"1'0", "Cote", "xxhxx'xx''"});
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "1'0"), QString("xxhxx'xx''"));
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "999"), QString(""));
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "' OR ''='"), QString(""));
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "1'0"), QString("xxhxx'xx''"));
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "999"), QString(""));
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "' OR ''='"), QString(""));
 }
 
 QTEST_MAIN(TestListForwarders)

@@ -54,7 +54,7 @@ void TestPerfGrille::typedPerformance()
     QFETCH(QString, order);
     QFETCH(int, code);
     test::ScriptedInteraction ui;
-    const auto p = mFonction::AffecterPerfGrille(ui, typed, mask, order);
+    const auto p = AffecterPerfGrille(ui, typed, mask, order);
     QTEST(p.numerique, "number");
     QTEST(p.texte, "text");
     QCOMPARE(p.codeStatut.has_value(), code >= 0);
@@ -66,7 +66,7 @@ void TestPerfGrille::typedPerformance()
 void TestPerfGrille::invalidEntryShowsTheMessage()
 {
     test::ScriptedInteraction ui;
-    const auto p = mFonction::AffecterPerfGrille(ui, "abc", "xxhxx'xx''", "C");
+    const auto p = AffecterPerfGrille(ui, "abc", "xxhxx'xx''", "C");
     QCOMPARE(p.numerique, QVariant(99999999));
     QCOMPARE(p.texte, QString(""));
     QVERIFY(!p.codeStatut);
@@ -78,15 +78,15 @@ void TestPerfGrille::writesTheRow()
 {
     test::ScriptedInteraction ui;
     QVariantMap row{{"performance", "x"}, {"performancen", 1}, {"codestatut", 42}};
-    mFonction::AffecterPerfGrille(ui, row, "1234", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
+    AffecterPerfGrille(ui, row, "1234", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
     QCOMPARE(row["performance"], QVariant("12'34''"));
     QCOMPARE(row["performancen"], QVariant(1234LL));
     QCOMPARE(row["codestatut"], QVariant(42)); // left as it was
-    mFonction::AffecterPerfGrille(ui, row, "nm", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
+    AffecterPerfGrille(ui, row, "nm", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
     QCOMPARE(row["codestatut"], QVariant(9999994));
     QVariantMap missing{{"performance", ""}};
-    QVERIFY_THROWS_EXCEPTION(qp::Error, mFonction::AffecterPerfGrille(ui, missing, "1", "performance", "performancen",
-                                                                      "codestatut", "xxhxx'xx''", "C"));
+    QVERIFY_THROWS_EXCEPTION(qp::Error, AffecterPerfGrille(ui, missing, "1", "performance", "performancen",
+                                                           "codestatut", "xxhxx'xx''", "C"));
 }
 
 QTEST_GUILESS_MAIN(TestPerfGrille)

@@ -33,9 +33,9 @@ void TestZipReport::roundTripIsSilent()
     QTemporaryDir dir;
     test::ScriptedInteraction ui;
     const QString source = writeFile(dir.filePath("Perf.xml"), "<x/>");
-    QVERIFY(mCommun::CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
-    QVERIFY(mCommun::IsFichierDansZip(dir.filePath("p.zip"), "Perf.xml", "pw"));
-    QVERIFY(mCommun::DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "pw"));
+    QVERIFY(CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
+    QVERIFY(IsFichierDansZip(dir.filePath("p.zip"), "Perf.xml", "pw"));
+    QVERIFY(DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "pw"));
     QVERIFY(QFile::exists(dir.filePath("out/Perf.xml")));
     QVERIFY(ui.messages.isEmpty());
 }
@@ -45,8 +45,8 @@ void TestZipReport::failedExtractionIsReportedAndReturned()
     QTemporaryDir dir;
     test::ScriptedInteraction ui;
     const QString source = writeFile(dir.filePath("Perf.xml"), "<x/>");
-    QVERIFY(mCommun::CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
-    QVERIFY(!mCommun::DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "faux"));
+    QVERIFY(CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
+    QVERIFY(!DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "faux"));
     QVERIFY(!QFile::exists(dir.filePath("out/Perf.xml")));
     QCOMPARE(ui.messages.size(), 1);
     const MessageBox &box = ui.messages[0];
@@ -60,7 +60,7 @@ void TestZipReport::failedCompressionIsReportedAndReturned()
 {
     QTemporaryDir dir;
     test::ScriptedInteraction ui;
-    QVERIFY(!mCommun::CompresserFichier(ui, dir.filePath("absent.xml"), dir.filePath("p.zip"), ""));
+    QVERIFY(!CompresserFichier(ui, dir.filePath("absent.xml"), dir.filePath("p.zip"), ""));
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.messages[0].text.endsWith("\r\nLe fichier n'a pas pu être compréssé"));
     QVERIFY(!QFile::exists(dir.filePath("p.zip")));
@@ -71,10 +71,10 @@ void TestZipReport::membershipTestIsSilent()
     QTemporaryDir dir;
     const QString source = writeFile(dir.filePath("ligue.txt"), "x");
     test::ScriptedInteraction ui;
-    QVERIFY(mCommun::CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
-    QVERIFY(!mCommun::IsFichierDansZip(dir.filePath("p.zip"), "Departement.txt", "pw"));
-    QVERIFY(!mCommun::IsFichierDansZip(dir.filePath("p.zip"), "ligue.txt", "faux"));
-    QVERIFY(!mCommun::IsFichierDansZip(dir.filePath("absent.zip"), "ligue.txt", "pw"));
+    QVERIFY(CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
+    QVERIFY(!IsFichierDansZip(dir.filePath("p.zip"), "Departement.txt", "pw"));
+    QVERIFY(!IsFichierDansZip(dir.filePath("p.zip"), "ligue.txt", "faux"));
+    QVERIFY(!IsFichierDansZip(dir.filePath("absent.zip"), "ligue.txt", "pw"));
     QVERIFY(ui.messages.isEmpty());
 }
 

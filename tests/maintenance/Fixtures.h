@@ -106,7 +106,7 @@ inline QByteArray fileBytes(const QString &path)
 
 // Structure services for the tests: new files get the fixture tables, and
 // the version check gives the outcome the test chose.
-class FakeStructure : public DatabaseStructure
+class FakeStructure : public maintenance::DatabaseStructure
 {
 public:
     qint32 checkResult = -1; // -1 usable
@@ -134,7 +134,7 @@ struct MaintenanceSession {
     FakeStructure structure;
     QDateTime now{QDate(2025, 3, 10), QTime(10, 0)};
     AppContext ctx;
-    std::unique_ptr<WorkingDatabase> base;
+    std::unique_ptr<maintenance::WorkingDatabase> base;
 
     MaintenanceSession()
     {
@@ -143,7 +143,7 @@ struct MaintenanceSession {
         ctx.settings.open(install.settingsFile());
         ctx.interaction = &ui;
         ctx.clock.set([this] { return now; });
-        base = std::make_unique<WorkingDatabase>(ctx.session, structure);
+        base = std::make_unique<maintenance::WorkingDatabase>(ctx.session, structure);
     }
     QString dbPath() const { return install.baseFolder() + "/Vindar.db"; }
     void openFixture(bool filled = true)

@@ -7,6 +7,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::maintenance;
 using namespace qp::test;
 
 namespace
@@ -42,7 +44,7 @@ void TestArchive::archiveKeepingTheCompetitions()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::No);
 
-    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     QCOMPARE(s.ui.fileRequests.size(), 1);
     QCOMPARE(s.ui.fileRequests.first().title, QString("Archivage de la base"));
@@ -70,7 +72,7 @@ void TestArchive::archiveAndReset()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::Yes);
 
-    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     // The archive compaction, the question, then the in-place compaction.
     QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion, kDone}));
@@ -100,7 +102,7 @@ void TestArchive::archiveOverAnExistingFile()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::No);
 
-    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     Database copy;
     copy.open(archive);
@@ -111,7 +113,7 @@ void TestArchive::cancelledDialogDoesNothing()
 {
     MaintenanceSession s;
     s.openFixture();
-    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
     QCOMPARE(s.ui.fileRequests.size(), 1);
     QVERIFY(s.ui.messages.isEmpty());
     QVERIFY(s.ui.statusTexts.isEmpty());
@@ -121,7 +123,7 @@ void TestArchive::cancelledDialogDoesNothing()
 void TestArchive::withoutDatabaseReports1113()
 {
     MaintenanceSession s;
-    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
     QVERIFY(s.ui.fileRequests.isEmpty());
     QCOMPARE(s.ui.messageTexts(), QStringList{"Aucune base de données définie\r\n"});
     QCOMPARE(s.ui.messages.first().icon, Icon::Exclamation);
@@ -136,7 +138,7 @@ void TestArchive::failedResetLeavesTheBaseUntouched()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::Yes);
 
-    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     QCOMPARE(s.ui.messages.size(), 3);
     QVERIFY(s.ui.lastMessage().contains("Erreur base de données."));
@@ -149,7 +151,7 @@ void TestArchive::failedResetLeavesTheBaseUntouched()
 void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
 {
     MaintenanceSession s;
-    qp::createDatabase(s.dbPath());
+    qp::schema::createDatabase(s.dbPath());
     s.base->open(s.dbPath());
     Database &db = s.ctx.session.database;
     const QStringList reference = {"tCategorie", "tTypeCompetition", "tEpreuve"};
@@ -168,7 +170,7 @@ void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::Yes);
 
-    mSpecifique::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     for (const char *table : {"tCompetition", "tEpreuveCompetitionInd", "tCourse", "tResultat", "tAthlete",
                               "tResultatDetailIndCrDuree", "tJury"})

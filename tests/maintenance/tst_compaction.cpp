@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::maintenance;
 using namespace qp::test;
 
 class TestCompaction : public QObject
@@ -33,7 +34,7 @@ void TestCompaction::compactsInPlaceAndKeepsTheData()
     growAndFree(s.ctx.session.database, 512);
     const qint64 before = QFileInfo(s.dbPath()).size();
 
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
 
     const qint64 after = QFileInfo(s.dbPath()).size();
     QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
@@ -63,7 +64,7 @@ void TestCompaction::removesTheLeftoverOfAnInterruptedRun()
     leftover.write("half a copy");
     leftover.close();
 
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
     QVERIFY(!leftover.exists());
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
@@ -76,9 +77,9 @@ void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
     s.ctx.settings.store().writeRaw("TailleBdd", "1234");
     const QByteArray original = fileBytes(s.dbPath());
 
-    mCommun::CompactionHooks hooks;
+    maintenance::CompactionHooks hooks;
     hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, {}, hooks), 61);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, {}, hooks), 61);
 
     QCOMPARE(fileBytes(s.dbPath()), original);
     QVERIFY(!QFileInfo::exists(s.dbPath() + ".compact"));
@@ -91,7 +92,7 @@ void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
     // The working database is open again and usable, and a later compaction works.
     QVERIFY(s.base->isOpen());
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
 }
 
 void TestCompaction::refusedWhileAnotherSessionHasTheFile()
@@ -104,7 +105,7 @@ void TestCompaction::refusedWhileAnotherSessionHasTheFile()
         other.base->open(s.dbPath());
         QVERIFY(other.base->markerExistedAtOpen());
 
-        QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), kFileInUseNumber);
+        QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), kFileInUseNumber);
         QCOMPARE(s.ui.lastMessage(), QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
         QCOMPARE(s.ui.messages.last().title, QString("Compactage de la base de données"));
         QCOMPARE(fileBytes(s.dbPath()), original);
@@ -112,7 +113,7 @@ void TestCompaction::refusedWhileAnotherSessionHasTheFile()
         // The other session is not disturbed.
         QCOMPARE(count(other.ctx.session.database, "tCompetition"), 2);
     }
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
 }
 
 void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
@@ -126,7 +127,7 @@ void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
     old.close();
     const QByteArray working = fileBytes(s.dbPath());
 
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, target), -1);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target), -1);
 
     QCOMPARE(fileBytes(s.dbPath()), working);
     QCOMPARE(s.setting("TailleBdd"), QString::number(working.size()));
@@ -138,9 +139,9 @@ void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
     // A failure while writing the copy leaves the previous archive in place.
     const QByteArray previous = fileBytes(target);
     archive.close();
-    mCommun::CompactionHooks hooks;
+    maintenance::CompactionHooks hooks;
     hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, target, hooks), 61);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target, hooks), 61);
     QCOMPARE(fileBytes(target), previous);
 }
 
@@ -150,7 +151,7 @@ void TestCompaction::copyOntoTheWorkingFileIsRefused()
     s.openFixture();
     const QByteArray working = fileBytes(s.dbPath());
     const QString samePath = s.install.baseFolder() + "/../base/Vindar.db";
-    QVERIFY(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui, samePath) != -1);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, samePath) != -1);
     QCOMPARE(fileBytes(s.dbPath()), working);
     QVERIFY(s.ui.lastMessage().startsWith("Erreur : "));
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
@@ -159,9 +160,9 @@ void TestCompaction::copyOntoTheWorkingFileIsRefused()
 void TestCompaction::doesNothingWithoutDatabase()
 {
     MaintenanceSession s;
-    QCOMPARE(mSpecifique::CompacterBdd(*s.base, s.ctx.settings, s.ui), 0);
+    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), 0);
     qint64 current = -1;
-    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, s.ui, 1000, current));
+    QVERIFY(!maintenance::IsCompactageNecessaire(*s.base, s.ui, 1000, current));
     QVERIFY(s.ui.messages.isEmpty());
     QVERIFY(s.ui.statusTexts.isEmpty());
 }
@@ -184,7 +185,7 @@ void TestCompaction::growth()
     QFETCH(qint64, reference);
     QFETCH(qint64, current);
     QFETCH(int, growth);
-    QCOMPARE(mCommun::croissancePourcent(reference, current), growth);
+    QCOMPARE(maintenance::croissancePourcent(reference, current), growth);
 }
 
 void TestCompaction::exitTestAsksOnlyWhenTheFileHasGrown()
@@ -193,20 +194,20 @@ void TestCompaction::exitTestAsksOnlyWhenTheFileHasGrown()
     s.openFixture();
     const qint64 size = QFileInfo(s.dbPath()).size();
     qint64 current = 0;
-    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, s.ui, size, current));
+    QVERIFY(!maintenance::IsCompactageNecessaire(*s.base, s.ui, size, current));
     QCOMPARE(current, size);
     QVERIFY(s.ui.messages.isEmpty());
 
     growAndFree(s.ctx.session.database, 256);
     s.ui.answer(Answer::No);
-    QVERIFY(!mSpecifique::IsCompactageNecessaire(*s.base, s.ui, size, current));
+    QVERIFY(!maintenance::IsCompactageNecessaire(*s.base, s.ui, size, current));
     QCOMPARE(current, QFileInfo(s.dbPath()).size());
     QCOMPARE(s.ui.lastMessage(), QString("La base de données contient beaucoup d'espace perdu.\r\n"
                                          "Voulez-vous la compacter pour réccupérer l'espace perdu ?"));
     QCOMPARE(s.ui.messages.last().defaultButton, DefaultButton::First);
     QCOMPARE(s.ui.messages.last().buttons, Buttons::YesNo);
     s.ui.answer(Answer::Yes);
-    QVERIFY(mSpecifique::IsCompactageNecessaire(*s.base, s.ui, size, current));
+    QVERIFY(maintenance::IsCompactageNecessaire(*s.base, s.ui, size, current));
 }
 
 QTEST_GUILESS_MAIN(TestCompaction)

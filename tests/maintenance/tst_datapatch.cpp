@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::maintenance;
 using namespace qp::test;
 
 namespace
@@ -83,7 +84,7 @@ void TestDataPatch::patch()
     for (Answer a : answers)
         s.ui.answer(a);
 
-    mFonctionBdd::PatchDonnees(s.ui, db);
+    maintenance::PatchDonnees(s.ui, db);
 
     QCOMPARE(s.ui.messages.size(), questions);
     for (const MessageBox &m : s.ui.messages) {
@@ -106,7 +107,7 @@ void TestDataPatch::withoutQualifiableTable()
     db.exec("DROP TABLE tQualifiable");
     fill(db, "tAthlete", {QVariant(), "fra"});
     s.ui.answer(Answer::Yes);
-    mFonctionBdd::PatchDonnees(s.ui, db);
+    maintenance::PatchDonnees(s.ui, db);
     QCOMPARE(s.ui.messages.size(), 1);
     QCOMPARE(read(db, "tAthlete"), (QStringList{"Fra", "Fra"}));
 }
@@ -116,7 +117,7 @@ void TestDataPatch::failureIsReportedAndTheStartGoesOn()
     MaintenanceSession s;
     s.openFixture(false);
     s.ctx.session.database.exec("DROP TABLE tAthlete");
-    mFonctionBdd::PatchDonnees(s.ui, s.ctx.session.database);
+    maintenance::PatchDonnees(s.ui, s.ctx.session.database);
     QCOMPARE(s.ui.messages.size(), 1);
     QVERIFY(s.ui.lastMessage().endsWith("Erreur base de données."));
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));

@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::maintenance;
 using namespace qp::test;
 
 class TestLoad : public QObject
@@ -38,7 +39,7 @@ void TestLoad::loadsAnotherFile()
     s.base->menuLevelChanged = [&] { ++menuCalls; };
     s.ui.answerFile(other);
 
-    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
+    maintenance::ChargerBdd(*s.base, s.ctx.settings, s.ui);
 
     QCOMPARE(s.ui.fileRequests.first().title, QString("Chargement de la base"));
     QCOMPARE(s.ui.fileRequests.first().folder, s.install.root() + "/base/Archive");
@@ -77,7 +78,7 @@ void TestLoad::refusesAFileThatIsNotADatabase()
     f.close();
     s.ui.answerFile(bad);
 
-    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
+    maintenance::ChargerBdd(*s.base, s.ctx.settings, s.ui);
 
     QCOMPARE(s.ui.messages.size(), 1);
     QVERIFY2(s.ui.lastMessage().contains(QString("Le fichier %1 n'est pas une base de données.").arg(bad)),
@@ -94,7 +95,7 @@ void TestLoad::cancelledDialogDoesNothing()
 {
     MaintenanceSession s;
     s.openFixture();
-    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
+    maintenance::ChargerBdd(*s.base, s.ctx.settings, s.ui);
     QVERIFY(s.ui.messages.isEmpty());
     QCOMPARE(s.base->path(), s.dbPath());
     QCOMPARE(s.structure.checks, 0);
@@ -106,7 +107,7 @@ void TestLoad::loadsWithoutWorkingDatabase()
     const QString other = s.install.path("autre.db");
     createFixtureDatabase(other);
     s.ui.answerFile(other);
-    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
+    maintenance::ChargerBdd(*s.base, s.ctx.settings, s.ui);
     QVERIFY(s.base->isOpen());
     QCOMPARE(s.base->path(), other);
     QCOMPARE(s.ctx.session.niveauMenu, 2);
@@ -128,7 +129,7 @@ void TestLoad::refusedUpgradeLeavesTheFileLoadedAtLevelZero()
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::No);
 
-    mSpecifique::ChargerBdd(*s.base, s.ctx.settings, s.ui);
+    maintenance::ChargerBdd(*s.base, s.ctx.settings, s.ui);
 
     QCOMPARE(s.base->path(), old);
     QCOMPARE(s.ctx.session.niveauMenu, 0);

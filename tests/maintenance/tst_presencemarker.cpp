@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::maintenance;
 
 class TestPresenceMarker : public QObject
 {

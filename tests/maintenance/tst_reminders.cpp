@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::maintenance;
 using namespace qp::test;
 
 namespace
@@ -65,7 +66,7 @@ void TestReminders::licensee()
         s.ctx.settings.store().writeRaw("MajLicence", stored);
     QList<bool> calls;
     s.ui.answer(Answer::No);
-    mSpecifique::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, [&](bool maj) { calls << maj; });
+    maintenance::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, [&](bool maj) { calls << maj; });
     if (question.isEmpty()) {
         QVERIFY(s.ui.messages.isEmpty());
     } else {
@@ -81,10 +82,10 @@ void TestReminders::clubTexts()
 {
     ScriptedInteraction ui;
     const QDate today(2025, 3, 10);
-    QVERIFY(mCommun::DemanderMajFichierClub(ui, 15, QString(), today));
-    QVERIFY(!mCommun::DemanderMajFichierClub(ui, 15, "01/03/2025", today));
+    QVERIFY(maintenance::DemanderMajFichierClub(ui, 15, QString(), today));
+    QVERIFY(!maintenance::DemanderMajFichierClub(ui, 15, "01/03/2025", today));
     ui.answer(Answer::No);
-    QVERIFY(!mCommun::DemanderMajFichierClub(ui, 15, "01/01/2025", today));
+    QVERIFY(!maintenance::DemanderMajFichierClub(ui, 15, "01/01/2025", today));
     QCOMPARE(ui.messageTexts(),
              (QStringList{"Votre fichier clubs n'a jamais été mis à jour.\r\nVoulez-vous mettre à jour le fichier ?",
                           "La dernière mise à jour de votre fichier clubs a été effectuée avec des données du "
@@ -94,8 +95,8 @@ void TestReminders::clubTexts()
 void TestReminders::invalidStoredDateIsAnError()
 {
     ScriptedInteraction ui;
-    QVERIFY_THROWS_EXCEPTION(Error, mCommun::DemanderMajFichierLicencie(ui, 15, "31/02/2025", QDate(2025, 3, 10)));
-    QVERIFY_THROWS_EXCEPTION(Error, mCommun::DemanderMajFichierClub(ui, 15, "hier", QDate(2025, 3, 10)));
+    QVERIFY_THROWS_EXCEPTION(Error, maintenance::DemanderMajFichierLicencie(ui, 15, "31/02/2025", QDate(2025, 3, 10)));
+    QVERIFY_THROWS_EXCEPTION(Error, maintenance::DemanderMajFichierClub(ui, 15, "hier", QDate(2025, 3, 10)));
     QVERIFY(ui.messages.isEmpty());
 }
 
@@ -120,7 +121,7 @@ void TestReminders::season()
     QFETCH(bool, asked);
     ScriptedInteraction ui;
     ui.answer(Answer::No);
-    QVERIFY(!mCommun::IsChangementSaison(ui, 1, 11, archive, today));
+    QVERIFY(!maintenance::IsChangementSaison(ui, 1, 11, archive, today));
     QCOMPARE(ui.messages.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(ui.lastMessage(), kSaison);
@@ -132,8 +133,8 @@ void TestReminders::remindersThatHaveNoImportAreNotAsked()
 {
     MaintenanceSession s;
     s.ctx.settings.store().writeRaw("IntervalMaj", "15");
-    mSpecifique::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, {});
-    mSpecifique::ControlerMajClub(s.ctx.settings, s.ctx.clock, s.ui, {});
+    maintenance::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, {});
+    maintenance::ControlerMajClub(s.ctx.settings, s.ctx.clock, s.ui, {});
     QVERIFY(s.ui.messages.isEmpty());
 }
 
@@ -144,8 +145,8 @@ void TestReminders::licenseeReminderStartsTheUpdateImport()
     s.ctx.settings.store().writeRaw("MajClub", "01/01/2025");
     QList<bool> licencie;
     int club = 0;
-    mSpecifique::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, [&](bool maj) { licencie << maj; });
-    mSpecifique::ControlerMajClub(s.ctx.settings, s.ctx.clock, s.ui, [&] { ++club; });
+    maintenance::ControlerMajLicencie(s.ctx.settings, s.ctx.clock, s.ui, [&](bool maj) { licencie << maj; });
+    maintenance::ControlerMajClub(s.ctx.settings, s.ctx.clock, s.ui, [&] { ++club; });
     QCOMPARE(licencie, QList<bool>{true});
     QCOMPARE(club, 1);
     QCOMPARE(s.ui.messages.size(), 2);
@@ -165,7 +166,7 @@ void TestReminders::seasonReminderStartsTheArchive()
     s.ui.answer(Answer::Yes);
     s.ui.answer(Answer::Ok);
 
-    mSpecifique::ControlerChangementSaison(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ControlerChangementSaison(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
 
     QCOMPARE(s.ui.messages.first().text, kSaison);
     QCOMPARE(s.ui.fileRequests.size(), 1);
@@ -174,7 +175,7 @@ void TestReminders::seasonReminderStartsTheArchive()
 
     // The next start of the same season asks nothing.
     s.ui.messages.clear();
-    mSpecifique::ControlerChangementSaison(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    maintenance::ControlerChangementSaison(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
     QVERIFY(s.ui.messages.isEmpty());
 }
 

@@ -29,7 +29,7 @@ public:
     Base()
     {
         m_template = m_dir.filePath("template.db");
-        qp::createDatabase(m_template);
+        qp::schema::createDatabase(m_template);
     }
 
     // A fresh copy of the new database, opened.

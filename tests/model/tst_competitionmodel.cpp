@@ -380,7 +380,7 @@ void TestCompetitionModel::ekidenRaceLimit()
     QCOMPARE(n.refus.size(), legs - created);
     for (const Error &refus : n.refus) {
         QCOMPARE(refus.number(), customError(816));
-        QCOMPARE(mError::Description(refus), QString("Vous avez atteint le nombre maximum de courses pour un Ekiden"));
+        QCOMPARE(Description(refus), QString("Vous avez atteint le nombre maximum de courses pour un Ekiden"));
     }
     // A further race is refused before anything is written.
     if (created == 9) {

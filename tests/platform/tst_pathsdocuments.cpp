@@ -7,7 +7,6 @@
 #include <QTest>
 
 using namespace qp;
-using mCommun_Registre::TypeDocument;
 
 namespace
 {
@@ -73,8 +72,8 @@ void TestPathsDocuments::pathParts_data()
 void TestPathsDocuments::pathParts()
 {
     QFETCH(QString, path);
-    QTEST(mCommun::ExtraireNomFichier(path), "name");
-    QTEST(mCommun::ExtraireRepertoire(path), "folder");
+    QTEST(ExtraireNomFichier(path), "name");
+    QTEST(ExtraireRepertoire(path), "folder");
 }
 
 void TestPathsDocuments::missingDocument_data()
@@ -95,7 +94,7 @@ void TestPathsDocuments::missingDocument()
     QTemporaryDir dir;
     const QString path = dir.filePath("absent.pdf");
     test::ScriptedInteraction ui;
-    QTEST(int(mCommun_Registre::OuvrirDocument(ui, path, TypeDocument(kind))), "result");
+    QTEST(int(OuvrirDocument(ui, path, TypeDocument(kind))), "result");
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].text, text.contains("%1") ? text.arg(path) : text);
     QTEST(int(ui.messages[0].icon), "icon");
@@ -123,7 +122,7 @@ void TestPathsDocuments::refusedDocument()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     RefusingInteraction ui;
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, path, TypeDocument(kind)), 1);
+    QCOMPARE(OuvrirDocument(ui, path, TypeDocument(kind)), 1);
     QCOMPARE(ui.openedDocuments, QStringList{path});
     QCOMPARE(ui.messages.size(), 1);
     QTEST(ui.messages[0].text, "text");
@@ -138,7 +137,7 @@ void TestPathsDocuments::acceptedDocument()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     test::ScriptedInteraction ui;
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, path, TypeDocument::FichierTexte), -1);
+    QCOMPARE(OuvrirDocument(ui, path, TypeDocument::FichierTexte), -1);
     QCOMPARE(ui.openedDocuments, QStringList{path});
     QVERIFY(ui.messages.isEmpty());
 }

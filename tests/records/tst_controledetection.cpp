@@ -11,7 +11,8 @@
 #include <QTest>
 
 using namespace qp;
-using mCommun::EpreuveDetection;
+using namespace qp::records;
+using records::EpreuveDetection;
 
 namespace
 {
@@ -75,12 +76,12 @@ void TestControleDetection::summary()
     QFETCH(QList<QVariant>, candidats);
     QFETCH(int, objet);
     QTemporaryDir dir;
-    mCommun::SourceDetection source;
+    records::SourceDetection source;
     source.epreuves = [&](qint32, qint32) { return std::optional(courses(detections)); };
     source.statutsCandidats = [&](qint32, qint32) { return candidats; };
     test::ScriptedInteraction ui;
     const QString log = dir.filePath("ErrImport.log");
-    QString text = mCommun::ControlerDetectionRecord(ui, source, log, 12, objet);
+    QString text = records::ControlerDetectionRecord(ui, source, log, 12, objet);
     QTEST(text.replace(log, kLog), "text");
     QVERIFY(ui.messages.isEmpty());
     // Only the whole competition with races left out writes the log.
@@ -99,13 +100,13 @@ void TestControleDetection::logOfTheWholeCompetition()
     earlier.write("Podiums d'avant\r\nune ligne de plus qui doit disparaître\r\n");
     earlier.close();
 
-    mCommun::SourceDetection source;
+    records::SourceDetection source;
     source.epreuves = [](qint32, qint32) {
         return std::optional(
             QList<EpreuveDetection>{{1, "Cross court", -1}, {2, "Cross long élite", 0}, {3, QVariant(), QVariant()}});
     };
     source.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{}; };
-    const QString text = mSpecifique::ControlerDetectionRecord(ui, session, source, 12, 0);
+    const QString text = records::ControlerDetectionRecord(ui, session, source, 12, 0);
     QVERIFY(text.contains("se trouve dans le fichier : " + log + "\r\n"));
 
     QFile file(log);
@@ -119,32 +120,32 @@ void TestControleDetection::logOfTheWholeCompetition()
 void TestControleDetection::candidatesOfTheObject()
 {
     QList<QPair<qint32, qint32>> asked;
-    mCommun::SourceDetection source;
+    records::SourceDetection source;
     source.epreuves = [](qint32, qint32) { return std::optional(QList<EpreuveDetection>{}); };
     source.statutsCandidats = [&](qint32 competition, qint32 objet) {
         asked.append({competition, objet});
         return QList<QVariant>{};
     };
     test::ScriptedInteraction ui;
-    mCommun::ControlerDetectionRecord(ui, source, "x.log", 12, 0);
-    mCommun::ControlerDetectionRecord(ui, source, "x.log", 12, 5);
+    records::ControlerDetectionRecord(ui, source, "x.log", 12, 0);
+    records::ControlerDetectionRecord(ui, source, "x.log", 12, 5);
     // The competition for the whole competition, the object alone otherwise.
     QCOMPARE(asked, (QList<QPair<qint32, qint32>>{{12, 0}, {0, 5}}));
 
     source.epreuves = [](qint32, qint32) { return std::optional<QList<EpreuveDetection>>(); };
-    QCOMPARE(mCommun::ControlerDetectionRecord(ui, source, "x.log", 12, 0),
+    QCOMPARE(records::ControlerDetectionRecord(ui, source, "x.log", 12, 0),
              QString("Aucune épreuve sur la compétition\r\nVoulez-vous continuer ?"));
     QVERIFY(ui.messages.isEmpty());
 }
 
 void TestControleDetection::failureShownAndEmptyText()
 {
-    mCommun::SourceDetection source;
+    records::SourceDetection source;
     source.epreuves = [](qint32, qint32) { return std::optional(courses({0})); };
     source.statutsCandidats = [](qint32, qint32) -> QList<QVariant> { throw Error(17, "Requête impossible", "test"); };
     test::ScriptedInteraction ui;
     QTemporaryDir dir;
-    QCOMPARE(mCommun::ControlerDetectionRecord(ui, source, dir.filePath("ErrImport.log"), 12, 3), QString(""));
+    QCOMPARE(records::ControlerDetectionRecord(ui, source, dir.filePath("ErrImport.log"), 12, 3), QString(""));
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].text, QString("Requête impossible"));
     QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
@@ -153,7 +154,7 @@ void TestControleDetection::failureShownAndEmptyText()
 
     // A log that cannot be created is reported the same way.
     ui.messages.clear();
-    QCOMPARE(mCommun::ControlerDetectionRecord(ui, source, dir.filePath("absent/ErrImport.log"), 12, 0), QString(""));
+    QCOMPARE(records::ControlerDetectionRecord(ui, source, dir.filePath("absent/ErrImport.log"), 12, 0), QString(""));
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].text, QString("Chemin d'accès introuvable"));
 }

@@ -6,7 +6,8 @@
 #include <QTest>
 
 using namespace qp;
-using namespace qp::mCommun;
+using namespace qp::records;
+using namespace qp::records;
 
 namespace
 {
@@ -93,7 +94,7 @@ void TestControlePodium::individualSentences()
     FakePodiums fake;
     fake.rows[TypePodium::Individuel] = podiums(detected, validated);
     QString text;
-    QTEST(mSpecifique::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0), "result");
+    QTEST(records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0), "result");
     const bool listed = detected > validated;
     QCOMPARE(text, sentence + (listed ? log : QString()) + "\r\n" +
                        "Tous les podiums équipes détectés sur les courses ont été validés (0 podium).");
@@ -111,7 +112,7 @@ void TestControlePodium::noPodiumAtAll()
     old.close();
     FakePodiums fake;
     QString text = "avant";
-    QVERIFY(mSpecifique::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
+    QVERIFY(records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
     QCOMPARE(text, QString("Tous les podiums individuels détectés sur les courses ont été validés (0 podium).\r\n"
                            "Tous les podiums équipes détectés sur les courses ont été validés (0 podium)."));
     QCOMPARE(readFile(log), QByteArray("ancien")); // not touched
@@ -125,7 +126,7 @@ void TestControlePodium::bothKindsListedInOneLog()
     fake.rows[TypePodium::Individuel] = podiums(2, 1, "12", "Course A") + podiums(1, 0, "13", "Course Bé");
     fake.rows[TypePodium::Equipe] = podiums(3, 0, "12_1", "Course A (équipes)");
     QString text;
-    QVERIFY(!mSpecifique::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
+    QVERIFY(!records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
     QCOMPARE(text, "3 podiums individuels ont été détectés sur les courses et 1 validé." + kListe + log + "\r\n" +
                        "3 podiums équipes ont été détectés sur les courses et aucun validé." + kListe + log);
     const QByteArray expected =
@@ -149,7 +150,7 @@ void TestControlePodium::onlyTeamsListed()
     fake.rows[TypePodium::Individuel] = podiums(2, 2);
     fake.rows[TypePodium::Equipe] = podiums(1, 0, "5_0", "Cross court");
     QString text;
-    QVERIFY(!mSpecifique::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
+    QVERIFY(!records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
     QVERIFY(text.startsWith("Tous les podiums individuels détectés sur les courses ont été validés (2 podiums).\r\n"
                             "1 podium équipe a été détecté sur les courses et aucun validé."));
     // The team list starts a new log.
@@ -163,7 +164,7 @@ void TestControlePodium::ekiden()
     FakePodiums fake;
     fake.rows[TypePodium::Ekiden] = podiums(6, 2, "3", "Ekiden de Paris");
     QString text;
-    QVERIFY(!mSpecifique::ControlerValidationPodium(fake.source(), log, 2, text, 7, 3));
+    QVERIFY(!records::ControlerValidationPodium(fake.source(), log, 2, text, 7, 3));
     QCOMPARE(text, "6 podiums ont été détectés sur les Ekidens et 2 validés."
                    "La liste des Ekidens concernées se trouve dans le fichier " +
                        log);
@@ -173,7 +174,7 @@ void TestControlePodium::ekiden()
             .toLatin1()));
 
     fake.rows[TypePodium::Ekiden] = podiums(3, 3);
-    QVERIFY(mSpecifique::ControlerValidationPodium(fake.source(), log, 2, text, 7, 0));
+    QVERIFY(records::ControlerValidationPodium(fake.source(), log, 2, text, 7, 0));
     QCOMPARE(text, QString("Tous les podiums détectés sur les Ekidens ont été validés (3 podiums)."));
 }
 
@@ -182,7 +183,7 @@ void TestControlePodium::otherManagementTypeLeavesTheText()
     FakePodiums fake;
     fake.rows[TypePodium::Individuel] = podiums(1, 0);
     QString text = "inchangé";
-    QVERIFY(mSpecifique::ControlerValidationPodium(fake.source(), "/nonexistent/x.log", 0, text, 7, 0));
+    QVERIFY(records::ControlerValidationPodium(fake.source(), "/nonexistent/x.log", 0, text, 7, 0));
     QCOMPARE(text, QString("inchangé"));
     QVERIFY(fake.asked.isEmpty());
 }
@@ -217,7 +218,7 @@ void TestControlePodium::logThatCannotBeCreatedIsAnError()
     fake.rows[TypePodium::Individuel] = podiums(1, 0);
     QString text;
     QVERIFY_THROWS_EXCEPTION(
-        qp::Error, mSpecifique::ControlerValidationPodium(fake.source(), "/nonexistent/dir/x.log", 1, text, 7, 0));
+        qp::Error, records::ControlerValidationPodium(fake.source(), "/nonexistent/dir/x.log", 1, text, 7, 0));
 }
 
 QTEST_GUILESS_MAIN(TestControlePodium)

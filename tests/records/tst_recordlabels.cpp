@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::records;
 
 class TestRecordLabels : public QObject
 {
@@ -54,30 +55,30 @@ void TestRecordLabels::initTestCase()
 
 void TestRecordLabels::dictionaries()
 {
-    QCOMPARE(mCommun::GetDicoTypeRecord(false).keys(), (QStringList{"Rd", "Mp", "Mpa", "Rc", "Rcl"}));
-    QCOMPARE(mCommun::GetDicoTypeRecord(true).keys(),
+    QCOMPARE(records::GetDicoTypeRecord(false).keys(), (QStringList{"Rd", "Mp", "Mpa", "Rc", "Rcl"}));
+    QCOMPARE(records::GetDicoTypeRecord(true).keys(),
              (QStringList{"Rd - record", "Mp - meilleure performance", "Mpa - meilleure performance absolue",
                           "Rc - record de championnat", "Rcl - record de club (relais)"}));
-    QCOMPARE(mCommun::GetDicoTypeRecord(true).values(),
+    QCOMPARE(records::GetDicoTypeRecord(true).values(),
              (QList<QString>{"Record", "Meilleure performance", "Meilleure performance absolue",
                              "Record de championnat", "Record de club (relais)"}));
-    QCOMPARE(mCommun::GetDicoNiveauRecord(true).keys(),
+    QCOMPARE(records::GetDicoNiveauRecord(true).keys(),
              (QStringList{"D - départemental", "R - régional", "N - national", "E - Européen", "M - mondial"}));
-    QCOMPARE(mCommun::GetDicoNiveauRecord(false).values(),
+    QCOMPARE(records::GetDicoNiveauRecord(false).values(),
              (QList<QString>{"Départemental", "Régional", "National", "Européen", "Mondial"}));
-    QCOMPARE(mCommun::GetDicoNiveauPodium(false).keys(), (QStringList{"D", "R", "I", "N", "E", "M"}));
-    QCOMPARE(mCommun::GetDicoNiveauPodium(true).keys().at(2), QString("I - Inter-régional"));
-    QCOMPARE(mCommun::GetDicoNiveauPodium(true).value("I - Inter-régional"), QString("Inter-régional"));
-    QCOMPARE(mCommun::GetDicoNiveauPodium(true).keys(),
+    QCOMPARE(records::GetDicoNiveauPodium(false).keys(), (QStringList{"D", "R", "I", "N", "E", "M"}));
+    QCOMPARE(records::GetDicoNiveauPodium(true).keys().at(2), QString("I - Inter-régional"));
+    QCOMPARE(records::GetDicoNiveauPodium(true).value("I - Inter-régional"), QString("Inter-régional"));
+    QCOMPARE(records::GetDicoNiveauPodium(true).keys(),
              (QStringList{"D - départemental", "R - régional", "I - Inter-régional", "N - national", "E - Européen",
                           "M - mondial"}));
-    QCOMPARE(mCommun::GetDicoNiveauPodium(false).values(),
+    QCOMPARE(records::GetDicoNiveauPodium(false).values(),
              (QList<QString>{"Départemental", "Régional", "Inter-régional", "National", "Européen", "Mondial"}));
 }
 
 void TestRecordLabels::podiumTitles()
 {
-    const auto shortKeys = mCommun::GetDicoTitrePodium(false);
+    const auto shortKeys = records::GetDicoTitrePodium(false);
     QCOMPARE(shortKeys.size(), 100);
     QCOMPARE(shortKeys.keys().first(), QString("1"));
     QCOMPARE(shortKeys.keys().last(), QString("100"));
@@ -85,7 +86,7 @@ void TestRecordLabels::podiumTitles()
     QCOMPARE(shortKeys.value("2"), QString("Vice champion(ne)"));
     QCOMPARE(shortKeys.value("3"), QString("3ème (place)"));
     QCOMPARE(shortKeys.value("100"), QString("100ème (place)"));
-    const auto longKeys = mCommun::GetDicoTitrePodium(true);
+    const auto longKeys = records::GetDicoTitrePodium(true);
     QCOMPARE(longKeys.keys().mid(0, 3), (QStringList{"1 - Champion(ne)", "2 - Vice champion(ne)", "3 - 3ème (place)"}));
 }
 
@@ -114,7 +115,7 @@ void TestRecordLabels::exportLevelCodes_data()
 void TestRecordLabels::exportLevelCodes()
 {
     QFETCH(QString, letter);
-    QTEST(mCommun::GetCodeNiveauRecord(letter), "code");
+    QTEST(records::GetCodeNiveauRecord(letter), "code");
 }
 
 void TestRecordLabels::recordLabels_data()
@@ -136,7 +137,7 @@ void TestRecordLabels::recordLabels()
 {
     QFETCH(QStringList, args);
     const QString label =
-        mCommun::GetLibelleRecord("999", args[0], args[1], args[2], args[3], args[4], args[5], args[6]);
+        records::GetLibelleRecord("999", args[0], args[1], args[2], args[3], args[4], args[5], args[6]);
     QTEST(label, "label");
     QVERIFY(label.size() <= 60);
 }
@@ -168,12 +169,12 @@ void TestRecordLabels::podiumLabels()
     QFETCH(QString, sex);
     QFETCH(QString, level);
     QFETCH(int, place);
-    QTEST(mCommun::GetLibellePodium(category, sex, level, place), "label");
+    QTEST(records::GetLibellePodium(category, sex, level, place), "label");
 }
 
 void TestRecordLabels::competitionLevels()
 {
-    QCOMPARE(mCommun::InitListeNiveauCompet(),
+    QCOMPARE(records::InitListeNiveauCompet(),
              (QStringList{"Départemental", "Régional", "InterRégional", "National", "Europe", "Mondial"}));
 }
 
@@ -198,7 +199,7 @@ void TestRecordLabels::officialCategories_data()
 void TestRecordLabels::officialCategories()
 {
     QFETCH(QString, from);
-    QTEST(mSpecifique::GetListeCategOfficielle(m_db, from), "list");
+    QTEST(records::GetListeCategOfficielle(m_db, from), "list");
 }
 
 void TestRecordLabels::officialCategoriesAreBound()
@@ -206,35 +207,35 @@ void TestRecordLabels::officialCategoriesAreBound()
     m_db.exec("CREATE TEMP TABLE tRec (Categorie TEXT)");
     for (const QString &c : {QString("O'K"), QString("SE"), QString("CA"), QString("")})
         m_db.exec("INSERT INTO tRec VALUES (?)", {c});
-    SqlInList in = mSpecifique::ListeCategOfficielleSql(m_db, "SE");
+    SqlInList in = records::ListeCategOfficielleSql(m_db, "SE");
     QCOMPARE(in.placeholders, QString("(?,?)"));
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 2);
-    in = mSpecifique::ListeCategOfficielleSql(m_db, "ZZ");
+    in = records::ListeCategOfficielleSql(m_db, "ZZ");
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 1);
     m_db.exec("DROP TABLE tRec");
 }
 
 void TestRecordLabels::eventRecordKindAndQuery()
 {
-    QCOMPARE(mCommun::GetTypeRecordEpreuve(m_db, "110"), QString("Rd"));
-    QCOMPARE(mCommun::GetTypeRecordEpreuve(m_db, "2'1"), QString(""));
-    QCOMPARE(mCommun::GetTypeRecordEpreuve(m_db, "999"), QString(""));
+    QCOMPARE(records::GetTypeRecordEpreuve(m_db, "110"), QString("Rd"));
+    QCOMPARE(records::GetTypeRecordEpreuve(m_db, "2'1"), QString(""));
+    QCOMPARE(records::GetTypeRecordEpreuve(m_db, "999"), QString(""));
 
-    SqlStatement s = mCommun::GetRequeteRecordEpreuve("2'1", "SE", "M", "R", "P'A", "013");
+    SqlStatement s = records::GetRequeteRecordEpreuve("2'1", "SE", "M", "R", "P'A", "013");
     QCOMPARE(s.sql, QString("SELECT * FROM tRecord WHERE CodeAppel = ? AND Categorie = ? AND Sexe = ? AND Record = ?"
                             " AND Rattachement = ? ORDER BY Chrono"));
     QCOMPARE(s.params, (QVariantList{"2'1", "SE", "M", "R", "P'A"}));
-    s = mCommun::GetRequeteRecordEpreuve("110", "SE", "M", "D", "PCA", "013");
+    s = records::GetRequeteRecordEpreuve("110", "SE", "M", "D", "PCA", "013");
     QCOMPARE(s.params.last(), QVariant("013"));
-    s = mCommun::GetRequeteRecordEpreuve("110", "SE", "M", "N", "PCA", "013");
+    s = records::GetRequeteRecordEpreuve("110", "SE", "M", "N", "PCA", "013");
     QCOMPARE(s.params.size(), 4);
     QVERIFY(!s.sql.contains("Rattachement"));
 }
 
 void TestRecordLabels::eventFamilies()
 {
-    QCOMPARE(mSpecifique::FamillesEpreuve().size(), 13);
-    QCOMPARE(mSpecifique::FamillesEpreuve().at(10).libelle, QString("Epreuve combinée"));
+    QCOMPARE(records::FamillesEpreuve().size(), 13);
+    QCOMPARE(records::FamillesEpreuve().at(10).libelle, QString("Epreuve combinée"));
     const QList<QStringList> table = {{"Sp", "Sprint"},
                                       {"Df", "Demi fond"},
                                       {"Fo", "Fond"},
@@ -249,32 +250,32 @@ void TestRecordLabels::eventFamilies()
                                       {"Em", "Epreuve multiple"},
                                       {"Toutes", "Toutes les épreuves"}};
     for (int i = 0; i < table.size(); ++i) {
-        const auto &f = mSpecifique::FamillesEpreuve().at(i);
+        const auto &f = records::FamillesEpreuve().at(i);
         QCOMPARE(f.numero, i);
         QCOMPARE(f.code, table[i][0]);
         QCOMPARE(f.libelle, table[i][1]);
     }
 
-    auto first = mSpecifique::FiltrerEpreuveFamille(m_db, 0, false);
+    auto first = records::FiltrerEpreuveFamille(m_db, 0, false);
     QVERIFY(first);
     QCOMPARE(first->codeAppel, QString("120"));
     QCOMPARE(first->nomEpreuve, QString("200m"));
-    first = mSpecifique::FiltrerEpreuveFamille(m_db, 0, true);
+    first = records::FiltrerEpreuveFamille(m_db, 0, true);
     QVERIFY(first);
     QCOMPARE(first->codeAppel, QString("110"));
-    first = mSpecifique::FiltrerEpreuveFamille(m_db, 12, false);
+    first = records::FiltrerEpreuveFamille(m_db, 12, false);
     QCOMPARE(first->codeAppel, QString("120"));
     // A family without events: nothing to show.
-    QVERIFY(!mSpecifique::FiltrerEpreuveFamille(m_db, 5, false));
+    QVERIFY(!records::FiltrerEpreuveFamille(m_db, 5, false));
 
-    const SqlStatement all = mSpecifique::RequeteEpreuveFamille(12, false);
+    const SqlStatement all = records::RequeteEpreuveFamille(12, false);
     QCOMPARE(all.sql, QString("SELECT * FROM tEpreuve ORDER BY OrdreEdit"));
     QSqlQuery q = m_db.query(all.sql, all.params);
     QStringList codes;
     while (q.next())
         codes << q.value("CodeAppel").toString();
     QCOMPARE(codes, (QStringList{"120", "110", "2'1"}));
-    const SqlStatement fixed = mSpecifique::RequeteEpreuveFamille(12, true);
+    const SqlStatement fixed = records::RequeteEpreuveFamille(12, true);
     QCOMPARE(fixed.sql, QString("SELECT * FROM tEpreuve WHERE Modifiable = 0 ORDER BY OrdreEdit"));
 }
 

@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::records;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -20,7 +22,7 @@ void record(Database &db, const QString &code, const QString &categorie, const Q
             {code, categorie, sexe, niveau, rattachement, chrono, QString::number(perf), perf, nom, "Prénom"});
 }
 
-void records(Database &db)
+void insererRecords(Database &db)
 {
     record(db, "261", "JU", "M", "D", "075", "E", 3000);
     record(db, "261", "SE", "M", "D", "075", "E", 2950);
@@ -37,7 +39,7 @@ void records(Database &db)
     record(db, "2'6", "SE", "M", "N", "", "E", 500, "O'Neil");
 }
 
-QStringList found(const QList<mCommun::InfoRecordBattu> &list)
+QStringList found(const QList<records::InfoRecordBattu> &list)
 {
     QStringList out;
     for (const auto &r : list)
@@ -68,7 +70,7 @@ private:
 void TestRecordSearch::initTestCase()
 {
     m_records = std::make_unique<Fixture>();
-    records(m_records->db);
+    insererRecords(m_records->db);
     // An electronic record and a manual one (tenths) in events of each length.
     m_timing = std::make_unique<Fixture>();
     for (const char *code : {"261", "100", "300", "350", "351"}) {
@@ -129,17 +131,16 @@ void TestRecordSearch::search()
     QFETCH(qint32, perf);
     QFETCH(QString, vx);
     Fixture &f = *m_records;
-    QList<mCommun::InfoRecordBattu> list;
-    QTEST(mSpecifique::RechercherRecordBattu(f.db, code, categorie, "M", perf, "IDF", "075", list, "", vx, ""),
-          "result");
+    QList<records::InfoRecordBattu> list;
+    QTEST(records::RechercherRecordBattu(f.db, code, categorie, "M", perf, "IDF", "075", list, "", vx, ""), "result");
     QTEST(found(list), "list");
 }
 
 void TestRecordSearch::recordFields()
 {
     Fixture &f = *m_records;
-    QList<mCommun::InfoRecordBattu> list;
-    QVERIFY(mSpecifique::RechercherRecordBattu(f.db, "2'6", "SE", "M", 400, QString(), QString(), list, "", "", ""));
+    QList<records::InfoRecordBattu> list;
+    QVERIFY(records::RechercherRecordBattu(f.db, "2'6", "SE", "M", 400, QString(), QString(), list, "", "", ""));
     QCOMPARE(list.size(), 1);
     QCOMPARE(list[0].performance, QString("500"));
     QCOMPARE(list[0].performanceN, 500);
@@ -152,10 +153,10 @@ void TestRecordSearch::recordFields()
 void TestRecordSearch::listRefilledAtEachCall()
 {
     Fixture &f = *m_records;
-    QList<mCommun::InfoRecordBattu> list;
-    QVERIFY(mSpecifique::RechercherRecordBattu(f.db, "261", "JU", "M", 2600, "IDF", "075", list, "", "", ""));
+    QList<records::InfoRecordBattu> list;
+    QVERIFY(records::RechercherRecordBattu(f.db, "261", "JU", "M", 2600, "IDF", "075", list, "", "", ""));
     QCOMPARE(list.size(), 6);
-    QVERIFY(!mSpecifique::RechercherRecordBattu(f.db, "261", "JU", "M", 5000, "IDF", "075", list, "", "", ""));
+    QVERIFY(!records::RechercherRecordBattu(f.db, "261", "JU", "M", 5000, "IDF", "075", list, "", "", ""));
     QCOMPARE(found(list), QStringList{}); // not the records of the previous call
 }
 
@@ -193,17 +194,17 @@ void TestRecordSearch::timingKinds()
     QFETCH(QString, chrono);
     QFETCH(qint32, perf);
     Fixture &f = *m_timing;
-    QList<mCommun::InfoRecordBattu> list;
-    mSpecifique::RechercherRecordBattu(f.db, code, "SE", "M", perf, "", "", list, chrono, "", "");
+    QList<records::InfoRecordBattu> list;
+    records::RechercherRecordBattu(f.db, code, "SE", "M", perf, "", "", list, chrono, "", "");
     QTEST(found(list), "list");
 }
 
 void TestRecordSearch::manualScalingOverflow()
 {
     Fixture &f = *m_timing;
-    QList<mCommun::InfoRecordBattu> list;
+    QList<records::InfoRecordBattu> list;
     try {
-        mSpecifique::RechercherRecordBattu(f.db, "261", "SE", "M", 300000000, "", "", list, "M", "", "");
+        records::RechercherRecordBattu(f.db, "261", "SE", "M", 300000000, "", "", list, "M", "", "");
         QFAIL("no overflow");
     } catch (const Error &e) {
         QCOMPARE(e.number(), rt::kOverflow);

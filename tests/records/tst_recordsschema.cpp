@@ -9,6 +9,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::records;
 
 class TestRecordsSchema : public QObject
 {
@@ -44,27 +46,27 @@ void TestRecordsSchema::initTestCase()
 
 void TestRecordsSchema::officialCategoriesOfTheDeliveredTable()
 {
-    QStringList all = mSpecifique::ListeCategOfficielle(m_db, "");
+    QStringList all = records::ListeCategOfficielle(m_db, "");
     QVERIFY(!all.isEmpty());
     QCOMPARE(all.removeDuplicates(), 0); // one row per sex, each category once
     QVERIFY(!all.contains("VE"));
     QVERIFY(!all.contains("V1"));
     QVERIFY(!all.contains("M35"));
-    QCOMPARE(mSpecifique::GetListeCategOfficielle(m_db, "ES"), QString("'ES','SE'"));
-    QCOMPARE(mSpecifique::GetListeCategOfficielle(m_db, "SE"), QString("'SE'"));
-    QCOMPARE(mSpecifique::GetListeCategOfficielle(m_db, "ZZ"), QString("''"));
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "ES"), QString("'ES','SE'"));
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "SE"), QString("'SE'"));
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "ZZ"), QString("''"));
 }
 
 void TestRecordsSchema::eventsAndRecords()
 {
-    QCOMPARE(mCommun::GetTypeRecordEpreuve(m_db, "2'6"), QString("Mp"));
-    const auto first = mSpecifique::FiltrerEpreuveFamille(m_db, 2, false);
+    QCOMPARE(records::GetTypeRecordEpreuve(m_db, "2'6"), QString("Mp"));
+    const auto first = records::FiltrerEpreuveFamille(m_db, 2, false);
     QVERIFY(first);
     QCOMPARE(first->codeAppel, QString("2'6"));
     QCOMPARE(first->nomEpreuve, QString("Course d'Arles"));
-    QCOMPARE(mSpecifique::FiltrerEpreuveFamille(m_db, 2, true)->codeAppel, QString("261"));
+    QCOMPARE(records::FiltrerEpreuveFamille(m_db, 2, true)->codeAppel, QString("261"));
 
-    const SqlStatement s = mCommun::GetRequeteRecordEpreuve("2'6", "SE", "M", "R", "P'A", "");
+    const SqlStatement s = records::GetRequeteRecordEpreuve("2'6", "SE", "M", "R", "P'A", "");
     QSqlQuery q = m_db.query(s.sql, s.params);
     QVERIFY(q.next());
     QCOMPARE(q.value("performancen").toInt(), 2900);
@@ -72,10 +74,10 @@ void TestRecordsSchema::eventsAndRecords()
 
 void TestRecordsSchema::levelsOfTheGrid()
 {
-    QCOMPARE(mFonction::GetNiveauResultat(m_db, "261", 2950, "C", "ES", "M", QDate(2024, 3, 1)), QVariant("IB"));
-    QCOMPARE(mFonction::GetNiveau(m_db, QDate(2024, 3, 1), "261", "SE", "M", "N1").toInt(), 3100);
+    QCOMPARE(records::GetNiveauResultat(m_db, "261", 2950, "C", "ES", "M", QDate(2024, 3, 1)), QVariant("IB"));
+    QCOMPARE(records::GetNiveau(m_db, QDate(2024, 3, 1), "261", "SE", "M", "N1").toInt(), 3100);
     // Before 2010: the old grid is not in a current database.
-    QVERIFY(mFonction::GetNiveauResultat(m_db, "261", 2950, "C", "ES", "M", QDate(2009, 3, 1)).isNull());
+    QVERIFY(records::GetNiveauResultat(m_db, "261", 2950, "C", "ES", "M", QDate(2009, 3, 1)).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestRecordsSchema)

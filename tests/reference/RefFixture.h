@@ -20,7 +20,7 @@ namespace reftest
 // test writes only the rows it is about.
 inline void createTables(qp::Database &db, const QString &path)
 {
-    qp::createDatabase(path);
+    qp::schema::createDatabase(path);
     db.open(path);
     db.exec("PRAGMA foreign_keys = OFF");
     for (const char *table : {"tCategorie", "tDept", "tLigue", "tTypeLicence", "tAutorisationLicence"})

@@ -7,6 +7,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -24,7 +26,7 @@ std::optional<QString> categorieCalculee(Fixture &f, const QString &naissance, c
     options.aujourdhui = QDate(2025, 3, 10);
     options.vx = vx;
     options.mx = mx;
-    return mSpecifique::GetCategorieCalcul(f.db, f.ui, naissance, reference, "M", options);
+    return reference::GetCategorieCalcul(f.db, f.ui, naissance, reference, "M", options);
 }
 SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 {
@@ -37,7 +39,7 @@ SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(qp::SeasonCalendar)
+Q_DECLARE_METATYPE(qp::reference::SeasonCalendar)
 
 class TestCategoryCalculation : public QObject
 {
@@ -101,7 +103,7 @@ void TestCategoryCalculation::seasonAge()
     QFETCH(QDate, birth);
     QFETCH(QDate, reference);
     QFETCH(int, age);
-    QCOMPARE(mCommun::AgeSaison(birth, reference, calendar), age);
+    QCOMPARE(reference::AgeSaison(birth, reference, calendar), age);
 }
 
 void TestCategoryCalculation::exactAge_data()
@@ -124,7 +126,7 @@ void TestCategoryCalculation::exactAge()
     QFETCH(QDate, birth);
     QFETCH(QDate, reference);
     QFETCH(int, age);
-    QCOMPARE(mCommun::AgeExact(birth, reference), age);
+    QCOMPARE(reference::AgeExact(birth, reference), age);
 }
 
 void TestCategoryCalculation::category_data()
@@ -160,8 +162,8 @@ void TestCategoryCalculation::category()
     Fixture f;
     QVariant categorie = "unchanged";
     bool found = !expected.isValid();
-    QCOMPARE(mCommun::CalculCategorie(f.db, birth, reference, false, SeasonCalendar{}, CategoryMode(mode), sex,
-                                      categorie, found),
+    QCOMPARE(reference::CalculCategorie(f.db, birth, reference, false, SeasonCalendar{}, CategoryMode(mode), sex,
+                                        categorie, found),
              -1);
     QCOMPARE(found, expected.isValid());
     if (expected.isValid())
@@ -178,11 +180,11 @@ void TestCategoryCalculation::precedenceBetweenOfficialAndNonOfficial()
     const QDate birth = d("01/01/1990"), ref = d("15/03/2024"); // age 34
     QVariant c;
     bool found = false;
-    QCOMPARE(mCommun::CalculCategorie(f.db, birth, ref, false, {}, CategoryMode::Plain, "M", c, found), -1);
+    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, false, {}, CategoryMode::Plain, "M", c, found), -1);
     QCOMPARE(c.toString(), QString("SE"));
-    QCOMPARE(mCommun::CalculCategorie(f.db, birth, ref, true, {}, CategoryMode::Plain, "M", c, found), -1);
+    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, true, {}, CategoryMode::Plain, "M", c, found), -1);
     QCOMPARE(c.toString(), QString("YY")); // non-official first, then the lower Ordre
-    QCOMPARE(mCommun::CalculCategorie(f.db, birth, ref, false, {}, CategoryMode::Plain, "", c, found), -1);
+    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, false, {}, CategoryMode::Plain, "", c, found), -1);
     QCOMPARE(c.toString(), QString("YY")); // a "T" row matches an empty sex
 }
 
@@ -193,9 +195,9 @@ void TestCategoryCalculation::rowsWithoutAgesAreNeverAssigned()
     f.db.exec("INSERT INTO tCategorie VALUES ('NA','T','sans fin',0,0,0,102,20,NULL)");
     QVariant c;
     bool found = false;
-    QCOMPARE(
-        mCommun::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), true, {}, CategoryMode::Plain, "M", c, found),
-        -1);
+    QCOMPARE(reference::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), true, {}, CategoryMode::Plain, "M", c,
+                                        found),
+             -1);
     QCOMPARE(c.toString(), QString("SE"));
 }
 
@@ -205,8 +207,8 @@ void TestCategoryCalculation::failureLeavesOutArgumentsUnchanged()
     f.db.exec("DROP TABLE tCategorie");
     QVariant c = "avant";
     bool found = true;
-    const qint32 r =
-        mCommun::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), false, {}, CategoryMode::Plain, "M", c, found);
+    const qint32 r = reference::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), false, {}, CategoryMode::Plain,
+                                                "M", c, found);
     QCOMPARE(r, kDatabaseErrorNumber);
     QCOMPARE(c.toString(), QString("avant"));
     QVERIFY(found);
@@ -215,13 +217,13 @@ void TestCategoryCalculation::failureLeavesOutArgumentsUnchanged()
 void TestCategoryCalculation::veteranOrMasterCode()
 {
     Fixture f;
-    QVERIFY(mCommun::IsCategorieVxMx(f.db, "V4", true));
-    QVERIFY(mCommun::IsCategorieVxMx(f.db, "v4", true, "F"));
-    QVERIFY(!mCommun::IsCategorieVxMx(f.db, "V4", false));
-    QVERIFY(mCommun::IsCategorieVxMx(f.db, "M40", false, "M"));
-    QVERIFY(!mCommun::IsCategorieVxMx(f.db, "M40", false, "T"));
-    QVERIFY(!mCommun::IsCategorieVxMx(f.db, "VE", true));
-    QVERIFY(!mCommun::IsCategorieVxMx(f.db, "O'Neil", true)); // bound, not spliced
+    QVERIFY(reference::IsCategorieVxMx(f.db, "V4", true));
+    QVERIFY(reference::IsCategorieVxMx(f.db, "v4", true, "F"));
+    QVERIFY(!reference::IsCategorieVxMx(f.db, "V4", false));
+    QVERIFY(reference::IsCategorieVxMx(f.db, "M40", false, "M"));
+    QVERIFY(!reference::IsCategorieVxMx(f.db, "M40", false, "T"));
+    QVERIFY(!reference::IsCategorieVxMx(f.db, "VE", true));
+    QVERIFY(!reference::IsCategorieVxMx(f.db, "O'Neil", true)); // bound, not spliced
 }
 
 void TestCategoryCalculation::adapterModesAndFallback_data()
@@ -278,7 +280,7 @@ void TestCategoryCalculation::adapterRefusesUnreadableBirthText()
     const auto &dlg = f.ui.errorDialogs.first();
     QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));
     QCOMPARE(dlg.number, customError(628));
-    QVERIFY(dlg.message.startsWith(mError::GetLibErreur(customError(628))));
+    QVERIFY(dlg.message.startsWith(GetLibErreur(customError(628))));
     QCOMPARE(dlg.comment, QString("Calcul de la catégorie par l'année de naissance incorrect"));
 }
 
@@ -291,10 +293,10 @@ void TestCategoryCalculation::recomputesAthletesOfACompetition()
     f.db.exec(sql, {1, "C", "M", "abc", "XX"});
     f.db.exec(sql, {1, "D", QVariant(), "1990", "XX"}); // no sex: left alone
     f.db.exec(sql, {2, "E", "M", "1990", "XX"});        // other competition
-    mFonction::OptionsCategorie opt;
+    reference::OptionsCategorie opt;
     opt.mx = true;
     opt.reference = d("15/03/2024");
-    mFonction::MajCategorieAthletes(f.ctx, mFonction::TableAthletes::Athlete, 1, opt);
+    reference::MajCategorieAthletes(f.ctx, reference::TableAthletes::Athlete, 1, opt);
     const auto cats = f.db.rows("SELECT Nom, Categorie FROM tAthlete ORDER BY Nom");
     QCOMPARE(cats[0].value("categorie").toString(), QString("M40"));
     QCOMPARE(cats[1].value("categorie").toString(), QString("M45"));
@@ -318,7 +320,7 @@ void TestCategoryCalculation::recomputesSelectedQualifiablesWithTheirOwnDates()
     f.db.exec(sql, {"C", "M", "1984", QVariant()}); // no date: skipped
     f.db.exec(sql, {"D", "M", "1984", QDate(2024, 3, 15)});
     const QSet<QString> selection = {"1C", "2C", "3C"};
-    mFonction::MajCategorieAthletes(f.ctx, mFonction::TableAthletes::Qualifiable, std::nullopt, std::nullopt,
+    reference::MajCategorieAthletes(f.ctx, reference::TableAthletes::Qualifiable, std::nullopt, std::nullopt,
                                     &selection);
     const auto cats = f.db.rows("SELECT Categorie FROM tQualifiable ORDER BY NoQualifiable");
     QCOMPARE(cats[0].value("categorie").toString(), QString("V1")); // 40 in 2024, veteran scheme of the settings
@@ -337,9 +339,9 @@ void TestCategoryCalculation::recomputationRollsBackOnFailure()
     // The second write fails: nothing of the first may stay.
     f.db.exec(
         "CREATE TRIGGER refuse BEFORE UPDATE ON tAthlete WHEN NEW.Nom = 'B' BEGIN SELECT RAISE(ABORT, 'non'); END");
-    mFonction::OptionsCategorie opt;
+    reference::OptionsCategorie opt;
     opt.reference = d("15/03/2024");
-    mFonction::MajCategorieAthletes(f.ctx, mFonction::TableAthletes::Athlete, 1, opt);
+    reference::MajCategorieAthletes(f.ctx, reference::TableAthletes::Athlete, 1, opt);
     QCOMPARE(f.db.scalar("SELECT group_concat(Categorie) FROM tAthlete").toString(), QString("XX,XX"));
     QCOMPARE(f.ui.messages.size(), 1);
     QVERIFY(f.ui.lastMessage().contains("Erreur base de données."));

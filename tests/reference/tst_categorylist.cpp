@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -55,14 +57,14 @@ private Q_SLOTS:
 
 void TestCategoryList::listViewToText()
 {
-    QCOMPARE(mFonction::GetListeCategorieTexte(nullptr, nullptr), QVariant());
+    QCOMPARE(reference::GetListeCategorieTexte(nullptr, nullptr), QVariant());
     PickList lv = categoryView({"SE", "EA", "TC", "V1"}, {"SE", "EA"});
-    QCOMPARE(mFonction::GetListeCategorieTexte(&lv).toString(), liste({"SE", "EA"}));
+    QCOMPARE(reference::GetListeCategorieTexte(&lv).toString(), liste({"SE", "EA"}));
     lv[3].checked = true;
     lv[2].checked = true; // the all-categories item, wherever it stands
-    QCOMPARE(mFonction::GetListeCategorieTexte(&lv).toString(), liste({"TC"}));
+    QCOMPARE(reference::GetListeCategorieTexte(&lv).toString(), liste({"TC"}));
     PickList none = categoryView({"SE"}, {});
-    QVERIFY(mFonction::GetListeCategorieTexte(&none).isNull());
+    QVERIFY(reference::GetListeCategorieTexte(&none).isNull());
 }
 
 void TestCategoryList::dictionaryToText()
@@ -70,9 +72,9 @@ void TestCategoryList::dictionaryToText()
     CategoryDict dico;
     dico.add("M35", "M35");
     dico.add("SE", "SE");
-    QCOMPARE(mFonction::GetListeCategorieTexte(nullptr, &dico).toString(), liste({"M35", "SE"}));
+    QCOMPARE(reference::GetListeCategorieTexte(nullptr, &dico).toString(), liste({"M35", "SE"}));
     PickList lv = categoryView({"EA"}, {"EA"}); // a list view wins over the dictionary
-    QCOMPARE(mFonction::GetListeCategorieTexte(&lv, &dico).toString(), liste({"EA"}));
+    QCOMPARE(reference::GetListeCategorieTexte(&lv, &dico).toString(), liste({"EA"}));
 }
 
 void TestCategoryList::textToDictionary_data()
@@ -95,7 +97,7 @@ void TestCategoryList::textToDictionary()
     QFETCH(bool, exists);
     QFETCH(QStringList, keys);
     Fixture f;
-    const auto dico = mFonction::GetDicoCategorie(f.db, text);
+    const auto dico = reference::GetDicoCategorie(f.db, text);
     QCOMPARE(dico.has_value(), exists);
     if (dico)
         QCOMPARE(dico->keys(), keys);
@@ -121,7 +123,7 @@ void TestCategoryList::membership()
     QFETCH(QVariant, text);
     QFETCH(bool, in);
     Fixture f;
-    QCOMPARE(mFonction::IsCategorieInListe(f.db, code, text), in);
+    QCOMPARE(reference::IsCategorieInListe(f.db, code, text), in);
 }
 
 void TestCategoryList::displayAndSqlTexts_data()
@@ -151,25 +153,25 @@ void TestCategoryList::displayAndSqlTexts()
     QFETCH(QString, display);
     QFETCH(QString, sqlIn);
     Fixture f;
-    QCOMPARE(mFonction::GetLibListeCategorie(f.db, text), display);
-    QCOMPARE(mFonction::GetSqlInCategorie(f.db, text), sqlIn);
+    QCOMPARE(reference::GetLibListeCategorie(f.db, text), display);
+    QCOMPARE(reference::GetSqlInCategorie(f.db, text), sqlIn);
 }
 
 void TestCategoryList::boundInListMatchesRows()
 {
     Fixture f;
     f.db.exec("INSERT INTO tAthlete (Nom, Categorie) VALUES ('a','SE'),('b','V2'),('c','EA'),('d','A''B')");
-    const SqlInList in = mFonction::GetSqlInCategorieParams(f.db, liste({"VE", "A'B"}));
+    const SqlInList in = reference::GetSqlInCategorieParams(f.db, liste({"VE", "A'B"}));
     QCOMPARE(in.placeholders, QString("(?,?,?,?,?,?,?)"));
     QCOMPARE(f.db.scalar("SELECT group_concat(Nom) FROM (SELECT Nom FROM tAthlete WHERE Categorie IN " +
                              in.placeholders + " ORDER BY Nom)",
                          in.values)
                  .toString(),
              QString("b,d"));
-    QVERIFY(mFonction::GetSqlInCategorieParams(f.db, liste({"TC"})).isEmpty());
+    QVERIFY(reference::GetSqlInCategorieParams(f.db, liste({"TC"})).isEmpty());
     // Spliced into a statement, the literal text matches the same rows.
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete WHERE Categorie IN " +
-                         mFonction::GetSqlInCategorie(f.db, liste({"VE", "A'B"})))
+                         reference::GetSqlInCategorie(f.db, liste({"VE", "A'B"})))
                  .toInt(),
              2);
 }
@@ -177,15 +179,15 @@ void TestCategoryList::boundInListMatchesRows()
 void TestCategoryList::allCategoriesTickGreysTheOthers()
 {
     PickList lv = categoryView({"SE", "TC", "EA"}, {"SE"});
-    mFonction::GererCocheToutesCategories(lv, 0); // not the all-categories item: nothing
+    reference::GererCocheToutesCategories(lv, 0); // not the all-categories item: nothing
     QVERIFY(!lv[2].ghosted && !lv[2].checked);
     lv[1].checked = true;
-    mFonction::GererCocheToutesCategories(lv, 1);
+    reference::GererCocheToutesCategories(lv, 1);
     QVERIFY(lv[0].ghosted && lv[0].checked && lv[2].ghosted && lv[2].checked);
     QVERIFY(!lv[1].ghosted);
     lv[1].checked = false;
     lv[2].checked = false;
-    mFonction::GererCocheToutesCategories(lv, 1);
+    reference::GererCocheToutesCategories(lv, 1);
     QVERIFY(!lv[0].ghosted && lv[0].checked); // ticks stay as they are
     QVERIFY(!lv[2].ghosted && !lv[2].checked);
 }
@@ -194,16 +196,16 @@ void TestCategoryList::tickAllCallsTheOwner()
 {
     PickList lv = categoryView({"SE", "TC", "EA"}, {});
     QStringList seen;
-    mFonction::CocherToutesCategories(
+    reference::CocherToutesCategories(
         lv,
         [&seen](PickList &l, qsizetype i) {
             seen << l[i].text + (l[i].checked ? "+" : "-");
-            mFonction::GererCocheToutesCategories(l, i);
+            reference::GererCocheToutesCategories(l, i);
         },
         true);
     QCOMPARE(seen, (QStringList{"SE+", "TC+", "EA+"}));
     QVERIFY(lv[0].ghosted && lv[2].ghosted);
-    mFonction::CocherToutesCategories(lv, nullptr, false);
+    reference::CocherToutesCategories(lv, nullptr, false);
     QVERIFY(!lv[0].checked && !lv[1].checked && !lv[2].checked);
 }
 
@@ -238,8 +240,8 @@ void TestCategoryList::displayName()
     QFETCH(QVariant, nat);
     QFETCH(QString, display);
     QFETCH(QString, suffix);
-    QCOMPARE(mFonction::GetNomAffiche(nom, prenom, nat), display);
-    QCOMPARE(mFonction::GetLibNationalite(nat), suffix);
+    QCOMPARE(reference::GetNomAffiche(nom, prenom, nat), display);
+    QCOMPARE(reference::GetLibNationalite(nat), suffix);
 }
 
 void TestCategoryList::officialCodes_data()
@@ -262,8 +264,8 @@ void TestCategoryList::officialCodes()
     QFETCH(QString, codes);
     QFETCH(bool, valid);
     QFETCH(int, mask);
-    QCOMPARE(mCommun::IsListeCategorieValide(codes), valid);
-    QCOMPARE(mCommun::GetMasqueCategorie(codes), mask);
+    QCOMPARE(reference::IsListeCategorieValide(codes), valid);
+    QCOMPARE(reference::GetMasqueCategorie(codes), mask);
 }
 
 QTEST_GUILESS_MAIN(TestCategoryList)

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace

@@ -6,6 +6,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -88,7 +90,7 @@ void TestClubs::freeNumbers()
     QFETCH(QString, start);
     QFETCH(QString, number);
     const QSet<QString> set(taken.begin(), taken.end());
-    QCOMPARE(mCommun::GetNoClubLibre([&set](const QString &n) { return set.contains(n); }, prefix, start), number);
+    QCOMPARE(reference::GetNoClubLibre([&set](const QString &n) { return set.contains(n); }, prefix, start), number);
 }
 
 void TestClubs::freeNumberInTheClubTable()
@@ -97,7 +99,7 @@ void TestClubs::freeNumberInTheClubTable()
     club(f.db, "07501A", "Un");
     club(f.db, "07502a", "Deux"); // numbers compare without regard to case
     club(f.db, "075012", "Fédéral");
-    QCOMPARE(mCommun::GetNoClubLibre(f.db, "075"), QString("07503A"));
+    QCOMPARE(reference::GetNoClubLibre(f.db, "075"), QString("07503A"));
 }
 
 void TestClubs::printLabel_data()
@@ -126,7 +128,7 @@ void TestClubs::printLabel()
     QFETCH(QString, name);
     QFETCH(QString, sigle);
     QFETCH(QString, label);
-    QCOMPARE(mCommun::GetLibImpClubMSL(master, name, sigle), label);
+    QCOMPARE(reference::GetLibImpClubMSL(master, name, sigle), label);
 }
 
 void TestClubs::recomputesEveryLabel()
@@ -136,13 +138,13 @@ void TestClubs::recomputesEveryLabel()
     club(f.db, "075002", "Section Cross", "075001", "SC");
     club(f.db, "075003", "Orpheline", "099999"); // master missing from tClub
     club(f.db, "075004", "Blanc", QString(" ")); // a blank master names none
-    QCOMPARE(mCommun::MajLibelleClubMaitre(f.db, f.ui), -1);
+    QCOMPARE(reference::MajLibelleClubMaitre(f.db, f.ui), -1);
     QCOMPARE(column(f.db, "SELECT LibImpClubMSL FROM tClub ORDER BY NoClub"),
              (QStringList{"Athlétic Club", "ACP - Section Cross", " - Orpheline", "Blanc"}));
     QVERIFY(f.ui.messages.isEmpty());
 
     f.db.exec("DROP TABLE tClub");
-    QCOMPARE(mCommun::MajLibelleClubMaitre(f.db, f.ui), kDatabaseErrorNumber);
+    QCOMPARE(reference::MajLibelleClubMaitre(f.db, f.ui), kDatabaseErrorNumber);
     QCOMPARE(f.ui.messages.size(), 1);
 }
 
@@ -157,7 +159,7 @@ void TestClubs::realClubOfAthletes()
     athlete(f.db, 1, "075009", "092001", "L1"); // never overwritten
     athlete(f.db, 1, "075009", {}, "L2");       // licence without club
     athlete(f.db, 2, "075009", {}, "L1");       // other competition
-    QCOMPARE(mCommun::MajNoClubReel(f.db, 1), -1);
+    QCOMPARE(reference::MajNoClubReel(f.db, 1), -1);
     QCOMPARE(column(f.db, "SELECT NoClubReel FROM tAthlete ORDER BY NoAthlete"),
              (QStringList{"075001", "075009", "075009", "<null>", "092001", "<null>", "<null>"}));
 }
@@ -175,16 +177,16 @@ void TestClubs::switchToMasterClubAndBack()
     athlete(f.db, 1, "075003", {});       // blank master, no real club
     athlete(f.db, 2, "075002", "075002"); // other competition
     const QString sql = "SELECT NoClub FROM tAthlete ORDER BY NoAthlete";
-    QCOMPARE(mCommun::RemplacerClubParClubMaitre(f.db, true, 1), -1);
+    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, true, 1), -1);
     const QStringList master = {"075001", "075001", "099999", "<null>", "075003", "075002"};
     QCOMPARE(column(f.db, sql), master);
-    QCOMPARE(mCommun::RemplacerClubParClubMaitre(f.db, true, 1), -1); // a second run changes nothing
+    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, true, 1), -1); // a second run changes nothing
     QCOMPARE(column(f.db, sql), master);
-    QCOMPARE(mCommun::RemplacerClubParClubMaitre(f.db, false, 1), -1);
+    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, false, 1), -1);
     QCOMPARE(column(f.db, sql), (QStringList{"075002", "075001", "099999", "<null>", "075003", "075002"}));
 
     f.db.exec("DROP TABLE tClub");
-    QCOMPARE(mCommun::RemplacerClubParClubMaitre(f.db, true, 1), kDatabaseErrorNumber);
+    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, true, 1), kDatabaseErrorNumber);
 }
 
 void TestClubs::clubOrMasterClub()
@@ -194,17 +196,17 @@ void TestClubs::clubOrMasterClub()
     club(f.db, "075002", "Section", "075001");
     club(f.db, "075003", "Orpheline", "099999");
     QVariantMap row;
-    QCOMPARE(mCommun::GetClub(f.db, "075002", row, true), -1);
+    QCOMPARE(reference::GetClub(f.db, "075002", row, true), -1);
     QCOMPARE(row.value("nomclub").toString(), QString("Section"));
-    QCOMPARE(mCommun::GetClub(f.db, "075002", row, false), -1);
+    QCOMPARE(reference::GetClub(f.db, "075002", row, false), -1);
     QCOMPARE(row.value("nomclub").toString(), QString("Maître"));
-    QCOMPARE(mCommun::GetClub(f.db, "075001", row, false), -1); // a master club yields itself
+    QCOMPARE(reference::GetClub(f.db, "075001", row, false), -1); // a master club yields itself
     QCOMPARE(row.value("noclub").toString(), QString("075001"));
-    QCOMPARE(mCommun::GetClub(f.db, "075003", row, false), -1); // master missing: the club itself
+    QCOMPARE(reference::GetClub(f.db, "075003", row, false), -1); // master missing: the club itself
     QCOMPARE(row.value("noclub").toString(), QString("075003"));
-    QCOMPARE(mCommun::GetClub(f.db, "999999", row, false), 0);
+    QCOMPARE(reference::GetClub(f.db, "999999", row, false), 0);
     QVERIFY(row.isEmpty());
-    QCOMPARE(mCommun::GetClub(f.db, "x' OR '1'='1", row, true), 0);
+    QCOMPARE(reference::GetClub(f.db, "x' OR '1'='1", row, true), 0);
 }
 
 void TestClubs::leagueLookups()
@@ -213,15 +215,15 @@ void TestClubs::leagueLookups()
     f.db.exec("INSERT INTO tLigue VALUES ('IDF','Ile de France','I1')");
     f.db.exec("INSERT INTO tDept VALUES ('075','Paris','IDF')");
     QString ligue = "avant";
-    QCOMPARE(mCommun::GetLigueDepartement(f.db, "075", ligue), -1);
+    QCOMPARE(reference::GetLigueDepartement(f.db, "075", ligue), -1);
     QCOMPARE(ligue, QString("IDF"));
     ligue = "avant";
-    QCOMPARE(mCommun::GetLigueDepartement(f.db, "976", ligue), 0);
+    QCOMPARE(reference::GetLigueDepartement(f.db, "976", ligue), 0);
     QCOMPARE(ligue, QString("avant"));
-    QCOMPARE(mCommun::IsLigueExiste(f.db, "idf"), -1);
-    QCOMPARE(mCommun::IsLigueExiste(f.db, "BRE"), 0);
+    QCOMPARE(reference::IsLigueExiste(f.db, "idf"), -1);
+    QCOMPARE(reference::IsLigueExiste(f.db, "BRE"), 0);
     f.db.exec("DROP TABLE tLigue");
-    QCOMPARE(mCommun::IsLigueExiste(f.db, "IDF"), kDatabaseErrorNumber);
+    QCOMPARE(reference::IsLigueExiste(f.db, "IDF"), kDatabaseErrorNumber);
 }
 
 void TestClubs::departmentAndLeagueLists()
@@ -232,21 +234,21 @@ void TestClubs::departmentAndLeagueLists()
         "INSERT INTO tDept VALUES ('092','Hauts-de-Seine','IDF'),('075','Paris','IDF'),('044','Loire-Atl.','PDL')");
     PickList combo;
     int max = 20;
-    mCommun::RemplirListeLigue(f.db, combo, true, false, max);
+    reference::RemplirListeLigue(f.db, combo, true, false, max);
     QCOMPARE(combo.texts(), (QStringList{"PDL - Pays de la Loire", "IDF - Ile de France"})); // table order
     QCOMPARE(max, 22);
     max = 30;
-    mCommun::RemplirListeLigue(f.db, combo, false, true, max);
+    reference::RemplirListeLigue(f.db, combo, false, true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "PDL", "IDF"}));
     QCOMPARE(max, 30); // never lowered
 
     PickList lv(PickListKind::ListView);
     max = 0;
-    mCommun::RemplirListeDepartement(f.db, lv, "IDF", false, max);
+    reference::RemplirListeDepartement(f.db, lv, "IDF", false, max);
     QCOMPARE(lv.texts(), (QStringList{"075", "092"}));
     QCOMPARE(lv[0].key, QString());
     QCOMPARE(max, 3);
-    mCommun::RemplirListeDepartement(f.db, lv, "", true, max);
+    reference::RemplirListeDepartement(f.db, lv, "", true, max);
     QCOMPARE(lv.texts(), (QStringList{"", "044", "075", "092"}));
 }
 
@@ -297,7 +299,7 @@ void TestClubs::clubList()
     club(f.db, "0750_1", "Underscore", {}, "", "PDL");
     PickList combo;
     int m = 0;
-    mCommun::RemplirListeClub(f.db, combo, masters, numbers, league, dept, names, false, prefix, m);
+    reference::RemplirListeClub(f.db, combo, masters, numbers, league, dept, names, false, prefix, m);
     QCOMPARE(combo.texts(), items);
     QCOMPARE(m, max);
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace

@@ -9,6 +9,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -55,11 +57,11 @@ void TestLicenceTypes::masks()
 {
     QFETCH(int, mask);
     QFETCH(QStringList, keys);
-    const OrderedDict bits = mCommun::DecomposerMasque(mask);
+    const OrderedDict bits = reference::DecomposerMasque(mask);
     QCOMPARE(bits.keys(), keys);
     for (const auto &e : bits)
         QCOMPARE(QString("K") + e.second.toString(), e.first);
-    QCOMPARE(mCommun::CalculerMasque(bits), mask);
+    QCOMPARE(reference::CalculerMasque(bits), mask);
 }
 
 void TestLicenceTypes::maskOverflowIsAnError()
@@ -67,7 +69,7 @@ void TestLicenceTypes::maskOverflowIsAnError()
     OrderedDict bits;
     bits.insert("K31", 31);
     try {
-        mCommun::CalculerMasque(bits);
+        reference::CalculerMasque(bits);
         QFAIL("bit 31 cannot be represented");
     } catch (const Error &e) {
         QCOMPARE(e.number(), rt::kOverflow);
@@ -79,15 +81,15 @@ void TestLicenceTypes::fillsTheThreeKindsOfTarget()
     Fixture f(false);
     typesLicence(f.db);
     PickList lv(PickListKind::ListView);
-    mCommun::RemplirListeTypeLicence(f.db, lv, true, false);
+    reference::RemplirListeTypeLicence(f.db, lv, true, false);
     QCOMPARE(lv.texts(), (QStringList{"Compétition (COMP)", "Loisirs (LOIS)", "Titre participation 365 (tp365)"}));
     QCOMPARE(lv.keys(), (QStringList{"COMP", "LOIS", "tp365"}));
     QCOMPARE(lv[2].tag, QString("2"));
     PickList combo;
-    mCommun::RemplirListeTypeLicence(f.db, combo, true, true);
+    reference::RemplirListeTypeLicence(f.db, combo, true, true);
     QCOMPARE(combo.texts(), (QStringList{"COMP", "LOIS", "tp365", "ENCA"}));
     PickList dico(PickListKind::Dictionary);
-    mCommun::RemplirListeTypeLicence(f.db, dico, false, true);
+    reference::RemplirListeTypeLicence(f.db, dico, false, true);
     QCOMPARE(dico.keys(), (QStringList{"COMP", "LOIS", "TP365", "ENCA"}));
     QCOMPARE(dico[3].text, QString("3"));
 }
@@ -98,15 +100,15 @@ void TestLicenceTypes::ticksTheCompetitionsTypes()
     typesLicence(f.db);
     f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 9), (2, NULL)");
     PickList lv(PickListKind::ListView);
-    mCommun::RemplirListeTypeLicence(f.db, lv, false, false);
+    reference::RemplirListeTypeLicence(f.db, lv, false, false);
     lv[1].checked = true;
-    mCommun::CocherTypeLicenceAut(f.db, 1, lv);
+    reference::CocherTypeLicenceAut(f.db, 1, lv);
     // Bit 3 (obsolete ENCA) has no item: ignored.
     QCOMPARE((QList<bool>{lv[0].checked, lv[1].checked, lv[2].checked}), (QList<bool>{true, false, false}));
-    mCommun::CocherTypeLicenceAut(f.db, 2, lv);
+    reference::CocherTypeLicenceAut(f.db, 2, lv);
     QVERIFY(!lv[0].checked && !lv[1].checked && !lv[2].checked);
-    QCOMPARE(mCommun::CocherTypeLicenceAut(f.db, 1).keys(), (QStringList{"K0", "K3"}));
-    QVERIFY(mCommun::CocherTypeLicenceAut(f.db, 99).isEmpty());
+    QCOMPARE(reference::CocherTypeLicenceAut(f.db, 1).keys(), (QStringList{"K0", "K3"}));
+    QVERIFY(reference::CocherTypeLicenceAut(f.db, 99).isEmpty());
 }
 
 void TestLicenceTypes::maskOfTickedItemsLosesHiddenTypes()
@@ -115,12 +117,12 @@ void TestLicenceTypes::maskOfTickedItemsLosesHiddenTypes()
     typesLicence(f.db);
     f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 13)"); // 0, 2 and obsolete 3
     PickList lv(PickListKind::ListView);
-    mCommun::RemplirListeTypeLicence(f.db, lv, false, false);
-    mCommun::CocherTypeLicenceAut(f.db, 1, lv);
-    QCOMPARE(mCommun::GetMasqueTypeLicenceAut(lv), 5);
+    reference::RemplirListeTypeLicence(f.db, lv, false, false);
+    reference::CocherTypeLicenceAut(f.db, 1, lv);
+    QCOMPARE(reference::GetMasqueTypeLicenceAut(lv), 5);
     for (PickItem &i : lv.items())
         i.checked = false;
-    QCOMPARE(mCommun::GetMasqueTypeLicenceAut(lv), 0);
+    QCOMPARE(reference::GetMasqueTypeLicenceAut(lv), 0);
 }
 
 void TestLicenceTypes::codesOfAMask_data()
@@ -139,8 +141,8 @@ void TestLicenceTypes::codesOfAMask()
     QFETCH(QString, codes);
     Fixture f(false);
     typesLicence(f.db);
-    QCOMPARE(mCommun::GetListeTypeLicenceAut(f.db, mask), codes);
-    QCOMPARE(mCommun::GetListeTypeLicenceAut(f.db, mask), codes);
+    QCOMPARE(reference::GetListeTypeLicenceAut(f.db, mask), codes);
+    QCOMPARE(reference::GetListeTypeLicenceAut(f.db, mask), codes);
 }
 
 void TestLicenceTypes::authorisation()
@@ -148,14 +150,14 @@ void TestLicenceTypes::authorisation()
     Fixture f(false);
     typesLicence(f.db);
     f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 5), (2, NULL)");
-    QVERIFY(mCommun::IsTypeLicenceAutorise(f.db, "COMP", 5));
-    QVERIFY(mCommun::IsTypeLicenceAutorise(f.db, "TP365", 5)); // codes compare without regard to case
-    QVERIFY(!mCommun::IsTypeLicenceAutorise(f.db, "LOIS", 5));
-    QVERIFY(!mCommun::IsTypeLicenceAutorise(f.db, "XXX", -1));
-    QVERIFY(!mCommun::IsTypeLicenceAutorise(f.db, "\"COMP\"", 5));
-    QVERIFY(mSpecifique::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 1));
-    QVERIFY(!mSpecifique::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 2)); // Null mask: nothing allowed
-    QVERIFY(!mSpecifique::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 3)); // no such competition
+    QVERIFY(reference::IsTypeLicenceAutorise(f.db, "COMP", 5));
+    QVERIFY(reference::IsTypeLicenceAutorise(f.db, "TP365", 5)); // codes compare without regard to case
+    QVERIFY(!reference::IsTypeLicenceAutorise(f.db, "LOIS", 5));
+    QVERIFY(!reference::IsTypeLicenceAutorise(f.db, "XXX", -1));
+    QVERIFY(!reference::IsTypeLicenceAutorise(f.db, "\"COMP\"", 5));
+    QVERIFY(reference::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 1));
+    QVERIFY(!reference::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 2)); // Null mask: nothing allowed
+    QVERIFY(!reference::IsTypeLicenceAutoriseeCompet(f.db, "COMP", 3)); // no such competition
 }
 
 void TestLicenceTypes::filterListOfTypes()
@@ -165,7 +167,7 @@ void TestLicenceTypes::filterListOfTypes()
     OrderedDict ticked;
     ticked.insert("LOIS", "LOIS");
     PickList lv(PickListKind::ListView);
-    QCOMPARE(mFonction::GetListeTypeLicence(f.db, f.ui, lv, &ticked), -1);
+    QCOMPARE(reference::GetListeTypeLicence(f.db, f.ui, lv, &ticked), -1);
     QCOMPARE(lv.keys(), (QStringList{"COMP", "ENCA", "LOIS", "tp365"}));
     QVERIFY(lv[2].checked && !lv[0].checked);
 }
@@ -175,7 +177,7 @@ void TestLicenceTypes::filterListReportsFailure()
     Fixture f(false);
     PickList lv(PickListKind::ListView);
     f.db.exec("DROP TABLE tTypeLicence");
-    QCOMPARE(mFonction::GetListeTypeLicence(f.db, f.ui, lv), kDatabaseErrorNumber);
+    QCOMPARE(reference::GetListeTypeLicence(f.db, f.ui, lv), kDatabaseErrorNumber);
     QCOMPARE(f.ui.errorDialogs.size(), 1);
     QCOMPARE(f.ui.errorDialogs.first().procedure, QString("GetListeTypeLicence"));
 }
@@ -186,28 +188,28 @@ void TestLicenceTypes::nationalities()
     f.db.exec("INSERT INTO tNationalite VALUES ('Fra','France'),('BEL','Belgique'),('ESP','Espagne'),('BEN','Bénin')");
     PickList combo;
     int max = 0;
-    mCommun::RemplirListeNationalite(f.db, combo, true, true, max);
+    reference::RemplirListeNationalite(f.db, combo, true, true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "BEL - Belgique", "BEN - Bénin", "ESP - Espagne", "Fra - France"}));
     QCOMPARE(max, 14);
-    mCommun::RemplirListeNationalite(f.db, combo, false, false, max, "belgique"); // first three letters only
+    reference::RemplirListeNationalite(f.db, combo, false, false, max, "belgique"); // first three letters only
     QCOMPARE(combo.texts(), (QStringList{"BEL"}));
-    mCommun::RemplirListeNationalite(f.db, combo, false, false, max, "B%");
+    reference::RemplirListeNationalite(f.db, combo, false, false, max, "B%");
     QVERIFY(combo.isEmpty());
-    mCommun::RemplirListeNationalite(f.db, combo, false, false, max, "be");
+    reference::RemplirListeNationalite(f.db, combo, false, false, max, "be");
     QCOMPARE(combo.texts(), (QStringList{"BEL", "BEN"}));
 }
 
 void TestLicenceTypes::statuses()
 {
-    QCOMPARE(mCommun::GetDicoStatutNationalite().size(), 6);
-    QCOMPARE(mCommun::GetLibStatutNationalite(2), QString("Etranger non AELE non muté"));
-    QCOMPARE(mCommun::GetLibStatutNationalite(6), QString());
+    QCOMPARE(reference::GetDicoStatutNationalite().size(), 6);
+    QCOMPARE(reference::GetLibStatutNationalite(2), QString("Etranger non AELE non muté"));
+    QCOMPARE(reference::GetLibStatutNationalite(6), QString());
     PickList combo;
-    mCommun::RemplirComboStatutNationalite(combo, -1);
+    reference::RemplirComboStatutNationalite(combo, -1);
     QCOMPARE(combo.selected, -1);
     QCOMPARE(combo.texts(), (QStringList{"Français non muté", "Etranger non muté", "Etranger non AELE non muté",
                                          "Français muté", "Etranger AELE muté", "Etranger non AELE muté"}));
-    mCommun::RemplirComboStatutNationalite(combo, 3);
+    reference::RemplirComboStatutNationalite(combo, 3);
     QCOMPARE(combo[combo.selected].text, QString("Français muté"));
     QCOMPARE(*combo[combo.selected].itemData, 3);
 }

@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -72,7 +74,7 @@ void TestListFillers::categories()
     Fixture f;
     PickList o{PickListKind(kind)};
     int max = 0;
-    mFonction::RemplirListeCategorie(f.db, o, vx, mx, false, max, std::nullopt, keepVE);
+    reference::RemplirListeCategorie(f.db, o, vx, mx, false, max, std::nullopt, keepVE);
     if (o.kind() == PickListKind::Combo) {
         QStringList once;
         for (const QString &t : o.texts()) // one row per sex with equal Ordre: DISTINCT keeps one
@@ -93,9 +95,9 @@ void TestListFillers::categoriesOneItemPerCode()
     reftest::addCategory(f.db, "SE", 20, 39, 9, true, false, false, {"F"}); // another Ordre
     PickList combo, lv(PickListKind::ListView), dico(PickListKind::Dictionary);
     int max = 0;
-    mFonction::RemplirListeCategorie(f.db, combo, false, false, true, max);
-    mFonction::RemplirListeCategorie(f.db, lv, false, false, true, max);
-    mFonction::RemplirListeCategorie(f.db, dico, false, false, true, max);
+    reference::RemplirListeCategorie(f.db, combo, false, false, true, max);
+    reference::RemplirListeCategorie(f.db, lv, false, false, true, max);
+    reference::RemplirListeCategorie(f.db, dico, false, false, true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "SE", "SE"}));
     QCOMPARE(lv.texts(), (QStringList{"", "SE"}));
     QCOMPARE(lv[1].key, QString("SE_C"));
@@ -110,14 +112,14 @@ void TestListFillers::categoriesTicksAndIcons()
     ticked.add("V1", "V1");
     PickList lv(PickListKind::ListView), combo;
     int max = 20;
-    mFonction::RemplirListeCategorie(f.db, lv, true, false, false, max, std::nullopt, false, &ticked, true);
+    reference::RemplirListeCategorie(f.db, lv, true, false, false, max, std::nullopt, false, &ticked, true);
     const qsizetype v1 = lv.indexOfKey("V1_C");
     QVERIFY(lv[v1].checked);
     QCOMPARE(lv[v1].icon, QString("Fleche"));
     QCOMPARE(lv[v1].tag, QString("V1"));
     QVERIFY(!lv[lv.indexOfKey("SE_C")].checked);
     QCOMPARE(max, 20);
-    mFonction::RemplirListeCategorie(f.db, combo, true, false, false, max, std::nullopt, false, &ticked, true);
+    reference::RemplirListeCategorie(f.db, combo, true, false, false, max, std::nullopt, false, &ticked, true);
     QVERIFY(!combo[0].checked && combo[0].icon.isEmpty());
 }
 
@@ -130,7 +132,7 @@ void TestListFillers::categoriesOfAnEvent()
                            {1}};
     PickList lv(PickListKind::ListView);
     int max = 0;
-    mFonction::RemplirListeCategorie(f.db, lv, true, false, false, max, req);
+    reference::RemplirListeCategorie(f.db, lv, true, false, false, max, req);
     QCOMPARE(lv.texts(), (QStringList{"SE", "V2"}));
 }
 
@@ -161,7 +163,7 @@ void TestListFillers::teams()
     ::teams(f.db);
     PickList combo;
     int max = 0;
-    mFonction::RemplirListeEquipe(f.db, combo, scope, prefix, false, false, false, max, TypeGestion(management));
+    reference::RemplirListeEquipe(f.db, combo, scope, prefix, false, false, false, max, TypeGestion(management));
     QCOMPARE(combo.texts(), names);
 }
 
@@ -171,16 +173,16 @@ void TestListFillers::teamsWithIndexAndOnePerName()
     ::teams(f.db);
     PickList combo;
     int max = 0;
-    mFonction::RemplirListeEquipe(f.db, combo, "100_10_1_6", "", true, true, false, max);
+    reference::RemplirListeEquipe(f.db, combo, "100_10_1_6", "", true, true, false, max);
     QCOMPARE(combo.texts(), (QStringList{"", "Club X 1", "Club X 2"}));
     QCOMPARE(*combo[0].itemData, 0);
     QCOMPARE(*combo[1].itemData, 6);
     QCOMPARE(*combo[2].itemData, 6);
     QCOMPARE(max, 8);
-    mFonction::RemplirListeEquipe(f.db, combo, "100_10_1_6", "", false, true, true, max);
+    reference::RemplirListeEquipe(f.db, combo, "100_10_1_6", "", false, true, true, max);
     QCOMPARE(combo.texts(), (QStringList{"Club X 1"}));
     PickList lv(PickListKind::ListView);
-    mFonction::RemplirListeEquipe(f.db, lv, "1_1", "", false, false, false, max);
+    reference::RemplirListeEquipe(f.db, lv, "1_1", "", false, false, false, max);
     QCOMPARE(lv.keys(), (QStringList{"4_8", "3_8", "1_8", "2_8"}));
 }
 
@@ -190,10 +192,10 @@ void TestListFillers::participantTypes()
     ::teams(f.db);
     PickList combo;
     int max = 0;
-    mFonction::RemplirListeTypeParticipant(f.db, combo, 0, "", true, max);
+    reference::RemplirListeTypeParticipant(f.db, combo, 0, "", true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "Club", "Dept", "Ligue"}));
     QVERIFY(!combo[0].itemData);
-    mFonction::RemplirListeTypeParticipant(f.db, combo, 1, "l", false, max);
+    reference::RemplirListeTypeParticipant(f.db, combo, 1, "l", false, max);
     QCOMPARE(combo.texts(), (QStringList{"Ligue"}));
     QCOMPARE(max, 5);
 }
@@ -205,13 +207,13 @@ void TestListFillers::eventsRacesComments()
               "(1,1,'ABC'),(2,1,'AB'),(3,1,'XAB'),(4,2,'ABD')");
     PickList combo;
     int max = 0;
-    mFonction::RemplirComboEpreuve(f.db, combo, 1, "AB", true, max);
+    reference::RemplirComboEpreuve(f.db, combo, 1, "AB", true, max);
     QCOMPARE(combo.texts(), (QStringList{"", "AB", "ABC"}));
     QCOMPARE(*combo[2].itemData, 1);
 
     f.db.exec("INSERT INTO tCourse (NoCourse, NoEpreuveCompetitionInd, NomCourse, OrdreEdit) VALUES (10,1,'Course "
               "A',3),(11,1,'Course B',1)");
-    mFonction::RemplirComboCourse(
+    reference::RemplirComboCourse(
         f.db, combo,
         {"SELECT NoCourse, NomCourse, OrdreEdit FROM tCourse WHERE NoEpreuveCompetitionInd = ? ORDER BY OrdreEdit",
          {1}},
@@ -220,7 +222,7 @@ void TestListFillers::eventsRacesComments()
     QCOMPARE(*combo[1].itemData, 1); // the print order, not the race number
 
     f.db.exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Commentaire) VALUES (1,'b'),(1,'a'),(1,'')");
-    mFonction::RemplirComboCommentaire(
+    reference::RemplirComboCommentaire(
         f.db, combo,
         {"SELECT DISTINCT Commentaire FROM tEngagement_Individuel WHERE NoEpreuveCompetition = ? AND Commentaire <> '' "
          "ORDER BY Commentaire",
@@ -233,29 +235,29 @@ void TestListFillers::eventsRacesComments()
 void TestListFillers::fixedLists()
 {
     PickList combo;
-    mFonction::RemplirComboNiveauCompet(combo, -1);
+    reference::RemplirComboNiveauCompet(combo, -1);
     QCOMPARE(combo.size(), 6);
     QCOMPARE(combo.selected, -1);
-    mFonction::RemplirComboNiveauCompet(combo, 3);
+    reference::RemplirComboNiveauCompet(combo, 3);
     QCOMPARE(combo[combo.selected].text, QString("National"));
     QCOMPARE(*combo[5].itemData, 5);
-    mFonction::RemplirComboTypeCross(combo);
+    reference::RemplirComboTypeCross(combo);
     QCOMPARE(combo.texts(), (QStringList{"Cross Court", "Cross Long"}));
-    QCOMPARE(mFonction::GetCodeTypeCross("Cross Long"), QString("CL"));
-    QCOMPARE(mFonction::GetCodeTypeCross("cross court"), QString(""));
-    QCOMPARE(mFonction::GetLibTypeCross("CC"), QString("Cross Court"));
-    QCOMPARE(mFonction::GetLibTypeCross("cl"), QString(""));
+    QCOMPARE(reference::GetCodeTypeCross("Cross Long"), QString("CL"));
+    QCOMPARE(reference::GetCodeTypeCross("cross court"), QString(""));
+    QCOMPARE(reference::GetLibTypeCross("CC"), QString("Cross Court"));
+    QCOMPARE(reference::GetLibTypeCross("cl"), QString(""));
 }
 
 void TestListFillers::workstations()
 {
     OrderedDict d;
-    mCommun::ChargerListePoste(d);
+    reference::ChargerListePoste(d);
     QCOMPARE(d.size(), 31);
     QCOMPARE(d.value("0_K").toString(), QString("Monoposte"));
     QCOMPARE(d.value("30_K").toString(), QString("Poste30"));
     PickList combo;
-    mFonction::RemplirComboDictionnaire(combo);
+    reference::RemplirComboDictionnaire(combo);
     QCOMPARE(combo.size(), 31);
     QCOMPARE(combo[0].text, QString("Monoposte"));
     QCOMPARE(combo[30].text, QString("Poste30"));
@@ -267,7 +269,7 @@ void TestListFillers::teamRankingCategories()
     Fixture f(false);
     f.db.exec("INSERT INTO tClassementEquipe (Categorie, Sexe, NoTypeCompet, NiveauCompet, TypeCross) VALUES "
               "('se','M','1','N','CC'),('SE','F','1','N','CL'),('V1','M','1','N','CC'),('EA','M','1','N','')");
-    QCOMPARE(mFonction::GetListeCategClassementEquipe(f.db).keys(), (QStringList{"SE", "V1"}));
+    QCOMPARE(reference::GetListeCategClassementEquipe(f.db).keys(), (QStringList{"SE", "V1"}));
 }
 
 QTEST_GUILESS_MAIN(TestListFillers)

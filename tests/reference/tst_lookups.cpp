@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::reference;
+using namespace qp::schema;
 using reftest::Fixture;
 
 namespace
@@ -82,7 +84,7 @@ void TestLookups::athleteOfACompetition()
     QFETCH(int, found);
     Fixture f(false);
     athletes(f.db);
-    QCOMPARE(mCommun::RechercherAthleteCompetition(nom, prenom, licence, birth, "SE", "M", club, competition, f.db),
+    QCOMPARE(reference::RechercherAthleteCompetition(nom, prenom, licence, birth, "SE", "M", club, competition, f.db),
              found);
 }
 
@@ -118,7 +120,7 @@ void TestLookups::athleteSearch()
     Fixture f(false);
     athletes(f.db);
     QList<QVariantMap> lignes;
-    QCOMPARE(mCommun::RechercherAthlete(f.db, ModeRecherche(mode), value, inCompet, inLicensees, lignes, 1), result);
+    QCOMPARE(reference::RechercherAthlete(f.db, ModeRecherche(mode), value, inCompet, inLicensees, lignes, 1), result);
     QCOMPARE(lignes.size(), rows);
 }
 
@@ -127,10 +129,10 @@ void TestLookups::licenseeRowsCarryTheirBirthDate()
     Fixture f(false);
     athletes(f.db);
     QList<QVariantMap> lignes;
-    QCOMPARE(mSpecifique::RechercherLicencie(f.db, ModeRecherche::NomPrenom, "Petit Luc", false, true, lignes, 1), -2);
+    QCOMPARE(reference::RechercherLicencie(f.db, ModeRecherche::NomPrenom, "Petit Luc", false, true, lignes, 1), -2);
     QCOMPARE(lignes.first().value("anneenaissance").toString(), QString("1985-05-04"));
     f.db.exec("DROP TABLE tLicencie");
-    QCOMPARE(mCommun::RechercherAthlete(f.db, ModeRecherche::Licence, "L9", false, true, lignes, 1),
+    QCOMPARE(reference::RechercherAthlete(f.db, ModeRecherche::Licence, "L9", false, true, lignes, 1),
              kDatabaseErrorNumber);
 }
 
@@ -161,7 +163,7 @@ void TestLookups::comboIndex()
     combo.addText("Fra - France", 5);
     combo.addText("BEL - Belgique", 6);
     combo.addText("ESP - Espagne", 7);
-    QCOMPARE(mCommun::RechercherIndexListe(combo, value, byData, n, allButLast), index);
+    QCOMPARE(reference::RechercherIndexListe(combo, value, byData, n, allButLast), index);
 }
 
 void TestLookups::eventMaskAndTextCheck()
@@ -169,13 +171,13 @@ void TestLookups::eventMaskAndTextCheck()
     Fixture f(false);
     f.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, FormatPerf) VALUES "
               "('100','Cross','xxhxx''xx'''''),('101','Sans',NULL)");
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "101"), QString(""));
-    QCOMPARE(mCommun::GetFormatPerfEpreuve(f.db, "999"), QString(""));
-    QCOMPARE(mCommun::VerifierSaisieTexte("1234567890", 10), -1);
-    QCOMPARE(mCommun::VerifierSaisieTexte("12345678901", 10), 0);
-    QCOMPARE(mCommun::VerifierSaisieTexte("a'b", 10), 0);
-    QCOMPARE(mCommun::VerifierSaisieTexte("a\"b", 10), 0);
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "101"), QString(""));
+    QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "999"), QString(""));
+    QCOMPARE(reference::VerifierSaisieTexte("1234567890", 10), -1);
+    QCOMPARE(reference::VerifierSaisieTexte("12345678901", 10), 0);
+    QCOMPARE(reference::VerifierSaisieTexte("a'b", 10), 0);
+    QCOMPARE(reference::VerifierSaisieTexte("a\"b", 10), 0);
 }
 
 void TestLookups::licenceNumberCheck_data()
@@ -197,7 +199,7 @@ void TestLookups::licenceNumberCheck()
     Fixture f(false);
     QString message;
     int max = 0;
-    QCOMPARE(mSpecifique::ControlerNoLicence(f.ui, licence, show, message, max), result);
+    QCOMPARE(reference::ControlerNoLicence(f.ui, licence, show, message, max), result);
     QCOMPARE(max, 10);
     if (result == -1) {
         QVERIFY(message.isEmpty());
@@ -214,43 +216,43 @@ void TestLookups::clubMaitreRule()
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
               "('075001','Maître',NULL),('075002','Section','075001')");
     f.ctx.settings.store().writeRaw("ClubMaitre", "1");
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", std::nullopt)); // no competition open
-    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", false));
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fQualifiable", false));
+    QVERIFY(reference::IsClubMaitreActif(f.ctx.settings, "fCompet", std::nullopt)); // no competition open
+    QVERIFY(!reference::IsClubMaitreActif(f.ctx.settings, "fCompet", false));
+    QVERIFY(reference::IsClubMaitreActif(f.ctx.settings, "fQualifiable", false));
     f.ctx.settings.store().writeRaw("ClubMaitre", "0");
-    QVERIFY(!mSpecifique::IsClubMaitreActif(f.ctx.settings, "fQualifiable", true));
-    QVERIFY(mSpecifique::IsClubMaitreActif(f.ctx.settings, "fCompet", true));
+    QVERIFY(!reference::IsClubMaitreActif(f.ctx.settings, "fQualifiable", true));
+    QVERIFY(reference::IsClubMaitreActif(f.ctx.settings, "fCompet", true));
 
     QVariantMap row;
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
     QCOMPARE(row.value("noclub").toString(), QString("075001"));
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, false), -1);
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, false), -1);
     QCOMPARE(row.value("noclub").toString(), QString("075002"));
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075002", row, true, true), -1); // explicit choice wins
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, true, true), -1); // explicit choice wins
     QCOMPARE(row.value("noclub").toString(), QString("075002"));
-    QCOMPARE(mSpecifique::GetClubAvecMaitre(f.db, "075001", row, false, false), -1);
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075001", row, false, false), -1);
     QCOMPARE(row.value("noclub").toString(), QString("075001"));
 }
 
 void TestLookups::clearedCells()
 {
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Long, true).isNull());
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Byte, false).isNull());
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Text, false).isNull());
-    const QVariant empty = mCommun::ValeurCelluleEffacee(KindChamp::Text, true);
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Long, true).isNull());
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Byte, false).isNull());
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Text, false).isNull());
+    const QVariant empty = reference::ValeurCelluleEffacee(KindChamp::Text, true);
     QVERIFY(!empty.isNull() && empty.toString().isEmpty());
-    QVERIFY(mCommun::ValeurCelluleEffacee(KindChamp::Other, true).isNull());
+    QVERIFY(reference::ValeurCelluleEffacee(KindChamp::Other, true).isNull());
 
-    const auto duree = mSpecifique::EffacerCelluleGrillePerf("Performance", true);
+    const auto duree = reference::EffacerCelluleGrillePerf("Performance", true);
     QVERIFY(duree);
     QCOMPARE(duree->champ, QString("performancen"));
     QCOMPARE(duree->valeur, 0);
-    const auto temps = mSpecifique::EffacerCelluleGrillePerf("perfmin", false);
+    const auto temps = reference::EffacerCelluleGrillePerf("perfmin", false);
     QCOMPARE(temps->champ, QString("perfminn"));
     QCOMPARE(temps->valeur, 99999999);
-    QCOMPARE(mSpecifique::EffacerCelluleGrillePerf("perfengagement", false)->champ, QString("perfengagementn"));
-    QVERIFY(!mSpecifique::EffacerCelluleGrillePerf("dossard", false));
-    QCOMPARE(mSpecifique::GetTypeLicenceDefaut(), QString("COMP"));
+    QCOMPARE(reference::EffacerCelluleGrillePerf("perfengagement", false)->champ, QString("perfengagementn"));
+    QVERIFY(!reference::EffacerCelluleGrillePerf("dossard", false));
+    QCOMPARE(reference::GetTypeLicenceDefaut(), QString("COMP"));
 }
 
 void TestLookups::realClubsAndMasterClubsOfACompetition()
@@ -259,14 +261,14 @@ void TestLookups::realClubsAndMasterClubsOfACompetition()
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
               "('075001','Maître',NULL),('075002','Section','075001')");
     f.db.exec("INSERT INTO tAthlete (NoCompetition, NoClub) VALUES (1,'075002')");
-    QCOMPARE(mSpecifique::MajClubReelAthlete(f.db, f.ui, 1), -1);
-    QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, true), -1);
+    QCOMPARE(reference::MajClubReelAthlete(f.db, f.ui, 1), -1);
+    QCOMPARE(reference::MajClubAthleteCompet(f.db, 1, true), -1);
     QCOMPARE(f.db.scalar("SELECT NoClub || '/' || NoClubReel FROM tAthlete").toString(), QString("075001/075002"));
-    QCOMPARE(mSpecifique::MajClubAthleteCompet(f.db, 1, false), -1);
+    QCOMPARE(reference::MajClubAthleteCompet(f.db, 1, false), -1);
     QCOMPARE(f.db.scalar("SELECT NoClub FROM tAthlete").toString(), QString("075002"));
 
     f.db.exec("DROP TABLE tLicencie");
-    QCOMPARE(mSpecifique::MajClubReelAthlete(f.db, f.ui, 1), 0);
+    QCOMPARE(reference::MajClubReelAthlete(f.db, f.ui, 1), 0);
     QCOMPARE(f.ui.messages.size(), 1);
     QVERIFY(f.ui.lastMessage().endsWith("Erreur base de données."));
 }

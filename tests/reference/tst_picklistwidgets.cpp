@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 using namespace qp;
+using namespace qp::reference;
 
 class TestPickListWidgets : public QObject
 {
@@ -28,7 +29,7 @@ void TestPickListWidgets::rendersComboAndListView()
     combo.addText("Club X 1", 6);
     combo.selected = 1;
     QComboBox c;
-    ui::afficherListe(&c, combo);
+    afficherListe(&c, combo);
     QCOMPARE(c.count(), 2);
     QCOMPARE(c.currentText(), QString("Club X 1"));
     QCOMPARE(c.currentData().toInt(), 6);
@@ -37,12 +38,12 @@ void TestPickListWidgets::rendersComboAndListView()
     lv.add({"SE_C", "SE", "SE", {}, std::nullopt, true, false});
     lv.add({"EA_C", "EA", "EA", {}, std::nullopt, false, true});
     QTreeWidget t;
-    ui::afficherListe(&t, lv, true);
+    afficherListe(&t, lv, true);
     QCOMPARE(t.topLevelItem(0)->checkState(0), Qt::Checked);
-    QCOMPARE(t.topLevelItem(1)->data(0, ui::kRoleCle).toString(), QString("EA_C"));
+    QCOMPARE(t.topLevelItem(1)->data(0, kRoleCle).toString(), QString("EA_C"));
     t.topLevelItem(1)->setCheckState(0, Qt::Checked);
     t.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-    ui::lireCoches(&t, lv);
+    lireCoches(&t, lv);
     QVERIFY(!lv[0].checked && lv[1].checked);
 }
 
@@ -68,7 +69,7 @@ void TestPickListWidgets::listGoesUnderTheCurrentCell()
     GridPage p;
     QVERIFY(QTest::qWaitForWindowExposed(&p.page));
     p.grid.setCurrentIndex(p.model.index(1, 1));
-    mCommun::PositionnerListeSurGrille(&p.grid, &p.list, 20);
+    reference::PositionnerListeSurGrille(&p.grid, &p.list, 20);
     const QRect cell = p.grid.visualRect(p.model.index(1, 1));
     const QPoint under = p.grid.viewport()->mapTo(&p.page, cell.bottomLeft());
     QCOMPARE(p.list.x(), under.x());
@@ -82,11 +83,11 @@ void TestPickListWidgets::listStaysInsideItsParent()
     GridPage p;
     QVERIFY(QTest::qWaitForWindowExposed(&p.page));
     p.grid.setCurrentIndex(p.model.index(2, 4));
-    mCommun::PositionnerListeSurGrille(&p.grid, &p.list, 40);
+    reference::PositionnerListeSurGrille(&p.grid, &p.list, 40);
     QCOMPARE(p.list.geometry().right() + 1, p.page.width()); // moved left to end on the edge
     p.grid.scrollTo(p.model.index(19, 0));
     p.grid.setCurrentIndex(p.model.index(19, 0));
-    mCommun::PositionnerListeSurGrille(&p.grid, &p.list, 10);
+    reference::PositionnerListeSurGrille(&p.grid, &p.list, 10);
     QVERIFY(p.list.height() > 0);
     QVERIFY(p.list.geometry().bottom() < p.page.height());
 }
@@ -103,7 +104,7 @@ void TestPickListWidgets::resetLeavesTheEditWithoutKeepingIt()
     QPointer<QLineEdit> editor = p.grid.viewport()->findChild<QLineEdit *>();
     QVERIFY(editor && editor->isVisible());
     editor->setText("après");
-    mCommun::ReinitialiserCombo(&p.list, &p.grid);
+    reference::ReinitialiserCombo(&p.list, &p.grid);
     QTRY_VERIFY(!editor || !editor->isVisible());
     QCOMPARE(p.model.data(p.model.index(0, 0)).toString(), QString("avant"));
     QCOMPARE(p.list.currentRow(), 0);

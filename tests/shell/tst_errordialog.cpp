@@ -8,6 +8,7 @@
 #include <QTimer>
 
 using namespace qp;
+using namespace qp::shell;
 
 class TestErrorDialog : public QObject
 {

@@ -24,6 +24,8 @@
 #include <QTimer>
 
 using namespace qp;
+using namespace qp::maintenance;
+using namespace qp::shell;
 using namespace qp::test;
 
 class TestMainWindow : public QObject
@@ -218,11 +220,11 @@ void TestMainWindow::statusMessageReachesTheOperationPane()
     QtInteraction port;
     StatusPanes *panes = &w.statusPanes();
     port.statusSink = [panes](const QString &key, const QString &text) { panes->setText(key, text); };
-    mMain::AfficheMessageStatut(port, "Compactage de la base de données en cours.", true);
+    AfficheMessageStatut(port, "Compactage de la base de données en cours.", true);
     QCOMPARE(panes->text("Operation"), QString("Compactage de la base de données en cours.  Veuillez patienter ..."));
-    mMain::AfficheMessageStatut(port, "Patch sur les données.", false);
+    AfficheMessageStatut(port, "Patch sur les données.", false);
     QCOMPARE(panes->text("Operation"), QString("Patch sur les données."));
-    mMain::AfficheMessageStatut(port, QString(), false);
+    AfficheMessageStatut(port, QString(), false);
     QCOMPARE(panes->text("Operation"), QString("Prêt"));
 }
 
@@ -389,7 +391,7 @@ void TestMainWindow::splashWhileCompetitionsOpen()
     QList<qint32> opened;
     int type = -1;
     bool splashShown = false;
-    mMain::OuvrirCompetitions(&w, {12, 15}, [&](const QList<qint32> &list, int t) {
+    shell::OuvrirCompetitions(&w, {12, 15}, [&](const QList<qint32> &list, int t) {
         opened = list;
         type = t;
         auto *splash = w.findChild<SplashWindow *>("fSplash");
@@ -403,7 +405,7 @@ void TestMainWindow::splashWhileCompetitionsOpen()
     QVERIFY(!w.findChild<SplashWindow *>("fSplash"));
 
     // A failure of the workspace rises to the caller, and the splash goes.
-    QVERIFY_THROWS_EXCEPTION(Error, mMain::OuvrirCompetitions(&w, {1}, [](const QList<qint32> &, int) {
+    QVERIFY_THROWS_EXCEPTION(Error, shell::OuvrirCompetitions(&w, {1}, [](const QList<qint32> &, int) {
                                  throw Error(3021, "Aucun enregistrement en cours.");
                              }));
     QVERIFY(!w.findChild<SplashWindow *>("fSplash"));
@@ -411,7 +413,7 @@ void TestMainWindow::splashWhileCompetitionsOpen()
 
 void TestMainWindow::shortcutHelpText()
 {
-    const QStringList lines = mMain::GetTexteRaccourciClavier().split("\r\n");
+    const QStringList lines = shell::GetTexteRaccourciClavier().split("\r\n");
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.first(), QString("Ctrl+N : créer un nouvel engagement, résultat ou équipe"));
     QCOMPARE(lines[3], QString("Ctrl+L : affecter à un athlète l'équipe par défaut (équipe non licencié(e))"));
@@ -423,11 +425,9 @@ void TestMainWindow::openingDocuments()
     QTemporaryDir dir;
     ScriptedInteraction ui;
     const QString aide = dir.filePath("Aide/DocQuorelPD.pdf");
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, aide, mCommun_Registre::TypeDocument::Aide), 0);
+    QCOMPARE(OuvrirDocument(ui, aide, TypeDocument::Aide), 0);
     QCOMPARE(ui.lastMessage(), "Fichier d'aide introuvable !\r\n(" + aide + ")");
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, dir.filePath("ErrImport.log"),
-                                              mCommun_Registre::TypeDocument::FichierTexte),
-             0);
+    QCOMPARE(OuvrirDocument(ui, dir.filePath("ErrImport.log"), TypeDocument::FichierTexte), 0);
     QCOMPARE(ui.lastMessage(), QString("Aucun fichier d'erreur n'a été généré."));
     QCOMPARE(ui.messages.last().icon, Icon::Information);
 
@@ -435,7 +435,7 @@ void TestMainWindow::openingDocuments()
     QVERIFY(log.open(QIODevice::WriteOnly));
     log.write("ligne 3 : licence inconnue\r\n");
     log.close();
-    QCOMPARE(mCommun_Registre::OuvrirDocument(ui, log.fileName(), mCommun_Registre::TypeDocument::FichierTexte), -1);
+    QCOMPARE(OuvrirDocument(ui, log.fileName(), TypeDocument::FichierTexte), -1);
     QCOMPARE(ui.openedDocuments, QStringList{log.fileName()});
 }
 

@@ -4,8 +4,9 @@
 #include <QTest>
 
 using namespace qp;
-using mMain::EtatMenu;
-using mMain::EtatsMenus;
+using namespace qp::shell;
+using shell::EtatMenu;
+using shell::EtatsMenus;
 
 Q_DECLARE_METATYPE(EtatsMenus)
 
@@ -101,7 +102,7 @@ void TestMenuState::states()
     QFETCH(QVariantList, liste);
     QFETCH(int, typeGestion);
     QFETCH(EtatsMenus, expected);
-    const EtatsMenus actual = mMain::GestionMenuPrincipal(niveau, liste, typeGestion);
+    const EtatsMenus actual = shell::GestionMenuPrincipal(niveau, liste, typeGestion);
     QStringList diff;
     for (const auto &[name, etat] : expected)
         if (!actual.count(name) || !(actual.at(name) == etat))

@@ -17,6 +17,9 @@
 #include <QTreeWidget>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::maintenance;
+using namespace qp::shell;
 using namespace qp::test;
 
 namespace
@@ -150,7 +153,7 @@ void TestReferenceMenus::categoryWindowClosesWhenAnotherDatabaseIsLoaded()
     QVERIFY(w && w->isVisible());
 
     const QString autre = p.install.path("autre.db");
-    qp::createDatabase(autre);
+    qp::schema::createDatabase(autre);
     p.ui.answerFile(autre);
     p.window().action(menu::base(1))->trigger();
     QCOMPARE(p.app->workingDatabase().path(), autre);

@@ -18,6 +18,9 @@
 #include <QTimer>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::maintenance;
+using namespace qp::shell;
 using namespace qp::test;
 
 namespace
@@ -544,7 +547,7 @@ void TestStartup::programsOwnStructureCheck()
     r.realStructure = true;
     if (!stored.isEmpty()) {
         QDir().mkpath(r.install.baseFolder());
-        qp::createDatabase(r.defaultDb());
+        qp::schema::createDatabase(r.defaultDb());
         Database db;
         db.open(r.defaultDb());
         schema::setStructureVersion(db, stored);

@@ -21,6 +21,7 @@
 namespace qp::test::upgrade
 {
 
+using namespace qp::upgrade;
 using schema::FieldDef;
 using schema::FieldType;
 using schema::RelationDef;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::upgrade;
 using qp::test::ScriptedInteraction;
 
 namespace
@@ -186,14 +187,14 @@ void TestPrenomF::overwriteConfirmation()
     ui.answer(Answer(answer));
     if (error) {
         try {
-            mCommun::ConfirmerEcrasementFichier(ui, path);
+            upgrade::ConfirmerEcrasementFichier(ui, path);
             QFAIL("the read-only file was deleted");
         } catch (const Error &e) {
             QCOMPARE(e.number(), error);
             QCOMPARE(e.description(), QString("Permission refusée"));
         }
     } else {
-        QCOMPARE(mCommun::ConfirmerEcrasementFichier(ui, path), result);
+        QCOMPARE(upgrade::ConfirmerEcrasementFichier(ui, path), result);
     }
     QCOMPARE(QFile::exists(path), stillThere);
     QCOMPARE(ui.messages.size(), questions);

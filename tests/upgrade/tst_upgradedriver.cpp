@@ -14,6 +14,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::upgrade;
 using namespace qp::test::upgrade;
 using qp::test::ScriptedInteraction;
 
@@ -114,7 +116,7 @@ void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
     FakePackage paquet(ctx.session.database);
     UpgradeServices services;
     services.package = &paquet;
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
+    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
     QCOMPARE(ctx.session.niveauMenu, 2);
     QCOMPARE(ui.messages.size(), 5);
     QCOMPARE(ui.messages[0].title, QString("Version de la base de données"));
@@ -149,7 +151,7 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     FakePackage paquet(ctx.session.database);
     UpgradeServices services;
     services.package = &paquet;
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu),
+    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu),
              0 + customError(894));
     QCOMPARE(ctx.session.niveauMenu, 0);
     QCOMPARE(ui.lastMessage(), QString("Abandon procédure\r\n") + kImpossible);
@@ -173,7 +175,7 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     ctx.interaction = &ui2;
     QStringList etapes;
     services.etapeLancee = [&](const QString &v) { etapes << v; };
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
+    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
     QCOMPARE(etapes.first(), QString("3.3"));
     QCOMPARE(ctx.session.niveauMenu, 2);
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(db)).isEmpty());
@@ -212,7 +214,7 @@ void TestUpgradeDriver::failureInTransactionTwoUndoesEveryStep()
 
     ScriptedInteraction ui;
     Error echec(0, QString());
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(db, ui, services, false, &echec), erreur);
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false, &echec), erreur);
     QCOMPARE(echec.number(), erreur);
     QVERIFY(db.isOpen());
     QCOMPARE(db.transactionDepth(), 0);
@@ -238,7 +240,7 @@ void TestUpgradeDriver::silentFailureShowsNothing()
     ScriptedInteraction ui;
     ui.answer(Answer::No); // no first names
     UpgradeServices services;
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(db, ui, services, false), customError(10723));
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), customError(10723));
     // Only the questions of the steps: the first names and 3.11.
     QCOMPARE(ui.messages.size(), 2);
     QVERIFY(ui.messages[1].text.startsWith("Le passage à la version 3.11"));
@@ -253,7 +255,7 @@ void TestUpgradeDriver::silentPatchReportsItsError()
     ui.answer(Answer::No); // first names
     ui.answer(Answer::No); // 3.11, asked in silent mode too
     UpgradeServices services;
-    QCOMPARE(mSpecifique::PatcherBdd(copie, ui, services), customError(894));
+    QCOMPARE(upgrade::PatcherBdd(copie, ui, services), customError(894));
     QCOMPARE(ui.lastMessage(), QString("Abandon procédure\r\n"));
     QCOMPARE(ui.messages.last().icon, Icon::Exclamation);
     QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.2"));
@@ -274,7 +276,7 @@ void TestUpgradeDriver::holdsTheFileAloneWhileUpgrading()
         if (v == "3.2" || v == "3.20")
             lectures << autre.lit();
     };
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(db, ui, services, false), -1);
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
     QCOMPARE(lectures, (QList<bool>{false, false}));
     QVERIFY(autre.lit()); // shared again afterwards
 }
@@ -289,7 +291,7 @@ void TestUpgradeDriver::fileInUseElsewhereIsNotUpgraded()
     services.package = &paquet;
     AutrePoste autre(m_chemin);
     QVERIFY(autre.garderLecture());
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(db, ui, services, true), kDatabaseBusyNumber);
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true), kDatabaseBusyNumber);
     QCOMPARE(ui.lastMessage(), QString("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260\r\n"
                                        " Source : BEGIN EXCLUSIVE\r\n") +
                                    kImpossible + "\r\ndatabase is locked\r\nErreur base de données.");

@@ -13,6 +13,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::upgrade;
 using namespace qp::test::upgrade;
 using qp::test::ScriptedInteraction;
 
@@ -83,7 +85,7 @@ void TestUpgradeSteps::initTestCase()
     m_db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('MAY', 'Département MAY', 'MAY')");
     m_db.exec("INSERT INTO tResultatEquipe (noresultatequipe, nocourse, nomequipe) VALUES (4, 1, 'may')");
 
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(m_db, ui, services, false), -1);
+    QCOMPARE(upgrade::MiseAJourStructureBdd(m_db, ui, services, false), -1);
 }
 
 void TestUpgradeSteps::cleanupTestCase()
@@ -232,7 +234,7 @@ void TestUpgradeSteps::indexesKeepTheirNames()
     QVERIFY(licencie.index("PrimaryKey") && licencie.index("PrimaryKey")->primary);
     QCOMPARE(licencie.index("PrimaryKey")->fieldsDescription().toLower(), QString("+nolicence"));
     for (const char *t : {"tAthlete", "tJury", "tQualifiable"})
-        QVERIFY2(mCommun_PatchBDD::GetIndexChamps(m_db, t, "+nolicence"), t);
+        QVERIFY2(schema::GetIndexChamps(m_db, t, "+nolicence"), t);
     QCOMPARE(schema::readTable(m_db, "tResultat").index("niveaures")->fieldsDescription().toLower(),
              QString("+niveaures"));
     QCOMPARE(schema::readTable(m_db, "tNiveauPoint").index("niveau")->fieldsDescription().toLower(),
@@ -293,7 +295,7 @@ void TestUpgradeSteps::refusedFillAndExistingVersionTable()
         schema::createTable(db, schema::table("tVersion"));
     }
     ui.answer(Answer::No); // no first names
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(db, ui, services, false), -1);
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
     QCOMPARE(lire(db, "SELECT count(*) FROM tPrenomF"), QString("0"));
     QCOMPARE(lire(db, "SELECT count(*) FROM tVersion"), QString("0")); // 3.32 leaves it as it is
 }
@@ -303,11 +305,11 @@ void TestUpgradeSteps::stepProcedureReportsItsFailure()
     // A table a step creates that is already there stops it with the engine's error.
     Error e(0, QString());
     Transaction t(m_db);
-    const qint32 r = mFonctionBdd::MajStructure_3_8_FiltreIndiv(m_db, &e);
+    const qint32 r = upgrade::MajStructure_3_8_FiltreIndiv(m_db, &e);
     QCOMPARE(r, schema::kErrTableExists);
     QCOMPARE(e.number(), r);
     QVERIFY(!e.description().isEmpty());
-    QCOMPARE(mFonctionBdd::MajStructure_3_14(m_db), schema::kErrFieldExists);
+    QCOMPARE(upgrade::MajStructure_3_14(m_db), schema::kErrFieldExists);
 }
 
 void TestUpgradeSteps::clubLabelsAreCutTo43()

@@ -12,6 +12,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::upgrade;
 using namespace qp::test::upgrade;
 using qp::test::ScriptedInteraction;
 
@@ -66,7 +68,7 @@ void TestUpgradeStructure::oldestDatabaseReachesTheCatalogue()
     services.package = &paquet;
     QStringList etapes;
     services.etapeLancee = [&](const QString &v) { etapes << v; };
-    QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(db, ui, services, false), -1);
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
 
     QVERIFY(ecarts(db).isEmpty());
     QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
@@ -117,9 +119,9 @@ void TestUpgradeStructure::everyVersionReachesTheCatalogue()
     services.etapeLancee = [&](const QString &v) { etapes << v; };
     if (depuis == "3.33") {
         // Nothing to do: the check finds the versions equal.
-        QCOMPARE(mCommun::VerifierVersionBdd(db, ui), -1);
+        QCOMPARE(upgrade::VerifierVersionBdd(db, ui), -1);
     } else {
-        QCOMPARE(mFonctionBdd::MiseAJourStructureBdd(db, ui, services, false), -1);
+        QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
     }
     QCOMPARE(etapes, attendues);
     QVERIFY(ecarts(db).isEmpty());
@@ -143,7 +145,7 @@ void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
     UpgradeServices services;
     services.package = &paquet;
     services.working = &travail;
-    QCOMPARE(mSpecifique::PatcherBdd(copie, ui, services), -1);
+    QCOMPARE(upgrade::PatcherBdd(copie, ui, services), -1);
     QVERIFY(ui.messages.isEmpty()); // no team-ranking criteria, no licensees: nothing asked
     QVERIFY(ui.statusTexts.isEmpty());
     QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.33"));

@@ -11,6 +11,8 @@
 #include <QTest>
 
 using namespace qp;
+using namespace qp::schema;
+using namespace qp::upgrade;
 using namespace qp::test::upgrade;
 using qp::test::ScriptedInteraction;
 
@@ -123,12 +125,12 @@ void TestVersionCheck::missingVersionReadsAsFirstStructure()
     creerBaseInitiale(chemin, false);
     m_db->open(chemin);
     QVERIFY(!schema::structureVersion(*m_db));
-    QCOMPARE(mCommun::GetVersionStructure(*m_db), QString("1.1"));
+    QCOMPARE(upgrade::GetVersionStructure(*m_db), QString("1.1"));
     QCOMPARE(schema::structureVersion(*m_db).value_or(QString()), QString("1.1"));
-    QCOMPARE(mCommun::ComparerVersionStructure(*m_db), 2);
-    QCOMPARE(mCommun::ComparerVersionStructure(*m_db, "1.1"), 0);
-    mCommun::CreerVersionStructure(*m_db, "3.10");
-    QCOMPARE(mCommun::ComparerVersionStructure(*m_db, "3.9"), 1);
+    QCOMPARE(upgrade::ComparerVersionStructure(*m_db), 2);
+    QCOMPARE(upgrade::ComparerVersionStructure(*m_db, "1.1"), 0);
+    upgrade::CreerVersionStructure(*m_db, "3.10");
+    QCOMPARE(upgrade::ComparerVersionStructure(*m_db, "3.9"), 1);
 }
 
 void TestVersionCheck::checkOfWorkingDatabase_data()
@@ -159,7 +161,7 @@ void TestVersionCheck::checkOfWorkingDatabase()
     Database &db = nouvelleBase(stockee);
     ScriptedInteraction ui;
     ui.answer(reponse);
-    QCOMPARE(mCommun::VerifierVersionBdd(db, ui), attendu);
+    QCOMPARE(upgrade::VerifierVersionBdd(db, ui), attendu);
     if (texte.isEmpty()) {
         QVERIFY(ui.messages.isEmpty());
         return;
@@ -208,8 +210,7 @@ void TestVersionCheck::startUpCheckSetsTheMenuLevel()
     QList<int> menus;
     UpgradeServices services;
     services.gestionMenuPrincipal = [&](int n) { menus << n; };
-    QCOMPARE(mSpecifique::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu),
-             resultat);
+    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), resultat);
     QCOMPARE(ctx.session.niveauMenu, niveau);
     QCOMPARE(menus, QList<int>{niveau});
     QCOMPARE(ui.messages.size(), boites);
@@ -249,7 +250,7 @@ void TestVersionCheck::checkOfImportFile()
     Database &db = nouvelleBase(stockee);
     ScriptedInteraction ui;
     ui.answer(reponse);
-    QCOMPARE(mCommun::ControlerVersionFichierImport(db, ui), attendu);
+    QCOMPARE(upgrade::ControlerVersionFichierImport(db, ui), attendu);
     if (texte.isEmpty()) {
         QVERIFY(ui.messages.isEmpty());
         return;

@@ -24,6 +24,8 @@
 
 using namespace qp;
 using namespace qp::test;
+using namespace qp::shell;
+using qp::reference::TypeGestion;
 
 namespace
 {

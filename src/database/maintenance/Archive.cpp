@@ -10,10 +10,7 @@
 
 #include <QDir>
 
-namespace qp
-{
-
-namespace mCommun
+namespace qp::maintenance
 {
 
 namespace
@@ -48,7 +45,7 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings
 {
     if (!base.isOpen())
         return 0;
-    const qint32 archived = mSpecifique::CompacterBdd(base, settings, ui, archivePath);
+    const qint32 archived = CompacterBdd(base, settings, ui, archivePath);
     if (archived != -1)
         return archived;
     const Answer answer = ui.message(
@@ -61,14 +58,9 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings
     if (answer != Answer::Yes)
         return -1;
     reinitialiser(base.db(), statements);
-    mSpecifique::CompacterBdd(base, settings, ui);
+    CompacterBdd(base, settings, ui);
     return -2;
 }
-
-} // namespace mCommun
-
-namespace mSpecifique
-{
 
 QString dossierArchive(const Session &session)
 {
@@ -87,17 +79,16 @@ void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &
         ui.processEvents();
         if (file.isEmpty())
             return;
-        mMain::AfficheMessageStatut(ui, QStringLiteral("Archivage base de données en cours."), true);
+        AfficheMessageStatut(ui, QStringLiteral("Archivage base de données en cours."), true);
         const qint32 result =
-            mCommun::ArchiverReinitialiserBdd(base, settings, ui, file, {QStringLiteral("DELETE FROM tQualifiable")});
+            ArchiverReinitialiserBdd(base, settings, ui, file, {QStringLiteral("DELETE FROM tQualifiable")});
         if (result == -2)
             settings.SetDateArchivage(ui, formatDate(clock.today()));
-        mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+        AfficheMessageStatut(ui, pret(), false);
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
-        mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+        TraiteErreur(ui, e);
+        AfficheMessageStatut(ui, pret(), false);
     }
 }
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

@@ -5,15 +5,16 @@
 
 namespace qp
 {
-
 class Clock;
 class Interaction;
 class ProgramSettings;
-class WorkingDatabase;
 struct Session;
+} // namespace qp
 
-namespace mCommun
+namespace qp::maintenance
 {
+
+class WorkingDatabase;
 
 // Writes a compacted copy of the working database to `archivePath`, then
 // offers to empty the working base of its competitions; on Yes deletes every
@@ -25,11 +26,6 @@ namespace mCommun
 qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
                                 const QString &archivePath, const QStringList &statements);
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 // Menu "Archiver..." and the season-change reminder: asks for the archive
 // file, archives, and records the date of a reset. Reports its own errors.
 void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui);
@@ -37,5 +33,4 @@ void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &
 // Folder in which the archive and load dialogs start.
 QString dossierArchive(const Session &session);
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace qp
+namespace qp::maintenance
 {
 
 namespace
@@ -33,9 +33,6 @@ void verifierCopie(const QString &path)
 
 } // namespace
 
-namespace mCommun
-{
-
 qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size, const QString &target,
                            const CompactionHooks &hooks)
 {
@@ -50,7 +47,7 @@ qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size,
         if (base.db().transactionDepth() > 0)
             throw Error(kDatabaseErrorNumber, QStringLiteral("Une transaction est en cours sur la base de données."),
                         QStringLiteral("CompacterFichierBdd"));
-        if (!inPlace && fichiers::memeFichier(target, dbPath))
+        if (!inPlace && memeFichier(target, dbPath))
             throw Error(kDatabaseErrorNumber,
                         QStringLiteral("La copie ne peut pas remplacer la base de données elle-même."),
                         QStringLiteral("CompacterFichierBdd"));
@@ -60,15 +57,15 @@ qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size,
                 throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
             exclusive = true;
         }
-        fichiers::supprimer(work); // left over by an interrupted compaction
+        supprimer(work); // left over by an interrupted compaction
         base.db().exec(QStringLiteral("VACUUM INTO ?"), {work});
         verifierCopie(work);
-        fichiers::synchroniser(work);
+        synchroniser(work);
         if (hooks.afterCopy)
             hooks.afterCopy();
         if (inPlace)
             base.closeConnection();
-        fichiers::remplacer(work, finalPath);
+        remplacer(work, finalPath);
         if (inPlace)
             base.reopenConnection();
         if (exclusive)
@@ -121,31 +118,21 @@ bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 refer
                       Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
 }
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 qint32 CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui, const QString &target,
-                    const mCommun::CompactionHooks &hooks)
+                    const CompactionHooks &hooks)
 {
     if (!base.isOpen())
         return 0;
     ui.setPointer(Pointer::Busy);
-    mMain::AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
+    AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
     qint64 size = 0;
-    const qint32 result = mCommun::CompacterFichierBdd(base, ui, size, target, hooks);
+    const qint32 result = CompacterFichierBdd(base, ui, size, target, hooks);
     if (result == -1) {
         EnregistrerTailleBdd(settings, ui, size);
     }
     ui.setPointer(Pointer::Default);
-    mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+    AfficheMessageStatut(ui, pret(), false);
     return result;
-}
-
-bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize, qint64 &currentSize)
-{
-    return mCommun::IsCompactageNecessaire(base, ui, referenceSize, currentSize);
 }
 
 void EnregistrerTailleBdd(ProgramSettings &settings, Interaction &ui, qint64 size)
@@ -153,5 +140,4 @@ void EnregistrerTailleBdd(ProgramSettings &settings, Interaction &ui, qint64 siz
     settings.SetTailleBdd(ui, QString::number(size));
 }
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

@@ -5,13 +5,14 @@
 
 namespace qp
 {
-
 class Interaction;
 class ProgramSettings;
-class WorkingDatabase;
+} // namespace qp
 
-namespace mCommun
+namespace qp::maintenance
 {
+
+class WorkingDatabase;
 
 // Points where a compaction can be interrupted, for the tests that prove the
 // working file survives an interruption.
@@ -37,20 +38,12 @@ bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 refer
 // even; 0 when there is no reference size.
 int croissancePourcent(qint64 referenceSize, qint64 currentSize);
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 // Compaction with the program's status messages; records the new size in
 // `TailleBdd` on success. Returns 0 when no database is open, -1 on success,
 // else the error number.
 qint32 CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui, const QString &target = {},
-                    const mCommun::CompactionHooks &hooks = {});
-
-bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize, qint64 &currentSize);
+                    const CompactionHooks &hooks = {});
 
 void EnregistrerTailleBdd(ProgramSettings &settings, Interaction &ui, qint64 size);
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

@@ -5,7 +5,7 @@
 #include "core/StatusMessage.h"
 #include "platform/Database.h"
 
-namespace qp
+namespace qp::maintenance
 {
 
 namespace
@@ -15,9 +15,6 @@ const QString kAthlete = QStringLiteral("tAthlete");
 const QString kQualifiable = QStringLiteral("tQualifiable");
 const QString kVersionPatch = QStringLiteral("3.5.0");
 } // namespace
-
-namespace mCommun_PatchBDD
-{
 
 void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &table)
 {
@@ -67,16 +64,10 @@ qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &v
     }
 }
 
-} // namespace mCommun_PatchBDD
-
-namespace mFonctionBdd
-{
-
 void PatchDonnees(Interaction &ui, Database &db)
 {
-    using namespace mCommun_PatchBDD;
     try {
-        mMain::AfficheMessageStatut(ui, QStringLiteral("Patch sur les données."), false);
+        AfficheMessageStatut(ui, QStringLiteral("Patch sur les données."), false);
         ui.setPointer(Pointer::Busy);
         const bool qualifiable = db.tableExists(kQualifiable);
         CorrigerCasseNationalite(ui, db, kAthlete);
@@ -95,11 +86,10 @@ void PatchDonnees(Interaction &ui, Database &db)
                 throw Error(q, QStringLiteral("Le patch des nationalités a échoué."), QStringLiteral("PatchDonnees"));
         }
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
     }
-    mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+    AfficheMessageStatut(ui, pret(), false);
     ui.setPointer(Pointer::Default);
 }
 
-} // namespace mFonctionBdd
-} // namespace qp
+} // namespace qp::maintenance

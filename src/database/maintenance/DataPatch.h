@@ -6,10 +6,10 @@
 
 namespace qp
 {
-
 class Database;
+} // namespace qp
 
-namespace mCommun_PatchBDD
+namespace qp::maintenance
 {
 
 // Nationalities of the table in proper case ("FRA" becomes "Fra").
@@ -21,14 +21,8 @@ void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &tabl
 qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &version, const QString &table,
                                  bool demander);
 
-} // namespace mCommun_PatchBDD
-
-namespace mFonctionBdd
-{
-
 // Start-up data patch of the working database: nationalities of athletes and
 // qualifiable athletes. Reports its own errors and always returns.
 void PatchDonnees(Interaction &ui, Database &db);
 
-} // namespace mFonctionBdd
-} // namespace qp
+} // namespace qp::maintenance

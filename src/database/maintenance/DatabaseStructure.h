@@ -4,10 +4,13 @@
 
 namespace qp
 {
-
 class Database;
 class Interaction;
 struct Session;
+} // namespace qp
+
+namespace qp::maintenance
+{
 
 // What start-up, the load of a database file and the about box need of the
 // structure of the working database: creating a new file, reading its
@@ -28,4 +31,4 @@ public:
     virtual qint32 controlerVersionBdd(Session &session, Interaction &ui) = 0;
 };
 
-} // namespace qp
+} // namespace qp::maintenance

@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace qp::fichiers
+namespace qp::maintenance
 {
 
 namespace
@@ -70,4 +70,4 @@ bool memeFichier(const QString &a, const QString &b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-} // namespace qp::fichiers
+} // namespace qp::maintenance

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace qp::mSpecifique
+namespace qp::maintenance
 {
 
 namespace
@@ -71,10 +71,10 @@ void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &u
             QStringLiteral("Chargement de la base : %1 effectué avec succès!").arg(QDir::toNativeSeparators(path)),
             Buttons::Ok, Icon::Information);
         base.controlerVersionBdd(ui);
-        mFonctionBdd::PatchDonnees(ui, base.db());
+        PatchDonnees(ui, base.db());
     } catch (const Error &e) {
-        mError::TraiteErreur(ui, e);
+        TraiteErreur(ui, e);
     }
 }
 
-} // namespace qp::mSpecifique
+} // namespace qp::maintenance

@@ -2,13 +2,14 @@
 
 namespace qp
 {
-
 class Interaction;
 class ProgramSettings;
-class WorkingDatabase;
+} // namespace qp
 
-namespace mSpecifique
+namespace qp::maintenance
 {
+
+class WorkingDatabase;
 
 // Menu "Charger...": another database file becomes the working database
 // (setting `base`), then its structure is checked and its data patched.
@@ -16,5 +17,4 @@ namespace mSpecifique
 // it was. Reports its own errors.
 void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui);
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

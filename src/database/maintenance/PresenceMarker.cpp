@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qp
+namespace qp::maintenance
 {
 
 namespace
@@ -113,4 +113,4 @@ void PresenceMarker::releaseExclusive()
         setLock(m_fd, F_RDLCK);
 }
 
-} // namespace qp
+} // namespace qp::maintenance

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qp
+namespace qp::maintenance
 {
 
 // Error number of a database file that another session has open when an
@@ -48,4 +48,4 @@ private:
     QString m_path;
 };
 
-} // namespace qp
+} // namespace qp::maintenance

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qp
+namespace qp::maintenance
 {
 
 // The program's version: major, minor (the structure version of its
@@ -26,4 +26,4 @@ struct ProgramVersion {
 
 inline constexpr ProgramVersion kProgramVersion{};
 
-} // namespace qp
+} // namespace qp::maintenance

@@ -6,7 +6,7 @@
 #include "database/maintenance/Archive.h"
 #include "database/maintenance/WorkingDatabase.h"
 
-namespace qp
+namespace qp::maintenance
 {
 
 namespace
@@ -22,9 +22,6 @@ QDate lireDate(const QString &text, const QDate &today)
 }
 
 } // namespace
-
-namespace mCommun
-{
 
 namespace
 {
@@ -82,11 +79,6 @@ bool IsChangementSaison(Interaction &ui, int jourDebut, int moisDebut, const QDa
                       Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
 }
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 namespace
 {
 
@@ -108,8 +100,7 @@ void ControlerMajLicencie(const ProgramSettings &settings, const Clock &clock, I
 {
     if (!importerLicencie)
         return;
-    if (mCommun::DemanderMajFichierLicencie(ui, intervalle(settings), dateStockee(settings.GetMajLicence()),
-                                            clock.today()))
+    if (DemanderMajFichierLicencie(ui, intervalle(settings), dateStockee(settings.GetMajLicence()), clock.today()))
         importerLicencie(true);
 }
 
@@ -118,7 +109,7 @@ void ControlerMajClub(const ProgramSettings &settings, const Clock &clock, Inter
 {
     if (!importerClub)
         return;
-    if (mCommun::DemanderMajFichierClub(ui, intervalle(settings), dateStockee(settings.GetMajClub()), clock.today()))
+    if (DemanderMajFichierClub(ui, intervalle(settings), dateStockee(settings.GetMajClub()), clock.today()))
         importerClub();
 }
 
@@ -126,9 +117,8 @@ void ControlerChangementSaison(WorkingDatabase &base, ProgramSettings &settings,
 {
     const QDate today = clock.today();
     const QDate archive = lireDate(settings.GetDateArchivage(), today);
-    if (mCommun::IsChangementSaison(ui, settings.GetDebutSaisonJour(), settings.GetDebutSaisonMois(), archive, today))
-        mSpecifique::ArchiverBdd(base, settings, clock, ui);
+    if (IsChangementSaison(ui, settings.GetDebutSaisonJour(), settings.GetDebutSaisonMois(), archive, today))
+        ArchiverBdd(base, settings, clock, ui);
 }
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

@@ -8,13 +8,14 @@
 
 namespace qp
 {
-
 class Clock;
 class ProgramSettings;
-class WorkingDatabase;
+} // namespace qp
 
-namespace mCommun
+namespace qp::maintenance
 {
+
+class WorkingDatabase;
 
 // Licensee and club file reminders: `dateStockee` is the empty text when no
 // file was ever imported, else the stored "dd/mm/yyyy" (a text that is not a
@@ -31,11 +32,6 @@ bool IsChangementSaison(Interaction &ui, int jourDebut, int moisDebut, const QDa
 // runtime's date building did).
 QDate dernierDebutSaison(int jourDebut, int moisDebut, const QDate &today);
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 // The start-up reminders read their settings and start their operation on
 // Yes. An import that is not available (empty function) is not reminded of.
 // Failures are thrown to the start-up, which reports them.
@@ -45,5 +41,4 @@ void ControlerMajClub(const ProgramSettings &settings, const Clock &clock, Inter
                       const std::function<void()> &importerClub);
 void ControlerChangementSaison(WorkingDatabase &base, ProgramSettings &settings, const Clock &clock, Interaction &ui);
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

@@ -9,10 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace qp
-{
-
-namespace mCommun
+namespace qp::maintenance
 {
 
 namespace
@@ -87,11 +84,6 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
     return -1;
 }
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &session)
 {
     QString serveur = settings.GetValeurRegistre(QString::fromLatin1(kReglageServeur)).trimmed();
@@ -99,10 +91,9 @@ qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &sess
         serveur = QString::fromLatin1(kServeurParDefaut);
     while (serveur.endsWith(QLatin1Char('/')))
         serveur.chop(1);
-    return mCommun::EcrireFichierMiseAJour(
-        {session.programFolder + QStringLiteral("/Update.ini"), QStringLiteral("Quorel Pedral"),
-         serveur + QStringLiteral("/Quorel/PD_ini/Current_Ver.txt"), kProgramVersion});
+    return EcrireFichierMiseAJour({session.programFolder + QStringLiteral("/Update.ini"),
+                                   QStringLiteral("Quorel Pedral"),
+                                   serveur + QStringLiteral("/Quorel/PD_ini/Current_Ver.txt"), kProgramVersion});
 }
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

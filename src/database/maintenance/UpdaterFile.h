@@ -6,11 +6,11 @@
 
 namespace qp
 {
-
 class ProgramSettings;
 struct Session;
+} // namespace qp
 
-namespace mCommun
+namespace qp::maintenance
 {
 
 struct InfoMiseAJour {
@@ -25,11 +25,6 @@ struct InfoMiseAJour {
 // Returns -1, or the error number without a message.
 qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info);
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 // Server of the current-version file, a setting of the workstation. The
 // default names no real host: an installation sets its own server.
 inline constexpr const char *kReglageServeur = "ServeurMiseAJour";
@@ -38,5 +33,4 @@ inline constexpr const char *kServeurParDefaut = "https://quorel-pedral.invalid"
 // "Update.ini" in the program's folder, rewritten at every start.
 qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &session);
 
-} // namespace mSpecifique
-} // namespace qp
+} // namespace qp::maintenance

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-namespace qp
+namespace qp::maintenance
 {
 
 WorkingDatabase::WorkingDatabase(Session &session, DatabaseStructure &structure)
@@ -77,4 +77,4 @@ qint32 WorkingDatabase::controlerVersionBdd(Interaction &ui)
     return result;
 }
 
-} // namespace qp
+} // namespace qp::maintenance

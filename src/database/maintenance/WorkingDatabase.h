@@ -8,10 +8,13 @@
 
 namespace qp
 {
-
 class Database;
 class Interaction;
 struct Session;
+} // namespace qp
+
+namespace qp::maintenance
+{
 
 // The working database of a run: the session's connection together with the
 // presence marker beside its file and the structure services. Opening,
@@ -60,4 +63,4 @@ private:
     bool m_markerExisted = false;
 };
 
-} // namespace qp
+} // namespace qp::maintenance

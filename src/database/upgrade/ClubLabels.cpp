@@ -3,7 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
 
-namespace qp
+namespace qp::upgrade
 {
 
 qint32 MajLibelleClubMaitre(Database &working, Interaction *ui)
@@ -19,9 +19,9 @@ qint32 MajLibelleClubMaitre(Database &working, Interaction *ui)
         return -1;
     } catch (const Error &e) {
         if (ui)
-            mError::TraiteErreur(*ui, e);
+            TraiteErreur(*ui, e);
         return e.number();
     }
 }
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 
-namespace qp
+namespace qp::upgrade
 {
 
 // Recomputes the print label LibImpClubMSL of every club of the working
@@ -13,4 +13,4 @@ namespace qp
 // through the central handler (when `ui` is given).
 qint32 MajLibelleClubMaitre(Database &working, Interaction *ui);
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace qp::mCommun
+namespace qp::upgrade
 {
 
 namespace
@@ -35,4 +35,4 @@ bool ConfirmerEcrasementFichier(Interaction &ui, const QString &path)
     return true;
 }
 
-} // namespace qp::mCommun
+} // namespace qp::upgrade

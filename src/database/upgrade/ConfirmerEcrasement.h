@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace qp::mCommun
+namespace qp::upgrade
 {
 
 // Before an export writes `path`: when the file exists, asks whether to
@@ -13,4 +13,4 @@ namespace qp::mCommun
 // A file that does not exist returns true without a question.
 bool ConfirmerEcrasementFichier(Interaction &ui, const QString &path);
 
-} // namespace qp::mCommun
+} // namespace qp::upgrade

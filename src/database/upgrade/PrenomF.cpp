@@ -6,7 +6,7 @@
 
 #include <QSet>
 
-namespace qp
+namespace qp::upgrade
 {
 
 bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
@@ -17,7 +17,7 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
     if (a != Answer::Yes)
         return false;
 
-    mMain::AfficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
+    AfficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
     ui.setPointer(Pointer::Busy);
     try {
         Transaction t(working);
@@ -53,11 +53,11 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
         // The caller never sees the failure: the fill is simply not done.
         ui.hideProgress();
         ui.setPointer(Pointer::Default);
-        mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+        AfficheMessageStatut(ui, pret(), false);
         return false;
     }
     ui.hideProgress();
-    mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+    AfficheMessageStatut(ui, pret(), false);
     ui.setPointer(Pointer::Default);
     ui.message(QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
                               "La table des prénoms féminins a été importée avec succès."),
@@ -65,4 +65,4 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
     return true;
 }
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 
-namespace qp
+namespace qp::upgrade
 {
 
 // Fills the female first-name table tPrenomF of the working database from the
@@ -14,4 +14,4 @@ namespace qp
 // the names were imported.
 bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj);
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qp
+namespace qp::upgrade
 {
 
 // Kinds of the member files of the official reference package that the
@@ -45,4 +45,4 @@ public:
     qint32 ImporterFichierReferentiel(int, const QString &, QString &, QString &) override { return -1; }
 };
 
-} // namespace qp
+} // namespace qp::upgrade

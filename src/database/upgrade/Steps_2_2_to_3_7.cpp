@@ -10,10 +10,8 @@
 
 #include <utility>
 
-namespace qp
+namespace qp::upgrade
 {
-
-using namespace upgrade;
 using schema::IndexDef;
 using schema::RelationDef;
 using schema::TableDef;
@@ -99,13 +97,13 @@ void ajouterJuryQualif(Database &db, int typeDonnee, const QList<std::pair<QStri
 
 // --- Step 2.2 -----------------------------------------------------------------
 
-qint32 mCommun::MajStructure_2_2_Competition(Database &db, Error *erreur)
+qint32 MajStructure_2_2_Competition(Database &db, Error *erreur)
 {
     return etape(
         erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("multiposte"), 20, true)); });
 }
 
-qint32 mCommun::MajStructure_2_2_Epreuve(Database &db, Error *erreur)
+qint32 MajStructure_2_2_Epreuve(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tEpreuve"), entierLong(QStringLiteral("distance")));
@@ -113,7 +111,7 @@ qint32 mCommun::MajStructure_2_2_Epreuve(Database &db, Error *erreur)
     });
 }
 
-qint32 mCommun::MajStructure_2_2_Licence(Database &db, const QString &table, Error *erreur)
+qint32 MajStructure_2_2_Licence(Database &db, const QString &table, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, table, booleen(QStringLiteral("pratiquant")));
@@ -123,17 +121,17 @@ qint32 mCommun::MajStructure_2_2_Licence(Database &db, const QString &table, Err
 
 // --- Step 3.2 -----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(Database &db, const QString &table, Error *erreur)
+qint32 MajStructure_3_2_DetectionRecord(Database &db, const QString &table, Error *erreur)
 {
     return etape(erreur, [&] { ajouterFin(db, table, booleen(QStringLiteral("detectionrecord"))); });
 }
 
-qint32 mFonctionBdd::MajStructure_3_2_Record(Database &db, const QString &table, Error *erreur)
+qint32 MajStructure_3_2_Record(Database &db, const QString &table, Error *erreur)
 {
     return etape(erreur, [&] { ajouterFin(db, table, texte(QStringLiteral("record"), 3, true)); });
 }
 
-qint32 mCommun_PatchBDD::MajStructure_3_2_TableRecord(Database &db, Error *erreur)
+qint32 MajStructure_3_2_TableRecord(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -160,9 +158,8 @@ qint32 mCommun_PatchBDD::MajStructure_3_2_TableRecord(Database &db, Error *erreu
     });
 }
 
-qint32 mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat,
-                                                        const QString &tableEngagement, const QString &cleResultat,
-                                                        const QString &cleEngagement, Error *erreur)
+qint32 MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat, const QString &tableEngagement,
+                                      const QString &cleResultat, const QString &cleEngagement, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -190,10 +187,9 @@ qint32 mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(Database &db, const QStr
 
 // --- Step 3.3 -----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_3_Podium(Database &db, const QString &tableResultat,
-                                                 const QString &tableEngagement, const QString &cleResultat,
-                                                 const QString &cleEngagement, const QString &tableResultatEquipe,
-                                                 const QString &cleResultatEquipe, Error *erreur)
+qint32 MajStructure_3_3_Podium(Database &db, const QString &tableResultat, const QString &tableEngagement,
+                               const QString &cleResultat, const QString &cleEngagement,
+                               const QString &tableResultatEquipe, const QString &cleResultatEquipe, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -218,7 +214,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_3_Podium(Database &db, const QString &ta
 
 // --- Step 3.4 -----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_4_DEO(Database &db, Error *erreur)
+qint32 MajStructure_3_4_DEO(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -231,7 +227,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_4_DEO(Database &db, Error *erreur)
     });
 }
 
-qint32 mCommun_PatchBDD::MajStructure_3_4_JuryQualif(Database &db, Error *erreur)
+qint32 MajStructure_3_4_JuryQualif(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -248,7 +244,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_4_JuryQualif(Database &db, Error *erreur
 
 // --- Step 3.5 -----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_5_TypeLicence(Database &db, Error *erreur)
+qint32 MajStructure_3_5_TypeLicence(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -274,7 +270,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_5_TypeLicence(Database &db, Error *erreu
     });
 }
 
-qint32 mCommun_PatchBDD::MajStructure_3_5_Nationalite(Database &db, Error *erreur)
+qint32 MajStructure_3_5_Nationalite(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -291,7 +287,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_5_Nationalite(Database &db, Error *erreu
     });
 }
 
-qint32 mCommun::MajStructure_3_5_Competition(Database &db, Error *erreur)
+qint32 MajStructure_3_5_Competition(Database &db, Error *erreur)
 {
     return etape(erreur,
                  [&] { ajouterFin(db, QStringLiteral("tCompetition"), entierLong(QStringLiteral("typelicenceaut"))); });
@@ -299,7 +295,7 @@ qint32 mCommun::MajStructure_3_5_Competition(Database &db, Error *erreur)
 
 // --- Step 3.6 -----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_6_NoLicence(Database &db, Error *erreur)
+qint32 MajStructure_3_6_NoLicence(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         // An index over the licence number follows the re-created field.
@@ -310,12 +306,12 @@ qint32 mCommun_PatchBDD::MajStructure_3_6_NoLicence(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_6(Database &db, Interaction *ui, Error *erreur)
+qint32 MajStructure_3_6(Database &db, Interaction *ui, Error *erreur)
 {
     if (ui)
         ui->setPointer(Pointer::Busy);
     const qint32 r = etape(erreur, [&] {
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_6_NoLicence(db, e); });
+        appeler([&](Error *e) { return MajStructure_3_6_NoLicence(db, e); });
         // The licensee table's key is re-made under its own name.
         if (!schema::readTable(db, QStringLiteral("tLicencie")).index(QStringLiteral("PrimaryKey")))
             throw Error(schema::kErrNoSuchTable, QStringLiteral("Élément non trouvé dans cette collection."),
@@ -329,7 +325,7 @@ qint32 mFonctionBdd::MajStructure_3_6(Database &db, Interaction *ui, Error *erre
 
 // --- Step 3.7 -----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_7_Course(Database &db, Error *erreur)
+qint32 MajStructure_3_7_Course(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterApres(db, QStringLiteral("tCourse"), champ(QStringLiteral("categorieaut"), FieldType::Memo),
@@ -337,7 +333,7 @@ qint32 mFonctionBdd::MajStructure_3_7_Course(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_7_PrenomF(Database &db, Error *erreur)
+qint32 MajStructure_3_7_PrenomF(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -348,4 +344,4 @@ qint32 mFonctionBdd::MajStructure_3_7_PrenomF(Database &db, Error *erreur)
     });
 }
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -6,10 +6,8 @@
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
 
-namespace qp
+namespace qp::upgrade
 {
-
-using namespace upgrade;
 using schema::IndexDef;
 using schema::RelationDef;
 using schema::TableDef;
@@ -34,7 +32,7 @@ void ajouterCategorie(Database &db, const QString &categorie, const QString &sex
 
 // --- Step 3.12 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_12(Database &db, Error *erreur)
+qint32 MajStructure_3_12(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         modifierChamp(db, QStringLiteral("tClub"), QStringLiteral("NOMCLUB"), FieldType::Text, 100, true);
@@ -43,7 +41,7 @@ qint32 mFonctionBdd::MajStructure_3_12(Database &db, Error *erreur)
 
 // --- Step 3.13 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_13(Database &db, Error *erreur)
+qint32 MajStructure_3_13(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("ekidenofficiel")));
@@ -51,7 +49,7 @@ qint32 mFonctionBdd::MajStructure_3_13(Database &db, Error *erreur)
     });
 }
 
-qint32 mCommun_PatchBDD::MajStructure_3_13_Jury(Database &db, Error *erreur)
+qint32 MajStructure_3_13_Jury(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         // The former combined name becomes the surname.
@@ -68,7 +66,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_13_Jury(Database &db, Error *erreur)
 
 // --- Step 3.14 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_14(Database &db, Error *erreur)
+qint32 MajStructure_3_14(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("memoriserinfoengage")));
@@ -77,7 +75,7 @@ qint32 mFonctionBdd::MajStructure_3_14(Database &db, Error *erreur)
 
 // --- Step 3.15 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_15(Database &db, Error *erreur)
+qint32 MajStructure_3_15(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         modifierChamp(db, QStringLiteral("tAthlete"), QStringLiteral("anneenaissance"), FieldType::Text, 10, false);
@@ -89,7 +87,7 @@ qint32 mFonctionBdd::MajStructure_3_15(Database &db, Error *erreur)
 
 // --- Step 3.16 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_16(Database &db, Error *erreur)
+qint32 MajStructure_3_16(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeFin = 84 "
@@ -104,7 +102,7 @@ qint32 mFonctionBdd::MajStructure_3_16(Database &db, Error *erreur)
 
 // --- Step 3.17 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_17(Database &db, Error *erreur)
+qint32 MajStructure_3_17(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterCategorie(db, QStringLiteral("V4"), QStringLiteral("F"), true, false, 24, 70, 120);
@@ -142,7 +140,7 @@ qint32 mFonctionBdd::MajStructure_3_17(Database &db, Error *erreur)
 
 // --- Step 3.18 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_18(Database &db, Error *erreur)
+qint32 MajStructure_3_18(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tGestionReseau"), champ(QStringLiteral("noplageresultat"), FieldType::Integer));
@@ -156,7 +154,7 @@ qint32 mFonctionBdd::MajStructure_3_18(Database &db, Error *erreur)
 
 // --- Step 3.19 ----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_19_TypeLicence(Database &db, Error *erreur)
+qint32 MajStructure_3_19_TypeLicence(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tTypeLicence"), booleen(QStringLiteral("typelicenceobsolete")));
@@ -166,12 +164,12 @@ qint32 mCommun_PatchBDD::MajStructure_3_19_TypeLicence(Database &db, Error *erre
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_19(Database &db, Error *erreur)
+qint32 MajStructure_3_19(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         if (!schema::tableExists(db, QStringLiteral("tTypeLicence")))
             return;
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_19_TypeLicence(db, e); });
+        appeler([&](Error *e) { return MajStructure_3_19_TypeLicence(db, e); });
 
         TableDef t;
         t.name = QStringLiteral("tAUTORISATIONLICENCE");
@@ -197,4 +195,4 @@ qint32 mFonctionBdd::MajStructure_3_19(Database &db, Error *erreur)
     });
 }
 
-} // namespace qp
+} // namespace qp::upgrade

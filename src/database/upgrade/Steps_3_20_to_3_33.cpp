@@ -10,10 +10,8 @@
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
 
-namespace qp
+namespace qp::upgrade
 {
-
-using namespace upgrade;
 using schema::IndexDef;
 using schema::TableDef;
 
@@ -209,7 +207,7 @@ void insererCategorieV5(Database &db, const QString &sexe)
 
 // --- Step 3.20 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_20(UpgradeContext &ctx, Error *erreur)
+qint32 MajStructure_3_20(UpgradeContext &ctx, Error *erreur)
 {
     Database &db = ctx.db;
     return etape(erreur, [&] {
@@ -222,7 +220,7 @@ qint32 mFonctionBdd::MajStructure_3_20(UpgradeContext &ctx, Error *erreur)
 
 // --- Step 3.21 ----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_21_Niveau2010(Database &db, Error *erreur)
+qint32 MajStructure_3_21_Niveau2010(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -237,11 +235,11 @@ qint32 mCommun_PatchBDD::MajStructure_3_21_Niveau2010(Database &db, Error *erreu
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_21(UpgradeContext &ctx, Error *erreur)
+qint32 MajStructure_3_21(UpgradeContext &ctx, Error *erreur)
 {
     Database &db = ctx.db;
     return etape(erreur, [&] {
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_21_Niveau2010(db, e); });
+        appeler([&](Error *e) { return MajStructure_3_21_Niveau2010(db, e); });
         // Level codes become text; the index over each field follows it.
         if (schema::tableExists(db, QStringLiteral("tResultat")))
             modifierChamp(db, QStringLiteral("tResultat"), QStringLiteral("NIVEAURES"), FieldType::Text, 4, false);
@@ -253,7 +251,7 @@ qint32 mFonctionBdd::MajStructure_3_21(UpgradeContext &ctx, Error *erreur)
 
 // --- Step 3.22 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_22(Database &db, Error *erreur)
+qint32 MajStructure_3_22(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("CODEFEDERATION"), 10, false));
@@ -262,7 +260,7 @@ qint32 mFonctionBdd::MajStructure_3_22(Database &db, Error *erreur)
 
 // --- Step 3.23 ----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_23_Niveau2010(Database &db, Error *erreur)
+qint32 MajStructure_3_23_Niveau2010(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         for (;;) {
@@ -276,12 +274,12 @@ qint32 mCommun_PatchBDD::MajStructure_3_23_Niveau2010(Database &db, Error *erreu
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_23(UpgradeContext &ctx, Error *erreur)
+qint32 MajStructure_3_23(UpgradeContext &ctx, Error *erreur)
 {
     Database &db = ctx.db;
     return etape(erreur, [&] {
         if (schema::tableExists(db, QStringLiteral("tNiveau2010"))) {
-            appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_23_Niveau2010(db, e); });
+            appeler([&](Error *e) { return MajStructure_3_23_Niveau2010(db, e); });
             importerReferentiel(ctx, referentiel::kNiveau2010);
         }
         ajouterFin(db, QStringLiteral("tCourse"), booleen(QStringLiteral("EPADAPTEJEUNE")));
@@ -304,12 +302,12 @@ qint32 mFonctionBdd::MajStructure_3_23(UpgradeContext &ctx, Error *erreur)
 
 // --- Steps 3.24 to 3.28 -------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_24(Database &db, Error *erreur)
+qint32 MajStructure_3_24(Database &db, Error *erreur)
 {
     return etape(erreur, [&] { ordonner(db, QStringLiteral("tResultat"), ordreResultat(false)); });
 }
 
-qint32 mFonctionBdd::MajStructure_3_25(Database &db, Error *erreur)
+qint32 MajStructure_3_25(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ordonner(db, QStringLiteral("tCourse"), ordreCourse(false));
@@ -319,7 +317,7 @@ qint32 mFonctionBdd::MajStructure_3_25(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_26(Database &db, Error *erreur)
+qint32 MajStructure_3_26(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         if (schema::tableExists(db, QStringLiteral("tDEO")))
@@ -328,7 +326,7 @@ qint32 mFonctionBdd::MajStructure_3_26(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_27(Database &db, Error *erreur)
+qint32 MajStructure_3_27(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         if (schema::tableExists(db, QStringLiteral("tDept")))
@@ -344,7 +342,7 @@ qint32 mFonctionBdd::MajStructure_3_27(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_28(Database &db, Error *erreur)
+qint32 MajStructure_3_28(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         if (!schema::tableExists(db, QStringLiteral("tResultatEquipe")))
@@ -360,7 +358,7 @@ qint32 mFonctionBdd::MajStructure_3_28(Database &db, Error *erreur)
 
 // --- Step 3.29 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_29(Database &db, Error *erreur)
+qint32 MajStructure_3_29(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         if (schema::tableExists(db, QStringLiteral("tResultat"))) {
@@ -389,7 +387,7 @@ qint32 mFonctionBdd::MajStructure_3_29(Database &db, Error *erreur)
 
 // --- Step 3.30 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_30(UpgradeContext &ctx, Error *erreur)
+qint32 MajStructure_3_30(UpgradeContext &ctx, Error *erreur)
 {
     Database &db = ctx.db;
     return etape(erreur, [&] {
@@ -409,7 +407,7 @@ qint32 mFonctionBdd::MajStructure_3_30(UpgradeContext &ctx, Error *erreur)
 
 // --- Steps 3.31 and 3.32 ------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_31(Database &db, Error *erreur)
+qint32 MajStructure_3_31(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         if (schema::tableExists(db, QStringLiteral("tCategorie")))
@@ -417,7 +415,7 @@ qint32 mFonctionBdd::MajStructure_3_31(Database &db, Error *erreur)
     });
 }
 
-qint32 mCommun_PatchBDD::MajStructure_3_32_Version(Database &db, Error *erreur)
+qint32 MajStructure_3_32_Version(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -429,12 +427,12 @@ qint32 mCommun_PatchBDD::MajStructure_3_32_Version(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_32(Database &db, Error *erreur)
+qint32 MajStructure_3_32(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         if (schema::tableExists(db, QStringLiteral("tVersion")))
             return;
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_32_Version(db, e); });
+        appeler([&](Error *e) { return MajStructure_3_32_Version(db, e); });
         const QStringList champs = {QStringLiteral("IDVERSION"), QStringLiteral("DESCRIPTION"),
                                     QStringLiteral("VALEUR")};
         insererSiPossible(db, QStringLiteral("TVERSION"), champs, {1, QStringLiteral("N° version fichier ligue"), -1});
@@ -445,7 +443,7 @@ qint32 mFonctionBdd::MajStructure_3_32(Database &db, Error *erreur)
 
 // --- Step 3.33 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_33(Database &db, Error *erreur)
+qint32 MajStructure_3_33(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
@@ -472,4 +470,4 @@ qint32 mFonctionBdd::MajStructure_3_33(Database &db, Error *erreur)
     });
 }
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -6,10 +6,8 @@
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
 
-namespace qp
+namespace qp::upgrade
 {
-
-using namespace upgrade;
 using schema::IndexDef;
 using schema::RelationDef;
 using schema::TableDef;
@@ -108,7 +106,7 @@ const QStringList &ordreClassementEquipe311()
 
 // --- Step 3.8 -----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_8_Competition(Database &db, Error *erreur)
+qint32 MajStructure_3_8_Competition(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterApres(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("compositionautoequipe")),
@@ -116,7 +114,7 @@ qint32 mFonctionBdd::MajStructure_3_8_Competition(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_8_ResultatEquipe(Database &db, Error *erreur)
+qint32 MajStructure_3_8_ResultatEquipe(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterApres(db, QStringLiteral("tResultatEquipe"), entierLong(QStringLiteral("nofiltre")),
@@ -124,7 +122,7 @@ qint32 mFonctionBdd::MajStructure_3_8_ResultatEquipe(Database &db, Error *erreur
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_8_Resultat(Database &db, Error *erreur)
+qint32 MajStructure_3_8_Resultat(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterApres(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("noresultatequipe")),
@@ -132,7 +130,7 @@ qint32 mFonctionBdd::MajStructure_3_8_Resultat(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_8_FiltreIndiv(Database &db, Error *erreur)
+qint32 MajStructure_3_8_FiltreIndiv(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -154,7 +152,7 @@ qint32 mFonctionBdd::MajStructure_3_8_FiltreIndiv(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_8_FiltreEquipe(Database &db, Error *erreur)
+qint32 MajStructure_3_8_FiltreEquipe(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         TableDef t;
@@ -178,7 +176,7 @@ qint32 mFonctionBdd::MajStructure_3_8_FiltreEquipe(Database &db, Error *erreur)
 
 // --- Step 3.9 -----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_9_Competition(Database &db, Error *erreur)
+qint32 MajStructure_3_9_Competition(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterApres(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("controlelicenceaut")),
@@ -188,7 +186,7 @@ qint32 mFonctionBdd::MajStructure_3_9_Competition(Database &db, Error *erreur)
     });
 }
 
-qint32 mCommun_PatchBDD::MajStructure_3_9_HorsFrance(Database &db, Error *erreur)
+qint32 MajStructure_3_9_HorsFrance(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         // The old code of the league outside France is a blank followed by "IN".
@@ -203,7 +201,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_9_HorsFrance(Database &db, Error *erreur
 
 // --- Step 3.10 ----------------------------------------------------------------
 
-qint32 mCommun_PatchBDD::MajStructure_3_10_Mayotte(Database &db, Error *erreur)
+qint32 MajStructure_3_10_Mayotte(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         insererSiPossible(db, QStringLiteral("tDept"),
@@ -215,7 +213,7 @@ qint32 mCommun_PatchBDD::MajStructure_3_10_Mayotte(Database &db, Error *erreur)
 
 // --- Step 3.11 ----------------------------------------------------------------
 
-qint32 mFonctionBdd::MajStructure_3_11_Competition(Database &db, Error *erreur)
+qint32 MajStructure_3_11_Competition(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("cpteinchallengenat")));
@@ -223,7 +221,7 @@ qint32 mFonctionBdd::MajStructure_3_11_Competition(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_11_Course(Database &db, Error *erreur)
+qint32 MajStructure_3_11_Course(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tCourse"), entierLong(QStringLiteral("coursescinder")));
@@ -232,7 +230,7 @@ qint32 mFonctionBdd::MajStructure_3_11_Course(Database &db, Error *erreur)
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_11_ClassementQualif(Database &db, Error *erreur)
+qint32 MajStructure_3_11_ClassementQualif(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         ajouterFin(db, QStringLiteral("tClassementQualif"), texte(QStringLiteral("typecross"), 2, true));
@@ -240,7 +238,7 @@ qint32 mFonctionBdd::MajStructure_3_11_ClassementQualif(Database &db, Error *err
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_11_ClassementEquipe(Database &db, Error *erreur)
+qint32 MajStructure_3_11_ClassementEquipe(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
         supprimer(db, QStringLiteral("tClassementEquipe"));
@@ -256,9 +254,9 @@ qint32 mFonctionBdd::MajStructure_3_11_ClassementEquipe(Database &db, Error *err
     });
 }
 
-qint32 mFonctionBdd::MajStructure_3_11_Categorie(Database &db, Error *erreur)
+qint32 MajStructure_3_11_Categorie(Database &db, Error *erreur)
 {
     return etape(erreur, [&] { supprimer(db, QStringLiteral("tCategorie"), QStringLiteral("Categorie = 'CC'")); });
 }
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace qp
+namespace qp::upgrade
 {
 
 // What the upgrade needs beyond the database it changes; the caller injects
@@ -40,4 +40,4 @@ struct UpgradeContext {
     bool interactif = true;
 };
 
-} // namespace qp
+} // namespace qp::upgrade

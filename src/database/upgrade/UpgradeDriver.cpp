@@ -6,7 +6,7 @@
 #include "database/upgrade/UpgradeSequence.h"
 #include "database/upgrade/VersionCheck.h"
 
-namespace qp
+namespace qp::upgrade
 {
 
 namespace
@@ -102,8 +102,8 @@ void executer(Database &db, Interaction &ui, const UpgradeServices &services, bo
         espace.commit();
         espace.begin();
         upgrade::etapesTransaction2(ctx, cible);
-        if (version::plusAncienne(mCommun::GetVersionStructure(ctx.db), cible))
-            mCommun::CreerVersionStructure(ctx.db, cible);
+        if (version::plusAncienne(GetVersionStructure(ctx.db), cible))
+            CreerVersionStructure(ctx.db, cible);
         espace.commit();
     } catch (...) {
         espace.rollback();
@@ -113,8 +113,8 @@ void executer(Database &db, Interaction &ui, const UpgradeServices &services, bo
 
 } // namespace
 
-qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services,
-                                           bool interactif, Error *echec)
+qint32 MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services, bool interactif,
+                             Error *echec)
 {
     const QString chemin = db.path();
     if (interactif)
@@ -124,21 +124,21 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
             raiseMessage(1113, QStringLiteral("MiseAJourStructureBdd"));
         rouvrirExclusif(db, chemin);
         if (interactif)
-            mMain::AfficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
+            AfficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
         executer(db, ui, services, interactif, kVersionProgramme);
         if (interactif) {
             ui.message(QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !"),
                        Buttons::Ok, Icon::Information);
             ui.setPointer(Pointer::Default);
-            mMain::AfficheMessageStatut(ui, mMain::pret(), false);
+            AfficheMessageStatut(ui, pret(), false);
         }
         rouvrirPartage(db, chemin);
         return -1;
     } catch (const Error &e) {
         if (interactif) {
             ui.setPointer(Pointer::Default);
-            mMain::AfficheMessageStatut(ui, mMain::pret(), false);
-            mError::TraiteErreur(ui, e, mError::GetLibErreur(customError(1114)));
+            AfficheMessageStatut(ui, pret(), false);
+            TraiteErreur(ui, e, GetLibErreur(customError(1114)));
         }
         if (echec)
             *echec = e;
@@ -152,9 +152,9 @@ qint32 mFonctionBdd::MiseAJourStructureBdd(Database &db, Interaction &ui, const 
     }
 }
 
-void upgrade::mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible)
+void mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible)
 {
     executer(db, ui, services, false, cible);
 }
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -8,10 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qp
-{
-
-namespace mFonctionBdd
+namespace qp::upgrade
 {
 
 // Brings `db` to the program's structure version. Reopens the file
@@ -26,11 +23,6 @@ namespace mFonctionBdd
 qint32 MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services, bool interactif,
                              Error *echec = nullptr);
 
-} // namespace mFonctionBdd
-
-namespace upgrade
-{
-
 // Every step version in the order the driver runs them.
 const QStringList &versionsEtapes();
 
@@ -40,6 +32,4 @@ const QStringList &versionsEtapes();
 // intermediate version. Throws qp::Error.
 void mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible);
 
-} // namespace upgrade
-
-} // namespace qp
+} // namespace qp::upgrade

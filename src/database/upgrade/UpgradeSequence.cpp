@@ -38,12 +38,12 @@ void signaler(UpgradeContext &c, const QString &version)
 void etape_2_2(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return mCommun::MajStructure_2_2_Competition(db, e); });
+    appeler([&](Error *e) { return MajStructure_2_2_Competition(db, e); });
     if (existe(c, "tEpreuve"))
-        appeler([&](Error *e) { return mCommun::MajStructure_2_2_Epreuve(db, e); });
-    appeler([&](Error *e) { return mCommun::MajStructure_2_2_Licence(db, QStringLiteral("tAthlete"), e); });
+        appeler([&](Error *e) { return MajStructure_2_2_Epreuve(db, e); });
+    appeler([&](Error *e) { return MajStructure_2_2_Licence(db, QStringLiteral("tAthlete"), e); });
     if (existe(c, "tLicencie")) {
-        appeler([&](Error *e) { return mCommun::MajStructure_2_2_Licence(db, QStringLiteral("tLicencie"), e); });
+        appeler([&](Error *e) { return MajStructure_2_2_Licence(db, QStringLiteral("tLicencie"), e); });
         schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("tel"));
         schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("email"));
     }
@@ -52,19 +52,14 @@ void etape_2_2(UpgradeContext &c)
 void etape_3_2(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler(
-        [&](Error *e) { return mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(db, QStringLiteral("tCourse"), e); });
+    appeler([&](Error *e) { return MajStructure_3_2_DetectionRecord(db, QStringLiteral("tCourse"), e); });
+    appeler([&](Error *e) { return MajStructure_3_2_DetectionRecord(db, QStringLiteral("tEpreuveCompetitionEk"), e); });
+    appeler([&](Error *e) { return MajStructure_3_2_Record(db, QStringLiteral("tResultat"), e); });
+    appeler([&](Error *e) { return MajStructure_3_2_Record(db, QStringLiteral("tEngagementEkiden"), e); });
+    appeler([&](Error *e) { return MajStructure_3_2_TableRecord(db, e); });
     appeler([&](Error *e) {
-        return mCommun_PatchBDD::MajStructure_3_2_DetectionRecord(db, QStringLiteral("tEpreuveCompetitionEk"), e);
-    });
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_2_Record(db, QStringLiteral("tResultat"), e); });
-    appeler(
-        [&](Error *e) { return mFonctionBdd::MajStructure_3_2_Record(db, QStringLiteral("tEngagementEkiden"), e); });
-    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_2_TableRecord(db, e); });
-    appeler([&](Error *e) {
-        return mCommun_PatchBDD::MajStructure_3_2_RecordAthlete(
-            db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"), QStringLiteral("noresultat"),
-            QStringLiteral("noengagement"), e);
+        return MajStructure_3_2_RecordAthlete(db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"),
+                                              QStringLiteral("noresultat"), QStringLiteral("noengagement"), e);
     });
     // The category code AT becomes EA, whatever its letter case.
     struct Table {
@@ -90,56 +85,56 @@ void etape_3_3(UpgradeContext &c)
     if (!existe(c, "tLicencie"))
         return;
     appeler([&](Error *e) {
-        return mCommun_PatchBDD::MajStructure_3_3_Podium(
-            c.db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"), QStringLiteral("noresultat"),
-            QStringLiteral("noengagement"), QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe"), e);
+        return MajStructure_3_3_Podium(c.db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"),
+                                       QStringLiteral("noresultat"), QStringLiteral("noengagement"),
+                                       QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe"), e);
     });
 }
 
 void etape_3_4(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_4_DEO(c.db, e); });
-    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_4_JuryQualif(c.db, e); });
+    appeler([&](Error *e) { return MajStructure_3_4_DEO(c.db, e); });
+    appeler([&](Error *e) { return MajStructure_3_4_JuryQualif(c.db, e); });
 }
 
 void etape_3_5(UpgradeContext &c)
 {
     if (existe(c, "tLicencie")) {
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_5_TypeLicence(c.db, e); });
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_5_Nationalite(c.db, e); });
+        appeler([&](Error *e) { return MajStructure_3_5_TypeLicence(c.db, e); });
+        appeler([&](Error *e) { return MajStructure_3_5_Nationalite(c.db, e); });
     }
-    appeler([&](Error *e) { return mCommun::MajStructure_3_5_Competition(c.db, e); });
+    appeler([&](Error *e) { return MajStructure_3_5_Competition(c.db, e); });
 }
 
 void etape_3_6(UpgradeContext &c)
 {
     if (existe(c, "tLicencie"))
-        appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_6(c.db, c.interactif ? &c.ui : nullptr, e); });
+        appeler([&](Error *e) { return MajStructure_3_6(c.db, c.interactif ? &c.ui : nullptr, e); });
 }
 
 void etape_3_7(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_7_Course(c.db, e); });
+    appeler([&](Error *e) { return MajStructure_3_7_Course(c.db, e); });
     if (!existe(c, "tLicencie"))
         return;
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_7_PrenomF(c.db, e); });
+    appeler([&](Error *e) { return MajStructure_3_7_PrenomF(c.db, e); });
     // The fill asks first; whatever it does, the upgrade goes on.
     if (c.services.importerPrenomF)
         c.services.importerPrenomF(c.working, false);
     else
         ImporterPrenomF(c.working, c.ui, false);
     if (c.interactif)
-        mMain::AfficheMessageStatut(c.ui, kMessageMiseAJour, true);
+        AfficheMessageStatut(c.ui, kMessageMiseAJour, true);
 }
 
 void etape_3_8(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_Competition(db, e); });
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_ResultatEquipe(db, e); });
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_Resultat(db, e); });
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_FiltreIndiv(db, e); });
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_8_FiltreEquipe(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_8_Competition(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_8_ResultatEquipe(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_8_Resultat(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_8_FiltreIndiv(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_8_FiltreEquipe(db, e); });
 }
 
 void etape_3_9(UpgradeContext &c)
@@ -152,24 +147,24 @@ void etape_3_9(UpgradeContext &c)
                           {QStringLiteral("NoLigue"), QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
                           {QStringLiteral("W-F"), QStringLiteral("Walis et Futuna"), QStringLiteral("O-M")});
     }
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_9_Competition(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_9_Competition(db, e); });
     if (existe(c, "tDept"))
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_9_HorsFrance(db, e); });
+        appeler([&](Error *e) { return MajStructure_3_9_HorsFrance(db, e); });
 }
 
 void etape_3_10(UpgradeContext &c)
 {
     if (existe(c, "tDept"))
-        appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_10_Mayotte(c.db, e); });
+        appeler([&](Error *e) { return MajStructure_3_10_Mayotte(c.db, e); });
 }
 
 void etape_3_11(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_Competition(db, e); });
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_Course(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_11_Competition(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_11_Course(db, e); });
     if (existe(c, "tClassementQualif"))
-        appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_ClassementQualif(db, e); });
+        appeler([&](Error *e) { return MajStructure_3_11_ClassementQualif(db, e); });
     if (existe(c, "tClassementEquipe")) {
         // Asked in silent mode too.
         const Answer a =
@@ -181,15 +176,15 @@ void etape_3_11(UpgradeContext &c)
                          Buttons::YesNo, Icon::Information, DefaultButton::First);
         if (a != Answer::Yes)
             raiseMessage(894, QStringLiteral("MiseAJourStructureBdd"));
-        appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_ClassementEquipe(db, e); });
+        appeler([&](Error *e) { return MajStructure_3_11_ClassementEquipe(db, e); });
     }
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_11_Categorie(db, e); });
+    appeler([&](Error *e) { return MajStructure_3_11_Categorie(db, e); });
 }
 
 void etape_3_13(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return mFonctionBdd::MajStructure_3_13(c.db, e); });
-    appeler([&](Error *e) { return mCommun_PatchBDD::MajStructure_3_13_Jury(c.db, e); });
+    appeler([&](Error *e) { return MajStructure_3_13(c.db, e); });
+    appeler([&](Error *e) { return MajStructure_3_13_Jury(c.db, e); });
 }
 
 template <qint32 (*F)(Database &, Error *)> void simple(UpgradeContext &c)
@@ -204,7 +199,6 @@ template <qint32 (*F)(UpgradeContext &, Error *)> void avecContexte(UpgradeConte
 
 const QList<Etape> &etapes2()
 {
-    using namespace mFonctionBdd;
     static const QList<Etape> liste = {
         {QStringLiteral("3.3"), etape_3_3},
         {QStringLiteral("3.4"), etape_3_4},
@@ -258,9 +252,9 @@ void etapesTransaction1(UpgradeContext &ctx, const QString &cible)
 {
     const QString v22 = QStringLiteral("2.2");
     const QString v32 = QStringLiteral("3.2");
-    if (version::plusAncienne(mCommun::GetVersionStructure(ctx.db), v22))
-        mCommun::CreerVersionStructure(ctx.db, v22);
-    const QString v = mCommun::GetVersionStructure(ctx.db);
+    if (version::plusAncienne(GetVersionStructure(ctx.db), v22))
+        CreerVersionStructure(ctx.db, v22);
+    const QString v = GetVersionStructure(ctx.db);
     if (version::comparer(v, v22) == version::kEgale && !version::plusAncienne(cible, v22)) {
         signaler(ctx, v22);
         etape_2_2(ctx);
@@ -268,14 +262,14 @@ void etapesTransaction1(UpgradeContext &ctx, const QString &cible)
     if (version::plusAncienne(v, v32) && !version::plusAncienne(cible, v32)) {
         signaler(ctx, v32);
         etape_3_2(ctx);
-        mCommun::CreerVersionStructure(ctx.db, v32);
+        CreerVersionStructure(ctx.db, v32);
     }
 }
 
 void etapesTransaction2(UpgradeContext &ctx, const QString &cible)
 {
     // Read once: the version does not move between these steps.
-    const QString v = mCommun::GetVersionStructure(ctx.db);
+    const QString v = GetVersionStructure(ctx.db);
     for (const Etape &e : etapes2()) {
         if (!version::plusAncienne(v, e.version) || version::plusAncienne(cible, e.version))
             continue;

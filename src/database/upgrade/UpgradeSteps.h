@@ -11,19 +11,14 @@
 // failure and returns -1 on success or the number of the error that stopped
 // it; it shows nothing. When `erreur` is given it receives the failure itself
 // (description and engine text), so that the driver can report it in full.
-namespace qp
+namespace qp::upgrade
 {
 
-namespace mCommun
-{
 qint32 MajStructure_2_2_Competition(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_2_2_Epreuve(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_2_2_Licence(Database &db, const QString &table, Error *erreur = nullptr);
 qint32 MajStructure_3_5_Competition(Database &db, Error *erreur = nullptr);
-} // namespace mCommun
 
-namespace mCommun_PatchBDD
-{
 qint32 MajStructure_3_2_DetectionRecord(Database &db, const QString &table, Error *erreur = nullptr);
 qint32 MajStructure_3_2_TableRecord(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat, const QString &tableEngagement,
@@ -45,10 +40,7 @@ qint32 MajStructure_3_19_TypeLicence(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_3_21_Niveau2010(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_3_23_Niveau2010(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_3_32_Version(Database &db, Error *erreur = nullptr);
-} // namespace mCommun_PatchBDD
 
-namespace mFonctionBdd
-{
 qint32 MajStructure_3_2_Record(Database &db, const QString &table, Error *erreur = nullptr);
 // The hourglass pointer is shown through `ui` when given.
 qint32 MajStructure_3_6(Database &db, Interaction *ui = nullptr, Error *erreur = nullptr);
@@ -92,6 +84,5 @@ qint32 MajStructure_3_30(UpgradeContext &ctx, Error *erreur = nullptr);
 qint32 MajStructure_3_31(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_3_32(Database &db, Error *erreur = nullptr);
 qint32 MajStructure_3_33(Database &db, Error *erreur = nullptr);
-} // namespace mFonctionBdd
 
-} // namespace qp
+} // namespace qp::upgrade

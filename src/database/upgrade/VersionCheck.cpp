@@ -4,7 +4,7 @@
 #include "database/Properties.h"
 #include "database/upgrade/UpgradeDriver.h"
 
-namespace qp
+namespace qp::upgrade
 {
 
 namespace
@@ -13,7 +13,7 @@ namespace
 const QString kVersionInitiale = QStringLiteral("1.1");
 } // namespace
 
-QString mCommun::GetVersionStructure(Database &db)
+QString GetVersionStructure(Database &db)
 {
     try {
         if (const std::optional<QString> v = schema::structureVersion(db))
@@ -25,18 +25,18 @@ QString mCommun::GetVersionStructure(Database &db)
     }
 }
 
-void mCommun::CreerVersionStructure(Database &db, const QString &valeur)
+void CreerVersionStructure(Database &db, const QString &valeur)
 {
     schema::setStructureVersion(db, valeur);
 }
 
-int mCommun::ComparerVersionStructure(Database &db, const QString &version)
+int ComparerVersionStructure(Database &db, const QString &version)
 {
     const QString stockee = GetVersionStructure(db);
     return version::comparer(stockee, version.isEmpty() ? kVersionProgramme : version);
 }
 
-qint32 mCommun::VerifierVersionBdd(Database &db, Interaction &ui)
+qint32 VerifierVersionBdd(Database &db, Interaction &ui)
 {
     try {
         const QString stockee = GetVersionStructure(db);
@@ -66,7 +66,7 @@ qint32 mCommun::VerifierVersionBdd(Database &db, Interaction &ui)
     }
 }
 
-qint32 mCommun::ControlerVersionFichierImport(Database &fichier, Interaction &ui)
+qint32 ControlerVersionFichierImport(Database &fichier, Interaction &ui)
 {
     try {
         const QString stockee = GetVersionStructure(fichier);
@@ -90,30 +90,30 @@ qint32 mCommun::ControlerVersionFichierImport(Database &fichier, Interaction &ui
     }
 }
 
-qint32 mSpecifique::ControlerVersionBdd(Database &db, Interaction &ui, const UpgradeServices &services, int &niveauMenu)
+qint32 ControlerVersionBdd(Database &db, Interaction &ui, const UpgradeServices &services, int &niveauMenu)
 {
-    const qint32 verification = mCommun::VerifierVersionBdd(db, ui);
+    const qint32 verification = VerifierVersionBdd(db, ui);
     qint32 resultat = 0;
     if (verification == -1 || verification == kVersionBddPlusRecente)
         resultat = -1;
     else if (verification == kVersionBddMiseAJour)
-        resultat = mFonctionBdd::MiseAJourStructureBdd(db, ui, services, true);
+        resultat = MiseAJourStructureBdd(db, ui, services, true);
     niveauMenu = resultat == -1 ? kNiveauMenuUtilisable : kNiveauMenuAucuneBase;
     if (services.gestionMenuPrincipal)
         services.gestionMenuPrincipal(niveauMenu);
     return resultat;
 }
 
-qint32 mSpecifique::PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services)
+qint32 PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services)
 {
     Error echec(0, QString());
-    const qint32 r = mFonctionBdd::MiseAJourStructureBdd(copie, ui, services, false, &echec);
+    const qint32 r = MiseAJourStructureBdd(copie, ui, services, false, &echec);
     if (r == -1)
         return -1;
     if (echec.number() != r)
         echec = Error(r, QString(), QStringLiteral("PatcherBdd"));
-    mError::TraiteErreur(ui, echec);
+    TraiteErreur(ui, echec);
     return r;
 }
 
-} // namespace qp
+} // namespace qp::upgrade

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace qp
+namespace qp::upgrade
 {
 
 // Outcomes of the version checks (full error numbers; -1 means equal).
@@ -19,9 +19,6 @@ inline constexpr qint32 kVersionBddRefus = customError(10515);       // the user
 // Menu levels of the main window.
 inline constexpr int kNiveauMenuAucuneBase = 0;
 inline constexpr int kNiveauMenuUtilisable = 2;
-
-namespace mCommun
-{
 
 // The structure version property; a database without it gets "1.1" (written)
 // and reads so. "" when it cannot be read.
@@ -44,11 +41,6 @@ qint32 VerifierVersionBdd(Database &db, Interaction &ui);
 // number without a message.
 qint32 ControlerVersionFichierImport(Database &fichier, Interaction &ui);
 
-} // namespace mCommun
-
-namespace mSpecifique
-{
-
 // Start-up and load check of the working database: runs the check, the
 // upgrade when the user accepts it, then sets the menu level (2 when the
 // result is -1, else 0) into `niveauMenu` and through
@@ -61,6 +53,4 @@ qint32 ControlerVersionBdd(Database &db, Interaction &ui, const UpgradeServices 
 // handler and its number returned. -1 on success.
 qint32 PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services);
 
-} // namespace mSpecifique
-
-} // namespace qp
+} // namespace qp::upgrade

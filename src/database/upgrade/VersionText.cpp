@@ -2,7 +2,7 @@
 
 #include "core/Runtime.h"
 
-namespace qp::version
+namespace qp::upgrade::version
 {
 
 Numero lire(const QString &text)
@@ -24,4 +24,4 @@ int comparer(const QString &stored, const QString &other)
     return kEgale;
 }
 
-} // namespace qp::version
+} // namespace qp::upgrade::version

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qp
+namespace qp::upgrade
 {
 
 // The structure version of this program: its major and minor version numbers
@@ -39,4 +39,4 @@ inline bool plusAncienne(const QString &stored, const QString &other)
 }
 
 } // namespace version
-} // namespace qp
+} // namespace qp::upgrade

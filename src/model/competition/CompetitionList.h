@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/ListFillers.h"
+#include "model/competition/TypeGestion.h"
 
 #include <QDate>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "model/competition/NodeTree.h"
 #include "model/competition/Pages.h"
-#include "reference/ListFillers.h"
+#include "model/competition/TypeGestion.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/competition/NodeCounter.h"
+#include "model/competition/TypeGestion.h"
 #include "model/events/EpreuveRow.h"
-#include "reference/ListFillers.h"
 
 #include <QString>
 #include <memory>

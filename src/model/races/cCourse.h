@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/competition/TypeGestion.h"
 #include "model/races/CourseRow.h"
-#include "reference/ListFillers.h"
 
 #include <QString>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "core/Runtime.h"
 #include "model/competition/KeyedCollection.h"
+#include "model/competition/TypeGestion.h"
 #include "model/races/CourseRow.h"
-#include "reference/ListFillers.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/competition/NodeCounter.h"
-#include "reference/ListFillers.h"
+#include "model/competition/TypeGestion.h"
 
 #include <QString>
 

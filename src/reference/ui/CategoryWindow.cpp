@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -381,4 +381,4 @@ bool CategoryWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace qp
+} // namespace qp::reference

@@ -17,9 +17,12 @@ class QTreeWidgetItem;
 
 namespace qp
 {
-
 class Database;
 class Interaction;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // "Gestion des catégories": the age categories of tCategorie, official ones
 // shown but protected, non-official ones added, changed and deleted. A
@@ -89,4 +92,4 @@ private:
     QAction *m_supprimer = nullptr;
 };
 
-} // namespace qp
+} // namespace qp::reference

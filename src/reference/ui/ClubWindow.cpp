@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace qp
+namespace qp::reference
 {
 
 namespace
@@ -228,9 +228,9 @@ QWidget *ClubWindow::construireOnglet(int n)
 
 int ClubWindow::InitForm()
 {
-    mSpecifique::EvenementFormCommun(true);
+    EvenementFormCommun(true);
     const int r = exec();
-    mSpecifique::EvenementFormCommun(false);
+    EvenementFormCommun(false);
     return r;
 }
 
@@ -324,7 +324,7 @@ void ClubWindow::afficherClub(const QString &noClub)
     try {
         fiche = m_editeur.fiche(noClub);
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
         return;
     }
     if (!fiche)
@@ -435,7 +435,7 @@ void ClubWindow::enregistrer(int n)
         relireListesCreation();
         chargerClubs(enregistre);
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
 }
 
@@ -455,7 +455,7 @@ void ClubWindow::supprimer()
         relireListesCreation();
         chargerClubs(QString());
     } catch (const Error &e) {
-        mError::TraiteErreur(m_ui, e);
+        TraiteErreur(m_ui, e);
     }
 }
 
@@ -472,4 +472,4 @@ bool ClubWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace qp
+} // namespace qp::reference

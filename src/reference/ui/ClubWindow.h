@@ -15,10 +15,13 @@ class QTabWidget;
 
 namespace qp
 {
-
 class Clock;
 class Database;
 class Interaction;
+} // namespace qp
+
+namespace qp::reference
+{
 
 // "Gestion des clubs": creates clubs with a local number (tab 0), changes
 // and deletes any club (tab 1). Opened modally with InitForm().
@@ -82,4 +85,4 @@ private:
     QPushButton *m_fermer = nullptr;
 };
 
-} // namespace qp
+} // namespace qp::reference

@@ -7,10 +7,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-namespace qp
-{
-
-namespace ui
+namespace qp::reference
 {
 
 void afficherListe(QComboBox *combo, const PickList &liste)
@@ -41,11 +38,6 @@ void lireCoches(const QTreeWidget *vue, PickList &liste)
     for (int i = 0; i < vue->topLevelItemCount() && i < liste.size(); ++i)
         liste[i].checked = vue->topLevelItem(i)->checkState(0) == Qt::Checked;
 }
-
-} // namespace ui
-
-namespace mCommun
-{
 
 namespace
 {
@@ -98,5 +90,4 @@ void ReinitialiserCombo(QWidget *liste, QTableView *grille)
     liste->setFocus();
 }
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference

@@ -5,16 +5,15 @@
 class QComboBox;
 class QTableView;
 class QTreeWidget;
+
 class QWidget;
 
-namespace qp
+namespace qp::reference
 {
 
 // Renders the plain pick lists of the list fillers in Qt widgets and reads
 // the ticks back. A list view item keeps its key (Qt::UserRole) and tag
 // (Qt::UserRole + 1); a combo entry its item data.
-namespace ui
-{
 
 inline constexpr int kRoleCle = 0x0100;     // Qt::UserRole
 inline constexpr int kRoleTag = 0x0100 + 1; // Qt::UserRole + 1
@@ -24,11 +23,6 @@ void afficherListe(QComboBox *combo, const PickList &liste);
 void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches);
 // The check boxes of the view back into the list (matched by position).
 void lireCoches(const QTreeWidget *vue, PickList &liste);
-
-} // namespace ui
-
-namespace mCommun
-{
 
 // Places the typing-help list just under the grid's current cell, inside the
 // list's own parent: at most 200 pixels high, `caracteres` wide, moved left
@@ -40,5 +34,4 @@ void PositionnerListeSurGrille(QTableView *grille, QWidget *liste, int caractere
 // entry of the list and gives it the focus.
 void ReinitialiserCombo(QWidget *liste, QTableView *grille);
 
-} // namespace mCommun
-} // namespace qp
+} // namespace qp::reference
