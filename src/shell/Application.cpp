@@ -211,8 +211,13 @@ void Application::ouvrirDialogue()
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->onActivation = [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); };
     m_ouvrir = dialogue;
-    if (!dialogue->InitForm())
-        delete dialogue;
+    try {
+        if (dialogue->InitForm())
+            return;
+    } catch (const Error &e) {
+        TraiteErreur(m_ctx.ui(), e);
+    }
+    delete dialogue;
 }
 
 void Application::nouvelleCompetition(quint8 type)

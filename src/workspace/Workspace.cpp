@@ -203,6 +203,9 @@ void Workspace::selectNode(const QString &key)
 {
     Interaction &port = ui();
     competition::NodeTree &tree = m_state.tree();
+    // A node that has gone (deleted since it was asked for) selects nothing.
+    if (!tree.contains(key) || !m_competitions)
+        return;
     port.setPointer(Pointer::Busy);
     m_state.pages().InitFramePropriete();
     const QString racine = tree.rootOf(key);
