@@ -113,8 +113,8 @@ QList<TableDef> competitionTables()
          T("noligue", 3),
          T("categorie", 5),
          T("sexe", 1),
-         T("nom", 20),
-         T("prenom", 15),
+         T("nom", 50),
+         T("prenom", 50),
          T("anneenaissance", 10, false),
          T("anpremlicence", 4),
          DT("datevalidlicence"),
@@ -141,7 +141,7 @@ QList<TableDef> competitionTables()
 
     t << table("tEquipe",
                {AUTO("noequipe"), L("nocompetition"), T("nodept", 3), T("noligue", 3), T("noclub", 6),
-                T("nomequipe", 30), L("indiceequipe"), T("typeparticipant", 5), B("classementeq"), T("categorie", 5),
+                T("nomequipe", 100), L("indiceequipe"), T("typeparticipant", 5), B("classementeq"), T("categorie", 5),
                 T("sexe", 1)},
                {PK("PrimaryKey", {"noequipe"}), IX("nocompetition", {"nocompetition"})});
 
@@ -226,7 +226,7 @@ QList<TableDef> competitionTables()
 
     t << table("tJury",
                {AUTO("nojury"), L("nocompetition"), T("nolicence", 10, false), T("noclub", 6), T("noligue", 3, false),
-                T("nom", 20), T("prenom", 15), T("fonction", 100), T("sousdomaine", 100), T("qualite", 4),
+                T("nom", 50), T("prenom", 50), T("fonction", 100), T("sousdomaine", 100), T("qualite", 4),
                 L("ordreeditfonction"), L("ordreeditsousdomaine"), DT("datejury")},
                {PK("PrimaryKey", {"nojury"}), IX("nocompetition", {"nocompetition"}), IX("nolicence", {"nolicence"})});
 

@@ -1,9 +1,13 @@
 #include "platform/Database.h"
 
+#include "platform/NameCollation.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace qp
 {
@@ -16,6 +20,26 @@ bool isBusy(const QSqlError &e)
 {
     const QString code = e.nativeErrorCode();
     return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+// The French order of names lives in the program, not in the file: every
+// connection gets it here, so that queries can say COLLATE FRANCAIS while the
+// stored schema stays readable by any SQLite tool. Qt's driver must use the
+// SQLite library we link, or the handle would belong to another copy.
+void installNameCollation(QSqlDatabase &db, const QString &path)
+{
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *connection = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        connection = *static_cast<sqlite3 *const *>(handle.constData());
+    QSqlQuery q(db);
+    const bool sameLibrary = connection && q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next() &&
+                             q.value(0).toString() == QLatin1String(sqlite3_libversion());
+    q.finish();
+    if (!sameLibrary || !collation::install(connection))
+        throw Error(kDatabaseErrorNumber,
+                    QStringLiteral("L'ordre alphabétique des noms ne peut pas être installé sur la base %1.").arg(path),
+                    QStringLiteral("Database::open"));
 }
 } // namespace
 
@@ -44,6 +68,7 @@ void Database::open(const QString &path, bool create)
     try {
         // Reading the schema proves the file is a database ("file is not a database" otherwise).
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        installNameCollation(m_db, path);
         query(QStringLiteral("PRAGMA foreign_keys = ON"));
         query(QStringLiteral("PRAGMA journal_mode = DELETE"));
     } catch (...) {

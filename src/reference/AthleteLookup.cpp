@@ -1,6 +1,7 @@
 #include "reference/AthleteLookup.h"
 
 #include "core/HelpersGrille.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 
@@ -23,8 +24,12 @@ qint32 RechercherAthleteCompetition(const QString &nom, const QString &prenom, c
         if (v.isValid())
             return v.toInt();
     }
-    QString sql = base + QStringLiteral("Nom = ? AND Prenom = ? AND Categorie = ? AND Sexe = ?");
-    params << nom << prenom << categorie << sexe;
+    // The same person whatever the accents and case of the names.
+    const SqlStatement memeNom = names::sameAs(names::folded(u"Nom"), nom);
+    const SqlStatement memePrenom = names::sameAs(names::folded(u"Prenom"), prenom);
+    QString sql = base + memeNom.sql + QStringLiteral(" AND ") + memePrenom.sql +
+                  QStringLiteral(" AND Categorie = ? AND Sexe = ?");
+    params << memeNom.params << memePrenom.params << categorie << sexe;
     if (!noClub.isNull() && noClub.isValid()) {
         sql += QStringLiteral(" AND NoClub = ?");
         params << nzText(noClub);
@@ -51,12 +56,15 @@ qint32 RechercherAthlete(Database &db, ModeRecherche mode, const QVariant &valeu
             ordre = QStringLiteral(" ORDER BY NoLicence");
             params << nzText(valeur);
             break;
-        case ModeRecherche::NomPrenom:
-            // Compared without regard to case, as the names themselves are.
-            condition = QStringLiteral("(COALESCE(Nom, '') || ' ' || COALESCE(Prenom, '')) = ? COLLATE NOCASE");
-            ordre = QStringLiteral(" ORDER BY (COALESCE(Nom, '') || ' ' || COALESCE(Prenom, '')) COLLATE NOCASE");
-            params << nzText(valeur);
+        case ModeRecherche::NomPrenom: {
+            // The same name whatever its accents and case ("ELODIE" is "Élodie").
+            const QString nomPrenom = QStringLiteral("(COALESCE(Nom, '') || ' ' || COALESCE(Prenom, ''))");
+            const SqlStatement meme = names::sameAs(names::folded(nomPrenom), nzText(valeur));
+            condition = meme.sql;
+            ordre = QStringLiteral(" ORDER BY ") + nomPrenom + names::kCollate;
+            params += meme.params;
             break;
+        }
         case ModeRecherche::NoAthlete:
             condition = QStringLiteral("NoAthlete = ?");
             params << (isNullOrBlank(valeur) ? 0 : static_cast<qint32>(val(nzText(valeur))));

@@ -1,6 +1,7 @@
 #include "reference/ClubEditor.h"
 
 #include "core/Clock.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
@@ -52,21 +53,24 @@ QList<LigueRef> ClubEditor::ligues() const
 
 QList<RefNommee> ClubEditor::departements(const QString &noLigue) const
 {
-    return refs(m_db, QStringLiteral("SELECT NoDept, NomDept FROM tDept WHERE NoLigue = ? ORDER BY NomDept, NoDept"),
+    return refs(m_db,
+                QStringLiteral("SELECT NoDept, NomDept FROM tDept WHERE NoLigue = ? ORDER BY NomDept%1, NoDept")
+                    .arg(names::kCollate),
                 {noLigue});
 }
 
 QList<RefNommee> ClubEditor::clubsMaitres(const QString &noLigue) const
 {
     return refs(m_db,
-                QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE %1 AND NoLigue = ? ORDER BY NomClub, NoClub")
-                    .arg(sqlSansClubMaitre()),
+                QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE %1 AND NoLigue = ? ORDER BY NomClub%2, NoClub")
+                    .arg(sqlSansClubMaitre(), names::kCollate),
                 {noLigue});
 }
 
 QList<RefNommee> ClubEditor::clubs() const
 {
-    return refs(m_db, QStringLiteral("SELECT NoClub, NomClub FROM tClub ORDER BY NomClub, NoClub"), {});
+    return refs(
+        m_db, QStringLiteral("SELECT NoClub, NomClub FROM tClub ORDER BY NomClub%1, NoClub").arg(names::kCollate), {});
 }
 
 std::optional<ClubFiche> ClubEditor::fiche(const QString &noClub) const

@@ -1,6 +1,7 @@
 #include "reference/Clubs.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "reference/FillerSteps.h"
@@ -227,7 +228,8 @@ void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNum
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("NoClub"));
         params << likePrefix(prefixeNoClub);
     }
-    sql += avecNoms ? QStringLiteral(" ORDER BY NomClub, NoClub") : QStringLiteral(" ORDER BY NoClub");
+    sql += avecNoms ? QStringLiteral(" ORDER BY NomClub") + names::kCollate + QStringLiteral(", NoClub")
+                    : QStringLiteral(" ORDER BY NoClub");
     QSqlQuery q = db.query(sql, params);
     remplir(o, q, choixVide, maxLongueur, [avecNumeros, avecNoms](const QSqlQuery &r) {
         QString t;

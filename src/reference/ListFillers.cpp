@@ -1,5 +1,6 @@
 #include "reference/ListFillers.h"
 
+#include "core/Names.h"
 #include "platform/Database.h"
 #include "reference/FillerSteps.h"
 
@@ -126,11 +127,13 @@ void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, cons
         params << numero;
     }
     if (!prefixeNom.isEmpty()) {
+        const SqlStatement prefixe = names::startsWith(names::folded(u"tEquipe.NomEquipe"), prefixeNom);
         sql += cleScope.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-        sql += likePrefixCondition(QStringLiteral("tEquipe.NomEquipe"));
-        params << likePrefix(prefixeNom);
+        sql += prefixe.sql;
+        params += prefixe.params;
     }
-    sql += QStringLiteral(" ORDER BY tEquipe.NomEquipe, tEquipe.IndiceEquipe, tEquipe.NoEquipe");
+    sql += QStringLiteral(" ORDER BY tEquipe.NomEquipe") + names::kCollate +
+           QStringLiteral(", tEquipe.IndiceEquipe, tEquipe.NoEquipe");
 
     QSqlQuery q = db.query(sql, params);
     o.clear();

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
+#include "database/SearchKeys.h"
 #include "database/upgrade/VersionCheck.h"
 
 namespace qp::shell
@@ -22,7 +23,12 @@ qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
     upgrade::UpgradeServices services;
     services.package = &m_package;
-    return upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    const qint32 result = upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    // A usable database: licensees written by another tool since the last
+    // run get their search keys.
+    if (result == -1 && session.database.isOpen())
+        schema::refreshLicenseeSearchKeys(session.database);
+    return result;
 }
 
 } // namespace qp::shell

@@ -250,15 +250,15 @@ void TestCascades::keysAreNeverGivenTwice()
 
 void TestCascades::typedValueLongerThanItsField()
 {
-    QCOMPARE(schema::fieldSize("TATHLETE", "NOM"), 20);
+    QCOMPARE(schema::fieldSize("TATHLETE", "NOM"), 50);
     QCOMPARE(schema::fieldSize("tCourse", "categorieaut"), 0);
     QCOMPARE(schema::fieldSize("tResultat", "place"), 0);
     QCOMPARE(schema::fieldType("tResultatEquipe", "placecumuln"), schema::FieldType::Double);
-    schema::checkValueLength("tAthlete", "nom", QString(20, 'a'));
+    schema::checkValueLength("tAthlete", "nom", QString(50, 'a'));
     schema::checkValueLength("tAthlete", "nom", QVariant());
     schema::checkValueLength("tCourse", "categorieaut", QString(1000, 'a'));
     try {
-        schema::checkValueLength("tAthlete", "nom", QString(21, QChar(0xe9)));
+        schema::checkValueLength("tAthlete", "nom", QString(51, QChar(0xe9)));
         QFAIL("a value longer than its field was accepted");
     } catch (const Error &e) {
         QCOMPARE(e.number(), customError(714));

@@ -22,6 +22,9 @@ private Q_SLOTS:
     void fieldOrder();
     void fieldDefinitions_data();
     void fieldDefinitions();
+    void namesFitWhereTheyAreCopied_data();
+    void namesFitWhereTheyAreCopied();
+    void athleteTakesEveryLicenseeField();
     void namedIndexes_data();
     void namedIndexes();
     void relations();
@@ -268,7 +271,9 @@ void TestNewDatabase::fieldOrder_data()
                                               "codepostal",
                                               "ville",
                                               "pratiquant",
-                                              "typelicence"};
+                                              "typelicence",
+                                              "nomrecherche",
+                                              "prenomrecherche"};
     QTest::newRow("tTypeLicence") << "tTypeLicence"
                                   << QStringList{"typelicence", "libtypelicence", "valtypelicence",
                                                  "typelicenceobsolete", "typelicenceremplace"};
@@ -333,8 +338,8 @@ void TestNewDatabase::fieldDefinitions_data()
     row("tCourse", "typecross", FT::Text, 2, true);
     row("tCourse", "uniteresequipe", FT::Text, 5, true);
     row("tAthlete", "nolicence", FT::Text, 10, false);
-    row("tAthlete", "nom", FT::Text, 20, true);
-    row("tAthlete", "prenom", FT::Text, 15, true);
+    row("tAthlete", "nom", FT::Text, 50, true);
+    row("tAthlete", "prenom", FT::Text, 50, true);
     row("tAthlete", "anneenaissance", FT::Text, 10, false);
     row("tAthlete", "typelicence", FT::Text, 10, true);
     row("tAthlete", "noclubreel", FT::Text, 6, false);
@@ -355,10 +360,15 @@ void TestNewDatabase::fieldDefinitions_data()
     row("tRecordAthlete", "librecord", FT::Text, 60, true);
     row("tPodium", "rattachement", FT::Text, 3, true);
     row("tJury", "noligue", FT::Text, 3, false);
+    row("tJury", "nom", FT::Text, 50, true);
+    row("tJury", "prenom", FT::Text, 50, true);
     row("tJury", "qualite", FT::Text, 4, true);
     row("tJury", "datejury", FT::Date);
     row("tLicencie", "nolicence", FT::Text, 10, false);
     row("tLicencie", "typelicence", FT::Text, 10, true);
+    row("tLicencie", "nomrecherche", FT::Text, 100, true);
+    row("tEquipe", "nomequipe", FT::Text, 100, true);
+    row("tResultatEquipe", "nomequipe", FT::Text, 100, true);
     row("tClub", "nomclub", FT::Text, 100, true);
     row("tClub", "libimpclubmsl", FT::Text, 43, true);
     row("tEpreuve", "typerecord", FT::Text, 5, true);
@@ -408,6 +418,60 @@ void TestNewDatabase::fieldDefinitions()
     QCOMPARE(fieldSize(table, field), size);
 }
 
+// A team made from a club keeps the club's name; an athlete or a jury member
+// made from a licensee keeps the licensee's names.
+void TestNewDatabase::namesFitWhereTheyAreCopied_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("length");
+    QTest::newRow("club name to team name") << "tClub.nomclub"
+                                            << "tEquipe.nomequipe" << 100;
+    QTest::newRow("club name to team result") << "tClub.nomclub"
+                                              << "tResultatEquipe.nomequipe" << 100;
+    QTest::newRow("licensee name to athlete") << "tLicencie.nom"
+                                              << "tAthlete.nom" << 40;
+    QTest::newRow("licensee first name to athlete") << "tLicencie.prenom"
+                                                    << "tAthlete.prenom" << 40;
+    QTest::newRow("longest licensee name to athlete") << "tLicencie.nom"
+                                                      << "tAthlete.nom" << 50;
+    QTest::newRow("licensee name to jury") << "tLicencie.nom"
+                                           << "tJury.nom" << 50;
+    QTest::newRow("licensee first name to jury") << "tLicencie.prenom"
+                                                 << "tJury.prenom" << 50;
+}
+
+void TestNewDatabase::namesFitWhereTheyAreCopied()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, length);
+    const QStringList f = from.split('.');
+    const QStringList t = to.split('.');
+    const QString value(length, QChar(0xC9)); // É: counted as one character
+    QVERIFY(valueFits(f[0], f[1], value));
+    checkValueLength(t[0], t[1], value); // throws 714 when it does not fit
+    // And the row takes it.
+    Transaction tr(m_db);
+    m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(t[0], t[1]), {value});
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?").arg(t[0], t[1]), {value}).toString(), value);
+}
+
+// The athlete is filled from its licensee row field by field, by name: no
+// field may be narrower than the licensee's.
+void TestNewDatabase::athleteTakesEveryLicenseeField()
+{
+    const TableDef &licencie = table("tLicencie");
+    const TableDef &athlete = table("tAthlete");
+    for (const FieldDef &f : licencie.fields) {
+        const FieldDef *a = athlete.field(f.name);
+        if (!a || !f.isText())
+            continue;
+        QVERIFY2(a->maxLength() == 0 || (f.maxLength() != 0 && a->maxLength() >= f.maxLength()),
+                 qPrintable(QString("tAthlete.%1 is narrower than tLicencie.%1").arg(f.name)));
+    }
+}
+
 void TestNewDatabase::namedIndexes_data()
 {
     QTest::addColumn<QString>("table");
@@ -417,6 +481,12 @@ void TestNewDatabase::namedIndexes_data()
     QTest::newRow("licensee key") << "tLicencie"
                                   << "PrimaryKey"
                                   << "+nolicence" << true;
+    QTest::newRow("licensee search keys") << "tLicencie"
+                                          << "nomrecherche"
+                                          << "+nomrecherche;+prenomrecherche" << false;
+    QTest::newRow("licensee first-name key") << "tLicencie"
+                                             << "prenomrecherche"
+                                             << "+prenomrecherche" << false;
     QTest::newRow("athlete licence") << "tAthlete"
                                      << "nolicence"
                                      << "+nolicence" << false;

@@ -2,6 +2,7 @@
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
 #include "platform/Database.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,13 +43,7 @@ struct Fixture {
     }
 
     // One column as texts, Null shown as "<null>".
-    QStringList column(const QString &sql)
-    {
-        QStringList out;
-        for (const QVariantMap &r : db.rows(sql))
-            out << (r.first().isNull() ? QStringLiteral("<null>") : r.first().toString());
-        return out;
-    }
+    QStringList column(const QString &sql) { return test::firstColumn(db, sql); }
 };
 
 } // namespace

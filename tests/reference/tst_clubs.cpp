@@ -1,4 +1,5 @@
 #include "RefFixture.h"
+#include "testsupport/DatabaseRows.h"
 
 #include "reference/Clubs.h"
 
@@ -25,10 +26,7 @@ void athlete(Database &db, int compet, const QVariant &club, const QVariant &ree
 }
 QStringList column(Database &db, const QString &sql)
 {
-    QStringList out;
-    for (const auto &r : db.rows(sql))
-        out << (r.first().isNull() ? QString("<null>") : r.first().toString());
-    return out;
+    return test::firstColumn(db, sql);
 }
 } // namespace
 

@@ -16,7 +16,7 @@ void teams(Database &db)
     // Competition 1: event 10 with a race 100; competition 2 has its own team.
     db.exec("INSERT INTO tEquipe (NoEquipe, NoCompetition, NomEquipe, IndiceEquipe, TypeParticipant) VALUES "
             "(1,1,'Club X',1,'Club'),(2,1,'Club X',2,'Club'),(3,1,'AB''s',1,'Ligue'),(4,1,'A%B',1,''),"
-            "(5,2,'Autre',1,'Dept')");
+            "(5,2,'Autre',1,'Dept'),(6,2,'Étoile',1,'Club')");
     db.exec("INSERT INTO tEngagement_Individuel (NoEngagement, NoEquipe, NoEpreuveCompetition) VALUES "
             "(1,1,10),(2,2,10),(3,3,11)");
     db.exec("INSERT INTO tResultat (NoEngagement, NoCourse) VALUES (1,100),(2,100),(3,101)");
@@ -142,7 +142,8 @@ void TestListFillers::teams_data()
     QTest::addColumn<int>("management");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("every competition") << "" << 1 << "" << QStringList{"A%B", "AB's", "Autre", "Club X", "Club X"};
+    QTest::newRow("every competition") << "" << 1 << ""
+                                       << QStringList{"A%B", "AB's", "Autre", "Club X", "Club X", "Étoile"};
     QTest::newRow("competition") << "1_1" << 1 << "" << QStringList{"A%B", "AB's", "Club X", "Club X"};
     QTest::newRow("event") << "10_1_2" << 1 << "" << QStringList{"Club X", "Club X"};
     QTest::newRow("race") << "101_11_1_6" << 1 << "" << QStringList{"AB's"};
@@ -151,6 +152,7 @@ void TestListFillers::teams_data()
     QTest::newRow("prefix, any case") << "" << 1 << "club" << QStringList{"Club X", "Club X"};
     QTest::newRow("prefix with apostrophe") << "1_1" << 1 << "AB'" << QStringList{"AB's"};
     QTest::newRow("prefix with % is literal") << "" << 1 << "A%" << QStringList{"A%B"};
+    QTest::newRow("prefix without its accent") << "" << 1 << "ET" << QStringList{"Étoile"};
 }
 
 void TestListFillers::teams()

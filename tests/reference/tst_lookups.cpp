@@ -24,7 +24,8 @@ void athletes(Database &db)
     db.exec(sql, {3, 2, "L3", "075002", "V1", "M", "Martin", "Paul", "1980"});
     db.exec(sql, {4, 1, "L4", "075002", "SE", "M", "O'Neil", "Jean", "1992"});
     db.exec("INSERT INTO tLicencie (NoLicence, Nom, Prenom, DateNaissance, Sexe, NoClub) VALUES "
-            "('L9','Petit','Luc','1985-05-04','M','092001'),('L3','Martin','Paul','1980-01-01','M','075002')");
+            "('L9','Petit','Luc','1985-05-04','M','092001'),('L3','Martin','Paul','1980-01-01','M','075002'),"
+            "('L8','Lefèvre','Élodie','1995-02-03','F','075002')");
 }
 } // namespace
 
@@ -60,6 +61,9 @@ void TestLookups::athleteOfACompetition_data()
                                 << "y" << QVariant("L4") << QVariant() << QVariant() << 1 << 4;
     QTest::newRow("licence elsewhere: by name") << "o'neil"
                                                 << "JEAN" << QVariant("L3") << QVariant() << QVariant() << 1 << 1;
+    QTest::newRow("licence elsewhere: by name, accents aside")
+        << "O’NÉIL"
+        << "Jéan" << QVariant("L3") << QVariant() << QVariant() << 1 << 1;
     QTest::newRow("birth narrows") << "O'Neil"
                                    << "Jean" << QVariant() << QVariant("1992") << QVariant() << 1 << 4;
     QTest::newRow("club narrows") << "O'Neil"
@@ -102,6 +106,7 @@ void TestLookups::athleteSearch_data()
     QTest::newRow("licensee before other competition") << 0 << QVariant("L3") << true << true << -2 << 1;
     QTest::newRow("without the competition") << 0 << QVariant("L3") << false << false << 0 << 0;
     QTest::newRow("name and first name, any case") << 1 << QVariant("o'neil jean") << true << false << -1 << 2;
+    QTest::newRow("name and first name, accents aside") << 1 << QVariant("LEFEVRE ELODIE") << true << true << -2 << 1;
     QTest::newRow("athlete number") << 2 << QVariant("3") << true << true << -3 << 1;
     QTest::newRow("athlete number never a licensee") << 2 << QVariant("99") << false << true << 0 << 0;
     QTest::newRow("empty number is 0") << 2 << QVariant("") << true << false << 0 << 0;

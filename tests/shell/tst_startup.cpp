@@ -553,6 +553,8 @@ void TestStartup::programsOwnStructureCheck()
         schema::setStructureVersion(db, stored);
         db.exec("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (1, 'Cross')");
         db.exec("INSERT INTO tAthlete (nocompetition, nom, nationalite) VALUES (1, 'Martin', NULL)");
+        // Written by another tool: no search keys yet.
+        db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('1', 'Émile', 'Zoé')");
     }
     r.set("IntervalMaj", "15");
     r.ui.answer(answer);
@@ -569,6 +571,10 @@ void TestStartup::programsOwnStructureCheck()
     // The data patch follows a usable check only.
     const bool patchAsked = !r.ui.messages.isEmpty() && r.ui.lastMessage().startsWith(kPatchQuestionStart);
     QCOMPARE(patchAsked, niveau == 2 && !stored.isEmpty());
+    // A usable database has its licensees' search keys in step.
+    if (!stored.isEmpty())
+        QCOMPARE(r.db().scalar("SELECT COALESCE(nomrecherche || ' ' || prenomrecherche, '') FROM tLicencie").toString(),
+                 QString(niveau == 2 ? "emile zoe" : ""));
 }
 
 void TestStartup::femaleFirstNamesFromTheMenu()

@@ -52,7 +52,7 @@ inline const QMap<QString, QStringList> &champsDesEtapes()
           "tpsreelformate"}},
         {"tResultatEquipe", {"nofiltre"}},
         {"tJury", {"noligue", "datejury", "prenom"}},
-        {"tLicencie", {"pratiquant", "typelicence"}},
+        {"tLicencie", {"pratiquant", "typelicence", "nomrecherche", "prenomrecherche"}},
         {"tClub", {"libimpclubmsl"}},
         {"tEpreuve", {"distance", "typerecord"}},
         {"tClassementQualif", {"typecross"}},
@@ -100,6 +100,12 @@ inline SchemaDef structureInitiale()
         if (n == "tAthlete" || n == "tQualifiable") {
             remplacer(t, "nolicence", ancienChamp("nolicence", FieldType::Long));
             remplacer(t, "anneenaissance", ancienChamp("anneenaissance", FieldType::Integer));
+            if (n == "tAthlete") {
+                remplacer(t, "nom", ancienChamp("nom", FieldType::Text, 20));
+                remplacer(t, "prenom", ancienChamp("prenom", FieldType::Text, 15));
+            }
+        } else if (n == "tEquipe") {
+            remplacer(t, "nomequipe", ancienChamp("nomequipe", FieldType::Text, 30));
         } else if (n == "tJury") {
             remplacer(t, "nolicence", ancienChamp("nolicence", FieldType::Long));
             remplacer(t, "nom", ancienChamp("nomPrenom", FieldType::Text, 50));

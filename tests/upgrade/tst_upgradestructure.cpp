@@ -72,6 +72,11 @@ void TestUpgradeStructure::oldestDatabaseReachesTheCatalogue()
 
     QVERIFY(ecarts(db).isEmpty());
     QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
+    // The licensees got their search keys.
+    QCOMPARE(db.scalar("SELECT group_concat(nomrecherche || ' ' || prenomrecherche, ',') FROM "
+                       "(SELECT * FROM tLicencie ORDER BY nolicence)")
+                 .toString(),
+             QString("martin paul,durand marie,dubois marie,leroy anne-laure"));
     QCOMPARE(etapes, qp::upgrade::versionsEtapes());
     QCOMPARE(etapes.first(), QString("2.2"));
     QCOMPARE(etapes.last(), QString("3.33"));

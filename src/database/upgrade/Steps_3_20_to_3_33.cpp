@@ -4,8 +4,10 @@
 // department rows, the file-version table and the Ekiden "official" flag.
 
 #include "core/ErrorHandler.h"
+#include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
+#include "database/SearchKeys.h"
 #include "database/upgrade/ClubLabels.h"
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
@@ -443,6 +445,39 @@ qint32 MajStructure_3_32(Database &db, Error *erreur)
 
 // --- Step 3.33 ----------------------------------------------------------------
 
+namespace
+{
+
+// A team made from a club takes the club's name, an athlete and a jury member
+// made from a licensee take the licensee's names: the fields are as wide.
+void elargirNoms(Database &db)
+{
+    if (schema::tableExists(db, QStringLiteral("tEquipe")))
+        modifierChamp(db, QStringLiteral("tEquipe"), QStringLiteral("nomequipe"), FieldType::Text, 100, true);
+    for (const QString &table : {QStringLiteral("tAthlete"), QStringLiteral("tJury")}) {
+        if (!schema::tableExists(db, table))
+            continue;
+        modifierChamp(db, table, QStringLiteral("nom"), FieldType::Text, 50, true);
+        modifierChamp(db, table, QStringLiteral("prenom"), FieldType::Text, 50, true);
+    }
+}
+
+// The licensees' names without accents and case, indexed, for the prefix
+// lookups (database/SearchKeys.h).
+void ajouterClesRecherche(Database &db)
+{
+    if (!schema::tableExists(db, QStringLiteral("tLicencie")))
+        return;
+    ajouterFin(db, QStringLiteral("tLicencie"), texte(QStringLiteral("NOMRECHERCHE"), 100, true));
+    ajouterFin(db, QStringLiteral("tLicencie"), texte(QStringLiteral("PRENOMRECHERCHE"), 100, true));
+    const TableDef &catalogue = schema::table(QStringLiteral("tLicencie"));
+    for (const char *index : {"nomrecherche", "prenomrecherche"})
+        schema::createIndex(db, QStringLiteral("tLicencie"), *catalogue.index(QString::fromLatin1(index)));
+    schema::refreshLicenseeSearchKeys(db);
+}
+
+} // namespace
+
 qint32 MajStructure_3_33(Database &db, Error *erreur)
 {
     return etape(erreur, [&] {
@@ -467,6 +502,8 @@ qint32 MajStructure_3_33(Database &db, Error *erreur)
                 "WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
                 "WHERE EXISTS (SELECT 1 FROM TLIGUE WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
         ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("PRENOMFEMININ")));
+        elargirNoms(db);
+        ajouterClesRecherche(db);
     });
 }
 

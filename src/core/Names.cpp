@@ -1,0 +1,50 @@
+#include "core/Names.h"
+
+#include "platform/NameCollation.h"
+
+namespace qp::names
+{
+
+QString folded(QStringView column)
+{
+    return QString::fromLatin1(collation::kFoldFunction) + u'(' + column.toString() + u')';
+}
+
+SqlStatement sameAs(QStringView foldedColumn, const QString &value)
+{
+    return {foldedColumn.toString() + QStringLiteral(" = ?"), {fold(value)}};
+}
+
+SqlStatement startsWith(QStringView foldedColumn, const QString &typed)
+{
+    // Every text that begins with the key lies between the key and the key
+    // followed by the last code point; the comparison is by bytes, so a
+    // typed % or _ is a plain character.
+    const QString key = fold(typed);
+    const QString after = key + QString::fromUcs4(U"\U0010FFFF", 1);
+    return {QStringLiteral("(%1 >= ? AND %1 < ?)").arg(foldedColumn), {key, after}};
+}
+
+QString fold(QStringView name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    std::string out;
+    out.reserve(static_cast<size_t>(utf8.size()));
+    collation::fold(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), out);
+    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+int compare(QStringView a, QStringView b)
+{
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return collation::compare(std::string_view(ua.constData(), static_cast<size_t>(ua.size())),
+                              std::string_view(ub.constData(), static_cast<size_t>(ub.size())));
+}
+
+bool same(QStringView a, QStringView b)
+{
+    return fold(a) == fold(b);
+}
+
+} // namespace qp::names

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/HelpersSql.h"
+
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+
+// How names of people, clubs, teams, leagues and departments are ordered,
+// compared and searched: as a French reader expects, Émile between Élodie and
+// Eric, "élodie" the same name as "Élodie" and "ELODIE", "em" finding "Émile".
+//
+//   Order:    "ORDER BY Nom" + names::kCollate + ", Prenom" + names::kCollate
+//   Same:     auto c = names::sameAs(names::folded(u"Nom"), nom);
+//             sql += " AND " + c.sql; params += c.params;
+//   Prefix:   auto c = names::startsWith(names::folded(u"Nom"), typed);
+//             over the licensees, the stored keys use their index instead:
+//             names::startsWith(u"nomrecherche", typed)
+//             (see database/SearchKeys.h, which also keeps them in step)
+//   In C++:   names::compare(a, b), names::same(a, b), names::fold(a)
+//
+// The collation and the fold function exist only on the program's
+// connections (platform/Database registers them): they never go into the
+// stored schema (column definitions, indexes, views, triggers), which stays
+// COLLATE NOCASE so that any SQLite tool still opens, reads and writes it.
+namespace qp::names
+{
+
+// " COLLATE FRANCAIS", to follow a name column in ORDER BY or a comparison.
+inline constexpr QLatin1StringView kCollate{" COLLATE FRANCAIS"};
+
+// The primary form of a column or expression in SQL ("qp_pli(Nom)"): the
+// name without accents and case, for sameAs() and startsWith().
+QString folded(QStringView column);
+
+// "<folded> is the same name as `value`" with its bound value; `folded` is
+// folded(column) or a stored key column.
+SqlStatement sameAs(QStringView folded, const QString &value);
+// "<folded> begins with the typed text", accents and case aside; wildcard
+// characters in `typed` are plain characters.
+SqlStatement startsWith(QStringView folded, const QString &typed);
+
+// The same order and comparisons in C++ (lists built in memory).
+QString fold(QStringView name);
+int compare(QStringView a, QStringView b);
+bool same(QStringView a, QStringView b);
+
+} // namespace qp::names

@@ -1,0 +1,309 @@
+#include "core/Names.h"
+#include "platform/Database.h"
+#include "platform/NameCollation.h"
+#include "testsupport/DatabaseRows.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+using namespace qp;
+
+namespace
+{
+
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+// Names that meet every level of the order: accents, ligatures, case,
+// apostrophes, decomposed accents, prefixes, punctuation.
+const QStringList kTricky = {"Zoé",     "Émile",    "eric",     "Eve",     "Élodie", "élodie",      "Ève",    "EVE",
+                             "eve",     "Ëve",      "Êve",      "Oeuvre",  "Œuvre",  "œuvre",       "Ode",    "Ophélie",
+                             "Lætitia", "Laetitia", "Ladislas", "Laurent", "D'Arc",  "D’Arc",       "d'arc",  "Darc",
+                             "Ça",      "Ca",       "CA",       "cote",    "côte",   "coté",        "côté",   "Martin",
+                             "MARTIN",  "Martine",  "Le Gall",  "Le-Gall", "Legall", "E\u0301mile", "",       "Straße",
+                             "Strasse", "Łukasz",   "Lukasz",   "Nguyễn",  "Nguyen", "100%",        "Ørsted", "Orsted"};
+
+// A fresh connection with one table of names.
+struct NamesTable {
+    QTemporaryDir dir;
+    Database db;
+    explicit NamesTable(const QStringList &names)
+    {
+        db.open(dir.filePath("noms.db"), true);
+        db.exec("CREATE TABLE t (nom TEXT COLLATE NOCASE)");
+        for (const QString &n : names)
+            db.exec("INSERT INTO t (nom) VALUES (?)", {n});
+    }
+    QStringList column(const QString &sql, const QVariantList &params = {})
+    {
+        return test::firstColumn(db, sql, params);
+    }
+};
+
+} // namespace
+
+// Names ordered, compared and searched as a French reader expects, in SQL on
+// every connection and in C++ alike.
+class TestNames : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void frenchOrder();
+    void pairs_data();
+    void pairs();
+    void orderIsTotalAndConsistent();
+    void fold_data();
+    void fold();
+    void sameName_data();
+    void sameName();
+    void prefix_data();
+    void prefix();
+    void everyConnectionHasIt();
+};
+
+void TestNames::frenchOrder()
+{
+    const QStringList names = {"Zoé", "Émile", "eric", "Eve", "Élodie", "élodie", "Ève"};
+    const QStringList expected = {"Élodie", "élodie", "Émile", "eric", "Eve", "Ève", "Zoé"};
+
+    NamesTable t(names);
+    QCOMPARE(t.column(QStringLiteral("SELECT nom FROM t ORDER BY nom") + names::kCollate), expected);
+    QCOMPARE(t.column(QStringLiteral("SELECT nom FROM t ORDER BY nom") + names::kCollate + " DESC"),
+             QStringList(expected.rbegin(), expected.rend()));
+    // What the stored collation alone gives: accented capitals after Z.
+    QCOMPARE(t.column("SELECT nom FROM t ORDER BY nom"),
+             (QStringList{"eric", "Eve", "Zoé", "Ève", "Élodie", "Émile", "élodie"}));
+
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return names::compare(a, b) < 0; });
+    QCOMPARE(sorted, expected);
+    QCOMPARE(names::kCollate, QLatin1StringView(" COLLATE ") + QLatin1StringView(collation::kCollationName));
+}
+
+void TestNames::pairs_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");
+    QTest::newRow("no accent before accent") << "Eve"
+                                             << "Ève" << -1;
+    QTest::newRow("capital before small") << "Élodie"
+                                          << "élodie" << -1;
+    QTest::newRow("accent before a later letter") << "Émile"
+                                                  << "eric" << -1;
+    QTest::newRow("accented after Z no more") << "Zoé"
+                                              << "Émile" << 1;
+    QTest::newRow("acute, grave, circumflex, diaeresis") << "Éve"
+                                                         << "Ève" << -1;
+    QTest::newRow("grave before circumflex") << "Ève"
+                                             << "Êve" << -1;
+    QTest::newRow("circumflex before diaeresis") << "Êve"
+                                                 << "Ëve" << -1;
+    QTest::newRow("accents read from the start") << "coté"
+                                                 << "côte" << -1;
+    QTest::newRow("ligature as two letters") << "Ode"
+                                             << "Œuvre" << -1;
+    QTest::newRow("ligature before the next letter") << "Œuvre"
+                                                     << "Ophélie" << -1;
+    QTest::newRow("ligature after the plain letters") << "Oeuvre"
+                                                      << "Œuvre" << -1;
+    QTest::newRow("ae between ad and au") << "Ladislas"
+                                          << "Lætitia" << -1;
+    QTest::newRow("ae before au") << "Lætitia"
+                                  << "Laurent" << -1;
+    QTest::newRow("cedilla as c") << "Ça"
+                                  << "Cb" << -1;
+    QTest::newRow("typographic apostrophe") << "D'Arc"
+                                            << "D’Arc" << -1;
+    QTest::newRow("capitals first, letter by letter") << "MARTIN"
+                                                      << "Martin" << -1;
+    QTest::newRow("prefix first") << "Martin"
+                                  << "Martine" << -1;
+    QTest::newRow("empty first") << ""
+                                 << "a" << -1;
+    QTest::newRow("space before hyphen before letter") << "Le Gall"
+                                                       << "Le-Gall" << -1;
+    QTest::newRow("identical") << "Émile"
+                               << "Émile" << 0;
+    QTest::newRow("decomposed accent next to the composed one") << "E\u0301mile"
+                                                                << "Eric" << -1;
+}
+
+void TestNames::pairs()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    QCOMPARE(sign(names::compare(a, b)), order);
+    QCOMPARE(sign(names::compare(b, a)), -order);
+    // SQLite asks the same question through the collation.
+    NamesTable t({});
+    QCOMPARE(t.db.scalar(QStringLiteral("SELECT (? > ?%1) - (? < ?%1)").arg(names::kCollate), {a, b, a, b}).toInt(),
+             order);
+}
+
+// A sort must be the same on every run: the order is total (only identical
+// texts are equal), antisymmetric and transitive, and its first level is the
+// byte order of the folded names, which the stored search keys rely on.
+void TestNames::orderIsTotalAndConsistent()
+{
+    const QStringList &n = kTricky;
+    for (const QString &a : n) {
+        for (const QString &b : n) {
+            const int ab = sign(names::compare(a, b));
+            QCOMPARE(ab, -sign(names::compare(b, a)));
+            QCOMPARE(ab == 0, a == b);
+            const QByteArray fa = names::fold(a).toUtf8();
+            const QByteArray fb = names::fold(b).toUtf8();
+            if (fa != fb)
+                QCOMPARE(ab, fa < fb ? -1 : 1);
+            for (const QString &c : n) {
+                if (ab < 0 && names::compare(b, c) < 0)
+                    QVERIFY2(names::compare(a, c) < 0, qPrintable(a + " < " + b + " < " + c));
+            }
+        }
+    }
+}
+
+void TestNames::fold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("acute") << "Élodie"
+                           << "elodie";
+    QTest::newRow("capitals") << "ÉLODIE"
+                              << "elodie";
+    QTest::newRow("cedilla") << "François"
+                             << "francois";
+    QTest::newRow("oe") << "Œillet"
+                        << "oeillet";
+    QTest::newRow("ae") << "Lætitia"
+                        << "laetitia";
+    QTest::newRow("diaeresis") << "Jean-Noël"
+                               << "jean-noel";
+    QTest::newRow("sharp s") << "Straße"
+                             << "strasse";
+    QTest::newRow("stroke") << "Łukasz"
+                            << "lukasz";
+    QTest::newRow("slashed o") << "Ørsted"
+                               << "orsted";
+    QTest::newRow("two accents on one letter") << "Nguyễn"
+                                               << "nguyen";
+    QTest::newRow("y diaeresis") << "Ÿvonne"
+                                 << "yvonne";
+    QTest::newRow("typographic apostrophe") << "D’Arc"
+                                            << "d'arc";
+    QTest::newRow("decomposed accent") << "E\u0301mile"
+                                       << "emile";
+    QTest::newRow("wildcards stay") << "100%_Cross"
+                                    << "100%_cross";
+    QTest::newRow("other scripts case-folded") << "ΣΟΦΊΑ"
+                                               << "σοφια";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestNames::fold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folded);
+    QCOMPARE(names::fold(name), folded);
+    NamesTable t({name});
+    QCOMPARE(t.db.scalar("SELECT " + names::folded(u"nom") + " FROM t").toString(), folded);
+}
+
+// The duplicate-athlete and first-name checks: one name whatever its accents
+// and case.
+void TestNames::sameName_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("case") << "élodie"
+                          << "Élodie" << true;
+    QTest::newRow("capitals without accent") << "ELODIE"
+                                             << "Élodie" << true;
+    QTest::newRow("ligature") << "Lætitia"
+                              << "LAETITIA" << true;
+    QTest::newRow("apostrophes") << "d'Arc"
+                                 << "D’ARC" << true;
+    QTest::newRow("another name") << "Eloïse"
+                                  << "Élodie" << false;
+    QTest::newRow("a longer name") << "Martin"
+                                   << "Martine" << false;
+}
+
+void TestNames::sameName()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(names::same(a, b), same);
+    NamesTable t({a});
+    const SqlStatement c = names::sameAs(names::folded(u"nom"), b);
+    QCOMPARE(t.db.scalar("SELECT count(*) FROM t WHERE " + c.sql, c.params).toInt(), same ? 1 : 0);
+}
+
+void TestNames::prefix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("em finds Émile") << "em" << QStringList{"Émile", "Emma", "EMMANUEL"};
+    QTest::newRow("typed with an accent") << "Ém" << QStringList{"Émile", "Emma", "EMMANUEL"};
+    QTest::newRow("one letter") << "e" << QStringList{"Élodie", "Émile", "Emma", "EMMANUEL", "Eric"};
+    QTest::newRow("ligature typed as two letters") << "oe" << QStringList{"Œillet", "Oeuvre"};
+    QTest::newRow("apostrophes") << "d'a" << QStringList{"D'Arc", "D’Arc"};
+    QTest::newRow("percent is a character") << "100%" << QStringList{"100% Cross"};
+    QTest::newRow("underscore is a character") << "_" << QStringList{};
+    QTest::newRow("nothing typed") << "" << QStringList{"100% Cross", "D'Arc", "D’Arc",  "Élodie", "Émile", "Emma",
+                                                        "EMMANUEL",   "Eric",  "Œillet", "Oeuvre", "Zoé"};
+    QTest::newRow("no match") << "zz" << QStringList{};
+}
+
+void TestNames::prefix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    NamesTable t({"Zoé", "Émile", "Eric", "Élodie", "Emma", "EMMANUEL", "Œillet", "Oeuvre", "D'Arc", "D’Arc",
+                  "100% Cross", QString()});
+    const SqlStatement c = names::startsWith(names::folded(u"nom"), typed);
+    QCOMPARE(
+        t.column(QStringLiteral("SELECT nom FROM t WHERE %1 ORDER BY nom%2").arg(c.sql, names::kCollate), c.params),
+        found);
+}
+
+// Every connection the program opens gets the order and the function: a new
+// file, a file opened again, two connections at once.
+void TestNames::everyConnectionHasIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    const QString sql =
+        QStringLiteral("SELECT group_concat(nom, ',') FROM (SELECT nom FROM t ORDER BY nom%1)").arg(names::kCollate);
+    {
+        Database db;
+        db.open(path, true);
+        db.exec("CREATE TABLE t (nom TEXT COLLATE NOCASE)");
+        db.exec("INSERT INTO t VALUES ('Zoé'), ('Émile'), (NULL), (12)");
+        QCOMPARE(db.scalar(sql).toString(), QString("12,Émile,Zoé"));
+        db.close();
+        db.open(path);
+        QCOMPARE(db.scalar(sql).toString(), QString("12,Émile,Zoé"));
+        QVERIFY(db.scalar("SELECT " + names::folded(u"NULL")).isNull());
+        Database other;
+        other.open(path);
+        QCOMPARE(other.scalar(sql).toString(), QString("12,Émile,Zoé"));
+    }
+    // Nothing of it is stored in the file.
+    Database db;
+    db.open(path);
+    QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%FRANCAIS%' OR sql LIKE '%qp_pli%'").toInt(),
+             0);
+}
+
+QTEST_MAIN(TestNames)
+#include "tst_names.moc"

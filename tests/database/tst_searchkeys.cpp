@@ -1,0 +1,138 @@
+#include "core/Names.h"
+#include "database/NewDatabase.h"
+#include "database/SearchKeys.h"
+#include "platform/Database.h"
+#include "testsupport/DatabaseRows.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+using qp::test::firstColumn;
+
+namespace
+{
+
+// The typing help's lookup of licensees by the beginning of their name.
+QStringList licenseesStartingWith(Database &db, const QString &typed)
+{
+    const SqlStatement c = names::startsWith(u"nomrecherche", typed);
+    return firstColumn(
+        db,
+        QStringLiteral("SELECT nom FROM tLicencie WHERE %1 ORDER BY nomrecherche, prenomrecherche, nom%2")
+            .arg(c.sql, names::kCollate),
+        c.params);
+}
+
+} // namespace
+
+// The licensees' search keys, and a database that the sqlite3 tool opens,
+// reads and writes without the program.
+class TestSearchKeys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void keysFollowTheNames();
+    void prefixLookupUsesTheIndex();
+    void sqliteToolReadsAndWrites();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    Database m_db;
+};
+
+void TestSearchKeys::init()
+{
+    m_db.close();
+    m_path = m_dir.filePath(QStringLiteral("%1.db").arg(QTest::currentTestFunction()));
+    schema::createDatabase(m_path);
+    m_db.open(m_path);
+    // As an import writes them: names only.
+    m_db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('1', 'Émile', 'ZOLA'), ('2', 'EMMA', 'Ève'), "
+              "('3', 'Durand', 'Élodie'), ('4', 'Œillet', NULL), ('5', NULL, 'Paul')");
+}
+
+void TestSearchKeys::keysFollowTheNames()
+{
+    QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 5);
+    QCOMPARE(firstColumn(m_db, "SELECT COALESCE(nomrecherche, '-') || ' ' || COALESCE(prenomrecherche, '-') FROM "
+                               "tLicencie ORDER BY nolicence"),
+             (QStringList{"emile zola", "emma eve", "durand elodie", "oeillet -", "- paul"}));
+    QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 0);
+
+    // One licensee changed by hand: only that row.
+    m_db.exec("UPDATE tLicencie SET nom = 'Émilie' WHERE nolicence = '1'");
+    m_db.exec("UPDATE tLicencie SET nom = 'Dupont' WHERE nolicence = '3'");
+    QCOMPARE(schema::refreshLicenseeSearchKeys(m_db, QString("1")), 1);
+    QCOMPARE(m_db.scalar("SELECT nomrecherche FROM tLicencie WHERE nolicence = '1'").toString(), QString("emilie"));
+    QCOMPARE(m_db.scalar("SELECT nomrecherche FROM tLicencie WHERE nolicence = '3'").toString(), QString("durand"));
+    // A key written in capitals by another tool is out of step too.
+    m_db.exec("UPDATE tLicencie SET prenomrecherche = 'PAUL' WHERE nolicence = '5'");
+    QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 2);
+    QCOMPARE(m_db.scalar("SELECT prenomrecherche FROM tLicencie WHERE nolicence = '5'").toString(), QString("paul"));
+}
+
+void TestSearchKeys::prefixLookupUsesTheIndex()
+{
+    schema::refreshLicenseeSearchKeys(m_db);
+    QCOMPARE(licenseesStartingWith(m_db, "em"), (QStringList{"Émile", "EMMA"}));
+    QCOMPARE(licenseesStartingWith(m_db, "EMM"), QStringList{"EMMA"});
+    QCOMPARE(licenseesStartingWith(m_db, "oe"), QStringList{"Œillet"});
+    QCOMPARE(licenseesStartingWith(m_db, "x"), QStringList{});
+
+    const SqlStatement c = names::startsWith(u"nomrecherche", "em");
+    QSqlQuery q = m_db.query(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT nom FROM tLicencie WHERE %1 ORDER BY nomrecherche, prenomrecherche")
+            .arg(c.sql),
+        c.params);
+    QString detail;
+    while (q.next())
+        detail += q.value(3).toString() + '\n';
+    QVERIFY2(detail.contains("USING INDEX tLicencie__nomrecherche", Qt::CaseInsensitive), qPrintable(detail));
+    QVERIFY2(!detail.contains("TEMP B-TREE"), qPrintable(detail));
+}
+
+// The file stays an ordinary SQLite database: the sqlite3 tool lists the
+// athletes by name and inserts rows; the program then brings the keys of a
+// licensee written there in step.
+void TestSearchKeys::sqliteToolReadsAndWrites()
+{
+    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
+    QVERIFY2(!sqlite3.isEmpty(), "the sqlite3 tool is missing (scripts/setup installs it)");
+    m_db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nomcompetition) VALUES (1, 1, 'Cross')");
+    m_db.exec("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (1, 'Zoé', 'A'), (1, 'Émile', 'B'), "
+              "(1, 'eric', 'C')");
+    schema::refreshLicenseeSearchKeys(m_db);
+    m_db.close();
+
+    QProcess tool;
+    tool.start(sqlite3, {"-bail", m_path});
+    QVERIFY(tool.waitForStarted());
+    tool.write("PRAGMA foreign_keys = ON;\n"
+               "SELECT nom FROM tAthlete ORDER BY nom;\n"
+               "INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (1, 'Ève', 'D');\n"
+               "INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('9', 'Éric', 'Noël');\n"
+               "UPDATE tLicencie SET nom = 'Zola' WHERE nolicence = '1';\n"
+               "PRAGMA integrity_check;\n"
+               ".quit\n");
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(30000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+             qPrintable(QString::fromUtf8(tool.readAllStandardError())));
+    QCOMPARE(out.split('\n', Qt::SkipEmptyParts), (QStringList{"eric", "Zoé", "Émile", "ok"}));
+
+    m_db.open(m_path);
+    QCOMPARE(firstColumn(m_db, QStringLiteral("SELECT nom FROM tAthlete ORDER BY nom") + names::kCollate),
+             (QStringList{"Émile", "eric", "Ève", "Zoé"}));
+    QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 2);
+    QCOMPARE(licenseesStartingWith(m_db, "er"), QStringList{"Éric"});
+    QCOMPARE(licenseesStartingWith(m_db, "zo"), QStringList{"Zola"});
+}
+
+QTEST_MAIN(TestSearchKeys)
+#include "tst_searchkeys.moc"
