@@ -1,4 +1,5 @@
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
@@ -124,10 +125,10 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
         if (m_majClubReel)
             m_majClubReel(row.noCompetition);
         events::cEpreuves &epreuves = c.epreuves();
-        const QList<QVariantMap> eventRows =
-            db.rows(QStringLiteral("SELECT * FROM %1 WHERE NoCompetition = ? ORDER BY NomEpreuve, NoEpreuveCompetition")
-                        .arg(epreuves.tables().epreuve),
-                    {row.noCompetition});
+        const QList<QVariantMap> eventRows = db.rows(
+            QStringLiteral("SELECT * FROM %1 WHERE NoCompetition = ? ORDER BY NomEpreuve%2, NoEpreuveCompetition")
+                .arg(epreuves.tables().epreuve, names::kCollate),
+            {row.noCompetition});
         for (const QVariantMap &ev : eventRows) {
             const events::EpreuveRow eventRow = events::EpreuveRow::fromFields(ev);
             ChargerCoursesEpreuve(epreuves.Add(eventRow, eventRow.noEpreuveCompetition));

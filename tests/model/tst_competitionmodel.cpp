@@ -708,6 +708,10 @@ void TestCompetitionModel::defaultTeamIsNotDoubled()
     equipe.insert("nomequipe", "Non licencié(e)");
     const qint32 first = m_base.db.scalar("SELECT NoEquipe FROM tEquipe").toInt();
     QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), first);
+    // The same name whatever its accents and case.
+    OrderedDict majuscules(KeyMode::LowerCase);
+    majuscules.insert("nomequipe", "NON LICENCIE(E)");
+    QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), majuscules), first);
     equipe.insert("indiceequipe", 2);
     const qint32 second = athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe);
     QVERIFY(second != first);
@@ -730,6 +734,10 @@ void TestCompetitionModel::openingList()
     const qint32 b = compet(3, "Route B", "2025-03-02", "001");
     const qint32 c = compet(1, "Cross C", "2025-03-02", "Z01");
     const qint32 k = compet(2, "Ekiden K", "2023-05-01", "001");
+    // Names of one day in French order: "Élan" before "Etoile" before "Zèbre".
+    const qint32 z = compet(3, "Zèbre", "2025-03-02", "001");
+    const qint32 e = compet(3, "Élan", "2025-03-02", "001");
+    const qint32 t = compet(3, "Etoile", "2025-03-02", "001");
     const auto numbers = [](const QList<LigneCompetition> &l) {
         QList<qint32> n;
         for (const LigneCompetition &x : l)
@@ -737,16 +745,16 @@ void TestCompetitionModel::openingList()
         return n;
     };
     FiltreCompetitions f;
-    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{c, b, a}));
+    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{c, e, t, b, z, a}));
     f.annee = 2025;
-    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{c, b}));
+    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{c, e, t, b, z}));
     f.zone = ZoneFiltre::InterRegion;
     f.code = "IR1";
     QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), QList<qint32>{c});
     f = {};
     f.zone = ZoneFiltre::Ligue;
     f.code = "ARA";
-    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{b, a}));
+    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{e, t, b, z, a}));
     f = {};
     f.typeGestion = TypeGestion::Ekiden;
     const QList<LigneCompetition> ek = ListeCompetitions(m_base.db, f);

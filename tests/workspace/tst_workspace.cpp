@@ -126,6 +126,9 @@ void TestWorkspace::buildIndividual()
     m_long = addEvent(m_a, "Cross long");
     m_court = addEvent(m_a, "Cross court");
     m_eventB = addEvent(m_b, "10 km");
+    // Event names in French order: "Élite" before "Fond".
+    addEvent(m_a, "Fond");
+    addEvent(m_a, "Élite");
     m_raceCourt = addRace(m_court, "Minimes", 1);
     m_plain = addRace(m_long, "Seniors", 2);
     m_main = addRace(m_long, "Vétérans", 1, -1);
@@ -165,7 +168,8 @@ void TestWorkspace::loadBuildsTheTree()
     // The competitions in the order asked for.
     QCOMPARE(tree.roots(), (QStringList{QString("%1_1").arg(m_b), QString("%1_1").arg(m_a)}));
     const QString a = QString("%1_1").arg(m_a);
-    QCOMPARE(texts(tree.children(a)), (QStringList{"Equipe (1)", "Athlète (1)", "Cross court", "Cross long"}));
+    QCOMPARE(texts(tree.children(a)),
+             (QStringList{"Equipe (1)", "Athlète (1)", "Cross court", "Cross long", "Élite", "Fond"}));
     const QString longKey = QString("%1_%2_2").arg(m_long).arg(m_a);
     // Entries first, then the main races by print order, each followed by
     // its sub-races, side by side.

@@ -1,5 +1,6 @@
 #include "model/athletes/SaisieDonnee.h"
 
+#include "core/Names.h"
 #include "model/competition/RowInsert.h"
 #include "platform/Database.h"
 
@@ -10,14 +11,18 @@ qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict
 {
     const QVariant nom = champs.value(QStringLiteral("nomequipe"));
     const QVariant indice = champs.value(QStringLiteral("indiceequipe"));
-    const QVariant trouve =
-        indice.isNull()
-            ? db.scalar(QStringLiteral("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ? AND NomEquipe = ? "
-                                       "AND IndiceEquipe IS NULL ORDER BY NoEquipe"),
-                        {noCompetition, nom})
-            : db.scalar(QStringLiteral("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ? AND NomEquipe = ? "
-                                       "AND IndiceEquipe = ? ORDER BY NoEquipe"),
-                        {noCompetition, nom, indice});
+    // The same team name whatever its accents and case.
+    const SqlStatement memeNom = names::sameAs(names::folded(u"NomEquipe"), nom.toString());
+    QString sql = QStringLiteral("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ? AND ") + memeNom.sql;
+    QVariantList params{noCompetition};
+    params << memeNom.params;
+    if (indice.isNull()) {
+        sql += QStringLiteral(" AND IndiceEquipe IS NULL");
+    } else {
+        sql += QStringLiteral(" AND IndiceEquipe = ?");
+        params << indice;
+    }
+    const QVariant trouve = db.scalar(sql + QStringLiteral(" ORDER BY NoEquipe"), params);
     if (!trouve.isNull())
         return trouve.toInt();
 

@@ -1,5 +1,6 @@
 #include "model/competition/CompetitionList.h"
 
+#include "core/Names.h"
 #include "core/Runtime.h"
 #include "model/competition/StoredValues.h"
 #include "platform/Database.h"
@@ -81,7 +82,8 @@ QList<LigneCompetition> ListeCompetitions(Database &db, const FiltreCompetitions
         sql += QStringLiteral(" AND l.NoInterRegion = ?");
         params << filtre.code;
     }
-    sql += QStringLiteral(" ORDER BY c.DebutCompetition DESC, c.NomCompetition, c.NoCompetition");
+    sql +=
+        QStringLiteral(" ORDER BY c.DebutCompetition DESC, c.NomCompetition%1, c.NoCompetition").arg(names::kCollate);
     QList<LigneCompetition> out;
     QSqlQuery q = db.query(sql, params);
     while (q.next()) {
