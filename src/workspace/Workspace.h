@@ -154,6 +154,11 @@ Q_SIGNALS:
     void titreChanged(const QString &titre);
     // The workspace opened or closed (the main menus follow).
     void openChanged(bool open);
+    // The open competitions are loaded (a new competition added), just before
+    // the first one is selected: the objects that the workspace keeps for the
+    // whole load (the athlete list, the entry panel, the result filters) are
+    // made here.
+    void competitionsChargees();
 
 private:
     void registerStandardHandlers();

@@ -64,6 +64,7 @@ void Workspace::ChargerCompetition(const QList<qint32> &tabCompet, quint8 typeNe
         ChargerArbreCompetitions(tabCompet, typeNewCompet);
         if (typeNewCompet != 0)
             AddCompetition(static_cast<competition::TypeCompetition>(typeNewCompet));
+        Q_EMIT competitionsChargees();
         if (m_competitions->Count() > 0)
             NodeClick(m_competitions->Item(1).key());
     } catch (const Error &e) {
