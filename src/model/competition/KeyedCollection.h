@@ -65,14 +65,6 @@ public:
     }
     int count() const { return static_cast<int>(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
-    // The position (1-based) of an object, 0 when it is not here.
-    int positionOf(const T *t) const
-    {
-        for (size_t i = 0; i < m_items.size(); ++i)
-            if (m_items[i].item.get() == t)
-                return static_cast<int>(i) + 1;
-        return 0;
-    }
 
     // The objects in collection order.
     std::vector<T *> items() const
