@@ -6,6 +6,7 @@
 #include "shell/OpenDialog.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -109,6 +110,7 @@ class TestWorkspaceWindow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void popupMenusOfTheMainWindow();
     void crossCompetitionFromTheMenu();
     void ekidenCompetitionWithItsLegs();
     void popupFollowsTheSelectedNode();
@@ -118,6 +120,33 @@ private Q_SLOTS:
     void deleteFromTheTree();
     void deleteFromTheOpeningDialogClosesItFirst();
 };
+
+void TestWorkspaceWindow::popupMenusOfTheMainWindow()
+{
+    Run r;
+    // Every menu, hidden, owned by the main window, with its items named as
+    // the windows that show them address them; without a command, an item
+    // stays disabled.
+    for (const workspace::PopupMenu &def : workspace::popupMenus()) {
+        QMenu *m = r.app->popups().menu(def.name);
+        QVERIFY2(m, qPrintable(def.name));
+        QCOMPARE(m->parentWidget(), &r.window());
+        QVERIFY(!m->isVisible());
+        QCOMPARE(m->title(), def.caption);
+        QCOMPARE(m->actions().size(), def.items.size());
+    }
+    QCOMPARE(r.popupItem("mnuSaisieAthleteRelais_sm1(8)")->text(), QString("9ème position"));
+    QVERIFY(!r.popupItem("mnuSaisieEngage_sm1(0)")->isEnabled());
+    QVERIFY(!r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
+    QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled()); // a submenu of nothing built yet
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
+    QVERIFY(r.popupItem("mnuTvwEpreuve_sm1(0)")->isEnabled());
+    // A subsystem that adds its command enables its items.
+    r.ws().commandes().add("ImprimerStatNbEngageEpreuve", [](const QVariantList &) {});
+    r.app->popups().refreshEnabled();
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled());
+}
 
 void TestWorkspaceWindow::crossCompetitionFromTheMenu()
 {
