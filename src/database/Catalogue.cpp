@@ -1,7 +1,9 @@
 #include "database/Catalogue.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Runtime.h"
 #include "database/CatalogueTables.h"
+#include "database/ValueConversion.h"
 #include "platform/Error.h"
 
 namespace qp::schema
@@ -57,6 +59,21 @@ void checkValueLength(const QString &tableName, const QString &fieldName, const 
 {
     if (!valueFits(tableName, fieldName, value))
         raiseMessage(kMessageValueTooLong, QStringLiteral("%1.%2").arg(tableName, fieldName));
+}
+
+QVariant checkedValue(const QString &tableName, const QString &fieldName, const QVariant &value)
+{
+    checkValueLength(tableName, fieldName, value);
+    const FieldType type = fieldType(tableName, fieldName);
+    if (value.isNull() || isTextType(type))
+        return value;
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
+    bool ok = false;
+    const QVariant converted = convertValue(value, type, ok);
+    if (!ok)
+        throw rt::error(rt::kTypeMismatch);
+    return converted;
 }
 
 } // namespace qp::schema

@@ -35,5 +35,9 @@ bool valueFits(const QString &table, const QString &field, const QVariant &value
 // Refuses a typed value longer than its field: throws qp::Error with
 // qp::customError(714) and "La valeur saisie est trop longue".
 void checkValueLength(const QString &table, const QString &field, const QVariant &value);
+// A typed value made ready for its field: refused when longer than the field
+// (714), an empty text becomes Null for a number or date field, and a value
+// that does not convert to the field's type raises Incompatibilité de type (13).
+QVariant checkedValue(const QString &table, const QString &field, const QVariant &value);
 
 } // namespace qp::schema

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "core/ErrorHandler.h"
+#include "core/HelpersPoste.h"
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "database/maintenance/Archive.h"
@@ -14,6 +15,7 @@
 #include "database/upgrade/PrenomF.h"
 #include "platform/Documents.h"
 #include "printing/Impression.h"
+#include "printing/ui/FenetresQt.h"
 #include "reference/ListFillers.h"
 #include "reference/ReferenceAdapter.h"
 #include "reference/ui/CategoryWindow.h"
@@ -87,6 +89,9 @@ Application::Application(ApplicationOptions options)
 
 Application::~Application()
 {
+    // The print windows live in the main window: they go first.
+    m_ctx.impression = nullptr;
+    m_fenetresImpression.reset();
     m_window.reset();
     m_base.reset();
 }
@@ -239,6 +244,31 @@ void Application::fermerEspace()
         m_compet->close();
 }
 
+void Application::creerImpression()
+{
+    const QString fichier = NomPoste(&m_ctx.settings.store()).GetNomBaseTemp(NomPoste::kBaseImpression);
+    m_impression = std::make_unique<printing::cImpression>(
+        m_ctx.ui(), printing::BaseImpression::cheminPour(m_ctx.session.baseFolder, fichier));
+    m_ctx.impression = m_impression.get();
+    m_impression->imagesEtat = [this] {
+        const StartupSettings &copies = m_ctx.settings.startup;
+        return reports::ReportPictures{copies.imgEtatG, copies.imgEtatD, copies.imgEtatP};
+    };
+    m_fenetresImpression = std::make_unique<printing::FenetresQt>(m_base->db(), m_ctx.ui(), *m_impression,
+                                                                  m_window->mdiArea(), m_window.get());
+    m_impression->setFenetres(m_fenetresImpression.get());
+    m_fenetresImpression->visualiseurOuvert = [this](bool ouvert) {
+        m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu, ouvert ? QVariantList{1} : QVariantList{});
+    };
+    printing::ConfigImpression &options = m_fenetresImpression->modele();
+    options.modeTempsReel = [this] { return m_ctx.settings.startup.modeTempsReel; };
+    options.chargerPoints = [this] { return m_ctx.settings.GetPointsPlacingTable(); };
+    options.enregistrerPoints = [this](const OrderedMap<qint32> &points) {
+        return m_ctx.settings.SetPointsPlacingTable(m_ctx.ui(), points);
+    };
+    m_window->setCommand(menu::kFermerImp, [this] { m_fenetresImpression->fermerVisualiseur(); });
+}
+
 void Application::ensureWindowShown()
 {
     if (!m_window->isVisible())
@@ -281,7 +311,7 @@ void Application::start()
             settings.SetDateArchivage(ui, formatDate(m_ctx.clock.today()));
         maintenance::InitFichierMiseAJour(settings, session);
         InitParametresDefaut(settings, session, ui);
-        m_impression = std::make_unique<cImpression>();
+        creerImpression();
 
         m_window->showMaximized();
         m_window->GestionMenuPrincipal(session.niveauMenu);
@@ -299,7 +329,7 @@ void Application::start()
         // "Fenêtre", "?" and "Quitter" are usable, whoever applies them next.
         session.niveauMenu = 0;
         if (!m_impression)
-            m_impression = std::make_unique<cImpression>();
+            creerImpression();
         ensureWindowShown();
         m_window->GestionMenuPrincipal(0);
         return;

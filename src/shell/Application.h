@@ -9,10 +9,11 @@
 #include <functional>
 #include <memory>
 
-namespace qp
+namespace qp::printing
 {
 class cImpression;
-} // namespace qp
+class FenetresQt;
+} // namespace qp::printing
 
 namespace qp::maintenance
 {
@@ -76,7 +77,8 @@ public:
     AppContext &context() { return m_ctx; }
     MainWindow &mainWindow() { return *m_window; }
     WorkingDatabase &workingDatabase() { return *m_base; }
-    cImpression *impression() const { return m_impression.get(); }
+    printing::cImpression *impression() const { return m_impression.get(); }
+    printing::FenetresQt *fenetresImpression() const { return m_fenetresImpression.get(); }
     const StartupFiles &files() const { return m_files; }
     // Default path of the working database: <base folder>/base/Vindar.db.
     QString defaultDatabasePath() const;
@@ -100,6 +102,8 @@ private:
     void wireCommands();
     void shutDown();
     void ensureWindowShown();
+    // The print engine of the run, on the workstation's print database.
+    void creerImpression();
     // "Clubs...": the club window, modal, on the working database.
     void ouvrirClubs();
     // "Catégories...": the category window, modeless, on the working database.
@@ -117,7 +121,8 @@ private:
     std::unique_ptr<QtInteraction> m_qtInteraction;
     std::unique_ptr<workspace::Workspace> m_workspace; // outlives the window, which draws it
     std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<cImpression> m_impression;
+    std::unique_ptr<printing::cImpression> m_impression;
+    std::unique_ptr<printing::FenetresQt> m_fenetresImpression;
     StartupFiles m_files;
     QPointer<CategoryWindow> m_categories;           // owned by the main window, deleted on close
     workspace::PopupMenuWidgets *m_popups = nullptr; // owned by the main window

@@ -5,14 +5,22 @@
 #include "database/maintenance/PresenceMarker.h"
 #include "database/maintenance/ProgramVersion.h"
 #include "printing/Impression.h"
+#include "printing/PrintDoubles.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "shell/AboutBox.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +118,7 @@ private Q_SLOTS:
     void programsOwnStructureCheck();
     void femaleFirstNamesFromTheMenu();
     void databaseCommandsFromTheMenu();
+    void printViewerAndItsMenuItem();
 };
 
 void TestStartup::firstStartCreatesTheDefaultDatabase()
@@ -522,6 +531,45 @@ void TestStartup::databaseCommandsFromTheMenu()
 
     w.action(menu::aide(1))->trigger();
     QCOMPARE(r.ui.lastMessage(), QString("Aucun fichier d'erreur n'a été généré."));
+}
+
+void TestStartup::printViewerAndItsMenuItem()
+{
+    Run r;
+    existingDatabase(r);
+    r.start();
+    MainWindow &w = r.window();
+    QMdiSubWindow *espace = w.mdiArea()->addSubWindow(new QWidget);
+    espace->show();
+    w.mdiArea()->setActiveSubWindow(espace);
+    QVERIFY(!w.action(menu::kFermerImp)->isVisible());
+
+    using namespace qp::printing;
+    printtest::ImprimableTest equipes;
+    equipes.etat = reports::ReportDesign::load(dataPath("reports/equipes_course.xml"));
+    equipes.preparation = [](cImpression &m) {
+        m.CreerBaseImpression();
+        m.base().CreerTableImpression(
+            TableImpression::tImprime2,
+            {schema::FieldDef::of("Place", schema::FieldType::Long), schema::FieldDef::text("nomequipe", 30)});
+        m.base().ecrire(TableImpression::tImprime2)->ajouterLigne({1, "AC Paris 1"});
+        return true;
+    };
+    QCOMPARE(r.app->context().impression, r.app->impression());
+    r.app->context().impression->Imprime(equipes);
+    DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue->isVisible());
+    QVERIFY(!espace->isEnabled());
+    dialogue->findChild<QPushButton *>("cmdPrinter(0)")->click();
+    QVERIFY(r.app->fenetresImpression()->visualiseur());
+    QVERIFY(w.action(menu::kFermerImp)->isVisible());
+    QVERIFY(espace->isEnabled());
+    // The print database of the workstation, beside the working database.
+    QVERIFY(!QDir(r.install.path("base")).entryList({"*Impr.db"}).isEmpty());
+    w.action(menu::kFermerImp)->trigger();
+    QTRY_VERIFY(!r.app->fenetresImpression()->visualiseur());
+    QVERIFY(!w.action(menu::kFermerImp)->isVisible());
+    QVERIFY(r.ui.messages.isEmpty());
 }
 
 void TestStartup::programsOwnStructureCheck_data()

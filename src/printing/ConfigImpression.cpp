@@ -1,0 +1,861 @@
+#include "printing/ConfigImpression.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "printing/FiltresResultat.h"
+#include "printing/FormatsEtiquette.h"
+#include "printing/Impression.h"
+#include "printing/reports/ReportDesign.h"
+#include "reference/Clubs.h"
+#include "reference/LicenceTypes.h"
+
+#include <QLocale>
+
+namespace qp::printing
+{
+
+using namespace reference;
+
+namespace
+{
+constexpr int kValeurIncorrecte = 893;
+constexpr int kAucunFormat = 913;
+
+const int kCadres[] = {0, 1, 3, 4, 5, 6, 7, 8, 9};
+
+QString cadreNom(int index)
+{
+    return nom("fraImpOption", index);
+}
+
+// A whole number read from a box; a number beyond 32 bits is refused.
+qint32 entier(const QString &texte)
+{
+    const std::optional<qint32> n = toLong(val(texte));
+    if (!n)
+        raiseMessage(kValeurIncorrecte);
+    return *n;
+}
+} // namespace
+
+QString nom(const char *base, int index)
+{
+    return QString::fromLatin1(base) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+ConfigImpression::ConfigImpression(Database &db, Interaction &ui, cImpression &moteur)
+    : m_db(db), m_ui(ui), m_moteur(moteur)
+{
+    creerControles();
+}
+
+// --- controls ----------------------------------------------------------------
+
+void ConfigImpression::ajouter(const QString &n, TypeControle type, const QString &libelle, const QString &conteneur,
+                               bool visible)
+{
+    Controle ctl;
+    ctl.type = type;
+    ctl.libelle = libelle;
+    ctl.conteneur = conteneur;
+    ctl.visible = visible;
+    if (type == TypeControle::Liste || type == TypeControle::ListePoints)
+        ctl.liste = PickList(PickListKind::ListView);
+    m_controles.insert(n, ctl);
+    m_ordre << n;
+}
+
+void ConfigImpression::creerControles()
+{
+    using T = TypeControle;
+    const QString racine;
+    ajouter(nom("cmdPrinter", 0), T::Bouton, QStringLiteral("Aperçu ..."), racine);
+    ajouter(nom("cmdPrinter", 1), T::Bouton, QStringLiteral("Imprimer ..."), racine);
+    ajouter(nom("cmdPrinter", 2), T::Bouton, QStringLiteral("Annuler"), racine);
+    ajouter(nom("cmdPrinter", 3), T::Bouton, QStringLiteral("Imprimante ..."), racine);
+    const char *marges[] = {"marge gauche", "marge droite", "marge haut", "marge bas"};
+    for (int i = 0; i < 4; ++i) {
+        ajouter(nom("txtMarge", i), T::Texte, QString::fromUtf8(marges[i]), racine);
+        c(nom("txtMarge", i)).texte = QStringLiteral("1");
+    }
+    ajouter(nom("frasOption", 0), T::Cadre, QStringLiteral("Orientation"), racine, false);
+    ajouter(nom("optOrientation9", 0), T::Option, QStringLiteral("Paysage"), nom("frasOption", 0));
+    ajouter(nom("optOrientation9", 1), T::Option, QStringLiteral("Portrait"), nom("frasOption", 0));
+    c(nom("optOrientation9", 1)).coche = true;
+
+    const QHash<int, QString> legendes = {{0, QStringLiteral("Impression des résutats individuels sur une course")},
+                                          {1, QStringLiteral("Impression des résutats individuels")},
+                                          {3, QStringLiteral("Impression des engagements")},
+                                          {4, QStringLiteral("Impression des résultats pour la presse")},
+                                          {5, QStringLiteral("Impression des résutats de l'Ekiden")},
+                                          {6, QStringLiteral("Impression des résultats de course en durée détaillés")},
+                                          {7, QStringLiteral("Impression placing table")},
+                                          {8, QStringLiteral("Impression des engagements")},
+                                          {9, QStringLiteral("Impression des statistiques")}};
+    for (int f : kCadres)
+        ajouter(cadreNom(f), T::Cadre, legendes.value(f), racine, false);
+
+    // Frame 0: results of one race.
+    const QString f0 = cadreNom(0);
+    ajouter(QStringLiteral("cboFiltreIndiv"), T::Combo, QStringLiteral("filtre(s) enregistré(s)"), f0);
+    ajouter(nom("chkAffichClEq", 0), T::Case, QStringLiteral("classement par équipe sous les résultats"), f0);
+    ajouter(QStringLiteral("cboFiltreEq"), T::Combo, QString(), f0, false);
+    ajouter(nom("frasOption0", 1), T::Cadre, QString(), f0);
+    const QString haut = nom("frasOption0", 1);
+    ajouter(nom("chkImprimeTempsReel", 0), T::Case, QStringLiteral("imprimer les temps réels"), haut, false);
+    ajouter(nom("txtPlageDeb", 0), T::Texte, QStringLiteral("place"), haut);
+    c(nom("txtPlageDeb", 0)).texte = QStringLiteral("1");
+    ajouter(nom("txtPlageFin", 0), T::Texte, QStringLiteral("->"), haut);
+    ajouter(nom("chkLimitePerf", 0), T::Case, QStringLiteral("limiter l'impression à un temps maxi"), haut);
+    ajouter(nom("chkLimitePerf", 1), T::Case, QStringLiteral("limiter l'impression à un %"), haut);
+    ajouter(QStringLiteral("txtLimitePerf"), T::Texte, QString(), haut, false);
+    ajouter(nom("cmdActionResInd", 2), T::Bouton, QStringLiteral("Filtre ..."), f0);
+    ajouter(nom("frasOption0", 0), T::Cadre, QStringLiteral("Filtres"), f0, false);
+    const QString filtres0 = nom("frasOption0", 0);
+    ajouter(nom("cboTypeParticipant", 0), T::ComboSaisie, QStringLiteral("Challenge"), filtres0);
+    ajouter(nom("chkFiltreClassement", 0), T::Case,
+            QStringLiteral("filtrer sur les équipes entrant dans le classement"), filtres0);
+    ajouter(nom("chkFiltreCommentaire", 0), T::Case, QStringLiteral("filtrer sur le champ info. libre (engagement)"),
+            filtres0);
+    ajouter(nom("txtCommentaire", 0), T::Texte, QString(), filtres0, false);
+    ajouter(nom("chkImprimeDossNR", 0), T::Case, QStringLiteral("imprimer les dossards non renseignés"), filtres0);
+    ajouter(nom("chkFiltreCateg", 0), T::Case, QStringLiteral("filtrer sur la catégorie"), filtres0);
+    ajouter(nom("chkFiltreEq", 0), T::Case, QStringLiteral("filtrer sur les équipes"), filtres0);
+    ajouter(nom("chkfiltreTypeLicence", 0), T::Case, QStringLiteral("filtrer sur le type de licence"), filtres0);
+    ajouter(nom("chkFiltreStructure", 0), T::Case, QStringLiteral("filtrer sur la ligue ou le département"), filtres0);
+    ajouter(nom("frassOption0", 0), T::Cadre, QString(), filtres0, false);
+    ajouter(nom("optSexe", 0), T::Option, QStringLiteral("M et F"), nom("frassOption0", 0));
+    c(nom("optSexe", 0)).coche = true;
+    ajouter(nom("optSexe", 1), T::Option, QStringLiteral("M"), nom("frassOption0", 0));
+    ajouter(nom("optSexe", 2), T::Option, QStringLiteral("F"), nom("frassOption0", 0));
+    ajouter(nom("lvwCategorie", 0), T::Liste, QString(), nom("frassOption0", 0));
+    ajouter(nom("cmdActionResInd", 0), T::Bouton, QStringLiteral("Toutes les catégories"), nom("frassOption0", 0));
+    ajouter(nom("ChkRutptureCateg", 0), T::Case, QStringLiteral("avec rupture par catégorie"), nom("frassOption0", 0));
+    ajouter(nom("frassOption0", 1), T::Cadre, QString(), filtres0, false);
+    ajouter(nom("lvwEquipe", 0), T::Liste, QString(), nom("frassOption0", 1));
+    ajouter(nom("cmdActionResInd", 1), T::Bouton, QStringLiteral("Toutes les équipes"), nom("frassOption0", 1));
+    ajouter(nom("ChkRutptureEquipe", 0), T::Case, QStringLiteral("avec rupture par équipe"), nom("frassOption0", 1));
+    ajouter(nom("frassOption0", 4), T::Cadre, QString(), filtres0, false);
+    ajouter(nom("lvwTypeLicence", 0), T::Liste, QString(), nom("frassOption0", 4));
+    ajouter(nom("cmdActionResInd", 3), T::Bouton, QStringLiteral("Tous les types de licence"), nom("frassOption0", 4));
+    ajouter(nom("frassOption0", 5), T::Cadre, QString(), filtres0, false);
+    ajouter(nom("optStructure", 0), T::Option, QStringLiteral("ligue"), nom("frassOption0", 5));
+    ajouter(nom("optStructure", 1), T::Option, QStringLiteral("département"), nom("frassOption0", 5));
+    ajouter(nom("lvwStructure", 0), T::Liste, QString(), nom("frassOption0", 5));
+    ajouter(nom("cmdActionResInd", 4), T::Bouton, QStringLiteral("Toutes les ligues"), nom("frassOption0", 5));
+
+    // Frame 1: results of an event or of the competition.
+    const QString f1 = cadreNom(1);
+    ajouter(nom("chkImprimeTempsReel", 2), T::Case, QStringLiteral("imprimer les temps réels"), f1, false);
+    ajouter(QStringLiteral("chkImpFiltre"), T::Case, QStringLiteral("imprimer les filtres enregistés"), f1);
+    ajouter(nom("chkAffichClEq", 1), T::Case, QStringLiteral("ajouter le classement par équipe sous les résultats"),
+            f1);
+    ajouter(nom("chkFiltreCateg", 1), T::Case, QStringLiteral("filtrer sur la catégorie"), f1);
+    ajouter(nom("frassOption1", 0), T::Cadre, QString(), f1, false);
+    ajouter(nom("optSexeResIndCompet", 0), T::Option, QStringLiteral("M et F"), nom("frassOption1", 0));
+    c(nom("optSexeResIndCompet", 0)).coche = true;
+    ajouter(nom("optSexeResIndCompet", 1), T::Option, QStringLiteral("M"), nom("frassOption1", 0));
+    ajouter(nom("optSexeResIndCompet", 2), T::Option, QStringLiteral("F"), nom("frassOption1", 0));
+    ajouter(nom("lvwCategorie", 1), T::Liste, QString(), nom("frassOption1", 0));
+    ajouter(nom("cmdActionResIndCompet", 0), T::Bouton, QStringLiteral("Toutes les catégories"),
+            nom("frassOption1", 0));
+    ajouter(nom("chkFiltreEq", 1), T::Case, QStringLiteral("filtrer sur les équipes"), f1);
+    ajouter(nom("frassOption1", 1), T::Cadre, QString(), f1, false);
+    ajouter(nom("lvwEquipe", 1), T::Liste, QString(), nom("frassOption1", 1));
+    ajouter(nom("cmdActionResIndCompet", 1), T::Bouton, QStringLiteral("Toutes les équipes"), nom("frassOption1", 1));
+    ajouter(nom("chkfiltreTypeLicence", 1), T::Case, QStringLiteral("filtrer sur le type de licence"), f1);
+    ajouter(nom("frassOption1", 4), T::Cadre, QString(), f1, false);
+    ajouter(nom("lvwTypeLicence", 1), T::Liste, QString(), nom("frassOption1", 4));
+    ajouter(nom("cmdActionResIndCompet", 3), T::Bouton, QStringLiteral("Tous les types de licence"),
+            nom("frassOption1", 4));
+    ajouter(nom("chkFiltreStructure", 1), T::Case, QStringLiteral("filtrer sur la ligue ou le département"), f1);
+    ajouter(nom("frassOption1", 5), T::Cadre, QString(), f1, false);
+    ajouter(nom("optStructureResIndCompet", 0), T::Option, QStringLiteral("ligue"), nom("frassOption1", 5));
+    ajouter(nom("optStructureResIndCompet", 1), T::Option, QStringLiteral("département"), nom("frassOption1", 5));
+    ajouter(nom("lvwStructure", 1), T::Liste, QString(), nom("frassOption1", 5));
+    ajouter(nom("cmdActionResIndCompet", 4), T::Bouton, QStringLiteral("Toutes les ligues"), nom("frassOption1", 5));
+
+    // Frame 3: entries of an individual event or of the competition.
+    const QString f3 = cadreNom(3);
+    ajouter(nom("chkEngagSpecif", 1), T::Case, QStringLiteral("engagement pour affichage"), f3);
+    ajouter(nom("chkEngagSpecif", 2), T::Case, QStringLiteral("litiges"), f3);
+    ajouter(nom("chkEngagSpecif", 3), T::Case, QStringLiteral("étiquettes"), f3);
+    ajouter(nom("chkEngagSpecif", 4), T::Case, QStringLiteral("non présents dans les résultats"), f3);
+    ajouter(nom("txtPlageDeb", 3), T::Texte, QStringLiteral("dossard"), f3);
+    ajouter(nom("txtPlageFin", 3), T::Texte, QStringLiteral("->"), f3);
+    ajouter(QStringLiteral("frasOptionEtiquette"), T::Cadre, QString(), f3, false);
+    const char *etiquettes[] = {"adresse", "dossard", "nom", "code barre"};
+    for (int i = 0; i < 4; ++i)
+        ajouter(nom("optFormatEtiq", i), T::Option, QString::fromUtf8(etiquettes[i]),
+                QStringLiteral("frasOptionEtiquette"));
+    c(nom("optFormatEtiq", 0)).coche = true;
+    ajouter(QStringLiteral("cboFormatEtiq"), T::Combo, QStringLiteral("format"), QStringLiteral("frasOptionEtiquette"));
+    ajouter(nom("cmdActionOptionEtiquette", 0), T::Bouton, QStringLiteral("..."),
+            QStringLiteral("frasOptionEtiquette"));
+    ajouter(nom("cmdActionEngagement", 2), T::Bouton, QStringLiteral("Filtre ..."), f3);
+    ajouter(nom("frasOption0", 3), T::Cadre, QStringLiteral("Filtres"), f3, false);
+    const QString filtres3 = nom("frasOption0", 3);
+    ajouter(nom("cboTypeParticipant", 3), T::ComboSaisie, QStringLiteral("Challenge"), filtres3);
+    ajouter(nom("chkFiltreCommentaire", 3), T::Case, QStringLiteral("filtrer sur le champ info. libre (engagement)"),
+            filtres3);
+    ajouter(nom("txtCommentaire", 3), T::Texte, QString(), filtres3, false);
+    ajouter(nom("chkImprimeDossNR", 3), T::Case, QStringLiteral("imprimer les dossards non renseignés"), filtres3);
+    ajouter(nom("chkFiltreCateg", 3), T::Case, QStringLiteral("filtrer sur la catégorie"), filtres3);
+    ajouter(nom("frassOption0", 2), T::Cadre, QString(), filtres3, false);
+    ajouter(nom("optSexeEng", 0), T::Option, QStringLiteral("M et F"), nom("frassOption0", 2));
+    c(nom("optSexeEng", 0)).coche = true;
+    ajouter(nom("optSexeEng", 1), T::Option, QStringLiteral("M"), nom("frassOption0", 2));
+    ajouter(nom("optSexeEng", 2), T::Option, QStringLiteral("F"), nom("frassOption0", 2));
+    ajouter(nom("lvwCategorie", 3), T::Liste, QString(), nom("frassOption0", 2));
+    ajouter(nom("cmdActionEngagement", 0), T::Bouton, QStringLiteral("Toutes les catégories"), nom("frassOption0", 2));
+    ajouter(nom("ChkRutptureCateg", 3), T::Case, QStringLiteral("avec rupture par catégorie"), nom("frassOption0", 2));
+    ajouter(nom("chkFiltreEq", 3), T::Case, QStringLiteral("filtrer sur les équipes"), filtres3);
+    ajouter(nom("frassOption0", 3), T::Cadre, QString(), filtres3, false);
+    ajouter(nom("lvwEquipe", 3), T::Liste, QString(), nom("frassOption0", 3));
+    ajouter(nom("cmdActionEngagement", 1), T::Bouton, QStringLiteral("Toutes les équipes"), nom("frassOption0", 3));
+    ajouter(nom("ChkRutptureEquipe", 3), T::Case, QStringLiteral("avec rupture par équipe"), nom("frassOption0", 3));
+    ajouter(nom("chkSautPageEquipe", 3), T::Case, QStringLiteral("saut de page par équipe"), nom("frassOption0", 3),
+            false);
+
+    // Frames 4 to 9.
+    ajouter(nom("txtNbResPresse", 0), T::Texte, QStringLiteral("nombre d'athlètes"), cadreNom(4));
+    ajouter(nom("txtNbResPresse", 1), T::Texte, QStringLiteral("nombre d'équipes"), cadreNom(4));
+    ajouter(nom("chkImprimeTempsReel", 1), T::Case, QStringLiteral("imprimer les temps réels"), cadreNom(4), false);
+    ajouter(QStringLiteral("cboParcours"), T::Combo, QStringLiteral("résultats après le parcours :"), cadreNom(5));
+    ajouter(nom("txtDossardMin", 6), T::Texte, QStringLiteral("Dossard"), cadreNom(6));
+    ajouter(nom("txtDossardMax", 6), T::Texte, QStringLiteral("->"), cadreNom(6));
+    ajouter(QStringLiteral("lvwPT"), T::ListePoints, QString(), cadreNom(7));
+    ajouter(nom("cmdActionPT", 0), T::Bouton, QStringLiteral("Ajouter une place"), cadreNom(7));
+    ajouter(nom("cmdActionPT", 1), T::Bouton, QStringLiteral("Supprimer dernière place"), cadreNom(7));
+    ajouter(QStringLiteral("chkEngagEkSpecif"), T::Case, QStringLiteral("étiquettes"), cadreNom(8));
+    ajouter(nom("cboTypeParticipant", 9), T::ComboSaisie, QStringLiteral("challenge"), cadreNom(9));
+}
+
+const Controle &ConfigImpression::controle(const QString &n) const
+{
+    const auto it = m_controles.constFind(n);
+    Q_ASSERT_X(it != m_controles.cend(), "ConfigImpression", qPrintable(n));
+    return *it;
+}
+
+Controle &ConfigImpression::c(const QString &n)
+{
+    const auto it = m_controles.find(n);
+    Q_ASSERT_X(it != m_controles.end(), "ConfigImpression", qPrintable(n));
+    return *it;
+}
+
+void ConfigImpression::changer(const QString &n)
+{
+    if (modifie)
+        modifie(n);
+}
+
+void ConfigImpression::setCoche(const QString &n, bool valeur)
+{
+    Controle &ctl = c(n);
+    if (ctl.coche == valeur)
+        return;
+    ctl.coche = valeur;
+    changer(n);
+    clic(n);
+}
+
+void ConfigImpression::setOption(const QString &n, bool force)
+{
+    Controle &ctl = c(n);
+    if (ctl.coche && !force)
+        return;
+    const QString groupe = n.section(QLatin1Char('('), 0, 0) + QLatin1Char('(');
+    for (auto it = m_controles.begin(); it != m_controles.end(); ++it)
+        if (it.key() != n && it.key().startsWith(groupe) && it->coche) {
+            it->coche = false;
+            changer(it.key());
+        }
+    ctl.coche = true;
+    changer(n);
+    clic(n);
+}
+
+void ConfigImpression::montrer(const QString &n, bool valeur)
+{
+    Controle &ctl = c(n);
+    if (ctl.visible == valeur)
+        return;
+    ctl.visible = valeur;
+    changer(n);
+}
+
+void ConfigImpression::setTexte(const QString &n, const QString &valeur)
+{
+    Controle &ctl = c(n);
+    if (ctl.texte == valeur)
+        return;
+    ctl.texte = valeur;
+    changer(n);
+}
+
+void ConfigImpression::setLibelle(const QString &n, const QString &valeur)
+{
+    Controle &ctl = c(n);
+    if (ctl.libelle == valeur)
+        return;
+    ctl.libelle = valeur;
+    changer(n);
+}
+
+void ConfigImpression::cocherTout(const QString &liste)
+{
+    for (PickItem &item : c(liste).liste.items())
+        item.checked = true;
+    changer(liste);
+}
+
+void ConfigImpression::donnerFocus(const QString &n)
+{
+    focusEntre(n);
+    if (focus)
+        focus(n);
+}
+
+// --- opening and closing ---------------------------------------------------
+
+void ConfigImpression::Init(Imprimable &objet)
+{
+    m_objet = &objet;
+    m_compet = competitionSelectionnee ? competitionSelectionnee() : std::nullopt;
+    m_cadre = objet.IndexOptionImpression();
+    for (int f : kCadres)
+        montrer(cadreNom(f), f == indexCadre(m_cadre));
+    // The real-time boxes: individual results only, in the real-time mode.
+    const bool tempsReel = objet.classe() == ClasseImprimable::cResultatInd && modeTempsReel && modeTempsReel();
+    for (int i = 0; i < 3; ++i)
+        montrer(nom("chkImprimeTempsReel", i), tempsReel);
+    m_ouvert = true;
+    if (afficher)
+        afficher();
+    // Without an active window (the workspace) there is nothing to print from.
+    if (fenetreActive && !fenetreActive()) {
+        m_moteur.CloseImpression();
+        return;
+    }
+    if (activerFenetre)
+        activerFenetre(false);
+    try {
+        InitialiserOptionImpression();
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+    }
+}
+
+void ConfigImpression::CloseConfigImpression()
+{
+    m_filtresIndiv.clear();
+    m_compet.reset();
+    m_objet = nullptr;
+    m_ouvert = false;
+    m_focus.clear();
+    if (masquer)
+        masquer();
+}
+
+void ConfigImpression::fermer()
+{
+    if (!m_ouvert)
+        return;
+    if (activerFenetre)
+        activerFenetre(true);
+    m_moteur.CloseImpression();
+}
+
+// --- set-up ----------------------------------------------------------------
+
+void ConfigImpression::InitialiserOptionImpression()
+{
+    if (!m_objet)
+        return;
+    Imprimable &objet = *m_objet;
+    const int gestion = typeGestionCourant();
+    montrer(nom("frasOption", 0), false);
+    switch (m_cadre) {
+    case CadreImpression::ResultatsCourse: {
+        RemplirComboFiltreIndiv();
+        RemplirComboFiltreEquipe();
+        setTexte(nom("txtPlageFin", 0), QString::number(objet.GetMaxPlace()));
+        montrer(nom("cmdActionResInd", 2), true);
+        const bool individuel = gestion == 1;
+        for (const QString &n : {nom("chkAffichClEq", 0), nom("chkLimitePerf", 0), nom("chkLimitePerf", 1),
+                                 nom("chkFiltreClassement", 0), nom("chkFiltreCommentaire", 0)})
+            montrer(n, individuel);
+        if (!individuel)
+            setCoche(nom("chkAffichClEq", 0), false);
+        remplirCategories(nom("lvwCategorie", 0), true);
+        remplirEquipes(nom("lvwEquipe", 0), objet.CleListeEquipes());
+        remplirTypesLicence(nom("lvwTypeLicence", 0));
+        setCoche(nom("chkfiltreTypeLicence", 0), false);
+        setCoche(nom("chkFiltreStructure", 0), false);
+        setCoche(nom("chkFiltreClassement", 0), false);
+        setOption(nom("optStructure", 0), true);
+        montrer(QStringLiteral("cboFiltreIndiv"), individuel);
+        if (gestion == 2)
+            montrer(QStringLiteral("cboFiltreEq"), false);
+        initialiserCommun(0);
+        break;
+    }
+    case CadreImpression::Engagements: {
+        initialiserEtiquettes(3);
+        setCoche(nom("ChkRutptureCateg", 3), false);
+        setCoche(nom("ChkRutptureEquipe", 3), false);
+        setCoche(nom("chkSautPageEquipe", 3), false);
+        const bool sansSpecial =
+            !coche(nom("chkEngagSpecif", 1)) && !coche(nom("chkEngagSpecif", 2)) && !coche(nom("chkEngagSpecif", 3));
+        montrer(nom("ChkRutptureCateg", 3), sansSpecial);
+        montrer(nom("ChkRutptureEquipe", 3), sansSpecial);
+        montrer(nom("chkSautPageEquipe", 3), sansSpecial && visible(nom("ChkRutptureEquipe", 3)));
+        montrer(nom("cmdActionEngagement", 2), true);
+        auto bornes = [](const QVariant &v) { return v.isNull() || nzText(v).isEmpty() ? QString() : nzText(v); };
+        if (objet.TypeImp() == TypeImpression::EngagementEpreuve ||
+            objet.TypeImp() == TypeImpression::EngagementCompetition) {
+            const bool epreuve = objet.TypeImp() == TypeImpression::EngagementEpreuve;
+            remplirCategories(nom("lvwCategorie", 3), epreuve);
+            remplirEquipes(nom("lvwEquipe", 3), objet.CleListeEquipes());
+            setTexte(nom("txtPlageDeb", 3), bornes(objet.GetMinDossard()));
+            setTexte(nom("txtPlageFin", 3), bornes(objet.GetMaxDossard()));
+        }
+        initialiserCommun(3);
+        break;
+    }
+    case CadreImpression::EngagementsEkiden:
+        initialiserEtiquettes(8);
+        break;
+    case CadreImpression::Ekiden: {
+        Controle &ctl = c(QStringLiteral("cboParcours"));
+        ctl.liste = PickList(PickListKind::Combo);
+        objet.MyGetListeCourse(ctl.liste);
+        ctl.liste.selected = ctl.liste.isEmpty() ? -1 : 0;
+        changer(QStringLiteral("cboParcours"));
+        break;
+    }
+    case CadreImpression::CourseDuree: {
+        auto texteBib = [](const QVariant &v) { return v.isNull() ? QStringLiteral("0") : nzText(v); };
+        setTexte(nom("txtDossardMin", 6), texteBib(objet.GetMinDossard()));
+        setTexte(nom("txtDossardMax", 6), texteBib(objet.GetMaxDossard()));
+        break;
+    }
+    case CadreImpression::PlacingTable:
+        c(QStringLiteral("lvwPT")).infobulle = QStringLiteral("Cliquer pour modifier la valeur");
+        ChargerPointsPlacingTable();
+        break;
+    case CadreImpression::Statistiques:
+        remplirTypesParticipant(nom("cboTypeParticipant", 9));
+        montrer(nom("frasOption", 0), objet.TypeImp() == TypeImpression::StatQualifiable);
+        break;
+    case CadreImpression::Resultats:
+        remplirCategories(nom("lvwCategorie", 1), true);
+        remplirEquipes(nom("lvwEquipe", 1), objet.CleListeEquipes());
+        remplirTypesLicence(nom("lvwTypeLicence", 1));
+        setCoche(nom("chkfiltreTypeLicence", 1), false);
+        setCoche(nom("chkFiltreStructure", 1), false);
+        setOption(nom("optStructureResIndCompet", 0), true);
+        break;
+    case CadreImpression::Presse:
+    case CadreImpression::Aucune:
+        break;
+    }
+}
+
+void ConfigImpression::initialiserCommun(int i)
+{
+    const QString combo = nom("cboTypeParticipant", i);
+    remplirTypesParticipant(combo);
+    c(combo).liste.selected = -1;
+    c(combo).texte.clear();
+    changer(combo);
+    montrer(nom("frasOption0", i), false);
+    setCoche(nom("chkFiltreCateg", i), false);
+    setCoche(nom("chkFiltreEq", i), false);
+    setCoche(nom("chkFiltreCommentaire", i), false);
+    setCoche(nom("chkImprimeDossNR", i), false);
+    if (i == 0) {
+        setCoche(nom("ChkRutptureCateg", 0), false);
+        setCoche(nom("ChkRutptureEquipe", 0), false);
+    }
+}
+
+void ConfigImpression::initialiserEtiquettes(int cadre)
+{
+    Controle &panneau = c(QStringLiteral("frasOptionEtiquette"));
+    if (panneau.conteneur != cadreNom(cadre)) {
+        panneau.conteneur = cadreNom(cadre);
+        changer(QStringLiteral("frasOptionEtiquette"));
+    }
+    montrer(QStringLiteral("frasOptionEtiquette"),
+            cadre == 3 ? coche(nom("chkEngagSpecif", 3)) : coche(QStringLiteral("chkEngagEkSpecif")));
+    if (controle(QStringLiteral("cboFormatEtiq")).liste.isEmpty())
+        RemplirComboFormatEtiquette(-1);
+    // "..." opens the label format editor, when the program has one.
+    montrer(nom("cmdActionOptionEtiquette", 0), static_cast<bool>(editerFormats));
+}
+
+void ConfigImpression::remplirCategories(const QString &liste, bool evenement, const CategoryDict *coches)
+{
+    Controle &ctl = c(liste);
+    ctl.liste = PickList(PickListKind::ListView);
+    int longueur = 0;
+    const bool vx = m_compet && m_compet->categorieVx;
+    const bool mx = m_compet && m_compet->categorieMx;
+    RemplirListeCategorie(m_db, ctl.liste, vx, mx, false, longueur,
+                          evenement && m_objet ? m_objet->GetReqListeCategorie() : std::nullopt, false, coches, false);
+    changer(liste);
+}
+
+void ConfigImpression::remplirEquipes(const QString &liste, const QString &cle)
+{
+    Controle &ctl = c(liste);
+    ctl.liste = PickList(PickListKind::ListView);
+    int longueur = 0;
+    RemplirListeEquipe(m_db, ctl.liste, cle, QString(), false, true, false, longueur,
+                       typeGestionCourant() == 2 ? TypeGestion::Ekiden : TypeGestion::Individuel);
+    changer(liste);
+}
+
+void ConfigImpression::remplirTypesLicence(const QString &liste)
+{
+    Controle &ctl = c(liste);
+    ctl.liste = PickList(PickListKind::ListView);
+    GetListeTypeLicence(m_db, m_ui, ctl.liste);
+    changer(liste);
+}
+
+void ConfigImpression::remplirTypesParticipant(const QString &combo)
+{
+    Controle &ctl = c(combo);
+    ctl.liste = PickList(PickListKind::Combo);
+    int longueur = 0;
+    RemplirListeTypeParticipant(m_db, ctl.liste, m_compet ? m_compet->noCompetition : 0, QString(), false, longueur);
+    changer(combo);
+}
+
+void ConfigImpression::RemplirListeStructure(bool ligues, int index)
+{
+    Controle &ctl = c(nom("lvwStructure", index));
+    ctl.liste = PickList(PickListKind::ListView);
+    int longueur = 0;
+    if (ligues)
+        RemplirListeLigue(m_db, ctl.liste, false, false, longueur);
+    else
+        RemplirListeDepartement(m_db, ctl.liste, QString(), false, longueur);
+    changer(nom("lvwStructure", index));
+}
+
+void ConfigImpression::RemplirComboFiltreIndiv()
+{
+    Controle &ctl = c(QStringLiteral("cboFiltreIndiv"));
+    ctl.liste = PickList(PickListKind::Combo);
+    m_filtresIndiv = m_objet ? m_objet->GetFiltre() : QList<FiltreIndiv>{};
+    ctl.liste.addText(QString(""), 0);
+    for (const FiltreIndiv &f : m_filtresIndiv)
+        ctl.liste.addText(nzText(f.nomfiltre), f.nofiltre);
+    changer(QStringLiteral("cboFiltreIndiv"));
+}
+
+void ConfigImpression::RemplirComboFiltreEquipe()
+{
+    Controle &ctl = c(QStringLiteral("cboFiltreEq"));
+    ctl.liste = PickList(PickListKind::Combo);
+    ctl.liste.addText(QString(""), 0);
+    if (m_objet)
+        for (const FiltreNomme &f : m_objet->GetFiltreEquipe())
+            ctl.liste.addText(f.nomfiltre, f.nofiltre);
+    changer(QStringLiteral("cboFiltreEq"));
+}
+
+void ConfigImpression::RemplirComboFormatEtiquette(qint32 noetiquette)
+{
+    Controle &ctl = c(QStringLiteral("cboFormatEtiq"));
+    ctl.liste = PickList(PickListKind::Combo);
+    for (const FormatEtiquette &f : FormatsEtiquette(m_db).GetFormatEtiquette(0)) {
+        ctl.liste.addText(nzText(f.libformat), f.noetiquette);
+        if (f.noetiquette == noetiquette)
+            ctl.liste.selected = ctl.liste.size() - 1;
+    }
+    changer(QStringLiteral("cboFormatEtiq"));
+}
+
+quint8 ConfigImpression::GetTypeEtiquette() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (coche(nom("optFormatEtiq", i)))
+            return quint8(i);
+    return 0;
+}
+
+// --- placing-table points ----------------------------------------------------
+
+void ConfigImpression::ChargerPointsPlacingTable()
+{
+    m_points.charger(chargerPoints ? chargerPoints() : OrderedMap<qint32>{});
+    afficherPoints();
+}
+
+void ConfigImpression::afficherPoints()
+{
+    Controle &ctl = c(QStringLiteral("lvwPT"));
+    ctl.liste = PickList(PickListKind::ListView);
+    for (const PointsPlacingTable::Place &p : m_points.places()) {
+        PickItem item;
+        item.key = p.cle;
+        item.text = QString::number(p.points);
+        item.tag = PointsPlacingTable::libelle(p);
+        ctl.liste.add(item);
+    }
+    changer(QStringLiteral("lvwPT"));
+}
+
+void ConfigImpression::modifierPoints(qsizetype index, const QString &texte)
+{
+    try {
+        m_points.modifier(index, texte);
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+    }
+    afficherPoints();
+}
+
+void ConfigImpression::EnregistrerPointsPlacingTable()
+{
+    if (enregistrerPoints)
+        enregistrerPoints(m_points.aEnregistrer());
+}
+
+// --- buttons and launch ------------------------------------------------------
+
+void ConfigImpression::cliquer(const QString &bouton)
+{
+    if (bouton.startsWith(QLatin1String("cmdPrinter("))) {
+        lancer(int(val(bouton.mid(11))));
+        return;
+    }
+    try {
+        clic(bouton);
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+    }
+}
+
+double ConfigImpression::lireMarge(const QString &texte)
+{
+    QString t = texte;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return val(t);
+}
+
+void ConfigImpression::lancer(int index)
+{
+    // While a launch runs (its progress lets the windows work), the buttons
+    // and Escape wait for it: Escape then stops the layout instead.
+    if (!m_ouvert || !m_objet || m_lancement)
+        return;
+    struct Garde {
+        bool &drapeau;
+        explicit Garde(bool &d) : drapeau(d) { drapeau = true; }
+        ~Garde() { drapeau = false; }
+    } garde(m_lancement);
+    try {
+        m_ui.processEvents();
+        if (index > 3)
+            return;
+        if (index == 2) {
+            fermer();
+            return;
+        }
+        if (index == 3) {
+            if (choisirImprimante)
+                choisirImprimante();
+            return;
+        }
+        Imprimable &objet = *m_objet;
+        const bool etiquettes =
+            (m_cadre == CadreImpression::Engagements && coche(nom("chkEngagSpecif", 3))) ||
+            (m_cadre == CadreImpression::EngagementsEkiden && coche(QStringLiteral("chkEngagEkSpecif")));
+        if (etiquettes && controle(QStringLiteral("cboFormatEtiq")).liste.selected < 0)
+            raiseMessage(kAucunFormat);
+        OptionsImpression options;
+        options.cadre = m_cadre;
+        m_moteur.Filtre = GetCodeFiltreImpression(options);
+        m_moteur.Tri = GetCodeTriImpression();
+        AffecterOptionsImpression(options);
+        objet.AffecterOptionsImpression(options);
+        if (activerFenetre)
+            activerFenetre(true);
+        if (objet.Imprime(m_moteur)) {
+            if (reports::ReportDesign *etat = objet.MyEtat()) {
+                const double cm = reports::kTwipsParCm;
+                etat->LeftMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 0))) * cm;
+                etat->RightMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 1))) * cm;
+                etat->TopMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 2))) * cm;
+                etat->BottomMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 3))) * cm;
+            }
+            m_moteur.LanceImpression(index == 1);
+        }
+        m_moteur.CloseImpression();
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        // The dialog stays for another try; nothing of the failed print stays open.
+        m_moteur.base().fermer();
+        if (m_ouvert) {
+            if (activerFenetre)
+                activerFenetre(false);
+            if (afficher)
+                afficher();
+        }
+    }
+}
+
+TriImpression ConfigImpression::GetCodeTriImpression() const
+{
+    const int gestion = typeGestionCourant();
+    switch (m_cadre) {
+    case CadreImpression::ResultatsCourse:
+        if (gestion == 1) {
+            if (coche(nom("ChkRutptureCateg", 0)))
+                return TriImpression::CourseCategorie;
+            if (coche(nom("ChkRutptureEquipe", 0)))
+                return TriImpression::CourseEquipe;
+            return m_objet && m_objet->EpreuveDuree() ? TriImpression::CoursePlaceDuree : TriImpression::CoursePlace;
+        }
+        if (gestion == 2) {
+            if (coche(nom("ChkRutptureCateg", 0)))
+                return TriImpression::CourseCategorieEkiden;
+            if (coche(nom("ChkRutptureEquipe", 0)))
+                return TriImpression::CourseEquipeEkiden;
+            return TriImpression::CourseEkiden;
+        }
+        return TriImpression::Aucun;
+    case CadreImpression::Resultats:
+        return TriImpression::Epreuves;
+    case CadreImpression::Presse:
+        return TriImpression::Presse;
+    default:
+        return TriImpression::Aucun;
+    }
+}
+
+void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
+{
+    options.cadre = m_cadre;
+    auto resultats = [&options]() -> OptionsResultats & {
+        if (!options.resultats)
+            options.resultats = OptionsResultats{};
+        return *options.resultats;
+    };
+    auto engagements = [&options]() -> OptionsEngagements & {
+        if (!options.engagements)
+            options.engagements = OptionsEngagements{};
+        return *options.engagements;
+    };
+    auto tempsReel = [this](int i) {
+        return visible(nom("chkImprimeTempsReel", i)) && coche(nom("chkImprimeTempsReel", i));
+    };
+    auto etiquettes = [this](OptionsEngagements &e) {
+        e.impSpecif = 3;
+        e.impTypeEtiq = GetTypeEtiquette();
+        const PickList &formats = controle(QStringLiteral("cboFormatEtiq")).liste;
+        e.impKeyEtiq = formats.selected >= 0 ? formats[formats.selected].itemData.value_or(0) : 0;
+    };
+    switch (m_cadre) {
+    case CadreImpression::ResultatsCourse: {
+        OptionsResultats &r = resultats();
+        r.triImpressionCateg = coche(nom("ChkRutptureCateg", 0));
+        r.triImpressionEquipe = coche(nom("ChkRutptureEquipe", 0));
+        r.affichClEqImp = coche(nom("chkAffichClEq", 0));
+        r.impPlaceMax = entier(texte(nom("txtPlageFin", 0)));
+        r.impNbAthlete = -1;
+        r.impNbEquipe = -1;
+        r.impFiltreEnreg = false;
+        const PickList &eq = controle(QStringLiteral("cboFiltreEq")).liste;
+        r.impNoFiltreEq = eq.selected >= 0 ? eq[eq.selected].itemData : std::nullopt;
+        const PickList &indiv = controle(QStringLiteral("cboFiltreIndiv")).liste;
+        r.impNomFiltreSelected = indiv.selected >= 0 ? indiv[indiv.selected].text : QString("");
+        r.tempsReel = tempsReel(0);
+        break;
+    }
+    case CadreImpression::Resultats: {
+        OptionsResultats &r = resultats();
+        r.triImpressionCateg = false;
+        r.triImpressionEquipe = false;
+        r.affichClEqImp = coche(nom("chkAffichClEq", 1));
+        r.impNbAthlete = -1;
+        r.impNbEquipe = -1;
+        r.impFiltreEnreg = coche(QStringLiteral("chkImpFiltre"));
+        r.impPlaceMax = 0;
+        r.tempsReel = tempsReel(2);
+        break;
+    }
+    case CadreImpression::EngagementsEkiden: {
+        OptionsEngagements &e = engagements();
+        if (coche(QStringLiteral("chkEngagEkSpecif")))
+            etiquettes(e);
+        else
+            e.impSpecif = 0;
+        break;
+    }
+    case CadreImpression::Engagements: {
+        OptionsEngagements &e = engagements();
+        if (coche(nom("chkEngagSpecif", 1)))
+            e.impSpecif = 1;
+        else if (coche(nom("chkEngagSpecif", 2)))
+            e.impSpecif = 2;
+        else if (coche(nom("chkEngagSpecif", 3)))
+            etiquettes(e);
+        else if (coche(nom("chkEngagSpecif", 4)))
+            e.impSpecif = 4;
+        else
+            e.impSpecif = 0;
+        // A hidden break box never sets a break.
+        e.triImpressionCateg = coche(nom("ChkRutptureCateg", 3)) && visible(nom("ChkRutptureCateg", 3));
+        e.triImpressionEquipe = coche(nom("ChkRutptureEquipe", 3)) && visible(nom("ChkRutptureEquipe", 3));
+        e.triImpressionSautPageEquipe = coche(nom("chkSautPageEquipe", 3)) && visible(nom("chkSautPageEquipe", 3));
+        e.isFiltreImpressionEquipe = coche(nom("chkFiltreEq", 3));
+        break;
+    }
+    case CadreImpression::Presse: {
+        OptionsResultats &r = resultats();
+        r.impNbAthlete = entier(texte(nom("txtNbResPresse", 0)));
+        r.impNbEquipe = entier(texte(nom("txtNbResPresse", 1)));
+        r.triImpressionCateg = false;
+        r.triImpressionEquipe = false;
+        r.affichClEqImp = true;
+        r.impFiltreEnreg = false;
+        r.filtreImp = false;
+        r.tempsReel = tempsReel(1);
+        break;
+    }
+    case CadreImpression::Ekiden: {
+        const PickList &legs = controle(QStringLiteral("cboParcours")).liste;
+        options.indiceCourseResInterImp = qint16(legs.selected >= 0 ? legs[legs.selected].itemData.value_or(-1) : -1);
+        break;
+    }
+    case CadreImpression::PlacingTable:
+        EnregistrerPointsPlacingTable();
+        break;
+    case CadreImpression::Statistiques: {
+        const Controle &challenge = controle(nom("cboTypeParticipant", 9));
+        options.impChallenge =
+            challenge.liste.selected >= 0 ? challenge.liste[challenge.liste.selected].text : QString("");
+        m_moteur.Orientation = coche(nom("optOrientation9", 0)) ? 2 : 1;
+        break;
+    }
+    case CadreImpression::Aucune:
+        if (m_objet && m_objet->classe() == ClasseImprimable::cResultatEqEk)
+            options.indiceCourseResInterImp = -1;
+        break;
+    case CadreImpression::CourseDuree:
+        break;
+    }
+}
+
+} // namespace qp::printing

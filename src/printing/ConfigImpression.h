@@ -1,0 +1,216 @@
+#pragma once
+
+#include "core/HelpersSql.h"
+#include "printing/FiltreIndiv.h"
+#include "printing/Imprimable.h"
+#include "printing/PointsPlacingTable.h"
+#include "printing/PrintCodes.h"
+#include "reference/ListFillers.h"
+#include "reference/PickList.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace qp
+{
+class Database;
+class Interaction;
+} // namespace qp
+
+namespace qp::printing
+{
+
+using reference::CategoryDict;
+using reference::PickItem;
+using reference::PickList;
+using reference::PickListKind;
+using reference::TypeGestion;
+
+class cImpression;
+
+// The kinds of controls of the options dialog.
+enum class TypeControle {
+    Cadre,       // an option frame (fraImpOption) or a panel
+    Case,        // check box
+    Option,      // option button, one of a group (the name without its index)
+    Texte,       // text box
+    Combo,       // drop-down list
+    ComboSaisie, // editable combo
+    Liste,       // list view with check boxes
+    ListePoints, // the placing-table points: text the points, tag the place
+    Bouton,
+    Libelle
+};
+
+// The plain state of one control; the window renders it and hands the
+// user's acts back through the members of ConfigImpression.
+struct Controle {
+    TypeControle type = TypeControle::Libelle;
+    QString libelle;
+    QString conteneur; // the frame or panel that holds it
+    bool visible = true;
+    bool coche = false;
+    QString texte;
+    PickList liste{PickListKind::Combo}; // combo entries (selected = ListIndex) or list view items
+    int selectionDebut = -1;             // editable combo: characters selected from there on
+    QString infobulle;
+};
+
+// The competition of the dialog, as its set-up and filters read it.
+struct CompetitionDialogue {
+    qint32 noCompetition = 0;
+    bool categorieVx = false;
+    bool categorieMx = false;
+    QString formatPerf = QStringLiteral("xxhxx'xx''");
+};
+
+// fConfigImpression, the print options dialog ("Impression"), as plain view
+// state and behaviour: every control by name ("chkFiltreCateg(0)"), the
+// set-up of the frame of each request, the filter controls (a change made
+// by code acts as the user's click), the filter and sort clauses, the
+// hand-over of the options and the launch. The window only draws it.
+class ConfigImpression
+{
+public:
+    ConfigImpression(Database &db, Interaction &ui, cImpression &moteur);
+
+    // --- what the program gives the dialog ---
+    std::function<std::optional<CompetitionDialogue>()> competitionSelectionnee;
+    std::function<int()> typeGestion; // 1 individual, 2 Ekiden, 0 none
+    std::function<bool()> modeTempsReel;
+    std::function<OrderedMap<qint32>()> chargerPoints; // the settings' points
+    std::function<bool(const OrderedMap<qint32> &)> enregistrerPoints;
+    // --- what the window gives it ---
+    std::function<bool()> fenetreActive;                  // the main window has an active child window
+    std::function<void(bool)> activerFenetre;             // enables or disables that child window
+    std::function<void()> afficher;                       // shows the dialog, not modal
+    std::function<void()> masquer;                        // hides it
+    std::function<bool()> choisirImprimante;              // the printer dialog; false when cancelled
+    std::function<std::optional<qint32>()> editerFormats; // the label format editor, modal
+    std::function<void(const QString &)> modifie;         // a control changed
+    std::function<void(const QString &)> focus;           // the dialog moves the focus
+
+    // --- controls ---
+    const Controle &controle(const QString &nom) const;
+    bool existe(const QString &nom) const { return m_controles.contains(nom); }
+    QStringList noms() const { return m_ordre; }
+    // The frame of the request: -1 (none) or the visible fraImpOption.
+    CadreImpression cadre() const { return m_cadre; }
+
+    // --- the engine's calls ---
+    // Opens the dialog for the object: its frame shown, the set-up run.
+    void Init(Imprimable &objet);
+    void CloseConfigImpression();
+    // The set-up of the frame (run at each opening and after the label
+    // format editor).
+    void InitialiserOptionImpression();
+
+    // --- the user's acts ---
+    void cliquer(const QString &bouton);
+    void cocher(const QString &nom, bool coche);           // a check box
+    void choisir(const QString &option);                   // an option button
+    void saisir(const QString &nom, const QString &texte); // typing in a text box or combo
+    void choisirElement(const QString &combo, qsizetype index);
+    void cocherElement(const QString &liste, qsizetype index, bool coche);
+    void toucheRelachee(const QString &combo, int codeTouche); // key codes of the Windows keyboard
+    void focusEntre(const QString &nom);
+    void focusQuitte(const QString &nom);
+    // A points value typed in the list; refused values are reported (893)
+    // and the old value stays.
+    void modifierPoints(qsizetype index, const QString &texte);
+    // The close box: the cycle ends.
+    void fermer();
+
+    // --- the launch's parts (Aperçu / Imprimer) ---
+    // The filter clause of the frame, with its bound values; the facts it
+    // hands over (FiltreImp, ImpFiltreSexe, ImpFiltreCategorie) go into
+    // `options`. A bib range that is not a number raises 893.
+    SqlStatement GetCodeFiltreImpression(OptionsImpression &options) const;
+    TriImpression GetCodeTriImpression() const;
+    // The frame's options into `options` (the points are saved for frame 7).
+    void AffecterOptionsImpression(OptionsImpression &options);
+    quint8 GetTypeEtiquette() const;
+    // The margin typed in a box, in centimetres: "2,5" and "2.5" both read 2.5.
+    static double lireMarge(const QString &texte);
+
+    // The label format number last chosen in the editor (0 when none).
+    qint32 formatChoisi() const { return m_formatChoisi; }
+    void RemplirComboFormatEtiquette(qint32 noetiquette);
+    const PointsPlacingTable &points() const { return m_points; }
+
+private:
+    // Control state changes: each notifies the window; a check box or an
+    // option changed by code runs its click handler like a user's click.
+    Controle &c(const QString &nom);
+    void changer(const QString &nom);
+    void setCoche(const QString &nom, bool coche);
+    void setOption(const QString &nom, bool force = false);
+    void montrer(const QString &nom, bool visible);
+    void setTexte(const QString &nom, const QString &texte);
+    void setLibelle(const QString &nom, const QString &libelle);
+    bool coche(const QString &nom) const { return controle(nom).coche; }
+    bool visible(const QString &nom) const { return controle(nom).visible; }
+    QString texte(const QString &nom) const { return controle(nom).texte; }
+    void cocherTout(const QString &liste);
+    void donnerFocus(const QString &nom);
+
+    void creerControles();
+    void ajouter(const QString &nom, TypeControle type, const QString &libelle, const QString &conteneur,
+                 bool visible = true);
+    void clic(const QString &nom);
+    void lancer(int index);
+    int typeGestionCourant() const { return typeGestion ? typeGestion() : 0; }
+
+    // Set-up pieces.
+    void initialiserCommun(int i);
+    void initialiserEtiquettes(int cadre);
+    void remplirCategories(const QString &liste, bool evenement, const CategoryDict *coches = nullptr);
+    void remplirEquipes(const QString &liste, const QString &cle);
+    void remplirTypesLicence(const QString &liste);
+    void remplirTypesParticipant(const QString &combo);
+    void RemplirListeStructure(bool ligues, int index);
+    void RemplirComboFiltreIndiv();
+    void RemplirComboFiltreEquipe();
+    void ChargerPointsPlacingTable();
+    void EnregistrerPointsPlacingTable();
+    void afficherPoints();
+
+    // Handlers.
+    void clicLimitePerf(int index);
+    void clicEngagSpecif(int index);
+    void appliquerFiltreEnregistre();
+    void entree(const QString &nom);
+    void sortie(const QString &nom);
+    void entreeLimite();
+    void sortieLimite();
+
+    // Clause pieces.
+    void pieceListe(SqlStatement &clause, const QString &ouverture, const QString &liste) const;
+    void pieceEquipes(SqlStatement &clause, const QString &liste) const;
+    bool piecesResultats(SqlStatement &clause, int index, const char *optSexe, const char *optStructure) const;
+    QStringList textesCoches(const QString &liste) const;
+
+    Database &m_db;
+    Interaction &m_ui;
+    cImpression &m_moteur;
+    QHash<QString, Controle> m_controles;
+    QStringList m_ordre;
+    CadreImpression m_cadre = CadreImpression::Aucune;
+    Imprimable *m_objet = nullptr;
+    std::optional<CompetitionDialogue> m_compet;
+    QList<FiltreIndiv> m_filtresIndiv; // the stored filters of the race (rsFiltreIndiv)
+    PointsPlacingTable m_points;
+    qint32 m_formatChoisi = 0;
+    QString m_focus;
+    bool m_limiteEnEdition = false; // txtLimitePerf shows its editing form
+    bool m_ouvert = false;
+    bool m_lancement = false;
+};
+
+// Names of indexed controls: nom("chkFiltreCateg", 0) is "chkFiltreCateg(0)".
+QString nom(const char *base, int index);
+
+} // namespace qp::printing

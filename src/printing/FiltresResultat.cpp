@@ -1,0 +1,214 @@
+#include "printing/FiltresResultat.h"
+
+#include "core/ErrorHandler.h"
+#include "core/HelpersPerfGrille.h"
+#include "core/Performance.h"
+#include "database/Catalogue.h"
+#include "platform/Database.h"
+#include "reference/CategoryList.h"
+#include "reference/ListFillers.h"
+
+namespace qp::printing
+{
+
+using namespace reference;
+
+namespace
+{
+
+const QString kTable = QStringLiteral("tFiltreIndiv");
+constexpr int kSexeIncorrect = 623;
+
+QString colonneTri(ChampTriFiltre champ)
+{
+    switch (champ) {
+    case ChampTriFiltre::nomfiltre:
+        return QStringLiteral("nomfiltre");
+    case ChampTriFiltre::sexe:
+        return QStringLiteral("sexe");
+    case ChampTriFiltre::typeparticipant:
+        return QStringLiteral("typeparticipant");
+    case ChampTriFiltre::unitelimitation:
+        return QStringLiteral("unitelimitation");
+    case ChampTriFiltre::performance:
+        return QStringLiteral("performancen");
+    case ChampTriFiltre::nofiltre:
+        return QStringLiteral("nofiltre");
+    }
+    return QStringLiteral("nomfiltre");
+}
+
+QList<FiltreIndiv> filtres(const QList<QVariantMap> &lignes)
+{
+    QList<FiltreIndiv> out;
+    for (const QVariantMap &l : lignes)
+        out << filtreIndivDepuisLigne(l);
+    return out;
+}
+
+} // namespace
+
+QString cFiltreRes::titreEditeur() const
+{
+    return QStringLiteral("Filtre(s) d'impression des résultats individuels : ") + m_course.nomCourse;
+}
+
+SqlStatement cFiltreRes::GetReqFiltre() const
+{
+    const QString sens = TriDecroissant ? QStringLiteral(" DESC") : QString();
+    return {QStringLiteral("SELECT * FROM tFiltreIndiv WHERE nocourse = ? ORDER BY %1%2, nofiltre%2")
+                .arg(colonneTri(ChampTri), sens),
+            {m_course.noCourse}};
+}
+
+QList<FiltreIndiv> cFiltreRes::Refresh() const
+{
+    const SqlStatement req = GetReqFiltre();
+    return filtres(m_db.rows(req.sql, req.params));
+}
+
+QList<FiltreIndiv> cFiltreRes::filtresCourse(Database &db, qint32 noCourse)
+{
+    return filtres(db.rows(
+        QStringLiteral("SELECT tFiltreIndiv.* FROM tEpreuveCompetitionInd INNER JOIN (tCourse INNER JOIN tFiltreIndiv "
+                       "ON tCourse.nocourse = tFiltreIndiv.nocourse) ON tEpreuveCompetitionInd.noepreuvecompetition = "
+                       "tCourse.noepreuvecompetitionind WHERE tFiltreIndiv.nocourse = ? "
+                       "ORDER BY tEpreuveCompetitionInd.nomepreuve, tCourse.ordreedit, tCourse.nocourse, "
+                       "tFiltreIndiv.nomfiltre, tFiltreIndiv.nofiltre"),
+        {noCourse}));
+}
+
+FiltreIndiv cFiltreRes::Add()
+{
+    m_db.exec(QStringLiteral("INSERT INTO tFiltreIndiv (nocourse) VALUES (?)"), {m_course.noCourse});
+    FiltreIndiv f;
+    f.nofiltre = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    f.nocourse = m_course.noCourse;
+    return f;
+}
+
+void cFiltreRes::Delete(qint32 nofiltre)
+{
+    m_db.exec(QStringLiteral("DELETE FROM tFiltreIndiv WHERE nofiltre = ?"), {nofiltre});
+}
+
+void cFiltreRes::enregistrer(const FiltreIndiv &f)
+{
+    const QVariantList valeurs = {ControleSaisieCellule(QStringLiteral("nomfiltre"), f.nomfiltre),
+                                  ControleSaisieCellule(QStringLiteral("categories"), f.categories),
+                                  ControleSaisieCellule(QStringLiteral("sexe"), f.sexe),
+                                  ControleSaisieCellule(QStringLiteral("typeparticipant"), f.typeparticipant),
+                                  ControleSaisieCellule(QStringLiteral("performance"), f.performance),
+                                  ControleSaisieCellule(QStringLiteral("performancen"), f.performancen),
+                                  ControleSaisieCellule(QStringLiteral("unitelimitation"), f.unitelimitation),
+                                  f.nofiltre};
+    m_db.exec(QStringLiteral("UPDATE tFiltreIndiv SET nomfiltre = ?, categories = ?, sexe = ?, typeparticipant = ?, "
+                             "performance = ?, performancen = ?, unitelimitation = ? WHERE nofiltre = ?"),
+              valeurs);
+}
+
+void cFiltreRes::GetCategorieMultiple(const FiltreIndiv &courant, PickList &liste)
+{
+    m_categories = courant.categories;
+    const std::optional<CategoryDict> coches = GetDicoCategorie(m_db, m_categories);
+    int longueur = 0;
+    RemplirListeCategorie(m_db, liste, m_course.categorieVx, m_course.categorieMx, false, longueur, std::nullopt, false,
+                          coches ? &*coches : nullptr, true);
+    for (qsizetype i = 0; i < liste.size(); ++i)
+        if (liste[i].checked)
+            GestionCategMult(liste, i);
+}
+
+void cFiltreRes::GestionCategMult(PickList &liste, qsizetype index)
+{
+    GererCocheToutesCategories(liste, index);
+}
+
+void cFiltreRes::SelectionAllCategMult(PickList &liste, bool cocher)
+{
+    CocherToutesCategories(liste, &cFiltreRes::GestionCategMult, cocher);
+}
+
+bool cFiltreRes::SavCategorieMultiple(const PickList &liste, FiltreIndiv &courant)
+{
+    const QVariant texte = GetListeCategorieTexte(&liste);
+    // Compared as texts: Null and "" are the same here, as the stored value
+    // of this filter is what counts (not the last filter shown).
+    if (nzText(texte) == nzText(courant.categories))
+        return false;
+    m_db.exec(QStringLiteral("UPDATE tFiltreIndiv SET categories = ? WHERE nofiltre = ?"), {texte, courant.nofiltre});
+    courant.categories = texte;
+    m_categories = texte;
+    return true;
+}
+
+QString cFiltreRes::GetLibelleCategorieMultiple() const
+{
+    return GetLibListeCategorie(m_db, m_categories);
+}
+
+QVariant cFiltreRes::ControleSaisieCellule(const QString &champ, const QVariant &valeur)
+{
+    const QVariant verifiee = schema::checkedValue(kTable, champ, valeur);
+    if (champ.compare(QLatin1String("sexe"), Qt::CaseInsensitive) == 0 && !valeur.isNull()) {
+        const QString sexe = valeur.toString().toUpper();
+        if (sexe != QLatin1String("M") && sexe != QLatin1String("F"))
+            raiseMessage(kSexeIncorrect);
+        return sexe;
+    }
+    return verifiee;
+}
+
+QString cFiltreRes::performanceEnEdition(const QVariant &performance)
+{
+    return QString::number(ExtraireNombre(nzText(performance)));
+}
+
+void cFiltreRes::affecterPerformance(Interaction &ui, FiltreIndiv &f, const QString &saisie)
+{
+    const QString unite = nzText(f.unitelimitation);
+    QString masque;
+    if (unite == kUniteTempsMaxi)
+        masque = kMasqueTemps;
+    else if (unite == kUnitePourcent)
+        masque = kMasquePourcentage;
+    else {
+        f.performance = QVariant();
+        return;
+    }
+    qint32 code = 0;
+    if (GetCodeStatutPerf(saisie.trimmed(), code)) {
+        // A status (DNF...) is no limit: refused like any other text.
+        TraiteErreur(ui, messageError(1013));
+        f.performance = QString();
+        f.performancen = QVariant();
+        return;
+    }
+    const PerfGrille perf = AffecterPerfGrille(ui, saisie, masque, QString());
+    f.performance = perf.texte;
+    f.performancen = perf.texte.isEmpty() ? QVariant() : perf.numerique;
+}
+
+void cFiltreRes::changerUnite(FiltreIndiv &f, const QString &unite)
+{
+    if (unite != nzText(f.unitelimitation)) {
+        f.performance = QVariant();
+        f.performancen = QVariant();
+    }
+    f.unitelimitation = unite;
+}
+
+QStringList cFiltreRes::unitesLimitation()
+{
+    return {QString(""), kUniteTempsMaxi, kUnitePourcent};
+}
+
+PickList cFiltreRes::typesParticipant() const
+{
+    PickList liste(PickListKind::Combo);
+    int longueur = 0;
+    RemplirListeTypeParticipant(m_db, liste, m_course.noCompetition, QString(), false, longueur);
+    return liste;
+}
+
+} // namespace qp::printing

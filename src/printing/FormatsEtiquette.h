@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::printing
+{
+
+// A sheet layout of bib labels: its name in the format list, its size code
+// (tailleetiq) and the report design that prints it.
+struct DispositionEtiquette {
+    QString nomFormat; // "3 col x 8 lignes - mg haut 8.5mm"
+    quint8 code = 0;
+    QString etat; // crptEtiquette_3_8_M1
+    int colonnes = 0;
+    int lignes = 0;
+};
+
+// The seven layouts in the order of the editor's typing-help list.
+const QList<DispositionEtiquette> &dispositionsEtiquette();
+// The design of a size code; none for 5, 6, 7 and any other code.
+std::optional<QString> etatEtiquette(const QVariant &tailleEtiq);
+// The font sizes offered, "8" to "18".
+QStringList taillesPolice();
+
+// A label format (a row of tFormatEtiquette).
+struct FormatEtiquette {
+    qint32 noetiquette = 0;
+    QVariant nomformat;
+    QVariant taillepolice;
+    QVariant libformat;
+    QVariant tailleetiq;
+};
+
+FormatEtiquette formatDepuisLigne(const QVariantMap &ligne);
+
+// The label formats: the list the print dialog offers and the label print
+// reads, and what the format editor does to a row.
+class FormatsEtiquette
+{
+public:
+    explicit FormatsEtiquette(Database &db) : m_db(db) {}
+
+    // The formats ordered by nomformat; only format `noetiquette` when it is not 0.
+    QList<FormatEtiquette> GetFormatEtiquette(qint32 noetiquette = 0) const;
+    // The formats as the editor lists them: the table's order.
+    QList<FormatEtiquette> formats() const;
+
+    // "Ajouter": a new format with every field but its number empty.
+    FormatEtiquette ajouter();
+    // "Supprimer": no confirmation.
+    void supprimer(qint32 noetiquette);
+    // Saves an edited row. A value longer than its field (714) or a row the
+    // database refuses (another workstation writing) raises qp::Error; the
+    // caller reports it and keeps the edit.
+    void enregistrer(const FormatEtiquette &format);
+
+    // The editor's rules for a row: a layout taken from the list sets its
+    // name and size code, a size its font size; each rebuilds libformat.
+    static void choisirDisposition(FormatEtiquette &format, const DispositionEtiquette &disposition);
+    static void choisirTaillePolice(FormatEtiquette &format, const QString &taille);
+    // nomformat, " - font " and taillepolice (Null read as empty), cut to the
+    // size of the field libformat.
+    static QString libelleFormat(const QVariant &nomformat, const QVariant &taillepolice);
+
+private:
+    Database &m_db;
+};
+
+} // namespace qp::printing

@@ -1,0 +1,84 @@
+#include "printing/Impression.h"
+
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "printing/AttenteImpression.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+
+namespace qp::printing
+{
+
+cImpression::cImpression(Interaction &ui, QString cheminBase) : m_ui(ui), m_base(std::move(cheminBase)) {}
+
+void cImpression::Imprime(Imprimable &objet)
+{
+    m_objet = &objet;
+    if (m_fenetres)
+        m_fenetres->ouvrirOptions(objet);
+}
+
+bool cImpression::LanceImpression(bool imprimer)
+{
+    if (!m_objet)
+        return false;
+    reports::ReportDesign *etat = m_objet->MyEtat();
+    if (!etat)
+        throw Error(reports::kErreurEtat, QStringLiteral("Aucun état n'est prêt pour cette impression."),
+                    QStringLiteral("cImpression"));
+    if (!m_base.isOpen())
+        throw Error(reports::kErreurEtat, QStringLiteral("La base d'impression n'est pas ouverte."),
+                    QStringLiteral("cImpression"));
+
+    std::shared_ptr<reports::PageModel> pages;
+    {
+        AttenteImpression attente(m_ui, QStringLiteral("Mise en page de l'état."));
+        const reports::ReportData donnees = reports::ReportData::load(m_base.bdd(), etat->tablesRead());
+        reports::LayoutOptions options;
+        if (imagesEtat)
+            options.pictures = imagesEtat();
+        options.progress = [&attente](qsizetype fait, qsizetype total) { return attente.avancer(fait, total); };
+        std::optional<reports::PageModel> mise = reports::layoutReport(*etat, donnees, options);
+        if (!mise) {
+            m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
+            return false;
+        }
+        pages = std::make_shared<reports::PageModel>(std::move(*mise));
+    }
+    if (m_fenetres) {
+        m_fenetres->afficherEtat(pages);
+        if (imprimer && !m_fenetres->imprimerEtat(*pages)) {
+            m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
+void cImpression::CloseImpression()
+{
+    m_base.fermer();
+    m_objet = nullptr;
+    if (m_fenetres)
+        m_fenetres->fermerOptions();
+}
+
+QVariant cImpression::ImpAnneeNaissance(const QVariant &naissance, qint16 nbCar)
+{
+    if (naissance.isNull())
+        return naissance;
+    const QString texte = naissance.toString();
+    if (texte.isEmpty())
+        return naissance;
+    return texte.right(qMax<qint16>(nbCar, 0));
+}
+
+void cImpression::CreerTableTitre(TableImpression table, bool standard, const QStringList &lignes)
+{
+    std::optional<EnteteCompetition> entete;
+    if (standard)
+        entete = (competitionSelectionnee ? competitionSelectionnee() : std::nullopt).value_or(EnteteCompetition{});
+    m_base.CreerTableTitre(table, entete, lignes);
+}
+
+} // namespace qp::printing

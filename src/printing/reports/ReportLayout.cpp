@@ -1,0 +1,547 @@
+#include "printing/reports/ReportLayout.h"
+
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QVector>
+
+namespace qp::reports
+{
+
+namespace
+{
+
+struct Stopped {
+};
+
+// One pass of a design over its rows: the main report, or the rows of a
+// subreport tied to one row of the report that holds it.
+struct Run {
+    const ReportDesign *design = nullptr;
+    int table = -1;
+    QVector<int> rows; // rows of the detail table, in print order
+    int xOffset = 0;
+    bool main = false;
+    int pos = -1; // position in `rows` being printed
+    // Groups: where each group starts at each position, and where it ends.
+    QVector<int> breakLevel;
+    QVector<QVector<int>> groupStart;
+    QVector<QVector<int>> groupEnd;
+    // Sections by band, in the design's order.
+    QList<const Section *> reportHeaders, pageHeaders, details, pageFooters, reportFooters;
+    QList<QList<const Section *>> groupHeaders, groupFooters;
+
+    EvalContext context(const ReportData &data, int at) const
+    {
+        EvalContext ctx;
+        ctx.data = &data;
+        ctx.detailTable = table;
+        ctx.row = at >= 0 && at < rows.size() ? rows.at(at) : -1;
+        ctx.formulas = &design->formulas();
+        return ctx;
+    }
+};
+
+class Layouter
+{
+public:
+    Layouter(const ReportDesign &design, const ReportData &data, const LayoutOptions &options)
+        : m_design(design), m_data(data), m_options(options)
+    {
+        m_model.name = design.name();
+        m_model.paperSize = design.paperSize();
+        m_model.orientation = design.PaperOrientation();
+    }
+
+    PageModel layout()
+    {
+        Run main = makeRun(m_design, allRows(m_design), 0);
+        main.main = true;
+        m_main = &main;
+        double footer = 0;
+        for (const Section *s : main.pageFooters)
+            if (!s->suppress)
+                footer += s->height;
+        m_bottom = int(m_model.paperSize.height() - m_design.BottomMargin - footer);
+        m_left = int(m_design.LeftMargin);
+
+        step(0);
+        if (m_design.labels())
+            layoutLabels(main);
+        else
+            layoutBands(main);
+        finishPage();
+        step(main.rows.size());
+        return std::move(m_model);
+    }
+
+private:
+    QVector<int> allRows(const ReportDesign &design) const
+    {
+        const int t = m_data.tableIndex(design.dataTable());
+        QVector<int> rows;
+        if (t >= 0) {
+            const qsizetype n = m_data.table(t).rows.size();
+            rows.reserve(n);
+            for (qsizetype i = 0; i < n; ++i)
+                rows << int(i);
+        }
+        return rows;
+    }
+
+    Run makeRun(const ReportDesign &design, QVector<int> rows, int xOffset) const
+    {
+        Run run;
+        run.design = &design;
+        run.table = m_data.tableIndex(design.dataTable());
+        run.rows = std::move(rows);
+        run.xOffset = xOffset;
+        const int groups = int(design.groups().size());
+        run.groupHeaders.resize(groups);
+        run.groupFooters.resize(groups);
+        for (const Section &s : design.sections()) {
+            switch (s.band) {
+            case Band::ReportHeader:
+                run.reportHeaders << &s;
+                break;
+            case Band::PageHeader:
+                run.pageHeaders << &s;
+                break;
+            case Band::GroupHeader:
+                run.groupHeaders[s.group] << &s;
+                break;
+            case Band::Detail:
+                run.details << &s;
+                break;
+            case Band::GroupFooter:
+                run.groupFooters[s.group] << &s;
+                break;
+            case Band::PageFooter:
+                run.pageFooters << &s;
+                break;
+            case Band::ReportFooter:
+                run.reportFooters << &s;
+                break;
+            }
+        }
+        planGroups(run);
+        return run;
+    }
+
+    void planGroups(Run &run) const
+    {
+        const int groups = int(run.design->groups().size());
+        const int n = int(run.rows.size());
+        QVector<QVector<QString>> keys(groups, QVector<QString>(n));
+        for (int g = 0; g < groups; ++g)
+            for (int p = 0; p < n; ++p)
+                keys[g][p] = displayText(run.design->groups().at(g).on.evaluate(run.context(m_data, p)));
+        run.breakLevel.resize(n);
+        for (int p = 0; p < n; ++p) {
+            int level = p == 0 ? 0 : groups;
+            for (int g = 0; p > 0 && g < groups; ++g)
+                if (keys[g][p] != keys[g][p - 1]) {
+                    level = g;
+                    break;
+                }
+            run.breakLevel[p] = level;
+        }
+        run.groupStart = QVector<QVector<int>>(groups, QVector<int>(n));
+        run.groupEnd = QVector<QVector<int>>(groups, QVector<int>(n));
+        for (int g = 0; g < groups; ++g) {
+            int start = 0;
+            for (int p = 0; p < n; ++p) {
+                if (run.breakLevel[p] <= g)
+                    start = p;
+                run.groupStart[g][p] = start;
+            }
+            int end = n;
+            for (int p = n - 1; p >= 0; --p) {
+                run.groupEnd[g][p] = end;
+                if (run.breakLevel[p] <= g)
+                    end = p;
+            }
+        }
+    }
+
+    void step(qsizetype done)
+    {
+        if (m_options.progress && !m_options.progress(done, m_main->rows.size()))
+            throw Stopped{};
+    }
+
+    // --- pages ---------------------------------------------------------
+
+    void startPage(bool withHeader)
+    {
+        m_model.pages.append(Page{});
+        m_page = &m_model.pages.last();
+        m_y = int(m_design.TopMargin);
+        m_pageFirst = m_main->pos < 0 ? 0 : m_main->pos;
+        m_pageLast = m_pageFirst - 1;
+        if (withHeader)
+            placePageHeaders();
+        m_bodyTop = m_y;
+    }
+
+    void placePageHeaders()
+    {
+        for (const Section *s : m_main->pageHeaders)
+            placeFixed(*m_main, *s, m_main->pos < 0 ? 0 : m_main->pos);
+        m_bodyTop = m_y;
+    }
+
+    void finishPage()
+    {
+        if (!m_page)
+            return;
+        m_y = m_bottom;
+        const int at = m_pageLast >= 0 ? m_pageLast : qMax(m_main->pos, 0);
+        for (const Section *s : m_main->pageFooters)
+            placeFixed(*m_main, *s, at, Band::PageFooter);
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage(true);
+        // Headers of the groups still running, when they ask to be repeated.
+        if (!m_design.labels())
+            for (int g = 0; g < m_openGroups; ++g)
+                if (m_design.groups().at(g).repeatHeader)
+                    for (const Section *s : m_main->groupHeaders.at(g))
+                        placeFixed(*m_main, *s, m_main->pos, Band::GroupHeader);
+        m_bodyTop = m_y;
+        m_breakPending = false;
+    }
+
+    bool hidden(const Section &s, const EvalContext &ctx) const
+    {
+        return s.suppress || (!s.suppressIf.isEmpty() && s.suppressIf.test(ctx));
+    }
+
+    // A page band: no page break around it.
+    void placeFixed(Run &run, const Section &s, int at, Band as = Band::PageHeader)
+    {
+        const EvalContext ctx = run.context(m_data, at);
+        if (hidden(s, ctx))
+            return;
+        emitObjects(run, s, ctx, at, m_left + run.xOffset, m_y, as);
+        m_y += s.height;
+    }
+
+    // A body band: on this page when it fits, else on the next one.
+    void place(Run &run, const Section &s, int at)
+    {
+        const EvalContext ctx = run.context(m_data, at);
+        if (hidden(s, ctx))
+            return;
+        if (m_y > m_bodyTop &&
+            (m_breakPending || (!s.newPageBefore.isEmpty() && s.newPageBefore.test(ctx)) || m_y + s.height > m_bottom))
+            newPage();
+        emitObjects(run, s, ctx, at, m_left + run.xOffset, m_y, s.band);
+        m_y += s.height;
+        if (s.newPageAfter)
+            m_breakPending = true;
+        for (const ReportObject &o : s.objects)
+            if (o.kind == ObjectKind::Subreport && !objectHidden(o, ctx))
+                runSubreport(run, o, ctx);
+    }
+
+    // --- bands ---------------------------------------------------------
+
+    void layoutBands(Run &main)
+    {
+        // Page 1: the report header, then the page header (as the report
+        // runtimes the designs come from did).
+        main.pos = 0;
+        startPage(false);
+        for (const Section *s : main.reportHeaders)
+            place(main, *s, 0);
+        placePageHeaders();
+        runBody(main);
+        for (const Section *s : main.reportFooters)
+            place(main, *s, int(main.rows.size()) - 1);
+    }
+
+    void runBody(Run &run)
+    {
+        const int n = int(run.rows.size());
+        const int groups = int(run.design->groups().size());
+        for (int p = 0; p < n; ++p) {
+            run.pos = p;
+            const int level = run.breakLevel.at(p);
+            if (p > 0)
+                for (int g = groups - 1; g >= level; --g) {
+                    for (const Section *s : run.groupFooters.at(g))
+                        place(run, *s, p - 1);
+                    if (run.main)
+                        m_openGroups = g;
+                }
+            for (int g = level; g < groups; ++g) {
+                if (run.main)
+                    m_openGroups = g;
+                for (const Section *s : run.groupHeaders.at(g))
+                    place(run, *s, p);
+                if (run.main)
+                    m_openGroups = g + 1;
+            }
+            for (const Section *s : run.details)
+                place(run, *s, p);
+            if (run.main) {
+                m_pageLast = p;
+                if ((p & 255) == 255)
+                    step(p + 1);
+            }
+        }
+        if (n > 0)
+            for (int g = groups - 1; g >= 0; --g) {
+                for (const Section *s : run.groupFooters.at(g))
+                    place(run, *s, n - 1);
+                if (run.main)
+                    m_openGroups = g;
+            }
+        if (run.main)
+            run.pos = n - 1;
+    }
+
+    void runSubreport(const Run &parent, const ReportObject &o, const EvalContext &parentCtx)
+    {
+        const ReportDesign &sub = *o.subreport;
+        QVector<int> rows = allRows(sub);
+        if (!o.mainKey.isEmpty()) {
+            const QVariant key = o.mainKey.evaluate(parentCtx);
+            const QString keyText = displayText(key);
+            EvalContext ctx;
+            ctx.data = &m_data;
+            ctx.detailTable = m_data.tableIndex(sub.dataTable());
+            ctx.formulas = &sub.formulas();
+            QVector<int> kept;
+            for (int r : rows) {
+                ctx.row = r;
+                const QVariant v = o.subKey.evaluate(ctx);
+                if (!key.isNull() && !v.isNull() && displayText(v) == keyText)
+                    kept << r;
+            }
+            rows = std::move(kept);
+        }
+        Run run = makeRun(sub, std::move(rows), parent.xOffset + o.left);
+        for (const Section *s : run.reportHeaders)
+            place(run, *s, 0);
+        runBody(run);
+        for (const Section *s : run.reportFooters)
+            place(run, *s, int(run.rows.size()) - 1);
+    }
+
+    void layoutLabels(Run &main)
+    {
+        const LabelGrid &grid = *m_design.labels();
+        const int perPage = grid.across * grid.down;
+        main.pos = 0;
+        startPage(true);
+        const int n = int(main.rows.size());
+        int cell = 0;
+        for (int p = 0; p < n; ++p) {
+            main.pos = p;
+            if (cell == perPage) {
+                newPage();
+                cell = 0;
+            }
+            const int x = m_left + grid.left + (cell % grid.across) * (grid.width + grid.gapX);
+            int y = m_bodyTop + grid.top + (cell / grid.across) * (grid.height + grid.gapY);
+            const EvalContext ctx = main.context(m_data, p);
+            for (const Section *s : main.details) {
+                if (hidden(*s, ctx))
+                    continue;
+                emitObjects(main, *s, ctx, p, x, y, Band::Detail);
+                y += s->height;
+            }
+            ++cell;
+            m_pageLast = p;
+            if ((p & 255) == 255)
+                step(p + 1);
+        }
+    }
+
+    // --- objects -------------------------------------------------------
+
+    bool objectHidden(const ReportObject &o, const EvalContext &ctx) const
+    {
+        return o.suppress || (!o.suppressIf.isEmpty() && o.suppressIf.test(ctx));
+    }
+
+    int styleOf(const ReportObject &o)
+    {
+        const auto it = m_styles.constFind(&o);
+        if (it != m_styles.cend())
+            return *it;
+        ItemStyle style;
+        style.font = o.font;
+        style.color = o.color;
+        style.fill = o.fill;
+        style.alignment = int(o.align);
+        style.wrap = o.wrap;
+        style.lineWidth = o.lineWidth;
+        style.barcodeText = o.barcodeText;
+        const int index = m_model.styleIndex(style);
+        m_styles.insert(&o, index);
+        return index;
+    }
+
+    // The rows a count or a sum covers, as positions of the run.
+    std::pair<int, int> summaryRange(const Run &run, const Section &s, int at, Band as) const
+    {
+        const int n = int(run.rows.size());
+        if (n == 0 || at < 0)
+            return {0, 0};
+        switch (as) {
+        case Band::GroupHeader:
+        case Band::GroupFooter:
+            return {run.groupStart[s.group][at], run.groupEnd[s.group][at]};
+        case Band::Detail: {
+            // The running count within the innermost group.
+            const int groups = int(run.groupStart.size());
+            return {groups > 0 ? run.groupStart[groups - 1][at] : 0, at + 1};
+        }
+        case Band::PageFooter:
+            return {m_pageFirst, m_pageLast + 1};
+        default:
+            return {0, n};
+        }
+    }
+
+    QString summary(const Run &run, const ReportObject &o, const Section &s, int at, Band as) const
+    {
+        const auto [from, to] = summaryRange(run, s, at, as);
+        if (o.kind == ObjectKind::Count && o.value.isEmpty())
+            return QString::number(qMax(0, to - from));
+        qlonglong count = 0;
+        double sum = 0;
+        bool whole = true;
+        for (int p = from; p < to; ++p) {
+            const QVariant v = o.value.evaluate(run.context(m_data, p));
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                continue;
+            ++count;
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                whole = false;
+            sum += v.toDouble();
+        }
+        if (o.kind == ObjectKind::Count)
+            return QString::number(count);
+        return whole ? QString::number(qlonglong(sum)) : displayText(sum, o.format);
+    }
+
+    int pictureIndex(const ReportObject &o)
+    {
+        QString path = o.picture;
+        if (path.compare(QLatin1String("ImgEtatg"), Qt::CaseInsensitive) == 0)
+            path = m_options.pictures.gauche;
+        else if (path.compare(QLatin1String("ImgEtatd"), Qt::CaseInsensitive) == 0)
+            path = m_options.pictures.droite;
+        else if (path.compare(QLatin1String("ImgEtatp"), Qt::CaseInsensitive) == 0)
+            path = m_options.pictures.pied;
+        // " " is the settings' mark of no picture; the test is exact.
+        if (path.isEmpty() || path == QLatin1String(" "))
+            return -1;
+        const auto it = m_pictures.constFind(path);
+        if (it != m_pictures.cend())
+            return *it;
+        // A picture that cannot be read prints blank; it never stops a print.
+        int index = -1;
+        if (QFileInfo(path).isFile()) {
+            QImageReader reader(path);
+            const QImage image = reader.read();
+            if (!image.isNull()) {
+                m_model.pictures.append(image);
+                index = int(m_model.pictures.size() - 1);
+            }
+        }
+        m_pictures.insert(path, index);
+        return index;
+    }
+
+    void emitObjects(const Run &run, const Section &s, const EvalContext &ctx, int at, int x, int y, Band as)
+    {
+        for (const ReportObject &o : s.objects) {
+            if (o.kind == ObjectKind::Subreport || objectHidden(o, ctx))
+                continue;
+            PageItem item;
+            item.rect = QRect(x + o.left, y + o.top, o.width, o.height);
+            switch (o.kind) {
+            case ObjectKind::Text:
+                item.text = o.text;
+                break;
+            case ObjectKind::Field:
+                item.text = displayText(o.value.evaluate(ctx), o.format);
+                break;
+            case ObjectKind::Count:
+            case ObjectKind::Sum:
+                item.text = summary(run, o, s, at, as);
+                break;
+            case ObjectKind::PageNumber:
+                item.kind = PageItem::Kind::PageNumber;
+                item.text = o.text.isEmpty() ? QStringLiteral("{n}") : o.text;
+                break;
+            case ObjectKind::Picture:
+                item.kind = PageItem::Kind::Picture;
+                item.picture = pictureIndex(o);
+                if (item.picture < 0)
+                    continue;
+                break;
+            case ObjectKind::Barcode:
+                item.kind = PageItem::Kind::Barcode;
+                item.text = displayText(o.value.evaluate(ctx)).toUpper();
+                if (item.text.isEmpty())
+                    continue;
+                break;
+            case ObjectKind::Line:
+                item.kind = PageItem::Kind::Line;
+                break;
+            case ObjectKind::Box:
+                item.kind = PageItem::Kind::Box;
+                break;
+            case ObjectKind::Subreport:
+                continue;
+            }
+            if (item.kind == PageItem::Kind::Text && item.text.isEmpty())
+                continue;
+            item.style = styleOf(o);
+            m_page->items.append(std::move(item));
+        }
+    }
+
+    const ReportDesign &m_design;
+    const ReportData &m_data;
+    const LayoutOptions &m_options;
+    PageModel m_model;
+    Run *m_main = nullptr;
+    Page *m_page = nullptr;
+    int m_y = 0;
+    int m_bodyTop = 0;
+    int m_bottom = 0;
+    int m_left = 0;
+    int m_openGroups = 0;
+    int m_pageFirst = 0;
+    int m_pageLast = -1;
+    bool m_breakPending = false;
+    QHash<const ReportObject *, int> m_styles;
+    QHash<QString, int> m_pictures;
+};
+
+} // namespace
+
+std::optional<PageModel> layoutReport(const ReportDesign &design, const ReportData &data, const LayoutOptions &options)
+{
+    design.Verify(data);
+    try {
+        return Layouter(design, data, options).layout();
+    } catch (const Stopped &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace qp::reports

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "printing/reports/PageModel.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace qp::reports
+{
+
+class ReportData;
+class ReportDesign;
+
+// The report pictures of the parameters: each a file path, or " " (the
+// settings store's mark of a missing value) for none.
+struct ReportPictures {
+    QString gauche; // ImgEtatg, left heading picture
+    QString droite; // ImgEtatd, right heading picture
+    QString pied;   // ImgEtatp, foot picture
+};
+
+struct LayoutOptions {
+    ReportPictures pictures;
+    // Called as rows are laid out (done, total); answering false stops the
+    // layout, which then gives no pages.
+    std::function<bool(qsizetype done, qsizetype total)> progress;
+};
+
+// Lays the design out over the data: bands, groups, page breaks, label
+// grids and subreports become positioned items on pages. Checks the design
+// against the data first (ReportDesign::Verify). Nothing when stopped.
+std::optional<PageModel> layoutReport(const ReportDesign &design, const ReportData &data,
+                                      const LayoutOptions &options = {});
+
+} // namespace qp::reports

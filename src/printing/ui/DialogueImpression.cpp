@@ -1,0 +1,436 @@
+#include "printing/ui/DialogueImpression.h"
+
+#include "reference/ui/PickListWidgets.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qp::printing
+{
+
+namespace
+{
+
+const char *kNomProp = "qp_nom";
+
+// Controls laid out side by side.
+const QList<QStringList> &rangees()
+{
+    static const QList<QStringList> r = {
+        {QStringLiteral("txtPlageDeb(0)"), QStringLiteral("txtPlageFin(0)")},
+        {QStringLiteral("txtPlageDeb(3)"), QStringLiteral("txtPlageFin(3)")},
+        {QStringLiteral("txtDossardMin(6)"), QStringLiteral("txtDossardMax(6)")},
+        {QStringLiteral("txtNbResPresse(0)"), QStringLiteral("txtNbResPresse(1)")},
+        {QStringLiteral("optSexe(0)"), QStringLiteral("optSexe(1)"), QStringLiteral("optSexe(2)")},
+        {QStringLiteral("optSexeResIndCompet(0)"), QStringLiteral("optSexeResIndCompet(1)"),
+         QStringLiteral("optSexeResIndCompet(2)")},
+        {QStringLiteral("optSexeEng(0)"), QStringLiteral("optSexeEng(1)"), QStringLiteral("optSexeEng(2)")},
+        {QStringLiteral("optStructure(0)"), QStringLiteral("optStructure(1)")},
+        {QStringLiteral("optStructureResIndCompet(0)"), QStringLiteral("optStructureResIndCompet(1)")},
+        {QStringLiteral("optOrientation9(0)"), QStringLiteral("optOrientation9(1)")},
+        {QStringLiteral("optFormatEtiq(0)"), QStringLiteral("optFormatEtiq(1)"), QStringLiteral("optFormatEtiq(2)"),
+         QStringLiteral("optFormatEtiq(3)")},
+        {QStringLiteral("cboFormatEtiq"), QStringLiteral("cmdActionOptionEtiquette(0)")},
+        {QStringLiteral("cmdActionPT(0)"), QStringLiteral("cmdActionPT(1)")},
+        {QStringLiteral("chkFiltreCommentaire(0)"), QStringLiteral("txtCommentaire(0)")},
+        {QStringLiteral("chkFiltreCommentaire(3)"), QStringLiteral("txtCommentaire(3)")}};
+    return r;
+}
+
+QString rangeeDe(const QString &nom)
+{
+    for (const QStringList &r : rangees())
+        if (r.contains(nom))
+            return r.first();
+    return {};
+}
+
+// The key codes of the type-ahead: digits 48-57, letters 65-90, keypad
+// digits 96-105; anything else does not complete.
+int codeTouche(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return (e->modifiers() & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : 48 + (k - Qt::Key_0);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return 65 + (k - Qt::Key_A);
+    if (!e->text().isEmpty() && e->text().at(0).isLetter())
+        return 65;
+    return k == Qt::Key_Backspace ? 8 : 0;
+}
+
+} // namespace
+
+DialogueImpression::DialogueImpression(ConfigImpression &modele, QWidget *parent) : QDialog(parent), m_modele(modele)
+{
+    setObjectName(QStringLiteral("fConfigImpression"));
+    setWindowTitle(QStringLiteral("Impression"));
+    setModal(false);
+    construire();
+    m_modele.modifie = [this](const QString &nom) { rafraichir(nom); };
+    m_modele.focus = [this](const QString &nom) { donnerFocus(nom); };
+    for (const QString &nom : m_modele.noms())
+        rafraichir(nom);
+}
+
+void DialogueImpression::construire()
+{
+    auto *racine = new QVBoxLayout(this);
+    racine->setSizeConstraint(QLayout::SetFixedSize);
+    auto *haut = new QHBoxLayout;
+    auto *marges = new QGridLayout;
+    auto *boutons = new QVBoxLayout;
+    haut->addLayout(marges);
+    racine->addLayout(haut);
+    m_cadres = new QWidget(this);
+    auto *cadres = new QVBoxLayout(m_cadres);
+    cadres->setContentsMargins(0, 0, 0, 0);
+    racine->addWidget(m_cadres);
+
+    // The margins, haut and bas first, as they stand on screen.
+    const int rangMarge[] = {2, 3, 0, 1};
+    for (const QString &nom : m_modele.noms()) {
+        const Controle &ctl = m_modele.controle(nom);
+        if (!ctl.conteneur.isEmpty())
+            continue;
+        if (nom.startsWith(QLatin1String("txtMarge("))) {
+            const int i = nom.mid(9, 1).toInt();
+            auto *edit = qobject_cast<QLineEdit *>(creer(nom, ctl, this));
+            marges->addWidget(new QLabel(ctl.libelle, this), rangMarge[i], 0);
+            marges->addWidget(edit, rangMarge[i], 1);
+            marges->addWidget(new QLabel(QStringLiteral("cm"), this), rangMarge[i], 2);
+            m_blocs.insert(nom, edit);
+        } else if (nom.startsWith(QLatin1String("cmdPrinter("))) {
+            QWidget *b = creer(nom, ctl, this);
+            boutons->addWidget(b);
+            m_blocs.insert(nom, b);
+        } else if (nom.startsWith(QLatin1String("fraImpOption("))) {
+            QWidget *cadre = creer(nom, ctl, m_cadres);
+            cadres->addWidget(cadre);
+            m_blocs.insert(nom, cadre);
+        } else {
+            QWidget *panneau = creer(nom, ctl, this);
+            haut->addWidget(panneau);
+            m_blocs.insert(nom, panneau);
+        }
+    }
+    haut->addStretch();
+    boutons->addStretch();
+    haut->addLayout(boutons);
+
+    for (const QString &nom : m_modele.noms()) {
+        const Controle &ctl = m_modele.controle(nom);
+        if (ctl.conteneur.isEmpty())
+            continue;
+        QWidget *parent = m_widgets.value(ctl.conteneur);
+        QWidget *w = creer(nom, ctl, parent);
+        QWidget *bloc = w;
+        if ((ctl.type == TypeControle::Texte || ctl.type == TypeControle::Combo ||
+             ctl.type == TypeControle::ComboSaisie) &&
+            !ctl.libelle.isEmpty()) {
+            bloc = new QWidget(parent);
+            auto *ligne = new QHBoxLayout(bloc);
+            ligne->setContentsMargins(0, 0, 0, 0);
+            auto *libelle = new QLabel(ctl.libelle, bloc);
+            m_libelles.insert(nom, libelle);
+            ligne->addWidget(libelle);
+            w->setParent(bloc);
+            ligne->addWidget(w, 1);
+        }
+        m_blocs.insert(nom, bloc);
+        placer(nom, bloc);
+    }
+    if (auto *apercu = qobject_cast<QPushButton *>(m_widgets.value(QStringLiteral("cmdPrinter(0)"))))
+        apercu->setDefault(true);
+}
+
+QWidget *DialogueImpression::creer(const QString &nom, const Controle &ctl, QWidget *parent)
+{
+    QWidget *w = nullptr;
+    switch (ctl.type) {
+    case TypeControle::Cadre: {
+        QWidget *cadre = ctl.libelle.isEmpty() ? static_cast<QWidget *>(new QFrame(parent))
+                                               : static_cast<QWidget *>(new QGroupBox(ctl.libelle, parent));
+        auto *layout = new QVBoxLayout(cadre);
+        if (ctl.libelle.isEmpty())
+            layout->setContentsMargins(0, 0, 0, 0);
+        w = cadre;
+        break;
+    }
+    case TypeControle::Case: {
+        auto *box = new QCheckBox(ctl.libelle, parent);
+        connect(box, &QCheckBox::toggled, this, [this, nom](bool coche) {
+            if (!m_maj)
+                m_modele.cocher(nom, coche);
+        });
+        w = box;
+        break;
+    }
+    case TypeControle::Option: {
+        auto *option = new QRadioButton(ctl.libelle, parent);
+        const QString groupe = nom.section(QLatin1Char('('), 0, 0);
+        if (!m_groupes.contains(groupe))
+            m_groupes.insert(groupe, new QButtonGroup(this));
+        m_groupes.value(groupe)->addButton(option);
+        connect(option, &QRadioButton::toggled, this, [this, nom](bool coche) {
+            if (!m_maj && coche)
+                m_modele.choisir(nom);
+        });
+        w = option;
+        break;
+    }
+    case TypeControle::Texte: {
+        auto *edit = new QLineEdit(parent);
+        connect(edit, &QLineEdit::textEdited, this, [this, nom](const QString &t) {
+            if (!m_maj)
+                m_modele.saisir(nom, t);
+        });
+        edit->installEventFilter(this);
+        edit->setProperty(kNomProp, nom);
+        w = edit;
+        break;
+    }
+    case TypeControle::Combo:
+    case TypeControle::ComboSaisie: {
+        auto *combo = new QComboBox(parent);
+        combo->setMinimumContentsLength(20);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        connect(combo, &QComboBox::activated, this, [this, nom](int i) {
+            if (!m_maj)
+                m_modele.choisirElement(nom, i);
+        });
+        combo->installEventFilter(this);
+        combo->setProperty(kNomProp, nom);
+        if (ctl.type == TypeControle::ComboSaisie) {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            QLineEdit *edit = combo->lineEdit();
+            edit->setProperty(kNomProp, nom);
+            edit->installEventFilter(this);
+            connect(edit, &QLineEdit::textEdited, this, [this, nom](const QString &t) {
+                if (!m_maj)
+                    m_modele.saisir(nom, t);
+            });
+        }
+        w = combo;
+        break;
+    }
+    case TypeControle::Liste: {
+        auto *liste = new QTreeWidget(parent);
+        liste->setHeaderHidden(true);
+        liste->setRootIsDecorated(false);
+        liste->setMinimumHeight(90);
+        liste->setMaximumHeight(140);
+        connect(liste, &QTreeWidget::itemChanged, this, [this, nom, liste](QTreeWidgetItem *item, int) {
+            if (!m_maj)
+                m_modele.cocherElement(nom, liste->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
+        });
+        w = liste;
+        break;
+    }
+    case TypeControle::ListePoints: {
+        auto *liste = new QTreeWidget(parent);
+        liste->setColumnCount(2);
+        liste->setHeaderLabels({QStringLiteral("Points"), QStringLiteral("Place")});
+        liste->setRootIsDecorated(false);
+        liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        liste->setMinimumHeight(120);
+        connect(liste, &QTreeWidget::itemClicked, liste,
+                [liste](QTreeWidgetItem *item, int) { liste->editItem(item, 0); });
+        connect(liste, &QTreeWidget::itemChanged, this, [this, liste](QTreeWidgetItem *item, int colonne) {
+            if (!m_maj && colonne == 0)
+                m_modele.modifierPoints(liste->indexOfTopLevelItem(item), item->text(0));
+        });
+        w = liste;
+        break;
+    }
+    case TypeControle::Bouton: {
+        auto *bouton = new QPushButton(ctl.libelle, parent);
+        bouton->setAutoDefault(false);
+        connect(bouton, &QPushButton::clicked, this, [this, nom] { m_modele.cliquer(nom); });
+        w = bouton;
+        break;
+    }
+    case TypeControle::Libelle:
+        w = new QLabel(ctl.libelle, parent);
+        break;
+    }
+    w->setObjectName(nom);
+    m_widgets.insert(nom, w);
+    return w;
+}
+
+QBoxLayout *DialogueImpression::layoutDe(const QString &conteneur)
+{
+    QWidget *w = m_widgets.value(conteneur);
+    return w ? qobject_cast<QBoxLayout *>(w->layout()) : nullptr;
+}
+
+void DialogueImpression::placer(const QString &nom, QWidget *bloc)
+{
+    QBoxLayout *layout = layoutDe(m_modele.controle(nom).conteneur);
+    if (!layout)
+        return;
+    const QString rangee = rangeeDe(nom);
+    if (rangee.isEmpty()) {
+        layout->addWidget(bloc);
+        return;
+    }
+    QBoxLayout *ligne = m_rangees.value(rangee);
+    if (!ligne) {
+        ligne = new QHBoxLayout;
+        layout->addLayout(ligne);
+        m_rangees.insert(rangee, ligne);
+    }
+    ligne->addWidget(bloc);
+}
+
+void DialogueImpression::rafraichir(const QString &nom)
+{
+    QWidget *w = m_widgets.value(nom);
+    if (!w)
+        return;
+    const Controle &ctl = m_modele.controle(nom);
+    m_maj = true;
+    if (QWidget *bloc = m_blocs.value(nom))
+        bloc->setVisible(ctl.visible);
+    w->setToolTip(ctl.infobulle);
+    if (QLabel *libelle = m_libelles.value(nom))
+        libelle->setText(ctl.libelle);
+    switch (ctl.type) {
+    case TypeControle::Cadre:
+        if (auto *groupe = qobject_cast<QGroupBox *>(w))
+            groupe->setTitle(ctl.libelle);
+        // The label options move between the two entries frames.
+        if (QWidget *cible = m_widgets.value(ctl.conteneur); cible && w->parentWidget() != cible) {
+            if (QLayout *ancien = w->parentWidget() ? w->parentWidget()->layout() : nullptr)
+                ancien->removeWidget(w);
+            w->setParent(cible);
+            if (QBoxLayout *nouveau = layoutDe(ctl.conteneur))
+                nouveau->insertWidget(0, w);
+            w->setVisible(ctl.visible);
+        }
+        break;
+    case TypeControle::Case:
+    case TypeControle::Option: {
+        auto *bouton = static_cast<QAbstractButton *>(w);
+        bouton->setText(ctl.libelle);
+        if (ctl.type == TypeControle::Option && !ctl.coche) {
+            // An exclusive group cannot untick its checked button directly.
+            QButtonGroup *groupe = m_groupes.value(nom.section(QLatin1Char('('), 0, 0));
+            if (bouton->isChecked() && groupe) {
+                groupe->setExclusive(false);
+                bouton->setChecked(false);
+                groupe->setExclusive(true);
+            }
+        } else {
+            bouton->setChecked(ctl.coche);
+        }
+        break;
+    }
+    case TypeControle::Texte: {
+        auto *edit = static_cast<QLineEdit *>(w);
+        if (edit->text() != ctl.texte)
+            edit->setText(ctl.texte);
+        break;
+    }
+    case TypeControle::Combo:
+    case TypeControle::ComboSaisie: {
+        auto *combo = static_cast<QComboBox *>(w);
+        QStringList textes;
+        for (int i = 0; i < combo->count(); ++i)
+            textes << combo->itemText(i);
+        if (textes != ctl.liste.texts()) {
+            combo->clear();
+            for (const PickItem &item : ctl.liste.items())
+                combo->addItem(item.text, item.itemData ? QVariant(*item.itemData) : QVariant());
+        }
+        combo->setCurrentIndex(int(ctl.liste.selected));
+        if (ctl.type == TypeControle::ComboSaisie) {
+            combo->lineEdit()->setText(ctl.texte);
+            if (ctl.selectionDebut >= 0)
+                combo->lineEdit()->setSelection(ctl.selectionDebut, int(ctl.texte.size()) - ctl.selectionDebut);
+        }
+        break;
+    }
+    case TypeControle::Liste:
+        reference::afficherListe(static_cast<QTreeWidget *>(w), ctl.liste, true);
+        break;
+    case TypeControle::ListePoints: {
+        auto *liste = static_cast<QTreeWidget *>(w);
+        liste->clear();
+        for (const PickItem &item : ctl.liste.items()) {
+            auto *ligne = new QTreeWidgetItem(liste, {item.text, item.tag});
+            ligne->setFlags(ligne->flags() | Qt::ItemIsEditable);
+        }
+        break;
+    }
+    case TypeControle::Bouton:
+        static_cast<QPushButton *>(w)->setText(ctl.libelle);
+        break;
+    case TypeControle::Libelle:
+        static_cast<QLabel *>(w)->setText(ctl.libelle);
+        break;
+    }
+    m_maj = false;
+}
+
+void DialogueImpression::donnerFocus(const QString &nom)
+{
+    if (QWidget *w = m_widgets.value(nom)) {
+        m_maj = true;
+        w->setFocus(Qt::OtherFocusReason);
+        m_maj = false;
+    }
+}
+
+bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
+{
+    const QString nom = watched->property(kNomProp).toString();
+    if (!nom.isEmpty() && !m_maj) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_modele.focusEntre(nom);
+            break;
+        case QEvent::FocusOut:
+            m_modele.focusQuitte(nom);
+            break;
+        case QEvent::KeyRelease:
+            if (qobject_cast<QLineEdit *>(watched) && nom.startsWith(QLatin1String("cboTypeParticipant(")))
+                m_modele.toucheRelachee(nom, codeTouche(static_cast<QKeyEvent *>(event)));
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogueImpression::reject()
+{
+    m_modele.cliquer(QStringLiteral("cmdPrinter(2)"));
+}
+
+void DialogueImpression::closeEvent(QCloseEvent *event)
+{
+    // The dialog stays loaded for the whole run: closing it ends the cycle.
+    event->ignore();
+    m_modele.fermer();
+}
+
+} // namespace qp::printing

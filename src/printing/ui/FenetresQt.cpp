@@ -1,0 +1,139 @@
+#include "printing/ui/FenetresQt.h"
+
+#include "core/ErrorHandler.h"
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "printing/AttenteImpression.h"
+#include "printing/Impression.h"
+#include "printing/reports/ReportPainter.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+
+namespace qp::printing
+{
+
+FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiArea *mdi, QWidget *fenetrePrincipale)
+    : m_ui(ui), m_mdi(mdi), m_principale(fenetrePrincipale),
+      m_modele(std::make_unique<ConfigImpression>(db, ui, moteur))
+{
+    m_dialogue = new DialogueImpression(*m_modele, fenetrePrincipale);
+    ConfigImpression &m = *m_modele;
+    m.fenetreActive = [this] { return m_mdi && m_mdi->currentSubWindow() != nullptr; };
+    m.activerFenetre = [this](bool actif) {
+        if (!actif) {
+            m_desactivee = m_mdi ? m_mdi->currentSubWindow() : nullptr;
+            if (m_desactivee)
+                m_desactivee->setEnabled(false);
+        } else if (m_desactivee) {
+            m_desactivee->setEnabled(true);
+            m_desactivee = nullptr;
+        }
+    };
+    m.afficher = [this] {
+        m_dialogue->show();
+        m_dialogue->raise();
+        m_dialogue->activateWindow();
+    };
+    m.masquer = [this] { m_dialogue->hide(); };
+    m.choisirImprimante = [this] {
+        if (dialogueImprimante)
+            return dialogueImprimante(m_imprimante);
+        QPrintDialog dialogue(&m_imprimante, m_dialogue);
+        return dialogue.exec() == QDialog::Accepted;
+    };
+}
+
+FenetresQt::~FenetresQt()
+{
+    if (m_visualiseur)
+        m_visualiseur->fermee = nullptr;
+    delete m_dialogue.data();
+}
+
+DialogueImpression *FenetresQt::dialogue() const
+{
+    return m_dialogue;
+}
+
+FenetreEtat *FenetresQt::visualiseur() const
+{
+    return m_visualiseur;
+}
+
+void FenetresQt::ouvrirOptions(Imprimable &objet)
+{
+    m_modele->Init(objet);
+}
+
+void FenetresQt::fermerOptions()
+{
+    m_modele->CloseConfigImpression();
+}
+
+void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
+{
+    QMdiSubWindow *cadre = nullptr;
+    if (!m_visualiseur) {
+        m_visualiseur = new FenetreEtat(m_ui);
+        m_visualiseur->fermee = [this] {
+            m_visualiseur = nullptr;
+            if (visualiseurOuvert)
+                visualiseurOuvert(false);
+        };
+        m_visualiseur->imprimer = [this](const reports::PageModel &p) {
+            if (!m_modele->choisirImprimante || !m_modele->choisirImprimante())
+                return;
+            try {
+                if (!imprimerEtat(p))
+                    m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
+            } catch (const Error &e) {
+                TraiteErreur(m_ui, e);
+            }
+        };
+        if (m_mdi) {
+            cadre = m_mdi->addSubWindow(m_visualiseur, Qt::FramelessWindowHint);
+            cadre->setAttribute(Qt::WA_DeleteOnClose);
+            cadre->showMaximized();
+        } else {
+            m_visualiseur->setAttribute(Qt::WA_DeleteOnClose);
+            m_visualiseur->show();
+        }
+        if (visualiseurOuvert)
+            visualiseurOuvert(true);
+    }
+    m_visualiseur->afficher(std::move(pages));
+    if (m_mdi) {
+        if (!cadre)
+            cadre = qobject_cast<QMdiSubWindow *>(m_visualiseur->parentWidget());
+        if (cadre)
+            m_mdi->setActiveSubWindow(cadre);
+    }
+}
+
+bool FenetresQt::imprimerEtat(const reports::PageModel &pages)
+{
+    AttenteImpression attente(m_ui, QStringLiteral("Impression de l'état."));
+    const reports::PageProgress progression = [&attente](int fait, int total) { return attente.avancer(fait, total); };
+    const reports::ReportPainter peintre(pages);
+    // A printer writing a PDF file: the file appears only complete.
+    if (m_imprimante.outputFormat() == QPrinter::PdfFormat && !m_imprimante.outputFileName().isEmpty())
+        return peintre.writePdf(m_imprimante.outputFileName(), progression);
+    m_imprimante.setFullPage(true);
+    m_imprimante.setDocName(pages.name);
+    const bool fini = peintre.paintAll(m_imprimante, progression);
+    if (!fini)
+        m_imprimante.abort();
+    return fini;
+}
+
+void FenetresQt::fermerVisualiseur()
+{
+    if (m_visualiseur)
+        m_visualiseur->CloseImpression();
+}
+
+} // namespace qp::printing

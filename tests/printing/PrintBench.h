@@ -1,0 +1,146 @@
+#pragma once
+
+// A working database, the print engine and the options dialog's model over
+// doubles, and a small script language to act on the dialog's controls:
+//   "check:chkFiltreCateg(0)"  "uncheck:..."  "option:optSexe(1)"
+//   "text:txtLimitePerf=4500"  "tick:lvwCategorie(0)=SE"  "select:cboFiltreIndiv=Filles"
+//   "focusin:txtLimitePerf"  "focusout:txtLimitePerf"  "click:cmdActionResInd(2)"
+
+#include "PrintDoubles.h"
+
+#include "database/NewDatabase.h"
+#include "platform/Database.h"
+#include "printing/ConfigImpression.h"
+#include "printing/Impression.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace printtest
+{
+
+// The engine's windows reduced to the dialog's model.
+class FenetresModele : public FenetresTest
+{
+public:
+    ConfigImpression *modele = nullptr;
+    void ouvrirOptions(Imprimable &objet) override
+    {
+        FenetresTest::ouvrirOptions(objet);
+        modele->Init(objet);
+    }
+    void fermerOptions() override
+    {
+        FenetresTest::fermerOptions();
+        modele->CloseConfigImpression();
+    }
+};
+
+struct BancImpression {
+    QTemporaryDir dir;
+    qp::Database db;
+    qp::test::ScriptedInteraction ui;
+    FenetresModele fenetres;
+    std::unique_ptr<cImpression> moteur;
+    std::unique_ptr<ConfigImpression> modele;
+    ImprimableTest objet;
+    int gestion = 1;
+    qp::OrderedMap<qint32> pointsStockes;
+    int enregistrements = 0;
+
+    BancImpression()
+    {
+        const QString chemin = dir.filePath(QStringLiteral("Vindar.db"));
+        qp::schema::createDatabase(chemin);
+        db.open(chemin);
+        db.exec("PRAGMA foreign_keys = OFF");
+        db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, typeparticipant) VALUES "
+                "(12, 1, 'AC Paris', 1, 'CLUB'), (15, 1, 'US Ivry', 1, 'ENT'), (16, 1, 'Le Puy', 2, ?)",
+                {QStringLiteral("O'N\"x")});
+        moteur = std::make_unique<cImpression>(ui, dir.filePath(QStringLiteral("base/POSTEImpr.db")));
+        moteur->setFenetres(&fenetres);
+        modele = std::make_unique<ConfigImpression>(db, ui, *moteur);
+        fenetres.modele = modele.get();
+        modele->competitionSelectionnee = [] {
+            return CompetitionDialogue{1, false, false, QStringLiteral("xxhxx'xx''")};
+        };
+        modele->typeGestion = [this] { return gestion; };
+        modele->chargerPoints = [this] { return pointsStockes; };
+        modele->enregistrerPoints = [this](const qp::OrderedMap<qint32> &p) {
+            pointsStockes = p;
+            ++enregistrements;
+            return true;
+        };
+        objet.cleEquipes = QStringLiteral("1_1");
+    }
+
+    // A request of the object: the engine opens the dialog on its frame.
+    void ouvrir(CadreImpression cadre, TypeImpression code = TypeImpression::ResultatIndCourse)
+    {
+        objet.cadre = cadre;
+        objet.code = code;
+        moteur->Imprime(objet);
+    }
+
+    const Controle &c(const QString &nom) const { return modele->controle(nom); }
+
+    qsizetype indexTexte(const QString &liste, const QString &texte) const
+    {
+        const qp::reference::PickList &l = c(liste).liste;
+        for (qsizetype i = 0; i < l.size(); ++i)
+            if (l[i].text == texte)
+                return i;
+        return -1;
+    }
+
+    void agir(const QString &action)
+    {
+        const QString verbe = action.section(QLatin1Char(':'), 0, 0);
+        const QString reste = action.section(QLatin1Char(':'), 1);
+        const QString nom = reste.section(QLatin1Char('='), 0, 0);
+        const QString valeur = reste.section(QLatin1Char('='), 1);
+        QVERIFY2(modele->existe(nom), qPrintable(nom));
+        if (verbe == QLatin1String("check"))
+            modele->cocher(nom, true);
+        else if (verbe == QLatin1String("uncheck"))
+            modele->cocher(nom, false);
+        else if (verbe == QLatin1String("option"))
+            modele->choisir(nom);
+        else if (verbe == QLatin1String("text"))
+            modele->saisir(nom, valeur);
+        else if (verbe == QLatin1String("tick")) {
+            const qsizetype i = indexTexte(nom, valeur);
+            QVERIFY2(i >= 0, qPrintable(action));
+            modele->cocherElement(nom, i, true);
+        } else if (verbe == QLatin1String("select")) {
+            const qsizetype i = indexTexte(nom, valeur);
+            QVERIFY2(i >= 0, qPrintable(action));
+            modele->choisirElement(nom, i);
+        } else if (verbe == QLatin1String("focusin"))
+            modele->focusEntre(nom);
+        else if (verbe == QLatin1String("focusout"))
+            modele->focusQuitte(nom);
+        else if (verbe == QLatin1String("click"))
+            modele->cliquer(nom);
+        else
+            QFAIL(qPrintable(QStringLiteral("action inconnue ") + action));
+    }
+
+    void jouer(const QStringList &actions)
+    {
+        for (const QString &a : actions)
+            agir(a);
+    }
+
+    QStringList coches(const QString &liste) const
+    {
+        QStringList out;
+        for (const qp::reference::PickItem &item : c(liste).liste.items())
+            if (item.checked)
+                out << item.text;
+        return out;
+    }
+};
+
+} // namespace printtest

@@ -1,0 +1,707 @@
+// The options dialog's behaviour, on its model: the filter clause of every
+// frame with its bound values, the sort, the options handed over, the
+// label-format check, the margins, the placing-table points, the limit's
+// two forms and a stored filter put into the controls.
+
+#include "PrintBench.h"
+
+#include "core/Runtime.h"
+#include "printing/reports/ReportDesign.h"
+#include "testsupport/TestFiles.h"
+
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::printing;
+using namespace printtest;
+
+Q_DECLARE_METATYPE(CadreImpression)
+Q_DECLARE_METATYPE(TypeImpression)
+Q_DECLARE_METATYPE(TriImpression)
+
+namespace
+{
+// The texts of the boxes shown (the error handler ends them with a line break).
+QStringList messages(const qp::test::ScriptedInteraction &ui)
+{
+    QStringList out;
+    for (const QString &t : ui.messageTexts())
+        out << t.trimmed();
+    return out;
+}
+
+QStringList textes(const QVariantList &valeurs)
+{
+    QStringList out;
+    for (const QVariant &v : valeurs)
+        out << v.toString();
+    return out;
+}
+
+const QString kLitiges =
+    " AND (CotisationPaye = 0 OR CertifMedicalFourni = 0 OR Invite <> 0 OR (tEngagement_Individuel.Commentaire IS NOT "
+    "NULL AND tEngagement_Individuel.Commentaire <> ''))";
+const QString kNonPresents = " AND TENGAGEMENT_INDIVIDUEL.NOENGAGEMENT IN (SELECT TENGAGEMENT_INDIVIDUEL.NOENGAGEMENT "
+                             "FROM TENGAGEMENT_INDIVIDUEL LEFT JOIN TRESULTAT ON TENGAGEMENT_INDIVIDUEL.NOENGAGEMENT = "
+                             "TRESULTAT.NOENGAGEMENT WHERE TRESULTAT.NORESULTAT IS NULL)";
+} // namespace
+
+class TestConfigImpression : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clause_data();
+    void clause();
+    void quotesSelectLiterally();
+    void bibBoundThatIsNotANumberIsRefused();
+    void sort_data();
+    void sort();
+    void handOverByFrame();
+    void labelsWithoutFormat_data();
+    void labelsWithoutFormat();
+    void marginsBothDecimalSigns();
+    void points();
+    void limitForms();
+    void storedFilterApplied();
+    void setUpByFrame();
+    void cancelAndNoActiveWindowEndTheCycle();
+    void pressesDuringALaunchWait();
+    void labelFormatEditorHandsBackItsChoice();
+};
+
+void TestConfigImpression::clause_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<int>("gestion");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("valeurs");
+    QTest::addColumn<bool>("filtre");
+    QTest::addColumn<QStringList>("sexeCategories"); // entries: ImpFiltreSexe, ImpFiltreCategorie
+    using C = CadreImpression;
+    const QStringList nc;
+    QTest::newRow("race, no filter") << C::ResultatsCourse << 1 << nc << "TRUE" << nc << false << nc;
+    QTest::newRow("race, Ekiden") << C::ResultatsCourse << 2 << nc << "True" << nc << false << nc;
+    QTest::newRow("race, time limit typed 4500")
+        << C::ResultatsCourse << 1
+        << QStringList{"check:chkLimitePerf(0)", "text:txtLimitePerf=4500", "focusout:txtLimitePerf"}
+        << "TRUE AND PerformanceN <= ?" << QStringList{"4500"} << false << nc;
+    QTest::newRow("race, 110 %") << C::ResultatsCourse << 1
+                                 << QStringList{"check:chkLimitePerf(1)", "text:txtLimitePerf=110",
+                                                "focusout:txtLimitePerf"}
+                                 << "TRUE AND PerformanceN <= ?" << QStringList{"11000"} << false << nc;
+    QTest::newRow("race, sex M and two categories")
+        << C::ResultatsCourse << 1
+        << QStringList{"check:chkFiltreCateg(0)", "option:optSexe(1)", "tick:lvwCategorie(0)=JU",
+                       "tick:lvwCategorie(0)=SE"}
+        << "TRUE AND tAthlete.Sexe = ? AND tAthlete.Categorie IN (?,?)" << QStringList{"M", "JU", "SE"} << true << nc;
+    QTest::newRow("race, categories with none ticked")
+        << C::ResultatsCourse << 1 << QStringList{"check:chkFiltreCateg(0)"} << "TRUE AND tAthlete.Categorie IN (?)"
+        << QStringList{""} << true << nc;
+    QTest::newRow("race, two teams") << C::ResultatsCourse << 1
+                                     << QStringList{"check:chkFiltreEq(0)", "tick:lvwEquipe(0)=AC Paris 1",
+                                                    "tick:lvwEquipe(0)=US Ivry 1"}
+                                     << "TRUE AND tEquipe.NoEquipe IN (?,?,?)" << QStringList{"0", "12", "15"} << true
+                                     << nc;
+    QTest::newRow("race, teams with none ticked")
+        << C::ResultatsCourse << 1 << QStringList{"check:chkFiltreEq(0)"} << "TRUE AND tEquipe.NoEquipe IN (?)"
+        << QStringList{"0"} << true << nc;
+    QTest::newRow("race, every other filter")
+        << C::ResultatsCourse << 1 << QStringList{"click:cmdActionResInd(2)",      "text:cboTypeParticipant(0)=CLUB",
+                                                  "check:chkFiltreClassement(0)",  "check:chkFiltreCommentaire(0)",
+                                                  "text:txtCommentaire(0)=VIP",    "check:chkImprimeDossNR(0)",
+                                                  "check:chkfiltreTypeLicence(0)", "tick:lvwTypeLicence(0)=COMP",
+                                                  "check:chkFiltreStructure(0)",   "tick:lvwStructure(0)=ARA"}
+        << "TRUE AND TypeParticipant = ? AND ClassementEq <> 0 AND tEngagement_Individuel.Commentaire = ? AND (Nom IS "
+           "NULL OR Nom = '') AND tAthlete.TypeLicence IN (?) AND tAthlete.NoLigue IN (?)"
+        << QStringList{"CLUB", "VIP", "COMP", "ARA"} << true << nc;
+    QTest::newRow("competition, departments 001 and 976")
+        << C::Resultats << 1
+        << QStringList{"check:chkFiltreStructure(1)", "option:optStructureResIndCompet(1)", "tick:lvwStructure(1)=001",
+                       "tick:lvwStructure(1)=976"}
+        << "True AND tAthlete.NoDept IN (?,?)" << QStringList{"001", "976"} << true << nc;
+    QTest::newRow("competition, sex F") << C::Resultats << 1
+                                        << QStringList{"check:chkFiltreCateg(1)", "option:optSexeResIndCompet(2)",
+                                                       "tick:lvwCategorie(1)=SE"}
+                                        << "True AND tAthlete.Sexe = ? AND tAthlete.Categorie IN (?)"
+                                        << QStringList{"F", "SE"} << true << nc;
+    QTest::newRow("entries 1 to 250 missing from the results")
+        << C::Engagements << 1
+        << QStringList{"text:txtPlageDeb(3)=1", "text:txtPlageFin(3)=250", "check:chkEngagSpecif(4)"}
+        << "Dossard >= ? AND Dossard <= ?" + kNonPresents << QStringList{"1", "250"} << false << QStringList{"", ""};
+    QTest::newRow("entries, both bib boxes empty")
+        << C::Engagements << 1 << QStringList{"text:txtPlageDeb(3)=", "text:txtPlageFin(3)="} << "TRUE" << nc << false
+        << QStringList{"", ""};
+    QTest::newRow("entries, sex without the category filter")
+        << C::Engagements << 1 << QStringList{"text:txtPlageDeb(3)=", "text:txtPlageFin(3)=", "option:optSexeEng(1)"}
+        << "TRUE" << nc << false << QStringList{"", ""};
+    QTest::newRow("entries, sex and categories, disputes last")
+        << C::Engagements << 1 << QStringList{"text:txtPlageDeb(3)=",        "text:txtPlageFin(3)=",
+                                              "check:chkEngagSpecif(2)",     "check:chkFiltreCateg(3)",
+                                              "option:optSexeEng(2)",        "tick:lvwCategorie(3)=JU",
+                                              "tick:lvwCategorie(3)=SE",     "check:chkFiltreEq(3)",
+                                              "tick:lvwEquipe(3)=US Ivry 1", "select:cboTypeParticipant(3)=ENT",
+                                              "check:chkImprimeDossNR(3)"}
+        << "TRUE AND TypeParticipant = ? AND (Nom IS NULL OR Nom = '') AND tAthlete.Sexe = ? AND tAthlete.Categorie "
+           "IN (?,?) AND tEquipe.NoEquipe IN (?,?)" +
+               kLitiges
+        << QStringList{"ENT", "F", "JU", "SE", "0", "15"} << false << QStringList{"F", "JU,SE"};
+    QTest::newRow("entries, typed participant type is not a choice")
+        << C::Engagements << 1
+        << QStringList{"text:txtPlageDeb(3)=", "text:txtPlageFin(3)=", "text:cboTypeParticipant(3)=ENT"} << "TRUE" << nc
+        << false << QStringList{"", ""};
+    QTest::newRow("lap details, both boxes empty")
+        << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=", "text:txtDossardMax(6)="}
+        << "(Dossard >= ? AND Dossard <= ?)" << QStringList{"0", "0"} << false << nc;
+    QTest::newRow("lap details, 12 to 40")
+        << C::CourseDuree << 1 << QStringList{"text:txtDossardMin(6)=12", "text:txtDossardMax(6)=40 km"}
+        << "(Dossard >= ? AND Dossard <= ?)" << QStringList{"12", "40"} << false << nc;
+    QTest::newRow("statistics, no participant type") << C::Statistiques << 1 << nc << "" << nc << false << nc;
+    QTest::newRow("statistics, a participant type")
+        << C::Statistiques << 1 << QStringList{"select:cboTypeParticipant(9)=CLUB"}
+        << " AND tEquipe.TypeParticipant = ?" << QStringList{"CLUB"} << false << nc;
+    for (C autre : {C::Presse, C::Ekiden, C::PlacingTable, C::EngagementsEkiden, C::Aucune})
+        QTest::newRow(qPrintable(QStringLiteral("frame %1 has no filter").arg(indexCadre(autre))))
+            << autre << 1 << nc << "" << nc << false << nc;
+}
+
+void TestConfigImpression::clause()
+{
+    QFETCH(CadreImpression, cadre);
+    QFETCH(int, gestion);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, valeurs);
+    QFETCH(bool, filtre);
+    QFETCH(QStringList, sexeCategories);
+    BancImpression b;
+    b.gestion = gestion;
+    b.objet.minDossard = 1;
+    b.objet.maxDossard = 300;
+    b.ouvrir(cadre, cadre == CadreImpression::Engagements ? TypeImpression::EngagementEpreuve
+                                                          : TypeImpression::ResultatIndCourse);
+    b.jouer(actions);
+    OptionsImpression options;
+    const SqlStatement clause = b.modele->GetCodeFiltreImpression(options);
+    QCOMPARE(clause.sql, sql);
+    QCOMPARE(textes(clause.params), valeurs);
+    QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.lastMessage()));
+    if (cadre == CadreImpression::ResultatsCourse || cadre == CadreImpression::Resultats)
+        QCOMPARE(options.resultats->filtreImp, filtre);
+    else
+        QVERIFY(!options.resultats);
+    if (cadre == CadreImpression::Engagements) {
+        QCOMPARE(options.engagements->impFiltreSexe, sexeCategories.at(0));
+        QCOMPARE(options.engagements->impFiltreCategorie, sexeCategories.at(1));
+    }
+}
+
+void TestConfigImpression::quotesSelectLiterally()
+{
+    BancImpression b;
+    b.ouvrir(CadreImpression::Statistiques, TypeImpression::StatNiveau);
+    b.agir(QStringLiteral("select:cboTypeParticipant(9)=O'N\"x"));
+    OptionsImpression options;
+    const SqlStatement clause = b.modele->GetCodeFiltreImpression(options);
+    // As a statistics query appends it to its own conditions.
+    const QList<QVariantMap> rows =
+        b.db.rows(QStringLiteral("SELECT noequipe FROM tEquipe WHERE nocompetition = ?") + clause.sql,
+                  QVariantList{1} + clause.params);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("noequipe").toInt(), 16);
+}
+
+void TestConfigImpression::bibBoundThatIsNotANumberIsRefused()
+{
+    BancImpression b;
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    b.jouer({"text:txtPlageDeb(3)=12a"});
+    b.objet.preparation = [](cImpression &) { return true; };
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(messages(b.ui), QStringList{"Valeur incorrecte."});
+    QCOMPARE(b.objet.impressions, 0);
+    // The dialog stays open for the correction.
+    QCOMPARE(b.fenetres.fermetures, 0);
+    b.jouer({"text:txtPlageDeb(3)=12"});
+    OptionsImpression options;
+    QCOMPARE(b.modele->GetCodeFiltreImpression(options).params.first().toInt(), 12);
+}
+
+void TestConfigImpression::sort_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<int>("gestion");
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<TriImpression>("tri");
+    using C = CadreImpression;
+    using T = TriImpression;
+    const QStringList nc;
+    const QStringList categ{"check:chkFiltreCateg(0)", "check:ChkRutptureCateg(0)"};
+    const QStringList equipe{"check:chkFiltreEq(0)", "check:ChkRutptureEquipe(0)"};
+    QTest::newRow("race by category") << C::ResultatsCourse << 1 << false << categ << T::CourseCategorie;
+    QTest::newRow("race by team") << C::ResultatsCourse << 1 << false << equipe << T::CourseEquipe;
+    QTest::newRow("both breaks ticked: category")
+        << C::ResultatsCourse << 1 << false << equipe + categ << T::CourseCategorie;
+    QTest::newRow("race by place") << C::ResultatsCourse << 1 << false << nc << T::CoursePlace;
+    QTest::newRow("fixed-duration race") << C::ResultatsCourse << 1 << true << nc << T::CoursePlaceDuree;
+    QTest::newRow("Ekiden by category") << C::ResultatsCourse << 2 << false << categ << T::CourseCategorieEkiden;
+    QTest::newRow("Ekiden by team") << C::ResultatsCourse << 2 << false << equipe << T::CourseEquipeEkiden;
+    QTest::newRow("Ekiden leg") << C::ResultatsCourse << 2 << false << nc << T::CourseEkiden;
+    QTest::newRow("no management type") << C::ResultatsCourse << 0 << false << nc << T::Aucun;
+    QTest::newRow("competition") << C::Resultats << 2 << false << nc << T::Epreuves;
+    QTest::newRow("press") << C::Presse << 1 << false << nc << T::Presse;
+    QTest::newRow("entries") << C::Engagements << 1 << false << nc << T::Aucun;
+}
+
+void TestConfigImpression::sort()
+{
+    QFETCH(CadreImpression, cadre);
+    QFETCH(int, gestion);
+    QFETCH(bool, duree);
+    QFETCH(QStringList, actions);
+    QFETCH(TriImpression, tri);
+    BancImpression b;
+    b.gestion = gestion;
+    b.objet.duree = duree;
+    b.ouvrir(cadre);
+    b.jouer(actions);
+    QCOMPARE(b.modele->GetCodeTriImpression(), tri);
+    QCOMPARE(
+        clauseTri(TriImpression::CoursePlaceDuree),
+        QStringLiteral(" ORDER BY tResultat.Place,Hc,tResultat.Performancen DESC,tAthlete.Categorie,tAthlete.Sexe"));
+}
+
+void TestConfigImpression::handOverByFrame()
+{
+    BancImpression b;
+    b.objet.maxPlace = 48;
+    b.objet.filtresEquipe = {{7, QStringLiteral("Masters")}};
+    b.objet.filtres = {
+        {.nofiltre = 3, .nocourse = 1, .nomfiltre = QStringLiteral("Filles"), .sexe = QStringLiteral("F")}};
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    b.jouer({"check:chkAffichClEq(0)", "select:cboFiltreEq=Masters", "select:cboFiltreIndiv=Filles",
+             "text:txtPlageFin(0)=10", "check:ChkRutptureCateg(0)"});
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.optionsRecues.size(), 1);
+    OptionsResultats r = *b.objet.optionsRecues.last().resultats;
+    QVERIFY(r.triImpressionCateg && !r.triImpressionEquipe && r.affichClEqImp && !r.impFiltreEnreg);
+    QCOMPARE(r.impPlaceMax, 10);
+    QCOMPARE(r.impNbAthlete, -1);
+    QCOMPARE(r.impNoFiltreEq, std::optional<qint32>(7));
+    QCOMPARE(r.impNomFiltreSelected, QStringLiteral("Filles"));
+    QVERIFY(r.filtreImp);
+    // Launched: the cycle ends even though nothing was printed.
+    QCOMPARE(b.fenetres.fermetures, 1);
+
+    // Press: empty boxes hand over 0 athletes and 0 teams, FiltreImp false.
+    b.ouvrir(CadreImpression::Presse, TypeImpression::ResultatPresse);
+    b.jouer({"text:txtNbResPresse(0)=", "text:txtNbResPresse(1)="});
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    r = *b.objet.optionsRecues.last().resultats;
+    QCOMPARE(r.impNbAthlete, 0);
+    QCOMPARE(r.impNbEquipe, 0);
+    QVERIFY(r.affichClEqImp && !r.filtreImp);
+
+    // Entries: a hidden break never sets a break; labels carry the format.
+    b.db.exec("INSERT INTO tFormatEtiquette (nomformat, taillepolice, libformat, tailleetiq) VALUES "
+              "('3 col x 8 lignes', 12, 'Mon format', 3)");
+    b.moteur->ImpOnCompet = true;
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementCompetition);
+    b.jouer(
+        {"check:chkFiltreEq(3)", "check:ChkRutptureEquipe(3)", "check:chkEngagSpecif(3)", "option:optFormatEtiq(2)"});
+    b.modele->choisirElement(QStringLiteral("cboFormatEtiq"), b.indexTexte("cboFormatEtiq", "Mon format"));
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    const OptionsEngagements e = *b.objet.optionsRecues.last().engagements;
+    QCOMPARE(e.impSpecif, quint8(3));
+    QCOMPARE(e.impTypeEtiq, quint8(2));
+    QVERIFY(e.impKeyEtiq > 0);
+    QVERIFY(!e.triImpressionEquipe && !e.triImpressionSautPageEquipe && e.isFiltreImpressionEquipe);
+
+    // Ekiden legs: the chosen leg's order, -1 for the simple print.
+    b.objet.legs = {{QStringLiteral("Relais 1"), 1}, {QStringLiteral("Relais 2"), 2}};
+    b.ouvrir(CadreImpression::Ekiden, TypeImpression::ResultatEkidenInter);
+    b.jouer({"select:cboParcours=Relais 2"});
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.optionsRecues.last().indiceCourseResInterImp, std::optional<qint16>(2));
+    b.objet.classeObjet = ClasseImprimable::cResultatEqEk;
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::ResultatEqSimple);
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.optionsRecues.last().indiceCourseResInterImp, std::optional<qint16>(-1));
+
+    // Statistics: the challenge and the orientation.
+    b.ouvrir(CadreImpression::Statistiques, TypeImpression::StatQualifiable);
+    QVERIFY(b.c("frasOption(0)").visible);
+    b.jouer({"select:cboTypeParticipant(9)=ENT", "option:optOrientation9(0)"});
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.optionsRecues.last().impChallenge, std::optional<QString>(QStringLiteral("ENT")));
+    QCOMPARE(b.moteur->Orientation, quint8(2));
+    QVERIFY(b.ui.messages.isEmpty());
+}
+
+void TestConfigImpression::labelsWithoutFormat_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<QString>("etiquettes");
+    QTest::newRow("individual entries") << CadreImpression::Engagements << "chkEngagSpecif(3)";
+    QTest::newRow("Ekiden entries") << CadreImpression::EngagementsEkiden << "chkEngagEkSpecif";
+}
+
+void TestConfigImpression::labelsWithoutFormat()
+{
+    QFETCH(CadreImpression, cadre);
+    QFETCH(QString, etiquettes);
+    BancImpression b;
+    b.objet.preparation = [](cImpression &) { return true; };
+    b.ouvrir(cadre, TypeImpression::EngagementEpreuve);
+    b.agir(QStringLiteral("check:") + etiquettes);
+    QVERIFY(b.c("frasOptionEtiquette").visible);
+    b.agir(QStringLiteral("click:cmdPrinter(1)"));
+    QCOMPARE(messages(b.ui), QStringList{"Aucun format d'étiquette défini."});
+    QCOMPARE(b.objet.impressions, 0);
+    QCOMPARE(b.fenetres.fermetures, 0);
+}
+
+void TestConfigImpression::marginsBothDecimalSigns()
+{
+    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral("2,5")), 2.5);
+    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral(" 2.5 cm")), 2.5);
+    QCOMPARE(ConfigImpression::lireMarge(QStringLiteral("abc")), 0.0);
+    BancImpression b;
+    b.objet.etat = qp::reports::ReportDesign::load(qp::test::dataPath(QStringLiteral("reports/equipes_course.xml")));
+    b.objet.preparation = [](cImpression &) { return true; };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.jouer({"text:txtMarge(0)=2,5", "focusin:txtMarge(0)", "focusout:txtMarge(0)", "text:txtMarge(2)=abc"});
+    QCOMPARE(b.c("txtMarge(0)").texte, QLocale().toString(2.5));
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.etat->LeftMargin, 1417.5);
+    QCOMPARE(b.objet.etat->RightMargin, 567.0);
+    QCOMPARE(b.objet.etat->TopMargin, 0.0);
+    // No print database was prepared: the launch says so, and nothing stays open.
+    QCOMPARE(b.ui.messages.size(), 1);
+    QVERIFY(!b.moteur->base().isOpen());
+}
+
+void TestConfigImpression::points()
+{
+    BancImpression b;
+    // Settings 1_PT = 10 and 3_PT = 6.
+    b.pointsStockes.insert(QStringLiteral("1P"), 10);
+    b.pointsStockes.insert(QStringLiteral("3P"), 6);
+    b.ouvrir(CadreImpression::PlacingTable, TypeImpression::PlacingTable);
+    auto liste = [&b] {
+        QStringList out;
+        for (const PickItem &i : b.c("lvwPT").liste.items())
+            out << i.key + QLatin1Char(' ') + i.text + QLatin1Char(' ') + i.tag;
+        return out;
+    };
+    QCOMPARE(liste(), (QStringList{"1P 10 1er", "3P 6 3ème"}));
+    QCOMPARE(b.c("lvwPT").infobulle, QStringLiteral("Cliquer pour modifier la valeur"));
+    b.agir(QStringLiteral("click:cmdActionPT(0)"));
+    // Keys stay unique after the gap.
+    QCOMPARE(liste().last(), QStringLiteral("4P 5 4ème"));
+    b.modele->modifierPoints(0, QStringLiteral("0"));
+    b.modele->modifierPoints(0, QStringLiteral("-2"));
+    b.modele->modifierPoints(0, QStringLiteral("abc"));
+    b.modele->modifierPoints(0, QStringLiteral("0.4"));
+    QCOMPARE(messages(b.ui), QStringList(4, QStringLiteral("Valeur incorrecte.")));
+    QCOMPARE(liste().first(), QStringLiteral("1P 10 1er"));
+    b.modele->modifierPoints(1, QStringLiteral("12.5"));
+    QCOMPARE(liste().at(1), QStringLiteral("3P 12 3ème"));
+    b.modele->modifierPoints(1, QStringLiteral("13,5"));
+    QCOMPARE(liste().at(1), QStringLiteral("3P 13 3ème"));
+    b.agir(QStringLiteral("click:cmdActionPT(1)"));
+    b.agir(QStringLiteral("click:cmdActionPT(1)"));
+    b.agir(QStringLiteral("click:cmdActionPT(1)"));
+    b.agir(QStringLiteral("click:cmdActionPT(1)"));
+    QVERIFY(liste().isEmpty());
+    b.agir(QStringLiteral("click:cmdActionPT(0)"));
+    b.agir(QStringLiteral("click:cmdActionPT(0)"));
+    QCOMPARE(liste(), (QStringList{"1P 1 1er", "2P 1 2ème"}));
+    // Saved at the launch, numbered from 1; a new request reloads them.
+    b.modele->modifierPoints(0, QStringLiteral("7 pts"));
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.enregistrements, 1);
+    QCOMPARE(b.pointsStockes.keys(), (QStringList{"1P", "2P"}));
+    QCOMPARE(b.pointsStockes.values(), (QList<qint32>{7, 1}));
+    b.ouvrir(CadreImpression::PlacingTable, TypeImpression::PlacingTable);
+    b.agir(QStringLiteral("click:cmdActionPT(0)"));
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    b.ouvrir(CadreImpression::PlacingTable, TypeImpression::PlacingTable);
+    QCOMPARE(liste(), (QStringList{"1P 7 1er", "2P 1 2ème"}));
+}
+
+void TestConfigImpression::limitForms()
+{
+    BancImpression b;
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QVERIFY(!b.c("txtLimitePerf").visible);
+    b.jouer({"check:chkLimitePerf(0)"});
+    QVERIFY(b.c("txtLimitePerf").visible);
+    b.jouer({"text:txtLimitePerf=4500", "focusout:txtLimitePerf"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("45'00''"));
+    b.jouer({"focusin:txtLimitePerf"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("4500"));
+    b.jouer({"text:txtLimitePerf=4575", "focusout:txtLimitePerf", "focusin:txtLimitePerf", "focusout:txtLimitePerf"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("46'15''"));
+    // The percentage unticks the time limit and starts from an empty value.
+    b.jouer({"check:chkLimitePerf(1)"});
+    QVERIFY(!b.c("chkLimitePerf(0)").coche);
+    QVERIFY(b.c("txtLimitePerf").visible);
+    QCOMPARE(b.c("txtLimitePerf").texte, QString());
+    b.jouer({"text:txtLimitePerf=110", "focusout:txtLimitePerf"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("110%"));
+    b.jouer({"focusin:txtLimitePerf"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("110"));
+    b.jouer({"text:txtLimitePerf=", "focusout:txtLimitePerf"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QString());
+    b.jouer({"uncheck:chkLimitePerf(1)"});
+    QVERIFY(!b.c("txtLimitePerf").visible);
+    // A time with letters is refused and emptied.
+    b.jouer({"check:chkLimitePerf(0)", "text:txtLimitePerf=45a", "focusout:txtLimitePerf"});
+    QCOMPARE(messages(b.ui), QStringList{"Format de performance non valide"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QString());
+}
+
+void TestConfigImpression::storedFilterApplied()
+{
+    BancImpression b;
+    b.objet.filtres = {{.nofiltre = 1,
+                        .nocourse = 1,
+                        .nomfiltre = QStringLiteral("Filles SE JU"),
+                        .categories = QStringLiteral("SE\x05JU\x05"),
+                        .sexe = QStringLiteral("F"),
+                        .performance = QStringLiteral("45'00''"),
+                        .performancen = 4500,
+                        .unitelimitation = QStringLiteral("temps maxi")},
+                       {.nofiltre = 2,
+                        .nocourse = 1,
+                        .nomfiltre = QStringLiteral("Toutes"),
+                        .categories = QStringLiteral("TC\x05"),
+                        .typeparticipant = QStringLiteral("ENT")},
+                       {.nofiltre = 3, .nocourse = 1, .nomfiltre = QStringLiteral("Vide")}};
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QCOMPARE(b.c("cboFiltreIndiv").liste.texts(), (QStringList{"", "Filles SE JU", "Toutes", "Vide"}));
+    // The empty first item changes nothing.
+    b.modele->choisirElement(QStringLiteral("cboFiltreIndiv"), 0);
+    QVERIFY(b.c("cmdActionResInd(2)").visible);
+    QVERIFY(!b.c("frasOption0(0)").visible);
+
+    b.agir(QStringLiteral("select:cboFiltreIndiv=Filles SE JU"));
+    QVERIFY(!b.c("cmdActionResInd(2)").visible);
+    QVERIFY(b.c("frasOption0(0)").visible);
+    QVERIFY(b.c("chkFiltreCateg(0)").coche);
+    QVERIFY(b.c("frassOption0(0)").visible);
+    QCOMPARE(b.coches(QStringLiteral("lvwCategorie(0)")), (QStringList{"JU", "SE"}));
+    QVERIFY(b.c("optSexe(2)").coche && !b.c("optSexe(0)").coche);
+    QVERIFY(b.c("chkLimitePerf(0)").coche && !b.c("chkLimitePerf(1)").coche);
+    // The stored value shows in its display form and stays so when the focus
+    // goes back to the list.
+    QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("45'00''"));
+    b.jouer({"focusin:cboFiltreIndiv", "focusout:cboFiltreIndiv"});
+    QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("45'00''"));
+    OptionsImpression options;
+    QCOMPARE(b.modele->GetCodeFiltreImpression(options).sql,
+             QStringLiteral("TRUE AND PerformanceN <= ? AND tAthlete.Sexe = ? AND tAthlete.Categorie IN (?,?)"));
+
+    b.agir(QStringLiteral("select:cboFiltreIndiv=Toutes"));
+    QCOMPARE(b.coches(QStringLiteral("lvwCategorie(0)")).size(), b.c("lvwCategorie(0)").liste.size());
+    QVERIFY(b.c("optSexe(0)").coche);
+    QVERIFY(!b.c("chkLimitePerf(0)").coche && !b.c("txtLimitePerf").visible);
+    QCOMPARE(b.c("cboTypeParticipant(0)").texte, QStringLiteral("ENT"));
+
+    // No categories and no sex: no category filter, the sex left as it was.
+    b.agir(QStringLiteral("option:optSexe(1)"));
+    b.agir(QStringLiteral("select:cboFiltreIndiv=Vide"));
+    QVERIFY(!b.c("chkFiltreCateg(0)").coche);
+    QVERIFY(!b.c("frassOption0(0)").visible);
+    QVERIFY(b.c("optSexe(1)").coche);
+    QCOMPARE(b.c("cboTypeParticipant(0)").texte, QString());
+    QVERIFY(b.ui.messages.isEmpty());
+}
+
+void TestConfigImpression::setUpByFrame()
+{
+    BancImpression b;
+    b.objet.maxPlace = 0;
+    // Breaks untick each other; unticking the category filter drops the breaks.
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QCOMPARE(b.c("txtPlageFin(0)").texte, QStringLiteral("0"));
+    b.jouer(
+        {"check:chkFiltreCateg(0)", "check:chkFiltreEq(0)", "check:ChkRutptureCateg(0)", "check:ChkRutptureEquipe(0)"});
+    QVERIFY(!b.c("ChkRutptureCateg(0)").coche);
+    b.jouer({"check:ChkRutptureCateg(0)"});
+    QVERIFY(!b.c("ChkRutptureEquipe(0)").coche);
+    b.jouer({"uncheck:chkFiltreCateg(0)"});
+    QVERIFY(!b.c("ChkRutptureCateg(0)").coche);
+    QVERIFY(!b.c("frassOption0(0)").visible);
+    QCOMPARE(b.c("cmdActionResInd(4)").libelle, QStringLiteral("Toutes les ligues"));
+    b.jouer({"option:optStructure(1)"});
+    QCOMPARE(b.c("cmdActionResInd(4)").libelle, QStringLiteral("Tous les dept."));
+    QVERIFY(b.c("lvwStructure(0)").liste.texts().contains(QStringLiteral("001")));
+    // A new request collapses the filters behind their button again.
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QVERIFY(!b.c("frasOption0(0)").visible && b.c("cmdActionResInd(2)").visible);
+    QVERIFY(!b.c("chkFiltreEq(0)").coche);
+    QCOMPARE(b.c("cmdActionResInd(4)").libelle, QStringLiteral("Toutes les ligues"));
+    // Ekiden: neither the stored filters, nor the team ranking, nor the limits.
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    b.gestion = 2;
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    for (const char *n : {"cboFiltreIndiv", "chkAffichClEq(0)", "chkLimitePerf(0)", "chkLimitePerf(1)",
+                          "chkFiltreClassement(0)", "chkFiltreCommentaire(0)"})
+        QVERIFY2(!b.c(QString::fromLatin1(n)).visible, n);
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    b.gestion = 1;
+
+    // Entries: special prints exclude each other; the breaks follow.
+    b.objet.minDossard = 101;
+    b.objet.maxDossard = QVariant();
+    b.moteur->ImpOnCompet = false;
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    QCOMPARE(b.c("txtPlageDeb(3)").texte, QStringLiteral("101"));
+    QCOMPARE(b.c("txtPlageFin(3)").texte, QString());
+    b.jouer({"check:chkEngagSpecif(3)"});
+    QVERIFY(b.c("frasOptionEtiquette").visible && !b.c("ChkRutptureCateg(3)").visible);
+    b.jouer({"check:chkEngagSpecif(2)"});
+    QVERIFY(!b.c("chkEngagSpecif(3)").coche && !b.c("frasOptionEtiquette").visible);
+    QVERIFY(!b.c("ChkRutptureEquipe(3)").visible);
+    b.jouer({"uncheck:chkEngagSpecif(2)"});
+    // The page break follows the team break's visibility, whatever its value...
+    QVERIFY(b.c("ChkRutptureEquipe(3)").visible && b.c("chkSautPageEquipe(3)").visible);
+    // ...until the team break is clicked.
+    b.jouer({"check:chkFiltreEq(3)", "check:ChkRutptureEquipe(3)", "uncheck:ChkRutptureEquipe(3)"});
+    QVERIFY(!b.c("chkSautPageEquipe(3)").visible);
+    b.jouer({"check:ChkRutptureEquipe(3)"});
+    QVERIFY(b.c("chkSautPageEquipe(3)").visible);
+    b.jouer({"check:ChkRutptureCateg(3)"});
+    QVERIFY(!b.c("ChkRutptureEquipe(3)").coche && !b.c("chkSautPageEquipe(3)").visible);
+    // "non présents" alone: the set-up shows the breaks again.
+    b.jouer({"check:chkEngagSpecif(4)"});
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    QVERIFY(b.c("chkEngagSpecif(4)").coche && b.c("ChkRutptureCateg(3)").visible);
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    // The whole competition hides them.
+    b.moteur->ImpOnCompet = true;
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementCompetition);
+    b.jouer({"uncheck:chkEngagSpecif(4)"});
+    QVERIFY(!b.c("ChkRutptureCateg(3)").visible);
+    QVERIFY(b.c("lvwCategorie(3)").liste.texts().contains(QStringLiteral("TC")));
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+
+    // Ekiden entries: the label options move into frame 8.
+    b.ouvrir(CadreImpression::EngagementsEkiden, TypeImpression::EngagementEpreuve);
+    QCOMPARE(b.c("frasOptionEtiquette").conteneur, QStringLiteral("fraImpOption(8)"));
+    // Without a label format editor "..." is not offered.
+    QVERIFY(!b.c("cmdActionOptionEtiquette(0)").visible);
+    QVERIFY(!b.c("frasOptionEtiquette").visible);
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    // Legs: the first one chosen; none without legs.
+    b.ouvrir(CadreImpression::Ekiden, TypeImpression::ResultatEkidenInter);
+    QCOMPARE(b.c("cboParcours").liste.selected, -1);
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    b.objet.legs = {{QStringLiteral("Relais 1"), 1}};
+    b.ouvrir(CadreImpression::Ekiden, TypeImpression::ResultatEkidenInter);
+    QCOMPARE(b.c("cboParcours").liste.selected, 0);
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    // Lap details: the race's bib range.
+    b.objet.minDossard = 3;
+    b.objet.maxDossard = 88;
+    b.ouvrir(CadreImpression::CourseDuree, TypeImpression::DetailCourse);
+    QCOMPARE(b.c("txtDossardMin(6)").texte + "-" + b.c("txtDossardMax(6)").texte, QStringLiteral("3-88"));
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    // Statistics: the orientation for the qualifiable athletes only.
+    b.ouvrir(CadreImpression::Statistiques, TypeImpression::StatNiveau);
+    QVERIFY(!b.c("frasOption(0)").visible);
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    // Only one frame at a time; the real-time boxes for individual results in real-time mode.
+    b.modele->modeTempsReel = [] { return true; };
+    b.ouvrir(CadreImpression::Presse, TypeImpression::ResultatPresse);
+    QStringList visibles;
+    for (const QString &n : b.modele->noms())
+        if (n.startsWith(QLatin1String("fraImpOption(")) && b.c(n).visible)
+            visibles << n;
+    QCOMPARE(visibles, QStringList{"fraImpOption(4)"});
+    QVERIFY(b.c("chkImprimeTempsReel(1)").visible);
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    b.objet.classeObjet = ClasseImprimable::cResultatEk;
+    b.ouvrir(CadreImpression::Presse, TypeImpression::ResultatPresse);
+    QVERIFY(!b.c("chkImprimeTempsReel(1)").visible);
+    QVERIFY(b.ui.messages.isEmpty());
+}
+
+void TestConfigImpression::cancelAndNoActiveWindowEndTheCycle()
+{
+    BancImpression b;
+    QList<bool> actif;
+    b.modele->activerFenetre = [&actif](bool a) { actif << a; };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    QCOMPARE(actif, QList<bool>{false});
+    b.agir(QStringLiteral("click:cmdPrinter(2)"));
+    QCOMPARE(actif, (QList<bool>{false, true}));
+    QCOMPARE(b.fenetres.fermetures, 1);
+    QCOMPARE(b.moteur->objImprime(), nullptr);
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.modele->fermer();
+    QCOMPARE(b.fenetres.fermetures, 2);
+    QCOMPARE(actif.last(), true);
+    // Without an active child window the dialog closes at once.
+    b.modele->fenetreActive = [] { return false; };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    QCOMPARE(b.fenetres.fermetures, 3);
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.impressions, 0);
+}
+
+void TestConfigImpression::pressesDuringALaunchWait()
+{
+    BancImpression b;
+    int fermetures = -1;
+    b.objet.preparation = [&b, &fermetures](cImpression &) {
+        // Escape (Annuler) and a second "Aperçu ..." while the first one runs.
+        b.modele->cliquer(QStringLiteral("cmdPrinter(2)"));
+        b.modele->cliquer(QStringLiteral("cmdPrinter(0)"));
+        fermetures = b.fenetres.fermetures;
+        return false;
+    };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.agir(QStringLiteral("click:cmdPrinter(0)"));
+    QCOMPARE(b.objet.impressions, 1);
+    QCOMPARE(fermetures, 0);
+    QCOMPARE(b.fenetres.fermetures, 1);
+}
+
+void TestConfigImpression::labelFormatEditorHandsBackItsChoice()
+{
+    BancImpression b;
+    const qint32 choisi = b.db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE tailleetiq = 4").toInt();
+    QList<qint32> reponses{choisi, 0};
+    int ouvertures = 0;
+    b.modele->editerFormats = [&]() -> std::optional<qint32> {
+        ++ouvertures;
+        // The editor adds a format before it closes.
+        b.db.exec("INSERT INTO tFormatEtiquette (nomformat, libformat) VALUES ('A', 'A nouveau')");
+        return reponses.takeFirst();
+    };
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    b.agir(QStringLiteral("check:chkEngagSpecif(3)"));
+    QVERIFY(b.c("cmdActionOptionEtiquette(0)").visible);
+    QCOMPARE(b.c("cboFormatEtiq").liste.size(), 7);
+    QCOMPARE(b.c("cboFormatEtiq").liste.selected, -1);
+    b.agir(QStringLiteral("click:cmdActionOptionEtiquette(0)"));
+    const PickList &formats = b.c("cboFormatEtiq").liste;
+    QCOMPARE(formats.size(), 8);
+    QCOMPARE(formats[formats.selected].itemData, std::optional<int>(choisi));
+    QCOMPARE(formats.texts().last(), QStringLiteral("A nouveau"));
+    // Closed without a choice: the last one chosen stays selected.
+    b.agir(QStringLiteral("click:cmdActionOptionEtiquette(0)"));
+    QCOMPARE(ouvertures, 2);
+    QCOMPARE(b.c("cboFormatEtiq").liste[b.c("cboFormatEtiq").liste.selected].itemData, std::optional<int>(choisi));
+    QVERIFY(b.c("frasOptionEtiquette").visible);
+}
+
+QTEST_MAIN(TestConfigImpression)
+#include "tst_configimpression.moc"

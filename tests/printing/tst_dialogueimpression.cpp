@@ -1,0 +1,483 @@
+// The print windows driven as a user drives them, headless: the options
+// dialog on every frame, typed limits and margins, the break boxes, a stored
+// filter, the label check, the placing-table points, the three ways out,
+// and the viewer opened by "Aperçu ..." and "Imprimer ...".
+
+#include "PrintDoubles.h"
+
+#include "database/NewDatabase.h"
+#include "platform/Database.h"
+#include "printing/Impression.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::printing;
+using namespace printtest;
+
+Q_DECLARE_METATYPE(CadreImpression)
+
+namespace
+{
+
+// The program's windows around the print: a main window, the workspace as
+// its active child, the engine and its windows.
+struct Banc {
+    QTemporaryDir dir;
+    Database db;
+    test::ScriptedInteraction ui;
+    QMainWindow principale;
+    QMdiArea *mdi = nullptr;
+    QMdiSubWindow *espace = nullptr;
+    std::unique_ptr<cImpression> moteur;
+    std::unique_ptr<FenetresQt> fenetres;
+    ImprimableTest objet;
+    OrderedMap<qint32> points;
+    QList<bool> visualiseur;
+
+    Banc()
+    {
+        schema::createDatabase(dir.filePath(QStringLiteral("Vindar.db")));
+        db.open(dir.filePath(QStringLiteral("Vindar.db")));
+        db.exec("PRAGMA foreign_keys = OFF");
+        mdi = new QMdiArea(&principale);
+        principale.setCentralWidget(mdi);
+        espace = mdi->addSubWindow(new QWidget);
+        espace->setObjectName(QStringLiteral("fCompet"));
+        principale.show();
+        espace->show();
+        mdi->setActiveSubWindow(espace);
+        moteur = std::make_unique<cImpression>(ui, dir.filePath(QStringLiteral("base/POSTEImpr.db")));
+        fenetres = std::make_unique<FenetresQt>(db, ui, *moteur, mdi, &principale);
+        moteur->setFenetres(fenetres.get());
+        fenetres->visualiseurOuvert = [this](bool ouvert) { visualiseur << ouvert; };
+        ConfigImpression &m = fenetres->modele();
+        m.typeGestion = [] { return 1; };
+        m.competitionSelectionnee = [] { return CompetitionDialogue{1, false, false, QStringLiteral("xxhxx'xx''")}; };
+        m.chargerPoints = [this] { return points; };
+        m.enregistrerPoints = [this](const OrderedMap<qint32> &p) {
+            points = p;
+            return true;
+        };
+        objet.cleEquipes = QStringLiteral("1_1");
+    }
+    ~Banc() { fenetres.reset(); }
+
+    void ouvrir(CadreImpression cadre, TypeImpression code = TypeImpression::ResultatIndCourse)
+    {
+        objet.cadre = cadre;
+        objet.code = code;
+        moteur->Imprime(objet);
+    }
+    DialogueImpression &dialogue() { return *fenetres->dialogue(); }
+    template <typename T> T *w(const QString &nom)
+    {
+        T *widget = dialogue().findChild<T *>(nom);
+        if (!widget)
+            qWarning("pas de contrôle %s", qPrintable(nom));
+        return widget;
+    }
+    void cliquer(const QString &nom)
+    {
+        // Panels just shown get their place first, as they do on screen.
+        QCoreApplication::processEvents();
+        QAbstractButton *bouton = w<QAbstractButton>(nom);
+        QVERIFY2(bouton->isVisibleTo(&dialogue()), qPrintable(nom));
+        // A check box answers on its box and its text, not on the whole row.
+        const bool caseACocher = qobject_cast<QCheckBox *>(bouton) || qobject_cast<QRadioButton *>(bouton);
+        QTest::mouseClick(bouton, Qt::LeftButton, {},
+                          caseACocher ? QPoint(6, bouton->height() / 2) : bouton->rect().center());
+    }
+    void taper(const QString &nom, const QString &texte)
+    {
+        QLineEdit *edit = w<QLineEdit>(nom);
+        edit->clear();
+        QTest::keyClicks(edit, texte);
+    }
+    void focus(const QString &nom, QEvent::Type type)
+    {
+        QFocusEvent e(type, Qt::TabFocusReason);
+        QApplication::sendEvent(w<QWidget>(nom), &e);
+    }
+    bool visible(const QString &nom) { return w<QWidget>(nom)->isVisibleTo(&dialogue()); }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const QString &t : ui.messageTexts())
+            out << t.trimmed();
+        return out;
+    }
+    // A preparation of sixty entries, as an entries print fills it.
+    void preparerListe()
+    {
+        objet.etat = reports::ReportDesign::load(test::dataPath(QStringLiteral("reports/liste_categories.xml")));
+        objet.preparation = [](cImpression &m) {
+            m.CreerBaseImpression();
+            m.CreerTableTitre(TableImpression::tTitre, true, {QStringLiteral("Engagements : Cross long")});
+            m.base().CreerTableImpression(TableImpression::tImprime1,
+                                          {schema::FieldDef::of("DOSSARD", schema::FieldType::Long),
+                                           schema::FieldDef::text("NomPrenom", 60),
+                                           schema::FieldDef::text("CATEGORIE", 5)});
+            auto ecriture = m.base().ecrire(TableImpression::tImprime1);
+            for (int i = 1; i <= 60; ++i)
+                ecriture->ajouterLigne(
+                    {i, QStringLiteral("ATHLETE %1").arg(i, 2, 10, QLatin1Char('0')), i <= 30 ? "SE" : "JU"});
+            return true;
+        };
+    }
+};
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestDialogueImpression : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyFrameOpensAlone_data();
+    void everyFrameOpensAlone();
+    void typedLimits();
+    void breakBoxesUntickEachOther();
+    void storedFilterApplied();
+    void waysOutEndTheCycle_data();
+    void waysOutEndTheCycle();
+    void previewOpensTheViewer();
+    void printAlsoPrints();
+    void escapeWhileLayingOut();
+    void marginWithAComma();
+    void labelsWithoutFormat();
+    void placingTablePoints();
+};
+
+void TestDialogueImpression::everyFrameOpensAlone_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<QString>("legende");
+    using C = CadreImpression;
+    QTest::newRow("none") << C::Aucune << QString();
+    QTest::newRow("0") << C::ResultatsCourse << "Impression des résutats individuels sur une course";
+    QTest::newRow("1") << C::Resultats << "Impression des résutats individuels";
+    QTest::newRow("3") << C::Engagements << "Impression des engagements";
+    QTest::newRow("4") << C::Presse << "Impression des résultats pour la presse";
+    QTest::newRow("5") << C::Ekiden << "Impression des résutats de l'Ekiden";
+    QTest::newRow("6") << C::CourseDuree << "Impression des résultats de course en durée détaillés";
+    QTest::newRow("7") << C::PlacingTable << "Impression placing table";
+    QTest::newRow("8") << C::EngagementsEkiden << "Impression des engagements";
+    QTest::newRow("9") << C::Statistiques << "Impression des statistiques";
+}
+
+void TestDialogueImpression::everyFrameOpensAlone()
+{
+    QFETCH(CadreImpression, cadre);
+    QFETCH(QString, legende);
+    Banc b;
+    b.ouvrir(cadre, cadre == CadreImpression::Engagements ? TypeImpression::EngagementEpreuve
+                                                          : TypeImpression::ResultatIndCourse);
+    QVERIFY(b.dialogue().isVisible());
+    QCOMPARE(b.dialogue().windowTitle(), QStringLiteral("Impression"));
+    QStringList visibles;
+    for (QGroupBox *g : b.dialogue().findChildren<QGroupBox *>())
+        if (g->objectName().startsWith(QLatin1String("fraImpOption(")) && g->isVisibleTo(&b.dialogue()))
+            visibles << g->title();
+    QCOMPARE(visibles, legende.isEmpty() ? QStringList() : QStringList{legende});
+    // The workspace is disabled while the dialog is open.
+    QVERIFY(!b.espace->isEnabled());
+    QVERIFY(b.w<QPushButton>("cmdPrinter(0)")->isDefault());
+    QVERIFY(b.ui.messages.isEmpty());
+}
+
+void TestDialogueImpression::typedLimits()
+{
+    Banc b;
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QVERIFY(!b.visible("txtLimitePerf"));
+    b.cliquer("chkLimitePerf(0)");
+    QVERIFY(b.visible("txtLimitePerf"));
+    b.taper("txtLimitePerf", "4500");
+    b.focus("txtLimitePerf", QEvent::FocusOut);
+    QCOMPARE(b.w<QLineEdit>("txtLimitePerf")->text(), QStringLiteral("45'00''"));
+    b.focus("txtLimitePerf", QEvent::FocusIn);
+    QCOMPARE(b.w<QLineEdit>("txtLimitePerf")->text(), QStringLiteral("4500"));
+    b.focus("txtLimitePerf", QEvent::FocusOut);
+    b.cliquer("chkLimitePerf(1)");
+    QVERIFY(!b.w<QCheckBox>("chkLimitePerf(0)")->isChecked());
+    QCOMPARE(b.w<QLineEdit>("txtLimitePerf")->text(), QString());
+    b.taper("txtLimitePerf", "110");
+    b.focus("txtLimitePerf", QEvent::FocusOut);
+    QCOMPARE(b.w<QLineEdit>("txtLimitePerf")->text(), QStringLiteral("110%"));
+    b.focus("txtLimitePerf", QEvent::FocusIn);
+    QCOMPARE(b.w<QLineEdit>("txtLimitePerf")->text(), QStringLiteral("110"));
+    // The type-ahead of the participant types, and a type not in the list.
+    b.db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (1, 'A', 'CLUB')");
+    b.cliquer("cmdPrinter(2)");
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    b.cliquer("cmdActionResInd(2)");
+    QComboBox *type = b.w<QComboBox>("cboTypeParticipant(0)");
+    QTest::keyClicks(type->lineEdit(), "cl");
+    QCOMPARE(type->currentText(), QStringLiteral("CLUB"));
+    QCOMPARE(type->lineEdit()->selectedText(), QStringLiteral("UB"));
+    type->lineEdit()->clear();
+    QTest::keyClicks(type->lineEdit(), "xyz");
+    b.focus("cboTypeParticipant(0)", QEvent::FocusIn);
+    b.focus("cboTypeParticipant(0)", QEvent::FocusOut);
+    QCOMPARE(type->currentText(), QString());
+}
+
+void TestDialogueImpression::breakBoxesUntickEachOther()
+{
+    Banc b;
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    b.cliquer("cmdActionResInd(2)");
+    QVERIFY(b.visible("frasOption0(0)") && !b.visible("cmdActionResInd(2)"));
+    b.cliquer("chkFiltreCateg(0)");
+    b.cliquer("chkFiltreEq(0)");
+    b.cliquer("ChkRutptureCateg(0)");
+    b.cliquer("ChkRutptureEquipe(0)");
+    QVERIFY(!b.w<QCheckBox>("ChkRutptureCateg(0)")->isChecked());
+    b.cliquer("ChkRutptureCateg(0)");
+    QVERIFY(!b.w<QCheckBox>("ChkRutptureEquipe(0)")->isChecked());
+    b.cliquer("chkFiltreCateg(0)");
+    QVERIFY(!b.w<QCheckBox>("ChkRutptureCateg(0)")->isChecked());
+    QVERIFY(!b.visible("frassOption0(0)"));
+    // The entries frame: the page break per team only with the team break.
+    b.cliquer("cmdPrinter(2)");
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    b.cliquer("cmdActionEngagement(2)");
+    b.cliquer("chkFiltreEq(3)");
+    b.cliquer("ChkRutptureEquipe(3)");
+    QVERIFY(b.visible("chkSautPageEquipe(3)"));
+    b.cliquer("chkFiltreCateg(3)");
+    b.cliquer("ChkRutptureCateg(3)");
+    QVERIFY(!b.w<QCheckBox>("ChkRutptureEquipe(3)")->isChecked());
+    QVERIFY(!b.visible("chkSautPageEquipe(3)"));
+}
+
+void TestDialogueImpression::storedFilterApplied()
+{
+    Banc b;
+    b.objet.filtres = {{.nofiltre = 4,
+                        .nocourse = 1,
+                        .nomfiltre = QStringLiteral("Filles SE JU"),
+                        .categories = QStringLiteral("SE\x05JU\x05"),
+                        .sexe = QStringLiteral("F")}};
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QComboBox *filtres = b.w<QComboBox>("cboFiltreIndiv");
+    QCOMPARE(filtres->count(), 2);
+    emit filtres->activated(1);
+    QVERIFY(b.visible("frasOption0(0)"));
+    QVERIFY(b.w<QCheckBox>("chkFiltreCateg(0)")->isChecked());
+    QVERIFY(b.w<QRadioButton>("optSexe(2)")->isChecked());
+    QTreeWidget *categories = b.w<QTreeWidget>("lvwCategorie(0)");
+    QStringList cochees;
+    for (int i = 0; i < categories->topLevelItemCount(); ++i)
+        if (categories->topLevelItem(i)->checkState(0) == Qt::Checked)
+            cochees << categories->topLevelItem(i)->text(0);
+    QCOMPARE(cochees, (QStringList{"JU", "SE"}));
+    // A tick by the user reaches the clause.
+    categories->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    OptionsImpression options;
+    QCOMPARE(b.fenetres->modele().GetCodeFiltreImpression(options).params.size(), 4);
+}
+
+void TestDialogueImpression::waysOutEndTheCycle_data()
+{
+    QTest::addColumn<int>("sortie");
+    QTest::newRow("Annuler") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+void TestDialogueImpression::waysOutEndTheCycle()
+{
+    QFETCH(int, sortie);
+    Banc b;
+    b.preparerListe();
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    if (sortie == 0)
+        b.cliquer("cmdPrinter(2)");
+    else if (sortie == 1)
+        QTest::keyClick(&b.dialogue(), Qt::Key_Escape);
+    else
+        b.dialogue().close();
+    QVERIFY(!b.dialogue().isVisible());
+    QVERIFY(b.espace->isEnabled());
+    QCOMPARE(b.moteur->objImprime(), nullptr);
+    QCOMPARE(b.objet.impressions, 0);
+    QVERIFY(!b.fenetres->visualiseur());
+}
+
+void TestDialogueImpression::previewOpensTheViewer()
+{
+    Banc b;
+    b.preparerListe();
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer("cmdPrinter(0)");
+    QVERIFY(!b.dialogue().isVisible());
+    QVERIFY(b.espace->isEnabled());
+    QVERIFY(!b.moteur->base().isOpen());
+    FenetreEtat *etat = b.fenetres->visualiseur();
+    QVERIFY(etat);
+    QCOMPARE(b.visualiseur, QList<bool>{true});
+    QCOMPARE(etat->findChild<QLabel *>("lblPage")->text(), QStringLiteral("Page 1 / 3"));
+    QTest::mouseClick(etat->findChild<QPushButton *>("cmdDernierePage"), Qt::LeftButton);
+    QCOMPARE(etat->findChild<QLabel *>("lblPage")->text(), QStringLiteral("Page 3 / 3"));
+    QTest::mouseClick(etat->findChild<QPushButton *>("cmdPagePrecedente"), Qt::LeftButton);
+    QCOMPARE(etat->page(), 1);
+    etat->setZoom(200);
+    QCOMPARE(etat->findChild<QComboBox *>("cboZoom")->currentText(), QStringLiteral("200 %"));
+    // Saved as PDF from the viewer.
+    const QString pdf = b.dir.filePath(QStringLiteral("liste.pdf"));
+    b.ui.answerFile(pdf);
+    QTest::mouseClick(etat->findChild<QPushButton *>("cmdPdf"), Qt::LeftButton);
+    QVERIFY(pdfText(pdf).contains(QLatin1String("Total JU :")));
+    QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("liste_categories.pdf"));
+    // A second print replaces the report in the same window.
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.fenetres->visualiseur(), etat);
+    QCOMPARE(etat->page(), 0);
+    QCOMPARE(b.visualiseur, QList<bool>{true});
+    QTest::mouseClick(etat->findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
+    QTRY_VERIFY(!b.fenetres->visualiseur());
+    QCOMPARE(b.visualiseur, (QList<bool>{true, false}));
+    QCOMPARE(b.mdi->subWindowList().size(), 1);
+}
+
+void TestDialogueImpression::printAlsoPrints()
+{
+    Banc b;
+    b.preparerListe();
+    const QString pdf = b.dir.filePath(QStringLiteral("imprime.pdf"));
+    b.fenetres->imprimante().setOutputFileName(pdf);
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer("cmdPrinter(1)");
+    QVERIFY(b.fenetres->visualiseur());
+    const QString texte = pdfText(pdf);
+    QVERIFY(texte.contains(QLatin1String("ATHLETE 60")));
+    QVERIFY(texte.contains(QLatin1String("Page 3 / 3")));
+    // "Imprimante ..." goes through the printer dialog; cancelling says nothing.
+    int choix = 0;
+    b.fenetres->dialogueImprimante = [&choix](QPrinter &) {
+        ++choix;
+        return false;
+    };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer("cmdPrinter(3)");
+    QCOMPARE(choix, 1);
+    QVERIFY(b.dialogue().isVisible());
+    QVERIFY(b.ui.messages.isEmpty());
+}
+
+void TestDialogueImpression::escapeWhileLayingOut()
+{
+    Banc b;
+    b.preparerListe();
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.ui.pressEscapeAfter(0);
+    b.cliquer("cmdPrinter(0)");
+    QVERIFY(!b.fenetres->visualiseur());
+    QCOMPARE(b.messages(), QStringList{"Impression interrompue."});
+    QVERIFY(!b.dialogue().isVisible());
+    QVERIFY(!b.moteur->base().isOpen());
+}
+
+void TestDialogueImpression::marginWithAComma()
+{
+    Banc b;
+    b.preparerListe();
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.taper("txtMarge(0)", "2,5");
+    b.focus("txtMarge(0)", QEvent::FocusIn);
+    b.focus("txtMarge(0)", QEvent::FocusOut);
+    QCOMPARE(b.w<QLineEdit>("txtMarge(0)")->text(), QLocale().toString(2.5));
+    b.taper("txtMarge(2)", "2.5");
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.objet.etat->LeftMargin, 1417.5);
+    QCOMPARE(b.objet.etat->TopMargin, 1417.5);
+    QCOMPARE(b.objet.etat->BottomMargin, 567.0);
+}
+
+void TestDialogueImpression::labelsWithoutFormat()
+{
+    Banc b;
+    b.db.exec("DELETE FROM tFormatEtiquette");
+    b.objet.preparation = [](cImpression &) { return true; };
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    QVERIFY(!b.visible("frasOptionEtiquette"));
+    b.cliquer("chkEngagSpecif(3)");
+    QVERIFY(b.visible("frasOptionEtiquette"));
+    QCOMPARE(b.w<QComboBox>("cboFormatEtiq")->count(), 0);
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.messages(), QStringList{"Aucun format d'étiquette défini."});
+    QVERIFY(b.dialogue().isVisible());
+    QCOMPARE(b.objet.impressions, 0);
+    QVERIFY(!b.espace->isEnabled());
+    // Frame 8 gets the same check; the label options follow it there.
+    b.cliquer("cmdPrinter(2)");
+    b.ouvrir(CadreImpression::EngagementsEkiden, TypeImpression::EngagementEpreuve);
+    b.cliquer("chkEngagEkSpecif");
+    QCOMPARE(b.w<QWidget>("frasOptionEtiquette")->parentWidget(), b.w<QWidget>("fraImpOption(8)"));
+    QVERIFY(b.visible("frasOptionEtiquette"));
+    b.cliquer("cmdPrinter(1)");
+    QCOMPARE(b.messages().size(), 2);
+    QCOMPARE(b.objet.impressions, 0);
+}
+
+void TestDialogueImpression::placingTablePoints()
+{
+    Banc b;
+    b.objet.preparation = [](cImpression &) { return false; };
+    b.ouvrir(CadreImpression::PlacingTable, TypeImpression::PlacingTable);
+    QTreeWidget *pt = b.w<QTreeWidget>("lvwPT");
+    QCOMPARE(pt->topLevelItemCount(), 0);
+    b.cliquer("cmdActionPT(0)");
+    b.cliquer("cmdActionPT(0)");
+    QCOMPARE(pt->topLevelItemCount(), 2);
+    QCOMPARE(pt->topLevelItem(0)->text(1), QStringLiteral("1er"));
+    QCOMPARE(pt->topLevelItem(1)->text(1), QStringLiteral("2ème"));
+    // The points typed in place: 0 refused, 12.5 kept as 12.
+    pt->topLevelItem(0)->setText(0, QStringLiteral("0"));
+    QCOMPARE(b.messages(), QStringList{"Valeur incorrecte."});
+    QCOMPARE(pt->topLevelItem(0)->text(0), QStringLiteral("1"));
+    pt->topLevelItem(0)->setText(0, QStringLiteral("12.5"));
+    QCOMPARE(pt->topLevelItem(0)->text(0), QStringLiteral("12"));
+    b.cliquer("cmdActionPT(0)");
+    QCOMPARE(pt->topLevelItem(2)->text(0), QStringLiteral("1"));
+    b.cliquer("cmdActionPT(1)");
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.points.keys(), (QStringList{"1P", "2P"}));
+    QCOMPARE(b.points.values(), (QList<qint32>{12, 1}));
+    b.ouvrir(CadreImpression::PlacingTable, TypeImpression::PlacingTable);
+    QCOMPARE(pt->topLevelItemCount(), 2);
+    QCOMPARE(pt->topLevelItem(0)->text(0), QStringLiteral("12"));
+    QCOMPARE(pt->toolTip(), QStringLiteral("Cliquer pour modifier la valeur"));
+}
+
+QTEST_MAIN(TestDialogueImpression)
+#include "tst_dialogueimpression.moc"

@@ -1,0 +1,478 @@
+// The report runtime: the formula language, design files, the layout into
+// pages (groups, page breaks, counts, page numbers, pictures, label grids,
+// subreports), the check against the data, and the PDF read back.
+
+#include "platform/Error.h"
+#include "printing/reports/Code39.h"
+#include "printing/reports/Formulas.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
+#include "testsupport/TestFiles.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::reports;
+
+namespace
+{
+
+TableData table(const QString &name, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    TableData t;
+    t.name = name;
+    t.columns = columns;
+    for (const QVariantList &r : rows)
+        t.rows.append(QVector<QVariant>(r.begin(), r.end()));
+    return t;
+}
+
+// 30 seniors then 30 juniors, bibs 1 to 60.
+ReportData donneesListe()
+{
+    ReportData data;
+    data.addTable(table(QStringLiteral("tTitre"),
+                        {QStringLiteral("titre1"), QStringLiteral("titre2"), QStringLiteral("titre3"),
+                         QStringLiteral("titre4"), QStringLiteral("titre5")},
+                        {{QStringLiteral("Cross de Vincennes"), QStringLiteral("samedi 15 mars 2008 - Vincennes"),
+                          QString(""), QString(""), QStringLiteral("Engagements : Cross long")}}));
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows << QVariantList{i, QStringLiteral("ATHLETE %1").arg(i, 2, 10, QLatin1Char('0')),
+                             i <= 30 ? QStringLiteral("SE") : QStringLiteral("JU")};
+    data.addTable(table(QStringLiteral("tImprime1"),
+                        {QStringLiteral("DOSSARD"), QStringLiteral("NomPrenom"), QStringLiteral("CATEGORIE")}, rows));
+    return data;
+}
+
+std::shared_ptr<ReportDesign> fixture(const QString &name)
+{
+    return ReportDesign::load(test::dataPath(QStringLiteral("reports/%1.xml").arg(name)));
+}
+
+// Lines of detail (bibs) on a page.
+int lignes(const PageModel &m, int page)
+{
+    int n = 0;
+    for (const QString &t : m.texts(page))
+        if (t.startsWith(QLatin1String("ATHLETE")))
+            ++n;
+    return n;
+}
+
+int items(const PageModel &m, int page, PageItem::Kind kind)
+{
+    int n = 0;
+    for (const PageItem &item : m.pages.at(page).items)
+        if (item.kind == kind)
+            ++n;
+    return n;
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formula_data();
+    void formula();
+    void formulaFaults_data();
+    void formulaFaults();
+    void designFaults_data();
+    void designFaults();
+    void pagesGroupsAndCounts();
+    void picturesMissingOrNonePrintBlank();
+    void namedObjectsShapeTheDesign();
+    void missingFieldOrTableFailsTheCheck();
+    void escapeStopsTheLayout();
+    void pdfReadsBackAndAppearsOnlyComplete();
+    void labelGrid();
+    void subreportOnKey();
+    void code39();
+};
+
+void TestReports::formula_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("join") << R"({t.prenom} & " " & {t.nom})"
+                          << "Jean DUPONT";
+    QTest::newRow("trailing blank") << "{t.nom} "
+                                    << "DUPONT";
+    QTest::newRow("null joins as empty") << R"({t.vide} & "x")"
+                                         << "x";
+    QTest::newRow("arithmetic") << "1 + 2 * 3 - {t.n}"
+                                << "-3";
+    QTest::newRow("division") << "{t.n} / 4"
+                              << "2,5";
+    QTest::newRow("plus joins texts") << R"({t.nom} + "!")"
+                                      << "DUPONT!";
+    QTest::newRow("comparison") << R"({t.n} >= 10 or {t.nom} = "DUPONT")"
+                                << "Oui";
+    QTest::newRow("not and isnull") << "not IsNull({t.vide}) and true"
+                                    << "Non";
+    QTest::newRow("quotes inside texts") << R"('dit "Jo"' & " l''un" & """")"
+                                         << R"(dit "Jo" l''un")";
+    QTest::newRow("functions") << R"(UpperCase({t.prenom}) & LowerCase(" X") & Trim("  y "))"
+                               << "JEAN xy";
+    QTest::newRow("formula reference") << "{@Rupture}"
+                                       << "DUPONT";
+    QTest::newRow("heading table reads its row") << "{h.titre1}"
+                                                 << "Titre";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestReports::formula()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    ReportData data;
+    data.addTable(table(QStringLiteral("t"),
+                        {QStringLiteral("prenom"), QStringLiteral("nom"), QStringLiteral("vide"), QStringLiteral("n")},
+                        {{QStringLiteral("Jean"), QStringLiteral("DUPONT"), QVariant(), 10}}));
+    data.addTable(table(QStringLiteral("h"), {QStringLiteral("titre1")}, {{QStringLiteral("Titre")}}));
+    Formulas formulas;
+    formulas.set(QStringLiteral("Rupture"), QStringLiteral("{t.NOM} "));
+    const Expression e = Expression::parse(source);
+    QStringList missing;
+    e.bind(data, formulas, missing);
+    formulas.expression(0).bind(data, formulas, missing);
+    QVERIFY(missing.isEmpty());
+    EvalContext ctx{&data, 0, 0, &formulas};
+    QCOMPARE(displayText(e.evaluate(ctx)), expected);
+}
+
+void TestReports::formulaFaults_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("unclosed field") << "{t.a";
+    QTest::newRow("field without table") << "{a}";
+    QTest::newRow("unclosed text") << "\"abc";
+    QTest::newRow("missing term") << "1 +";
+    QTest::newRow("unknown function") << "Foo(1)";
+    QTest::newRow("unclosed parenthesis") << "(1 + 2";
+    QTest::newRow("trailing text") << "1 2";
+}
+
+void TestReports::formulaFaults()
+{
+    QFETCH(QString, source);
+    try {
+        Expression::parse(source);
+        QFAIL("accepted");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), kErreurEtat);
+        QVERIFY2(e.description().contains(source), qPrintable(e.description()));
+    }
+}
+
+void TestReports::designFaults_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a design") << "<etat/>"
+                                  << "<report>";
+    QTest::newRow("unknown attribute") << R"(<report><section band="detail" heigth="10"/></report>)"
+                                       << "attribut « heigth » inconnu";
+    QTest::newRow("unknown band") << R"(<report><section band="corps"/></report>)"
+                                  << "band « corps »";
+    QTest::newRow("group band outside a group") << R"(<report><section band="groupHeader"/></report>)"
+                                                << "se place dans <group>";
+    QTest::newRow("bad formula") << R"(<report><formula name="Rupture">{t.a</formula></report>)"
+                                 << "« } »";
+    QTest::newRow("field without value")
+        << "<report>\n<section band=\"detail\">\n<field name=\"Champ1\"/></section></report>"
+        << "ligne 3";
+    QTest::newRow("bad number") << R"(<report><section band="detail" height="dix"/></report>)"
+                                << "dix";
+}
+
+void TestReports::designFaults()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, message);
+    if (QTest::currentDataTag() == QLatin1String("not a design")) {
+        // A design the program does not carry is named.
+        try {
+            ReportDesign::loadNamed(QStringLiteral("crptInconnu"));
+            QFAIL("loaded");
+        } catch (const Error &e) {
+            QVERIFY(e.description().contains(QLatin1String("crptInconnu")));
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faute.xml"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    f.close();
+    try {
+        ReportDesign::load(path);
+        QFAIL("accepted");
+    } catch (const Error &e) {
+        QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+        QVERIFY(e.description().contains(QLatin1String("faute.xml")));
+    }
+}
+
+void TestReports::pagesGroupsAndCounts()
+{
+    auto design = fixture(QStringLiteral("liste_categories"));
+    const ReportData data = donneesListe();
+    const std::optional<PageModel> m = layoutReport(*design, data);
+    QVERIFY(m);
+    // Body of 14000 twips in 500-twip lines: the group header and 27 lines;
+    // then 3 lines, the footer, the next header and 23 lines; then the rest.
+    QCOMPARE(m->pageCount(), 3);
+    QCOMPARE(lignes(*m, 0), 27);
+    QCOMPARE(lignes(*m, 1), 26);
+    QCOMPARE(lignes(*m, 2), 7);
+    const QStringList p1 = m->texts(0);
+    QCOMPARE(p1.mid(0, 4), (QStringList{"Cross de Vincennes", "Engagements : Cross long", "Catégorie", "SE"}));
+    QCOMPARE(p1.last(), QStringLiteral("Page 1 / 3"));
+    const QStringList p2 = m->texts(1);
+    QVERIFY(p2.contains(QStringLiteral("Total SE :")));
+    QCOMPARE(p2.at(p2.indexOf(QStringLiteral("Total SE :")) + 1), QStringLiteral("30"));
+    QVERIFY(p2.contains(QStringLiteral("JU")));
+    QCOMPARE(p2.last(), QStringLiteral("Page 2 / 3"));
+    const QStringList p3 = m->texts(2);
+    QCOMPARE(p3.mid(p3.size() - 5), (QStringList{"Total JU :", "30", "Total :", "60", "Page 3 / 3"}));
+    // The heading is on every page; the rows keep the order written.
+    QCOMPARE(m->texts(2).first(), QStringLiteral("Cross de Vincennes"));
+    QCOMPARE(m->texts(1).mid(2, 2), (QStringList{"28", "ATHLETE 28"}));
+}
+
+void TestReports::picturesMissingOrNonePrintBlank()
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage image(80, 80, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(logo));
+    auto design = fixture(QStringLiteral("liste_categories"));
+    const ReportData data = donneesListe();
+    LayoutOptions options;
+    options.pictures = {logo, dir.filePath(QStringLiteral("absente.png")), QStringLiteral(" ")};
+    const std::optional<PageModel> m = layoutReport(*design, data, options);
+    QVERIFY(m);
+    // The left picture on each page; the missing right one and the foot one
+    // (" ": none) print nothing, and the print goes on.
+    for (int p = 0; p < m->pageCount(); ++p)
+        QCOMPARE(items(*m, p, PageItem::Kind::Picture), 1);
+    QCOMPARE(m->pictures.size(), 1);
+    // A folder or a file that is not a picture prints blank as well.
+    QFile pasImage(dir.filePath(QStringLiteral("texte.png")));
+    QVERIFY(pasImage.open(QIODevice::WriteOnly));
+    pasImage.write("pas une image");
+    pasImage.close();
+    options.pictures = {dir.path(), pasImage.fileName(), logo};
+    const std::optional<PageModel> m2 = layoutReport(*design, data, options);
+    QCOMPARE(items(*m2, 0, PageItem::Kind::Picture), 1);
+}
+
+void TestReports::namedObjectsShapeTheDesign()
+{
+    auto design = fixture(QStringLiteral("liste_categories"));
+    const ReportData data = donneesListe();
+    design->setSuppress(QStringLiteral("Section3"), true);
+    QVERIFY(design->suppress(QStringLiteral("Section3")));
+    design->SetText(QStringLiteral("Texte27"), QStringLiteral("Engagés :"));
+    QCOMPARE(design->Text(QStringLiteral("Texte27")), QStringLiteral("Engagés :"));
+    design->setSuppress(QStringLiteral("Champ7"), true);
+    design->setLeft(QStringLiteral("Champ25"), 3000);
+    design->setWidth(QStringLiteral("Champ25"), 800);
+    design->setFontSize(QStringLiteral("Champ25"), 14);
+    design->setFormula(QStringLiteral("Rupture"), QStringLiteral("{tImprime1.CATEGORIE} & \"-\""));
+    const std::optional<PageModel> m = layoutReport(*design, data);
+    const QStringList tout = m->texts(0) + m->texts(1) + m->texts(2);
+    QVERIFY(!tout.contains(QStringLiteral("Catégorie")));
+    QVERIFY(tout.contains(QStringLiteral("Engagés :")));
+    // The group count hidden: the footer's text is followed by the next line.
+    QCOMPARE(tout.at(tout.indexOf(QStringLiteral("Total SE :")) + 1), QStringLiteral("31"));
+    const PageItem *total = nullptr;
+    for (const PageItem &item : m->pages.last().items)
+        if (item.text == QLatin1String("60"))
+            total = &item;
+    QVERIFY(total);
+    QCOMPARE(total->rect.left(), 567 + 3000);
+    QCOMPARE(total->rect.width(), 800);
+    QCOMPARE(m->styles.at(total->style).font.size, 14.0);
+    // Without group headers the pages hold more lines.
+    QCOMPARE(lignes(*m, 0), 28);
+    for (const char *inconnu : {"Texte99", "Subreport1_Texte5"}) {
+        try {
+            design->SetText(QString::fromLatin1(inconnu), QStringLiteral("x"));
+            QFAIL("unknown name accepted");
+        } catch (const Error &e) {
+            QVERIFY(e.description().contains(QString::fromLatin1(inconnu)));
+        }
+    }
+}
+
+void TestReports::missingFieldOrTableFailsTheCheck()
+{
+    auto design = fixture(QStringLiteral("liste_categories"));
+    const ReportData data = donneesListe();
+    design->setFormula(QStringLiteral("Rupture"), QStringLiteral("{tImprime1.EQUIPE}"));
+    try {
+        layoutReport(*design, data);
+        QFAIL("a missing field was accepted");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), kErreurEtat);
+        QVERIFY2(e.description().contains(QLatin1String("liste_categories")), qPrintable(e.description()));
+        QVERIFY(e.description().contains(QLatin1String("tImprime1.EQUIPE")));
+    }
+    ReportData sansTitre;
+    sansTitre.addTable(*data.table(QStringLiteral("tImprime1")));
+    auto autre = fixture(QStringLiteral("liste_categories"));
+    try {
+        autre->Verify(sansTitre);
+        QFAIL("a missing table was accepted");
+    } catch (const Error &e) {
+        QVERIFY(e.description().contains(QLatin1String("tTitre")));
+    }
+}
+
+void TestReports::escapeStopsTheLayout()
+{
+    auto design = fixture(QStringLiteral("liste_categories"));
+    ReportData data;
+    QList<QVariantList> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows << QVariantList{i, QStringLiteral("ATHLETE"), QStringLiteral("SE")};
+    data.addTable(*donneesListe().table(QStringLiteral("tTitre")));
+    data.addTable(table(QStringLiteral("tImprime1"),
+                        {QStringLiteral("DOSSARD"), QStringLiteral("NomPrenom"), QStringLiteral("CATEGORIE")}, rows));
+    QList<qsizetype> vus;
+    LayoutOptions options;
+    options.progress = [&vus](qsizetype fait, qsizetype total) {
+        vus << fait;
+        return fait < 512 && total == 2000;
+    };
+    QVERIFY(!layoutReport(*design, data, options));
+    QCOMPARE(vus, (QList<qsizetype>{0, 256, 512}));
+}
+
+void TestReports::pdfReadsBackAndAppearsOnlyComplete()
+{
+    auto design = fixture(QStringLiteral("liste_categories"));
+    const std::optional<PageModel> m = layoutReport(*design, donneesListe());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    QVERIFY(ReportPainter(*m).writePdf(pdf));
+    const QString texte = pdfText(pdf);
+    for (const char *attendu :
+         {"Cross de Vincennes", "Catégorie", "ATHLETE 01", "Total SE :", "Page 1 / 3", "Page 3 / 3", "Total :"})
+        QVERIFY2(texte.contains(QString::fromUtf8(attendu)), attendu);
+
+    // Stopped after the first page: the file already there stays whole.
+    const QByteArray avant = [&pdf] {
+        QFile f(pdf);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QVERIFY(!ReportPainter(*m).writePdf(pdf, [](int fait, int) { return fait < 1; }));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), avant);
+    const QString nouveau = dir.filePath(QStringLiteral("nouveau.pdf"));
+    QVERIFY(!ReportPainter(*m).writePdf(nouveau, [](int, int) { return false; }));
+    QVERIFY(!QFile::exists(nouveau));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"liste.pdf"});
+    // A file that cannot be written is named in the failure.
+    try {
+        ReportPainter(*m).writePdf(dir.filePath(QStringLiteral("absent/x.pdf")));
+        QFAIL("written");
+    } catch (const Error &e) {
+        QVERIFY(e.description().contains(QLatin1String("x.pdf")));
+    }
+}
+
+void TestReports::labelGrid()
+{
+    auto design = fixture(QStringLiteral("etiquettes_3_8"));
+    ReportData data;
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows << QVariantList{100 + i, QStringLiteral("NOM %1").arg(i), QString::number(100 + i)};
+    data.addTable(table(QStringLiteral("tImprime1"),
+                        {QStringLiteral("DOSSARD"), QStringLiteral("NomPrenom"), QStringLiteral("dossardtxt")}, rows));
+    std::optional<PageModel> m = layoutReport(*design, data);
+    QCOMPARE(m->pageCount(), 2);
+    QCOMPARE(items(*m, 0, PageItem::Kind::Barcode), 24);
+    QCOMPARE(items(*m, 1, PageItem::Kind::Barcode), 6);
+    // Across then down: label 2 one cell to the right, label 4 one row lower.
+    QList<QRect> noms;
+    for (const PageItem &item : m->pages.at(0).items)
+        if (item.text.startsWith(QLatin1String("NOM ")))
+            noms << item.rect;
+    QCOMPARE(noms.at(1).topLeft() - noms.at(0).topLeft(), QPoint(3968, 0));
+    QCOMPARE(noms.at(3).topLeft() - noms.at(0).topLeft(), QPoint(0, 2104));
+    QVERIFY(m->texts(0).contains(QStringLiteral("*101*")));
+    // The bar-code section hidden, as the labels without bar code have it.
+    design->setSuppress(QStringLiteral("Section2"), true);
+    m = layoutReport(*design, data);
+    QCOMPARE(items(*m, 0, PageItem::Kind::Barcode), 0);
+}
+
+void TestReports::subreportOnKey()
+{
+    auto design = fixture(QStringLiteral("resultats_course"));
+    ReportData data;
+    data.addTable(table(QStringLiteral("tImprime1"),
+                        {QStringLiteral("NOCOURSE"), QStringLiteral("NomCourse"), QStringLiteral("place"),
+                         QStringLiteral("NomPrenom"), QStringLiteral("imprimeeq")},
+                        {{1, QStringLiteral("Cadets"), QStringLiteral("1"), QStringLiteral("A"), -1},
+                         {1, QStringLiteral("Cadets"), QStringLiteral("2"), QStringLiteral("B"), -1},
+                         {2, QStringLiteral("Minimes"), QStringLiteral("1"), QStringLiteral("C"), 0}}));
+    data.addTable(table(QStringLiteral("tImprime2"),
+                        {QStringLiteral("nocourse"), QStringLiteral("Place"), QStringLiteral("nomequipe")},
+                        {{1, 1, QStringLiteral("AC Paris 1")},
+                         {2, 1, QStringLiteral("US Ivry 1")},
+                         {1, 2, QStringLiteral("CA Rosny 1")}}));
+    design->SetText(QStringLiteral("Subreport1_Texte5"), QStringLiteral("Equipes"));
+    const std::optional<PageModel> m = layoutReport(*design, data);
+    QCOMPARE(m->texts(0), (QStringList{"Course Cadets", "1", "A", "2", "B", "Equipes", "1", "AC Paris 1", "2",
+                                       "CA Rosny 1", "Course Minimes", "1", "C"}));
+    // The subreport's rows are shifted by its left.
+    for (const PageItem &item : m->pages.at(0).items)
+        if (item.text == QLatin1String("AC Paris 1"))
+            QCOMPARE(item.rect.left(), 567 + 500 + 700);
+}
+
+void TestReports::code39()
+{
+    for (QChar c : QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. *$/+%")) {
+        const auto p = code39::pattern(c);
+        QVERIFY(p);
+        QCOMPARE(p->size(), 9);
+        QCOMPARE(p->count(3), 2 * 1 + 1); // three wide elements of nine
+    }
+    QVERIFY(!code39::pattern(QLatin1Char('#')));
+    // "*12*": four characters of nine elements and three gaps.
+    const QList<int> e = code39::elements(QStringLiteral("12"));
+    QCOMPARE(e.size(), 4 * 9 + 3);
+    QCOMPARE(e.mid(0, 9), *code39::pattern(QLatin1Char('*')));
+    QCOMPARE(code39::elements(QStringLiteral("a")), code39::elements(QStringLiteral("A")));
+}
+
+QTEST_MAIN(TestReports)
+#include "tst_reports.moc"
