@@ -4,14 +4,12 @@
 // for each test, and the workspace state the competition model works in.
 
 #include "core/Clock.h"
-#include "database/NewDatabase.h"
 #include "model/competition/WorkspaceState.h"
 #include "platform/Database.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace modeltest
@@ -26,19 +24,13 @@ inline QList<qp::competition::EkidenLeg> legsParDefaut()
 class Base
 {
 public:
-    Base()
-    {
-        m_template = m_dir.filePath("template.db");
-        qp::schema::createDatabase(m_template);
-    }
+    Base() { m_copies.create(); }
 
     // A fresh copy of the new database, opened.
     void fresh()
     {
         db.close();
-        const QString path = m_dir.filePath(QStringLiteral("copy%1.db").arg(++m_copies));
-        QFile::copy(m_template, path);
-        db.open(path);
+        db.open(m_copies.copy());
     }
 
     qp::competition::ModelServices services()
@@ -65,9 +57,7 @@ public:
     QList<qp::competition::EkidenLeg> legs = legsParDefaut();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_template;
-    int m_copies = 0;
+    qp::test::DatabaseCopies m_copies;
 };
 
 } // namespace modeltest

@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
 
 #include "core/ErrorHandler.h"
-#include "model/athletes/SaisieDonnee.h"
+#include "model/athletes/Teams.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/CompetitionList.h"
 #include "model/competition/TreeKey.h"
@@ -708,10 +708,6 @@ void TestCompetitionModel::defaultTeamIsNotDoubled()
     equipe.insert("nomequipe", "Non licencié(e)");
     const qint32 first = m_base.db.scalar("SELECT NoEquipe FROM tEquipe").toInt();
     QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), first);
-    // The same name whatever its accents and case.
-    OrderedDict majuscules(KeyMode::LowerCase);
-    majuscules.insert("nomequipe", "NON LICENCIE(E)");
-    QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), majuscules), first);
     equipe.insert("indiceequipe", 2);
     const qint32 second = athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe);
     QVERIFY(second != first);

@@ -1,6 +1,10 @@
 #include "testsupport/TestFiles.h"
 
+#include "core/Runtime.h"
+#include "database/NewDatabase.h"
+
 #include <QDir>
+#include <QFile>
 
 namespace qp::test
 {
@@ -15,6 +19,20 @@ TempInstall::TempInstall()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("prog"));
     QDir(m_dir.path()).mkpath(QStringLiteral("base"));
+}
+
+void DatabaseCopies::create()
+{
+    m_template = m_dir.filePath(QStringLiteral("template.db"));
+    schema::createDatabase(m_template);
+}
+
+QString DatabaseCopies::copy()
+{
+    const QString path = m_dir.filePath(QStringLiteral("copy%1.db").arg(++m_copies));
+    if (!QFile::copy(m_template, path))
+        throw Error(rt::kFileNotFound, QStringLiteral("Copie impossible de %1").arg(m_template));
+    return path;
 }
 
 } // namespace qp::test

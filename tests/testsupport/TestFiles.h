@@ -27,3 +27,24 @@ private:
 };
 
 } // namespace qp::test
+
+namespace qp::test
+{
+
+// A new working database made once per test program (the catalogue's
+// structure and seed rows), and a fresh copy of it for each test.
+class DatabaseCopies
+{
+public:
+    // Makes the database the copies are taken from (in initTestCase).
+    void create();
+    // The path of a fresh copy.
+    QString copy();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_template;
+    int m_copies = 0;
+};
+
+} // namespace qp::test

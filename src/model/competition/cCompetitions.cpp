@@ -1,8 +1,8 @@
 #include "model/competition/cCompetitions.h"
 
-#include "model/athletes/SaisieDonnee.h"
+#include "database/RowWriter.h"
+#include "model/athletes/Teams.h"
 #include "model/athletes/cInfoAthlete.h"
-#include "model/competition/RowInsert.h"
 #include "model/competition/TreeKey.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
@@ -167,7 +167,7 @@ QString cCompetitions::AddNew(TypeCompetition type, QList<Error> *findings)
     std::optional<CompetitionRow> row;
     {
         Transaction t(db);
-        number = insertRow(db, QStringLiteral("tCompetition"), values);
+        number = static_cast<qint32>(schema::writeRow(db, QStringLiteral("tCompetition"), values, std::nullopt));
         OrderedDict equipe(KeyMode::LowerCase);
         equipe.insert(QStringLiteral("nomequipe"), kEquipeParDefaut);
         equipe.insert(QStringLiteral("classementeq"), true);

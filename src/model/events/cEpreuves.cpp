@@ -1,6 +1,6 @@
 #include "model/events/cEpreuves.h"
 
-#include "model/competition/RowInsert.h"
+#include "database/RowWriter.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -130,7 +130,7 @@ NouvelleEpreuve cEpreuves::AddNew(const QString &nom)
         values.insert(QStringLiteral("codeappel"), kCodeAppelEkiden);
     if (!nom.isEmpty())
         values.insert(QStringLiteral("nomepreuve"), nom);
-    const qint32 number = competition::insertRow(state().db(), tables().epreuve, values);
+    const qint32 number = static_cast<qint32>(schema::writeRow(state().db(), tables().epreuve, values, std::nullopt));
     const std::optional<EpreuveRow> row = GetParam(number);
     if (!row)
         throw rt::error(rt::kInvalidCall);

@@ -2,7 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
-#include "model/competition/RowInsert.h"
+#include "database/RowWriter.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -167,7 +167,7 @@ QString cCourses::AddNew(const OrderedDict &fields)
     qint32 number = 0;
     {
         Transaction t(db);
-        number = competition::insertRow(db, QStringLiteral("tCourse"), values);
+        number = static_cast<qint32>(schema::writeRow(db, QStringLiteral("tCourse"), values, std::nullopt));
         if (scinder)
             db.exec(QStringLiteral("UPDATE tCourse SET CourseScinder = ? WHERE NoCourse = ?"), {number, number});
         t.commit();

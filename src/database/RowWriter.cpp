@@ -1,0 +1,51 @@
+#include "database/RowWriter.h"
+
+#include "core/ErrorHandler.h"
+#include "database/Catalogue.h"
+#include "database/ValueConversion.h"
+
+namespace qp::schema
+{
+
+qint64 writeRow(Database &db, const QString &tableName, const FieldValues &values, std::optional<qint64> key)
+{
+    const TableDef &table = schema::table(tableName);
+    const IndexDef *primary = table.primaryIndex();
+    const QString keyField = primary && !primary->fields.isEmpty() ? primary->fields.first() : QString();
+    QStringList fields;
+    QVariantList params;
+    for (const auto &[name, value] : values) {
+        const FieldDef *def = table.field(name);
+        if (!def || def->autoIncrement || fields.contains(def->name))
+            continue;
+        bool ok = false;
+        const QVariant stored = convertValue(value, def->type, ok);
+        if (!ok)
+            throw messageError(kMessageValeurIncorrecte, def->name);
+        fields << def->name;
+        params << stored;
+    }
+    if (!key) {
+        const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name)
+                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(table.name, fields.join(QLatin1Char(',')),
+                                                        QStringList(fields.size(), "?").join(','));
+        return db.query(sql, params).lastInsertId().toLongLong();
+    }
+    if (fields.isEmpty())
+        return *key;
+    params << *key;
+    const int changed = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                    .arg(table.name, fields.join(QStringLiteral(" = ?, ")), keyField),
+                                params);
+    if (changed == 0)
+        throw Error(kRecordDeletedNumber, QStringLiteral("L'enregistrement a été supprimé."), table.name);
+    return *key;
+}
+
+qint64 writeRow(Database &db, const QString &table, const OrderedDict &values, std::optional<qint64> key)
+{
+    return writeRow(db, table, FieldValues(values.begin(), values.end()), key);
+}
+
+} // namespace qp::schema

@@ -1,0 +1,161 @@
+#pragma once
+
+// What a grid is made of: its columns as the window lays them out, the query
+// that gives its rows, the one base table it writes by key, and the checks
+// that can refuse a typed value or the leaving of an edited row. See
+// src/grid/README.md for how a grid is declared.
+
+#include "core/Finding.h"
+#include "grid/HelpKind.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <typeindex>
+#include <typeinfo>
+
+namespace qp::grid
+{
+
+class RowEdit;
+
+// How a column shows its value.
+enum class Format {
+    Text,      // as stored
+    YesNo,     // a stored boolean, shown "Oui" or "Non", typed with O or N
+    ShortDate, // a date, shown dd/MM/yyyy
+    OneDecimal // a number, shown with one decimal ("12,5")
+};
+
+// One column of a grid. A column is addressed by its field: the lower-case
+// name of the query column it shows (never by its position on screen).
+struct Column {
+    QString field{};
+    QString caption{}; // header text; empty for the hidden keys and twins
+    int width = 80;    // in pixels
+    bool visible = true;
+    bool locked = false; // shown, never edited
+    Format format = Format::Text;
+    HelpKind help = HelpKind::None; // typing-help list; the cell editor then has a button
+    // A performance shown in its mask is edited as its digits (01h02'03''
+    // as 10203, 5km250m as 5250).
+    bool editDigits = false;
+    // A name of a person, club or team: sorted in French order (Émile
+    // between Élodie and Eric).
+    bool name = false;
+    // Field a header click sorts on; empty: the grid rule (a performance
+    // shown as text sorts on its numeric twin, lap labels on the lap number).
+    QString sortField{};
+    // Catalogue table of the field the column shows (a field of the same
+    // name): a typed text longer than that field is refused, an emptied cell
+    // becomes Null or "" as the field allows. Empty for computed columns.
+    QString table{};
+};
+
+// The rows of a grid: one SELECT written in code (never built from typed
+// text) whose output columns are named as the grid's fields, and the values
+// bound to its parameters (filters, the competition's number...). The model
+// adds the order and, to read one row again, a condition on the key.
+struct Query {
+    QString select{};
+    QVariantList params{};
+};
+
+// The one table a grid writes. Only the writable columns are written, into
+// the fields of the same name, on the row whose key is the key column's
+// value; a new row is inserted and gets its key back. Joined columns (a team
+// name shown beside an entry) are never written through the grid.
+struct BaseTable {
+    QString table{};        // catalogue table
+    QString key{};          // its counter key; also a column of the grid
+    QStringList writable{}; // grid fields written into the table
+};
+
+struct Sort {
+    QString field{}; // one of the grid's fields
+    bool descending = false;
+    bool operator==(const Sort &) const = default;
+};
+
+// A typed value about to go into its cell. The check sees the row with the
+// typed value already in the cell; it writes the normalised value (upper
+// case, a four-digit year) and the derived columns through the RowEdit.
+struct CellEdit {
+    int column = -1;
+    QString field{};
+    QVariant before{}; // the cell's value before the edit
+    QVariant typed{};  // the typed value ("" already turned into the field's empty value)
+};
+
+// Answer of a cell check. Refused: the cell stays in edit with the typed
+// text. Refused and restored: the cell gets back its value before the edit.
+enum class CellOutcome { Accept, Refuse, RefuseRestore };
+struct CellVerdict {
+    CellOutcome outcome = CellOutcome::Accept;
+    std::optional<Finding> finding{}; // the message to show; none for a silent refusal
+    // An accepted value may carry a warning (a time smaller than the row
+    // above): it never refuses and is shown once the row is written.
+    std::optional<Finding> warning{};
+
+    static CellVerdict accept() { return {}; }
+    static CellVerdict refuse(std::optional<Finding> f = std::nullopt) { return {CellOutcome::Refuse, std::move(f)}; }
+    static CellVerdict restore(std::optional<Finding> f = std::nullopt)
+    {
+        return {CellOutcome::RefuseRestore, std::move(f)};
+    }
+    bool accepted() const { return outcome == CellOutcome::Accept; }
+};
+
+// Answer of a row check: a refused row stays in the grid, unwritten, with
+// the focus on it (on the column at fault when one is named).
+struct RowVerdict {
+    bool accepted = true;
+    std::optional<Finding> finding{};
+    QString faultField{};             // column to make current; empty: the current one stays
+    std::optional<Finding> warning{}; // shown once the row is written, as a cell's warning
+
+    static RowVerdict accept() { return {}; }
+    static RowVerdict refuse(std::optional<Finding> f = std::nullopt, QString field = {})
+    {
+        return {false, std::move(f), std::move(field)};
+    }
+};
+
+// The checks see the edited row and may write derived columns into it (the
+// league from the department, the category from the birth year); a refusal
+// leaves the row as it was before the check.
+using CellCheck = std::function<CellVerdict(RowEdit &row, CellEdit &cell)>;
+using RowCheck = std::function<RowVerdict(RowEdit &row)>;
+
+struct Declaration {
+    QList<Column> columns{};
+    BaseTable base{};
+    Sort defaultSort{};     // the owner's default ChampTri
+    QStringList tieBreak{}; // fields ordering rows the sort leaves equal; the key when empty
+    CellCheck cellCheck{};  // empty: every value that fits its field is accepted
+    RowCheck rowCheck{};    // empty: every row is written
+    // Empty value of a performance's numeric twin: 99999999 (smaller is
+    // better) unless the grid's race is run over a fixed duration (0).
+    std::function<bool()> fixedDuration{};
+    // Set by columnsOf<Col>(): the column enum the grid is addressed with.
+    std::optional<std::type_index> columnEnum{};
+};
+
+// The columns of a grid addressed by a column enum whose enumerators are the
+// columns in design order, ending with Count: one Column per enumerator, or
+// the declaration does not compile.
+template <typename Col> using ColumnArray = std::array<Column, static_cast<std::size_t>(Col::Count)>;
+
+template <typename Col> void setColumns(Declaration &d, const ColumnArray<Col> &columns)
+{
+    d.columns = QList<Column>(columns.begin(), columns.end());
+    d.columnEnum = std::type_index(typeid(Col));
+}
+
+} // namespace qp::grid

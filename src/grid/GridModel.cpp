@@ -1,0 +1,637 @@
+#include "grid/GridModel.h"
+
+#include "core/ErrorHandler.h"
+#include "core/HelpersGrille.h"
+#include "core/Names.h"
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+#include "database/RowWriter.h"
+#include "database/ValueConversion.h"
+#include "reference/GridCells.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace qp::grid
+{
+
+namespace
+{
+
+// A fault in a grid's declaration: found when the grid is made, so it shows
+// in the first test that builds it.
+[[noreturn]] void declarationFault(const QString &what)
+{
+    throw Error(rt::kInvalidCall, QStringLiteral("Grille mal déclarée : %1").arg(what));
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+reference::KindChamp kindOf(schema::FieldType type)
+{
+    switch (type) {
+    case schema::FieldType::Byte:
+        return reference::KindChamp::Byte;
+    case schema::FieldType::Integer:
+        return reference::KindChamp::Integer;
+    case schema::FieldType::Long:
+        return reference::KindChamp::Long;
+    case schema::FieldType::Text:
+        return reference::KindChamp::Text;
+    default:
+        return reference::KindChamp::Other;
+    }
+}
+
+// A value typed into a Yes/No cell: "Oui", "o", "-1", true...
+QVariant yesNoValue(const QVariant &typed)
+{
+    if (typed.isNull())
+        return typed;
+    if (typed.typeId() == QMetaType::Bool)
+        return Database::toStored(typed.toBool());
+    const QString t = typed.toString().trimmed().toLower();
+    if (t.isEmpty())
+        return QVariant();
+    if (t == QLatin1String("o") || t == QLatin1String("oui"))
+        return Database::toStored(true);
+    if (t == QLatin1String("n") || t == QLatin1String("non"))
+        return Database::toStored(false);
+    bool ok = false;
+    const QVariant stored = schema::convertValue(t, schema::FieldType::Boolean, ok);
+    return ok ? stored : typed;
+}
+
+} // namespace
+
+GridModel::GridModel(Database &db, Declaration declaration, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_decl(std::move(declaration))
+{
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        if (!m_columnOf.contains(m_decl.columns[c].field))
+            m_columnOf.insert(m_decl.columns[c].field, c);
+    }
+    validate();
+    m_keyColumn = column(m_decl.base.key);
+    m_sort = m_decl.defaultSort;
+}
+
+void GridModel::validate() const
+{
+    if (m_decl.columns.isEmpty())
+        declarationFault(QStringLiteral("aucune colonne"));
+    for (const Column &c : m_decl.columns) {
+        if (c.field.isEmpty() || c.field != c.field.toLower())
+            declarationFault(QStringLiteral("le champ « %1 » doit être en minuscules").arg(c.field));
+        if (!c.table.isEmpty())
+            schema::field(c.table, c.field); // throws for an unknown field
+        if (!c.sortField.isEmpty() && !m_columnOf.contains(c.sortField))
+            declarationFault(QStringLiteral("tri sur %1, qui n'est pas une colonne").arg(c.sortField));
+    }
+    const schema::TableDef &base = schema::table(m_decl.base.table);
+    if (!m_columnOf.contains(m_decl.base.key) || !base.hasField(m_decl.base.key))
+        declarationFault(QStringLiteral("la clé %1").arg(m_decl.base.key));
+    for (const QString &f : m_decl.base.writable) {
+        if (!m_columnOf.contains(f) || !base.hasField(f) || f == m_decl.base.key)
+            declarationFault(QStringLiteral("la colonne modifiable %1").arg(f));
+    }
+    for (const QString &f : m_decl.tieBreak + QStringList{m_decl.defaultSort.field}) {
+        if (!f.isEmpty() && !m_columnOf.contains(f))
+            declarationFault(QStringLiteral("l'ordre sur %1").arg(f));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+QString GridModel::orderBy() const
+{
+    // Names sort in French order.
+    const auto term = [this](const QString &field) {
+        const QString t = QStringLiteral("\"%1\"").arg(field);
+        return m_decl.columns[column(field)].name ? t + names::kCollate : t;
+    };
+    QStringList terms;
+    if (!m_sort.field.isEmpty())
+        terms << term(m_sort.field) + (m_sort.descending ? QStringLiteral(" DESC") : QString());
+    const QStringList ties = m_decl.tieBreak.isEmpty() ? QStringList{m_decl.base.key} : m_decl.tieBreak;
+    for (const QString &f : ties) {
+        if (f != m_sort.field)
+            terms << term(f);
+    }
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+QList<QVariant> GridModel::readRow(const QSqlQuery &q, const QList<int> &at) const
+{
+    QList<QVariant> row;
+    row.reserve(at.size());
+    for (int i : at)
+        row.append(q.value(i));
+    return row;
+}
+
+namespace
+{
+QList<int> queryColumns(const QSqlRecord &record, const QList<Column> &columns)
+{
+    QList<int> at;
+    at.reserve(columns.size());
+    for (const Column &c : columns) {
+        const int i = record.indexOf(c.field);
+        if (i < 0)
+            declarationFault(QStringLiteral("la requête n'a pas de colonne %1").arg(c.field));
+        at.append(i);
+    }
+    return at;
+}
+} // namespace
+
+int GridModel::reload(const QVariant &key)
+{
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT * FROM (") + m_query.select + QStringLiteral(") AS g") + orderBy(),
+                             m_query.params);
+    QList<QList<QVariant>> rows;
+    if (q.next()) {
+        const QList<int> at = queryColumns(q.record(), m_decl.columns);
+        do {
+            rows.append(readRow(q, at));
+        } while (q.next());
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_pending.reset();
+    m_lastRefusal.reset();
+    endResetModel();
+    return key.isNull() ? -1 : rowOfKey(key);
+}
+
+void GridModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_pending.reset();
+    m_lastRefusal.reset();
+    endResetModel();
+}
+
+std::optional<QList<QVariant>> GridModel::readByKey(const QVariant &key)
+{
+    QVariantList params = m_query.params;
+    params << key;
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT * FROM (") + m_query.select +
+                                 QStringLiteral(") AS g WHERE \"%1\" = ?").arg(m_decl.base.key),
+                             params);
+    if (!q.next())
+        return std::nullopt;
+    return readRow(q, queryColumns(q.record(), m_decl.columns));
+}
+
+QVariant GridModel::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_decl.columns.size())
+        return {};
+    if (m_pending && m_pending->row == row)
+        return m_pending->cells.at(column);
+    return m_rows.at(row).at(column);
+}
+
+QVariant GridModel::recordValue(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_decl.columns.size())
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+QVariant GridModel::key(int row) const
+{
+    return recordValue(row, m_keyColumn);
+}
+
+int GridModel::rowOfKey(const QVariant &key) const
+{
+    if (key.isNull())
+        return -1;
+    const QString wanted = key.toString();
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QVariant &k = m_rows[r][m_keyColumn];
+        if (!k.isNull() && k.toString() == wanted)
+            return r;
+    }
+    return -1;
+}
+
+bool GridModel::isLastFilledRow(int row, const QString &field) const
+{
+    return row >= 0 && row == m_rows.size() - 1 && !value(row, column(field)).isNull();
+}
+
+// ---------------------------------------------------------------------------
+// The pending row
+
+GridModel::Pending &GridModel::pendingFor(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        throw rt::error(rt::kSubscript);
+    if (m_pending && m_pending->row != row)
+        throw Error(rt::kInvalidCall, QStringLiteral("Une autre ligne de la grille est en cours de modification."));
+    if (!m_pending)
+        m_pending = Pending{row, false, m_rows[row]};
+    return *m_pending;
+}
+
+void GridModel::emitRowChanged(int row)
+{
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+QVariant GridModel::emptyValue(int column) const
+{
+    const Column &c = m_decl.columns.at(column);
+    if (c.table.isEmpty())
+        return {};
+    const schema::FieldDef &f = schema::field(c.table, c.field);
+    return reference::ValeurCelluleEffacee(kindOf(f.type), f.allowZeroLength);
+}
+
+std::optional<Finding> GridModel::fitsField(int column, const QVariant &value) const
+{
+    const Column &c = m_decl.columns.at(column);
+    if (c.table.isEmpty() || value.isNull())
+        return std::nullopt;
+    const schema::FieldDef &f = schema::field(c.table, c.field);
+    if (f.isText()) {
+        if (!schema::valueFits(c.table, c.field, value))
+            return Finding{.message = schema::kMessageValueTooLong, .field = c.field};
+        return std::nullopt;
+    }
+    bool ok = false;
+    schema::convertValue(value, f.type, ok);
+    if (!ok)
+        return Finding{.message = schema::kMessageValeurIncorrecte, .field = c.field};
+    return std::nullopt;
+}
+
+bool GridModel::setCell(int row, int column, const QVariant &typed)
+{
+    m_lastRefusal.reset();
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_decl.columns.size())
+        return false;
+    const Column &def = m_decl.columns[column];
+    if (def.locked || (m_pending && m_pending->row != row))
+        return false;
+
+    const QVariant before = value(row, column);
+    QVariant v = def.format == Format::YesNo ? yesNoValue(typed) : typed;
+    const bool emptied = v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    if (emptied)
+        v = emptyValue(column);
+    if (sameValue(v, before))
+        return true; // an unchanged cell is not an edit
+
+    // The check works on a copy, so that a refusal leaves the row untouched.
+    Pending tentative = m_pending ? *m_pending : Pending{row, false, m_rows[row]};
+    tentative.cells[column] = v;
+    RowEdit edit(m_decl, row, tentative.cells, m_rows[row], tentative.isNew);
+    CellEdit cell{column, def.field, before, v};
+    CellVerdict verdict;
+    if (m_decl.cellCheck) {
+        try {
+            verdict = m_decl.cellCheck(edit, cell);
+            if (!verdict.accepted()) {
+                m_lastRefusal = CellRefusal{row, column, verdict.outcome, std::move(verdict.finding)};
+                return false;
+            }
+        } catch (const Error &e) {
+            // A check that cannot be made refuses the value.
+            m_lastRefusal = CellRefusal{row, column, CellOutcome::RefuseRestore, std::nullopt, e};
+            return false;
+        }
+    }
+    if (std::optional<Finding> f = fitsField(column, tentative.cells[column])) {
+        m_lastRefusal = CellRefusal{row, column, CellOutcome::RefuseRestore, std::move(f)};
+        return false;
+    }
+    if (verdict.warning)
+        m_warning = verdict.warning;
+    if (emptied) {
+        // An emptied performance also empties its numeric twin.
+        const bool duree = m_decl.fixedDuration && m_decl.fixedDuration();
+        if (const auto twin = reference::EffacerCelluleGrillePerf(def.field, duree);
+            twin && this->column(twin->champ) >= 0)
+            tentative.cells[this->column(twin->champ)] = twin->valeur;
+    }
+    m_pending = std::move(tentative);
+    emitRowChanged(row);
+    emit valueWritten(row, column);
+    return true;
+}
+
+void GridModel::setValue(int row, int column, const QVariant &value)
+{
+    if (column < 0 || column >= m_decl.columns.size())
+        throw rt::error(rt::kSubscript);
+    pendingFor(row).cells[column] = value;
+    emitRowChanged(row);
+}
+
+void GridModel::clearCell(int row, int column)
+{
+    if (column < 0 || column >= m_decl.columns.size() || m_decl.columns[column].locked)
+        return;
+    Pending &p = pendingFor(row);
+    p.cells[column] = emptyValue(column);
+    const bool duree = m_decl.fixedDuration && m_decl.fixedDuration();
+    if (const auto twin = reference::EffacerCelluleGrillePerf(m_decl.columns[column].field, duree);
+        twin && this->column(twin->champ) >= 0)
+        p.cells[this->column(twin->champ)] = twin->valeur;
+    emitRowChanged(row);
+}
+
+RowCommit GridModel::commitRow()
+{
+    if (!m_pending)
+        return {};
+    const int row = m_pending->row;
+    {
+        RowEdit edit(m_decl, row, m_pending->cells, m_rows[row], m_pending->isNew);
+        bool anyChange = false;
+        for (int c = 0; c < m_decl.columns.size() && !anyChange; ++c)
+            anyChange = edit.changed(c);
+        if (!anyChange) {
+            // A new row left without a value goes away; an unchanged row has nothing to write.
+            revertRow();
+            return {};
+        }
+        if (m_decl.rowCheck) {
+            std::optional<RowVerdict> verdict;
+            try {
+                verdict = m_decl.rowCheck(edit);
+            } catch (const Error &e) {
+                emitRowChanged(row);
+                return {.status = RowCommit::Status::Failed, .error = e};
+            }
+            emitRowChanged(row); // the check may have written derived columns
+            if (verdict->warning)
+                m_warning = verdict->warning;
+            if (!verdict->accepted) {
+                return {RowCommit::Status::Refused, verdict->faultField.isEmpty() ? -1 : column(verdict->faultField),
+                        std::move(verdict->finding), std::nullopt};
+            }
+        }
+    }
+    try {
+        writePending();
+    } catch (const Error &e) {
+        return {RowCommit::Status::Failed, -1, std::nullopt, e};
+    }
+    emit rowWritten(row);
+    RowCommit written{.status = RowCommit::Status::Written};
+    written.warning = std::exchange(m_warning, std::nullopt);
+    return written;
+}
+
+void GridModel::writePending()
+{
+    Pending &p = *m_pending;
+    schema::FieldValues values;
+    for (const QString &f : m_decl.base.writable) {
+        const int c = column(f);
+        // A new row gives what it has; an existing one what changed.
+        if (p.isNew ? p.cells[c].isNull() : sameValue(p.cells[c], m_rows[p.row][c]))
+            continue;
+        values.append({f, p.cells[c]});
+    }
+    const QVariant old = m_rows[p.row][m_keyColumn];
+    const QVariant key = schema::writeRow(m_db, m_decl.base.table, values,
+                                          p.isNew ? std::nullopt : std::optional<qint64>(old.toLongLong()));
+    // Read the row back: joined columns (names shown beside keys) follow.
+    QList<QVariant> written = p.cells;
+    written[m_keyColumn] = key;
+    if (std::optional<QList<QVariant>> reread = readByKey(key))
+        written = std::move(*reread);
+    const int row = p.row;
+    m_rows[row] = std::move(written);
+    m_pending.reset();
+    emitRowChanged(row);
+}
+
+void GridModel::revertRow()
+{
+    if (!m_pending)
+        return;
+    const int row = m_pending->row;
+    const bool isNew = m_pending->isNew;
+    m_pending.reset();
+    if (isNew) {
+        beginRemoveRows({}, row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+    } else {
+        emitRowChanged(row);
+    }
+}
+
+void GridModel::discardChanges()
+{
+    if (!m_pending)
+        return;
+    m_pending->cells = m_rows[m_pending->row];
+    emitRowChanged(m_pending->row);
+}
+
+OrderedMap<QString> GridModel::rowTexts(int row, Fields which, const QStringList &fields) const
+{
+    OrderedMap<QString> texts;
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        const QString &f = m_decl.columns[c].field;
+        if (fields.contains(f) == (which == Fields::Only) && !texts.contains(f))
+            texts.insert(f, nzText(value(row, c)));
+    }
+    return texts;
+}
+
+void GridModel::setRowTexts(int row, const OrderedMap<QString> &texts)
+{
+    for (const auto &[field, text] : texts) {
+        const int c = column(field);
+        if (c < 0 || nzText(value(row, c)) == text)
+            continue;
+        pendingFor(row).cells[c] = text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    emitRowChanged(row);
+}
+
+int GridModel::appendRow(const QVariantMap &initial)
+{
+    if (m_pending && !commitRow().left())
+        return -1;
+    const int row = m_rows.size();
+    QList<QVariant> record(m_decl.columns.size());
+    Pending p{row, true, record};
+    for (auto it = initial.cbegin(); it != initial.cend(); ++it) {
+        const int c = column(it.key());
+        if (c < 0)
+            throw Error(rt::kSubscript, QStringLiteral("La grille n'a pas de colonne %1.").arg(it.key()));
+        p.cells[c] = it.value();
+    }
+    beginInsertRows({}, row, row);
+    m_rows.append(record);
+    m_pending = std::move(p);
+    endInsertRows();
+    return row;
+}
+
+void GridModel::deleteRows(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const schema::TableDef &table = schema::table(m_decl.base.table);
+    {
+        Transaction t(m_db);
+        for (int r : rows) {
+            const QVariant k = key(r);
+            if (!k.isNull())
+                m_db.exec(
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.name, table.field(m_decl.base.key)->name),
+                    {k});
+        }
+        t.commit();
+    }
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        if (*it < 0 || *it >= m_rows.size())
+            continue;
+        if (m_pending && m_pending->row == *it)
+            m_pending.reset();
+        beginRemoveRows({}, *it, *it);
+        m_rows.removeAt(*it);
+        if (m_pending && m_pending->row > *it)
+            --m_pending->row;
+        endRemoveRows();
+    }
+}
+
+void GridModel::setColumn(int column, Column settings)
+{
+    if (column < 0 || column >= m_decl.columns.size())
+        throw rt::error(rt::kSubscript);
+    settings.field = m_decl.columns[column].field;
+    m_decl.columns[column] = std::move(settings);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+// ---------------------------------------------------------------------------
+// Sort
+
+void GridModel::setSort(const Sort &sort)
+{
+    if (!sort.field.isEmpty() && !m_columnOf.contains(sort.field))
+        declarationFault(QStringLiteral("l'ordre sur %1").arg(sort.field));
+    m_sort = sort;
+}
+
+std::optional<int> GridModel::sortByColumn(int column, bool descending, const QVariant &key)
+{
+    if (m_rows.isEmpty() || column < 0 || column >= m_decl.columns.size())
+        return std::nullopt;
+    if (m_pending && !commitRow().left())
+        return std::nullopt;
+    const Column &c = m_decl.columns[column];
+    QString field = c.sortField.isEmpty() ? GetChampTriNumerique(c.field) : c.sortField;
+    if (!m_columnOf.contains(field))
+        field = c.field;
+    m_sort = Sort{field, descending};
+    return reload(key);
+}
+
+// ---------------------------------------------------------------------------
+// QAbstractTableModel
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_decl.columns.size());
+}
+
+QString GridModel::displayText(const Column &column, const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (column.format) {
+    case Format::YesNo:
+        return Database::fromStored(value) ? QStringLiteral("Oui") : QStringLiteral("Non");
+    case Format::ShortDate: {
+        QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : QDate();
+        if (!d.isValid())
+            d = QDate::fromString(value.toString().left(10), Qt::ISODate);
+        return d.isValid() ? formatDate(d) : value.toString();
+    }
+    case Format::OneDecimal: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        return ok ? QString::number(d, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) : value.toString();
+    }
+    case Format::Text:
+        break;
+    }
+    return value.toString();
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_decl.columns.size())
+        return {};
+    const Column &c = m_decl.columns[index.column()];
+    const QVariant v = value(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(c, v);
+    case Qt::EditRole:
+        if (c.format == Format::YesNo)
+            return v.isNull() ? QVariant() : QVariant(Database::fromStored(v));
+        return c.format == Format::Text ? QVariant(nzText(v)) : QVariant(displayText(c, v));
+    case Qt::UserRole:
+        return v;
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_decl.columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_decl.columns[section].caption;
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (!m_decl.columns[index.column()].locked)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    return setCell(index.row(), index.column(), value);
+}
+
+} // namespace qp::grid

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "core/Runtime.h"
+#include "grid/Declaration.h"
+#include "grid/RowEdit.h"
+#include "platform/Database.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+#include <optional>
+
+namespace qp::grid
+{
+
+// Outcome of leaving an edited row.
+struct RowCommit {
+    enum class Status {
+        Unchanged, // nothing to write (no pending row, or no change)
+        Written,   // the row is in the database
+        Refused,   // the row check refused it: it stays pending
+        Failed     // the database refused it: it stays pending, `error` says why
+    };
+    Status status = Status::Unchanged;
+    int faultColumn = -1;             // Refused: the column at fault, -1 for none
+    std::optional<Finding> finding{}; // Refused: the message to show
+    std::optional<Error> error{};     // Failed
+    std::optional<Finding> warning{}; // Written: the warning kept while the row was edited
+
+    bool left() const { return status == Status::Unchanged || status == Status::Written; }
+};
+
+// The last refusal of a typed value, for the view that shows its message.
+struct CellRefusal {
+    int row = -1;
+    int column = -1;
+    CellOutcome outcome = CellOutcome::Refuse;
+    std::optional<Finding> finding{};
+    std::optional<Error> error{}; // the check itself failed (a lookup in the database)
+};
+
+// The one table model of every grid: the rows of a query in memory, one
+// pending row (the row being edited, whose changes are not yet written), the
+// cell check on each typed value and the row check when the row is left,
+// then the write of the writable columns into the base table by key.
+//
+// The view drives it: setData() for a typed value, commitRow() when the
+// user leaves the row, revertRow() to drop its changes. submit() and
+// revert(), which Qt's views call when a cell editor closes, do nothing: a
+// row is written when it is left, not when a cell is.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // Checks the declaration against itself and the schema catalogue (a
+    // fault there is a program fault: qp::Error).
+    GridModel(Database &db, Declaration declaration, QObject *parent = nullptr);
+
+    const Declaration &declaration() const { return m_decl; }
+    const Column &columnDef(int column) const { return m_decl.columns.at(column); }
+    // Column showing the field, -1 when none.
+    int column(const QString &field) const { return m_columnOf.value(field, -1); }
+    template <typename Col>
+    requires std::is_enum_v<Col>
+    int column(Col c) const { return static_cast<int>(c); }
+
+    // --- Rows --------------------------------------------------------------
+    // The query of the rows (the owner's filters); read by reload().
+    void setQuery(Query query) { m_query = std::move(query); }
+    const Query &query() const { return m_query; }
+    // Reads the rows again in the current sort order; a pending row is
+    // dropped. Returns the row of `key` (-1 when absent or not given).
+    int reload(const QVariant &key = {});
+    // Drops every row (a page that shows nothing).
+    void clear();
+
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString &field) const { return value(row, column(field)); }
+    template <typename Col>
+    requires std::is_enum_v<Col> QVariant value(int row, Col c)
+    const { return value(row, static_cast<int>(c)); }
+    // The value as read from the database (before the pending edit).
+    QVariant recordValue(int row, int column) const;
+    QVariant key(int row) const;
+    int rowOfKey(const QVariant &key) const;
+    // True when the row is the last one and its `field` is not Null (the
+    // grid keys add a row only below a filled last row).
+    bool isLastFilledRow(int row, const QString &field) const;
+
+    // --- The pending row ---------------------------------------------------
+    bool hasPending() const { return m_pending.has_value(); }
+    int pendingRow() const { return m_pending ? m_pending->row : -1; }
+    bool isNewRow(int row) const { return m_pending && m_pending->row == row && m_pending->isNew; }
+
+    // A typed value: cell check, then the field's size and type; accepted,
+    // it goes into the pending row. False when refused (lastRefusal() says
+    // how) or when the column cannot be edited.
+    bool setCell(int row, int column, const QVariant &typed);
+    // The program's own write into a cell (a fill-in, a derived value): no
+    // check; the row becomes pending.
+    void setValue(int row, int column, const QVariant &value);
+    // Clears a cell as the Delete key does: Null, or "" where the field
+    // accepts an empty text; a performance also resets its numeric twin.
+    void clearCell(int row, int column);
+    // The edited row's values and record, for a fill-in that reads and
+    // writes several cells; nothing when the row is out of range.
+    template <typename F> auto editRow(int row, F &&f);
+
+    // Drops the pending changes and keeps the row (a new row stays, empty):
+    // a fill-in then writes its keys and the values it kept.
+    void discardChanges();
+
+    // The cells of the row as text (Null reads ""), by field in column
+    // order: only the listed fields, or every field but them.
+    enum class Fields { Only, Except };
+    OrderedMap<QString> rowTexts(int row, Fields which, const QStringList &fields) const;
+    // Writes back the texts that differ from the row's cells; an empty text
+    // becomes Null. The row becomes pending when anything is written.
+    void setRowTexts(int row, const OrderedMap<QString> &texts);
+
+    // Leaves the pending row: row check, then write. A refused or failed row
+    // stays pending.
+    RowCommit commitRow();
+    // Drops the pending changes; a new row that was never written goes away.
+    void revertRow();
+    // A new row at the end (the key Null), pending with the given values by
+    // field; -1 when the pending row could not be left first.
+    int appendRow(const QVariantMap &initial = {});
+    // Deletes the rows from the base table by key, in one transaction, and
+    // from the grid. A failure leaves both unchanged and is thrown.
+    void deleteRows(QList<int> rows);
+
+    const std::optional<CellRefusal> &lastRefusal() const { return m_lastRefusal; }
+
+    // A warning met while the row was edited (by a check, or by the page
+    // after a value went into its cell): it refuses nothing and comes with
+    // the next row written, so that it is shown after the write.
+    void keepWarning(const Finding &warning) { m_warning = warning; }
+    const std::optional<Finding> &keptWarning() const { return m_warning; }
+
+    // Changes a column's settings at run time (caption, width, visible,
+    // locked, format, list); its field stays.
+    void setColumn(int column, Column settings);
+
+    // --- Sort --------------------------------------------------------------
+    const Sort &sort() const { return m_sort; }
+    // Sets the sort without reading the rows (the owner's stored sort).
+    void setSort(const Sort &sort);
+    // The header click: sorts on the column's sort field, keeping the row of
+    // `key` current. Nothing on an empty grid (the sort stays as it was) or
+    // when the pending row cannot be left; else the row of the key.
+    std::optional<int> sortByColumn(int column, bool descending, const QVariant &key);
+
+    // --- QAbstractTableModel -----------------------------------------------
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool submit() override { return true; }
+    void revert() override {}
+
+    // The text a cell shows for a value, in the column's format.
+    static QString displayText(const Column &column, const QVariant &value);
+
+signals:
+    // A typed value went into its cell (the fill-ins start from here).
+    void valueWritten(int row, int column);
+    // A row was written to the database.
+    void rowWritten(int row);
+
+private:
+    struct Pending {
+        int row = -1;
+        bool isNew = false;
+        QList<QVariant> cells;
+    };
+
+    void validate() const;
+    QVariant emptyValue(int column) const;
+    std::optional<Finding> fitsField(int column, const QVariant &value) const;
+    Pending &pendingFor(int row);
+    void writePending();
+    QString orderBy() const;
+    QList<QVariant> readRow(const QSqlQuery &q, const QList<int> &at) const;
+    std::optional<QList<QVariant>> readByKey(const QVariant &key);
+    void emitRowChanged(int row);
+
+    Database &m_db;
+    Declaration m_decl;
+    QHash<QString, int> m_columnOf;
+    int m_keyColumn = -1;
+    Query m_query;
+    Sort m_sort;
+    QList<QList<QVariant>> m_rows;
+    std::optional<Pending> m_pending;
+    std::optional<CellRefusal> m_lastRefusal;
+    std::optional<Finding> m_warning;
+};
+
+template <typename F> auto GridModel::editRow(int row, F &&f)
+{
+    Pending &p = pendingFor(row);
+    RowEdit edit(m_decl, row, p.cells, m_rows[row], p.isNew);
+    if constexpr (std::is_void_v<decltype(f(edit))>) {
+        f(edit);
+        emitRowChanged(row);
+    } else {
+        auto result = f(edit);
+        emitRowChanged(row);
+        return result;
+    }
+}
+
+} // namespace qp::grid

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace qp::grid
+{
+
+// Kinds of typing-help list: what the list offers for a column.
+enum class HelpKind : int {
+    None = 0,
+    Athletes = 1,         // athletes whose name begins with the typed text
+    Teams = 2,            // teams of the competition beginning with the typed text
+    Departments = 3,      // department codes
+    Leagues = 4,          // league codes
+    Categories = 5,       // category codes
+    ParticipantTypes = 6, // challenges of the competition's teams
+    ConditionUnits = 7,   // "", "Premier(s)", "%"
+    LabelFormats = 8,
+    FontSizes = 9,
+    ValidityCriteria = 10,
+    Clubs = 11,         // clubs whose number begins with the typed text
+    Licensees = 12,     // licensees of that exact name
+    Nationalities = 13, // nationalities beginning with the typed text
+    LimitUnits = 14     // "", "temps maxi", "%"
+};
+
+// Whether the list of a kind is filtered by what the cell holds.
+bool usesTypedText(HelpKind kind);
+
+} // namespace qp::grid

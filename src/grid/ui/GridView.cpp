@@ -1,0 +1,534 @@
+#include "grid/ui/GridView.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "grid/TypingHelp.h"
+#include "grid/ui/GridDelegate.h"
+#include "grid/ui/TypingHelpList.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <set>
+
+namespace qp::grid::ui
+{
+
+namespace
+{
+
+// The selection model of a grid: the current cell leaves its row only when
+// the grid lets it (cell check of the open editor, then row check and write).
+// Mouse, keys and code all move the current cell through here.
+class GuardedSelection : public QItemSelectionModel
+{
+public:
+    GuardedSelection(QAbstractItemModel *model, GridView *view) : QItemSelectionModel(model, view), m_view(view) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        const QModelIndex current = currentIndex();
+        if (!m_bypass && current.isValid() && index != current) {
+            if (m_view->isEditing() && !m_view->commitEditor())
+                return;
+            if (index.row() != current.row() && !m_view->leaveRow())
+                return;
+        }
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+    // Moves without the checks (they have run, or the row stays).
+    void moveUnchecked(const QModelIndex &index)
+    {
+        m_bypass = true;
+        QItemSelectionModel::setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_bypass = false;
+    }
+
+private:
+    GridView *m_view;
+    bool m_bypass = false;
+};
+
+} // namespace
+
+GridView::GridView(Interaction &ui, QWidget *parent) : QTableView(parent), m_ui(ui), m_delegate(new GridDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    // A header click sorts; it does not select the column.
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(true);
+    // (the table view connects these by name, so they go by name)
+    disconnect(header, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+    disconnect(header, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionClicked, this, &GridView::sortOnHeader);
+
+    connect(m_delegate, &GridDelegate::buttonClicked, this, [this] {
+        if (m_help)
+            m_help->buttonClicked(m_gridIndex, currentHelpKind(), m_locked);
+    });
+    connect(m_delegate, &GridDelegate::editorOpened, this, [this](QLineEdit *editor, const QModelIndex &index) {
+        connect(editor, &QLineEdit::textEdited, this, [this](const QString &text) {
+            if (m_help)
+                m_help->textChanged(m_gridIndex, currentHelpKind(), text);
+        });
+        if (m_help)
+            m_help->editStarted(m_gridIndex, m_model ? m_model->columnDef(index.column()).help : HelpKind::None);
+        emit editStarted(index);
+    });
+}
+
+GridView::~GridView() = default;
+
+void GridView::setGridModel(GridModel *model)
+{
+    // Our selection model replaces both the former one and the one setModel makes.
+    QItemSelectionModel *former = selectionModel();
+    m_model = model;
+    setModel(model);
+    QItemSelectionModel *made = selectionModel();
+    setSelectionModel(new GuardedSelection(model, this));
+    delete made;
+    if (former != made)
+        delete former;
+    connect(model, &GridModel::headerDataChanged, this, &GridView::applyColumns);
+    applyColumns();
+}
+
+void GridView::applyColumns()
+{
+    if (!m_model)
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const Column &def = m_model->columnDef(c);
+        setColumnHidden(c, !def.visible);
+        setColumnWidth(c, def.width);
+    }
+}
+
+void GridView::setLocked(bool locked)
+{
+    m_locked = locked;
+    setEditTriggers(locked ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed));
+}
+
+void GridView::setTypingHelp(TypingHelp *help, TypingHelpList *list)
+{
+    m_help = help;
+    m_helpList = list;
+}
+
+bool GridView::isHelpList(const QWidget *w) const
+{
+    return w && m_helpList && w == m_helpList;
+}
+
+bool GridView::isHelpShown() const
+{
+    return m_help && m_helpList && m_help->shownFor() == m_gridIndex && m_helpList->isVisible();
+}
+
+HelpKind GridView::currentHelpKind() const
+{
+    const int c = currentColumn();
+    return m_model && c >= 0 ? m_model->columnDef(c).help : HelpKind::None;
+}
+
+// ---------------------------------------------------------------------------
+// The current cell
+
+QString GridView::currentField() const
+{
+    const int c = currentColumn();
+    return m_model && c >= 0 ? m_model->columnDef(c).field : QString();
+}
+
+void GridView::setCurrentCell(int row, int column)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex idx = m_model->index(row, std::clamp(column, 0, m_model->columnCount() - 1));
+    static_cast<GuardedSelection *>(selectionModel())->moveUnchecked(idx);
+    scrollTo(idx);
+}
+
+QList<int> GridView::selectedRowNumbers() const
+{
+    std::set<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedIndexes())
+        rows.insert(i.row());
+    return QList<int>(rows.begin(), rows.end());
+}
+
+bool GridView::isEditing() const
+{
+    return m_delegate->editor() != nullptr;
+}
+
+QLineEdit *GridView::cellEditor() const
+{
+    return m_delegate->editor();
+}
+
+QString GridView::currentText() const
+{
+    if (QLineEdit *ed = cellEditor())
+        return ed->text();
+    return m_model ? nzText(m_model->value(currentRow(), currentColumn())) : QString();
+}
+
+void GridView::editCurrent()
+{
+    if (!isEditing())
+        edit(currentIndex(), EditKeyPressed, nullptr);
+    if (QLineEdit *ed = cellEditor()) {
+        ed->setFocus();
+        ed->deselect();
+        ed->end(false);
+    }
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Editing a cell of another row first leaves the current one.
+    const QModelIndex current = currentIndex();
+    if (index.isValid() && current.isValid() && index.row() != current.row() && trigger != NoEditTriggers &&
+        !leaveRow())
+        return false;
+    const bool wasEditing = isEditing();
+    if (!wasEditing && trigger != NoEditTriggers && m_model && index.isValid() &&
+        (m_model->flags(index) & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (editTriggers() & trigger)))
+        emit editAboutToStart(index);
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && !wasEditing && trigger != AnyKeyPressed) {
+        // The caret goes after the cell's text (a typed key replaces it).
+        if (QLineEdit *ed = cellEditor()) {
+            ed->deselect();
+            ed->end(false);
+        }
+    }
+    return opened;
+}
+
+void GridView::commitData(QWidget *editor)
+{
+    if (!m_model || editor != cellEditor() || m_committing) {
+        if (!m_committing)
+            QTableView::commitData(editor);
+        return;
+    }
+    m_committing = true;
+    QTableView::commitData(editor);
+    m_refusal = m_model->lastRefusal();
+    m_committing = false;
+    if (m_refusal)
+        reportRefusal(*m_refusal);
+}
+
+void GridView::reportRefusal(const CellRefusal &refusal)
+{
+    if (refusal.finding)
+        report(*refusal.finding);
+    if (refusal.error)
+        report(*refusal.error);
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool cellEditor = editor == this->cellEditor();
+    if (cellEditor && m_refusal && hint != QAbstractItemDelegate::RevertModelCache) {
+        if (m_refusal->outcome == CellOutcome::Refuse) {
+            // The cell stays in edit with the typed text.
+            editor->setFocus();
+            return;
+        }
+        // Refused and restored: the editor goes, the cell shows its old value.
+        m_refusal.reset();
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        setFocus();
+        return;
+    }
+    m_refusal.reset();
+    const QModelIndex index = currentIndex();
+    QTableView::closeEditor(editor, hint);
+    if (cellEditor) {
+        if (m_help) {
+            const bool inList =
+                m_helpList && QApplication::focusWidget() == m_helpList.data() && m_help->shownFor() == m_gridIndex;
+            m_help->editEnded(m_gridIndex, m_model ? m_model->columnDef(index.column()).help : HelpKind::None, inList);
+        }
+        emit editEnded(index);
+    }
+}
+
+bool GridView::commitEditor()
+{
+    QLineEdit *ed = cellEditor();
+    if (!ed)
+        return true;
+    commitData(ed);
+    const bool refused = m_refusal.has_value();
+    closeEditor(ed, QAbstractItemDelegate::NoHint);
+    return !refused;
+}
+
+bool GridView::leaveRow()
+{
+    if (!m_model)
+        return true;
+    if (isEditing() && !commitEditor())
+        return false;
+    if (!m_model->hasPending())
+        return true;
+    const RowCommit commit = m_model->commitRow();
+    if (commit.warning)
+        report(*commit.warning);
+    if (commit.left())
+        return true;
+    showRowRefusal(commit);
+    return false;
+}
+
+void GridView::showRowRefusal(const RowCommit &commit)
+{
+    if (commit.finding)
+        report(*commit.finding);
+    if (commit.error)
+        report(*commit.error);
+    // The focus stays on the refused row, on the column at fault.
+    setCurrentCell(m_model->pendingRow(), commit.faultColumn >= 0 ? commit.faultColumn : currentColumn());
+    setFocus();
+}
+
+void GridView::moveRight()
+{
+    if (!m_model)
+        return;
+    for (int c = currentColumn() + 1; c < m_model->columnCount(); ++c) {
+        if (!isColumnHidden(c)) {
+            setCurrentIndex(m_model->index(currentRow(), c));
+            return;
+        }
+    }
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current != previous) {
+        if (isHelpShown())
+            m_helpList->hideList();
+        emit currentCellMoved(current, previous);
+    }
+}
+
+void GridView::report(const Finding &finding)
+{
+    TraiteErreur(m_ui, messageError(finding.message), finding.context);
+}
+
+void GridView::report(const Error &error)
+{
+    TraiteErreur(m_ui, error);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if (handleKey(event, false)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool GridView::editorKey(QKeyEvent *event)
+{
+    return handleKey(event, true);
+}
+
+bool GridView::handleKey(QKeyEvent *event, bool editing)
+{
+    if (!m_model)
+        return false;
+    if (m_keyHandler && m_keyHandler(*this, *event))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        return deleteKey(editing);
+    case Qt::Key_Down:
+        if (isHelpShown()) {
+            enterHelpList();
+            return true;
+        }
+        return false;
+    case Qt::Key_Escape:
+        if (isHelpShown()) {
+            m_helpList->hideList(); // what the user typed stays
+            return true;
+        }
+        if (!editing && m_model->hasPending()) {
+            m_model->revertRow();
+            return true;
+        }
+        return false;
+    case Qt::Key_F3:
+        if (!m_help || m_locked)
+            return false;
+        m_help->askNow(m_gridIndex, currentHelpKind());
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return enterKey(editing);
+    case Qt::Key_O:
+    case Qt::Key_N:
+        if (!editing && currentIndex().isValid() && m_model->columnDef(currentColumn()).format == Format::YesNo)
+            return yesNoKey(event->key() == Qt::Key_O);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool GridView::deleteKey(bool editing)
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (row < 0 || column < 0)
+        return false;
+    if (m_locked || m_model->columnDef(column).locked)
+        return true; // a locked cell is never cleared
+    if (editing) {
+        // Part of the text selected: the editor deletes it. Nothing or all of
+        // it selected: the whole cell is cleared.
+        QLineEdit *ed = cellEditor();
+        const QString selected = ed->selectedText();
+        if (!selected.isEmpty() && selected.size() != ed->text().size())
+            return false;
+        m_refusal.reset();
+        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+        setFocus();
+    }
+    try {
+        m_model->clearCell(row, column);
+    } catch (const Error &e) {
+        report(e);
+    }
+    return true;
+}
+
+bool GridView::enterKey(bool editing)
+{
+    // Enter ends the edit and moves one cell to the right.
+    if (editing && !commitEditor())
+        return true;
+    moveRight();
+    return true;
+}
+
+bool GridView::yesNoKey(bool yes)
+{
+    if (m_locked)
+        return true;
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (!m_model->setCell(row, column, yes)) {
+        if (const auto &r = m_model->lastRefusal())
+            reportRefusal(*r);
+        return true;
+    }
+    // A Yes/No answer is written at once.
+    const RowCommit commit = m_model->commitRow();
+    if (commit.warning)
+        report(*commit.warning);
+    if (!commit.left())
+        showRowRefusal(commit);
+    setCurrentCell(m_model->hasPending() ? m_model->pendingRow() : row, column);
+    return true;
+}
+
+void GridView::enterHelpList()
+{
+    // The cell keeps its editor and what was typed; the list takes the focus.
+    m_helpList->setCurrentRow(0);
+    m_helpList->setFocus();
+}
+
+void GridView::applyPick(const reference::PickItem &item)
+{
+    if (m_pickHandler && m_pickHandler(*this, item))
+        return;
+    if (QLineEdit *ed = cellEditor()) {
+        ed->setText(item.text);
+        ed->setModified(true);
+        commitEditor();
+    } else if (currentIndex().isValid() && !m_model->setCell(currentRow(), currentColumn(), item.text)) {
+        if (const auto &r = m_model->lastRefusal())
+            reportRefusal(*r);
+    }
+    setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    // A right click opens the menu on the rows as they are selected.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (!m_menuProvider || selectedRowNumbers().isEmpty())
+        return;
+    if (QMenu *menu = m_menuProvider(*this))
+        menu->popup(event->globalPos());
+}
+
+bool GridView::eventFilter(QObject *object, QEvent *event)
+{
+    // The Shift state of a header click decides the sort direction.
+    if (object == horizontalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        m_headerModifiers = static_cast<QMouseEvent *>(event)->modifiers();
+    return QTableView::eventFilter(object, event);
+}
+
+void GridView::sortOnHeader(int section)
+{
+    if (!m_model || m_model->rowCount() == 0)
+        return;
+    const bool descending = m_headerModifiers.testFlag(Qt::ShiftModifier);
+    if (!leaveRow())
+        return;
+    const int row = std::max(currentRow(), 0);
+    const int column = currentColumn();
+    const std::optional<int> at = m_model->sortByColumn(section, descending, m_model->key(row));
+    if (!at)
+        return;
+    setCurrentCell(std::max(*at, 0), column >= 0 ? column : section);
+    emit sorted(m_model->sort());
+}
+
+} // namespace qp::grid::ui

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "grid/GridModel.h"
+#include "grid/HelpKind.h"
+#include "platform/Interaction.h"
+#include "reference/PickList.h"
+
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+class QLineEdit;
+class QMenu;
+
+namespace qp::grid
+{
+class TypingHelp;
+}
+
+namespace qp::grid::ui
+{
+
+class GridDelegate;
+class TypingHelpList;
+
+// The window end of a grid: a table view over a GridModel that lays the
+// columns out as declared, leaves a row only when its cell check and row
+// check accept it (a refused row keeps the focus, on the column at fault),
+// shows the checks' messages through the interaction port, sorts on a header
+// click (descending while Shift is held), and runs the keys every grid
+// shares. A page adds its own keys, context menu and pick handling through
+// the hooks.
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GridView(Interaction &ui, QWidget *parent = nullptr);
+    ~GridView() override;
+
+    // Shows the model and lays its columns out (captions, widths, visible).
+    void setGridModel(GridModel *model);
+    GridModel *gridModel() const { return m_model; }
+    void applyColumns();
+
+    // The grid's index among the grids of its window (the typing help and
+    // the pages address grids by it).
+    void setGridIndex(int index) { m_gridIndex = index; }
+    int gridIndex() const { return m_gridIndex; }
+
+    // A locked grid takes no edit, and its cell buttons do nothing.
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
+
+    void setTypingHelp(TypingHelp *help, TypingHelpList *list);
+    TypingHelp *typingHelp() const { return m_help; }
+    bool isHelpList(const QWidget *w) const;
+    bool isHelpShown() const;
+
+    // --- Hooks of the page that owns the grid --------------------------------
+    // Asked first for every key pressed in the grid or in its cell editor;
+    // true when the page took the key.
+    using KeyHandler = std::function<bool(GridView &, QKeyEvent &)>;
+    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    // The context menu of a right click on a grid with selected rows;
+    // nullptr shows none.
+    using MenuProvider = std::function<QMenu *(GridView &)>;
+    void setMenuProvider(MenuProvider provider) { m_menuProvider = std::move(provider); }
+    // Applies an item picked in the typing-help list; true when done. Without
+    // a handler (or when it declines), the item's text goes into the cell.
+    using PickHandler = std::function<bool(GridView &, const reference::PickItem &)>;
+    void setPickHandler(PickHandler handler) { m_pickHandler = std::move(handler); }
+
+    // --- The current cell -------------------------------------------------
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    QString currentField() const;
+    // Makes a cell current without leaving-row checks (the checks have run).
+    void setCurrentCell(int row, int column);
+    // Rows with a selected cell, ascending.
+    QList<int> selectedRowNumbers() const;
+
+    bool isEditing() const;
+    QLineEdit *cellEditor() const;
+    // What the current cell shows to the user: the editor's text while it
+    // is edited, else the cell's value.
+    QString currentText() const;
+    // Opens the current cell's editor with the caret after its text.
+    void editCurrent();
+    // Sends the cell being edited to the model; false (the edit stays, or
+    // the old value comes back) when the cell check refuses it.
+    bool commitEditor();
+    // Leaves the current row as the user does: the cell being edited, then
+    // the row check and the write. False when refused; the focus stays.
+    bool leaveRow();
+    // Moves the current cell one visible column to the right.
+    void moveRight();
+
+    // Shows a finding or a failure through the port, as the central error
+    // handler does.
+    void report(const Finding &finding);
+    void report(const Error &error);
+    void reportRefusal(const CellRefusal &refusal);
+
+    // Applies a pick of the typing-help list (the page's handler, or the
+    // item's text into the cell).
+    void applyPick(const reference::PickItem &item);
+    // A key of the cell editor: true when the grid's key handling took it.
+    bool editorKey(QKeyEvent *event);
+
+signals:
+    // Editing of a cell is about to start (the page may write the row
+    // first), has started, has ended (after its value went to the model).
+    void editAboutToStart(const QModelIndex &index);
+    void editStarted(const QModelIndex &index);
+    void editEnded(const QModelIndex &index);
+    // The current cell moved to another row or column.
+    void currentCellMoved(const QModelIndex &current, const QModelIndex &previous);
+    // The grid was sorted on a header click.
+    void sorted(const qp::grid::Sort &sort);
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *event, bool editing);
+    bool deleteKey(bool editing);
+    bool enterKey(bool editing);
+    bool yesNoKey(bool yes);
+    void enterHelpList();
+    void sortOnHeader(int section);
+    void showRowRefusal(const RowCommit &commit);
+    HelpKind currentHelpKind() const;
+
+    Interaction &m_ui;
+    QPointer<GridModel> m_model;
+    GridDelegate *m_delegate;
+    int m_gridIndex = 0;
+    bool m_locked = false;
+    TypingHelp *m_help = nullptr;
+    QPointer<TypingHelpList> m_helpList;
+    KeyHandler m_keyHandler;
+    MenuProvider m_menuProvider;
+    PickHandler m_pickHandler;
+    std::optional<CellRefusal> m_refusal; // set by commitData, read by closeEditor
+    bool m_committing = false;
+    Qt::KeyboardModifiers m_headerModifiers;
+};
+
+} // namespace qp::grid::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "grid/HelpKind.h"
+#include "reference/PickList.h"
+
+#include <QListWidget>
+#include <QMap>
+#include <QPointer>
+
+#include <functional>
+
+namespace qp::grid
+{
+class TypingHelp;
+}
+
+namespace qp::grid::ui
+{
+
+class GridView;
+
+// The typing-help list of a window's grids: one list box, shown just under
+// the current cell of the grid it serves, filled by the page's source for
+// the kind the grid asked for. Enter or a double click picks the line; Left,
+// Right and Escape close the list and give the focus back to the grid with
+// what the user typed left as it was; Up on the first line goes back into
+// the cell with the caret after its text.
+class TypingHelpList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    // The lines of a kind for the typed text (the text is empty for kinds
+    // that are not filtered by it).
+    using Source = std::function<reference::PickList(HelpKind kind, const QString &typed)>;
+
+    // `parent` is the window area that holds the grids.
+    TypingHelpList(TypingHelp &help, Source source, QWidget *parent);
+
+    void addGrid(GridView *view);
+    // Hides the list; the grid it served keeps the focus it had.
+    void hideList();
+    // The grid the list serves, nullptr when hidden.
+    GridView *servedGrid() const;
+    // The item picked (the current line).
+    reference::PickItem currentPick() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void open(int grid, HelpKind kind);
+    void pick();
+    void backToGrid(bool intoCell);
+
+    TypingHelp &m_help;
+    Source m_source;
+    QMap<int, QPointer<GridView>> m_grids;
+    reference::PickList m_items;
+};
+
+} // namespace qp::grid::ui

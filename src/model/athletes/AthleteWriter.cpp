@@ -1,0 +1,175 @@
+#include "model/athletes/AthleteWriter.h"
+
+#include "database/Catalogue.h"
+#include "database/RowWriter.h"
+#include "database/ValueConversion.h"
+#include "model/athletes/Validation.h"
+#include "platform/Database.h"
+#include "reference/ReferenceAdapter.h"
+
+namespace qp::athletes
+{
+
+namespace
+{
+
+const QString kAthletes = QStringLiteral("tAthlete");
+
+QString field(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// The category of the dictionary's birth value and sex, when it holds both
+// and the birth value is not Null; nothing when the rules give none.
+std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDict &fields)
+{
+    if (!fields.contains(field("anneenaissance")) || !fields.contains(field("sexe")))
+        return std::nullopt;
+    const QVariant birth = fields.value(field("anneenaissance"));
+    if (birth.isNull())
+        return std::nullopt;
+    return reference::GetCategorieCalcul(c.db, c.ui, birth.toString(), c.rules.debutCompetition,
+                                         nzText(fields.value(field("sexe"))), c.rules.categories);
+}
+
+QVariant properCased(const QVariant &v)
+{
+    return v.isNull() ? v : QVariant(properCase(v.toString()));
+}
+
+bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetition = std::nullopt)
+{
+    if (noCompetition)
+        return !db.scalar(QStringLiteral("SELECT 1 FROM tAthlete WHERE NoAthlete = ? AND NoCompetition = ?"),
+                          {noAthlete, *noCompetition})
+                    .isNull();
+    return !db.scalar(QStringLiteral("SELECT 1 FROM tAthlete WHERE NoAthlete = ?"), {noAthlete}).isNull();
+}
+
+// The licence number checked as for a typed one, against the person the
+// dictionary describes (the athlete being changed is not another person).
+std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own)
+{
+    ValidationDict dict(KeyMode::LowerCase);
+    for (const char *f : {"nom", "prenom", "sexe"}) {
+        if (fields.contains(field(f)))
+            dict.insert(field(f), ValidationItem{fields.value(field(f)), {}});
+    }
+    if (own)
+        dict.insert(field("noathlete"), ValidationItem{*own, {}});
+    dict.insert(field("nolicence"), ValidationItem{fields.value(field("nolicence")), {}});
+    return ControleDonnees(
+        c.db, dict, ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
+}
+
+} // namespace
+
+SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete,
+                         LicenceTypes *types)
+{
+    const schema::TableDef &table = schema::table(kAthletes);
+    const bool existing = noAthlete && rowExists(c.db, *noAthlete);
+    SavedAthlete saved;
+    schema::FieldValues values;
+    const auto put = [&](const QString &name, const QVariant &value) {
+        const schema::FieldDef *def = table.field(name);
+        if (!def || def->autoIncrement)
+            return; // a key that names no athlete field is left out
+        bool ok = false;
+        schema::convertValue(value, def->type, ok);
+        if (!ok) {
+            saved.findings << Finding{.message = schema::kMessageValeurIncorrecte, .field = name};
+            return;
+        }
+        values.append({name, value});
+    };
+
+    for (const auto &[name, value] : fields) {
+        if (name == QLatin1String("nolicence")) {
+            if (std::optional<Finding> refused = checkLicence(c, fields, existing ? noAthlete : std::nullopt)) {
+                saved.findings << *refused;
+                continue;
+            }
+            put(name, value);
+        } else if (name == QLatin1String("nationalite") || name == QLatin1String("prenom")) {
+            put(name, properCased(value));
+        } else if (name == QLatin1String("nom")) {
+            put(name, value.isNull() ? value : QVariant(value.toString().toUpper()));
+        } else if (name == QLatin1String("pratiquant")) {
+            bool ok = false;
+            const QVariant stored = schema::convertValue(value, schema::FieldType::Boolean, ok);
+            put(name, ok ? QVariant(Database::fromStored(stored)) : value);
+        } else if (name == QLatin1String("categorie")) {
+            const std::optional<QString> computed = computedCategory(c, fields);
+            put(name, computed ? QVariant(*computed) : value);
+        } else if (name == QLatin1String("typelicence")) {
+            QVariant type = value;
+            if (types && !value.isNull()) {
+                const QString key = value.toString().toUpper();
+                if (types->replacements.contains(key))
+                    type = types->replacements.value(key);
+                else if (!types->known.contains(key))
+                    types->unknownFound.add(key, value.toString());
+            }
+            put(name, type);
+        } else if (name != QLatin1String("nocompetition")) {
+            put(name, value);
+        }
+    }
+    // Defaults complete a new athlete; an existing one keeps what it has.
+    if (!existing) {
+        const OrderedDict defaults{{field("codemute"), 0},
+                                   {field("pratiquant"), true},
+                                   {field("nationalite"), QStringLiteral("?")},
+                                   {field("categorie"), QStringLiteral("?")}};
+        for (const auto &[name, value] : defaults) {
+            if (!fields.contains(name))
+                values.append({name, value});
+        }
+    }
+    values.append({field("nocompetition"), c.rules.noCompetition});
+    saved.noAthlete = static_cast<qint32>(
+        schema::writeRow(c.db, kAthletes, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+    return saved;
+}
+
+qint32 UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete)
+{
+    const schema::TableDef &table = schema::table(kAthletes);
+    const bool existing = noAthlete && rowExists(c.db, *noAthlete, c.rules.noCompetition);
+    schema::FieldValues values;
+    for (const schema::FieldDef &def : table.fields) {
+        const QString name = def.name.toLower();
+        if (!fields.contains(name) || def.autoIncrement || name == QLatin1String("nocompetition"))
+            continue;
+        const QVariant value = fields.value(name);
+        if (name == QLatin1String("nationalite") || name == QLatin1String("prenom")) {
+            values.append({name, properCase(nzText(value))});
+        } else if (name == QLatin1String("categorie")) {
+            const std::optional<QString> computed = computedCategory(c, fields);
+            values.append({name, computed ? QVariant(*computed) : value});
+        } else {
+            values.append({name, value});
+        }
+    }
+    // With a licence and no club, the licensee's club (or its master club).
+    if (!fields.contains(field("noclub")) && fields.contains(field("nolicence"))) {
+        QList<QVariantMap> licencies;
+        const qint32 r = reference::RechercherLicencie(c.db, reference::ModeRecherche::Licence,
+                                                       fields.value(field("nolicence")), false, true, licencies, 0);
+        if (r == reference::kAthleteLicencie) {
+            QVariantMap club;
+            if (reference::GetClubAvecMaitre(c.db, licencies.first().value(field("noclub")), club, std::nullopt,
+                                             c.rules.clubMaitre) == -1)
+                values.append({field("noclub"), club.value(field("noclub"))});
+        } else if (r != 0) {
+            throw Error(r, rt::standardDescription(r), QStringLiteral("UpdateAthleteFromDico"));
+        }
+    }
+    values.append({field("nocompetition"), c.rules.noCompetition});
+    return static_cast<qint32>(
+        schema::writeRow(c.db, kAthletes, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+}
+
+} // namespace qp::athletes

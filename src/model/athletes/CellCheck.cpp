@@ -1,0 +1,113 @@
+#include "model/athletes/CellCheck.h"
+
+#include "database/Catalogue.h"
+#include "platform/Database.h"
+#include "reference/Clubs.h"
+
+namespace qp::athletes
+{
+
+namespace
+{
+
+// A date cell: a date, its stored ISO text or a date typed day first.
+QDate dateOf(const QVariant &v, const QDate &today)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    const QString t = v.toString();
+    const QDate iso = QDate::fromString(t.left(10), Qt::ISODate);
+    return iso.isValid() ? iso : parseDate(t, today);
+}
+
+// The category of the row under one set of rules; Null when none.
+void recomputeCategory(const CellContext &context, grid::RowEdit &row, CategorySource source)
+{
+    if (source == CategorySource::None || !row.has(QStringLiteral("categorie")))
+        return;
+    const QString naissance = row.text(QStringLiteral("anneenaissance"));
+    const QString sexe = row.text(QStringLiteral("sexe"));
+    std::optional<QString> categorie;
+    if (source == CategorySource::Competition) {
+        if (!context.competition)
+            return;
+        categorie =
+            reference::GetCategorieCalcul(context.db, context.ui, naissance, context.competition->debutCompetition,
+                                          sexe, context.competition->categories);
+    } else {
+        const QDate debut = dateOf(row.value(QStringLiteral("debutcompetition")), context.validation.today);
+        if (!debut.isValid())
+            return;
+        reference::OptionsCategorieCalcul options = context.qualifiables;
+        options.nonOfficielPrioritaire = false;
+        categorie = reference::GetCategorieCalcul(context.db, context.ui, naissance, debut, sexe, options);
+    }
+    row.setValue(QStringLiteral("categorie"), categorie ? QVariant(*categorie) : QVariant());
+}
+
+void derive(const CellContext &context, grid::RowEdit &row, const grid::CellEdit &cell, const QVariant &stored,
+            const CellCheckOptions &options)
+{
+    const QString &f = cell.field;
+    if (f == QLatin1String("sexe")) {
+        row.setValue(cell.column, stored);
+        recomputeCategory(context, row, options.afterSexe);
+    } else if (f == QLatin1String("nodept")) {
+        if (!row.has(QStringLiteral("noligue")))
+            return;
+        QString ligue;
+        const bool found = !row.text(cell.column).isEmpty() &&
+                           reference::GetLigueDepartement(context.db, row.value(cell.column), ligue) == -1;
+        row.setValue(QStringLiteral("noligue"), found ? ligue : QString(""));
+    } else if (f == QLatin1String("noligue")) {
+        row.setValue(cell.column, stored);
+        if (row.has(QStringLiteral("nodept")))
+            row.setValue(QStringLiteral("nodept"), QVariant());
+    } else if (f == QLatin1String("anneenaissance")) {
+        row.setValue(cell.column, stored);
+        recomputeCategory(context, row, options.afterBirth);
+    } else if (f == QLatin1String("categorie") || f == QLatin1String("nom") || f == QLatin1String("prenom") ||
+               f == QLatin1String("nationalite") || f == QLatin1String("typeengagement")) {
+        row.setValue(cell.column, stored);
+    } else if (f == QLatin1String("nomequipe")) {
+        if (row.has(QStringLiteral("indiceequipe")))
+            row.setValue(QStringLiteral("indiceequipe"), QVariant());
+    } else if (f == QLatin1String("debutcompetition")) {
+        if (!row.text(QStringLiteral("anneenaissance")).isEmpty())
+            recomputeCategory(context, row, options.afterStartDate);
+    }
+}
+
+} // namespace
+
+grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdit &row, const grid::CellEdit &cell,
+                                        const CellCheckOptions &options)
+{
+    const grid::Column &column = row.columnDef(cell.column);
+    const QVariant value = row.value(cell.column);
+    if (!column.table.isEmpty() && !schema::valueFits(column.table, cell.field, value))
+        return grid::CellVerdict::restore(Finding{.message = schema::kMessageValueTooLong, .field = cell.field});
+
+    ValidationDict dict(KeyMode::LowerCase);
+    dict.insert(cell.field, ValidationItem{value, {}});
+    if (cell.field == QLatin1String("nolicence")) {
+        // The person the licence is given to (a man when the sex is not typed yet).
+        dict.insert(QStringLiteral("nom"), ValidationItem{row.value(QStringLiteral("nom")), {}});
+        dict.insert(QStringLiteral("prenom"), ValidationItem{row.value(QStringLiteral("prenom")), {}});
+        const QString sexe = row.text(QStringLiteral("sexe"));
+        dict.insert(QStringLiteral("sexe"), ValidationItem{sexe.isEmpty() ? QStringLiteral("M") : sexe, {}});
+        dict.insert(QStringLiteral("noathlete"), ValidationItem{row.value(QStringLiteral("noathlete")), {}});
+    } else if (cell.field == QLatin1String("dossard")) {
+        dict.insert(QStringLiteral("noengagement"), ValidationItem{row.value(QStringLiteral("noengagement")), {}});
+    }
+    if (options.bibsRepeat)
+        dict.insert(QStringLiteral("nochrono"), ValidationItem{row.value(QStringLiteral("nochrono")), {}});
+
+    if (std::optional<Finding> f = ControleDonnees(context.db, dict, context.validation))
+        return grid::CellVerdict::restore(std::move(f));
+    if (options.derive)
+        derive(context, row, cell, dict.value(cell.field).stored, options);
+    return grid::CellVerdict::accept();
+}
+
+} // namespace qp::athletes

@@ -1,0 +1,55 @@
+#pragma once
+
+// The check of a typed cell of an athlete or entry grid: a text longer than
+// its field is refused, the central check runs on the value with the row's
+// context, and an accepted value is written back normalised together with
+// the columns that follow from it (the league from the department, the
+// category from the birth year and the sex, an empty team index after a
+// change of team name).
+
+#include "grid/Declaration.h"
+#include "grid/RowEdit.h"
+#include "model/athletes/CompetitionRules.h"
+#include "model/athletes/Validation.h"
+
+#include <optional>
+
+namespace qp
+{
+class Database;
+class Interaction;
+} // namespace qp
+
+namespace qp::athletes
+{
+
+// Which rules give the category recomputed after a change.
+enum class CategorySource {
+    None,        // nothing is recomputed
+    Competition, // the row's birth text and sex at the competition's start date
+    Qualifiables // the row's own competition date ("debutcompetition"), with the settings' veteran scheme
+};
+
+struct CellCheckOptions {
+    bool derive = true;      // off: the value is only checked, no cell is written
+    bool bibsRepeat = false; // the timing list: bibs are not unique
+    CategorySource afterSexe = CategorySource::None;
+    CategorySource afterBirth = CategorySource::Competition;
+    CategorySource afterStartDate = CategorySource::None;
+};
+
+// What the check reads beside the row. `ui` only carries the category
+// computation's own error dialog.
+struct CellContext {
+    Database &db;
+    Interaction &ui;
+    ValidationContext validation{};
+    std::optional<CompetitionRules> competition{};
+    reference::OptionsCategorieCalcul qualifiables{}; // the settings' veteran and master categories
+};
+
+// The check of one typed cell; the row already holds the typed value.
+grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdit &row, const grid::CellEdit &cell,
+                                        const CellCheckOptions &options = {});
+
+} // namespace qp::athletes

@@ -1,0 +1,150 @@
+#include "model/athletes/LicenseeUpdate.h"
+
+#include "database/Catalogue.h"
+#include "model/athletes/AthleteWriter.h"
+#include "platform/Database.h"
+#include "reference/Clubs.h"
+#include "reference/ReferenceAdapter.h"
+
+namespace qp::athletes
+{
+
+namespace
+{
+
+QString field(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+bool isNumber(schema::FieldType t)
+{
+    return t == schema::FieldType::Byte || t == schema::FieldType::Integer || t == schema::FieldType::Long ||
+           t == schema::FieldType::Double;
+}
+
+bool sameText(const QVariant &a, const QVariant &b)
+{
+    return nzText(a).compare(nzText(b), Qt::CaseInsensitive) == 0;
+}
+
+QDate storedDate(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return QDate::fromString(nzText(v).left(10), Qt::ISODate);
+}
+
+// One licensee row: throws for a failed search, nothing when not found.
+std::optional<QVariantMap> search(Database &db, const QString &licence, std::optional<qint32> noCompetition)
+{
+    QList<QVariantMap> rows;
+    const qint32 r =
+        reference::RechercherLicencie(db, reference::ModeRecherche::Licence, licence, noCompetition.has_value(),
+                                      !noCompetition, rows, noCompetition.value_or(0));
+    const qint32 found = noCompetition ? reference::kAthleteDansCompetition : reference::kAthleteLicencie;
+    if (r == found)
+        return rows.first();
+    if (r == 0 || r == reference::kAthleteAutreCompetition)
+        return std::nullopt;
+    throw Error(r, rt::standardDescription(r), QStringLiteral("UpdateAthleteFromLicencie"));
+}
+
+} // namespace
+
+std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext &c, const LicenseeUpdate &u)
+{
+    const std::optional<QVariantMap> licensee = search(c.db, u.licence, std::nullopt);
+    if (!licensee)
+        return std::nullopt;
+    if (!u.nom.isEmpty() && !sameText(u.nom, licensee->value(field("nom"))))
+        return std::nullopt;
+    const std::optional<QVariantMap> athlete = search(c.db, u.licence, c.rules.noCompetition);
+
+    LicenseeComparison result;
+    OrderedDict update(KeyMode::LowerCase);
+    bool differs = false;
+    const auto compareOld = [&](const QString &name) {
+        if (athlete)
+            result.oldValues.insert(name, nzText(athlete->value(name)));
+    };
+
+    const QDate birth = storedDate(licensee->value(field("datenaissance")));
+    const QString birthText = birth.isValid() ? formatDate(birth) : QString();
+    const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
+    for (const schema::FieldDef &def : schema::table(QStringLiteral("tLicencie")).fields) {
+        const QString name = def.name.toLower();
+        // Only the fields the athlete has too (the birth date goes to its birth field).
+        if (!athletes.hasField(name) && name != QLatin1String("datenaissance"))
+            continue;
+        const QVariant value = licensee->value(name);
+        if (name == QLatin1String("noclub")) {
+            update.insert(field("noclubreel"), value);
+            QVariantMap club;
+            if (reference::GetClubAvecMaitre(c.db, value, club, std::nullopt, c.rules.clubMaitre) == -1) {
+                const QString noClub = nzText(club.value(field("noclub")));
+                update.insert(name, noClub);
+                result.newValues.insert(name, noClub);
+                QString ligue;
+                const QString dept = noClub.left(3);
+                if (reference::GetLigueDepartement(c.db, dept, ligue) == -1) {
+                    update.insert(field("nodept"), dept);
+                    update.insert(field("noligue"), ligue);
+                }
+                if (athlete &&
+                    (!sameText(athlete->value(name), noClub) || !sameText(athlete->value(field("noclubreel")), value)))
+                    differs = true;
+            }
+            compareOld(name);
+        } else if (name == QLatin1String("categorie")) {
+            reference::OptionsCategorieCalcul options = c.rules.categories;
+            options.nonOfficielPrioritaire = false;
+            const std::optional<QString> computed = reference::GetCategorieCalcul(
+                c.db, c.ui, birthText, c.rules.debutCompetition, nzText(licensee->value(field("sexe"))), options);
+            const QVariant categorie = computed ? QVariant(*computed) : value;
+            update.insert(name, categorie);
+            result.newValues.insert(name, categorie);
+            if (athlete && !sameText(athlete->value(name), categorie))
+                differs = true;
+            compareOld(name);
+        } else if (name == QLatin1String("datenaissance")) {
+            // Compared and written through the athlete's birth field.
+            update.insert(name, value);
+            const QString key = field("anneenaissance");
+            update.insert(key, birth.isValid() ? QVariant(birthText) : QVariant());
+            result.newValues.insert(key, birthText);
+            if (athlete) {
+                const QString held = nzText(athlete->value(key));
+                const std::optional<double> year = toNumber(held);
+                if (year ? (!birth.isValid() || static_cast<int>(*year) != birth.year())
+                         : held.compare(birthText, Qt::CaseInsensitive) != 0)
+                    differs = true;
+            }
+            compareOld(key);
+        } else {
+            update.insert(name, value);
+            if (isNumber(def.type))
+                result.newValues.insert(name, value.isNull() ? QVariant() : QVariant(value.toDouble()));
+            else if (def.type == schema::FieldType::Date)
+                result.newValues.insert(name, storedDate(value).isValid() ? formatDate(storedDate(value)) : QString());
+            else
+                result.newValues.insert(name, nzText(value));
+            if (name == QLatin1String("datemaj") || !athlete)
+                continue;
+            const QVariant held = athlete->value(name);
+            if (def.isText())
+                differs = differs || !sameText(held, value);
+            else if (!held.isNull() && !value.isNull() && held.toString() != value.toString())
+                differs = differs || !(def.type == schema::FieldType::Boolean &&
+                                       Database::fromStored(held) == Database::fromStored(value));
+            compareOld(name);
+        }
+    }
+
+    result.differs = !athlete || differs;
+    if (u.write && result.differs)
+        result.written = UpdateAthleteFromDico(c, update, u.noAthlete);
+    return result;
+}
+
+} // namespace qp::athletes

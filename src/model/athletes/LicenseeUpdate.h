@@ -1,0 +1,39 @@
+#pragma once
+
+// An athlete of the selected competition compared with the licensee row of
+// its licence number, and brought in line with it when asked: names, birth
+// date, sex, club and real club, department and league, category computed
+// again, licence dates and codes, update date.
+
+#include "core/Runtime.h"
+#include "model/athletes/Athlete.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace qp::athletes
+{
+
+struct LicenseeUpdate {
+    QString licence;
+    std::optional<qint32> noAthlete{}; // the athlete written (a new one when none, or of another competition)
+    QString nom{};                     // the licensee's family name must be this one (case aside); empty: no check
+    bool write = false;                // write the athlete when it is absent or differs
+};
+
+struct LicenseeComparison {
+    // The competition has no athlete of that licence, or it differs from
+    // the licensee row (the update date aside).
+    bool differs = false;
+    std::optional<qint32> written{}; // the athlete written
+    OrderedDict newValues{};         // the licensee's value of each compared field (numbers for numeric fields)
+    OrderedDict oldValues{};         // the athlete's value of each compared field, as text (when it exists)
+};
+
+// Nothing when the licence is not in the licensee table, or when the name
+// given is not the licensee's. Failures throw qp::Error.
+std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext &context,
+                                                            const LicenseeUpdate &update);
+
+} // namespace qp::athletes

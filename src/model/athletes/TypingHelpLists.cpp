@@ -1,0 +1,161 @@
+#include "model/athletes/TypingHelpLists.h"
+
+#include "core/Names.h"
+#include "core/Runtime.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/Clubs.h"
+#include "reference/ListFillers.h"
+#include "reference/Nationalities.h"
+
+#include <QSqlQuery>
+
+#include <functional>
+
+namespace qp::athletes
+{
+
+namespace
+{
+
+using reference::PickList;
+
+// Lines between two looks at the Escape key during a long fill.
+constexpr int kRowsBetweenEscapeChecks = 200;
+
+// Reads the query's rows into lines until the end or until Escape.
+void fill(Database &db, Interaction &ui, PickList &list, const QString &sql, const QVariantList &params,
+          const std::function<void(const QSqlQuery &, PickList &)> &line)
+{
+    ui.resetEscape();
+    QSqlQuery q = db.query(sql, params);
+    int rows = 0;
+    while (q.next()) {
+        line(q, list);
+        if (++rows % kRowsBetweenEscapeChecks == 0) {
+            ui.processEvents();
+            if (ui.escapePressed())
+                break;
+        }
+    }
+}
+
+QString part(const QSqlQuery &q, int i)
+{
+    return nzText(q.value(i));
+}
+
+PickList athletes(Database &db, Interaction &ui, const QString &typed)
+{
+    PickList list;
+    const SqlStatement prefix = names::startsWith(names::folded(u"Nom"), typed);
+    fill(
+        db, ui, list,
+        QStringLiteral("SELECT DISTINCT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE ") +
+            prefix.sql + QStringLiteral(" ORDER BY Nom") + names::kCollate + QStringLiteral(", Prenom") +
+            names::kCollate + QStringLiteral(", NoAthlete"),
+        prefix.params, [](const QSqlQuery &q, PickList &l) {
+            l.addText(part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + part(q, 4) + ' ' + part(q, 5),
+                      q.value(0).toInt());
+        });
+    return list;
+}
+
+PickList licensees(Database &db, Interaction &ui, const QString &typed)
+{
+    PickList list;
+    const SqlStatement name = names::sameAs(u"L.nomrecherche", typed);
+    // Licensees whose club is unknown are kept.
+    fill(db, ui, list,
+         QStringLiteral("SELECT L.NoLicence, L.Nom, L.Prenom, strftime('%Y', L.DateNaissance), L.Categorie, L.Sexe, "
+                        "C.NomClub FROM tLicencie L LEFT JOIN tClub C ON C.NoClub = L.NoClub WHERE ") +
+             name.sql + QStringLiteral(" ORDER BY L.Nom") + names::kCollate + QStringLiteral(", L.Prenom") +
+             names::kCollate + QStringLiteral(", L.Categorie, L.Sexe"),
+         name.params, [](const QSqlQuery &q, PickList &l) {
+             bool ok = false;
+             const int licence = part(q, 0).toInt(&ok);
+             l.addText(part(q, 0) + ' ' + part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + ' ' + part(q, 4) +
+                           part(q, 5) + QStringLiteral("  -  ") + part(q, 6),
+                       ok ? std::optional<int>(licence) : std::nullopt);
+         });
+    return list;
+}
+
+PickList fixed(const QStringList &lines)
+{
+    PickList list;
+    for (const QString &l : lines)
+        list.addText(l);
+    return list;
+}
+
+PickList labelFormats()
+{
+    PickList list;
+    const std::pair<const char *, int> formats[] = {{"2 col x 7 lignes", 0},
+                                                    {"2 col x 7 lignes - mg haut 2mm", 9},
+                                                    {"2 col x 8 lignes", 1},
+                                                    {"3 col x 7 lignes", 2},
+                                                    {"3 col x 7 lignes - mg haut 2mm", 8},
+                                                    {"3 col x 8 lignes", 3},
+                                                    {"3 col x 8 lignes - mg haut 8.5mm", 4}};
+    for (const auto &[text, code] : formats)
+        list.addText(QString::fromUtf8(text), code);
+    return list;
+}
+
+} // namespace
+
+reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpKind kind, const QString &typed,
+                                      const TypingHelpScope &scope)
+{
+    using grid::HelpKind;
+    PickList list;
+    int longest = 0;
+    switch (kind) {
+    case HelpKind::Athletes:
+        return athletes(db, ui, typed);
+    case HelpKind::Licensees:
+        return licensees(db, ui, typed);
+    case HelpKind::Teams:
+        reference::RemplirListeEquipe(db, list, QStringLiteral("%1_1").arg(scope.noCompetition), typed, false, true,
+                                      false, longest);
+        break;
+    case HelpKind::Departments:
+        reference::RemplirListeDepartement(db, list, {}, false, longest);
+        break;
+    case HelpKind::Leagues:
+        reference::RemplirListeLigue(db, list, false, false, longest);
+        break;
+    case HelpKind::Categories:
+        reference::RemplirListeCategorie(db, list, scope.vx, scope.mx, false, longest);
+        break;
+    case HelpKind::ParticipantTypes:
+        reference::RemplirListeTypeParticipant(db, list, scope.noCompetition, typed, false, longest);
+        break;
+    case HelpKind::Clubs:
+        reference::RemplirListeClub(db, list, scope.clubMaitre, true, {}, {}, true, false, typed.left(6), longest);
+        break;
+    case HelpKind::Nationalities:
+        reference::RemplirListeNationalite(db, list, true, false, longest, typed);
+        break;
+    case HelpKind::ConditionUnits:
+        return fixed({QString(), QStringLiteral("Premier(s)"), QStringLiteral("%")});
+    case HelpKind::LimitUnits:
+        return fixed({QString(), QStringLiteral("temps maxi"), QStringLiteral("%")});
+    case HelpKind::FontSizes: {
+        QStringList sizes;
+        for (int s = 8; s <= 18; ++s)
+            sizes << QString::number(s);
+        return fixed(sizes);
+    }
+    case HelpKind::LabelFormats:
+        return labelFormats();
+    case HelpKind::ValidityCriteria:
+    case HelpKind::None:
+        break;
+    }
+    return list;
+}
+
+} // namespace qp::athletes

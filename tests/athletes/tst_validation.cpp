@@ -1,0 +1,395 @@
+#include "AthleteFixture.h"
+
+#include "database/Catalogue.h"
+#include "grid/RowEdit.h"
+#include "model/athletes/CellCheck.h"
+#include "model/athletes/Validation.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QTest>
+
+using namespace qp;
+using namespace qp::athletes;
+
+Q_DECLARE_METATYPE(QList<QVariantList>)
+
+namespace
+{
+// Marks an expected value to store that the check must leave as the caller
+// left it (the items start with an invalid value).
+const QVariant kUntouched;
+} // namespace
+
+// The central check of the values about to be stored, by its tables, and
+// the check of a typed grid cell with the columns that follow from it.
+class TestValidation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { m_f.createTemplate(); }
+    void init() { m_f.open(); }
+    void cleanup() { m_f.close(); }
+
+    void fieldRules_data();
+    void fieldRules();
+    void bibRangeAndUniqueness_data();
+    void bibRangeAndUniqueness();
+    void licenceHolder_data();
+    void licenceHolder();
+    void firstRefusalEndsTheWalk();
+
+    void cellTooLongForItsField();
+    void cellDerivedColumns_data();
+    void cellDerivedColumns();
+    void cellLicenceOfARowWithoutSex();
+    void cellCheckOnly();
+
+private:
+    std::optional<Finding> check(ValidationDict &d, const ValidationContext &c = {})
+    {
+        return ControleDonnees(m_f.db, d, c);
+    }
+    athletetest::Fixture m_f;
+};
+
+void TestValidation::fieldRules_data()
+{
+    // The field, its value as entered, the context keys added before it, the
+    // message of the refusal (0: accepted) and the value to store.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("entered");
+    QTest::addColumn<QVariantMap>("context");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QVariant>("stored");
+
+    const QVariant null;
+    const QVariantMap none;
+    const QVariantMap duree{{"epreuveduree", 1}};
+    const QVariantMap pasDuree{{"epreuveduree", 0}};
+    const auto row = [&](const char *name, const char *field, const QVariant &entered, const QVariantMap &context,
+                         int message, const QVariant &stored) {
+        QTest::newRow(name) << QString(field) << entered << context << message << stored;
+    };
+    row("sexe f", "sexe", "f", none, 0, "F");
+    row("sexe x", "sexe", "x", none, 623, kUntouched);
+    row("sexe empty", "sexe", "", none, 623, kUntouched);
+    row("sexe Null", "sexe", null, none, 623, kUntouched);
+    row("competition number of five digits", "titrecompetition", "12345", none, 645, kUntouched);
+    row("competition number with a letter", "titrecompetition", "12a456", none, 645, kUntouched);
+    row("competition number", "titrecompetition", "123456", none, 0, "123456");
+    row("category seniors", "categorie", "seniors", none, 0, "SENIO");
+    row("category ?", "categorie", "?", none, 648, kUntouched);
+    row("category empty", "categorie", "", none, 648, kUntouched);
+    row("nationality fra", "nationalite", "fra", none, 0, "Fra");
+    row("nationality of two letters", "nationalite", "fr", none, 647, kUntouched);
+    row("team index empty", "indiceequipe", "", none, 0, null);
+    row("team index 2", "indiceequipe", "2", none, 0, "2");
+    row("team index letter", "indiceequipe", "b", none, 630, kUntouched);
+    row("distance 99", "distancecourse", "99", pasDuree, 631, kUntouched);
+    row("distance 100", "distancecourse", "100", pasDuree, 0, "100");
+    row("distance empty, fixed duration", "distancecourse", "", duree, 0, kUntouched);
+    row("distance empty", "distancecourse", "", pasDuree, 631, kUntouched);
+    row("lap distance letters", "distancetour", "abc", pasDuree, 0, kUntouched);
+    row("lap distance letters, fixed duration", "distancetour", "abc", duree, 621, kUntouched);
+    row("start distance Null, fixed duration", "distancedepart", null, duree, 622, kUntouched);
+    row("start distance", "distancedepart", "250", duree, 0, "250");
+    row("duration empty, fixed duration", "duree", "", duree, 659, kUntouched);
+    row("duration Null, fixed duration", "duree", null, duree, 659, kUntouched);
+    row("duration empty", "duree", "", pasDuree, 0, kUntouched);
+    row("duration 1h30", "duree", "1h30", duree, 0, 130);
+    row("duration without digits", "duree", "une heure", duree, 659, kUntouched);
+    row("event code empty, official race", "codeappel", "", QVariantMap{{"modifiable", 1}}, 619, kUntouched);
+    row("event code empty", "codeappel", "", QVariantMap{{"modifiable", 0}}, 0, "");
+    row("cross type empty", "typecross", "", none, 655, kUntouched);
+    row("race name of blanks", "nomcourse", "   ", none, 660, kUntouched);
+    row("entry type i", "typeengagement", "i", none, 0, "I");
+    row("entry type -", "typeengagement", "-", none, 0, "-");
+    row("entry type x", "typeengagement", "x", none, 634, kUntouched);
+    row("name", "nom", "dupont", none, 0, "DUPONT");
+    row("name empty", "nom", "", none, 0, kUntouched);
+    row("first name", "prenom", "jean-pierre", none, 0, "Jean-pierre");
+    row("department empty", "nodept", "", none, 0, kUntouched);
+    row("department", "nodept", "001", none, 0, "001");
+    row("unknown department", "nodept", "999", none, 613, kUntouched);
+    row("league", "noligue", "ara", none, 0, "ARA");
+    row("unknown league", "noligue", "ZZZ", none, 624, kUntouched);
+    row("birth year of two digits", "anneenaissance", "85", none, 0, "1985");
+    row("birth date", "anneenaissance", "15/03/1985", none, 0, "15/03/1985");
+    row("birth date that does not exist", "anneenaissance", "31/02/1990", none, 628, kUntouched);
+    row("bib with a letter", "dossard", "1a", none, 629, kUntouched);
+    row("bib, no event selected", "dossard", "12", none, 0, "12");
+    row("licence of 11 characters", "nolicence", "12345678901", none, 626, kUntouched);
+    row("licence with an apostrophe", "nolicence", "12'45", none, 626, kUntouched);
+    row("licence with a double quote", "nolicence", "12\"45", none, 626, kUntouched);
+    row("entry performance", "perfengagement", "1h02", none, 0, "1h02");
+}
+
+void TestValidation::fieldRules()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, entered);
+    QFETCH(QVariantMap, context);
+    QFETCH(int, message);
+    QFETCH(QVariant, stored);
+
+    ValidationDict d(KeyMode::LowerCase);
+    for (auto it = context.cbegin(); it != context.cend(); ++it)
+        d.insert(it.key(), ValidationItem{it.value(), {}});
+    d.insert(field, ValidationItem{entered, {}});
+    const std::optional<Finding> f = check(d, {.today = QDate(2025, 3, 1)});
+    QCOMPARE(f.has_value(), message != 0);
+    if (f) {
+        QCOMPARE(f->message, message);
+        QCOMPARE(f->field, field);
+        return;
+    }
+    const QVariant got = d.value(field).stored;
+    if (!stored.isValid()) {
+        QVERIFY2(!got.isValid(), qPrintable(got.toString()));
+        return;
+    }
+    QCOMPARE(got.isNull(), stored.isNull());
+    QCOMPARE(got.toString(), stored.toString());
+}
+
+void TestValidation::bibRangeAndUniqueness_data()
+{
+    QTest::addColumn<QString>("bib");
+    QTest::addColumn<bool>("timingList");
+    QTest::addColumn<int>("message");
+    QTest::newRow("above the range") << "200" << false << 656;
+    QTest::newRow("top of the range") << "199" << false << 0;
+    QTest::newRow("held by another entry") << "150" << false << 632;
+    QTest::newRow("held, in the timing list") << "150" << true << 0;
+}
+
+void TestValidation::bibRangeAndUniqueness()
+{
+    QFETCH(QString, bib);
+    QFETCH(bool, timingList);
+    QFETCH(int, message);
+    QList<std::pair<qint32, qint32>> asked;
+    const BibRules rules{.inputRange = std::pair{100, 199}, .isUnique = [&](qint32 b, qint32 entry) {
+                             asked.append({b, entry});
+                             return b != 150;
+                         }};
+    ValidationDict d = validationDict({{"noengagement", 7}, {"dossard", bib}});
+    if (timingList)
+        d.insert("nochrono", ValidationItem{3, {}});
+    const std::optional<Finding> f = check(d, {.bibs = rules});
+    QCOMPARE(f ? f->message : 0, message);
+    if (message == 632)
+        QCOMPARE(asked, (QList<std::pair<qint32, qint32>>{{150, 7}})); // the entry's own bib is not counted
+    if (timingList)
+        QVERIFY(asked.isEmpty());
+}
+
+void TestValidation::licenceHolder_data()
+{
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<bool>("inCompetition");
+    QTest::addColumn<int>("message");
+    QTest::newRow("same person entered twice") << "111"
+                                               << "Jean" << true << 0;
+    QTest::newRow("first name in another case") << "111"
+                                                << "JEAN" << true << 625;
+    QTest::newRow("shared licence with ?") << "11?"
+                                           << "Paul" << true << 0;
+    QTest::newRow("held by another person") << "111"
+                                            << "Paul" << true << 625;
+    QTest::newRow("no competition selected") << "111"
+                                             << "Paul" << false << 0;
+    QTest::newRow("held in another competition only") << "222"
+                                                      << "Paul" << true << 0;
+}
+
+void TestValidation::licenceHolder()
+{
+    QFETCH(QString, licence);
+    QFETCH(QString, prenom);
+    QFETCH(bool, inCompetition);
+    QFETCH(int, message);
+    m_f.addAthlete("111", "DUPONT", "Jean", "M");
+    m_f.addAthlete("11?", "DURAND", "Luc", "M");
+    const qlonglong other =
+        m_f.db.query("INSERT INTO tCompetition (nomcompetition) VALUES ('Autre')").lastInsertId().toLongLong();
+    m_f.addAthlete("222", "MARTIN", "Eve", "F", other);
+    ValidationDict d = validationDict({{"nom", "DUPONT"}, {"prenom", prenom}, {"sexe", "M"}, {"nolicence", licence}});
+    ValidationContext c;
+    if (inCompetition)
+        c.noCompetition = static_cast<qint32>(m_f.competition);
+    const std::optional<Finding> f = check(d, c);
+    QCOMPARE(f ? f->message : 0, message);
+}
+
+void TestValidation::firstRefusalEndsTheWalk()
+{
+    // Both are wrong; the birth value comes first and decides, and the
+    // licence is never looked up (no competition is even needed).
+    ValidationDict d = validationDict({{"nom", "dupont"}, {"anneenaissance", "xx"}, {"nolicence", "12345678901"}});
+    const std::optional<Finding> f = check(d);
+    QCOMPARE(f->message, 628);
+    QCOMPARE(d.value("nom").stored.toString(), QString("DUPONT")); // visited before: written
+    QVERIFY(!d.value("anneenaissance").stored.isValid());          // the failing item: as it was
+}
+
+// ---------------------------------------------------------------------------
+// The cell check on a grid row
+
+namespace
+{
+
+enum class Col {
+    NoLicence,
+    Nom,
+    Prenom,
+    Sexe,
+    AnneeNaissance,
+    Categorie,
+    NoDept,
+    NoLigue,
+    NomEquipe,
+    IndiceEquipe,
+    NoAthlete,
+    Count
+};
+
+grid::Declaration athleteRow()
+{
+    using grid::Column;
+    const QString a = "tAthlete";
+    grid::Declaration d;
+    grid::setColumns<Col>(d, {{
+                                 {.field = "nolicence", .table = a},
+                                 {.field = "nom", .table = a},
+                                 {.field = "prenom", .table = a},
+                                 {.field = "sexe", .table = a},
+                                 {.field = "anneenaissance", .table = a},
+                                 {.field = "categorie", .table = a},
+                                 {.field = "nodept", .table = a},
+                                 {.field = "noligue", .table = a},
+                                 {.field = "nomequipe", .table = "tEquipe"},
+                                 {.field = "indiceequipe", .table = "tEquipe"},
+                                 {.field = "noathlete", .table = a},
+                             }});
+    return d;
+}
+
+// One row of the grid: its cells, its record, and the typed value in its cell.
+struct Row {
+    grid::Declaration declaration = athleteRow();
+    QList<QVariant> record{"", "DUPONT", "Jean", "M", "1990", "SE", "001", "ARA", "Bayonne", 2, 1};
+    QList<QVariant> cells = record;
+};
+
+} // namespace
+
+void TestValidation::cellTooLongForItsField()
+{
+    test::ScriptedInteraction ui;
+    const CellContext context{m_f.db, ui};
+    const int size = schema::fieldSize("tAthlete", "nom");
+    for (int length : {size, size + 1}) {
+        Row r;
+        r.cells[int(Col::Nom)] = QString(length, 'a');
+        grid::RowEdit row(r.declaration, 0, r.cells, r.record, false);
+        const grid::CellVerdict v =
+            ControleSaisieCellule(context, row, {int(Col::Nom), "nom", "DUPONT", r.cells[int(Col::Nom)]});
+        if (length == size) {
+            QVERIFY(v.accepted());
+            QCOMPARE(row.value(Col::Nom).toString(), QString(length, 'A'));
+        } else {
+            QCOMPARE(v.outcome, grid::CellOutcome::RefuseRestore);
+            QCOMPARE(v.finding->message, 714);
+        }
+    }
+}
+
+void TestValidation::cellDerivedColumns_data()
+{
+    // The typed column and value, then the cells expected afterwards.
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QList<QVariantList>>("expected"); // (column, value) pairs
+    using L = QList<QVariantList>;
+    const auto c = [](Col col) { return QVariant(int(col)); };
+    QTest::newRow("sex f: upper case, category of a woman")
+        << int(Col::Sexe) << QVariant("f") << L{{c(Col::Sexe), "F"}, {c(Col::Categorie), "SE"}};
+    QTest::newRow("birth year 85: 1985, and its category")
+        << int(Col::AnneeNaissance) << QVariant("85") << L{{c(Col::AnneeNaissance), "1985"}, {c(Col::Categorie), "V1"}};
+    QTest::newRow("birth year 10: 2010, a child")
+        << int(Col::AnneeNaissance) << QVariant("10") << L{{c(Col::AnneeNaissance), "2010"}, {c(Col::Categorie), "MI"}};
+    QTest::newRow("birth year emptied: no category")
+        << int(Col::AnneeNaissance) << QVariant("") << L{{c(Col::Categorie), QVariant()}};
+    QTest::newRow("department: its league")
+        << int(Col::NoDept) << QVariant("001") << L{{c(Col::NoDept), "001"}, {c(Col::NoLigue), "ARA"}};
+    QTest::newRow("department emptied: no league") << int(Col::NoDept) << QVariant("") << L{{c(Col::NoLigue), ""}};
+    QTest::newRow("league: upper case, no department")
+        << int(Col::NoLigue) << QVariant("ara") << L{{c(Col::NoLigue), "ARA"}, {c(Col::NoDept), QVariant()}};
+    QTest::newRow("team renamed: no index")
+        << int(Col::NomEquipe) << QVariant("Pau") << L{{c(Col::IndiceEquipe), QVariant()}};
+    QTest::newRow("first name in proper case")
+        << int(Col::Prenom) << QVariant("marie claire") << L{{c(Col::Prenom), "Marie Claire"}};
+}
+
+void TestValidation::cellDerivedColumns()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, typed);
+    QFETCH(QList<QVariantList>, expected);
+    test::ScriptedInteraction ui;
+    CellContext context{m_f.db, ui};
+    context.validation.today = QDate(2025, 3, 1);
+    context.competition = m_f.rules();
+    context.competition->categories.vx = true;
+    Row r;
+    r.cells[column] = typed.toString().isEmpty() ? QVariant() : typed;
+    grid::RowEdit row(r.declaration, 0, r.cells, r.record, false);
+    const grid::CellVerdict v = ControleSaisieCellule(
+        context, row, {column, r.declaration.columns[column].field, r.record[column], r.cells[column]},
+        {.afterSexe = CategorySource::Competition});
+    QVERIFY(v.accepted());
+    for (const QVariantList &e : expected) {
+        const QVariant got = row.value(e[0].toInt());
+        QCOMPARE(got.isNull(), e[1].isNull());
+        QCOMPARE(got.toString(), e[1].toString());
+    }
+    QVERIFY(ui.messages.isEmpty());
+}
+
+void TestValidation::cellLicenceOfARowWithoutSex()
+{
+    // A licence typed on a row whose sex is empty is checked as for a man.
+    m_f.addAthlete("333", "DUPONT", "Jean", "M");
+    test::ScriptedInteraction ui;
+    CellContext context{m_f.db, ui};
+    context.validation.noCompetition = static_cast<qint32>(m_f.competition);
+    Row r;
+    r.cells[int(Col::Sexe)] = QVariant();
+    r.cells[int(Col::NoAthlete)] = QVariant();
+    r.cells[int(Col::NoLicence)] = "333";
+    grid::RowEdit row(r.declaration, 0, r.cells, r.record, true);
+    QVERIFY(ControleSaisieCellule(context, row, {int(Col::NoLicence), "nolicence", "", "333"}).accepted());
+    r.cells[int(Col::Prenom)] = "Paul";
+    const grid::CellVerdict other = ControleSaisieCellule(context, row, {int(Col::NoLicence), "nolicence", "", "333"});
+    QCOMPARE(other.finding->message, 625);
+}
+
+void TestValidation::cellCheckOnly()
+{
+    test::ScriptedInteraction ui;
+    CellContext context{m_f.db, ui};
+    context.competition = m_f.rules();
+    Row r;
+    r.cells[int(Col::Sexe)] = "f";
+    grid::RowEdit row(r.declaration, 0, r.cells, r.record, false);
+    QVERIFY(ControleSaisieCellule(context, row, {int(Col::Sexe), "sexe", "M", "f"},
+                                  {.derive = false, .afterSexe = CategorySource::Competition})
+                .accepted());
+    QCOMPARE(row.value(Col::Sexe).toString(), QString("f"));
+    QCOMPARE(row.value(Col::Categorie).toString(), QString("SE"));
+}
+
+QTEST_GUILESS_MAIN(TestValidation)
+#include "tst_validation.moc"

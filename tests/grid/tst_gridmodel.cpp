@@ -1,0 +1,552 @@
+#include "GridFixture.h"
+
+#include "grid/GridModel.h"
+#include "testsupport/TestFiles.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::grid;
+using gridtest::EntryCol;
+
+// The table model of the grids, without a view: rows read in their sort
+// order, typed values checked, the pending row written by key when it is
+// left, refusals leaving everything as it was.
+class TestGridModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void readsTheRowsInTheSortOrder();
+    void declarationFaultsAreFoundAtOnce_data();
+    void declarationFaultsAreFoundAtOnce();
+    void typedValues_data();
+    void typedValues();
+    void refusedValueLeavesTheRowAsItWas();
+    void derivedColumnsFollowAnAcceptedValue();
+    void pendingRowIsWrittenWhenLeft();
+    void joinedColumnsFollowTheWrittenKey();
+    void refusedRowStaysPending();
+    void newRowIsInsertedWithItsKey();
+    void untouchedNewRowGoesAway();
+    void revertDropsThePendingChanges();
+    void failedWriteKeepsTheRow();
+    void sortByHeader_data();
+    void sortByHeader();
+    void sortOfAnEmptyGridChangesNothing();
+    void namesSortInFrenchOrder();
+    void clearCellFollowsTheField();
+    void deletedRowsGoInOneTransaction();
+    void rowValueHelpers();
+    void columnSettingsChangeAtRunTime();
+    void displayTexts_data();
+    void displayTexts();
+    void passesTheModelTester();
+
+private:
+    GridModel &model(Declaration d = gridtest::entryGrid());
+    QVariant dbValue(const QString &sql, const QVariantList &params = {}) { return m_db.scalar(sql, params); }
+
+    test::DatabaseCopies m_copies;
+    Database m_db;
+    gridtest::Data m_data;
+    std::unique_ptr<GridModel> m_model;
+};
+
+void TestGridModel::initTestCase()
+{
+    m_copies.create();
+}
+
+void TestGridModel::init()
+{
+    m_db.open(m_copies.copy());
+    m_data = gridtest::fill(m_db, 5);
+}
+
+void TestGridModel::cleanup()
+{
+    m_model.reset();
+    m_db.close();
+}
+
+GridModel &TestGridModel::model(Declaration d)
+{
+    m_model = std::make_unique<GridModel>(m_db, std::move(d));
+    m_model->setQuery(gridtest::entryQuery(m_data.event));
+    m_model->reload();
+    return *m_model;
+}
+
+void TestGridModel::readsTheRowsInTheSortOrder()
+{
+    GridModel &m = model();
+    QCOMPARE(m.rowCount(), 5);
+    QCOMPARE(m.columnCount(), static_cast<int>(EntryCol::Count));
+    for (int r = 0; r < 5; ++r) {
+        QCOMPARE(m.value(r, EntryCol::Dossard).toInt(), r + 1);
+        QCOMPARE(m.value(r, EntryCol::Nom).toString(), gridtest::kNames[r]);
+    }
+    QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QString("Nom"));
+    QCOMPARE(m.value(1, EntryCol::NomEquipe).toString(), QString("Pau"));
+    QCOMPARE(m.column("nomequipe"), static_cast<int>(EntryCol::NomEquipe));
+    QCOMPARE(m.column("absent"), -1);
+}
+
+void TestGridModel::declarationFaultsAreFoundAtOnce_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("writable column absent from the grid") << 0;
+    QTest::newRow("writable column absent from the table") << 1;
+    QTest::newRow("key that is no column") << 2;
+    QTest::newRow("field in capitals") << 3;
+    QTest::newRow("column of an unknown table field") << 4;
+    QTest::newRow("sort on a field the grid lacks") << 5;
+}
+
+void TestGridModel::declarationFaultsAreFoundAtOnce()
+{
+    QFETCH(int, fault);
+    Declaration d = gridtest::entryGrid();
+    switch (fault) {
+    case 0:
+        d.base.writable << "absente";
+        break;
+    case 1:
+        d.base.writable << "nom"; // a column, but of the athlete, not of the entry
+        break;
+    case 2:
+        d.base.key = "noresultat";
+        break;
+    case 3:
+        d.columns[0].field = "Dossard";
+        break;
+    case 4:
+        d.columns[1].table = "tEquipe";
+        break;
+    case 5:
+        d.defaultSort = {"place", false};
+        break;
+    }
+    QVERIFY_THROWS_EXCEPTION(Error, GridModel(m_db, d));
+}
+
+void TestGridModel::typedValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QVariant>("value"); // the cell afterwards
+    QTest::addColumn<int>("message");    // of the refusal, 0 for none
+    QTest::addColumn<int>("outcome");    // CellOutcome of the refusal
+
+    const int restore = static_cast<int>(CellOutcome::RefuseRestore);
+    const int refuse = static_cast<int>(CellOutcome::Refuse);
+    const auto col = [](EntryCol c) { return static_cast<int>(c); };
+    QTest::newRow("bib") << col(EntryCol::Dossard) << QVariant("12") << true << QVariant("12") << 0 << 0;
+    QTest::newRow("bib refused by the grid's check")
+        << col(EntryCol::Dossard) << QVariant("1a") << false << QVariant(1) << 629 << restore;
+    QTest::newRow("first name refused, typed text kept")
+        << col(EntryCol::Prenom) << QVariant("X") << false << QVariant("Prénom") << 0 << refuse;
+    QTest::newRow("comment longer than its field")
+        << col(EntryCol::Commentaire) << QVariant(QString(81, 'a')) << false << QVariant() << 714 << restore;
+    QTest::newRow("comment as long as its field")
+        << col(EntryCol::Commentaire) << QVariant(QString(80, 'a')) << true << QVariant(QString(80, 'a')) << 0 << 0;
+    QTest::newRow("letters in a number") << col(EntryCol::PerfEngagementN) << QVariant("abc") << false
+                                         << QVariant(10005) << 893 << restore;
+    QTest::newRow("yes typed in a Yes/No cell")
+        << col(EntryCol::Hc) << QVariant("oui") << true << QVariant(-1) << 0 << 0;
+    QTest::newRow("nonsense in a Yes/No cell")
+        << col(EntryCol::Hc) << QVariant("peut-être") << false << QVariant(0) << 893 << restore;
+    QTest::newRow("emptied text that allows the empty text")
+        << col(EntryCol::Commentaire) << QVariant("") << true << QVariant(QString("")) << 0 << 0;
+    QTest::newRow("emptied licence (no empty text) becomes Null")
+        << col(EntryCol::Licence) << QVariant("") << true << QVariant() << 0 << 0;
+    QTest::newRow("locked column") << col(EntryCol::NoEngagement) << QVariant("7") << false << QVariant() << 0 << -1;
+}
+
+void TestGridModel::typedValues()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QVariant, value);
+    QFETCH(int, message);
+    QFETCH(int, outcome);
+
+    Declaration d = gridtest::entryGrid();
+    d.cellCheck = [](RowEdit &row, CellEdit &cell) {
+        if (cell.field == "dossard" && !cell.typed.toString().toInt())
+            return CellVerdict::restore(Finding{.message = 629, .field = cell.field});
+        if (cell.field == "prenom" && cell.typed.toString().size() < 2)
+            return CellVerdict::refuse();
+        return CellVerdict::accept();
+    };
+    GridModel &m = model(d);
+    const QVariant before = m.value(0, column);
+    QCOMPARE(m.setData(m.index(0, column), typed), accepted);
+    if (accepted) {
+        QCOMPARE(m.value(0, column), value);
+        QCOMPARE(m.pendingRow(), 0);
+        QVERIFY(!m.lastRefusal());
+        return;
+    }
+    QCOMPARE(m.value(0, column), before);
+    QVERIFY(!m.hasPending());
+    if (outcome < 0) {
+        QVERIFY(!m.lastRefusal());
+        return;
+    }
+    QVERIFY(m.lastRefusal());
+    QCOMPARE(static_cast<int>(m.lastRefusal()->outcome), outcome);
+    QCOMPARE(m.lastRefusal()->finding.has_value(), message != 0);
+    if (message)
+        QCOMPARE(m.lastRefusal()->finding->message, message);
+    if (value.isValid())
+        QCOMPARE(before, value);
+}
+
+void TestGridModel::refusedValueLeavesTheRowAsItWas()
+{
+    // A check that writes a derived column and then refuses leaves nothing.
+    Declaration d = gridtest::entryGrid();
+    d.cellCheck = [](RowEdit &row, CellEdit &) {
+        row.setValue(EntryCol::Commentaire, "écrit par le contrôle");
+        return CellVerdict::restore();
+    };
+    GridModel &m = model(d);
+    QVERIFY(!m.setCell(2, m.column(EntryCol::Dossard), "40"));
+    QVERIFY(m.value(2, EntryCol::Commentaire).isNull());
+    QVERIFY(!m.hasPending());
+}
+
+void TestGridModel::derivedColumnsFollowAnAcceptedValue()
+{
+    // The check sees the typed value in its cell, normalises it and fills
+    // the columns that follow from it.
+    Declaration d = gridtest::entryGrid();
+    d.cellCheck = [](RowEdit &row, CellEdit &cell) {
+        if (cell.field == "sexe") {
+            row.setValue(EntryCol::Sexe, row.text(EntryCol::Sexe).toUpper());
+            row.setValue(EntryCol::Categorie, row.value(EntryCol::Sexe).toString() == "F" ? "SEF" : "SEM");
+        }
+        return CellVerdict::accept();
+    };
+    GridModel &m = model(d);
+    QSignalSpy written(&m, &GridModel::valueWritten);
+    QVERIFY(m.setCell(0, m.column(EntryCol::Sexe), "f"));
+    QCOMPARE(m.value(0, EntryCol::Sexe).toString(), QString("F"));
+    QCOMPARE(m.value(0, EntryCol::Categorie).toString(), QString("SEF"));
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(written[0][1].toInt(), m.column(EntryCol::Sexe));
+    QCOMPARE(m.recordValue(0, m.column(EntryCol::Sexe)).toString(), QString("M"));
+}
+
+void TestGridModel::pendingRowIsWrittenWhenLeft()
+{
+    GridModel &m = model();
+    const QVariant key = m.key(1);
+    QVERIFY(m.setCell(1, m.column(EntryCol::Dossard), "42"));
+    QVERIFY(m.setCell(1, m.column(EntryCol::Hc), true));
+    QVERIFY(m.setCell(1, m.column(EntryCol::Nom), "AUTRE")); // joined: shown, never written
+    // Nothing reaches the database while the row is being edited.
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toInt(), 2);
+    // Another row cannot be edited meanwhile.
+    QVERIFY(!m.setCell(2, m.column(EntryCol::Dossard), "43"));
+
+    QSignalSpy rowWritten(&m, &GridModel::rowWritten);
+    const RowCommit c = m.commitRow();
+    QCOMPARE(c.status, RowCommit::Status::Written);
+    QCOMPARE(rowWritten.count(), 1);
+    QVERIFY(!m.hasPending());
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toInt(), 42);
+    QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toInt(), -1);
+    QCOMPARE(dbValue("SELECT nom FROM tAthlete WHERE nom = 'AUTRE'"), QVariant());
+    // The row is read back: the joined name shows the stored athlete again.
+    QCOMPARE(m.value(1, EntryCol::Nom).toString(), QString("BERNARD"));
+    QCOMPARE(m.value(1, EntryCol::Dossard).toInt(), 42);
+}
+
+void TestGridModel::joinedColumnsFollowTheWrittenKey()
+{
+    GridModel &m = model();
+    m.setValue(0, m.column(EntryCol::NoEquipe), m_data.team2);
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    QCOMPARE(m.value(0, EntryCol::NomEquipe).toString(), QString("Pau"));
+}
+
+void TestGridModel::refusedRowStaysPending()
+{
+    Declaration d = gridtest::entryGrid();
+    d.rowCheck = [](RowEdit &row) {
+        if (row.value(EntryCol::Dossard).toInt() > 100)
+            return RowVerdict::refuse(Finding{.message = 656, .field = "dossard"}, "dossard");
+        return RowVerdict::accept();
+    };
+    GridModel &m = model(d);
+    QVERIFY(m.setCell(3, m.column(EntryCol::Commentaire), "note"));
+    QVERIFY(m.setCell(3, m.column(EntryCol::Dossard), "400"));
+    RowCommit c = m.commitRow();
+    QCOMPARE(c.status, RowCommit::Status::Refused);
+    QVERIFY(!c.left());
+    QCOMPARE(c.faultColumn, m.column(EntryCol::Dossard));
+    QCOMPARE(c.finding->message, 656);
+    QCOMPARE(m.pendingRow(), 3);
+    QCOMPARE(m.value(3, EntryCol::Commentaire).toString(), QString("note"));
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'note'").toInt(), 0);
+    // Mended, the row goes.
+    QVERIFY(m.setCell(3, m.column(EntryCol::Dossard), "40"));
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE commentaire = 'note'").toInt(), 40);
+}
+
+void TestGridModel::newRowIsInsertedWithItsKey()
+{
+    GridModel &m = model();
+    const int row = m.appendRow({{"noepreuvecompetition", m_data.event}});
+    QCOMPARE(row, 5);
+    QVERIFY(m.isNewRow(row));
+    QVERIFY(m.key(row).isNull());
+    QVERIFY(m.setCell(row, m.column(EntryCol::Dossard), "6"));
+    QVERIFY(m.setCell(row, m.column(EntryCol::Commentaire), "O'Neil \"le rapide\""));
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    const QVariant key = m.key(row);
+    QVERIFY(!key.isNull());
+    QCOMPARE(dbValue("SELECT commentaire FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toString(),
+             QString("O'Neil \"le rapide\""));
+    // The column defaults of the table apply to what the grid did not give.
+    QCOMPARE(dbValue("SELECT typeengagement FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toString(),
+             QString("E"));
+    QCOMPARE(m.rowOfKey(key), row);
+}
+
+void TestGridModel::untouchedNewRowGoesAway()
+{
+    GridModel &m = model();
+    QCOMPARE(m.appendRow(), 5);
+    QCOMPARE(m.rowCount(), 6);
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Unchanged);
+    QCOMPARE(m.rowCount(), 5);
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
+}
+
+void TestGridModel::revertDropsThePendingChanges()
+{
+    GridModel &m = model();
+    QVERIFY(m.setCell(0, m.column(EntryCol::Dossard), "99"));
+    m.revertRow();
+    QVERIFY(!m.hasPending());
+    QCOMPARE(m.value(0, EntryCol::Dossard).toInt(), 1);
+    m.appendRow({{"dossard", 7}});
+    m.revertRow();
+    QCOMPARE(m.rowCount(), 5);
+}
+
+void TestGridModel::failedWriteKeepsTheRow()
+{
+    GridModel &m = model();
+    const QVariant key = m.key(0);
+    QVERIFY(m.setCell(0, m.column(EntryCol::Dossard), "77"));
+    // Another workstation deleted the entry meanwhile.
+    m_db.exec("DELETE FROM tEngagement_Individuel WHERE noengagement = ?", {key});
+    const RowCommit c = m.commitRow();
+    QCOMPARE(c.status, RowCommit::Status::Failed);
+    QVERIFY(c.error);
+    QCOMPARE(c.error->number(), 3167);
+    QCOMPARE(m.pendingRow(), 0);
+    QCOMPARE(m.value(0, EntryCol::Dossard).toString(), QString("77"));
+}
+
+void TestGridModel::sortByHeader_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QString>("sortField");
+    QTest::addColumn<QStringList>("names");
+    const QStringList byName = {"BERNARD", "DUBOIS", "MARTIN", "ROBERT", "THOMAS"};
+    QStringList reversed(byName.rbegin(), byName.rend());
+    QTest::newRow("name") << static_cast<int>(EntryCol::Nom) << false << "nom" << byName;
+    QTest::newRow("name, Shift held") << static_cast<int>(EntryCol::Nom) << true << "nom" << reversed;
+    // The performance shown as text sorts on its number (counting down here).
+    QTest::newRow("performance by its number")
+        << static_cast<int>(EntryCol::PerfEngagement) << false << "perfengagementn"
+        << QStringList{"ROBERT", "THOMAS", "DUBOIS", "BERNARD", "MARTIN"};
+}
+
+void TestGridModel::sortByHeader()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QString, sortField);
+    QFETCH(QStringList, names);
+    GridModel &m = model();
+    const QVariant dubois = m.key(2);
+    const std::optional<int> row = m.sortByColumn(column, descending, dubois);
+    QVERIFY(row);
+    QCOMPARE(m.key(*row), dubois);
+    QCOMPARE(m.sort(), (Sort{sortField, descending}));
+    QStringList got;
+    for (int r = 0; r < m.rowCount(); ++r)
+        got << m.value(r, EntryCol::Nom).toString();
+    QCOMPARE(got, names);
+}
+
+void TestGridModel::sortOfAnEmptyGridChangesNothing()
+{
+    GridModel &m = model();
+    m.setQuery(gridtest::entryQuery(-1));
+    m.reload();
+    QCOMPARE(m.rowCount(), 0);
+    QVERIFY(!m.sortByColumn(m.column(EntryCol::Nom), true, {}));
+    QCOMPARE(m.sort(), (Sort{"dossard", false}));
+}
+
+void TestGridModel::namesSortInFrenchOrder()
+{
+    const QStringList names = {"Zoé", "Émile", "eric", "Eve", "Élodie"};
+    for (int i = 0; i < names.size(); ++i)
+        m_db.exec("UPDATE tAthlete SET nom = ? WHERE nolicence = ?", {names[i], QStringLiteral("L%1").arg(i)});
+    GridModel &m = model();
+    QVERIFY(m.sortByColumn(m.column(EntryCol::Nom), false, {}));
+    QStringList got;
+    for (int r = 0; r < m.rowCount(); ++r)
+        got << m.value(r, EntryCol::Nom).toString();
+    QCOMPARE(got, (QStringList{"Élodie", "Émile", "eric", "Eve", "Zoé"}));
+}
+
+void TestGridModel::clearCellFollowsTheField()
+{
+    GridModel &m = model();
+    m.clearCell(0, m.column(EntryCol::PerfEngagement));
+    QCOMPARE(m.value(0, EntryCol::PerfEngagement), QVariant(QString(""))); // Text allowing ""
+    QCOMPARE(m.value(0, EntryCol::PerfEngagementN).toInt(), 99999999);     // its twin: no performance
+    m.clearCell(0, m.column(EntryCol::Dossard));
+    QVERIFY(m.value(0, EntryCol::Dossard).isNull());
+    m.clearCell(0, m.column(EntryCol::NoEngagement)); // locked
+    QVERIFY(!m.value(0, EntryCol::NoEngagement).isNull());
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    QCOMPARE(dbValue("SELECT perfengagementn FROM tEngagement_Individuel WHERE noengagement = ?", {m.key(0)}).toInt(),
+             99999999);
+
+    // In a race run over a fixed duration no performance is 0.
+    Declaration d = gridtest::entryGrid();
+    d.fixedDuration = [] { return true; };
+    GridModel &duree = model(d);
+    QVERIFY(duree.setCell(1, duree.column(EntryCol::PerfEngagement), ""));
+    QCOMPARE(duree.value(1, EntryCol::PerfEngagementN).toInt(), 0);
+}
+
+void TestGridModel::deletedRowsGoInOneTransaction()
+{
+    GridModel &m = model();
+    const QVariant kept = m.key(1);
+    m.deleteRows({0, 2, 2});
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.key(0), kept);
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel").toInt(), 3);
+
+    // A failure on the way leaves both the grid and the table as they were.
+    m_db.exec("CREATE TRIGGER refuse BEFORE DELETE ON tEngagement_Individuel WHEN old.dossard = 5 "
+              "BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+    QVERIFY_THROWS_EXCEPTION(Error, m.deleteRows({0, 2}));
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel").toInt(), 3);
+}
+
+void TestGridModel::rowValueHelpers()
+{
+    // A fill-in keeps the row's other values, drops its changes, writes its
+    // keys and puts the kept values back.
+    GridModel &m = model();
+    QVERIFY(m.setCell(0, m.column(EntryCol::Commentaire), "gardé"));
+    QVERIFY(m.setCell(0, m.column(EntryCol::PerfEngagement), ""));
+    const OrderedMap<QString> kept =
+        m.rowTexts(0, GridModel::Fields::Except, {"noathlete", "nom", "prenom", "noequipe", "nomequipe"});
+    QVERIFY(kept.contains("noengagement")); // a hidden key is kept too
+    QVERIFY(!kept.contains("nom"));
+    QCOMPARE(kept.value("perfengagement"), QString("")); // an emptied cell is kept as ""
+    QCOMPARE(m.rowTexts(0, GridModel::Fields::Only, {"dossard", "hc"}).keys(), (QStringList{"dossard", "hc"}));
+
+    m.discardChanges();
+    QCOMPARE(m.pendingRow(), 0);
+    QVERIFY(m.value(0, EntryCol::Commentaire).isNull());
+    m.setValue(0, m.column(EntryCol::NoEquipe), m_data.team2);
+    m.setRowTexts(0, kept);
+    QCOMPARE(m.value(0, EntryCol::Commentaire).toString(), QString("gardé"));
+    QVERIFY(m.value(0, EntryCol::PerfEngagement).isNull()); // written back as Null
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    QCOMPARE(m.value(0, EntryCol::NomEquipe).toString(), QString("Pau"));
+
+    // Nothing differs: nothing is written, the row does not become pending.
+    m.setRowTexts(1, m.rowTexts(1, GridModel::Fields::Except, {}));
+    QVERIFY(!m.hasPending());
+    // A new row whose changes are discarded stays, empty.
+    const int row = m.appendRow({{"dossard", 9}});
+    m.discardChanges();
+    QCOMPARE(m.rowCount(), row + 1);
+    QVERIFY(m.value(row, EntryCol::Dossard).isNull());
+}
+
+void TestGridModel::columnSettingsChangeAtRunTime()
+{
+    GridModel &m = model();
+    QSignalSpy header(&m, &GridModel::headerDataChanged);
+    Column c = m.columnDef(m.column(EntryCol::Commentaire));
+    c.caption = "Commentaire";
+    c.locked = true;
+    c.field = "ignoré";
+    m.setColumn(m.column(EntryCol::Commentaire), c);
+    QCOMPARE(header.count(), 1);
+    QCOMPARE(m.headerData(m.column(EntryCol::Commentaire), Qt::Horizontal).toString(), QString("Commentaire"));
+    QCOMPARE(m.columnDef(m.column(EntryCol::Commentaire)).field, QString("commentaire"));
+    QVERIFY(!m.setCell(0, m.column(EntryCol::Commentaire), "x"));
+    QVERIFY(!(m.flags(m.index(0, m.column(EntryCol::Commentaire))) & Qt::ItemIsEditable));
+}
+
+void TestGridModel::displayTexts_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("yes") << static_cast<int>(Format::YesNo) << QVariant(-1) << "Oui";
+    QTest::newRow("no") << static_cast<int>(Format::YesNo) << QVariant(0) << "Non";
+    QTest::newRow("Yes/No Null") << static_cast<int>(Format::YesNo) << QVariant() << "";
+    QTest::newRow("short date") << static_cast<int>(Format::ShortDate) << QVariant("2024-03-05") << "05/03/2024";
+    QTest::newRow("short date with a time")
+        << static_cast<int>(Format::ShortDate) << QVariant("2024-03-05T10:00:00") << "05/03/2024";
+    QTest::newRow("one decimal") << static_cast<int>(Format::OneDecimal) << QVariant(12.46) << "12,5";
+    QTest::newRow("text") << static_cast<int>(Format::Text) << QVariant(42) << "42";
+}
+
+void TestGridModel::displayTexts()
+{
+    QFETCH(int, format);
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(GridModel::displayText(Column{.field = "x", .format = static_cast<Format>(format)}, value), text);
+}
+
+void TestGridModel::passesTheModelTester()
+{
+    GridModel &m = model();
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(m.setCell(0, m.column(EntryCol::Dossard), "10"));
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    const int row = m.appendRow({{"noepreuvecompetition", m_data.event}});
+    QVERIFY(m.setCell(row, m.column(EntryCol::Dossard), "11"));
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+    m.appendRow();
+    m.revertRow();
+    m.sortByColumn(m.column(EntryCol::Nom), true, m.key(0));
+    m.deleteRows({1});
+    m.reload();
+    m.clear();
+}
+
+QTEST_GUILESS_MAIN(TestGridModel)
+#include "tst_gridmodel.moc"

@@ -1,0 +1,531 @@
+#include "GridFixture.h"
+
+#include "grid/GridModel.h"
+#include "grid/TypingHelp.h"
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace qp;
+using namespace qp::grid;
+using gridtest::EntryCol;
+
+// A grid driven as a user drives it, headless: typing into cells, leaving
+// rows, refusals, header clicks, keys, the context menu and the typing-help
+// list; the database is read back after each step.
+class TestGridView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void typedValueIsWrittenWhenTheRowIsLeft();
+    void refusedCellGetsItsOldValueBack();
+    void refusedCellKeepsWhatWasTyped();
+    void refusedRowKeepsTheFocus();
+    void escapeDropsThePendingRow();
+    void warningShownAfterTheWrite();
+    void headerClickSorts();
+    void deleteAndYesNoKeys();
+    void performanceEditedAsItsDigits();
+    void contextMenuNeedsSelectedRows();
+    void typingHelpOpensAfterThePause();
+    void closingTheTypingHelpKeepsWhatWasTyped();
+    void cellButtonOpensTheListAtOnce();
+    void pickedItemGoesIntoTheCell();
+    void modelWorksInAPlainTableView();
+
+private:
+    void build(Declaration d = gridtest::entryGrid());
+    // Types into the current cell as a user does: the first key opens the
+    // editor (replacing the cell's text), the others go to the editor.
+    void type(const QString &text);
+    QModelIndex cell(int row, EntryCol c) { return m_model->index(row, static_cast<int>(c)); }
+    void go(int row, EntryCol c) { m_view->setCurrentCell(row, static_cast<int>(c)); }
+    QVariant dbValue(const QString &sql, const QVariantList &params = {}) { return m_db.scalar(sql, params); }
+
+    test::DatabaseCopies m_copies;
+    Database m_db;
+    gridtest::Data m_data;
+    test::ScriptedInteraction m_ui;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<GridModel> m_model;
+    ui::GridView *m_view = nullptr;
+    std::unique_ptr<TypingHelp> m_help;
+    ui::TypingHelpList *m_list = nullptr;
+    QList<QPair<HelpKind, QString>> m_asked; // what the typing help asked its source for
+};
+
+void TestGridView::initTestCase()
+{
+    m_copies.create();
+}
+
+void TestGridView::init()
+{
+    m_db.open(m_copies.copy());
+    m_data = gridtest::fill(m_db, 5);
+    m_ui.messages.clear();
+    m_asked.clear();
+}
+
+void TestGridView::cleanup()
+{
+    m_window.reset();
+    m_model.reset();
+    m_help.reset();
+    m_db.close();
+}
+
+void TestGridView::build(Declaration d)
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(900, 500);
+    m_model = std::make_unique<GridModel>(m_db, std::move(d));
+    m_model->setQuery(gridtest::entryQuery(m_data.event));
+    m_model->reload();
+    m_view = new ui::GridView(m_ui, m_window.get());
+    m_view->setGridModel(m_model.get());
+    m_view->setGeometry(0, 0, 900, 400);
+    m_help = std::make_unique<TypingHelp>();
+    m_help->setAutoSearch(true);
+    m_list = new ui::TypingHelpList(
+        *m_help,
+        [this](HelpKind kind, const QString &typed) {
+            m_asked.append({kind, typed});
+            reference::PickList items;
+            if (kind == HelpKind::Athletes) {
+                for (const char *n : {"DUPONT Jean", "DUPUIS Anne"})
+                    items.addText(n);
+            } else if (kind == HelpKind::Categories) {
+                for (const char *c : {"SE", "VE", "JU"})
+                    items.addText(c);
+            }
+            return items;
+        },
+        m_window.get());
+    m_list->addGrid(m_view);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_view->setFocus();
+    go(0, EntryCol::Dossard);
+}
+
+void TestGridView::type(const QString &text)
+{
+    QTest::keyClick(m_view, text.at(0).toLatin1());
+    QLineEdit *editor = m_view->cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+}
+
+void TestGridView::typedValueIsWrittenWhenTheRowIsLeft()
+{
+    build();
+    QList<int> steps; // 1 about to start, 2 started, 3 ended
+    connect(m_view, &ui::GridView::editAboutToStart, this, [&] { steps << 1; });
+    connect(m_view, &ui::GridView::editStarted, this, [&] { steps << 2; });
+    connect(m_view, &ui::GridView::editEnded, this, [&] { steps << 3; });
+    go(1, EntryCol::Dossard);
+    type("42");
+    QCOMPARE(m_view->cellEditor()->text(), QString("42"));
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    // Enter ends the edit and moves one cell to the right; the row waits.
+    QVERIFY(!m_view->isEditing());
+    QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::Licence));
+    QCOMPARE(steps, (QList<int>{1, 2, 3}));
+    QCOMPARE(m_model->pendingRow(), 1);
+    QCOMPARE(cell(1, EntryCol::Dossard).data().toString(), QString("42"));
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toInt(),
+             2);
+
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QCOMPARE(m_view->currentRow(), 2);
+    QVERIFY(!m_model->hasPending());
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toInt(),
+             42);
+    QVERIFY(m_ui.messages.isEmpty());
+}
+
+namespace
+{
+Declaration checkedGrid()
+{
+    Declaration d = gridtest::entryGrid();
+    d.cellCheck = [](RowEdit &, CellEdit &cell) {
+        if (cell.field == "dossard" && !cell.typed.isNull() && !cell.typed.toString().toInt())
+            return CellVerdict::restore(Finding{.message = 629, .field = cell.field});
+        if (cell.field == "prenom" && cell.typed.toString().size() < 2)
+            return CellVerdict::refuse();
+        return CellVerdict::accept();
+    };
+    d.rowCheck = [](RowEdit &row) {
+        if (row.value(EntryCol::Dossard).toInt() > 100)
+            return RowVerdict::refuse(Finding{.message = 656, .field = "dossard"}, "dossard");
+        return RowVerdict::accept();
+    };
+    return d;
+}
+} // namespace
+
+void TestGridView::refusedCellGetsItsOldValueBack()
+{
+    build(checkedGrid());
+    type("1a");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QVERIFY(m_ui.lastMessage().startsWith("Format de dossard non valide (format numérique)"));
+    QVERIFY(!m_view->isEditing());
+    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::Dossard));
+    QCOMPARE(cell(0, EntryCol::Dossard).data().toString(), QString("1"));
+    QVERIFY(!m_model->hasPending());
+    QCOMPARE(QApplication::focusWidget(), m_view);
+}
+
+void TestGridView::refusedCellKeepsWhatWasTyped()
+{
+    build(checkedGrid());
+    go(0, EntryCol::Prenom);
+    type("X");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Tab);
+    // Silent refusal: the cell stays in edit with the typed text.
+    QVERIFY(m_ui.messages.isEmpty());
+    QVERIFY(m_view->isEditing());
+    QCOMPARE(m_view->cellEditor()->text(), QString("X"));
+    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::Prenom));
+    // Leaving the row by the mouse is refused too.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(cell(3, EntryCol::Nom)).center());
+    QCOMPARE(m_view->currentRow(), 0);
+    QTest::keyClicks(m_view->cellEditor(), "avier");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(0, EntryCol::Prenom).data().toString(), QString("Xavier"));
+}
+
+void TestGridView::refusedRowKeepsTheFocus()
+{
+    build(checkedGrid());
+    type("400");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    go(0, EntryCol::Commentaire);
+    type("refus");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QTest::keyClick(m_view, Qt::Key_Down);
+    // The row check refused: its message, the focus on the bib, nothing written.
+    QCOMPARE(m_ui.messages.size(), 1);
+    QVERIFY(m_ui.lastMessage().startsWith("Le dossard est en dehors de la plage de saisie définie"));
+    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::Dossard));
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    QCOMPARE(m_model->pendingRow(), 0);
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire IS NOT NULL").toInt(), 0);
+    // A click on another row is refused the same way.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(cell(3, EntryCol::Nom)).center());
+    QCOMPARE(m_view->currentRow(), 0);
+    QCOMPARE(m_ui.messages.size(), 2);
+    // Mended, the row is left and written.
+    type("40");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QCOMPARE(m_view->currentRow(), 1);
+    QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE commentaire = 'refus'").toInt(), 40);
+}
+
+void TestGridView::escapeDropsThePendingRow()
+{
+    build();
+    type("77");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(m_model->pendingRow(), 0);
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    QVERIFY(!m_model->hasPending());
+    QCOMPARE(cell(0, EntryCol::Dossard).data().toString(), QString("1"));
+    // Escape in an editor drops only the cell's edit.
+    go(0, EntryCol::Commentaire);
+    type("abc");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
+    QVERIFY(!m_view->isEditing());
+    QVERIFY(!m_model->hasPending());
+}
+
+void TestGridView::warningShownAfterTheWrite()
+{
+    Declaration d = gridtest::entryGrid();
+    d.cellCheck = [](RowEdit &, CellEdit &cell) {
+        CellVerdict v;
+        if (cell.field == "perfengagement")
+            v.warning = Finding{.message = 1015, .field = cell.field};
+        return v;
+    };
+    build(d);
+    go(2, EntryCol::PerfEngagement);
+    type("900");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    // Kept, not shown: the value is in its cell.
+    QVERIFY(m_ui.messages.isEmpty());
+    QCOMPARE(m_model->keptWarning()->message, 1015);
+    QTest::keyClick(m_view, Qt::Key_Up);
+    QCOMPARE(m_view->currentRow(), 1);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QVERIFY(m_ui.lastMessage().startsWith("Attention le temps saisi est inférieur au temps précédent."));
+    QCOMPARE(dbValue("SELECT perfengagement FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(2)})
+                 .toString(),
+             QString("900"));
+    QVERIFY(!m_model->keptWarning());
+}
+
+void TestGridView::headerClickSorts()
+{
+    build();
+    go(2, EntryCol::Prenom); // DUBOIS
+    const QVariant dubois = m_model->key(2);
+    QHeaderView *header = m_view->horizontalHeader();
+    const int nom = static_cast<int>(EntryCol::Nom);
+    const QPoint at(header->sectionViewportPosition(nom) + 10, header->height() / 2);
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_model->sort(), (Sort{"nom", false}));
+    QCOMPARE(cell(0, EntryCol::Nom).data().toString(), QString("BERNARD"));
+    QCOMPARE(m_model->key(m_view->currentRow()), dubois);
+    QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::Prenom));
+    // The click selects no column.
+    QCOMPARE(m_view->selectedRowNumbers(), QList<int>{m_view->currentRow()});
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    QCOMPARE(m_model->sort(), (Sort{"nom", true}));
+    QCOMPARE(cell(0, EntryCol::Nom).data().toString(), QString("THOMAS"));
+    QCOMPARE(m_model->key(m_view->currentRow()), dubois);
+
+    // Clicking again without Shift sorts ascending again: no toggle.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_model->sort(), (Sort{"nom", false}));
+}
+
+void TestGridView::deleteAndYesNoKeys()
+{
+    build();
+    go(0, EntryCol::PerfEngagement);
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(m_model->value(0, EntryCol::PerfEngagement), QVariant(QString("")));
+    QCOMPARE(m_model->value(0, EntryCol::PerfEngagementN).toInt(), 99999999);
+
+    // While editing, Delete with part of the text selected deletes only that.
+    go(0, EntryCol::Commentaire);
+    type("abcd");
+    QLineEdit *ed = m_view->cellEditor();
+    ed->setSelection(1, 2);
+    QTest::keyClick(ed, Qt::Key_Delete);
+    QCOMPARE(ed->text(), QString("ad"));
+    // With nothing selected, the whole cell.
+    ed->deselect();
+    QTest::keyClick(ed, Qt::Key_Delete);
+    QVERIFY(!m_view->isEditing());
+    QCOMPARE(m_model->value(0, EntryCol::Commentaire), QVariant(QString("")));
+
+    // O on a Yes/No cell writes at once.
+    go(0, EntryCol::Hc);
+    QTest::keyClick(m_view, Qt::Key_O);
+    QVERIFY(!m_model->hasPending());
+    QCOMPARE(cell(0, EntryCol::Hc).data().toString(), QString("Oui"));
+    QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(), -1);
+    QCOMPARE(
+        dbValue("SELECT perfengagementn FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(),
+        99999999);
+    QTest::keyClick(m_view, Qt::Key_N);
+    QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(), 0);
+}
+
+void TestGridView::performanceEditedAsItsDigits()
+{
+    build();
+    m_db.exec("UPDATE tEngagement_Individuel SET perfengagement = ? WHERE dossard = 1", {"01h02'03''"});
+    m_db.exec("UPDATE tEngagement_Individuel SET perfengagement = 'DNF' WHERE dossard = 2");
+    m_model->reload();
+    go(0, EntryCol::PerfEngagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QCOMPARE(m_view->cellEditor()->text(), QString("10203"));
+    // Left without typing: the cell keeps its text.
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(0, EntryCol::PerfEngagement).data().toString(), QString("01h02'03''"));
+    QVERIFY(!m_model->hasPending());
+    go(1, EntryCol::PerfEngagement);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QCOMPARE(m_view->cellEditor()->text(), QString("DNF"));
+    QTest::keyClicks(m_view->cellEditor(), "x");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(1, EntryCol::PerfEngagement).data().toString(), QString("DNFx"));
+}
+
+void TestGridView::contextMenuNeedsSelectedRows()
+{
+    build();
+    QMenu menu;
+    menu.addAction("Supprimer...");
+    int asked = 0;
+    m_view->setMenuProvider([&](ui::GridView &) {
+        ++asked;
+        return &menu;
+    });
+    m_view->clearSelection();
+    const QPoint at = m_view->visualRect(cell(3, EntryCol::Nom)).center();
+    QContextMenuEvent none(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_view->viewport(), &none);
+    QCOMPARE(asked, 0);
+
+    go(1, EntryCol::Nom);
+    // The right button leaves the current row and the selection as they were.
+    QTest::mousePress(m_view->viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(m_view->currentRow(), 1);
+    QContextMenuEvent some(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_view->viewport(), &some);
+    QCOMPARE(asked, 1);
+    QTRY_VERIFY(menu.isVisible());
+    menu.hide();
+}
+
+void TestGridView::typingHelpOpensAfterThePause()
+{
+    build();
+    m_help->setPageShown(true);
+    QCOMPARE(m_help->interval(), TypingHelp::kPauseMs);
+    QVERIFY(m_help->isTimerRunning());
+    go(0, EntryCol::Nom);
+    type("DU");
+    QVERIFY(m_help->isArmed(0));
+    QVERIFY(!m_help->openNow());
+    m_help->tick(); // two letters: nothing at the next tick
+    QVERIFY(!m_list->isVisible());
+    QTest::keyClicks(m_view->cellEditor(), "P");
+    QVERIFY(m_help->openNow());
+    m_help->tick();
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->count(), 2);
+    QCOMPARE(m_asked.last(), (QPair<HelpKind, QString>{HelpKind::Athletes, "DUP"}));
+    // Opened once per arming.
+    m_help->tick();
+    QCOMPARE(m_asked.size(), 1);
+    // Moving to another cell hides it.
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
+    QVERIFY(!m_list->isVisible());
+}
+
+void TestGridView::closingTheTypingHelpKeepsWhatWasTyped()
+{
+    build();
+    go(2, EntryCol::Nom);
+    type("DUP");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
+    QVERIFY(m_list->isVisible());
+    // Down goes into the list, the cell keeps its editor and its text.
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), m_list);
+    QCOMPARE(m_list->currentRow(), 0);
+    QVERIFY(m_view->isEditing());
+    QTest::keyClick(m_list, Qt::Key_Escape);
+    QVERIFY(!m_list->isVisible());
+    QVERIFY(m_view->isEditing());
+    QCOMPARE(m_view->cellEditor()->text(), QString("DUP"));
+    QCOMPARE(QApplication::focusWidget(), m_view->cellEditor());
+
+    // Up on the first line goes back into the cell, caret after the text.
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Up);
+    QVERIFY(!m_list->isVisible());
+    QCOMPARE(m_view->cellEditor()->text(), QString("DUP"));
+    QCOMPARE(m_view->cellEditor()->cursorPosition(), 3);
+    QVERIFY(!m_view->cellEditor()->hasSelectedText());
+
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(cell(2, EntryCol::Nom).data().toString(), QString("DUP"));
+    QVERIFY(m_ui.messages.isEmpty());
+}
+
+void TestGridView::cellButtonOpensTheListAtOnce()
+{
+    build();
+    m_help->setAutoSearch(false);
+    go(0, EntryCol::Categorie);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QAction *button = m_view->cellEditor()->findChild<QAction *>("boutonListe");
+    QVERIFY(button);
+    button->trigger();
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_asked.last(), (QPair<HelpKind, QString>{HelpKind::Categories, QString()}));
+    QCOMPARE(m_list->count(), 3);
+
+    // A locked grid's button does nothing.
+    m_list->hideList();
+    m_view->setLocked(true);
+    button->trigger();
+    QVERIFY(!m_list->isVisible());
+    // A column without a list has no button.
+    m_view->setLocked(false);
+    go(0, EntryCol::Commentaire);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QVERIFY(!m_view->cellEditor()->findChild<QAction *>("boutonListe"));
+}
+
+void TestGridView::pickedItemGoesIntoTheCell()
+{
+    build();
+    go(1, EntryCol::Categorie);
+    QTest::keyClick(m_view, Qt::Key_F3);
+    QVERIFY(m_list->isVisible());
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Return);
+    QVERIFY(!m_list->isVisible());
+    QCOMPARE(cell(1, EntryCol::Categorie).data().toString(), QString("VE"));
+    QCOMPARE(QApplication::focusWidget(), m_view);
+
+    // A page's own handler takes the pick instead.
+    QString handled;
+    m_view->setPickHandler([&](ui::GridView &, const reference::PickItem &item) {
+        handled = item.text;
+        return true;
+    });
+    QTest::keyClick(m_view, Qt::Key_F3);
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Return);
+    QCOMPARE(handled, QString("SE"));
+    QCOMPARE(cell(1, EntryCol::Categorie).data().toString(), QString("VE"));
+}
+
+void TestGridView::modelWorksInAPlainTableView()
+{
+    // The model needs nothing of our view: a plain table view edits it.
+    GridModel model(m_db, gridtest::entryGrid());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setQuery(gridtest::entryQuery(m_data.event));
+    model.reload();
+    QTableView view;
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setCurrentIndex(model.index(3, static_cast<int>(EntryCol::Commentaire)));
+    QTest::keyClick(&view, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != &view);
+    QTest::keyClicks(editor, "Bien");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(model.value(3, EntryCol::Commentaire).toString(), QString("Bien"));
+    QCOMPARE(model.commitRow().status, RowCommit::Status::Written);
+    QCOMPARE(
+        dbValue("SELECT commentaire FROM tEngagement_Individuel WHERE noengagement = ?", {model.key(3)}).toString(),
+        QString("Bien"));
+}
+
+QTEST_MAIN(TestGridView)
+#include "tst_gridview.moc"
