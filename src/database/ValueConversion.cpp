@@ -130,6 +130,16 @@ std::optional<QVariant> convertValue(const QVariant &value, FieldType target)
                 return std::nullopt;
             return QVariant(*s);
         }
+        if (id == QMetaType::QDate) {
+            if (!value.toDate().isValid())
+                return std::nullopt;
+            return QVariant(value.toDate().toString(Qt::ISODate));
+        }
+        if (id == QMetaType::QDateTime) {
+            if (!value.toDateTime().isValid())
+                return std::nullopt;
+            return QVariant(isoText(value.toDateTime()));
+        }
         // A number is a date serial of the original engine: days since 30/12/1899.
         const double serial = value.toDouble();
         const qint64 ms = std::llround(serial * 86400000.0);

@@ -43,7 +43,7 @@ public:
 
     // Imports an extracted file into the program's working database in a
     // transaction of its own (nested in any open one) and deletes the file.
-    // A failure is reported by the import and thrown as qp::Error.
+    // A failure is thrown as qp::Error; the upgrade reports it.
     virtual ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel fichier, const QString &path) = 0;
 };
 
