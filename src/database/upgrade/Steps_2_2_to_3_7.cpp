@@ -237,12 +237,8 @@ void MajStructure_3_5_TypeLicence(Database &db)
     schema::createTable(db, t);
     // The licensee and athlete tables are the primary side: the links are
     // documented, not enforced.
-    schema::createRelation(db, schema::RelationDef{QStringLiteral("TypeLicLicence"), QStringLiteral("tLicencie"),
-                                                   QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
-                                                   QStringLiteral("typelicence"), schema::kRelationNotEnforced});
-    schema::createRelation(db, schema::RelationDef{QStringLiteral("TypeLicAthlete"), QStringLiteral("tAthlete"),
-                                                   QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
-                                                   QStringLiteral("typelicence"), schema::kRelationNotEnforced});
+    for (const RelationDef &r : relationsDuCatalogue({"TypeLicLicence", "TypeLicAthlete"}))
+        schema::createRelation(db, r);
     const QStringList champs = {QStringLiteral("typelicence"), QStringLiteral("libtypelicence"),
                                 QStringLiteral("valtypelicence")};
     insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs, {"COMP", "Compétition", 0});
@@ -259,12 +255,9 @@ void MajStructure_3_5_Nationalite(Database &db)
     t.fields = {texte(QStringLiteral("nationalite"), 3, false), texte(QStringLiteral("libnationalite"), 100, true)};
     t.indexes = {indexPrimaire(QStringLiteral("nationalite"), {QStringLiteral("nationalite")})};
     schema::createTable(db, t);
-    schema::createRelation(db, schema::RelationDef{QStringLiteral("NatLicence"), QStringLiteral("tLicencie"),
-                                                   QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
-                                                   QStringLiteral("nationalite"), schema::kRelationNotEnforced});
-    schema::createRelation(db, schema::RelationDef{QStringLiteral("NatAthlete"), QStringLiteral("tAthlete"),
-                                                   QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
-                                                   QStringLiteral("nationalite"), schema::kRelationNotEnforced});
+    // The licensee and athlete tables are the primary side, as for the licence types.
+    for (const RelationDef &r : relationsDuCatalogue({"NatLicence", "NatAthlete"}))
+        schema::createRelation(db, r);
 }
 
 void MajStructure_3_5_Competition(Database &db)
