@@ -212,22 +212,22 @@ void TestLookups::licenceNumberCheck_data()
 {
     QTest::addColumn<QString>("licence");
     QTest::addColumn<bool>("show");
-    QTest::addColumn<int>("result");
-    QTest::newRow("ten characters") << "1234567890" << true << -1;
-    QTest::newRow("eleven, shown") << "12345678901" << true << 0;
-    QTest::newRow("apostrophe, silent") << "12'4" << false << 0;
-    QTest::newRow("double quote") << "12\"4" << true << 0;
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ten characters") << "1234567890" << true << true;
+    QTest::newRow("eleven, shown") << "12345678901" << true << false;
+    QTest::newRow("apostrophe, silent") << "12'4" << false << false;
+    QTest::newRow("double quote") << "12\"4" << true << false;
 }
 
 void TestLookups::licenceNumberCheck()
 {
     QFETCH(QString, licence);
     QFETCH(bool, show);
-    QFETCH(int, result);
+    QFETCH(bool, valid);
     Fixture f(false);
     const std::optional<QString> refus = reference::ControlerNoLicence(f.ui, licence, show);
     QCOMPARE(kLongueurLicence, 10);
-    QCOMPARE(refus.has_value(), result != -1);
+    QCOMPARE(refus.has_value(), !valid);
     if (!refus) {
         QVERIFY(f.ui.messages.isEmpty());
         return;
