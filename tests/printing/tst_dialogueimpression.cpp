@@ -547,6 +547,20 @@ void TestDialogueImpression::filterEditorOpensOnARace()
     QTest::mouseClick(fenetre->findChild<QPushButton *>(QStringLiteral("cmdAction(1)")), Qt::LeftButton);
     QVERIFY(!fenetre->isVisible());
     QCOMPARE(fermetures, 10);
+
+    // The program ending, or another database loaded: an edited row is
+    // written first; refused, the editor stays open and the caller waits.
+    b.fenetres->afficherFiltresResultat({2, QStringLiteral("Course B"), 1});
+    fenetre->grille().modele().setCell(0, 0, QStringLiteral("B1 modifié"));
+    b.db.exec("CREATE TRIGGER verrou BEFORE UPDATE ON tFiltreIndiv BEGIN SELECT RAISE(ABORT, 'verrouillé'); END");
+    QVERIFY(!b.fenetres->fermerEditeurs());
+    QVERIFY(fenetre->isVisible());
+    QCOMPARE(b.ui.messages.size(), 1);
+    b.db.exec("DROP TRIGGER verrou");
+    QVERIFY(b.fenetres->fermerEditeurs());
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(b.db.scalar("SELECT COUNT(*) FROM tFiltreIndiv WHERE nomfiltre = 'B1 modifié'").toInt(), 1);
+    QVERIFY(b.fenetres->fermerEditeurs());
 }
 
 QTEST_MAIN(TestDialogueImpression)

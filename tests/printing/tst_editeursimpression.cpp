@@ -494,6 +494,11 @@ void TestEditeursImpression::unitFromTheListDropsTheLimit()
     choisir(f.vue, col(ColFiltre::UniteLimitation), QStringLiteral("temps maxi"));
     QCOMPARE(f.modele().value(0, ColFiltre::Performance).toString(), QStringLiteral("45'00''"));
     QCOMPARE(f.modele().value(0, ColFiltre::PerformanceN).toInt(), 4500);
+    // Delete empties the limitation; its number becomes the empty performance.
+    f.vue->setCurrentCell(0, col(ColFiltre::Performance));
+    QTest::keyClick(f.vue, Qt::Key_Delete);
+    QCOMPARE(f.modele().value(0, ColFiltre::Performance).toString(), QString());
+    QCOMPARE(f.modele().value(0, ColFiltre::PerformanceN).toInt(), 99999999);
     // Another unit drops it and its number.
     choisir(f.vue, col(ColFiltre::UniteLimitation), QStringLiteral("%"));
     QVERIFY(f.modele().value(0, ColFiltre::Performance).isNull());
@@ -623,6 +628,7 @@ void TestEditeursImpression::filterSaveRefusedKeepsTheEdit()
     cliquer(f.fenetre.get(), 0);
     QCOMPARE(f.modele().rowCount(), 2);
     QCOMPARE(f.ui.messages.size(), 3);
+    QCOMPARE(coches(f.categories), QStringList{"SE"});
     f.deverrouiller();
     cliquer(f.fenetre.get(), 1);
     QVERIFY(!f.fenetre->isVisible());

@@ -97,10 +97,10 @@ void FenetreFiltreResultat::Affiche(const CourseFiltres &course)
     activateWindow();
 }
 
-void FenetreFiltreResultat::Refresh(const QVariant &cle)
+void FenetreFiltreResultat::Refresh()
 {
     try {
-        m_grille.charger(m_filtres.requeteGrille(), cle);
+        m_grille.charger(m_filtres.requeteGrille());
     } catch (const Error &e) {
         m_grille.vue()->report(e);
     }
@@ -214,16 +214,8 @@ void FenetreFiltreResultat::limitationSaisie(int ligne)
 
 void FenetreFiltreResultat::Ajouter()
 {
-    grid::ui::GridView *vue = m_grille.vue();
-    if (!vue->leaveRow())
-        return;
-    try {
-        const FiltreIndiv nouveau = m_filtres.Add();
-        Refresh(nouveau.nofiltre);
-    } catch (const Error &e) {
-        vue->report(e);
-    }
-    vue->setFocus();
+    m_grille.ajouter([this] { return QVariant(m_filtres.Add().nofiltre); }, m_filtres.requeteGrille());
+    GetCategorieMultiple();
 }
 
 void FenetreFiltreResultat::Supprimer()
@@ -235,10 +227,8 @@ void FenetreFiltreResultat::Supprimer()
 void FenetreFiltreResultat::closeEvent(QCloseEvent *event)
 {
     // The edited row is written first, or the window stays.
-    if (!m_grille.vue()->leaveRow()) {
-        event->ignore();
+    if (!m_grille.fermeturePermise(event))
         return;
-    }
     QWidget::closeEvent(event);
     if (fermee)
         fermee();

@@ -51,7 +51,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Refresh(const QVariant &cle = {});
+    void Refresh();
     void GetCategorieMultiple();
     void afficherCategories();
     void cocheChangee(QTreeWidgetItem *item);

@@ -88,16 +88,7 @@ bool FenetreFormatEtiquette::choixListe(const reference::PickItem &choix)
 
 void FenetreFormatEtiquette::AjouterFormat()
 {
-    grid::ui::GridView *vue = m_grille.vue();
-    if (!vue->leaveRow())
-        return;
-    try {
-        const FormatEtiquette nouveau = m_formats.ajouter();
-        m_grille.charger(FormatsEtiquette::requeteGrille(), nouveau.noetiquette);
-    } catch (const Error &e) {
-        vue->report(e);
-    }
-    vue->setFocus();
+    m_grille.ajouter([this] { return QVariant(m_formats.ajouter().noetiquette); }, FormatsEtiquette::requeteGrille());
 }
 
 void FenetreFormatEtiquette::SupprimerFormat()
@@ -118,11 +109,8 @@ void FenetreFormatEtiquette::Fermer()
 void FenetreFormatEtiquette::closeEvent(QCloseEvent *event)
 {
     // The close box: the edited row is written first, or the window stays.
-    if (!m_grille.vue()->leaveRow()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (m_grille.fermeturePermise(event))
+        QDialog::closeEvent(event);
 }
 
 void FenetreFormatEtiquette::keyPressEvent(QKeyEvent *event)

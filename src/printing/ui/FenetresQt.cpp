@@ -151,6 +151,11 @@ FenetreFiltreResultat *FenetresQt::filtresResultat() const
     return m_fenetreFiltres;
 }
 
+bool FenetresQt::fermerEditeurs()
+{
+    return !m_fenetreFiltres || !m_fenetreFiltres->isVisible() || m_fenetreFiltres->close();
+}
+
 void FenetresQt::fermerVisualiseur()
 {
     if (m_visualiseur)

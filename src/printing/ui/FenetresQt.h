@@ -64,6 +64,10 @@ public:
     // number of filters).
     void afficherFiltresResultat(const CourseFiltres &course, std::function<void()> fermee = {});
     FenetreFiltreResultat *filtresResultat() const;
+    // Closes the filter editor, its edited row written first, when the
+    // program ends or another working database is loaded; false when the
+    // write was refused (shown) and the editor stays open.
+    bool fermerEditeurs();
     cFiltreRes &filtres() { return m_filtres; }
 
     void ouvrirOptions(Imprimable &objet) override;

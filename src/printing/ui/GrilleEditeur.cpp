@@ -5,6 +5,7 @@
 #include "model/athletes/TypingHelpLists.h"
 #include "platform/Error.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 namespace qp::printing
@@ -48,6 +49,26 @@ bool GrilleEditeur::charger(const grid::Query &requete, const QVariant &cle)
     // The first visible column, as the grid shows a row it moves to.
     m_vue->setCurrentCell(ligne, 0);
     return true;
+}
+
+void GrilleEditeur::ajouter(const std::function<QVariant()> &inserer, const grid::Query &requete)
+{
+    if (!m_vue->leaveRow())
+        return;
+    try {
+        charger(requete, inserer());
+    } catch (const Error &e) {
+        m_vue->report(e);
+    }
+    m_vue->setFocus();
+}
+
+bool GrilleEditeur::fermeturePermise(QCloseEvent *event)
+{
+    if (m_vue->leaveRow())
+        return true;
+    event->ignore();
+    return false;
 }
 
 QVariant GrilleEditeur::cleCourante() const

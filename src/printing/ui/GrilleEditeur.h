@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QCloseEvent;
 class QPushButton;
 class QWidget;
 
@@ -46,6 +47,13 @@ public:
     // Reads the rows of the query again and makes the row of `cle` current
     // (the first row when absent); false when the grid is empty.
     bool charger(const grid::Query &requete, const QVariant &cle = {});
+    // "Ajouter": the edited row is written first (refused, nothing is
+    // added); `inserer` writes the new row and answers its key, and that row
+    // becomes current. A refusal of the database is shown.
+    void ajouter(const std::function<QVariant()> &inserer, const grid::Query &requete);
+    // Whether the window may close: the edited row is written first;
+    // refused, the close is ignored and the edit stays.
+    bool fermeturePermise(QCloseEvent *event);
     // The key of the current row; Null when there is none.
     QVariant cleCourante() const;
     // Deletes the current row, without confirmation; a refusal of the
