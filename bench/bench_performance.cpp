@@ -1,9 +1,9 @@
 // Baseline for the performance formatting and the time arithmetic: one
 // million values per iteration.
 
+#include "NullInteraction.h"
 #include "core/Performance.h"
 #include "core/TimeArithmetic.h"
-#include "platform/Interaction.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,22 +16,7 @@ namespace
 
 constexpr int kCount = 1'000'000;
 
-// A port that shows nothing (no failure is expected here).
-class NullInteraction : public qp::Interaction
-{
-public:
-    qp::Answer message(const qp::MessageBox &) override { return qp::Answer::Ok; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString chooseOpenFile(const qp::FileRequest &) override { return {}; }
-    QString chooseSaveFile(const qp::FileRequest &) override { return {}; }
-    QString chooseFolder(const qp::FileRequest &) override { return {}; }
-    void setStatusText(const QString &, const QString &) override {}
-    void showProgress(int) override {}
-    void setProgress(int) override {}
-    void hideProgress() override {}
-    void setPointer(qp::Pointer) override {}
-    bool openDocument(const QString &) override { return false; }
-};
+using qp::bench::NullInteraction;
 
 // Times from 10 s to 3 h, with a few status texts and empty performances.
 const QStringList &rawPerformances()

@@ -134,6 +134,10 @@ QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
                 return failed();
             return *s;
         }
+        if (id == QMetaType::QDate)
+            return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : failed();
+        if (id == QMetaType::QDateTime)
+            return value.toDateTime().isValid() ? QVariant(isoText(value.toDateTime())) : failed();
         // A number is a date serial of the original engine: days since 30/12/1899.
         const double serial = value.toDouble();
         const qint64 ms = std::llround(serial * 86400000.0);

@@ -2,27 +2,26 @@
 
 #include "platform/Database.h"
 
-#include <QStringEncoder>
-
 namespace qp::records
 {
 
-JournalTexte::JournalTexte(const QString &path) : m_file(path)
+JournalTexte::JournalTexte(const QString &path)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    try {
+        m_writer = std::make_unique<TextWriter>(path, TextWriter::Mode::Replace);
+    } catch (const Error &) {
         throw Error(rt::kPathNotFound, QStringLiteral("Chemin d'accès introuvable"), rt::kSource);
+    }
 }
 
 void JournalTexte::ecrireLigne(const QString &line)
 {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(line)) : line.toLatin1();
-    m_file.write(bytes + "\r\n");
+    m_writer->writeLine(line);
 }
 
 void JournalTexte::fermer()
 {
-    m_file.close();
+    m_writer->close();
 }
 
 OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, const QString &cheminJournal,

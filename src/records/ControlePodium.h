@@ -4,6 +4,7 @@
 // of the competition (or of one race) all validated?
 
 #include "core/Runtime.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QList>
@@ -40,7 +41,7 @@ public:
     void fermer();
 
 private:
-    QFile m_file;
+    std::unique_ptr<TextWriter> m_writer;
 };
 
 // Adds to `detectes` the podium rows that have a result and to `valides`

@@ -23,8 +23,9 @@ inline const QStringList kNiveauxCompetition = {QStringLiteral("Départemental")
                                                 QStringLiteral("InterRégional"), QStringLiteral("National"),
                                                 QStringLiteral("Europe"),        QStringLiteral("Mondial")};
 
-// Management type of the open competitions: individual or Ekiden.
-enum class TypeGestion { Individuel = 1, Ekiden = 2 };
+// Management type of the open competitions: individual or Ekiden (none while
+// no competition is open).
+enum class TypeGestion { Aucune = 0, Individuel = 1, Ekiden = 2 };
 
 // Every filler empties its target, adds a blank first choice when asked, adds
 // one entry per row in query order and raises `maxLongueur` to the longest

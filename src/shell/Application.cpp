@@ -17,24 +17,33 @@
 #include "printing/Impression.h"
 #include "printing/ui/FenetresQt.h"
 #include "reference/ListFillers.h"
+#include "reference/ReferenceAdapter.h"
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
+#include "reference_import/ReferenceCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "shell/OpenDialog.h"
 #include "shell/ProgramStructure.h"
 #include "shell/QtInteraction.h"
+#include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace qp::shell
 {
 
 Application::Application(ApplicationOptions options)
-    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>())
+    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
 {
     m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
     m_ctx.settings.open(options.settingsFile);
@@ -54,6 +63,27 @@ Application::Application(ApplicationOptions options)
     }
     m_window->setInteraction(m_ctx.interaction);
     m_window->onUnload = [this] { shutDown(); };
+
+    competition::ModelServices services;
+    services.db = &m_ctx.session.database;
+    services.ui = m_ctx.interaction;
+    services.clock = &m_ctx.clock;
+    services.ekidenLegs = [this] {
+        const StartupSettings &s = m_ctx.settings.startup;
+        QList<competition::EkidenLeg> legs;
+        for (const auto &[leg, libelle] : s.libelleEkiden)
+            legs << competition::EkidenLeg{libelle, toLong(val(s.distanceEkiden.value(leg))).value_or(0)};
+        return legs;
+    };
+    m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
+        reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
+    });
+    m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
+    QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
+                     [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });
+    m_popups = new workspace::PopupMenuWidgets(
+        m_window.get(), m_workspace->commandes(), [this] { return m_workspace->typeGestion(); },
+        [this](const std::function<void()> &command) { m_window->runCommand(command); });
     m_base->menuLevelChanged = [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); };
     wireCommands();
 }
@@ -85,11 +115,19 @@ void Application::wireCommands()
             return;
         const QString avant = m_base->path();
         maintenance::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
-        // The category window edits rows by their code: left open on another
-        // file it would show one base and write into the other.
-        if (m_categories && m_base->path() != avant)
-            m_categories->close();
+        // The category window edits rows by their code and the workspace holds
+        // the rows it loaded: left open on another file they would show one
+        // base and write into the other.
+        if (m_base->path() != avant) {
+            if (m_categories)
+                m_categories->close();
+            fermerEspace();
+        }
     });
+    w.setCommand(menu::competition(0), [this] { ouvrirDialogue(); });
+    for (int i = 0; i < 3; ++i)
+        w.setCommand(menu::nouvelleCompetition(i), [this, i] { nouvelleCompetition(static_cast<quint8>(i + 1)); });
+    w.setCommand(menu::competition(8), [this] { fermerEspace(); });
     w.setCommand(menu::base(2), [this] { maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui()); });
     w.setCommand(menu::majPrenomsF(0), [this] {
         if (m_base->isOpen())
@@ -99,6 +137,25 @@ void Application::wireCommands()
         if (m_base->isOpen())
             upgrade::ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
     });
+    using reference_import::TypeImportation;
+    const auto reference = [this](TypeImportation kind, bool option) {
+        if (m_base->isOpen())
+            reference_import::importerReference(reference_import::ReferenceContext::of(m_ctx), kind, option);
+    };
+    w.setCommand(menu::majLicencies(0), [reference] { reference(TypeImportation::Licencies, false); });
+    w.setCommand(menu::majLicencies(1), [reference] { reference(TypeImportation::Licencies, true); });
+    w.setCommand(menu::maj(1), [reference] { reference(TypeImportation::Clubs, false); });
+    w.setCommand(menu::majRecords(0), [reference] { reference(TypeImportation::Records, false); });
+    w.setCommand(menu::majRecords(1), [reference] { reference(TypeImportation::Records, true); });
+    w.setCommand(menu::maj(7), [reference] { reference(TypeImportation::Deo, false); });
+    w.setCommand(menu::maj(8), [reference] { reference(TypeImportation::Nationalites, false); });
+    w.setCommand(menu::maj(12), [this] {
+        if (m_base->isOpen())
+            reference_import::DemandeMajReferentielsOfficiels(reference_import::ReferenceContext::of(m_ctx));
+    });
+    // The start-up reminders of old licensee and club data start the same imports.
+    importerLicencie = [reference](bool blnMaj) { reference(TypeImportation::Licencies, blnMaj); };
+    importerClub = [reference] { reference(TypeImportation::Clubs, false); };
     w.setCommand(menu::aide(0), [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierAide, TypeDocument::Aide); });
     w.setCommand(menu::aide(1),
                  [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, TypeDocument::FichierTexte); });
@@ -128,6 +185,87 @@ void Application::ouvrirCategories()
     m_categories->InitForm();
     m_categories->raise();
     m_categories->activateWindow();
+}
+
+workspace::CompetitionWindow *Application::competitionWindow() const
+{
+    return m_compet;
+}
+
+OpenDialog *Application::openDialog() const
+{
+    return m_ouvrir;
+}
+
+void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCompet)
+{
+    if (!m_base->isOpen())
+        return;
+    QMdiSubWindow *sub = nullptr;
+    if (!m_compet) {
+        m_compet = new workspace::CompetitionWindow(*m_workspace, *m_popups, workspace::standardPages());
+        sub =
+            m_window->mdiArea()->addSubWindow(m_compet, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->setObjectName(QStringLiteral("fCompetSub"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        sub = qobject_cast<QMdiSubWindow *>(m_compet->parentWidget());
+    }
+    m_workspace->InitForm(tabCompet, typeNewCompet);
+    if (sub) {
+        sub->showMaximized();
+        m_window->mdiArea()->setActiveSubWindow(sub);
+    }
+    m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu);
+}
+
+void Application::ouvrirDialogue()
+{
+    if (!m_base->isOpen())
+        return;
+    if (m_ouvrir) {
+        m_ouvrir->raise();
+        m_ouvrir->activateWindow();
+        return;
+    }
+    auto *dialogue = new OpenDialog(
+        m_ctx.session, m_ctx.settings, m_ctx.ui(), *m_workspace, *m_popups,
+        [this](const QList<qint32> &numbers) {
+            OuvrirCompetitions(m_window.get(), numbers, [this](const QList<qint32> &tab, int type) {
+                ouvrirEspace(tab, static_cast<quint8>(type));
+            });
+        },
+        m_window.get());
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->onActivation = [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); };
+    m_ouvrir = dialogue;
+    try {
+        if (dialogue->InitForm())
+            return;
+    } catch (const Error &e) {
+        TraiteErreur(m_ctx.ui(), e);
+    }
+    delete dialogue;
+}
+
+void Application::nouvelleCompetition(quint8 type)
+{
+    QMdiSubWindow *courante = m_window->mdiArea()->currentSubWindow();
+    if (m_compet && courante && courante->widget() == m_compet.data() && m_workspace->isOpen())
+        m_workspace->commandes().run(QStringLiteral("AddCompetition"), {type});
+    else
+        ouvrirEspace({}, type);
+}
+
+void Application::fermerEspace()
+{
+    if (!m_compet)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_compet->parentWidget()))
+        sub->close();
+    else
+        m_compet->close();
 }
 
 void Application::creerImpression()
@@ -171,7 +309,7 @@ void Application::start()
         session.niveauCompet = reference::kNiveauxCompetition;
         session.baseFolder = QDir::cleanPath(session.programFolder + QStringLiteral("/.."));
         m_files.fichierErrImport = session.fichierErrImport();
-        m_files.fichierErrImportRefOff = session.programFolder + QStringLiteral("/ErrImportRefOff.log");
+        m_files.fichierErrImportRefOff = session.fichierErrImportRefOff();
         m_files.fichierAide = session.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
 
         const QString absent = QStringLiteral(" ");

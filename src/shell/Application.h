@@ -25,10 +25,18 @@ namespace qp::reference
 class CategoryWindow;
 } // namespace qp::reference
 
+namespace qp::workspace
+{
+class CompetitionWindow;
+class PopupMenuWidgets;
+class Workspace;
+} // namespace qp::workspace
+
 namespace qp::shell
 {
 
 class MainWindow;
+class OpenDialog;
 class QtInteraction;
 using maintenance::DatabaseStructure;
 using maintenance::WorkingDatabase;
@@ -75,6 +83,16 @@ public:
     // Default path of the working database: <base folder>/base/Vindar.db.
     QString defaultDatabasePath() const;
 
+    // The competition workspace, its window while it is open, the popup menus
+    // and the opening dialog while it is shown.
+    workspace::Workspace &workspace() { return *m_workspace; }
+    workspace::CompetitionWindow *competitionWindow() const;
+    workspace::PopupMenuWidgets &popups() { return *m_popups; }
+    OpenDialog *openDialog() const;
+    // fCompet.InitForm: opens the workspace window (once) on the competitions,
+    // or on a new competition of the type (1 Cross, 2 Ekiden, 3 Hors Stade).
+    void ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCompet);
+
     // Imports that the start-up reminders start on Yes; while a subsystem is
     // not there (empty function) its reminder is not asked.
     std::function<void(bool blnMaj)> importerLicencie;
@@ -90,16 +108,26 @@ private:
     void ouvrirClubs();
     // "Catégories...": the category window, modeless, on the working database.
     void ouvrirCategories();
+    // "Ouvrir...": the opening dialog (one at a time).
+    void ouvrirDialogue();
+    // "Nouvelle compétition": a competition added to the workspace when it is
+    // the current child window, else the workspace opened on it.
+    void nouvelleCompetition(quint8 type);
+    void fermerEspace();
 
     AppContext m_ctx;
     std::unique_ptr<DatabaseStructure> m_structure;
     std::unique_ptr<WorkingDatabase> m_base;
     std::unique_ptr<QtInteraction> m_qtInteraction;
+    std::unique_ptr<workspace::Workspace> m_workspace; // outlives the window, which draws it
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<printing::cImpression> m_impression;
     std::unique_ptr<printing::FenetresQt> m_fenetresImpression;
     StartupFiles m_files;
-    QPointer<CategoryWindow> m_categories; // owned by the main window, deleted on close
+    QPointer<CategoryWindow> m_categories;           // owned by the main window, deleted on close
+    workspace::PopupMenuWidgets *m_popups = nullptr; // owned by the main window
+    QPointer<workspace::CompetitionWindow> m_compet;
+    QPointer<OpenDialog> m_ouvrir;
 };
 
 } // namespace qp::shell

@@ -5,6 +5,7 @@
 #include "database/Properties.h"
 #include "database/SearchKeys.h"
 #include "database/upgrade/VersionCheck.h"
+#include "reference_import/ReferenceCommands.h"
 
 namespace qp::shell
 {
@@ -21,8 +22,10 @@ QString ProgramStructure::versionStructure(Database &db)
 
 qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
+    // Its extracted copies go with it at the end of the check.
+    const auto package = reference_import::paquetOfficiel(session, m_settings, ui);
     upgrade::UpgradeServices services;
-    services.package = &m_package;
+    services.package = package.get();
     const qint32 result = upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
     // A usable database: licensees written by another tool since the last
     // run get their search keys.

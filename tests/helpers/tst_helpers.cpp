@@ -3,6 +3,7 @@
 #include "core/HelpersTexte.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
+#include "platform/TextFile.h"
 
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -275,7 +276,7 @@ void TestHelpers::hexLines_data()
 void TestHelpers::hexLines()
 {
     QFETCH(QString, line);
-    QTEST(DecoderLigneHexa(line), "plain");
+    QTEST(decodeHexLine(line), "plain");
 }
 
 void TestHelpers::comboTypeAhead_data()

@@ -61,6 +61,10 @@ struct Run {
             o.structure = std::move(s);
         }
         app = std::make_unique<Application>(std::move(o));
+        // The licensee and club reminders are asked only where a test
+        // gives them their imports.
+        app->importerLicencie = {};
+        app->importerClub = {};
         if (prepare)
             prepare(*this);
         app->start();

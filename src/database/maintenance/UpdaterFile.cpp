@@ -3,11 +3,10 @@
 #include "core/ProgramSettings.h"
 #include "core/Session.h"
 #include "platform/Error.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace qp::maintenance
 {
@@ -62,8 +61,7 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
             return 75;
-        QStringDecoder decode("windows-1252");
-        QString text = decode(existing.readAll());
+        QString text = fromWindows1252(existing.readAll());
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         lines = text.split(QLatin1Char('\n'));
         while (!lines.isEmpty() && lines.last().isEmpty())
@@ -77,8 +75,7 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
     QSaveFile out(info.fichier);
     if (!out.open(QIODevice::WriteOnly))
         return 75;
-    QStringEncoder encode("windows-1252");
-    out.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    out.write(toWindows1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     if (!out.commit())
         return 75;
     return -1;

@@ -1,0 +1,51 @@
+#include "model/competition/Pages.h"
+
+namespace qp::competition
+{
+
+void Pages::InitFramePropriete()
+{
+    const bool changed = m_visible.has_value();
+    m_visible.reset();
+    setAideSaisie(false);
+    setRefreshReseau(false);
+    if (changed)
+        Q_EMIT visibleChanged();
+}
+
+void Pages::show(Page page)
+{
+    if (m_visible == page)
+        return;
+    m_visible = page;
+    Q_EMIT visibleChanged();
+}
+
+void Pages::setAideSaisie(bool running)
+{
+    if (m_aideSaisie == running)
+        return;
+    m_aideSaisie = running;
+    Q_EMIT timersChanged();
+}
+
+void Pages::setRefreshReseau(bool running)
+{
+    if (m_refreshReseau == running)
+        return;
+    m_refreshReseau = running;
+    Q_EMIT timersChanged();
+}
+
+void Pages::setButtonVisible(const QString &name, bool visible)
+{
+    if (visible == m_buttons.contains(name))
+        return;
+    if (visible)
+        m_buttons.insert(name);
+    else
+        m_buttons.remove(name);
+    Q_EMIT buttonChanged(name);
+}
+
+} // namespace qp::competition

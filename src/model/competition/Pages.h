@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+namespace qp::competition
+{
+
+// The property pages of the workspace, by their index: one page per kind of
+// tree node, one visible at a time.
+enum class Page : int {
+    EntryList = 0,
+    Event = 1,
+    Competition = 2,
+    Teams = 3,
+    EntryForm = 4,
+    Athletes = 5,
+    IndividualResults = 6,
+    Race = 7,
+    TeamResults = 8,
+    EkidenEntries = 9,
+};
+inline constexpr int kPageCount = 10;
+
+// The page area of the workspace without widgets: which page is shown, the
+// two timers that the pages start (the typing-help pause and the network
+// range refresh) and the save buttons that an edit shows. The domain objects
+// switch pages here; the window follows.
+class Pages : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Pages(QObject *parent = nullptr) : QObject(parent) {}
+
+    // Hides every page and stops both timers; run before a page is shown.
+    void InitFramePropriete();
+    void show(Page page);
+    std::optional<Page> visible() const { return m_visible; }
+    bool isVisible(Page page) const { return m_visible == page; }
+
+    // timAideSaisie and timRefreshReseau (4 s while an event page of a
+    // competition in network use is shown).
+    void setAideSaisie(bool running);
+    void setRefreshReseau(bool running);
+    bool aideSaisie() const { return m_aideSaisie; }
+    bool refreshReseau() const { return m_refreshReseau; }
+
+    // A page button by its control name ("cmdActionCompet(0)" is the
+    // competition page's "Enregistrer").
+    void setButtonVisible(const QString &name, bool visible);
+    bool buttonVisible(const QString &name) const { return m_buttons.contains(name); }
+
+Q_SIGNALS:
+    void visibleChanged();
+    void timersChanged();
+    void buttonChanged(const QString &name);
+
+private:
+    std::optional<Page> m_visible;
+    bool m_aideSaisie = false;
+    bool m_refreshReseau = false;
+    QSet<QString> m_buttons;
+};
+
+} // namespace qp::competition

@@ -1,0 +1,20 @@
+#include "model/competition/WorkspaceState.h"
+
+#include "core/Clock.h"
+
+namespace qp::competition
+{
+
+WorkspaceState::WorkspaceState(ModelServices services) : m_services(std::move(services)) {}
+
+QDate WorkspaceState::today() const
+{
+    return m_services.clock->today();
+}
+
+QList<EkidenLeg> WorkspaceState::ekidenLegs() const
+{
+    return m_services.ekidenLegs ? m_services.ekidenLegs() : QList<EkidenLeg>{};
+}
+
+} // namespace qp::competition

@@ -1,0 +1,271 @@
+#include "model/competition/cCompetitions.h"
+
+#include "database/RowWriter.h"
+#include "model/athletes/Teams.h"
+#include "model/athletes/cInfoAthlete.h"
+#include "model/competition/TreeKey.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/teams/cEquipe.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace qp::competition
+{
+
+namespace
+{
+// Name of the team every new competition gets.
+const QString kEquipeParDefaut = QStringLiteral("Non licencié(e)");
+
+QString imageCompetition(quint8 type)
+{
+    switch (type) {
+    case 1:
+        return QStringLiteral("Compet_cross");
+    case 2:
+        return QStringLiteral("Compet_ekiden");
+    case 3:
+        return QStringLiteral("Compet_horsstade");
+    default:
+        return {};
+    }
+}
+
+// The athletes that an entry refers to, by the kind of entries.
+QString athletesEngagesSql(TypeGestion type)
+{
+    if (type == TypeGestion::Ekiden)
+        return QStringLiteral("SELECT r.NoAthlete FROM tEpreuveCompetitionEk ek "
+                              "INNER JOIN tEngagementEkiden e ON ek.NoEpreuveCompetition = e.NoEpreuveCompetition "
+                              "INNER JOIN tCompositionRelais r ON e.NoEngagement = r.NoEngagement "
+                              "WHERE r.NoAthlete IS NOT NULL");
+    return QStringLiteral("SELECT a.NoAthlete FROM tAthlete a "
+                          "INNER JOIN tEngagement_Individuel e ON a.NoAthlete = e.NoAthlete");
+}
+} // namespace
+
+TypeGestion GetTypeGestion(Database &db, quint8 typeCompetition)
+{
+    const QVariant v =
+        db.scalar(QStringLiteral("SELECT TypeGestion FROM tTypeCompetition WHERE NoTypeCompet = ?"), {typeCompetition});
+    switch (v.isNull() ? 0 : v.toInt()) {
+    case 1:
+        return TypeGestion::Individuel;
+    case 2:
+        return TypeGestion::Ekiden;
+    default:
+        return TypeGestion::Aucune;
+    }
+}
+
+cCompetitions::cCompetitions(WorkspaceState &state) : m_state(state) {}
+
+cCompetitions::~cCompetitions() = default;
+
+void cCompetitions::setCompetSelected(cCompetition *competition)
+{
+    m_selected = competition;
+    Q_EMIT EVENTCompetSelectedChanged();
+}
+
+std::optional<Page> cCompetitions::PageEngagement()
+{
+    if (!m_pageEngagementChosen) {
+        if (m_state.isIndividuel())
+            m_pageEngagement = Page::EntryList;
+        else if (m_state.isEkiden())
+            m_pageEngagement = Page::EkidenEntries;
+        m_pageEngagementChosen = m_pageEngagement.has_value();
+    }
+    return m_pageEngagement;
+}
+
+cCompetition &cCompetitions::Add(const CompetitionRow &row, qint32 number)
+{
+    const QString key = objectKey(number, NodeType::Competition);
+    cCompetition &c = m_items.add(key, std::make_unique<cCompetition>(*this, row, key));
+    AddNodeCompetition(c);
+    return c;
+}
+
+cCompetition &cCompetitions::Add(const cCompetition &copy)
+{
+    cCompetition &c = m_items.add(copy.key(), std::make_unique<cCompetition>(*this, copy.param(), copy.key()));
+    AddNodeCompetition(c);
+    return c;
+}
+
+void cCompetitions::AddNodeCompetition(cCompetition &c)
+{
+    NodeTree &tree = m_state.tree();
+    tree.add({}, c.key(), c.NomCompetition(), imageCompetition(c.NoTypeCompetition()));
+    teams::cEquipe &equipe = c.equipe();
+    tree.add(c.key(), equipe.key, {}, QStringLiteral("Equipe"));
+    equipe.setEquipeCount(equipe.GetNbEquipeEngage());
+    athletes::cInfoAthlete &athletes = c.infoAthlete();
+    tree.add(c.key(), athletes.key, {}, QStringLiteral("Athlete"));
+    athletes.setAthleteCount(athletes.GetNbAthlete());
+}
+
+MasqueLicences cCompetitions::GetTypeLicenceAutorisedefault(Database &db, quint8 type)
+{
+    MasqueLicences out;
+    try {
+        QSqlQuery rows = db.query(QStringLiteral("SELECT ValTypeLicence FROM tAutorisationLicence "
+                                                 "WHERE Autoriser <> 0 AND TypeCompetition = ? "
+                                                 "ORDER BY ValTypeLicence"),
+                                  {type});
+        while (rows.next()) {
+            const qint64 bit = rows.value(0).toLongLong();
+            // Bit 31 and beyond do not fit the stored 32-bit mask.
+            if (bit < 0 || bit > 30)
+                throw rt::error(rt::kOverflow, QStringLiteral("GetTypeLicenceAutorisedefault"));
+            out.masque += static_cast<qint32>(1) << bit;
+        }
+    } catch (const Error &e) {
+        out.erreur = e;
+    }
+    return out;
+}
+
+QString cCompetitions::AddNew(TypeCompetition type, QList<Error> *findings)
+{
+    Database &db = m_state.db();
+    const auto typeNumber = static_cast<quint8>(type);
+    const MasqueLicences licences = GetTypeLicenceAutorisedefault(db, typeNumber);
+    if (licences.erreur && findings)
+        findings->append(*licences.erreur);
+
+    OrderedDict values(KeyMode::LowerCase);
+    values.insert(QStringLiteral("notypecompet"), typeNumber);
+    values.insert(QStringLiteral("debutcompetition"), m_state.today());
+    values.insert(QStringLiteral("formatperf"), QStringLiteral("xxhxx'xx''"));
+    values.insert(QStringLiteral("uniteallure"), 0);
+    values.insert(QStringLiteral("methodecompositionequipe"), 0);
+    values.insert(QStringLiteral("nbjour"), 1);
+    values.insert(QStringLiteral("nodept"), QStringLiteral("001"));
+    values.insert(QStringLiteral("affectdossardauto"), false);
+    values.insert(QStringLiteral("dossardunique"), true);
+    values.insert(QStringLiteral("gestioneiresequipe"), false);
+    values.insert(QStringLiteral("clubmaitre"), true);
+    values.insert(QStringLiteral("implibclubmsl"), true);
+    values.insert(QStringLiteral("typelicenceaut"), licences.masque);
+    values.insert(QStringLiteral("compositionautoequipe"), false);
+    values.insert(QStringLiteral("controlelicenceaut"), true);
+    if (type == TypeCompetition::Cross)
+        values.insert(QStringLiteral("multicourse"), true);
+    else if (type == TypeCompetition::HorsStade)
+        values.insert(QStringLiteral("multicourse"), false);
+
+    // The competition and its default team together, so that its teams node
+    // counts the team.
+    qint32 number = 0;
+    std::optional<CompetitionRow> row;
+    {
+        Transaction t(db);
+        number = static_cast<qint32>(schema::writeRow(db, QStringLiteral("tCompetition"), values, std::nullopt));
+        OrderedDict equipe(KeyMode::LowerCase);
+        equipe.insert(QStringLiteral("nomequipe"), kEquipeParDefaut);
+        equipe.insert(QStringLiteral("classementeq"), true);
+        athletes::AddEquipeIfNotExist(db, number, equipe);
+        row = GetParam(db, number);
+        t.commit();
+    }
+    if (!row)
+        rt::raise(rt::kInvalidCall);
+    return Add(*row, number).key();
+}
+
+void cCompetitions::Remove(const QString &key)
+{
+    std::unique_ptr<cCompetition> gone = m_items.take(key);
+    if (m_selected == gone.get())
+        m_selected = nullptr;
+    NodeTree &tree = m_state.tree();
+    if (tree.contains(key))
+        tree.remove(key);
+}
+
+int cCompetitions::CleanAthlete()
+{
+    std::optional<TypeGestion> kind;
+    QVariantList numbers;
+    QStringList marks;
+    for (cCompetition *c : m_items.items()) {
+        if (!kind && c->epreuves().Count() > 0)
+            kind = c->epreuves().Item(1).typeGestion();
+        numbers << c->NoCompetition();
+        marks << QStringLiteral("?");
+    }
+    if (!kind || numbers.isEmpty())
+        return 0;
+    return m_state.db().exec(
+        QStringLiteral("DELETE FROM tAthlete WHERE NoCompetition IN (%1) AND NoAthlete NOT IN (%2)")
+            .arg(marks.join(QLatin1Char(',')), athletesEngagesSql(*kind)),
+        numbers);
+}
+
+cCompetition *cCompetitions::GetObjCompet(qint32 number) const
+{
+    for (cCompetition *c : m_items.items())
+        if (c->NoCompetition() == number)
+            return c;
+    return nullptr;
+}
+
+events::cEpreuve *cCompetitions::GetObjEpreuve(qint32 number) const
+{
+    for (cCompetition *c : m_items.items())
+        for (events::cEpreuve *e : c->epreuves().items())
+            if (e->NoEpreuveCompetition == number)
+                return e;
+    return nullptr;
+}
+
+races::cCourse *cCompetitions::GetObjCourse(qint32 number) const
+{
+    for (cCompetition *c : m_items.items())
+        for (events::cEpreuve *e : c->epreuves().items())
+            for (races::cCourse *r : e->courses().items())
+                if (r->NoCourse() == number)
+                    return r;
+    return nullptr;
+}
+
+ObjetRecord cCompetitions::GetObjEpreuveForRecord(qint32 number) const
+{
+    for (cCompetition *c : m_items.items()) {
+        ObjetRecord found;
+        if (c->NoTypeCompetition() == static_cast<quint8>(TypeCompetition::Ekiden))
+            found.epreuve = GetObjEpreuve(number);
+        else
+            found.course = GetObjCourse(number);
+        if (found.found())
+            return found;
+    }
+    return {};
+}
+
+void cCompetitions::RefreshListeCompet()
+{
+    if (m_items.isEmpty() || !m_state.chargerCompetition)
+        return;
+    QList<qint32> numbers;
+    for (const cCompetition *c : m_items.items())
+        numbers << keyNumber(c->key());
+    // The load replaces this collection: keep what is needed afterwards.
+    NodeTree &tree = m_state.tree();
+    const auto charger = m_state.chargerCompetition;
+    charger(numbers);
+    for (const QString &key : tree.keysInOrder()) {
+        const auto type = nodeType(key);
+        if (type == NodeType::Competition || type == NodeType::Entries || type == NodeType::Event)
+            tree.setExpanded(key, true);
+    }
+}
+
+} // namespace qp::competition

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "model/competition/TypeGestion.h"
+#include "model/races/CourseRow.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace qp::competition
+{
+class cCompetition;
+class WorkspaceState;
+} // namespace qp::competition
+namespace qp::events
+{
+class cEpreuve;
+}
+namespace qp::results
+{
+class cResultat;
+}
+namespace qp::teams
+{
+class cResultatEq;
+}
+
+namespace qp::races
+{
+
+class cCourses;
+
+// A race of an event: the interface of the individual and Ekiden variants and
+// the part they share. The races collection builds it from its row, gives it
+// its keys and adds its nodes; the race owns its results and team results,
+// created on first access.
+class cCourse
+{
+public:
+    explicit cCourse(cCourses &container);
+    virtual ~cCourse();
+    cCourse(const cCourse &) = delete;
+    cCourse &operator=(const cCourse &) = delete;
+
+    virtual TypeGestion typeGestion() const = 0;
+    // True when the event may take no further race.
+    virtual bool IsLimiteNbCourseAtteint() const { return false; }
+    // This workstation's result range on the race, when it holds one.
+    virtual std::optional<qint16> IsPlageSaisieDefined() const { return std::nullopt; }
+
+    // The race's settings as loaded ("C" put in OrdreTri).
+    const CourseRow &param() const { return m_row; }
+    CourseRow &param() { return m_row; }
+    qint32 NoCourse() const { return m_row.noCourse; }
+    QString NomCourse() const { return m_row.nomCourse; }
+    qint32 OrdreEdit() const { return m_row.ordreEdit; }
+    bool EpreuveDuree() const { return m_row.epreuveDuree; }
+    std::optional<qint32> CourseScinder() const { return m_row.courseScinder; }
+
+    QString key;
+    bool PlageSaisieActive = false;
+    bool PlageSaisieDefined = false;
+    qint16 NoPlageSaisieRes = 0;
+
+    cCourses &container() const { return m_container; }
+    events::cEpreuve &epreuve() const;
+    competition::cCompetition &competition() const;
+    competition::WorkspaceState &state() const;
+
+    // The individual results and the team results of the race.
+    results::cResultat &resultat();
+    teams::cResultatEq &resultatEq();
+
+    // Shows the race page.
+    virtual void AfficheParam();
+    // Deletes the race's row (its results go with it by the database's
+    // cascades) and takes it out of its collection and the tree; the object is
+    // destroyed. Throws when the row cannot be deleted.
+    virtual void Delete();
+
+private:
+    friend class cCourses;
+    cCourses &m_container;
+    CourseRow m_row;
+    std::unique_ptr<results::cResultat> m_resultat;
+    std::unique_ptr<teams::cResultatEq> m_resultatEq;
+};
+
+} // namespace qp::races

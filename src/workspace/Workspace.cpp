@@ -1,0 +1,326 @@
+#include "workspace/Workspace.h"
+
+#include "core/ErrorHandler.h"
+#include "model/athletes/cInfoAthlete.h"
+#include "model/competition/cCompetitions.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/results/cResultat.h"
+#include "model/teams/cEquipe.h"
+#include "model/teams/cResultatEq.h"
+#include "platform/Interaction.h"
+
+namespace qp::workspace
+{
+
+using competition::NodeType;
+
+Workspace::Workspace(competition::ModelServices services, std::function<void(qint32)> majClubReel)
+    : m_state(std::move(services)), m_majClubReel(std::move(majClubReel)), m_commandes(m_state.ui())
+{
+    m_state.chargerCompetition = [this](const QList<qint32> &numbers) { ChargerCompetition(numbers, 0); };
+    registerStandardHandlers();
+    registerStandardNodes();
+    registerStandardCommands();
+}
+
+Workspace::~Workspace() = default;
+
+competition::cCompetition *Workspace::competition() const
+{
+    return m_competitions ? m_competitions->CompetSelected() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The relay and the dispatchers.
+
+void Workspace::raise(Evenement e, EvenementArgs args)
+{
+    if (!m_open)
+        return;
+    const int number = static_cast<int>(e);
+    if (isSaisie(e))
+        GestionMyEvent_SaisieDonnee(number, args);
+    else
+        GestionMyEvent_Tvw(number, args);
+}
+
+void Workspace::raise(Evenement e, competition::NodeCounter &counter, qint32 count)
+{
+    EvenementArgs args;
+    args.counter = &counter;
+    args.count = count;
+    raise(e, args);
+}
+
+void Workspace::GestionMyEvent_Tvw(int number, EvenementArgs &args)
+{
+    const auto it = m_tvw.find(number);
+    if (it != m_tvw.end())
+        it->second(args);
+}
+
+void Workspace::GestionMyEvent_SaisieDonnee(int number, EvenementArgs &args)
+{
+    const auto it = m_saisie.find(number);
+    if (it == m_saisie.end())
+        return;
+    // The data-entry handlers trap everything and report it once.
+    try {
+        it->second(args);
+    } catch (const Error &e) {
+        TraiteErreur(ui(), e);
+    }
+}
+
+void Workspace::setHandler(Evenement e, Handler handler)
+{
+    (isSaisie(e) ? m_saisie : m_tvw)[static_cast<int>(e)] = std::move(handler);
+}
+
+void Workspace::setNodeHandler(NodeType type, NodeHandler handler)
+{
+    m_nodeHandlers[type] = std::move(handler);
+}
+
+void Workspace::addEtapeSelection(EtapeSelection etape, EtapeHandler handler)
+{
+    m_etapes[etape].push_back(std::move(handler));
+}
+
+void Workspace::runEtapes(EtapeSelection etape, const QString &key, const QString &previous)
+{
+    const auto it = m_etapes.find(etape);
+    if (it == m_etapes.end())
+        return;
+    for (const EtapeHandler &h : it->second)
+        h(key, previous);
+}
+
+void Workspace::counter(EvenementArgs &args, bool countItselfWhenNegative)
+{
+    if (!args.counter)
+        return;
+    const qint32 n = countItselfWhenNegative && args.count < 0 ? args.counter->countItself() : args.count;
+    args.counter->setCount(n);
+}
+
+void Workspace::pageChanged(const QString &button)
+{
+    if (!m_state.lectureProp)
+        m_state.pages().setButtonVisible(button, true);
+}
+
+void Workspace::registerStandardHandlers()
+{
+    setHandler(Evenement::SelectNode, [this](EvenementArgs &a) { selectNode(a.node); });
+    setHandler(Evenement::ProprCompetChanged, [this](EvenementArgs &) { pageChanged("cmdActionCompet(0)"); });
+    setHandler(Evenement::ProprEpreuveChanged, [this](EvenementArgs &) { pageChanged("cmdActionEpreuve(0)"); });
+    setHandler(Evenement::ProprInfoAthleteChanged, [this](EvenementArgs &) { pageChanged("cmdActionInfoAthlete(1)"); });
+    setHandler(Evenement::ProprInfoAthleteEngagementChanged,
+               [this](EvenementArgs &) { pageChanged("cmdActionInfoAthleteEngagement(1)"); });
+    setHandler(Evenement::ProprCritereFiltreClassementEquipeChanged,
+               [this](EvenementArgs &) { pageChanged("cmdActionCritereFiltreClassementEq(0)"); });
+    setHandler(Evenement::ProprCourseChanged, [this](EvenementArgs &a) {
+        if (m_state.lectureProp)
+            return;
+        pageChanged("cmdActionCourse(0)");
+        if (a.action & 1)
+            raise(Evenement::GetParamCritereCourse);
+    });
+    // The entry count is taken as raised; the others count themselves when
+    // the count is negative.
+    setHandler(Evenement::EngagementCountChanged, [this](EvenementArgs &a) { counter(a, false); });
+    for (Evenement e : {Evenement::EquipeCountChanged, Evenement::ResultatIndCountChanged,
+                        Evenement::AthleteCountChanged, Evenement::ResultatEqCountChanged})
+        setHandler(e, [this](EvenementArgs &a) { counter(a, true); });
+    setHandler(Evenement::ModeSaisieChanged, [this](EvenementArgs &a) {
+        events::cEpreuve *e = epreuve();
+        if (!e || !m_competitions)
+            return;
+        m_competitions->setPageEngagement(static_cast<competition::Page>(a.indexFrame));
+        e->AfficheEngagement(a.noEngagement);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Node selection.
+
+events::cEpreuve *Workspace::epreuve() const
+{
+    if (!m_competitions || m_epreuveKey.isEmpty())
+        return nullptr;
+    competition::cCompetition *c = m_competitions->find(competition::competitionKeyOf(m_epreuveKey));
+    return c ? c->epreuves().find(m_epreuveKey) : nullptr;
+}
+
+namespace
+{
+races::cCourse *findCourse(competition::cCompetitions *competitions, const QString &raceKey)
+{
+    if (!competitions || raceKey.isEmpty())
+        return nullptr;
+    competition::cCompetition *c = competitions->find(competition::competitionKeyOf(raceKey));
+    if (!c)
+        return nullptr;
+    events::cEpreuve *e = c->epreuves().find(competition::parentObjectKey(raceKey, NodeType::Event));
+    return e ? e->courses().find(raceKey) : nullptr;
+}
+} // namespace
+
+results::cResultat *Workspace::resultat() const
+{
+    races::cCourse *c = findCourse(m_competitions.get(), competition::nodeKey(m_resultatKey, NodeType::Race));
+    return c ? &c->resultat() : nullptr;
+}
+
+teams::cResultatEq *Workspace::resultatEq() const
+{
+    // The team results of an Ekiden event (its "_4" node) come with the relays.
+    if (!competition::isNodeType(m_resultatEqKey, NodeType::RaceTeamResults))
+        return nullptr;
+    races::cCourse *c = findCourse(m_competitions.get(), competition::nodeKey(m_resultatEqKey, NodeType::Race));
+    return c ? &c->resultatEq() : nullptr;
+}
+
+races::cCourse *Workspace::course() const
+{
+    events::cEpreuve *e = epreuve();
+    return e ? e->courses().CourseSelected() : nullptr;
+}
+
+void Workspace::NodeClick(const QString &key)
+{
+    EvenementArgs args;
+    args.node = key;
+    raise(Evenement::SelectNode, args);
+    m_nodeSelected = key;
+}
+
+void Workspace::selectNode(const QString &key)
+{
+    Interaction &port = ui();
+    competition::NodeTree &tree = m_state.tree();
+    // A node that has gone (deleted since it was asked for) selects nothing.
+    if (!tree.contains(key) || !m_competitions)
+        return;
+    port.setPointer(Pointer::Busy);
+    m_state.pages().InitFramePropriete();
+    const QString racine = tree.rootOf(key);
+    const QString previous = m_nodeSelected;
+    // A pending edit that cannot be saved does not stop the selection.
+    try {
+        runEtapes(EtapeSelection::AvantSelection, key, previous);
+    } catch (const Error &) {
+    }
+    try {
+        competition::cCompetition *courante = m_competitions->CompetSelected();
+        if (!courante || courante->key() != racine)
+            m_competitions->setCompetSelected(&m_competitions->Item(racine));
+        competition::cCompetition &c = *m_competitions->CompetSelected();
+        runEtapes(EtapeSelection::CompetitionChoisie, key, previous);
+
+        // The event of the nearest event node at or above the node.
+        m_epreuveKey.clear();
+        for (QString k = key; !k.isEmpty(); k = tree.parentKey(k)) {
+            if (competition::isNodeType(k, NodeType::Event)) {
+                events::cEpreuve &e = c.epreuves().Item(k);
+                c.epreuves().setEpreuveSelected(&e);
+                m_epreuveKey = k;
+                break;
+            }
+        }
+        tree.select(key);
+        runEtapes(EtapeSelection::NoeudQuitte, key, previous);
+        if (const auto type = competition::nodeType(key)) {
+            const auto handler = m_nodeHandlers.find(*type);
+            if (handler != m_nodeHandlers.end())
+                handler->second(key);
+        }
+        runEtapes(EtapeSelection::Fin, key, previous);
+    } catch (const Error &e) {
+        port.setPointer(Pointer::Default);
+        TraiteErreur(port, e);
+        return;
+    }
+    port.setPointer(Pointer::Default);
+}
+
+ApercuTouche Workspace::KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate)
+{
+    if (keyCode == kToucheEtoileLecteur && lecteurCbActivate == 0)
+        return ApercuTouche::Avalee;
+    if ((ctrlSeul && keyCode >= 65) || (keyCode >= kToucheF1 && keyCode <= kToucheF16))
+        return ApercuTouche::Raccourci;
+    return ApercuTouche::Normale;
+}
+
+bool Workspace::GestionRaccourcis(int keyCode)
+{
+    if (!m_raccourcis)
+        return false;
+    m_raccourcis(keyCode);
+    return true;
+}
+
+void Workspace::registerStandardNodes()
+{
+    competition::Pages &pages = m_state.pages();
+    setNodeHandler(NodeType::Competition, [this](const QString &) { competition()->AfficheParam(); });
+    setNodeHandler(NodeType::Teams, [this, &pages](const QString &) {
+        teams::cEquipe &equipe = competition()->equipe();
+        equipe.Affiche();
+        raise(Evenement::EquipeCountChanged, equipe, -1);
+        pages.setAideSaisie(true);
+    });
+    setNodeHandler(NodeType::Athletes, [this](const QString &) {
+        athletes::cInfoAthlete &athletes = competition()->infoAthlete();
+        athletes.Affiche();
+        raise(Evenement::AthleteCountChanged, athletes, -1);
+    });
+    setNodeHandler(NodeType::Event, [this, &pages](const QString &) {
+        epreuve()->AfficheParam();
+        if (competition()->UtilisationReseau())
+            pages.setRefreshReseau(true);
+    });
+    setNodeHandler(NodeType::Entries, [this, &pages](const QString &) {
+        events::cEpreuve *e = epreuve();
+        e->AfficheEngagement(0);
+        // The typing help runs on the entries page, whose display stopped it.
+        pages.setAideSaisie(true);
+        raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+    });
+    setNodeHandler(NodeType::EkidenTeamResults, [this, &pages](const QString &key) {
+        m_resultatEqKey = key;
+        pages.show(competition::Page::TeamResults);
+    });
+    setNodeHandler(NodeType::Race, [this, &pages](const QString &key) {
+        pages.setAideSaisie(true);
+        races::cCourses &courses = epreuve()->courses();
+        races::cCourse &c = courses.Item(key);
+        courses.setCourseSelected(&c);
+        c.AfficheParam();
+    });
+    setNodeHandler(NodeType::IndividualResults, [this](const QString &key) {
+        events::cEpreuve *e = epreuve();
+        races::cCourses &courses = e->courses();
+        races::cCourse &c = courses.Item(m_state.tree().parentKey(key));
+        courses.setCourseSelected(&c);
+        m_resultatKey = key;
+        m_resultatEqKey = m_state.isEkiden() ? e->KeyResultatEkiden : c.resultatEq().key;
+        c.resultat().Affiche();
+        raise(Evenement::ResultatIndCountChanged, c.resultat(), -1);
+    });
+    setNodeHandler(NodeType::RaceTeamResults, [this](const QString &key) {
+        races::cCourses &courses = epreuve()->courses();
+        races::cCourse &c = courses.Item(m_state.tree().parentKey(key));
+        courses.setCourseSelected(&c);
+        m_resultatEqKey = key;
+        c.resultatEq().Affiche();
+        raise(Evenement::ResultatEqCountChanged, c.resultatEq(), -1);
+    });
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "model/competition/TreeKey.h"
+#include "model/competition/WorkspaceState.h"
+#include "workspace/Commandes.h"
+#include "workspace/Evenements.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace qp::competition
+{
+class cCompetitions;
+class cCompetition;
+} // namespace qp::competition
+namespace qp::events
+{
+class cEpreuve;
+}
+namespace qp::races
+{
+class cCourse;
+}
+namespace qp::results
+{
+class cResultat;
+}
+namespace qp::teams
+{
+class cResultatEq;
+}
+
+namespace qp::workspace
+{
+
+// Moments of a node selection where a subsystem can add its own work: before
+// the current competition is chosen (pending grid edits are committed), once
+// it is chosen (menu items that follow the competition), when the node of
+// the page being left is known (its typing help is closed) and at the end
+// (the barcode reader mode).
+enum class EtapeSelection { AvantSelection, CompetitionChoisie, NoeudQuitte, Fin };
+
+// What the workspace does with a key before the focused control sees it.
+enum class ApercuTouche {
+    Normale,   // the control gets it
+    Avalee,    // the barcode reader's start character while the reader is off
+    Raccourci, // a workspace shortcut (Ctrl alone with a letter, or F1 to F16)
+};
+// Key codes of the original keyboard handling that the preview knows.
+inline constexpr int kToucheEtoileLecteur = 220; // "*", the barcode reader's start character
+inline constexpr int kToucheF1 = 112;
+inline constexpr int kToucheF16 = 127;
+
+// The competition workspace ("Gestion des courses") without its window: the
+// open competitions, the workspace's public state, the numbered events and
+// their two dispatchers (each a table of handlers), the node selection with
+// one handler per node type, and the public commands. The window draws the
+// tree and the pages from the state and hands the user's clicks back here.
+//
+// Later subsystems plug in through setHandler / setNodeHandler /
+// addEtapeSelection / commandes().add, without changing this class.
+class Workspace : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(EvenementArgs &args)>;
+    using NodeHandler = std::function<void(const QString &key)>;
+    using EtapeHandler = std::function<void(const QString &key, const QString &previous)>;
+
+    // `majClubReel` completes the real club of a competition's athletes as a
+    // competition is loaded (it reports its own failures).
+    Workspace(competition::ModelServices services, std::function<void(qint32)> majClubReel = {});
+    ~Workspace() override;
+
+    competition::WorkspaceState &state() { return m_state; }
+    Interaction &ui() const { return m_state.ui(); }
+    // gMyCompetitions: the open competitions; null while the workspace is closed.
+    competition::cCompetitions *competitions() const { return m_competitions.get(); }
+    TypeGestion typeGestion() const { return m_state.typeGestion; }
+    bool isOpen() const { return m_open; }
+    // The current competition (CompetSelected), null when none.
+    competition::cCompetition *competition() const;
+    // The name of the current competition, shown above the tree.
+    QString titre() const { return m_titre; }
+
+    // InitForm without its window: loads the listed competitions, or starts a
+    // new competition of the type (1 Cross, 2 Ekiden, 3 Hors Stade; the list
+    // is then not read), and selects the first competition.
+    void InitForm(const QList<qint32> &tabCompet, quint8 typeNewCompet);
+    void ChargerCompetition(const QList<qint32> &tabCompet, quint8 typeNewCompet);
+    // Reloads the races of an event in their print order (their nodes come back
+    // collapsed, after the event's other children).
+    void RefreshNodeCourses(events::cEpreuve &epreuve);
+    // The refresh button of the tree: reloads the open competitions.
+    void RefreshListeCompet();
+    // Closes the workspace: nothing open, management type none.
+    void Unload();
+    // Takes the competitions out of the workspace (they are being deleted
+    // elsewhere); the first remaining node is selected, or no page is shown.
+    void FermerCompetitions(const QList<qint32> &numbers);
+
+    // The relay: raises an event, which its dispatcher handles at once (it may
+    // raise others). Nothing happens while the workspace is closed.
+    void raise(Evenement e, EvenementArgs args = {});
+    void raise(Evenement e, competition::NodeCounter &counter, qint32 count);
+    // The two dispatchers; a number without handler returns at once.
+    void GestionMyEvent_Tvw(int number, EvenementArgs &args);
+    void GestionMyEvent_SaisieDonnee(int number, EvenementArgs &args);
+    // Sets the handler of an event number (in the dispatcher the event
+    // belongs to), in place of the one it had.
+    void setHandler(Evenement e, Handler handler);
+
+    // tvwCompet.NodeClick: selects the node (its page shown) and keeps it as
+    // the last node clicked.
+    void NodeClick(const QString &key);
+    QString lastClickedNode() const { return m_nodeSelected; }
+    // What selecting a node of a type does after the current objects are set
+    // (shows its page); a type without handler shows no page.
+    void setNodeHandler(competition::NodeType type, NodeHandler handler);
+    void addEtapeSelection(EtapeSelection etape, EtapeHandler handler);
+
+    // The objects of the selected node: mMyEpreuve (event of the node, none
+    // on competition-level nodes), mMyResultat (results of the race last
+    // selected on a results node), mMyResultatEq (team results selected last).
+    events::cEpreuve *epreuve() const;
+    results::cResultat *resultat() const;
+    teams::cResultatEq *resultatEq() const;
+    // The selected race of the current event.
+    races::cCourse *course() const;
+
+    Commandes &commandes() { return m_commandes; }
+
+    // fCompet.KeyDown: the kind of a key (its code, whether Ctrl alone is held).
+    static ApercuTouche KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate);
+    // The shortcuts of the selected node (GestionRaccourcis), set by the pages
+    // that have them; false (the key goes on) while there are none.
+    void setGestionRaccourcis(std::function<void(int keyCode)> handler) { m_raccourcis = std::move(handler); }
+    bool GestionRaccourcis(int keyCode);
+
+    // The adding and deleting commands.
+    void AddCompetition(competition::TypeCompetition type);
+    void AddEpreuve();
+    void AddCourse();
+    void DeleteCompetition();
+    void DeleteEpreuve();
+    void DeleteCourse();
+
+Q_SIGNALS:
+    void titreChanged(const QString &titre);
+    // The workspace opened or closed (the main menus follow).
+    void openChanged(bool open);
+    // The open competitions are loaded (a new competition added), just before
+    // the first one is selected: the objects that the workspace keeps for the
+    // whole load (the athlete list, the entry panel, the result filters) are
+    // made here.
+    void competitionsChargees();
+
+private:
+    void registerStandardHandlers();
+    void registerStandardNodes();
+    void registerStandardCommands();
+    void selectNode(const QString &key);
+    void runEtapes(EtapeSelection etape, const QString &key, const QString &previous);
+    void counter(EvenementArgs &args, bool countItselfWhenNegative);
+    void pageChanged(const QString &button);
+    void newCollection();
+    void ChargerArbreCompetitions(const QList<qint32> &tabCompet, quint8 typeNewCompet);
+    void ChargerCompetitionsBdd(const QList<qint32> &tabCompet);
+    void ChargerCoursesEpreuve(events::cEpreuve &epreuve);
+    void selectFirstNode();
+    bool confirmer(const QString &message);
+    // Asks, deletes, then selects the tree's first node when there is one.
+    void supprimer(const QString &message, const std::function<void()> &suppression);
+
+    competition::WorkspaceState m_state;
+    std::function<void(qint32)> m_majClubReel;
+    std::unique_ptr<competition::cCompetitions> m_competitions;
+    bool m_open = false;
+    QString m_titre;
+    std::map<int, Handler> m_tvw;
+    std::map<int, Handler> m_saisie;
+    std::map<competition::NodeType, NodeHandler> m_nodeHandlers;
+    std::map<EtapeSelection, std::vector<EtapeHandler>> m_etapes;
+    Commandes m_commandes;
+    std::function<void(int)> m_raccourcis;
+    // The current objects are kept by key, so that an object deleted since
+    // is simply not found.
+    QString m_epreuveKey;
+    QString m_resultatKey;
+    QString m_resultatEqKey;
+    QString m_nodeSelected;
+};
+
+} // namespace qp::workspace

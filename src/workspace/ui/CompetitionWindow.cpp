@@ -1,0 +1,300 @@
+#include "workspace/ui/CompetitionWindow.h"
+
+#include "model/competition/cCompetitions.h"
+#include "model/events/cEpreuve.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/results/cResultat.h"
+#include "workspace/PopupMenus.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+using competition::NodeTree;
+
+CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &popups, const PageRegistry &pages,
+                                     QWidget *parent)
+    : QWidget(parent), m_ws(workspace), m_popups(popups)
+{
+    setObjectName(QStringLiteral("fCompet"));
+    setWindowTitle(QStringLiteral("Gestion des courses"));
+    build(pages);
+
+    NodeTree &tree = m_ws.state().tree();
+    connect(&tree, &NodeTree::nodeAdded, this, &CompetitionWindow::nodeAdded);
+    connect(&tree, &NodeTree::nodeRemoved, this, &CompetitionWindow::nodeRemoved);
+    connect(&tree, &NodeTree::nodeChanged, this, &CompetitionWindow::nodeChanged);
+    connect(&tree, &NodeTree::cleared, this, &CompetitionWindow::treeCleared);
+    connect(&tree, &NodeTree::selectionChanged, this, &CompetitionWindow::selectionChanged);
+    competition::Pages &area = m_ws.state().pages();
+    connect(&area, &competition::Pages::visibleChanged, this, &CompetitionWindow::pageVisibleChanged);
+    connect(&area, &competition::Pages::timersChanged, this, &CompetitionWindow::timersChanged);
+    connect(&m_ws, &Workspace::titreChanged, m_titre, &QLabel::setText);
+
+    // Key preview: the workspace sees every key of the window first.
+    qApp->installEventFilter(this);
+
+    // What the workspace holds already (a window opened on an open workspace).
+    for (const QString &key : tree.keysInOrder())
+        nodeAdded(key);
+    selectionChanged(tree.selected());
+    m_titre->setText(m_ws.titre());
+    pageVisibleChanged();
+}
+
+CompetitionWindow::~CompetitionWindow() = default;
+
+void CompetitionWindow::build(const PageRegistry &pages)
+{
+    auto *gauche = new QWidget;
+    auto *colonne = new QVBoxLayout(gauche);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    auto *entete = new QHBoxLayout;
+    m_titre = new QLabel;
+    m_titre->setObjectName(QStringLiteral("lblTitreCompet"));
+    QFont gras = m_titre->font();
+    gras.setBold(true);
+    m_titre->setFont(gras);
+    m_refresh = new QToolButton;
+    m_refresh->setObjectName(QStringLiteral("cmdActionComp"));
+    m_refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_refresh->setToolTip(QStringLiteral("Rafraîchir l'arborescence des compétitions"));
+    connect(m_refresh, &QToolButton::clicked, this, [this] { m_ws.RefreshListeCompet(); });
+    entete->addWidget(m_titre, 1);
+    entete->addWidget(m_refresh);
+    colonne->addLayout(entete);
+
+    m_tree = new QTreeWidget;
+    m_tree->setObjectName(QStringLiteral("tvwCompet"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->viewport()->installEventFilter(this);
+    colonne->addWidget(m_tree);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_ws.NodeClick(keyOf(item)); });
+    // The arrow keys select too; a mouse press is handled by its click.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!m_syncing && current && QApplication::mouseButtons() == Qt::NoButton)
+            m_ws.NodeClick(keyOf(current));
+    });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (!m_syncing)
+            m_ws.state().tree().setExpanded(keyOf(item), true);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (!m_syncing)
+            m_ws.state().tree().setExpanded(keyOf(item), false);
+    });
+
+    m_stack = new QStackedWidget;
+    m_stack->setObjectName(QStringLiteral("fraProprietes"));
+    m_nothing = new QWidget;
+    m_stack->addWidget(m_nothing);
+    for (int i = 0; i < competition::kPageCount; ++i) {
+        QWidget *p = pages.create(static_cast<competition::Page>(i), m_ws, m_stack);
+        m_pages[static_cast<size_t>(i)] = p;
+        m_stack->addWidget(p);
+    }
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(gauche);
+    splitter->addWidget(m_stack);
+    splitter->setStretchFactor(1, 3);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(splitter);
+
+    m_aideSaisie = new QTimer(this);
+    m_aideSaisie->setObjectName(QStringLiteral("timAideSaisie"));
+    m_aideSaisie->setInterval(1000);
+    m_refreshReseau = new QTimer(this);
+    m_refreshReseau->setObjectName(QStringLiteral("timRefreshReseau"));
+    m_refreshReseau->setInterval(4000);
+}
+
+QString CompetitionWindow::keyOf(const QTreeWidgetItem *item) const
+{
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+QWidget *CompetitionWindow::currentPage() const
+{
+    QWidget *w = m_stack->currentWidget();
+    return w == m_nothing ? nullptr : w;
+}
+
+void CompetitionWindow::nodeAdded(const QString &key)
+{
+    const NodeTree &tree = m_ws.state().tree();
+    const NodeTree::Node &node = tree.node(key);
+    QTreeWidgetItem *parent = node.parent.isEmpty() ? m_tree->invisibleRootItem() : m_items.value(node.parent);
+    if (!parent || m_items.contains(key))
+        return;
+    auto *item = new QTreeWidgetItem(parent);
+    item->setData(0, Qt::UserRole, key);
+    m_items.insert(key, item);
+    nodeChanged(key);
+}
+
+void CompetitionWindow::forget(QTreeWidgetItem *item)
+{
+    m_items.remove(keyOf(item));
+    for (int i = 0; i < item->childCount(); ++i)
+        forget(item->child(i));
+}
+
+void CompetitionWindow::nodeRemoved(const QString &key)
+{
+    QTreeWidgetItem *item = m_items.value(key);
+    if (!item)
+        return;
+    const QSignalBlocker block(m_tree);
+    forget(item);
+    delete item;
+}
+
+void CompetitionWindow::nodeChanged(const QString &key)
+{
+    QTreeWidgetItem *item = m_items.value(key);
+    const NodeTree &tree = m_ws.state().tree();
+    if (!item || !tree.contains(key))
+        return;
+    const NodeTree::Node &node = tree.node(key);
+    m_syncing = true;
+    item->setText(0, node.text);
+    item->setIcon(0, m_icons.icon(node.image));
+    item->setExpanded(node.expanded);
+    m_syncing = false;
+}
+
+void CompetitionWindow::treeCleared()
+{
+    const QSignalBlocker block(m_tree);
+    m_tree->clear();
+    m_items.clear();
+}
+
+void CompetitionWindow::selectionChanged(const QString &key)
+{
+    m_syncing = true;
+    QTreeWidgetItem *item = m_items.value(key);
+    m_tree->setCurrentItem(item);
+    if (item)
+        m_tree->scrollToItem(item);
+    m_syncing = false;
+}
+
+void CompetitionWindow::pageVisibleChanged()
+{
+    const auto page = m_ws.state().pages().visible();
+    m_stack->setCurrentWidget(page ? m_pages[static_cast<size_t>(*page)] : m_nothing);
+}
+
+void CompetitionWindow::timersChanged()
+{
+    const competition::Pages &area = m_ws.state().pages();
+    const auto follow = [](QTimer *t, bool running) {
+        if (running && !t->isActive())
+            t->start();
+        else if (!running)
+            t->stop();
+    };
+    follow(m_aideSaisie, area.aideSaisie());
+    follow(m_refreshReseau, area.refreshReseau());
+}
+
+void CompetitionWindow::popupArbre(const QPoint &at)
+{
+    const QString key = m_ws.state().tree().selected();
+    const auto type = competition::nodeType(key);
+    if (!type)
+        return;
+    ContextePopupArbre contexte;
+    contexte.typeGestion = m_ws.typeGestion();
+    if (events::cEpreuve *e = m_ws.epreuve())
+        contexte.nbCoursesEpreuve = e->courses().Count();
+    if (competition::cCompetition *c = m_ws.competition())
+        contexte.multiCourse = c->MultiCourse();
+    if (results::cResultat *r = m_ws.resultat())
+        contexte.courseEnDuree = r->Parent().EpreuveDuree();
+    const auto popup = workspace::popupArbre(*type, contexte);
+    if (!popup)
+        return;
+    m_popups.setVisible(popup->visible);
+    m_popups.popup(popup->menu, at);
+}
+
+namespace
+{
+// The original key code of a Qt key, for the keys the preview knows; 0 else.
+int codeTouche(const QKeyEvent *key)
+{
+    const int k = key->key();
+    if (k == Qt::Key_Asterisk)
+        return kToucheEtoileLecteur;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F16)
+        return kToucheF1 + (k - Qt::Key_F1);
+    return 0;
+}
+} // namespace
+
+bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget *>(watched)))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = codeTouche(key);
+        const bool ctrlSeul = key->modifiers() == Qt::ControlModifier;
+        switch (Workspace::KeyDown(code, ctrlSeul, m_ws.state().lecteurCbActivate)) {
+        case ApercuTouche::Avalee:
+            return true;
+        case ApercuTouche::Raccourci:
+            if (m_ws.GestionRaccourcis(code))
+                return true;
+            break;
+        case ApercuTouche::Normale:
+            break;
+        }
+    }
+    // A right click opens the popup of the selected node on release, and
+    // leaves the selection where it is.
+    if (watched == m_tree->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                popupArbre(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if (watched == m_tree->viewport() && event->type() == QEvent::ContextMenu)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CompetitionWindow::closeEvent(QCloseEvent *event)
+{
+    m_ws.Unload();
+    event->accept();
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,24 @@
+#include "workspace/ui/PageRegistry.h"
+
+#include <QWidget>
+
+namespace qp::workspace
+{
+
+QWidget *PageRegistry::create(competition::Page page, Workspace &workspace, QWidget *parent) const
+{
+    const auto it = m_factories.find(page);
+    QWidget *w = it != m_factories.end() ? it->second(workspace, parent) : new QWidget(parent);
+    w->setObjectName(QStringLiteral("fraPropriete(%1)").arg(static_cast<int>(page)));
+    return w;
+}
+
+PageRegistry standardPages()
+{
+    PageRegistry pages;
+    // Each page adds itself here as its subsystem is built, for example:
+    // pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
+    return pages;
+}
+
+} // namespace qp::workspace

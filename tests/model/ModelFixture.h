@@ -1,0 +1,63 @@
+#pragma once
+
+// A new working database (the program's own structure and seed rows) copied
+// for each test, and the workspace state the competition model works in.
+
+#include "core/Clock.h"
+#include "model/competition/WorkspaceState.h"
+#include "platform/Database.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QDateTime>
+#include <memory>
+
+namespace modeltest
+{
+
+// The six default legs of a new Ekiden event.
+inline QList<qp::competition::EkidenLeg> legsParDefaut()
+{
+    return {{"5km", 5000}, {"10km", 10000}, {"5km", 5000}, {"10km", 10000}, {"5km", 5000}, {"7km", 7195}};
+}
+
+class Base
+{
+public:
+    Base() { m_copies.create(); }
+
+    // A fresh copy of the new database, opened.
+    void fresh()
+    {
+        db.close();
+        db.open(m_copies.copy());
+    }
+
+    qp::competition::ModelServices services()
+    {
+        qp::competition::ModelServices s;
+        s.db = &db;
+        s.ui = &ui;
+        s.clock = &clock;
+        s.ekidenLegs = [this] { return legs; };
+        return s;
+    }
+
+    qlonglong insert(const QString &sql, const QVariantList &params = {})
+    {
+        db.exec(sql, params);
+        return db.scalar("SELECT last_insert_rowid()").toLongLong();
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params).toInt(); }
+
+    qp::Database db;
+    qp::test::ScriptedInteraction ui;
+    QDateTime now{QDate(2025, 3, 10), QTime(9, 0)};
+    qp::Clock clock{[this] { return now; }};
+    QList<qp::competition::EkidenLeg> legs = legsParDefaut();
+
+private:
+    qp::test::DatabaseCopies m_copies;
+};
+
+} // namespace modeltest

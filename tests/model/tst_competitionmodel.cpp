@@ -1,0 +1,778 @@
+#include "ModelFixture.h"
+
+#include "core/ErrorHandler.h"
+#include "model/athletes/Teams.h"
+#include "model/athletes/cInfoAthlete.h"
+#include "model/competition/CompetitionList.h"
+#include "model/competition/TreeKey.h"
+#include "model/competition/cCompetitions.h"
+#include "model/ekiden/cEquipeEk.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/results/cResultat.h"
+#include "model/teams/cEquipe.h"
+
+#include <QTest>
+
+using namespace qp;
+using namespace qp::competition;
+
+// The competition model: keys, the defaults of new competitions, events and
+// races, the Ekiden race limit, lookups by number, deletion and the removal
+// of athletes without entries.
+class TestCompetitionModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void keys_data();
+    void keys();
+    void newCompetition_data();
+    void newCompetition();
+    void defaultLicenceTypes_data();
+    void defaultLicenceTypes();
+    void rowNullsAndFederation();
+    void federationCodes_data();
+    void federationCodes();
+    void keyAlreadyOpenIsRefused();
+    void teamsObjectFollowsTheManagementType();
+    void entriesPageIsChosenOnce();
+
+    void ekidenEventGetsItsLegs();
+    void ekidenRaceLimit_data();
+    void ekidenRaceLimit();
+    void individualEventHasNoLegs();
+    void newRaceDefaults_data();
+    void newRaceDefaults();
+    void ordreEdit_data();
+    void ordreEdit();
+    void splitGroupMark();
+    void courseSelected();
+
+    void lookupsByNumber();
+    void recordOwnerInEkiden();
+    void cleanAthlete_data();
+    void cleanAthlete();
+    void deleteCompetitionLeavesNoRow();
+    void failedDeleteKeepsTheCompetition();
+    void deleteEventAndRace();
+    void defaultTeamIsNotDoubled();
+    void openingList();
+
+private:
+    void open(TypeGestion type);
+    cCompetition &nouvelle(TypeCompetition type);
+    QString cle(const QString &sql, const QVariantList &params = {});
+
+    modeltest::Base m_base;
+    std::unique_ptr<WorkspaceState> m_state;
+    std::unique_ptr<cCompetitions> m_competitions;
+};
+
+void TestCompetitionModel::init()
+{
+    m_base.fresh();
+    m_base.ui = {};
+    m_base.legs = modeltest::legsParDefaut();
+}
+
+void TestCompetitionModel::cleanup()
+{
+    m_competitions.reset();
+    m_state.reset();
+}
+
+void TestCompetitionModel::open(TypeGestion type)
+{
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    m_state->typeGestion = type;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+}
+
+cCompetition &TestCompetitionModel::nouvelle(TypeCompetition type)
+{
+    return m_competitions->Item(m_competitions->AddNew(type));
+}
+
+void TestCompetitionModel::keys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("competition 7") << objectKey(7, NodeType::Competition) << "7_1";
+    QTest::newRow("its teams") << nodeKey("7_1", NodeType::Teams) << "7_8";
+    QTest::newRow("its athletes") << nodeKey("7_1", NodeType::Athletes) << "7_0";
+    QTest::newRow("event 40 of 12") << objectKey(40, NodeType::Event, "12_1") << "40_12_2";
+    QTest::newRow("its entries") << nodeKey("40_12_2", NodeType::Entries) << "40_12_5";
+    QTest::newRow("its Ekiden results") << nodeKey("40_12_2", NodeType::EkidenTeamResults) << "40_12_4";
+    QTest::newRow("race 301") << objectKey(301, NodeType::Race, "40_12_2") << "301_40_12_6";
+    QTest::newRow("its results") << nodeKey("301_40_12_6", NodeType::IndividualResults) << "301_40_12_3";
+    QTest::newRow("its team results") << nodeKey("301_40_12_6", NodeType::RaceTeamResults) << "301_40_12_7";
+    QTest::newRow("event of a race") << parentObjectKey("301_40_12_6", NodeType::Event) << "40_12_2";
+    QTest::newRow("competition of an event") << parentObjectKey("40_12_2", NodeType::Competition) << "12_1";
+    QTest::newRow("no parent of a root") << parentObjectKey("12_1", NodeType::Competition) << "";
+    QTest::newRow("competition of a race") << competitionKeyOf("301_40_12_3") << "12_1";
+    QTest::newRow("competition of teams") << competitionKeyOf("12_8") << "12_1";
+}
+
+void TestCompetitionModel::keys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QCOMPARE(key, expected);
+    if (!expected.isEmpty()) {
+        QCOMPARE(keyNumber(expected), expected.section('_', 0, 0).toInt());
+        QVERIFY(nodeType(expected).has_value());
+    }
+    QVERIFY(!nodeType("12_9"));
+    QVERIFY(!nodeType(""));
+}
+
+void TestCompetitionModel::newCompetition_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("multicourse");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("cross") << 1 << QVariant(-1) << "Compet_cross";
+    QTest::newRow("ekiden keeps the table's default") << 2 << QVariant() << "Compet_ekiden";
+    QTest::newRow("road race") << 3 << QVariant(0) << "Compet_horsstade";
+}
+
+void TestCompetitionModel::newCompetition()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, multicourse);
+    QFETCH(QString, image);
+    open(type == 2 ? TypeGestion::Ekiden : TypeGestion::Individuel);
+    const QString key = m_competitions->AddNew(static_cast<TypeCompetition>(type));
+    const qint32 no = m_base.db.scalar("SELECT max(NoCompetition) FROM tCompetition").toInt();
+    QCOMPARE(key, QString("%1_1").arg(no));
+
+    const QVariantMap row = m_base.db.rows("SELECT * FROM tCompetition WHERE NoCompetition = ?", {no}).first();
+    QCOMPARE(row["notypecompet"].toInt(), type);
+    QCOMPARE(row["debutcompetition"].toDate(), QDate(2025, 3, 10));
+    QCOMPARE(row["formatperf"].toString(), QString("xxhxx'xx''"));
+    QCOMPARE(row["uniteallure"].toString(), QString("0"));
+    QCOMPARE(row["methodecompositionequipe"].toInt(), 0);
+    QCOMPARE(row["nbjour"].toInt(), 1);
+    QCOMPARE(row["nodept"].toString(), QString("001"));
+    QCOMPARE(row["affectdossardauto"].toInt(), 0);
+    QCOMPARE(row["dossardunique"].toInt(), -1);
+    QCOMPARE(row["gestioneiresequipe"].toInt(), 0);
+    QCOMPARE(row["clubmaitre"].toInt(), -1);
+    QCOMPARE(row["implibclubmsl"].toInt(), -1);
+    QCOMPARE(row["compositionautoequipe"].toInt(), 0);
+    QCOMPARE(row["controlelicenceaut"].toInt(), -1);
+    QCOMPARE(row["multicourse"].isNull(), multicourse.isNull());
+    if (!multicourse.isNull())
+        QCOMPARE(row["multicourse"].toInt(), multicourse.toInt());
+    QCOMPARE(row["typelicenceaut"].toInt(), cCompetitions::GetTypeLicenceAutorisedefault(m_base.db, type).masque);
+    QVERIFY(row["nomcompetition"].isNull());
+
+    // The default team, its name in proper case.
+    const QList<QVariantMap> teams = m_base.db.rows("SELECT * FROM tEquipe WHERE NoCompetition = ?", {no});
+    QCOMPARE(teams.size(), 1);
+    QCOMPARE(teams.first()["nomequipe"].toString(), QString("Non Licencié(e)"));
+    QCOMPARE(teams.first()["classementeq"].toInt(), -1);
+
+    // The node, its image, and its two children counting what is there.
+    NodeTree &tree = m_state->tree();
+    QCOMPARE(tree.roots(), QStringList{key});
+    QCOMPARE(tree.text(key), QString());
+    QCOMPARE(tree.image(key), image);
+    QCOMPARE(tree.children(key), (QStringList{QString("%1_8").arg(no), QString("%1_0").arg(no)}));
+    QCOMPARE(tree.text(QString("%1_8").arg(no)), QString("Equipe (1)"));
+    QCOMPARE(tree.image(QString("%1_8").arg(no)), QString("Equipe"));
+    QCOMPARE(tree.text(QString("%1_0").arg(no)), QString("Athlète (0)"));
+    QCOMPARE(tree.image(QString("%1_0").arg(no)), QString("Athlete"));
+    QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+void TestCompetitionModel::defaultLicenceTypes_data()
+{
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("none") << QList<int>{} << 0 << false;
+    QTest::newRow("0, 1 and 3") << QList<int>{0, 1, 3} << 11 << false;
+    QTest::newRow("30 fits") << QList<int>{30} << (1 << 30) << false;
+    QTest::newRow("31 does not: what came before stays") << QList<int>{2, 31} << 4 << true;
+}
+
+void TestCompetitionModel::defaultLicenceTypes()
+{
+    QFETCH(QList<int>, values);
+    QFETCH(int, mask);
+    QFETCH(bool, error);
+    m_base.db.exec("PRAGMA foreign_keys = OFF");
+    m_base.db.exec("DELETE FROM tAutorisationLicence");
+    for (int v : values)
+        m_base.db.exec(
+            "INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser) VALUES (?, 1, -1)", {v});
+    // Not authorised, or for another type: not counted.
+    m_base.db.exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser) VALUES (5, 1, 0)");
+    m_base.db.exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser) VALUES (6, 3, -1)");
+    const MasqueLicences m = cCompetitions::GetTypeLicenceAutorisedefault(m_base.db, 1);
+    QCOMPARE(m.masque, mask);
+    QCOMPARE(m.erreur.has_value(), error);
+
+    // A new competition stores the mask and hands the error back.
+    open(TypeGestion::Individuel);
+    QList<Error> findings;
+    const QString key = m_competitions->AddNew(TypeCompetition::Cross, &findings);
+    QCOMPARE(m_competitions->Item(key).param().typeLicenceAut, mask);
+    QCOMPARE(findings.size(), error ? 1 : 0);
+}
+
+void TestCompetitionModel::rowNullsAndFederation()
+{
+    const qint32 no = m_base.insert("INSERT INTO tCompetition (notypecompet, nodept, nomcompetition, nbjour, "
+                                    "lieucompetition, typelicenceaut, codefederation, debutcompetition) "
+                                    "VALUES (1, '001', 'Cross', NULL, NULL, NULL, NULL, '2024-11-17')");
+    const CompetitionRow row = *GetParam(m_base.db, no);
+    QCOMPARE(row.noCompetition, no);
+    QCOMPARE(row.nbJour, 0);
+    QCOMPARE(row.lieuCompetition, QString(""));
+    QCOMPARE(row.typeLicenceAut, 0);
+    QCOMPARE(row.codeFederation, QString(""));
+    QCOMPARE(row.categorieVx, false);
+    QCOMPARE(row.debutCompetition, QDate(2024, 11, 17));
+    QCOMPARE(row.methodeCompositionEquipe, QString("0"));
+    QVERIFY(!GetParam(m_base.db, no + 1));
+    // Written back, the national federation is Null again.
+    QVERIFY(row.toFields()["codefederation"].isNull());
+}
+
+void TestCompetitionModel::federationCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("index");
+    QTest::newRow("national (Null)") << QString() << 0;
+    QTest::newRow("FSGT") << "FSGT" << 5;
+    QTest::newRow("ENTR") << "ENTR" << 8;
+    QTest::newRow("lower case is not in the list") << "fsgt" << -1;
+}
+
+void TestCompetitionModel::federationCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(int, index);
+    const ComboState combo = cCompetition::ChargerComboFederation(code);
+    QCOMPARE(combo.items, (QStringList{"ZAT", "UNS SCOLAIRE", "FFS UNIVERSITAIRE", "UGSEL", "USE PRIMAIRE",
+                                       "FSG TRAVAIL", "FSCF", "UFOLEP", "ENTREPRISE"}));
+    QCOMPARE(combo.currentIndex, index);
+    // Saving what the list shows gives the code back, "" for none.
+    const QString saved = cCompetition::GetCodeFederation(combo.currentText());
+    QCOMPARE(saved, index < 0 ? QString() : code);
+    QCOMPARE(cCompetition::GetCodeFederation("FSG TRAVAIL"), QString("FSGT"));
+    QCOMPARE(cCompetition::GetCodeFederation("ZAT"), QString());
+    QCOMPARE(cCompetition::GetCodeFederation("fsg travail"), QString());
+}
+
+void TestCompetitionModel::keyAlreadyOpenIsRefused()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    const int nodes = m_state->tree().count();
+    try {
+        m_competitions->Add(c.param(), c.NoCompetition());
+        QFAIL("a second competition under one key");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), kKeyAlreadyUsed);
+    }
+    QCOMPARE(m_competitions->Count(), 1);
+    QCOMPARE(m_state->tree().count(), nodes);
+}
+
+void TestCompetitionModel::teamsObjectFollowsTheManagementType()
+{
+    open(TypeGestion::Ekiden);
+    cCompetition &c = nouvelle(TypeCompetition::Ekiden);
+    teams::cEquipe &equipe = c.equipe();
+    QVERIFY(dynamic_cast<ekiden::cEquipeEk *>(&equipe));
+    QCOMPARE(&c.equipe(), &equipe);
+    QCOMPARE(equipe.key, nodeKey(c.key(), NodeType::Teams));
+    QCOMPARE(c.infoAthlete().key, nodeKey(c.key(), NodeType::Athletes));
+}
+
+void TestCompetitionModel::entriesPageIsChosenOnce()
+{
+    open(TypeGestion::Ekiden);
+    QCOMPARE(m_competitions->PageEngagement(), Page::EkidenEntries);
+    m_state->typeGestion = TypeGestion::Individuel;
+    QCOMPARE(m_competitions->PageEngagement(), Page::EkidenEntries);
+    open(TypeGestion::Individuel);
+    QCOMPARE(m_competitions->PageEngagement(), Page::EntryList);
+}
+
+void TestCompetitionModel::ekidenEventGetsItsLegs()
+{
+    open(TypeGestion::Ekiden);
+    cCompetition &c = nouvelle(TypeCompetition::Ekiden);
+    const events::NouvelleEpreuve n = c.epreuves().AddNew(QString());
+    QVERIFY(n.refus.isEmpty());
+    events::cEpreuve &e = c.epreuves().Item(n.key);
+    QCOMPARE(n.key, QString("%1_%2_2").arg(e.NoEpreuveCompetition).arg(c.NoCompetition()));
+    QCOMPARE(m_base.db.scalar("SELECT codeappel FROM tEpreuveCompetitionEk").toString(), QString("296"));
+    QVERIFY(m_base.db.scalar("SELECT nomepreuve FROM tEpreuveCompetitionEk").isNull());
+
+    const QList<QVariantMap> races = m_base.db.rows(
+        "SELECT nomcourse, distancecourse, ordreedit, classementpt, modifiable FROM tCourse ORDER BY ordreedit");
+    QCOMPARE(races.size(), 6);
+    const QStringList names{"5km", "10km", "5km", "10km", "5km", "7km"};
+    const QList<int> distances{5000, 10000, 5000, 10000, 5000, 7195};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(races[i]["nomcourse"].toString(), names[i]);
+        QCOMPARE(races[i]["distancecourse"].toInt(), distances[i]);
+        QCOMPARE(races[i]["ordreedit"].toInt(), i + 1);
+        QCOMPARE(races[i]["classementpt"].toString(), QString("T"));
+        QCOMPARE(races[i]["modifiable"].toInt(), -1);
+    }
+
+    // The event's nodes: entries, its team results, then the legs, each
+    // with its results node only.
+    NodeTree &tree = m_state->tree();
+    QCOMPARE(tree.text(n.key), QString(""));
+    QCOMPARE(tree.image(n.key), QString("Epreuve"));
+    const QStringList children = tree.children(n.key);
+    QCOMPARE(children.size(), 8);
+    QCOMPARE(children[0], e.KeyEngagement);
+    QCOMPARE(tree.text(e.KeyEngagement), QString("Engagement (0)"));
+    QCOMPARE(tree.image(e.KeyEngagement), QString("Engagement"));
+    QCOMPARE(children[1], e.KeyResultatEkiden);
+    QCOMPARE(tree.text(e.KeyResultatEkiden), QString("Résultats : "));
+    QCOMPARE(tree.image(e.KeyResultatEkiden), QString("ResultatEq"));
+    for (int i = 0; i < 6; ++i) {
+        const QString race = children[i + 2];
+        QCOMPARE(tree.text(race), names[i]);
+        QCOMPARE(tree.image(race), QString("Course"));
+        QCOMPARE(tree.children(race), QStringList{nodeKey(race, NodeType::IndividualResults)});
+        QCOMPARE(tree.text(tree.children(race).first()), QString("Résultats individuels(0)"));
+    }
+}
+
+void TestCompetitionModel::ekidenRaceLimit_data()
+{
+    QTest::addColumn<int>("legs");
+    QTest::addColumn<int>("created");
+    QTest::newRow("eight") << 8 << 8;
+    QTest::newRow("nine") << 9 << 9;
+    QTest::newRow("eleven: two refused") << 11 << 9;
+}
+
+void TestCompetitionModel::ekidenRaceLimit()
+{
+    QFETCH(int, legs);
+    QFETCH(int, created);
+    m_base.legs.clear();
+    for (int i = 0; i < legs; ++i)
+        m_base.legs << EkidenLeg{QString("%1km").arg(i + 1), 1000 * (i + 1)};
+    open(TypeGestion::Ekiden);
+    cCompetition &c = nouvelle(TypeCompetition::Ekiden);
+    const events::NouvelleEpreuve n = c.epreuves().AddNew("Ekiden de la ville");
+    events::cEpreuve &e = c.epreuves().Item(n.key);
+    QCOMPARE(e.courses().Count(), created);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCourse"), created);
+    QCOMPARE(n.refus.size(), legs - created);
+    for (const Error &refus : n.refus) {
+        QCOMPARE(refus.number(), customError(816));
+        QCOMPARE(Description(refus), QString("Vous avez atteint le nombre maximum de courses pour un Ekiden"));
+    }
+    // A further race is refused before anything is written.
+    if (created == 9) {
+        try {
+            e.courses().AddNew();
+            QFAIL("a tenth race");
+        } catch (const Error &refus) {
+            QCOMPARE(refus.number(), customError(816));
+        }
+        QCOMPARE(m_base.count("SELECT count(*) FROM tCourse"), 9);
+    } else {
+        QVERIFY(!e.courses().AddNew().isEmpty());
+    }
+}
+
+void TestCompetitionModel::individualEventHasNoLegs()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    const events::NouvelleEpreuve n = c.epreuves().AddNew("Cross court");
+    events::cEpreuve &e = c.epreuves().Item(n.key);
+    QCOMPARE(e.courses().Count(), 0);
+    QCOMPARE(m_state->tree().text(n.key), QString("Cross court"));
+    QCOMPARE(m_state->tree().children(n.key), QStringList{e.KeyEngagement});
+    QVERIFY(e.KeyResultatEkiden.isEmpty());
+}
+
+void TestCompetitionModel::newRaceDefaults_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("challenge");
+    QTest::addColumn<QString>("classement");
+    QTest::addColumn<int>("modifiable");
+    QTest::addColumn<QVariant>("controle");
+    QTest::newRow("cross") << 1 << false << "P" << -1 << QVariant();
+    QTest::newRow("cross of the challenge") << 1 << true << "P" << -1 << QVariant(-1);
+    QTest::newRow("road race") << 3 << false << "T" << 0 << QVariant();
+    QTest::newRow("ekiden") << 2 << false << "T" << -1 << QVariant();
+}
+
+void TestCompetitionModel::newRaceDefaults()
+{
+    QFETCH(int, type);
+    QFETCH(bool, challenge);
+    QFETCH(QString, classement);
+    QFETCH(int, modifiable);
+    QFETCH(QVariant, controle);
+    m_base.legs.clear();
+    open(type == 2 ? TypeGestion::Ekiden : TypeGestion::Individuel);
+    cCompetition &c = nouvelle(static_cast<TypeCompetition>(type));
+    c.param().cpteInChallengeNat = challenge;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const QString key = e.courses().AddNew();
+    const QVariantMap row = m_base.db.rows("SELECT * FROM tCourse").first();
+    QCOMPARE(key,
+             QString("%1_%2_%3_6").arg(row["nocourse"].toInt()).arg(e.NoEpreuveCompetition).arg(c.NoCompetition()));
+    QCOMPARE(row["classementpt"].toString(), classement);
+    QCOMPARE(row["modifiable"].toInt(), modifiable);
+    QCOMPARE(row["controlecateg"].isNull(), controle.isNull());
+    QCOMPARE(row["jourcourse"].toInt(), 1);
+    QCOMPARE(row["uniteresequipe"].toString(), QString("tours"));
+    QCOMPARE(row[type == 2 ? "noepreuvecompetitionek" : "noepreuvecompetitionind"].toInt(), e.NoEpreuveCompetition);
+    QVERIFY(row["coursescinder"].isNull());
+    races::cCourse &course = e.courses().Item(key);
+    QCOMPARE(course.param().ordreTri, QString("C"));
+    QCOMPARE(course.param().classementPlace, classement == "P");
+    // Team results under the race only for cross and road races.
+    QCOMPARE(m_state->tree().children(key).size(), type == 2 ? 1 : 2);
+    if (type != 2)
+        QCOMPARE(m_state->tree().text(nodeKey(key, NodeType::RaceTeamResults)), QString("Résultats par équipe(0)"));
+}
+
+void TestCompetitionModel::ordreEdit_data()
+{
+    QTest::addColumn<QList<int>>("existing");
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("first race") << QList<int>{} << QVariant() << 1;
+    QTest::newRow("after 1, 4 and 2") << QList<int>{1, 4, 2} << QVariant() << 5;
+    QTest::newRow("given by the caller") << QList<int>{1, 4, 2} << QVariant(3) << 3;
+}
+
+void TestCompetitionModel::ordreEdit()
+{
+    QFETCH(QList<int>, existing);
+    QFETCH(QVariant, given);
+    QFETCH(int, expected);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    for (int o : existing) {
+        OrderedDict f(KeyMode::LowerCase);
+        f.insert("ordreedit", o);
+        e.courses().AddNew(f);
+    }
+    OrderedDict f(KeyMode::LowerCase);
+    if (given.isValid())
+        f.insert("ordreedit", given);
+    const QString key = e.courses().AddNew(f);
+    QCOMPARE(e.courses().Item(key).OrdreEdit(), expected);
+    QCOMPARE(e.courses().Item(key).param().ordreEdit, expected);
+    QCOMPARE(e.IsCourseExists({}, expected), &e.courses().Item(key));
+}
+
+void TestCompetitionModel::splitGroupMark()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    OrderedDict f(KeyMode::LowerCase);
+    f.insert("coursescinder", -1);
+    f.insert("nomcourse", "Cross long");
+    const QString split = e.courses().AddNew(f);
+    const QString plain = e.courses().AddNew();
+    races::cCourse &s = e.courses().Item(split);
+    QCOMPARE(s.CourseScinder(), std::optional<qint32>(s.NoCourse()));
+    QCOMPARE(m_base.db.scalar("SELECT coursescinder FROM tCourse WHERE nocourse = ?", {s.NoCourse()}).toInt(),
+             s.NoCourse());
+    QCOMPARE(m_state->tree().image(split), QString("CourseScinder"));
+    QCOMPARE(m_state->tree().text(split), QString("Cross long"));
+    QVERIFY(!e.courses().Item(plain).CourseScinder());
+    QCOMPARE(m_state->tree().image(plain), QString("Course"));
+    // A name that differs only in letter case is another race.
+    QCOMPARE(e.IsCourseExists("Cross long"), &s);
+    QCOMPARE(e.IsCourseExists("cross long"), nullptr);
+}
+
+void TestCompetitionModel::courseSelected()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    QCOMPARE(e.courses().CourseSelected(), nullptr);
+    const QString first = e.courses().AddNew();
+    const QString second = e.courses().AddNew();
+    QCOMPARE(e.courses().CourseSelected(), &e.courses().Item(first));
+    e.courses().setCourseSelected(&e.courses().Item(second));
+    QCOMPARE(e.courses().CourseSelected(), &e.courses().Item(second));
+    // Removing the selected race leaves no dangling selection.
+    e.courses().Remove(e.courses().Item(second));
+    QCOMPARE(e.courses().CourseSelected(), &e.courses().Item(first));
+}
+
+void TestCompetitionModel::lookupsByNumber()
+{
+    open(TypeGestion::Individuel);
+    QVERIFY(!m_competitions->GetObjCompet(1));
+    QVERIFY(!m_competitions->GetObjEpreuve(1));
+    QVERIFY(!m_competitions->GetObjCourse(1));
+    QVERIFY(!m_competitions->GetObjEpreuveForRecord(1).found());
+
+    cCompetition &a = nouvelle(TypeCompetition::Cross);
+    cCompetition &b = nouvelle(TypeCompetition::HorsStade);
+    events::cEpreuve &ea = a.epreuves().Item(a.epreuves().AddNew("A").key);
+    events::cEpreuve &eb = b.epreuves().Item(b.epreuves().AddNew("B").key);
+    races::cCourse &ra = ea.courses().Item(ea.courses().AddNew());
+    races::cCourse &rb = eb.courses().Item(eb.courses().AddNew());
+    // A competition of the database that is not open.
+    const qint32 closed = m_base.insert("INSERT INTO tCompetition (notypecompet, nodept) VALUES (1, '001')");
+    const qint32 closedEvent =
+        m_base.insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'X')", {closed});
+
+    QCOMPARE(m_competitions->GetObjCompet(b.NoCompetition()), &b);
+    QCOMPARE(m_competitions->GetObjCompet(closed), nullptr);
+    QCOMPARE(m_competitions->GetObjEpreuve(eb.NoEpreuveCompetition), &eb);
+    QCOMPARE(m_competitions->GetObjEpreuve(closedEvent), nullptr);
+    QCOMPARE(m_competitions->GetObjCourse(ra.NoCourse()), &ra);
+    QCOMPARE(m_competitions->GetObjCourse(rb.NoCourse()), &rb);
+    QCOMPARE(m_competitions->GetObjEpreuveForRecord(rb.NoCourse()).course, &rb);
+    QCOMPARE(m_competitions->GetObjEpreuveForRecord(rb.NoCourse()).epreuve, nullptr);
+}
+
+void TestCompetitionModel::recordOwnerInEkiden()
+{
+    m_base.legs.clear();
+    open(TypeGestion::Ekiden);
+    cCompetition &c = nouvelle(TypeCompetition::Ekiden);
+    // An event and a race with the same number: records belong to the event.
+    m_base.db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve) "
+                   "VALUES (500, ?, 'Ekiden')",
+                   {c.NoCompetition()});
+    events::cEpreuve &e = c.epreuves().Add(*c.epreuves().GetParam(500), 500);
+    m_base.db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse) VALUES (500, 500, 'Leg')");
+    e.courses().Add(*races::GetParam(m_base.db, 500), 500);
+    const ObjetRecord found = m_competitions->GetObjEpreuveForRecord(500);
+    QCOMPARE(found.epreuve, &e);
+    QCOMPARE(found.course, nullptr);
+}
+
+void TestCompetitionModel::cleanAthlete_data()
+{
+    QTest::addColumn<bool>("ekiden");
+    QTest::addColumn<bool>("withEvent");
+    QTest::newRow("individual") << false << true;
+    QTest::newRow("ekiden keeps its relay runners") << true << true;
+    QTest::newRow("no event: nothing deleted") << false << false;
+}
+
+void TestCompetitionModel::cleanAthlete()
+{
+    QFETCH(bool, ekiden);
+    QFETCH(bool, withEvent);
+    m_base.legs.clear();
+    open(ekiden ? TypeGestion::Ekiden : TypeGestion::Individuel);
+    cCompetition &c = nouvelle(ekiden ? TypeCompetition::Ekiden : TypeCompetition::Cross);
+    const qint32 no = c.NoCompetition();
+    const auto athlete = [this](qint32 compet, const QString &nom) {
+        return static_cast<qint32>(
+            m_base.insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, anneenaissance, noclubreel) "
+                          "VALUES (?, ?, ?, '1990', '001001')",
+                          {compet, nom, nom}));
+    };
+    const qint32 engaged = athlete(no, "ENGAGE");
+    const qint32 second = athlete(no, "SECOND");
+    const qint32 alone = athlete(no, "SEUL");
+    // The athletes of a competition that is not open stay.
+    const qint32 other = m_base.insert("INSERT INTO tCompetition (notypecompet, nodept) VALUES (1, '001')");
+    const qint32 elsewhere = athlete(other, "AILLEURS");
+    const qint32 team = m_base.db.scalar("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ?", {no}).toInt();
+    if (withEvent) {
+        events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+        if (ekiden) {
+            // Entry numbers chosen apart from the athlete numbers: a join on
+            // the wrong column would keep nobody.
+            m_base.db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe) "
+                           "VALUES (900, ?, ?)",
+                           {e.NoEpreuveCompetition, team});
+            for (qint32 a : {engaged, second})
+                m_base.db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete) "
+                               "VALUES (900, ?, 1)",
+                               {a});
+        } else {
+            for (qint32 a : {engaged, second})
+                m_base.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe) "
+                               "VALUES (?, ?, ?)",
+                               {e.NoEpreuveCompetition, a, team});
+        }
+    }
+    const int deleted = m_competitions->CleanAthlete();
+    const auto exists = [this](qint32 a) {
+        return m_base.count("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {a}) == 1;
+    };
+    QCOMPARE(deleted, withEvent ? 1 : 0);
+    QVERIFY(exists(engaged));
+    QVERIFY(exists(second));
+    QCOMPARE(exists(alone), !withEvent);
+    QVERIFY(exists(elsewhere));
+}
+
+void TestCompetitionModel::deleteCompetitionLeavesNoRow()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &keep = nouvelle(TypeCompetition::Cross);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    const qint32 no = c.NoCompetition();
+    const QString key = c.key();
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    races::cCourse &r = e.courses().Item(e.courses().AddNew());
+    const qint32 team = m_base.db.scalar("SELECT NoEquipe FROM tEquipe WHERE NoCompetition = ?", {no}).toInt();
+    const qint32 ath = m_base.insert(
+        "INSERT INTO tAthlete (nocompetition, nolicence, anneenaissance, noclubreel) VALUES (?, '1', '1990', '1')",
+        {no});
+    const qint32 entry = m_base.insert(
+        "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard) VALUES (?, ?, ?, 1)",
+        {e.NoEpreuveCompetition, ath, team});
+    m_base.insert("INSERT INTO tResultat (noengagement, nocourse, performance) VALUES (?, ?, '00h10''00''''')",
+                  {entry, r.NoCourse()});
+    m_base.insert("INSERT INTO tResultatEquipe (nocourse, noequipe) VALUES (?, ?)", {r.NoCourse(), team});
+    m_base.insert("INSERT INTO tJury (nocompetition, nolicence) VALUES (?, '42')", {no});
+
+    c.Delete();
+    QCOMPARE(m_competitions->Count(), 1);
+    QCOMPARE(&m_competitions->Item(1), &keep);
+    QVERIFY(!m_state->tree().contains(key));
+    QCOMPARE(m_state->tree().roots(), QStringList{keep.key()});
+    for (const char *table : {"tCompetition", "tEquipe", "tAthlete", "tJury", "tEpreuveCompetitionInd"})
+        QCOMPARE(m_base.count(QString("SELECT count(*) FROM %1 WHERE nocompetition = ?").arg(table), {no}), 0);
+    for (const char *table : {"tCourse", "tEngagement_Individuel", "tResultat", "tResultatEquipe"})
+        QCOMPARE(m_base.count(QString("SELECT count(*) FROM %1").arg(table)), 0);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tEquipe"), 1); // the other competition's default team
+}
+
+void TestCompetitionModel::failedDeleteKeepsTheCompetition()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    m_base.db.exec("CREATE TRIGGER refus BEFORE DELETE ON tCompetition BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    QVERIFY_THROWS_EXCEPTION(Error, c.Delete());
+    QCOMPARE(m_competitions->Count(), 1);
+    QVERIFY(m_state->tree().contains(c.key()));
+    m_competitions->setCompetSelected(&c);
+    m_base.db.exec("DROP TRIGGER refus");
+    c.Delete();
+    // The selection does not outlive the competition.
+    QCOMPARE(m_competitions->CompetSelected(), nullptr);
+}
+
+void TestCompetitionModel::deleteEventAndRace()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const QString eventKey = e.key;
+    races::cCourse &r = e.courses().Item(e.courses().AddNew());
+    const QString raceKey = r.key;
+    r.Delete();
+    QCOMPARE(e.courses().Count(), 0);
+    QVERIFY(!m_state->tree().contains(raceKey));
+    QVERIFY(!m_state->tree().contains(nodeKey(raceKey, NodeType::IndividualResults)));
+    e.courses().AddNew();
+    c.epreuves().setEpreuveSelected(&e);
+    e.Delete();
+    QCOMPARE(c.epreuves().Count(), 0);
+    QCOMPARE(c.epreuves().EpreuveSelected(), nullptr);
+    QVERIFY(!m_state->tree().contains(eventKey));
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCourse"), 0);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tEpreuveCompetitionInd"), 0);
+}
+
+void TestCompetitionModel::defaultTeamIsNotDoubled()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    OrderedDict equipe(KeyMode::LowerCase);
+    equipe.insert("nomequipe", "Non licencié(e)");
+    const qint32 first = m_base.db.scalar("SELECT NoEquipe FROM tEquipe").toInt();
+    QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), first);
+    equipe.insert("indiceequipe", 2);
+    const qint32 second = athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe);
+    QVERIFY(second != first);
+    QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), second);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tEquipe"), 2);
+}
+
+void TestCompetitionModel::openingList()
+{
+    // Cross and Ekiden competitions in two leagues and two years.
+    m_base.db.exec("INSERT INTO tLigue (noligue, nomligue, nointerregion) VALUES ('ZZ1', 'Ligue Z', 'IR1')");
+    m_base.db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('Z01', 'Dept Z', 'ZZ1')");
+    const auto compet = [this](int type, const QString &nom, const QString &debut, const QString &dept) {
+        return static_cast<qint32>(m_base.insert(
+            "INSERT INTO tCompetition (notypecompet, nomcompetition, debutcompetition, lieucompetition, nodept) "
+            "VALUES (?, ?, ?, 'Lyon', ?)",
+            {type, nom, debut, dept}));
+    };
+    const qint32 a = compet(1, "Cross A", "2024-11-17", "001");
+    const qint32 b = compet(3, "Route B", "2025-03-02", "001");
+    const qint32 c = compet(1, "Cross C", "2025-03-02", "Z01");
+    const qint32 k = compet(2, "Ekiden K", "2023-05-01", "001");
+    // Names of one day in French order: "Élan" before "Etoile" before "Zèbre".
+    const qint32 z = compet(3, "Zèbre", "2025-03-02", "001");
+    const qint32 e = compet(3, "Élan", "2025-03-02", "001");
+    const qint32 t = compet(3, "Etoile", "2025-03-02", "001");
+    const auto numbers = [](const QList<LigneCompetition> &l) {
+        QList<qint32> n;
+        for (const LigneCompetition &x : l)
+            n << x.noCompetition;
+        return n;
+    };
+    FiltreCompetitions f;
+    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{c, e, t, b, z, a}));
+    f.annee = 2025;
+    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{c, e, t, b, z}));
+    f.zone = ZoneFiltre::InterRegion;
+    f.code = "IR1";
+    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), QList<qint32>{c});
+    f = {};
+    f.zone = ZoneFiltre::Ligue;
+    f.code = "ARA";
+    QCOMPARE(numbers(ListeCompetitions(m_base.db, f)), (QList<qint32>{e, t, b, z, a}));
+    f = {};
+    f.typeGestion = TypeGestion::Ekiden;
+    const QList<LigneCompetition> ek = ListeCompetitions(m_base.db, f);
+    QCOMPARE(numbers(ek), QList<qint32>{k});
+    QCOMPARE(ek.first().key(), QString("%1_c").arg(k));
+    QCOMPARE(ek.first().date(), QString("01/05/2023"));
+    QCOMPARE(ek.first().dateInv(), QString("2023/05/01"));
+    // A typed code is a value, never SQL.
+    f = {};
+    f.zone = ZoneFiltre::Ligue;
+    f.code = "' OR 1=1 --";
+    QVERIFY(ListeCompetitions(m_base.db, f).isEmpty());
+
+    QCOMPARE(GetPeriode(m_base.db)->premiere, 2023);
+    QCOMPARE(GetPeriode(m_base.db)->derniere, 2025);
+    QVERIFY(GetListeLigue(m_base.db).contains("ZZ1"));
+    QCOMPARE(GetListeInterRegion(m_base.db).contains("IR1"), true);
+    QCOMPARE(LibelleNbCompet(0, false), QString("0 compétition disponible"));
+    QCOMPARE(LibelleNbCompet(1, true), QString("1 compétition sélectionnée"));
+    QCOMPARE(LibelleNbCompet(14, false), QString("14 compétitions disponibles"));
+    QCOMPARE(LibelleNbCompet(2, true), QString("2 compétitions sélectionnées"));
+}
+
+QTEST_GUILESS_MAIN(TestCompetitionModel)
+#include "tst_competitionmodel.moc"

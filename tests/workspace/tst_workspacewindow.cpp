@@ -1,0 +1,484 @@
+#include "core/Settings.h"
+#include "model/competition/cCompetitions.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "shell/OpenDialog.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/PopupMenus.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+using qp::reference::TypeGestion;
+
+namespace
+{
+
+// One run of the program on a new installation, driven as a user would.
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    QDateTime now{QDate(2025, 3, 10), QTime(9, 0)};
+    std::unique_ptr<Application> app;
+
+    Run()
+    {
+        ApplicationOptions o;
+        o.programFolder = install.programFolder();
+        o.settingsFile = install.settingsFile();
+        o.interaction = &ui;
+        o.clock = [this] { return now; };
+        app = std::make_unique<Application>(std::move(o));
+        // No licensee or club file was ever imported here: their reminders
+        // are not what these tests are about.
+        app->importerLicencie = {};
+        app->importerClub = {};
+        app->start();
+    }
+    ~Run() { app.reset(); }
+
+    MainWindow &window() { return app->mainWindow(); }
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    workspace::CompetitionWindow *compet() { return app->competitionWindow(); }
+    QTreeWidget *tree() { return compet()->tree(); }
+    QAction *menu(const QString &name) { return window().action(name); }
+    void trigger(const QString &name)
+    {
+        QAction *a = menu(name);
+        QVERIFY2(a && a->isEnabled(), qPrintable(name));
+        a->trigger();
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
+
+    QTreeWidgetItem *item(const QString &key) { return compet()->item(key); }
+    QStringList childTexts(const QString &key)
+    {
+        QStringList out;
+        QTreeWidgetItem *i = item(key);
+        for (int c = 0; i && c < i->childCount(); ++c)
+            out << i->child(c)->text(0);
+        return out;
+    }
+    void click(const QString &key)
+    {
+        QTreeWidgetItem *i = item(key);
+        QVERIFY2(i, qPrintable(key));
+        tree()->scrollToItem(i);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(i).center());
+    }
+    // A right click over a node: the popup of the selected node opens.
+    QMenu *rightClick(const QString &key)
+    {
+        QTreeWidgetItem *i = item(key);
+        const QPoint at = tree()->visualItemRect(i).center();
+        QTest::mousePress(tree()->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(tree()->viewport(), Qt::RightButton, {}, at);
+        for (QMenu *m : window().findChildren<QMenu *>())
+            if (m->isVisible())
+                return m;
+        return nullptr;
+    }
+    QAction *popupItem(const QString &name) { return app->popups().action(name); }
+    void choose(QMenu *menu, const QString &item)
+    {
+        QAction *a = popupItem(item);
+        QVERIFY2(a && a->isEnabled() && a->isVisible(), qPrintable(item));
+        menu->hide();
+        a->trigger();
+    }
+};
+
+} // namespace
+
+// The workspace window and the opening dialog, through the main window's
+// menus and the tree's popups, on a new installation.
+class TestWorkspaceWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void popupMenusOfTheMainWindow();
+    void crossCompetitionFromTheMenu();
+    void ekidenCompetitionWithItsLegs();
+    void popupFollowsTheSelectedNode();
+    void openingDialogOpensTheChosenOnes();
+    void openingDialogFilters();
+    void openingDialogWithoutCompetition();
+    void deleteFromTheTree();
+    void deleteFromTheOpeningDialogClosesItFirst();
+};
+
+void TestWorkspaceWindow::popupMenusOfTheMainWindow()
+{
+    Run r;
+    // Every menu, hidden, owned by the main window, with its items named as
+    // the windows that show them address them; without a command, an item
+    // stays disabled.
+    for (const workspace::PopupMenu &def : workspace::popupMenus()) {
+        QMenu *m = r.app->popups().menu(def.name);
+        QVERIFY2(m, qPrintable(def.name));
+        QCOMPARE(m->parentWidget(), &r.window());
+        QVERIFY(!m->isVisible());
+        QCOMPARE(m->title(), def.caption);
+        QCOMPARE(m->actions().size(), def.items.size());
+    }
+    QCOMPARE(r.popupItem("mnuSaisieAthleteRelais_sm1(8)")->text(), QString("9ème position"));
+    QVERIFY(!r.popupItem("mnuSaisieEngage_sm1(0)")->isEnabled());
+    QVERIFY(!r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
+    QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled()); // a submenu of nothing built yet
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
+    QVERIFY(r.popupItem("mnuTvwEpreuve_sm1(0)")->isEnabled());
+    // A subsystem that adds its command enables its items.
+    r.ws().commandes().add("ImprimerStatNbEngageEpreuve", [](const QVariantList &) {});
+    r.app->popups().refreshEnabled();
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled());
+}
+
+void TestWorkspaceWindow::crossCompetitionFromTheMenu()
+{
+    Run r;
+    QVERIFY(!r.menu(menu::competition(8))->isVisible());
+    r.trigger(menu::nouvelleCompetition(0));
+    QVERIFY(r.compet());
+    QCOMPARE(r.compet()->windowTitle(), QString("Gestion des courses"));
+    QCOMPARE(r.window().mdiArea()->currentSubWindow()->widget(), r.compet());
+    QVERIFY(r.window().mdiArea()->currentSubWindow()->isMaximized());
+    QCOMPARE(r.tree()->topLevelItemCount(), 1);
+    const qint32 no = r.db().scalar("SELECT NoCompetition FROM tCompetition").toInt();
+    const QString key = QString("%1_1").arg(no);
+    QCOMPARE(r.childTexts(key), (QStringList{"Equipe (1)", "Athlète (0)"}));
+    QCOMPARE(r.tree()->currentItem(), r.item(key));
+    QVERIFY(r.compet()->currentPage());
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(2)"));
+    // The menus follow the open management type.
+    QVERIFY(r.menu(menu::competition(8))->isVisible());
+    QVERIFY(r.menu(menu::nouvelleCompetition(0))->isEnabled());
+    QVERIFY(!r.menu(menu::nouvelleCompetition(1))->isEnabled());
+    QVERIFY(r.menu(menu::nouvelleCompetition(2))->isEnabled());
+    QVERIFY(!r.menu(menu::base(2))->isEnabled());
+
+    // A new event from the competition's popup, then a race from the event's.
+    QMenu *popup = r.rightClick(key);
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnuTvwCompetition"));
+    QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(2)")->isEnabled()); // "Jury..." is not built yet
+    r.choose(popup, "mnuTvwCompetition_sm1(1)");
+    QCOMPARE(r.tree()->topLevelItem(0)->childCount(), 3);
+    const QString event = r.ws().state().tree().selected();
+    QCOMPARE(r.tree()->currentItem(), r.item(event));
+    QCOMPARE(r.childTexts(event), QStringList{"Engagement (0)"});
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(1)"));
+    r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
+    const QString race = r.ws().state().tree().selected();
+    QCOMPARE(r.childTexts(race), (QStringList{"Résultats individuels(0)", "Résultats par équipe(0)"}));
+    // A second competition while the workspace is the current window is added to it.
+    r.trigger(menu::nouvelleCompetition(2));
+    QCOMPARE(r.tree()->topLevelItemCount(), 2);
+    QCOMPARE(r.count("SELECT count(*) FROM tCompetition WHERE NoTypeCompet = 3"), 1);
+    QVERIFY(r.ui.messages.isEmpty());
+
+    // Closing the workspace gives the three kinds of new competition back.
+    r.trigger(menu::competition(8));
+    QTRY_VERIFY(!r.compet());
+    QCOMPARE(r.ws().typeGestion(), TypeGestion::Aucune);
+    QVERIFY(!r.menu(menu::competition(8))->isVisible());
+    QVERIFY(r.menu(menu::nouvelleCompetition(1))->isEnabled());
+    QVERIFY(r.menu(menu::base(2))->isEnabled());
+}
+
+void TestWorkspaceWindow::ekidenCompetitionWithItsLegs()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(1));
+    const QString key = r.ws().competition()->key();
+    QCOMPARE(r.ws().typeGestion(), TypeGestion::Ekiden);
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    QCOMPARE(r.childTexts(event),
+             (QStringList{"Engagement (0)", "Résultats : ", "5km", "10km", "5km", "10km", "5km", "7km"}));
+    QCOMPARE(r.count("SELECT count(*) FROM tCourse"), 6);
+    QCOMPARE(r.db().scalar("SELECT sum(distancecourse) FROM tCourse").toInt(), 42195);
+    // The Ekiden competition offers its own podium item, and a leg only "Supprimer...".
+    QMenu *popup = r.rightClick(key);
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(5)")->isVisible());
+    QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(6)")->isVisible());
+    popup->hide();
+    const QString leg = r.item(event)->child(2)->data(0, Qt::UserRole).toString();
+    r.click(leg);
+    popup = r.rightClick(leg);
+    QCOMPARE(popup->objectName(), QString("mnuTvwCourse"));
+    QVERIFY(r.popupItem("mnuTvwCourse_sm1(5)")->isVisible());
+    QVERIFY(!r.popupItem("mnuTvwCourse_sm1(0)")->isVisible());
+    popup->hide();
+    // With legs, "Nouvelle course" waits for several races per list to be
+    // allowed; the tree's refresh reads the competition again.
+    r.click(event);
+    popup = r.rightClick(event);
+    QVERIFY(!r.popupItem("mnuTvwEpreuve_sm1(0)")->isVisible());
+    popup->hide();
+    r.db().exec("UPDATE tCompetition SET multicourse = -1");
+    QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+    QVERIFY(r.item(event)->isExpanded());
+    r.click(event);
+    // A tenth leg is refused.
+    r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
+    r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
+    r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
+    r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
+    QCOMPARE(r.count("SELECT count(*) FROM tCourse"), 9);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Vous avez atteint le nombre maximum de courses pour un Ekiden\r\n"});
+}
+
+void TestWorkspaceWindow::popupFollowsTheSelectedNode()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    // The right click over the competition node leaves the event selected.
+    QMenu *popup = r.rightClick(key);
+    QCOMPARE(popup->objectName(), QString("mnuTvwEpreuve"));
+    QCOMPARE(r.ws().state().tree().selected(), event);
+    popup->hide();
+    // The workspace sees the keys first: its shortcuts, and the barcode
+    // reader's start character swallowed while the reader is off.
+    QList<int> raccourcis;
+    r.ws().setGestionRaccourcis([&raccourcis](int code) { raccourcis << code; });
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(r.tree(), Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(raccourcis, (QList<int>{78, 117}));
+    QCOMPARE(r.ws().state().tree().selected(), event);
+    // The athletes node has no popup.
+    const QString athletes = QString("%1_0").arg(r.ws().competition()->NoCompetition());
+    r.click(athletes);
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(5)"));
+    QVERIFY(!r.rightClick(athletes));
+}
+
+void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    r.trigger(menu::nouvelleCompetition(2));
+    r.trigger(menu::nouvelleCompetition(0));
+    const QList<qint32> numbers = {1, 2, 3};
+    QCOMPARE(r.count("SELECT count(*) FROM tCompetition"), 3);
+    r.db().exec("UPDATE tCompetition SET nomcompetition = 'Cross ' || nocompetition, "
+                "debutcompetition = '2025-0' || nocompetition || '-01'");
+    r.trigger(menu::competition(8));
+    QTRY_VERIFY(!r.compet());
+
+    r.trigger(menu::competition(0));
+    OpenDialog *d = r.app->openDialog();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->windowTitle(), QString("Ouverture des compétitions"));
+    QTreeWidget *dispo = d->liste(0);
+    QCOMPARE(dispo->topLevelItemCount(), 3);
+    // Latest first.
+    QCOMPARE(dispo->topLevelItem(0)->text(0), QString("Cross 3"));
+    QCOMPARE(dispo->topLevelItem(0)->text(1), QString("01/03/2025"));
+    QCOMPARE(d->compte(0)->text(), QString("3 compétitions disponibles"));
+    QCOMPARE(d->compte(1)->text(), QString("0 compétition sélectionnée"));
+    QVERIFY(!d->ouvrirButton()->isEnabled());
+    // Two chosen: they arrive in the reverse of their order.
+    dispo->topLevelItem(0)->setSelected(true);
+    dispo->topLevelItem(2)->setSelected(true);
+    QTest::mouseClick(d->transfert(0), Qt::LeftButton);
+    QCOMPARE(d->liste(1)->topLevelItemCount(), 2);
+    QCOMPARE(d->liste(1)->topLevelItem(0)->text(0), QString("Cross 1"));
+    QCOMPARE(d->compte(0)->text(), QString("1 compétition disponible"));
+    QCOMPARE(d->compte(1)->text(), QString("2 compétitions sélectionnées"));
+    QVERIFY(d->ouvrirButton()->isEnabled());
+    // Sorting on "Date" uses the hidden date column; a second click reverses.
+    QHeaderView *entete = d->liste(1)->header();
+    const auto clicEntete = [entete](int section) {
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                          QPoint(entete->sectionViewportPosition(section) + 4, entete->height() / 2));
+    };
+    clicEntete(1);
+    QCOMPARE(d->liste(1)->topLevelItem(0)->text(0), QString("Cross 3"));
+    clicEntete(0);
+    QCOMPARE(d->liste(1)->topLevelItem(0)->text(0), QString("Cross 1"));
+
+    QTest::mouseClick(d->ouvrirButton(), Qt::LeftButton);
+    QTRY_VERIFY(!r.app->openDialog());
+    QVERIFY(r.compet());
+    QCOMPARE(r.tree()->topLevelItemCount(), 2);
+    QCOMPARE(r.ws().competitions()->Item(1).NoCompetition(), numbers[0]);
+    QCOMPARE(r.ws().competitions()->Item(2).NoCompetition(), numbers[2]);
+    QCOMPARE(r.compet()->titre()->text(), QString("Cross 1"));
+    QCOMPARE(Settings(r.install.settingsFile()).raw("Ouvrir_TypeCompet"), QString("1"));
+    QCOMPARE(r.app->context().settings.startup.ouvrirAnnee, QString(" "));
+}
+
+void TestWorkspaceWindow::openingDialogFilters()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    r.trigger(menu::competition(8));
+    r.trigger(menu::nouvelleCompetition(1));
+    r.trigger(menu::competition(8));
+    QTRY_VERIFY(!r.compet());
+    r.db().exec("UPDATE tCompetition SET debutcompetition = '2010-05-01' WHERE notypecompet = 2");
+
+    r.trigger(menu::competition(0));
+    OpenDialog *d = r.app->openDialog();
+    QCOMPARE(d->liste(0)->topLevelItemCount(), 1);
+    // The Ekiden kind lists the Ekiden competition; a change empties the choice.
+    d->liste(0)->topLevelItem(0)->setSelected(true);
+    QTest::mouseClick(d->transfert(0), Qt::LeftButton);
+    d->findChild<QRadioButton *>("optIC(1)")->click();
+    QCOMPARE(d->liste(1)->topLevelItemCount(), 0);
+    QCOMPARE(d->liste(0)->topLevelItemCount(), 1);
+
+    // A year out of the period is corrected to the last year.
+    d->findChild<QRadioButton *>("optAn(0)")->click();
+    QLineEdit *annee = d->annee();
+    QVERIFY(annee->isVisible());
+    annee->clear();
+    QTest::keyClicks(annee, "1900");
+    QTest::keyClick(annee, Qt::Key_Return);
+    QCOMPARE(r.ui.lastMessage(), QString("Il n'y a pas de compétition en dehors de la période: 2010 - 2025"));
+    QCOMPARE(annee->text(), QString("2025"));
+    QCOMPARE(d->liste(0)->topLevelItemCount(), 0);
+    QCOMPARE(d->compte(0)->text(), QString("0 compétition disponible"));
+    QVERIFY(d->isVisible()); // Enter applied the year, it did not open anything
+    annee->setText("abc");
+    QTest::keyClick(annee, Qt::Key_Return);
+    QCOMPARE(r.ui.lastMessage(), QString("Le champ Année doit être numérique !\r\n"));
+    annee->setText("2010");
+    QTest::keyClick(annee, Qt::Key_Return);
+    QCOMPARE(d->liste(0)->topLevelItemCount(), 1);
+
+    // "Ouvrir" keeps the filters for the next opening.
+    QTest::mouseClick(d->transfert(1), Qt::LeftButton);
+    QTest::mouseClick(d->ouvrirButton(), Qt::LeftButton);
+    QTRY_VERIFY(r.compet());
+    QCOMPARE(r.ws().typeGestion(), TypeGestion::Ekiden);
+    Settings s(r.install.settingsFile());
+    QCOMPARE(s.raw("Ouvrir_TypeCompet"), QString("2"));
+    QCOMPARE(s.raw("Ouvrir_Annee"), QString("2010"));
+    r.trigger(menu::competition(0));
+    d = r.app->openDialog();
+    QCOMPARE(d->annee()->text(), QString("2010"));
+    QVERIFY(d->findChild<QRadioButton *>("optIC(1)")->isChecked());
+    QCOMPARE(d->liste(0)->topLevelItemCount(), 1);
+    d->close();
+}
+
+void TestWorkspaceWindow::openingDialogWithoutCompetition()
+{
+    Run r;
+    r.trigger(menu::competition(0));
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Il n'y a pas de compétition dans la base de données."});
+    QVERIFY(!r.app->openDialog());
+}
+
+void TestWorkspaceWindow::deleteFromTheTree()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.click(key);
+    r.ui.answer(Answer::Yes);
+    r.ui.answer(Answer::No);
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(12)");
+    QCOMPARE(r.count("SELECT count(*) FROM tCompetition"), 1);
+    r.ui.answer(Answer::Yes);
+    r.ui.answer(Answer::Yes);
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(12)");
+    QCOMPARE(r.tree()->topLevelItemCount(), 0);
+    QVERIFY(!r.compet()->currentPage());
+    for (const char *table : {"tCompetition", "tEquipe", "tEpreuveCompetitionInd"})
+        QCOMPARE(r.count(QString("SELECT count(*) FROM %1").arg(table)), 0);
+}
+
+void TestWorkspaceWindow::deleteFromTheOpeningDialogClosesItFirst()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const qint32 gone = r.ws().competition()->NoCompetition();
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    r.trigger(menu::nouvelleCompetition(0));
+    const qint32 kept = r.ws().competition()->NoCompetition();
+    // Entries and results of the competition to delete.
+    const qint32 event = r.db().scalar("SELECT NoEpreuveCompetition FROM tEpreuveCompetitionInd").toInt();
+    const qint32 race = r.db().scalar("SELECT NoCourse FROM tCourse").toInt();
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, anneenaissance, noclubreel) "
+                "VALUES (?, '1', '1990', '1')",
+                {gone});
+    r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) "
+                "VALUES (?, last_insert_rowid(), 1)",
+                {event});
+    r.db().exec("INSERT INTO tResultat (noengagement, nocourse, performance) VALUES (last_insert_rowid(), ?, 'DNF')",
+                {race});
+
+    r.trigger(menu::competition(0));
+    OpenDialog *d = r.app->openDialog();
+    QTreeWidget *dispo = d->liste(0);
+    QTreeWidgetItem *cible = nullptr;
+    for (int i = 0; i < dispo->topLevelItemCount(); ++i)
+        if (dispo->topLevelItem(i)->data(0, Qt::UserRole).toString() == QString("%1_c").arg(gone))
+            cible = dispo->topLevelItem(i);
+    QVERIFY(cible);
+    dispo->setCurrentItem(cible);
+    cible->setSelected(true);
+    const QPoint at = dispo->visualItemRect(cible).center();
+    r.ui.answer(Answer::Yes);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseRelease(dispo->viewport(), Qt::RightButton, {}, at);
+    QMenu *popup = r.app->popups().menu("mnuLvwCompetition");
+    QVERIFY(popup->isVisible());
+    r.choose(popup, "mnuLvwCompetition_sm1(0)");
+    QCOMPARE(r.ui.messageTexts().first(),
+             QString("Vous allez supprimer les compétitions sélectionnées.\r\nTous les éléments liés à la compétition "
+                     "(épreuves, résultats, athlètes créés sur la compétition) seront effacés !\r\nVoulez-vous "
+                     "continuer ?"));
+    QCOMPARE(dispo->topLevelItemCount(), 1);
+    QCOMPARE(d->compte(0)->text(), QString("1 compétition disponible"));
+    // Gone from the workspace, and no row of it left anywhere.
+    QCOMPARE(r.ws().competitions()->Count(), 1);
+    QCOMPARE(r.ws().competition()->NoCompetition(), kept);
+    QCOMPARE(r.tree()->topLevelItemCount(), 1);
+    for (const QString &table : r.db().tables()) {
+        if (table.startsWith("sqlite_"))
+            continue;
+        const QStringList columns = [&] {
+            QStringList c;
+            for (const QVariantMap &row : r.db().rows(QString("PRAGMA table_info(\"%1\")").arg(table)))
+                c << row["name"].toString().toLower();
+            return c;
+        }();
+        if (columns.contains("nocompetition"))
+            QCOMPARE(r.count(QString("SELECT count(*) FROM \"%1\" WHERE nocompetition = ?").arg(table), {gone}), 0);
+    }
+    for (const char *table : {"tEpreuveCompetitionInd", "tCourse", "tEngagement_Individuel", "tResultat", "tAthlete"})
+        QCOMPARE(r.count(QString("SELECT count(*) FROM %1").arg(table)), 0);
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe"), 1);
+    d->close();
+}
+
+QTEST_MAIN(TestWorkspaceWindow)
+#include "tst_workspacewindow.moc"
