@@ -4,6 +4,7 @@
 #include "core/HelpersPerfGrille.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
+#include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
@@ -65,6 +66,48 @@ QList<FiltreIndiv> cFiltreRes::Refresh() const
 {
     const SqlStatement req = GetReqFiltre();
     return filtres(m_db.rows(req.sql, req.params));
+}
+
+grid::Declaration cFiltreRes::grille() const
+{
+    grid::Declaration d;
+    grid::setColumns<ColFiltre>(
+        d, {{
+               {.field = "nomfiltre", .caption = "Libellé", .width = 170, .table = kTable},
+               {.field = "sexe", .caption = "Sx.", .width = 35, .table = kTable},
+               {.field = "typeparticipant",
+                .caption = "Challenge",
+                .width = 80,
+                .help = grid::HelpKind::ParticipantTypes,
+                .table = kTable},
+               {.field = "unitelimitation",
+                .caption = "Type  limitation",
+                .width = 100,
+                .help = grid::HelpKind::LimitUnits,
+                .table = kTable},
+               {.field = "performance", .caption = "Limitation", .width = 90, .editDigits = true, .table = kTable},
+               {.field = "nofiltre", .caption = "_nofiltre", .visible = false, .locked = true, .table = kTable},
+               {.field = "nocourse", .caption = "_nocourse", .visible = false, .locked = true, .table = kTable},
+               {.field = "categories", .caption = "_catégories", .visible = false, .table = kTable},
+               {.field = "performancen", .caption = "_performancen", .visible = false, .table = kTable},
+           }});
+    d.base = {kTable,
+              QStringLiteral("nofiltre"),
+              {"nomfiltre", "sexe", "typeparticipant", "unitelimitation", "performance", "categories", "performancen"}};
+    d.defaultSort = {colonneTri(ChampTri), TriDecroissant};
+    d.cellCheck = [](grid::RowEdit &ligne, grid::CellEdit &cell) {
+        // A refusal throws: the grid brings the old value back and shows it.
+        ligne.setValue(cell.column, ControleSaisieCellule(cell.field, cell.typed));
+        return grid::CellVerdict::accept();
+    };
+    return d;
+}
+
+grid::Query cFiltreRes::requeteGrille() const
+{
+    return {QStringLiteral("SELECT nomfiltre, sexe, typeparticipant, unitelimitation, performance, nofiltre, nocourse, "
+                           "categories, performancen FROM tFiltreIndiv WHERE nocourse = ?"),
+            {m_course.noCourse}};
 }
 
 QList<FiltreIndiv> cFiltreRes::filtresCourse(Database &db, qint32 noCourse)
@@ -180,7 +223,7 @@ void cFiltreRes::affecterPerformance(Interaction &ui, FiltreIndiv &f, const QStr
     if (GetCodeStatutPerf(saisie.trimmed())) {
         // A status (DNF...) is no limit: refused like any other text.
         TraiteErreur(ui, messageError(1013));
-        f.performance = QString();
+        f.performance = QString("");
         f.performancen = QVariant();
         return;
     }

@@ -109,6 +109,10 @@ void Application::wireCommands()
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
+        // The filter editor writes its edited row into the file it shows
+        // first; refused, nothing else is loaded.
+        if (m_fenetresImpression && !m_fenetresImpression->fermerEditeurs())
+            return;
         const QString avant = m_base->path();
         maintenance::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
         // The category window edits rows by their code and the workspace holds
@@ -368,6 +372,9 @@ void Application::start()
 
 void Application::shutDown()
 {
+    // An edited filter row is written before the database is compacted and closed.
+    if (m_fenetresImpression)
+        m_fenetresImpression->fermerEditeurs();
     if (m_base->isOpen()) {
         const qint64 reference = toLong(val(m_ctx.settings.GetTailleBdd())).value_or(0);
         if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference))
