@@ -117,7 +117,7 @@ void FenetreFiltreResultat::GetCategorieMultiple()
     FiltreIndiv filtre;
     filtre.categories = m_grille.modele().value(ligne, ColFiltre::Categories);
     try {
-        m_filtres.GetCategorieMultiple(filtre, m_categories);
+        m_categories = m_filtres.GetCategorieMultiple(filtre);
     } catch (const Error &e) {
         m_grille.vue()->report(e);
     }
