@@ -80,7 +80,7 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
             break;
         }
     }
-    const std::vector<LigneResultat> rows = lireResultats(db, course, selection);
+    const std::vector<LigneResultat> rows = lirePourNumerotation(db, course, selection);
     const std::vector<qint32> places = placesNumerotees(rows, compteurDepart(rows, depuisPremiere));
     ecrirePlaces(db, course.noCourse(), rows, places);
     tr.commit();

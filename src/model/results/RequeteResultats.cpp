@@ -88,10 +88,13 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     return QStringLiteral(" ORDER BY %1%2, r.noresultat").arg(colonnesTri().value(champ), desc);
 }
 
-QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params, bool pourGrille)
+namespace
 {
-    QString sql =
-        (pourGrille ? kColonnesGrille : kColonnesCalcul) + kJointures + QStringLiteral("WHERE r.nocourse = ?");
+
+QString sqlSelection(const QString &colonnes, const ContexteCourse &c, const SelectionResultats &s,
+                     QVariantList &params, bool avecOrdre = true)
+{
+    QString sql = colonnes + kJointures + QStringLiteral("WHERE r.nocourse = ?");
     params << c.noCourse();
     if (s.restreindrePlage && c.plageEnVigueur()) {
         sql += QStringLiteral(" AND r.noplageresultat = ?");
@@ -107,7 +110,39 @@ QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVari
     }
     if (s.avecPlace)
         sql += QStringLiteral(" AND r.place IS NOT NULL");
-    return sql + ordreSql(c, s);
+    return avecOrdre ? sql + ordreSql(c, s) : sql;
+}
+
+} // namespace
+
+QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params, bool pourGrille)
+{
+    return sqlSelection(pourGrille ? kColonnesGrille : kColonnesCalcul, c, s, params);
+}
+
+QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params)
+{
+    return sqlSelection(kColonnesGrille, c, {}, params, false);
+}
+
+std::vector<LigneResultat> lirePourNumerotation(Database &db, const ContexteCourse &c, const SelectionResultats &s)
+{
+    QVariantList params;
+    const QString sql =
+        sqlSelection(QStringLiteral("SELECT r.noresultat, r.performance, r.place, e.hc "), c, s, params);
+    // Read straight from the engine: a whole race goes through here.
+    Statement q(db, sql);
+    q.select(params);
+    std::vector<LigneResultat> rows;
+    while (q.next()) {
+        LigneResultat r;
+        r.noResultat = q.integer(0);
+        r.performance = q.text(1);
+        r.place = q.value(2);
+        r.hc = !q.isNull(3) && q.integer(3) != 0;
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s)

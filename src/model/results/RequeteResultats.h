@@ -71,7 +71,14 @@ struct LigneResultat {
 QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params,
                      bool pourGrille = false);
 
+// The grid's form without order (the grid orders by its own sort), only
+// the range's rows while this workstation's range is in force.
+QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params);
+
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
+// The same with only what a numbering reads: `noResultat`, `performance`,
+// `place` and `hc`.
+std::vector<LigneResultat> lirePourNumerotation(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
 // The ORDER BY clause of a selection (with its leading blank).
 QString ordreSql(const ContexteCourse &c, const SelectionResultats &s);
