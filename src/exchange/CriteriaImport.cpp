@@ -30,6 +30,8 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
     options.reglesChargement = false;
     for (const schema::FieldDef &f : def.fields)
         options.allowedColumns << f.name;
+    options.requiredColumns = {QStringLiteral("categorie"), QStringLiteral("notypecompet"),
+                               QStringLiteral("niveaucompet")};
     const auto table = ImportTable::load(run.contexte.Fichier, options, &run.ui);
     run.consignerRejets(*table);
 
@@ -82,6 +84,10 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
             champs.insert(QStringLiteral("perfminn"),
                           perfmin.toString().isEmpty() ? kPerformanceVide : ExtraireNombre(perfmin.toString()));
         } else {
+            // The cross type is part of the key: a file without it stores
+            // the empty text, as for an empty value.
+            if (!champs.contains(QStringLiteral("typecross")))
+                champs.insert(QStringLiteral("typecross"), QString(QLatin1String("")));
             // The first of two lines with one key stays.
             QVariantList cle;
             for (const QString &k :
