@@ -318,7 +318,7 @@ void TestResultats::listeDossards()
     course({"1:1000:12"}, {.categorieAut = "SE", .controleCategorie = true});
     f.entree(2);
     f.entree(3, {.categorie = "CA"});
-    QList<LigneChrono> lignes{{.ligne = 1, .dossard = 2, .performance = 3105},
+    QList<LigneChrono> lignes{{.ligne = 1, .dossard = 2, .performancen = 3105},
                               {.ligne = 2, .dossard = 1},
                               {.ligne = 3, .dossard = 3},
                               {.ligne = 4, .dossard = 9}};
@@ -348,7 +348,7 @@ void TestResultats::listeDossardsDuree()
     QList<LigneChrono> lignes;
     int n = 0;
     for (int bib : {12, 12, 7, 12, 7})
-        lignes << LigneChrono{.ligne = ++n, .dossard = bib, .performance = 1000 * n, .noTour = n, .typeTour = 1};
+        lignes << LigneChrono{.ligne = ++n, .dossard = bib, .performancen = 1000 * n, .notour = n, .typetour = 1};
     const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
     QCOMPARE(b.ajoutes, 2);
     // 12 came back after 7: only its last run of lines stays; 7 likewise.
@@ -387,7 +387,7 @@ void TestResultats::listeTemps()
     QList<LigneChrono> lignes;
     for (int i = 0; i < bibs.size(); ++i)
         lignes << LigneChrono{
-            .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performance = 101 + i};
+            .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
     const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes,
                                      [&](qint32) { return static_cast<ChoixDossardAbsent>(answers.takeFirst()); });
     QVERIFY(answers.isEmpty());

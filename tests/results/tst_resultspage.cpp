@@ -138,8 +138,8 @@ void TestResultsPage::dossardHorsConcours()
     QTRY_COMPARE(f.classement(co), (QStringList{"1:1", "2:2", "9:3"}));
     cliquer(BoutonRes::Nouveau);
     // After a hors-concours row the next one shares its place.
-    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "9:3", "-:3"}));
-    taper(3, "10");
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "-:3", "9:3"}));
+    taper(grille().currentRow(), "10");
     QTRY_COMPARE(f.classement(co), (QStringList{"1:1", "2:2", "9:3", "10:3"}));
 }
 
@@ -186,12 +186,12 @@ void TestResultsPage::listeTemps()
     f.ui.answer(Answer::Yes);
     f.ui.answer(Answer::No);
     f.ui.answer(Answer::Cancel);
-    saisie->ImportTemps({{.ligne = 1, .dossard = 1, .performance = 3100},
-                         {.ligne = 2, .dossard = 40, .performance = 3105},
-                         {.ligne = 3, .dossard = 41, .performance = 3110},
-                         {.ligne = 4, .performance = 3115},
-                         {.ligne = 5, .dossard = 42, .performance = 3120},
-                         {.ligne = 6, .performance = 3125}});
+    saisie->ImportTemps({{.ligne = 1, .dossard = 1, .performancen = 3100},
+                         {.ligne = 2, .dossard = 40, .performancen = 3105},
+                         {.ligne = 3, .dossard = 41, .performancen = 3110},
+                         {.ligne = 4, .performancen = 3115},
+                         {.ligne = 5, .dossard = 42, .performancen = 3120},
+                         {.ligne = 6, .performancen = 3125}});
     QCOMPARE(f.ui.messages.size(), 3);
     QCOMPARE(f.ui.messages[0].text,
              QString("Le dossard 40 n'a pas été trouvé dans la course.\r\n"

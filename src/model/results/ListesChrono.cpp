@@ -52,8 +52,8 @@ qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneChro
     if (c.course.controleCategorie && !IsCategorieAutorise(db, c, noEngagement) && !(engager && engager(dossard)))
         return 0;
     const qint64 no = nouvelleLigne(db, c, plusUn(place), noEngagement);
-    if (avecPerf && !ligne.performance.isNull())
-        ecrireTemps(db, c, no, ligne.performance);
+    if (avecPerf && !ligne.performancen.isNull())
+        ecrireTemps(db, c, no, ligne.performancen);
     place = plusUn(place);
     return no;
 }
@@ -85,9 +85,9 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
             }
             if (courant == 0)
                 continue;
-            const QString masque = l.typeTour.toInt() == 2 ? kMasqueDistance : c.competition.formatPerf;
-            tour.exec({courant, l.performance, l.performance.isNull() ? QVariant() : formater(masque, l.performance),
-                       l.commentaire, l.noTour, l.typeTour});
+            const QString masque = l.typetour.toInt() == 2 ? kMasqueDistance : c.competition.formatPerf;
+            tour.exec({courant, l.performancen, l.performancen.isNull() ? QVariant() : formater(masque, l.performancen),
+                       l.commentaire, l.notour, l.typetour});
             ++bilan.tours;
         }
         CalculerPlace(db, c, {.mode = ModeNumerotation::Performance});
@@ -99,7 +99,7 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
         for (const LigneChrono &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             if (resultatDuDossard(db, c, dossard)) {
-                bilan.findings << Finding{kMessageDejaClasse, QStringLiteral("dossard"), l.ligne,
+                bilan.findings << Finding{kMessageDejaClasse, QStringLiteral("dossard"), static_cast<int>(l.ligne),
                                           QStringLiteral(" (Dossard %1)").arg(dossard)};
                 continue;
             }
@@ -183,7 +183,7 @@ BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneC
             no = nouvelleLigne(db, c, nouvellePlace, engagement);
             compteur = nouvellePlace;
         }
-        ecrireTemps(db, c, no, l.performance);
+        ecrireTemps(db, c, no, l.performancen);
         ++bilan.ecrits;
         if (!nouvellePlace.isNull()) {
             // The inserted bib pushes down one place every row from its place

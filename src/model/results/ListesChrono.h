@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Finding.h"
+#include "exchange/ChronoFile.h"
 #include "model/results/ContexteCourse.h"
 
 #include <QList>
@@ -15,16 +16,8 @@ class Database;
 namespace qp::results
 {
 
-// One accepted line of a chronometer file, as the import hands it over: its
-// own values only (nothing is carried over from the line before).
-struct LigneChrono {
-    int ligne = 0;        // line number in the file
-    QVariant dossard;     // Null when the line has none
-    QVariant performance; // hhmmss digits (metres for a last partial lap); Null when none
-    QString commentaire;
-    QVariant noTour;
-    QVariant typeTour;
-};
+// One accepted line of a bib or time list, as the import hands it over.
+using LigneChrono = exchange::LigneDossardTemps;
 
 // The answer to "the bib has no entry fit for the race": enter it anyway?
 using EngagerMalgreCategorie = std::function<bool(qint32 dossard)>;
