@@ -7,7 +7,9 @@
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 
 namespace qp::events
 {
@@ -54,13 +56,20 @@ std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, 
     return out;
 }
 
+// The competition's athlete of the row's licence, name and first name. A row
+// without licence finds none: its athlete is created, as a licence number is
+// what tells two athletes of one name apart.
 std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &context, const ImportRow &row)
 {
+    const QString licence = row.text(QStringLiteral("nolicence"));
+    if (licence.isEmpty())
+        return std::nullopt;
+    // "+nocompetition": the licence's index, not the competition's, finds the row.
     const QVariant id = context.db.scalar(
-        QStringLiteral("SELECT noathlete FROM tAthlete WHERE nocompetition = ? AND COALESCE(nolicence, '') = ? "
+        QStringLiteral("SELECT noathlete FROM tAthlete WHERE +nocompetition = ? AND nolicence = ? "
                        "AND COALESCE(nom, '') = ? COLLATE NOCASE AND COALESCE(prenom, '') = ? COLLATE NOCASE "
                        "ORDER BY noathlete"),
-        {context.rules.noCompetition, row.text(QStringLiteral("nolicence")), row.text(QStringLiteral("nom")).left(20),
+        {context.rules.noCompetition, licence, row.text(QStringLiteral("nom")).left(20),
          row.text(QStringLiteral("prenom")).left(15)});
     if (!id.isValid() || id.isNull())
         return std::nullopt;
@@ -233,6 +242,24 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                                         "VALUES (?, ?, ?, ?, COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)"));
     QSet<QString> dossardsVus;
     QSet<QString> licencesVues;
+    // The event's entries by bib and by licence, kept up to date as rows are
+    // entered, so that a row costs no scan of the event.
+    QHash<qint64, qint64> parDossard;
+    QHash<QString, qint64> parLicence;
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT e.noengagement, e.dossard, a.nolicence FROM "
+                                              "tEngagement_Individuel e LEFT JOIN tAthlete a ON a.noathlete = "
+                                              "e.noathlete WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement"),
+                               {epreuve.noEpreuve});
+        while (q.next()) {
+            const qint64 no = q.value(0).toLongLong();
+            if (!q.value(1).isNull() && !parDossard.contains(q.value(1).toLongLong()))
+                parDossard.insert(q.value(1).toLongLong(), no);
+            const QString l = q.value(2).toString().toUpper();
+            if (!l.isEmpty() && !parLicence.contains(l))
+                parLicence.insert(l, no);
+        }
+    }
     qint64 fait = 0;
     for (ImportRow &row : rows) {
         run.progression(++fait, rows.size());
@@ -257,9 +284,8 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         };
         QVariant existant;
         if (!dossard.isEmpty()) {
-            existant = db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel "
-                                                "WHERE noepreuvecompetition = ? AND dossard = ? ORDER BY noengagement"),
-                                 {epreuve.noEpreuve, dossard});
+            if (const auto it = parDossard.constFind(dossard.toLongLong()); it != parDossard.cend())
+                existant = *it;
             if (existant.isValid() && !epreuve.engageInRes) {
                 // The bib belongs to another entry: the row is entered without it.
                 dossard.clear();
@@ -267,11 +293,8 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             }
         }
         if (dossard.isEmpty() && !existant.isValid() && !licence.isEmpty()) {
-            existant = db.scalar(
-                QStringLiteral("SELECT e.noengagement FROM tEngagement_Individuel e INNER JOIN tAthlete a "
-                               "ON a.noathlete = e.noathlete WHERE e.noepreuvecompetition = ? AND a.nolicence = ? "
-                               "ORDER BY e.noengagement"),
-                {epreuve.noEpreuve, licence});
+            if (const auto it = parLicence.constFind(licence.toUpper()); it != parLicence.cend())
+                existant = *it;
             if ((existant.isValid() || licenceRepetee) && !epreuve.engageInRes) {
                 rejeter(627);
                 continue;
@@ -311,8 +334,12 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                      ouiNonStocke(row, QStringLiteral("cotisationpaye")),
                      ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
                      ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
-        row.valeurs.insert(QStringLiteral("noengagement"),
-                           db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toString());
+        const qint64 noEngagement = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
+        if (!dossard.isEmpty())
+            parDossard.insert(dossard.toLongLong(), noEngagement);
+        if (!licence.isEmpty() && !parLicence.contains(licence.toUpper()))
+            parLicence.insert(licence.toUpper(), noEngagement);
         ++run.contexte.NbValides;
     }
     savepoint.commit();
