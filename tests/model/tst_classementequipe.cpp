@@ -404,7 +404,15 @@ void TestClassementEquipe::filterPositions()
     QVERIFY(places.has_value());
     QCOMPARE(places->size(), 2);
     // The woman eleventh of the race is first among women.
-    QCOMPARE(places->values(), (QList<qint32>{1, 2}));
+    const auto athleteAt = [&](int place) {
+        return base.db
+            .scalar("SELECT e.NoAthlete FROM tResultat r JOIN tEngagement_Individuel e "
+                    "ON e.NoEngagement = r.NoEngagement WHERE r.Place = ?",
+                    {place})
+            .toInt();
+    };
+    QCOMPARE(places->value(athleteAt(11)), 1);
+    QCOMPARE(places->value(athleteAt(12)), 2);
     QVERIFY(!GetPlaceFiltre(base.db, regles, {}).has_value());
     CriteresFiltreEquipe all;
     all.categories = QString("TC") + QChar(5);
