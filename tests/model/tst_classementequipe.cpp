@@ -5,6 +5,7 @@
 #include "model/teams/Equipes.h"
 #include "model/teams/FiltresEquipe.h"
 #include "model/teams/ImpressionEquipe.h"
+#include "model/teams/QualifCourse.h"
 #include "model/teams/QualifEquipe.h"
 #include "model/teams/ReglesEquipe.h"
 #include "model/teams/ScoreEquipe.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void qualification_data();
     void qualification();
     void rowsLeftOutLoseTheirPlace();
+    void qualifiedTeamsQualifyTheirAthletes();
     void errorLeavesEveryRowAsItWas();
     void rulesComeFromTheRacesCompetition();
     void printRows_data();
@@ -404,7 +406,15 @@ void TestClassementEquipe::filterPositions()
     QVERIFY(places.has_value());
     QCOMPARE(places->size(), 2);
     // The woman eleventh of the race is first among women.
-    QCOMPARE(places->values(), (QList<qint32>{1, 2}));
+    const auto athleteAt = [&](int place) {
+        return base.db
+            .scalar("SELECT e.NoAthlete FROM tResultat r JOIN tEngagement_Individuel e "
+                    "ON e.NoEngagement = r.NoEngagement WHERE r.Place = ?",
+                    {place})
+            .toInt();
+    };
+    QCOMPARE(places->value(athleteAt(11)), 1);
+    QCOMPARE(places->value(athleteAt(12)), 2);
     QVERIFY(!GetPlaceFiltre(base.db, regles, {}).has_value());
     CriteresFiltreEquipe all;
     all.categories = QString("TC") + QChar(5);
@@ -533,6 +543,18 @@ void TestClassementEquipe::rowsLeftOutLoseTheirPlace()
     base.db.exec("UPDATE tEquipe SET ClassementEq = NULL WHERE NomEquipe = 'B'");
     ClasserEquipes(base.db, r.course);
     QCOMPARE(r.summary(), QString("A 1 3; B 2 7; C 3 11"));
+}
+
+void TestClassementEquipe::qualifiedTeamsQualifyTheirAthletes()
+{
+    teamtest::Race r(base);
+    r.create({{"nbqeq", 1}});
+    r.addAll("A:M:1;A:M:2;A:M:3;B:M:4;A:M:5;B:M:6;B:M:7");
+    ClasserEquipes(base.db, r.course);
+    const results::Qualification q = CalculQualif(base.db, r.course);
+    QCOMPARE(q.parEquipe, 4);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q' AND NomEquipe = 'A'"), 1);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultat WHERE Qualif = 'qe' AND Place IN (1, 2, 3, 5)"), 4);
 }
 
 void TestClassementEquipe::errorLeavesEveryRowAsItWas()

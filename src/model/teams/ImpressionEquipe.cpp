@@ -16,17 +16,6 @@ namespace
 
 using competition::stored::text;
 
-QString formater(const QString &masque, const QVariant &valeur, QList<Finding> *findings)
-{
-    try {
-        return FormaterPerformance(masque, text(valeur)).texte;
-    } catch (const Error &e) {
-        if (findings)
-            findings->append({.message = e.number() - kErrorBase, .context = text(valeur)});
-        return {};
-    }
-}
-
 // The last four characters of a birth year; empty stays as it is.
 QVariant annee(const QVariant &v)
 {
@@ -37,9 +26,9 @@ QVariant annee(const QVariant &v)
 void poserMembre(QVariantMap &ligne, const ReglesEquipe &regles, const MembreEquipe &m, QList<Finding> *findings)
 {
     if (!regles.epAdapteJeune)
-        ligne.insert(QStringLiteral("placedetail"), regles.classementPlace
-                                                        ? QString::number(m.place)
-                                                        : formater(regles.masque(), m.performanceN, findings));
+        ligne.insert(QStringLiteral("placedetail"),
+                     regles.classementPlace ? QString::number(m.place)
+                                            : FormaterPerformanceEquipe(regles.masque(), m.performanceN, findings));
     ligne.insert(QStringLiteral("nomprenom"), m.nomPrenom);
     ligne.insert(QStringLiteral("dossard"), m.dossard);
     ligne.insert(QStringLiteral("placecompte"), m.comptant ? -1 : 0);
@@ -94,7 +83,8 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
                      regles.epAdapteJeune ? regles.uniteResEquipe : QStringLiteral("Nb points"));
             cumulMembre = points;
         } else {
-            cumulMembre = totalManquant ? QString() : formater(regles.masque(), row.performanceCumulN, findings);
+            cumulMembre =
+                totalManquant ? QString() : FormaterPerformanceEquipe(regles.masque(), row.performanceCumulN, findings);
             l.insert(QStringLiteral("cumul"), totalManquant ? QStringLiteral("Nc") : cumulMembre);
             l.insert(QStringLiteral("libperfcumul"), QStringLiteral("Temps"));
         }

@@ -58,17 +58,6 @@ qint32 entier(const QVariant &v)
     return v.isNull() ? 0 : v.toInt();
 }
 
-QString formater(const QString &masque, qint64 valeur, QList<Finding> *findings)
-{
-    try {
-        return FormaterPerformance(masque, QString::number(valeur)).texte;
-    } catch (const Error &e) {
-        if (findings)
-            findings->append({.message = e.number() - kErrorBase, .context = QString::number(valeur)});
-        return {};
-    }
-}
-
 QString nomPrenom(const Candidat &c)
 {
     QString s = c.nom + QLatin1Char(' ') + c.prenom;
@@ -79,6 +68,17 @@ QString nomPrenom(const Candidat &c)
 }
 
 } // namespace
+
+QString FormaterPerformanceEquipe(const QString &masque, const QVariant &valeur, QList<Finding> *findings)
+{
+    try {
+        return FormaterPerformance(masque, text(valeur)).texte;
+    } catch (const Error &e) {
+        if (findings)
+            findings->append({.message = e.number() - kErrorBase, .context = text(valeur)});
+        return {};
+    }
+}
 
 CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres)
     : m_regles(regles)
@@ -240,7 +240,8 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
         m.sexe = c.sexe;
         m.anneeNaissance = c.anneeNaissance;
 
-        QString entree = regles.classementPlace ? QString::number(place) : formater(masque, perf, findings);
+        QString entree =
+            regles.classementPlace ? QString::number(place) : FormaterPerformanceEquipe(masque, perf, findings);
         entree += QStringLiteral(" (") + text(c.dossard) + QLatin1Char(')');
         if (comptants < regles.nbAthleteComptantEq) {
             ++comptants;
@@ -268,7 +269,8 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
     cumul.complete = !manquant && comptants == regles.nbAthleteComptantEq;
     if (cumul.complete) {
         cumul.performanceCumulN = sommePerf != 0 ? sommePerf : regles.performanceVide();
-        cumul.performanceCumul = sommePerf != 0 ? QVariant(formater(masque, sommePerf, findings)) : QVariant();
+        cumul.performanceCumul =
+            sommePerf != 0 ? QVariant(FormaterPerformanceEquipe(masque, sommePerf, findings)) : QVariant();
         // In an adapted youth event the result typed for the team stays.
         if (regles.epAdapteJeune && !row.placeCumulN.isNull()) {
             cumul.placeCumul = row.placeCumul;

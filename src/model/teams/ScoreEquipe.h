@@ -104,6 +104,10 @@ struct CumulEquipe {
 std::optional<QHash<qint32, qint32>> GetPlaceFiltre(Database &db, const ReglesEquipe &regles,
                                                     const CriteresFiltreEquipe &criteres);
 
+// A performance or a total written with the mask; a value the mask cannot
+// take gives an empty text and a finding.
+QString FormaterPerformanceEquipe(const QString &masque, const QVariant &valeur, QList<Finding> *findings);
+
 // Scores one team row. `pris` holds the athletes already taken by rows
 // scored before (one team per athlete) and receives this team's members.
 // Writes nothing; the candidates' entry types follow the marks given.

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -83,7 +84,16 @@ grid::Declaration declaration(const teams::ReglesEquipe &regles)
 
 PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
-    auto *colonne = new QVBoxLayout(this);
+    // The page scrolls rather than widening the window around the tree.
+    auto *cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    auto *defilement = new QScrollArea;
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    auto *contenu = new QWidget;
+    defilement->setWidget(contenu);
+    cadre->addWidget(defilement);
+    auto *colonne = new QVBoxLayout(contenu);
     m_titre = new QLabel;
     m_titre->setObjectName(QStringLiteral("lblTitrePage(8)"));
     colonne->addWidget(m_titre);
@@ -142,7 +152,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     stockes->addWidget(m_supprimerNonFiltres);
     colonne->addLayout(stockes);
 
-    m_grille = new grid::ui::GridView(m_ws.ui(), this);
+    m_grille = new grid::ui::GridView(m_ws.ui(), contenu);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGridIndex(8);
     colonne->addWidget(m_grille, 1);
