@@ -29,6 +29,7 @@
 #include "shell/QtInteraction.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
+#include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -77,6 +78,10 @@ Application::Application(ApplicationOptions options)
     };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
+    });
+    workspace::ajouterCommandesEchange(*m_workspace, [this] {
+        return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
+                                          .fichierLog = m_ctx.session.fichierErrImport()};
     });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
