@@ -119,8 +119,11 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                             Buttons::Ok, Icon::Information);
             return;
         }
+        // The real-time mode is the workstation's setting; off until the
+        // settings reach the workspace.
+        results::RecalculResultatsInd recalcul(false);
         results::ImportResultatsInd importeur(contexteAthletes(ws, c->NoCompetition()),
-                                              {.noCourse = course->NoCourse()});
+                                              {.noCourse = course->NoCourse(), .recalcul = &recalcul});
         importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
                  QStringLiteral("Importation des résultats terminée avec succès."),
                  QStringLiteral("Importation des résultats en cours."));
