@@ -30,6 +30,7 @@
 #include "shell/QtInteraction.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
+#include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -78,6 +79,10 @@ Application::Application(ApplicationOptions options)
     };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
+    });
+    workspace::ajouterCommandesEchange(*m_workspace, [this] {
+        return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
+                                          .fichierLog = m_ctx.session.fichierErrImport()};
     });
     m_commandesImpression = std::make_unique<CommandesImpression>(*m_workspace, m_base->db(), m_ctx.ui(),
                                                                   [this] { return m_ctx.impression; });

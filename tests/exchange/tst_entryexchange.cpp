@@ -247,7 +247,10 @@ void TestEntryExchange::resultsRoundTrip()
     f.close();
     f.db.open(f.copies.copy());
     const Competition target = addCompetition(f.db);
-    results::ImportResultatsInd importer(context(f.db, f.ui, target.noCompetition), {.noCourse = target.noCourse});
+    // The recomputations run inside the import (no level grid here: no level).
+    results::RecalculResultatsInd recalcul(false);
+    results::ImportResultatsInd importer(context(f.db, f.ui, target.noCompetition),
+                                         {.noCourse = target.noCourse, .recalcul = &recalcul});
     QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
     const QList<QVariantMap> after = f.db.rows(kResults, {target.noCourse});
     QCOMPARE(after.size(), before.size());

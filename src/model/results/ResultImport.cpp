@@ -2,6 +2,9 @@
 
 #include "core/Performance.h"
 #include "model/events/EntryImport.h"
+#include "model/results/ContexteCourse.h"
+#include "model/results/NiveauxTemps.h"
+#include "model/results/Numerotation.h"
 
 #include <QRegularExpression>
 
@@ -76,6 +79,32 @@ QString texteperformance(const QString &perf, const QString &place, const QStrin
 }
 
 } // namespace
+
+void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
+{
+    const ContexteCourse c = chargerContexte(db, noCourse);
+    CalculNiveau(db, c, {.avecCategorie = false, .modeTempsReel = m_modeTempsReel});
+    bool tempsReels = false;
+    if (m_modeTempsReel) {
+        UpdatePerformanceWithTpsOfficiel(db, c);
+    } else {
+        const QDate debut = QDate::fromString(
+            db.scalar(QStringLiteral("SELECT o.debutcompetition FROM tCompetition o INNER JOIN "
+                                     "tEpreuveCompetitionInd p ON p.nocompetition = o.nocompetition WHERE "
+                                     "p.noepreuvecompetition = ?"),
+                      {c.noEpreuve})
+                .toString()
+                .left(10),
+            Qt::ISODate);
+        const qint64 nombre =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {noCourse}).toLongLong();
+        if (debut.isValid() && debut >= QDate(2010, 1, 1) && nombre >= 1000)
+            tempsReels = UpdatePerformanceWithTpsReel(db, c);
+    }
+    CalculNiveau(db, c, {.avecCategorie = true, .modeTempsReel = m_modeTempsReel});
+    if (tempsReels)
+        CalculerPlaceTempsReel(db, noCourse);
+}
 
 exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &run)
 {

@@ -23,6 +23,21 @@ public:
     virtual void recalculer(Database &db, qint32 noCourse) = 0;
 };
 
+// The recomputations of an individual race after its results were imported:
+// levels without the athletes' categories, the ranking time (the official
+// time in real-time mode; the real time for a race of 1,000 results or more
+// of a competition from 2010 on), the levels with the categories, and the
+// places on real times when real times were taken.
+class RecalculResultatsInd : public RecalculApresImport
+{
+public:
+    explicit RecalculResultatsInd(bool modeTempsReel) : m_modeTempsReel(modeTempsReel) {}
+    void recalculer(Database &db, qint32 noCourse) override;
+
+private:
+    bool m_modeTempsReel;
+};
+
 enum class FormatResultats { TexteEchange = 0, Gmcap = 1 };
 
 struct OptionsImportResultats {

@@ -1,0 +1,171 @@
+#include "workspace/ExchangeCommands.h"
+
+#include "core/ErrorHandler.h"
+#include "exchange/TextExport.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/EntryImport.h"
+#include "model/events/cEpreuve.h"
+#include "model/races/cCourse.h"
+#include "model/results/ResultImport.h"
+#include "workspace/Workspace.h"
+
+#include <QDir>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
+const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
+
+athletes::AthleteContext contexteAthletes(Workspace &ws, qint32 noCompetition)
+{
+    Database &db = ws.state().db();
+    athletes::CompetitionRules r;
+    r.noCompetition = noCompetition;
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT debutcompetition, clubmaitre, calculcategnoff, categorievx, categoriemx "
+                               "FROM tCompetition WHERE nocompetition = ?"),
+                {noCompetition});
+    if (!rows.isEmpty()) {
+        const QVariantMap &c = rows.first();
+        r.debutCompetition =
+            QDate::fromString(c.value(QStringLiteral("debutcompetition")).toString().left(10), Qt::ISODate);
+        r.clubMaitre = Database::fromStored(c.value(QStringLiteral("clubmaitre")));
+        r.categories.nonOfficielPrioritaire = Database::fromStored(c.value(QStringLiteral("calculcategnoff")));
+        r.categories.vx = Database::fromStored(c.value(QStringLiteral("categorievx")));
+        r.categories.mx = Database::fromStored(c.value(QStringLiteral("categoriemx")));
+    }
+    r.categories.aujourdhui = ws.state().today();
+    return {db, ws.ui(), r};
+}
+
+QString choisirFichier(Workspace &ws, const DossiersEchange &d, bool ouvrir)
+{
+    QDir().mkpath(d.importExport);
+    const FileRequest request{.title = {}, .folder = d.importExport, .fileName = {}, .filter = kFiltreTexte};
+    return ouvrir ? ws.ui().chooseOpenFile(request) : ws.ui().chooseSaveFile(request);
+}
+
+// Runs one import of kind 9 or 10 and tells about unknown licence types.
+void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &importeur, const QString &texte,
+              const QString &fin, const QString &enCours)
+{
+    exchange::ContexteFichier c;
+    c.Fichier = choisirFichier(ws, d, true);
+    if (c.Fichier.isEmpty())
+        return;
+    c.MsgConfirmation = texte + kContinuer;
+    c.MsgFin = fin;
+    c.MsgEnCours = enCours;
+    const exchange::IssueImport issue =
+        exchange::ImporterFichierTexte(ws.state().db(), ws.ui(), c, importeur, {.fichierLog = d.fichierLog});
+    if (issue.fin == exchange::FinImport::Termine) {
+        if (!c.TypesLicenceInconnus.isEmpty())
+            ws.ui().message(
+                QStringLiteral("Certains types de licence importés n'existent pas dans votre référentiel Type "
+                               "licence :") +
+                    c.TypesLicenceInconnus +
+                    QStringLiteral("\r\nVous devez mettre à jour votre référentiel Type "
+                                   "licence."),
+                Buttons::Ok, Icon::Exclamation);
+        ws.RefreshListeCompet();
+    }
+}
+
+void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation type, exchange::PorteeExport portee)
+{
+    const QString fichier = choisirFichier(ws, d, false);
+    if (fichier.isEmpty())
+        return;
+    exchange::ExportIndividuel source(ws.state().db(), portee);
+    try {
+        exchange::ExporterTexte(ws.ui(), {.fichier = fichier, .type = type}, source);
+    } catch (const Error &e) {
+        TraiteErreur(ws.ui(), e);
+        ws.ui().message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
+    }
+}
+
+} // namespace
+
+void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dossiers)
+{
+    const auto d = std::move(dossiers);
+    Commandes &cmd = ws.commandes();
+    const auto engages = [&ws, d](std::optional<qint32> noEpreuve) {
+        competition::cCompetition *c = ws.competition();
+        if (!c)
+            return;
+        events::ImportEngagements importeur(contexteAthletes(ws, c->NoCompetition()), noEpreuve);
+        importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
+                 QStringLiteral("Importation des engagements terminée avec succès."),
+                 QStringLiteral("Importation des engagements en cours."));
+    };
+    cmd.add(QStringLiteral("ImporterEngageCompet"), [engages](const QVariantList &) { engages(std::nullopt); });
+    cmd.add(QStringLiteral("ImporterEngageEp"), [&ws, engages](const QVariantList &) {
+        if (events::cEpreuve *e = ws.epreuve())
+            engages(e->NoEpreuveCompetition);
+    });
+    cmd.add(QStringLiteral("ImporterResultatInd"), [&ws, d](const QVariantList &args) {
+        competition::cCompetition *c = ws.competition();
+        races::cCourse *course = ws.course();
+        if (!c || !course)
+            return;
+        if (args.value(0).toInt() != 0) {
+            ws.ui().message(QStringLiteral("L'importation au format Gmcap n'est pas disponible dans cette version."),
+                            Buttons::Ok, Icon::Information);
+            return;
+        }
+        // The real-time mode is the workstation's setting; off until the
+        // settings reach the workspace.
+        results::RecalculResultatsInd recalcul(false);
+        results::ImportResultatsInd importeur(contexteAthletes(ws, c->NoCompetition()),
+                                              {.noCourse = course->NoCourse(), .recalcul = &recalcul});
+        importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
+                 QStringLiteral("Importation des résultats terminée avec succès."),
+                 QStringLiteral("Importation des résultats en cours."));
+    });
+
+    using exchange::TypeExportation;
+    const auto portee = [&ws](int niveau) -> std::optional<exchange::PorteeExport> {
+        competition::cCompetition *c = ws.competition();
+        if (!c)
+            return std::nullopt;
+        exchange::PorteeExport p{.noCompetition = c->NoCompetition()};
+        if (niveau >= 1) {
+            events::cEpreuve *e = ws.epreuve();
+            if (!e)
+                return std::nullopt;
+            p.noEpreuve = e->NoEpreuveCompetition;
+        }
+        if (niveau == 2) {
+            races::cCourse *course = ws.course();
+            if (!course)
+                return std::nullopt;
+            p.noCourse = course->NoCourse();
+        }
+        return p;
+    };
+    const struct {
+        const char *nom;
+        TypeExportation type;
+        int niveau;
+    } exports[] = {
+        {"ExporterEngageCompet", TypeExportation::Engages, 0}, {"ExporterQualifCompet", TypeExportation::Qualifies, 0},
+        {"ExporterEngageEp", TypeExportation::Engages, 1},     {"ExporterQualifEp", TypeExportation::Qualifies, 1},
+        {"ExporterEngageCo", TypeExportation::Engages, 2},     {"ExporterQualifCo", TypeExportation::Qualifies, 2},
+        {"ExporterResultatInd", TypeExportation::Resultats, 2}};
+    for (const auto &e : exports) {
+        const TypeExportation type = e.type;
+        const int niveau = e.niveau;
+        cmd.add(QLatin1String(e.nom), [&ws, d, type, niveau, portee](const QVariantList &) {
+            if (const auto p = portee(niveau))
+                exporter(ws, d(), type, *p);
+        });
+    }
+}
+
+} // namespace qp::workspace
