@@ -1,5 +1,7 @@
 #include "workspace/ui/PageRegistry.h"
 
+#include "workspace/ui/PageResultatsEquipe.h"
+
 #include <QWidget>
 
 namespace qp::workspace
@@ -18,6 +20,7 @@ PageRegistry standardPages()
     PageRegistry pages;
     // Each page adds itself here as its subsystem is built, for example:
     // pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
+    pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     return pages;
 }
 
