@@ -371,8 +371,10 @@ void CategoryWindow::TrierListe(int colonne, bool descendant)
 
 void CategoryWindow::ouvrirMenu(const QPoint &pos)
 {
-    // A right click on a row outside the selection makes it the row shown.
-    if (QTreeWidgetItem *item = m_liste->itemAt(pos); item && !item->isSelected())
+    // A right click on a row makes it the row shown, unless it is part of a
+    // selection of several rows (the menu then acts on them all).
+    if (QTreeWidgetItem *item = m_liste->itemAt(pos);
+        item && item != m_liste->currentItem() && (!item->isSelected() || m_liste->selectedItems().size() < 2))
         afficherItem(item);
     bool modifiable = false;
     for (QTreeWidgetItem *item : m_liste->selectedItems())
