@@ -2,6 +2,8 @@
 
 #include "core/Runtime.h"
 
+#include <QRegularExpression>
+
 namespace qp
 {
 
@@ -16,11 +18,18 @@ bool allDigits(const QString &t)
             return false;
     return true;
 }
+// A date typed day first with its year (jj/mm/aaaa or jj/mm/aa): a date
+// without its year would take the year of the day it is typed.
+bool isDateAvecAnnee(const QString &t)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*\d{1,2}/\d{1,2}/(\d{2}|\d{4})\s*$)"));
+    return re.match(t).hasMatch();
+}
 } // namespace
 
 std::optional<DateNaissance> ConvertirDateNaissance(const QString &typed, const QDate &today)
 {
-    const QDate asTyped = parseDate(typed, today);
+    const QDate asTyped = isDateAvecAnnee(typed) ? parseDate(typed, today) : QDate();
     if (asTyped.isValid())
         return DateNaissance{typed, false, asTyped};
     if (typed.size() >= 6 && typed.size() <= 8) {

@@ -25,9 +25,9 @@ bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &a
 }
 
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
-                         const QString &motDePasse)
+                         const QString &motDePasse, qint64 tailleMax)
 {
-    return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse),
+    return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse, tailleMax),
                   QStringLiteral("Le fichier n'a pas pu être décompréssé"));
 }
 

@@ -19,10 +19,11 @@ inline constexpr qint32 kErreurZip = customError(10722);
 // password when it is not empty. False after a reported failure.
 bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &archive, const QString &motDePasse);
 
-// Extracts the member into the folder under its own name. False after a
-// reported failure (no file is then left in the folder).
+// Extracts the member into the folder under its own name; a member larger
+// than `tailleMax` bytes (the setting `TailleMaxDecompression`) is refused.
+// False after a reported failure (no file is then left in the folder).
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
-                         const QString &motDePasse);
+                         const QString &motDePasse, qint64 tailleMax);
 
 // Whether the archive holds the member (and the password opens it); an
 // archive that cannot be read, or a wrong password, gives false silently.

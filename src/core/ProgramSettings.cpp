@@ -98,6 +98,16 @@ QString ProgramSettings::GetMotDePasseReferentiel() const
     return value.trimmed().isEmpty() ? kMotDePasseReferentielDefaut : value;
 }
 
+qint64 ProgramSettings::GetTailleMaxDecompression() const
+{
+    constexpr qint64 kMegaOctet = qint64(1) << 20;
+    constexpr qint64 kDefautMo = 512;
+    const double mo = val(GetValeurRegistre(settingName::TailleMaxDecompression));
+    if (!(mo >= 1) || mo > 1024 * 1024)
+        return kDefautMo * kMegaOctet;
+    return static_cast<qint64>(mo) * kMegaOctet;
+}
+
 #undef QP_TEXT_SETTING
 
 #define QP_INT16_SETTING(Getter, Setter, Name)                                                                         \

@@ -50,8 +50,9 @@ inline const QString TailleBdd = QStringLiteral("TailleBdd");
 inline const QString ClubMaitre = QStringLiteral("ClubMaitre");
 inline const QString TypeGestionCateg = QStringLiteral("TypeGestionCateg");
 inline const QString MotDePasseReferentiel = QStringLiteral("MotDePasseReferentiel");
-inline const QString FamilleEkiden = QStringLiteral("Ekiden"); // 1_Ekiden, 2_Ekiden, ...
-inline const QString FamillePoints = QStringLiteral("PT");     // 1_PT, 2_PT, ...
+inline const QString TailleMaxDecompression = QStringLiteral("TailleMaxDecompression"); // in megabytes
+inline const QString FamilleEkiden = QStringLiteral("Ekiden");                          // 1_Ekiden, 2_Ekiden, ...
+inline const QString FamillePoints = QStringLiteral("PT");                              // 1_PT, 2_PT, ...
 } // namespace settingName
 
 // Copies of settings read at start-up: the opening dialog's filters and the
@@ -145,6 +146,10 @@ public:
     // Password of the official reference package: the setting, or the
     // built-in default while it is missing or empty. Never written to a log.
     QString GetMotDePasseReferentiel() const;
+    // Largest file taken out of a zip archive, in bytes: the setting
+    // `TailleMaxDecompression` in megabytes, or 512 MB (room for the largest
+    // licensee file) while it is missing or not a positive number.
+    qint64 GetTailleMaxDecompression() const;
 
     // ClubMaitre as a truth value: a non-zero number is true, 0 false; "Vrai"
     // / "True" and "Faux" / "False" as such; anything else (missing included)

@@ -1,18 +1,121 @@
 #include "core/Settings.h"
 
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace qp
 {
+
+namespace
+{
+
+using Contenu = QList<QPair<QString, QVariant>>;
+
+// A name no settings object of this process has used: the toolkit keeps the
+// values of every file it wrote in a cache and would answer a read-back of
+// the same name from memory, not from the disk.
+QString nomUnique(const QString &path, const char *kind)
+{
+    static int counter = 0;
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(path)
+        .arg(QCoreApplication::applicationPid())
+        .arg(++counter)
+        .arg(QLatin1String(kind));
+}
+
+// Whether the file holds exactly `contenu`, read from the disk.
+bool contientExactement(const QString &path, const Contenu &contenu)
+{
+    const QString copie = nomUnique(path, "verif");
+    if (!QFile::copy(path, copie))
+        return false;
+    bool ok = false;
+    {
+        QSettings lu(copie, QSettings::IniFormat);
+        const QStringList keys = lu.allKeys();
+        ok = lu.status() == QSettings::NoError && keys.size() == contenu.size();
+        for (const auto &[key, value] : contenu) {
+            if (!ok)
+                break;
+            ok = lu.contains(key) && lu.value(key) == value;
+        }
+    }
+    QFile::remove(copie);
+    return ok;
+}
+
+// Writes the whole store beside `path` and checks it; the caller renames it.
+QString ecrireAcote(const QString &path, const Contenu &contenu)
+{
+    const QString nouveau = nomUnique(path, "tmp");
+    bool ok = false;
+    {
+        QSettings out(nouveau, QSettings::IniFormat);
+        for (const auto &[key, value] : contenu)
+            out.setValue(key, value);
+        out.sync();
+        ok = out.status() == QSettings::NoError;
+    }
+    // The toolkit may report success on a short write (a full disk).
+    if (ok) {
+        try {
+            synchroniser(nouveau);
+        } catch (const Error &) {
+            ok = false;
+        }
+    }
+    if (!ok || !contientExactement(nouveau, contenu)) {
+        QFile::remove(nouveau);
+        return {};
+    }
+    return nouveau;
+}
+
+} // namespace
 
 Settings::Settings(const QString &filePath)
     : m_store(filePath.isEmpty()
                   ? std::make_unique<QSettings>(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication))
                   : std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    mettreDeCoteSiIllisible();
+}
+
+void Settings::mettreDeCoteSiIllisible()
+{
+    const QString path = m_store->fileName();
+    if (!QFileInfo(path).isFile())
+        return;
+    // The toolkit says a line is unreadable only when it writes: the check is
+    // a write into a copy.
+    const QString essai = nomUnique(path, "essai");
+    if (!QFile::copy(path, essai))
+        return;
+    bool illisible = false;
+    {
+        QSettings probe(essai, QSettings::IniFormat);
+        probe.setValue(QStringLiteral("qp_essai"), 1);
+        probe.sync();
+        illisible = probe.status() == QSettings::FormatError;
+    }
+    QFile::remove(essai);
+    if (!illisible)
+        return;
+    // Kept as found, for whoever wants the lost lines back.
+    const QString copie = path + QStringLiteral(".illisible");
+    QFile::remove(copie);
+    if (QFile::copy(path, copie))
+        m_copieIllisible = copie;
 }
 
 Settings::~Settings() = default;
@@ -74,10 +177,17 @@ bool Settings::canWrite() const
     return probe.open(QIODevice::ReadWrite | QIODevice::Append);
 }
 
-bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values)
+bool Settings::storeIsFile() const
 {
-    if (!canWrite())
-        return false;
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return m_store->format() == QSettings::IniFormat; // the native store is the registry or a property list
+#else
+    return true;
+#endif
+}
+
+bool Settings::applyInPlace(const QStringList &removeNames, const QList<QPair<QString, QString>> &values)
+{
     m_store->sync();
     QList<QPair<QString, QVariant>> undo; // previous values, to put back when the write fails
     for (const QString &n : removeNames) {
@@ -100,6 +210,47 @@ bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, 
             m_store->remove(it->first);
     }
     return false;
+}
+
+bool Settings::apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values)
+{
+    if (!storeIsFile())
+        return applyInPlace(removeNames, values);
+    if (!canWrite())
+        return false;
+    const QString path = m_store->fileName();
+    // One writer at a time across processes: each rewrites the whole file.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000))
+        return false;
+    m_store->sync(); // another process may have written meanwhile
+    QStringList removed;
+    for (const QString &n : removeNames)
+        removed << storedName(n);
+    Contenu contenu;
+    const QStringList keys = m_store->allKeys();
+    for (const QString &k : keys)
+        if (!removed.contains(k))
+            contenu.append({k, m_store->value(k)});
+    for (const auto &[n, v] : values) {
+        const QString k = storedName(n);
+        auto it = std::find_if(contenu.begin(), contenu.end(), [&k](const auto &p) { return p.first == k; });
+        if (it != contenu.end())
+            it->second = v;
+        else
+            contenu.append({k, v});
+    }
+    const QString nouveau = ecrireAcote(path, contenu);
+    if (nouveau.isEmpty())
+        return false;
+    try {
+        remplacer(nouveau, path);
+    } catch (const Error &) {
+        QFile::remove(nouveau);
+        return false;
+    }
+    m_store->sync(); // reads the new file
+    return true;
 }
 
 bool Settings::writeRaw(const QString &name, const QString &value)

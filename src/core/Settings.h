@@ -18,8 +18,12 @@ namespace qp
 // Value names compare without regard to case, as registry names did: a value
 // is read, written and removed under the spelling it was first stored with
 // (INI keys themselves are case-sensitive, so the lookup goes through the
-// stored names). Every write is flushed at once; a write that cannot reach
-// the file leaves nothing behind in memory, so that no later read sees it.
+// stored names). Every write is flushed at once, and only as a whole: the
+// new file is written beside the old one, read back, and then takes its
+// place in one rename, so that a full disk never leaves a partial file. A
+// write that cannot reach the file changes nothing, in memory or on disk.
+// A file with lines that cannot be read is copied aside when it is opened
+// (its readable values stay in use); the next write leaves them out.
 class Settings
 {
 public:
@@ -48,13 +52,21 @@ public:
     QStringList names() const;
     // False when the store's file cannot be read (it is then read as empty).
     bool isReadable() const;
+    // The copy kept of a file found with unreadable lines when the store was
+    // opened; empty when the file was sound.
+    QString copieIllisible() const { return m_copieIllisible; }
 
 private:
     QString storedName(const QString &name) const;
     bool canWrite() const;
     bool apply(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);
+    bool storeIsFile() const;
+    // The store's own write, for a store that is not a file.
+    bool applyInPlace(const QStringList &removeNames, const QList<QPair<QString, QString>> &values);
+    void mettreDeCoteSiIllisible();
 
     std::unique_ptr<QSettings> m_store;
+    QString m_copieIllisible;
 };
 
 } // namespace qp

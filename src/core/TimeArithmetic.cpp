@@ -36,6 +36,21 @@ double secondsOfText(const QString &time)
     return val(parts.seconds.toString()) + val(parts.minutes.toString()) * 60 + val(parts.hours.toString()) * 3600;
 }
 
+// num / den rounded to a whole number, a half going to the even neighbour,
+// in whole numbers so that an exact half is seen as one (den > 0).
+qint64 divideHalfEven(qint64 num, qint64 den)
+{
+    qint64 q = num / den;
+    qint64 r = num % den;
+    if (r < 0) {
+        q -= 1;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0))
+        ++q;
+    return q;
+}
+
 } // namespace
 
 qint64 SecondesDeTemps(qint64 time)
@@ -90,18 +105,22 @@ QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &dist
     if (!(d > 0))
         return QString("");
 
-    const double f = secondsOfText(QString::number(t));
+    // Whole seconds and metres: pace and speed are exact fractions, rounded
+    // without passing through a floating-point product.
+    const auto f = static_cast<qint64>(secondsOfText(QString::number(t)));
     if (f == 0)
         rt::raise(rt::kDivisionByZero);
+    const auto metres = static_cast<qint64>(d);
 
     if (mode == 0) {
-        const double speed = roundHalfEven((3600.0 / f) * (d / 1000.0), 1);
-        QString out = QString::number(speed, 'f', 1);
-        out.replace(u'.', QLocale().decimalPoint());
-        return out;
+        // km/h = 3.6 * metres / seconds, in tenths: 36 * metres / seconds.
+        const qint64 tenths = f > 0 ? divideHalfEven(36 * metres, f) : -divideHalfEven(36 * metres, -f);
+        const qint64 whole = tenths < 0 ? -tenths : tenths;
+        return (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 10) + QLocale().decimalPoint() +
+               QString::number(whole % 10);
     }
     if (mode == 1) {
-        const auto p = toLong((1000.0 / d) * f);
+        const auto p = toLong(static_cast<double>(divideHalfEven(1000 * f, metres)));
         if (!p)
             rt::raise(rt::kOverflow);
         return FormaterPerformance(mask, QString::number(TempsDeSecondes(*p))).texte;

@@ -52,12 +52,23 @@ Database::~Database()
 
 void Database::open(const QString &path, bool create)
 {
+    openWith(path, create, false);
+}
+
+void Database::openReadOnly(const QString &path)
+{
+    openWith(path, false, true);
+}
+
+void Database::openWith(const QString &path, bool create, bool readOnly)
+{
     close();
     if (!create && !QFileInfo::exists(path))
         throw databaseFileNotFound(path, QStringLiteral("Database::open"));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    m_db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!m_db.open()) {
         const QString text = m_db.lastError().text();
         m_db = QSqlDatabase();
@@ -70,7 +81,8 @@ void Database::open(const QString &path, bool create)
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         installNameCollation(m_db, path);
         query(QStringLiteral("PRAGMA foreign_keys = ON"));
-        query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (!readOnly)
+            query(QStringLiteral("PRAGMA journal_mode = DELETE"));
     } catch (...) {
         close();
         throw;

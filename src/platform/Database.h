@@ -42,6 +42,9 @@ public:
     // Opens (and creates when `create`) the file. Throws Error when the file
     // cannot be opened or is not an SQLite database.
     void open(const QString &path, bool create = false);
+    // Opens an existing file for reading only: nothing can be written into
+    // it. Throws Error as open().
+    void openReadOnly(const QString &path);
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
@@ -76,6 +79,7 @@ public:
 private:
     friend class Statement;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+    void openWith(const QString &path, bool create, bool readOnly);
     // The engine's own connection under the driver's.
     sqlite3 *nativeHandle() const;
     QSqlDatabase m_db;

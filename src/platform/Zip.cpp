@@ -99,6 +99,15 @@ FilePtr openMember(zip_t *z, zip_uint64_t index, const QString &password, QStrin
     return FilePtr(f);
 }
 
+bool isGarbled(int code)
+{
+#ifdef ZIP_ER_COMPRESSED_DATA
+    if (code == ZIP_ER_COMPRESSED_DATA)
+        return true;
+#endif
+    return code == ZIP_ER_CRC || code == ZIP_ER_ZLIB;
+}
+
 // Reads a member to its end, handing each block to `sink`; the CRC checked
 // at the end is what refuses a wrong password that passed the header byte.
 bool readMember(zip_file_t *member, QString &error, const std::function<bool(const char *, zip_int64_t)> &sink)
@@ -107,9 +116,11 @@ bool readMember(zip_file_t *member, QString &error, const std::function<bool(con
     for (;;) {
         const zip_int64_t n = zip_fread(member, buffer, sizeof buffer);
         if (n < 0) {
+            // A wrong password that passed the header byte gives garbled
+            // data: the decompressor or the CRC is what refuses it.
             const int code = zip_error_code_zip(zip_file_get_error(member));
-            error = code == ZIP_ER_CRC ? QStringLiteral("Mot de passe incorrect ou fichier endommagé")
-                                       : QString::fromUtf8(zip_file_strerror(member));
+            error = isGarbled(code) ? QStringLiteral("Mot de passe incorrect ou fichier endommagé")
+                                    : QString::fromUtf8(zip_file_strerror(member));
             return false;
         }
         if (n == 0)
@@ -253,10 +264,16 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     bool written = true;
     zip_uint64_t total = 0;
     if (!readMember(member.get(), error, [&](const char *data, zip_int64_t n) {
-            // The stored size may lie: the bytes themselves are counted.
+            // The stored size may lie: the bytes themselves are counted, and
+            // a member holding more than it declares is refused.
             total += static_cast<zip_uint64_t>(n);
             if (tooLarge(total)) {
                 error = tooLargeText;
+                return false;
+            }
+            if ((st.valid & ZIP_STAT_SIZE) && total > st.size) {
+                error =
+                    QStringLiteral("Fichier endommagé dans l'archive : %1 (taille déclarée dépassée)").arg(storedName);
                 return false;
             }
             written = out.write(data, n) == n;

@@ -7,13 +7,14 @@
 #include "database/maintenance/Archive.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/DataPatch.h"
-#include "database/maintenance/FileReplace.h"
+#include "database/maintenance/FileCheck.h"
 #include "database/maintenance/LoadDatabase.h"
 #include "database/maintenance/Reminders.h"
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
 #include "platform/Documents.h"
+#include "platform/FileReplace.h"
 #include "printing/Impression.h"
 #include "printing/ui/FenetresQt.h"
 #include "reference/ListFillers.h"
@@ -321,6 +322,13 @@ void Application::start()
         m_files.fichierErrImportRefOff = session.fichierErrImportRefOff();
         m_files.fichierAide = session.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
 
+        // Settings lines that could not be read are said once; the values
+        // that could be read stay in use, and the next write leaves them out.
+        if (const QString copie = settings.store().copieIllisible(); !copie.isEmpty())
+            ui.message(QStringLiteral("Le fichier des paramètres %1 contient des lignes illisibles : leurs valeurs "
+                                      "reprennent leur valeur par défaut. Une copie du fichier a été gardée sous %2.")
+                           .arg(QDir::toNativeSeparators(settings.store().filePath()), QDir::toNativeSeparators(copie)),
+                       Buttons::Ok, Icon::Exclamation);
         const QString absent = QStringLiteral(" ");
         if (settings.GetBase() == absent)
             settings.SetBase(ui, defaultDatabasePath());
@@ -328,8 +336,7 @@ void Application::start()
         // The default working database is made on the first start; a file
         // named elsewhere that has gone missing is reported, never replaced by
         // an empty one.
-        if (maintenance::memeFichier(session.databasePath, defaultDatabasePath()) &&
-            !QFileInfo::exists(session.databasePath)) {
+        if (memeFichier(session.databasePath, defaultDatabasePath()) && !QFileInfo::exists(session.databasePath)) {
             QDir().mkpath(QFileInfo(session.databasePath).absolutePath());
             m_structure->createDatabase(session.databasePath);
         }
@@ -349,6 +356,9 @@ void Application::start()
         m_window->showMaximized();
         m_window->GestionMenuPrincipal(session.niveauMenu);
 
+        // A file that is damaged, read-only or not the program's is reported
+        // here, before anything is written into it.
+        maintenance::controlerFichierBdd(session.databasePath, QStringLiteral("OuvrirBdd"));
         m_base->open(session.databasePath);
         if (!m_base->controlerVersionBdd(ui))
             return;

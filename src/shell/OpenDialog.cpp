@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StatusMessage.h"
 #include "model/competition/TreeKey.h"
+#include "reference/ui/ChampNumerique.h"
 #include "shell/WidgetHelpers.h"
 #include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
@@ -80,6 +81,7 @@ void OpenDialog::build()
     m_annee = new QLineEdit;
     m_annee->setObjectName(QStringLiteral("txtAn"));
     m_annee->setMaxLength(4);
+    reference::chiffresSeulement(m_annee);
     m_annee->installEventFilter(this);
     auto *groupeIC = new QButtonGroup(this);
     m_optIC[0] = new QRadioButton(QStringLiteral("Cross - Hors stade"));

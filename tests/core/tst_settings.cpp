@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace qp;
 using qp::test::ScriptedInteraction;
 
@@ -65,6 +68,10 @@ private Q_SLOTS:
     void sortByLeadingNumber();
     void unwritableStore_data();
     void unwritableStore();
+    void fullDiskKeepsTheOldFile();
+    void malformedFileIsSetAsideAndWritesWork();
+    void decompressionLimit_data();
+    void decompressionLimit();
 };
 
 void TestSettings::emptyAndMarkerReadAsMissing()
@@ -384,6 +391,113 @@ void TestSettings::unwritableStore()
     QVERIFY(!f.ui.messages.isEmpty());
     for (const QString &m : f.ui.messageTexts())
         QCOMPARE(m, kWriteFailure);
+}
+
+namespace
+{
+// Files of this process cannot grow beyond `bytes` while it lives: a write
+// past the limit is cut short, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QByteArray fileContent(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+void TestSettings::fullDiskKeepsTheOldFile()
+{
+    Fixture f;
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(f.ctx.settings.SetValeurRegistre(f.ui, QString(40, QChar(u'a' + i)), QString("Valeur%1").arg(i)));
+    QVERIFY(f.ctx.settings.SetBase(f.ui, "/srv/Vindar.db"));
+    const QByteArray before = fileContent(f.install.settingsFile());
+    QVERIFY(before.size() > 800);
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 100));
+        QVERIFY(!f.ctx.settings.SetBase(f.ui, "/srv/" + QString(2000, 'z') + "/Vindar.db"));
+    }
+    QCOMPARE(f.ui.messageTexts(), QStringList({kWriteFailure}));
+    QCOMPARE(fileContent(f.install.settingsFile()), before);
+    QCOMPARE(f.ctx.settings.GetBase(), QString("/srv/Vindar.db"));
+    QCOMPARE(f.ctx.settings.GetValeurRegistre("Valeur19"), QString(40, QChar(u'a' + 19)));
+    // Once there is room again, writes work.
+    QVERIFY(f.ctx.settings.SetBase(f.ui, "/srv/autre.db"));
+    QCOMPARE(f.ctx.settings.GetBase(), QString("/srv/autre.db"));
+    QCOMPARE(f.ctx.settings.GetValeurRegistre("Valeur0"), QString(40, 'a'));
+}
+
+void TestSettings::malformedFileIsSetAsideAndWritesWork()
+{
+    qp::test::TempInstall install;
+    const QString path = install.settingsFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray damaged("[General]\nbase=/srv/Vindar.db\n\"ligne cassee\nTailleBdd=1234\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    Fixture f(path);
+    // The damage is known from the start, and a copy of the file is kept.
+    const QString copy = f.store().copieIllisible();
+    QVERIFY(!copy.isEmpty());
+    QCOMPARE(fileContent(copy), damaged);
+    QCOMPARE(f.ctx.settings.GetBase(), QString("/srv/Vindar.db"));
+    // Writes then behave normally: no failure reported, the value is there.
+    QVERIFY(f.ctx.settings.SetTailleBdd(f.ui, "5678"));
+    QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(f.ctx.settings.GetTailleBdd(), QString("5678"));
+    QVERIFY(f.ctx.settings.SetDateArchivage(f.ui, "10/03/2025"));
+    QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(f.ctx.settings.GetBase(), QString("/srv/Vindar.db"));
+    // The next run finds a sound file.
+    Fixture next(path);
+    QVERIFY(next.store().copieIllisible().isEmpty());
+    QCOMPARE(next.ctx.settings.GetTailleBdd(), QString("5678"));
+}
+
+void TestSettings::decompressionLimit_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("missing: the default") << QString() << (qint64(512) << 20);
+    QTest::newRow("in megabytes") << "64" << (qint64(64) << 20);
+    QTest::newRow("not a number") << "beaucoup" << (qint64(512) << 20);
+    QTest::newRow("zero") << "0" << (qint64(512) << 20);
+}
+
+void TestSettings::decompressionLimit()
+{
+    QFETCH(QString, stored);
+    QFETCH(qint64, bytes);
+    Fixture f;
+    if (!stored.isNull())
+        QVERIFY(f.store().writeRaw("TailleMaxDecompression", stored));
+    QCOMPARE(f.ctx.settings.GetTailleMaxDecompression(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

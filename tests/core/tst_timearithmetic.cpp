@@ -128,6 +128,9 @@ void TestTimeArithmetic::paceAndSpeed_data()
     QTest::newRow("pace below a minute") << QVariant(100) << 1 << QVariant(2000) << kMasqueTemps << "30''";
     QTest::newRow("pace over an hour") << QVariant(30000) << 1 << QVariant(2000) << kMasqueTemps << "1h30'00''";
     QTest::newRow("speed half to even") << QVariant(1000) << 0 << QVariant(1625) << kMasqueTemps << "9.8";
+    // Exact ties that a floating-point product lands just off.
+    QTest::newRow("pace tie up to even") << QVariant(2327) << 1 << QVariant(3216) << kMasqueTemps << "7'18''";
+    QTest::newRow("pace tie down to even") << QVariant(22) << 1 << QVariant(1760) << kMasqueTemps << "12''";
     QTest::newRow("missing time") << QVariant() << 0 << QVariant(10000) << kMasqueTemps << "";
     QTest::newRow("null time") << QVariant(QMetaType(QMetaType::Int)) << 1 << QVariant(10000) << kMasqueTemps << "";
     QTest::newRow("missing distance") << QVariant(4000) << 0 << QVariant() << kMasqueTemps << "";

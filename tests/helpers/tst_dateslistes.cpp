@@ -83,7 +83,9 @@ void TestDatesListes::birthData()
 void TestDatesListes::invalidBirthDataLeavesTheOutputs()
 {
     for (const QString &typed :
-         {QString("abc"), QString(""), QString("-85"), QString("19,5"), QString("31/02/1985"), QString("0")}) {
+         {QString("abc"), QString(""), QString("-85"), QString("19,5"), QString("31/02/1985"), QString("0"),
+          // Without a year a date would depend on the day it is typed.
+          QString("15/03"), QString("8.5"), QString("15-03"), QString("15/03/198")}) {
         QVERIFY(!ConvertirDateNaissance(typed, QDate(2025, 3, 10)));
     }
 }

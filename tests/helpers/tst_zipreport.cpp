@@ -2,6 +2,7 @@
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void failedExtractionIsReportedAndReturned();
     void failedCompressionIsReportedAndReturned();
     void membershipTestIsSilent();
+    void extractionBeyondTheLimitIsRefused();
 };
 
 void TestZipReport::roundTripIsSilent()
@@ -35,7 +37,7 @@ void TestZipReport::roundTripIsSilent()
     const QString source = writeFile(dir.filePath("Perf.xml"), "<x/>");
     QVERIFY(CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
     QVERIFY(IsFichierDansZip(dir.filePath("p.zip"), "Perf.xml", "pw"));
-    QVERIFY(DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "pw"));
+    QVERIFY(DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "pw", 4));
     QVERIFY(QFile::exists(dir.filePath("out/Perf.xml")));
     QVERIFY(ui.messages.isEmpty());
 }
@@ -46,7 +48,7 @@ void TestZipReport::failedExtractionIsReportedAndReturned()
     test::ScriptedInteraction ui;
     const QString source = writeFile(dir.filePath("Perf.xml"), "<x/>");
     QVERIFY(CompresserFichier(ui, source, dir.filePath("p.zip"), "pw"));
-    QVERIFY(!DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "faux"));
+    QVERIFY(!DecompresserFichier(ui, dir.filePath("p.zip"), "Perf.xml", dir.filePath("out"), "faux", 1 << 20));
     QVERIFY(!QFile::exists(dir.filePath("out/Perf.xml")));
     QCOMPARE(ui.messages.size(), 1);
     const MessageBox &box = ui.messages[0];
@@ -76,6 +78,21 @@ void TestZipReport::membershipTestIsSilent()
     QVERIFY(!IsFichierDansZip(dir.filePath("p.zip"), "ligue.txt", "faux"));
     QVERIFY(!IsFichierDansZip(dir.filePath("absent.zip"), "ligue.txt", "pw"));
     QVERIFY(ui.messages.isEmpty());
+}
+
+void TestZipReport::extractionBeyondTheLimitIsRefused()
+{
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    // Two megabytes of one letter: a few kilobytes once compressed.
+    const QString source = writeFile(dir.filePath("LICENCE.txt"), QByteArray(2 << 20, 'x'));
+    QVERIFY(CompresserFichier(ui, source, dir.filePath("p.zip"), ""));
+    QVERIFY(QFileInfo(dir.filePath("p.zip")).size() < 100000);
+    QVERIFY(!DecompresserFichier(ui, dir.filePath("p.zip"), "LICENCE.txt", dir.filePath("out"), "", 1 << 20));
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.messages[0].text.contains("trop volumineux"));
+    QVERIFY(!QFile::exists(dir.filePath("out/LICENCE.txt")));
+    QVERIFY(DecompresserFichier(ui, dir.filePath("p.zip"), "LICENCE.txt", dir.filePath("out"), "", 2 << 20));
 }
 
 QTEST_GUILESS_MAIN(TestZipReport)

@@ -45,6 +45,8 @@ inline void createFixtureTables(Database &db)
         "CREATE TABLE tLicencie (nolicence TEXT PRIMARY KEY COLLATE NOCASE, nom TEXT)",
         "CREATE TABLE tClub (noclub TEXT PRIMARY KEY COLLATE NOCASE, nomclub TEXT)",
         "CREATE TABLE tBlob (data BLOB)",
+        "CREATE TABLE qp_property (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, value TEXT)",
+        "INSERT INTO qp_property (name, value) VALUES ('VersionStructure', '3.33')",
     };
     for (const QString &sql : ddl)
         db.exec(sql);

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace qp;
 using namespace qp::maintenance;
 using namespace qp::test;
@@ -17,7 +21,8 @@ class TestCompaction : public QObject
 private Q_SLOTS:
     void compactsInPlaceAndKeepsTheData();
     void removesTheLeftoverOfAnInterruptedRun();
-    void interruptedCompactionLeavesTheOriginalWhole();
+    void busyFileIsRefusedAndLeftWhole();
+    void plainConnectionKeepsItsRowsAndTheFileItsOwner();
     void refusedWhileAnotherSessionHasTheFile();
     void copyReplacesAnExistingTargetOnlyWhenComplete();
     void copyOntoTheWorkingFileIsRefused();
@@ -69,30 +74,85 @@ void TestCompaction::removesTheLeftoverOfAnInterruptedRun()
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
 
-void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
+namespace
+{
+// A connection of another tool: plain SQLite, no presence marker.
+class PlainConnection
+{
+public:
+    explicit PlainConnection(const QString &path)
+    {
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+    }
+    ~PlainConnection() { sqlite3_close(m_db); }
+    PlainConnection(const PlainConnection &) = delete;
+    PlainConnection &operator=(const PlainConnection &) = delete;
+    int exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+} // namespace
+
+void TestCompaction::busyFileIsRefusedAndLeftWhole()
 {
     MaintenanceSession s;
     s.openFixture();
     growAndFree(s.ctx.session.database, 64);
     s.ctx.settings.store().writeRaw("TailleBdd", "1234");
+    // Another tool is writing: its transaction holds the file.
+    PlainConnection other(s.dbPath());
+    QCOMPARE(other.exec("BEGIN IMMEDIATE; INSERT INTO tClub (noclub, nomclub) VALUES ('075001', 'Paris')"), SQLITE_OK);
+    s.ctx.session.database.exec("PRAGMA busy_timeout = 0"); // refused at once rather than after a wait
     const QByteArray original = fileBytes(s.dbPath());
 
-    maintenance::CompactionHooks hooks;
-    hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
-    QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, {}, hooks));
+    QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
 
-    QCOMPARE(fileBytes(s.dbPath()), original);
-    QVERIFY(!QFileInfo::exists(s.dbPath() + ".compact"));
-    QCOMPARE(s.setting("TailleBdd"), QString("1234"));
     QCOMPARE(s.ui.messages.size(), 1);
-    QCOMPARE(s.ui.messages.first().text, QString("Erreur : 61  ;  Disque plein"));
+    QCOMPARE(s.ui.lastMessage(), QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
     QCOMPARE(s.ui.messages.first().icon, Icon::Critical);
     QCOMPARE(s.ui.messages.first().title, QString("Compactage de la base de données"));
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
-    // The working database is open again and usable, and a later compaction works.
+    QCOMPARE(s.setting("TailleBdd"), QString("1234"));
+    QCOMPARE(fileBytes(s.dbPath()), original);
+    // The other tool's write is kept, and a later compaction works.
+    QCOMPARE(other.exec("COMMIT"), SQLITE_OK);
     QVERIFY(s.base->isOpen());
-    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
+    QCOMPARE(count(s.ctx.session.database, "tClub"), 2);
     QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
+    QCOMPARE(count(s.ctx.session.database, "tClub"), 2);
+}
+
+void TestCompaction::plainConnectionKeepsItsRowsAndTheFileItsOwner()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    growAndFree(s.ctx.session.database, 256);
+    const QByteArray path = QFile::encodeName(s.dbPath());
+    QCOMPARE(::chmod(path.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(path.constData(), 4321, 4322), 0); // a file shared with another user
+    struct stat before {
+    };
+    QCOMPARE(::stat(path.constData(), &before), 0);
+
+    PlainConnection other(s.dbPath());
+    QCOMPARE(other.exec("INSERT INTO tClub (noclub, nomclub) VALUES ('075001', 'Paris')"), SQLITE_OK);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
+    QCOMPARE(other.exec("INSERT INTO tClub (noclub, nomclub) VALUES ('013001', 'Marseille')"), SQLITE_OK);
+
+    QCOMPARE(count(s.ctx.session.database, "tClub"), 3);
+    QCOMPARE(s.ctx.session.database.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    QVERIFY(QFileInfo(s.dbPath()).size() < before.st_size);
+    struct stat after {
+    };
+    QCOMPARE(::stat(path.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
 }
 
 void TestCompaction::refusedWhileAnotherSessionHasTheFile()

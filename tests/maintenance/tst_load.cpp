@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qp;
@@ -58,11 +59,63 @@ void TestLoad::loadsAnotherFile()
     QVERIFY(QFileInfo::exists(PresenceMarker::markerPath(other)));
 }
 
+namespace
+{
+// The bytes of an SQLite file made by `build` (another tool's database).
+QByteArray sqliteFile(const std::function<void(Database &)> &build)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.db");
+    {
+        Database db;
+        db.open(path, true);
+        build(db);
+    }
+    return fileBytes(path);
+}
+
+// A database of the program whose data pages are damaged: the engine opens
+// it, its check finds the damage.
+QByteArray damagedDatabase()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.db");
+    createFixtureDatabase(path);
+    {
+        Database db;
+        db.open(path);
+        Transaction t(db);
+        for (int i = 0; i < 200; ++i)
+            db.exec("INSERT INTO tLicencie (nolicence, nom) VALUES (?, ?)",
+                    {QString::number(100000 + i), QString(200, 'N')});
+        t.commit();
+    }
+    QByteArray bytes = fileBytes(path);
+    const qsizetype page = 4096;
+    for (qsizetype at = bytes.size() - 3 * page; at < bytes.size() - page; at += 7)
+        bytes[at] = char(0xA5);
+    return bytes;
+}
+} // namespace
+
 void TestLoad::refusesAFileThatIsNotADatabase_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("text file") << QByteArray("NoLicence;Nom;Prenom\r\n123456;MARTIN;Paul\r\n");
-    QTest::newRow("zip archive") << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10).append(QByteArray(4096, 'x'));
+    QTest::addColumn<QString>("message"); // %1: the file
+    const QString notADatabase = "Le fichier %1 n'est pas une base de données.";
+    const QString notOurs = "Le fichier %1 n'est pas une base de données de QUOREL.";
+    QTest::newRow("text file") << QByteArray("NoLicence;Nom;Prenom\r\n123456;MARTIN;Paul\r\n") << notADatabase;
+    QTest::newRow("zip archive") << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10).append(QByteArray(4096, 'x'))
+                                 << notADatabase;
+    QTest::newRow("empty file") << QByteArray() << notOurs;
+    QTest::newRow("another tool's database")
+        << sqliteFile([](Database &db) { db.exec("CREATE TABLE tLicencie (nolicence TEXT PRIMARY KEY)"); }) << notOurs;
+    QTest::newRow("tables missing") << sqliteFile([](Database &db) {
+        db.exec("CREATE TABLE qp_property (name TEXT PRIMARY KEY, value TEXT)");
+        db.exec("INSERT INTO qp_property VALUES ('VersionStructure', '3.33')");
+        db.exec("CREATE TABLE tLicencie (nolicence TEXT PRIMARY KEY)");
+    }) << notOurs;
+    QTest::newRow("damaged database") << damagedDatabase() << "La base de données %1 est endommagée";
 }
 
 void TestLoad::refusesAFileThatIsNotADatabase()
@@ -80,9 +133,9 @@ void TestLoad::refusesAFileThatIsNotADatabase()
 
     maintenance::ChargerBdd(*s.base, s.ctx.settings, s.ui);
 
+    QFETCH(QString, message);
     QCOMPARE(s.ui.messages.size(), 1);
-    QVERIFY2(s.ui.lastMessage().contains(QString("Le fichier %1 n'est pas une base de données.").arg(bad)),
-             qPrintable(s.ui.lastMessage()));
+    QVERIFY2(s.ui.lastMessage().contains(message.arg(bad)), qPrintable(s.ui.lastMessage()));
     QCOMPARE(s.ui.messages.first().icon, Icon::Exclamation);
     QCOMPARE(s.base->path(), s.dbPath());
     QCOMPARE(s.setting("base"), s.dbPath());

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void memberInASubfolder();
     void extractionKeepsTheMembersDate();
     void sizeBoundRefusesALargerMember();
+    void memberHoldingMoreThanItDeclaresIsRefused();
 };
 
 void TestZip::roundTripWithPassword()
@@ -128,7 +129,8 @@ void TestZip::wrongPasswordIsRefusedAndLeavesNoFile()
         const QString wrong = QStringLiteral("faux%1").arg(i);
         const zip::Result r = zip::extractFile(archive, "Ref_EpreuveOff.txt", dir.filePath("out"), wrong);
         QVERIFY2(!r.ok, qPrintable(wrong));
-        QVERIFY(!r.error.isEmpty());
+        // A password that passes the header byte garbles the data: still said as a wrong password.
+        QVERIFY2(r.error.startsWith("Mot de passe incorrect"), qPrintable(wrong + " : " + r.error));
         QVERIFY(!QFile::exists(dir.filePath("out/Ref_EpreuveOff.txt")));
     }
     QVERIFY(!zip::extractFile(archive, "Ref_EpreuveOff.txt", dir.filePath("out"), "").ok);
@@ -314,6 +316,32 @@ void TestZip::sizeBoundRefusesALargerMember()
     QVERIFY(refused.error.contains("trop volumineux"));
     QVERIFY(!QFileInfo::exists(dir.filePath("out/gros.txt")));
     QVERIFY(zip::extractFile(archive, "gros.txt", dir.filePath("out"), QString(), 10000));
+}
+
+void TestZip::memberHoldingMoreThanItDeclaresIsRefused()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("menteur.zip");
+    writeRawArchive(archive, {{"LICENCE.txt", QByteArray(10 << 20, '0')}});
+    // The member now declares 10 bytes in both of its headers.
+    QByteArray bytes = readFile(archive);
+    const auto patch = [&bytes](qsizetype at) {
+        const quint32 ten = 10;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((ten >> (8 * i)) & 0xFF);
+    };
+    QVERIFY(bytes.startsWith("PK\x03\x04"));
+    patch(22);
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02"));
+    QVERIFY(central > 0);
+    patch(central + 24);
+    writeFile(archive, bytes);
+
+    const zip::Result r = zip::extractFile(archive, "LICENCE.txt", dir.filePath("out"), QString());
+    QVERIFY(!r);
+    QVERIFY2(r.error.contains("LICENCE.txt"), qPrintable(r.error));
+    QVERIFY(!QFileInfo::exists(dir.filePath("out/LICENCE.txt")));
+    QVERIFY(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestZip)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -111,6 +112,9 @@ private Q_SLOTS:
     void popupOffersDeleteForEditableOnly();
     void sortsNumbersByValueAndShiftDescends();
     void sexBoxCompletesOrEmpties();
+    void formFollowsTheCurrentRow_data();
+    void formFollowsTheCurrentRow();
+    void numberFieldsTakeDigitsOnly();
 };
 
 void TestCategoryWindow::showsCategoriesProtectedOrNot()
@@ -129,7 +133,8 @@ void TestCategoryWindow::showsCategoriesProtectedOrNot()
     QCOMPARE(t.edit("txtCategorie")->text(), QString("SE"));
     QCOMPARE(t.edit("txtAgeFin")->text(), QString("39"));
     QVERIFY(!t.get<QGroupBox>("fraPropriete")->isEnabled());
-    QCOMPARE(t.list()->headerItem()->text(0), QString("Catégoire"));
+    QCOMPARE(t.list()->headerItem()->text(0), QString("Catégorie"));
+    QVERIFY(t.edit("txtOrdre")->toolTip().contains("pour les catégories non officielles"));
 }
 
 void TestCategoryWindow::countLabel_data()
@@ -303,7 +308,9 @@ void TestCategoryWindow::savingRefusals()
     QCOMPARE(t.f.db.scalar("SELECT Categorie || Sexe || Ordre FROM tCategorie WHERE Ordre > 100").toString(),
              QString("XXXXXT99999"));
     QCOMPARE(t.edit("txtCategorie")->text(), code);
-    QCOMPARE(t.edit("txtOrdre")->text(), order);
+    QString digits = order;
+    digits.remove(QRegularExpression("[^0-9]"));
+    QCOMPARE(t.edit("txtOrdre")->text(), digits);
     QVERIFY(t.save()->isVisible());
 }
 
@@ -410,6 +417,80 @@ void TestCategoryWindow::sexBoxCompletesOrEmpties()
     QCOMPARE(sex->currentText(), QString("M"));
     t.typeSex("x");
     QCOMPARE(sex->currentText(), QString());
+}
+
+void TestCategoryWindow::formFollowsTheCurrentRow_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("arrow key") << "down";
+    QTest::newRow("right click") << "right click";
+}
+
+void TestCategoryWindow::formFollowsTheCurrentRow()
+{
+    QFETCH(QString, move);
+    Window t;
+    reftest::addCategory(t.f.db, "AA", 1, 2, 101, false, false, false, {"T"});
+    reftest::addCategory(t.f.db, "BB", 1, 2, 102, false, false, false, {"T"});
+    t.open();
+    t.click(t.item("AAT_C"));
+    QCOMPARE(t.edit("txtCategorie")->text(), QString("AA"));
+    if (move == "down") {
+        QTest::keyClick(t.list(), Qt::Key_Down);
+    } else {
+        const QPoint p = t.list()->visualItemRect(t.item("BBT_C")).center();
+        QTest::mouseClick(t.list()->viewport(), Qt::RightButton, {}, p);
+        emit t.list()->customContextMenuRequested(p);
+        t.w.menuContextuel()->close();
+    }
+    QCOMPARE(t.list()->currentItem(), t.item("BBT_C"));
+    QCOMPARE(t.edit("txtCategorie")->text(), QString("BB"));
+    QCOMPARE(t.edit("txtOrdre")->text(), QString("102"));
+
+    t.type("txtNomCategorie", "Benjamins bis");
+    QTest::mouseClick(t.save(), Qt::LeftButton);
+    QVERIFY(t.f.ui.messages.isEmpty());
+    QVERIFY(!t.save()->isVisible());
+    QCOMPARE(t.f.db.scalar("SELECT NomCategorie FROM tCategorie WHERE Categorie = 'BB'").toString(),
+             QString("Benjamins bis"));
+    QVERIFY(t.f.db.scalar("SELECT NomCategorie FROM tCategorie WHERE Categorie = 'AA'").toString() !=
+            QString("Benjamins bis"));
+    // Each row of the list is still there once, with its own values.
+    QVERIFY(t.item("AAT_C"));
+    QVERIFY(t.item("BBT_C"));
+    QCOMPARE(t.item("AAT_C")->text(0), QString("AA"));
+    QCOMPARE(t.item("BBT_C")->text(2), QString("Benjamins bis"));
+    QCOMPARE(t.codesInOrder().count("AA"), 1);
+    QCOMPARE(t.codesInOrder().count("BB"), 1);
+    QCOMPARE(t.count(), QString("36 catégories"));
+
+    // A pending row left by the arrow keys is saved where it is.
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    QTest::keyClick(t.list(), Qt::Key_Up);
+    QTest::keyClick(t.list(), Qt::Key_Down);
+    QCOMPARE(t.list()->currentItem(), t.item("XXXXXT_C"));
+    t.type("txtCategorie", "CC");
+    t.type("txtOrdre", "103");
+    QTest::mouseClick(t.save(), Qt::LeftButton);
+    QVERIFY(t.f.ui.messages.isEmpty());
+    QVERIFY(!t.item("XXXXXT_C"));
+    QVERIFY(t.item("CCT_C"));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'XXXXX'").toInt(), 0);
+}
+
+void TestCategoryWindow::numberFieldsTakeDigitsOnly()
+{
+    Window t;
+    t.open();
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    for (const char *name : {"txtOrdre", "txtAgeDebut", "txtAgeFin"}) {
+        t.type(name, "1a-2,5 ");
+        QCOMPARE(t.edit(name)->text(), QString("125"));
+    }
+    t.type("txtCategorie", "ZZ");
+    QTest::mouseClick(t.save(), Qt::LeftButton);
+    QVERIFY2(t.f.ui.messages.isEmpty(), qPrintable(t.f.ui.lastMessage()));
+    QCOMPARE(t.f.db.scalar("SELECT AgeDebut FROM tCategorie WHERE Categorie = 'ZZ'").toInt(), 125);
 }
 
 QTEST_MAIN(TestCategoryWindow)

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void replacesWithFemaleNamesInProperCase();
     void updateKeepsExistingRows();
     void noAnswerChangesNothing();
+    void nothingToImportKeepsTheTable();
     void failureRollsBackSilently();
     void nestsInCallersTransaction();
     void overwriteConfirmation_data();
@@ -117,6 +118,22 @@ void TestPrenomF::noAnswerChangesNothing()
     QCOMPARE(prenoms(*m_db), QStringList{"Ancienne"});
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.statusTexts.isEmpty());
+}
+
+void TestPrenomF::nothingToImportKeepsTheTable()
+{
+    m_db->exec("INSERT INTO tPrenomF VALUES ('Ancienne')");
+    m_db->exec("DELETE FROM tLicencie WHERE sexe = 'F'");
+    ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    QVERIFY(!ImporterPrenomF(*m_db, ui, false));
+    QCOMPARE(prenoms(*m_db), QStringList{"Ancienne"});
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages[1].text, QString("La table des licenciés ne contient aucun prénom féminin : "
+                                          "la table des prénoms féminins n'a pas été modifiée."));
+    QCOMPARE(ui.messages[1].icon, Icon::Information);
+    QCOMPARE(ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(ui.pointer, Pointer::Default);
 }
 
 void TestPrenomF::failureRollsBackSilently()

@@ -3,9 +3,9 @@
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
-#include "database/maintenance/FileReplace.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "platform/Database.h"
+#include "platform/FileReplace.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -31,55 +31,62 @@ void verifierCopie(const QString &path)
                     QStringLiteral("CompacterFichierBdd"), check);
 }
 
-} // namespace
-
-qint64 CompacterFichierBdd(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks)
+// The working file compacted where it lies, under the engine's own locking:
+// same file, owner and permissions, and the change is atomic (the engine's
+// journal). Another connection, of this program or not, waits or makes the
+// engine refuse, which is said as the file being in use.
+void compacterSurPlace(WorkingDatabase &base)
 {
-    const QString dbPath = base.path();
-    const bool inPlace = target.isEmpty();
-    const QString finalPath = inPlace ? dbPath : target;
-    // The work file lies beside the file it will replace, so that the
-    // replacement is one rename on one file system.
-    const QString work = finalPath + QStringLiteral(".compact");
-    bool exclusive = false;
+    // Another session of the program keeps its marker while it has the file.
+    if (!base.tryExclusive())
+        throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
     try {
-        if (base.db().transactionDepth() > 0)
-            throw Error(kDatabaseErrorNumber, QStringLiteral("Une transaction est en cours sur la base de données."),
-                        QStringLiteral("CompacterFichierBdd"));
-        if (!inPlace && memeFichier(target, dbPath))
-            throw Error(kDatabaseErrorNumber,
-                        QStringLiteral("La copie ne peut pas remplacer la base de données elle-même."),
-                        QStringLiteral("CompacterFichierBdd"));
-        if (inPlace) {
-            // Replacing the file under another workstation would lose its work.
-            if (!base.tryExclusive())
-                throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
-            exclusive = true;
-        }
-        supprimer(work); // left over by an interrupted compaction
+        supprimer(base.path() + QStringLiteral(".compact")); // left over by an earlier version's compaction
+        base.db().exec(QStringLiteral("VACUUM"));
+    } catch (const Error &e) {
+        base.releaseExclusive();
+        if (e.number() == kDatabaseBusyNumber)
+            throw Error(kFileInUseNumber, e.description(), QStringLiteral("CompacterFichierBdd"));
+        throw;
+    }
+    base.releaseExclusive();
+}
+
+// A compacted copy in a new file: written beside the target, read through,
+// and renamed over it only once complete.
+void compacterVers(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks)
+{
+    if (memeFichier(target, base.path()))
+        throw Error(kDatabaseErrorNumber,
+                    QStringLiteral("La copie ne peut pas remplacer la base de données elle-même."),
+                    QStringLiteral("CompacterFichierBdd"));
+    const QString work = target + QStringLiteral(".compact");
+    try {
+        supprimer(work); // left over by an interrupted archive
         base.db().exec(QStringLiteral("VACUUM INTO ?"), {work});
         verifierCopie(work);
         synchroniser(work);
         if (hooks.afterCopy)
             hooks.afterCopy();
-        if (inPlace)
-            base.closeConnection();
-        remplacer(work, finalPath);
-        if (inPlace)
-            base.reopenConnection();
-        if (exclusive)
-            base.releaseExclusive();
-        return QFileInfo(dbPath).size();
+        remplacer(work, target);
     } catch (const Error &) {
         QFile::remove(work);
-        try {
-            base.reopenConnection();
-        } catch (...) {
-        }
-        if (exclusive)
-            base.releaseExclusive();
         throw;
     }
+}
+
+} // namespace
+
+qint64 CompacterFichierBdd(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks)
+{
+    if (base.db().transactionDepth() > 0)
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Une transaction est en cours sur la base de données."),
+                    QStringLiteral("CompacterFichierBdd"));
+    if (target.isEmpty())
+        compacterSurPlace(base);
+    else
+        compacterVers(base, target, hooks);
+    return QFileInfo(base.path()).size();
 }
 
 int croissancePourcent(qint64 referenceSize, qint64 currentSize)

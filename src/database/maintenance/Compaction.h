@@ -14,18 +14,19 @@ namespace qp::maintenance
 
 class WorkingDatabase;
 
-// Points where a compaction can be interrupted, for the tests that prove the
-// working file survives an interruption.
+// Points where a copy can be interrupted, for the tests that prove the
+// target survives an interruption.
 struct CompactionHooks {
-    std::function<void()> afterCopy; // the compacted copy is written, the working file not yet replaced
+    std::function<void()> afterCopy; // the compacted copy is written, the target not yet replaced
 };
 
 // Compacts the working database. With an empty target the file is compacted
-// in place: a compacted copy is written beside it, checked, and then takes
-// the file's place in one rename, so a failure at any point leaves the
-// original file whole. With a target, a compacted copy is written there (and
-// replaces any file of that name only once complete). Gives the size of the
-// working file afterwards; throws qp::Error (nothing shown).
+// in place by the engine itself (VACUUM): the same file keeps its owner and
+// permissions, the change is atomic, and a connection of any other tool
+// holding the file makes it refused as in use (kFileInUseNumber). With a
+// target, a compacted copy is written beside it, checked, and replaces any
+// file of that name only once complete. Gives the size of the working file
+// afterwards; throws qp::Error (nothing shown).
 qint64 CompacterFichierBdd(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks = {});
 
 // The growth test at exit: whether a compaction is wanted, and the size of

@@ -6,6 +6,7 @@
 #include "database/maintenance/Archive.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/DataPatch.h"
+#include "database/maintenance/FileCheck.h"
 #include "database/maintenance/WorkingDatabase.h"
 
 #include <QDir>
@@ -16,22 +17,6 @@ namespace qp::maintenance
 
 namespace
 {
-
-// Opens the chosen file on its own first, so that a file that is not a
-// database is refused before the working one is closed.
-void verifierFichier(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        throw databaseFileNotFound(path, QStringLiteral("ChargerBdd"));
-    Database probe;
-    try {
-        probe.open(path);
-    } catch (const Error &) {
-        throw Error(kDatabaseErrorNumber,
-                    QStringLiteral("Le fichier %1 n'est pas une base de données.").arg(QDir::toNativeSeparators(path)),
-                    QStringLiteral("ChargerBdd"));
-    }
-}
 
 // Makes the file the working database; on failure the previous one is opened again.
 void remplacerBase(WorkingDatabase &base, const QString &path)
@@ -62,7 +47,9 @@ void ChargerBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &u
         if (file.isEmpty())
             return;
         const QString path = QFileInfo(file).absoluteFilePath();
-        verifierFichier(path);
+        // Checked before anything changes: the working database, the setting
+        // and the chosen file stay as they were after a refusal.
+        controlerFichierBdd(path, QStringLiteral("ChargerBdd"));
         remplacerBase(base, path);
         settings.SetBase(ui, path);
         base.session().databasePath = path;

@@ -19,13 +19,16 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
 
     AfficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);
     ui.setPointer(Pointer::Busy);
+    bool rien = false;
     try {
         Transaction t(working);
-        if (!blnMaj)
+        const QList<QVariantMap> licencies =
+            working.rows(QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE "
+                                        "AND TRIM(COALESCE(Prenom, '')) <> '' ORDER BY Prenom"));
+        // Without a single name to bring, replacing would only empty the table.
+        rien = licencies.isEmpty();
+        if (!blnMaj && !rien)
             working.exec(QStringLiteral("DELETE FROM tPrenomF"));
-
-        const QList<QVariantMap> licencies = working.rows(
-            QStringLiteral("SELECT DISTINCT Prenom FROM tLicencie WHERE Sexe = 'F' COLLATE NOCASE ORDER BY Prenom"));
         ui.showProgress(static_cast<int>(licencies.size()));
         // Names already added in this run, compared as the table compares them
         // (without regard to case): two spellings of one name are one row.
@@ -59,6 +62,12 @@ bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
     ui.hideProgress();
     AfficheMessageStatut(ui, pret(), false);
     ui.setPointer(Pointer::Default);
+    if (rien) {
+        ui.message(QStringLiteral("La table des licenciés ne contient aucun prénom féminin : "
+                                  "la table des prénoms féminins n'a pas été modifiée."),
+                   Buttons::Ok, Icon::Information);
+        return false;
+    }
     ui.message(QStringLiteral("Importation des données de la table des licenciés terminée.\r\n"
                               "La table des prénoms féminins a été importée avec succès."),
                Buttons::Ok, Icon::Information);

@@ -10,8 +10,9 @@ namespace qp::upgrade
 // female licensees of tLicencie, after asking the user. `blnMaj` false
 // replaces the table's rows, true only adds the names it lacks. Runs in a
 // transaction of its own (a savepoint when the caller has one open). A failure
-// rolls the fill back silently: the caller never sees it. Returns true when
-// the names were imported.
+// rolls the fill back silently: the caller never sees it. With no female
+// first name among the licensees it says so and leaves the table as it was.
+// Returns true when the names were imported.
 bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj);
 
 } // namespace qp::upgrade

@@ -2,6 +2,7 @@
 
 #include "core/Runtime.h"
 #include "platform/Interaction.h"
+#include "reference/ui/ChampNumerique.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,7 +108,7 @@ void CategoryWindow::construire()
     m_liste->setObjectName(QStringLiteral("lvwCategorie"));
     m_liste->setRootIsDecorated(false);
     m_liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_liste->setHeaderLabels({QStringLiteral("Catégoire"), QStringLiteral("Sexe"), QStringLiteral("Libellé catégorie"),
+    m_liste->setHeaderLabels({QStringLiteral("Catégorie"), QStringLiteral("Sexe"), QStringLiteral("Libellé catégorie"),
                               QStringLiteral("Ordre"), QStringLiteral("Age début"), QStringLiteral("Age fin"),
                               QStringLiteral("_ordren"), QStringLiteral("_agedebutn"), QStringLiteral("_agefinn")});
     const int largeurs[] = {70, 40, 170, 50, 65, 55};
@@ -147,9 +148,11 @@ void CategoryWindow::construire()
     m_nom = champ(QStringLiteral("txtNomCategorie"), QStringLiteral("libellé"));
     m_ordre = champ(QStringLiteral("txtOrdre"), QStringLiteral("ordre"));
     m_ordre->setToolTip(QStringLiteral("(ordre d'affichage et priorité lors de l'affectation automatique de la "
-                                       "catégorie. >100 pour les categéories non officielles)"));
+                                       "catégorie. >100 pour les catégories non officielles)"));
     m_ageDebut = champ(QStringLiteral("txtAgeDebut"), QStringLiteral("age début"));
     m_ageFin = champ(QStringLiteral("txtAgeFin"), QStringLiteral("age fin"));
+    for (QLineEdit *nombre : {m_ordre, m_ageDebut, m_ageFin})
+        chiffresSeulement(nombre);
     m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"), m_cadre);
     m_enregistrer->setObjectName(QStringLiteral("cmdActionCateg_0"));
     m_enregistrer->hide();
@@ -167,6 +170,10 @@ void CategoryWindow::construire()
     connect(m_liste, &QWidget::customContextMenuRequested, this, &CategoryWindow::ouvrirMenu);
 
     connect(m_liste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { afficherItem(item); });
+    // The arrow keys and a right click move the current row too: the frame
+    // always shows the row that "Enregistrer" will write.
+    connect(m_liste, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *courant) { montrerLigne(courant); });
     connect(m_liste->header(), &QHeaderView::sectionClicked, this, [this](int colonne) {
         const bool shift = m_shiftAuClic || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
         m_shiftAuClic = false;
@@ -261,6 +268,14 @@ void CategoryWindow::afficherItem(QTreeWidgetItem *item)
     Q_EMIT EVENTAfficheCategorie(item);
 }
 
+void CategoryWindow::montrerLigne(QTreeWidgetItem *item)
+{
+    if (!item || (m_courant && m_courant->cle() == item->data(0, kRoleCle).toString()))
+        return;
+    m_courant = m_editeur.ligne(item->data(0, kRoleTag).toString(), item->data(0, kRoleSexe).toString());
+    AfficherProprietes();
+}
+
 void CategoryWindow::AfficherProprietes()
 {
     m_chargement = true;
@@ -295,8 +310,11 @@ void CategoryWindow::proprieteModifiee()
 
 void CategoryWindow::EnregistrerCategorie()
 {
-    QTreeWidgetItem *item = m_liste->currentItem();
-    if (!m_courant || !item)
+    if (!m_courant)
+        return;
+    // The list row of the category being edited, wherever the current row is.
+    QTreeWidgetItem *item = itemDeCle(m_courant->cle());
+    if (!item)
         return;
     const CategorieSaisie saisie{m_code->text(),  m_sexe->currentText(), m_nom->text(),
                                  m_ordre->text(), m_ageDebut->text(),    m_ageFin->text()};
@@ -353,6 +371,11 @@ void CategoryWindow::TrierListe(int colonne, bool descendant)
 
 void CategoryWindow::ouvrirMenu(const QPoint &pos)
 {
+    // A right click on a row makes it the row shown, unless it is part of a
+    // selection of several rows (the menu then acts on them all).
+    if (QTreeWidgetItem *item = m_liste->itemAt(pos);
+        item && item != m_liste->currentItem() && (!item->isSelected() || m_liste->selectedItems().size() < 2))
+        afficherItem(item);
     bool modifiable = false;
     for (QTreeWidgetItem *item : m_liste->selectedItems())
         modifiable = modifiable || item->data(0, kRoleIcone).toString() == kNoSecure;

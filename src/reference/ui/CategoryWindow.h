@@ -65,6 +65,7 @@ private:
     void SupprimerCategories();
     void TrierListe(int colonne, bool descendant);
     void afficherItem(QTreeWidgetItem *item);
+    void montrerLigne(QTreeWidgetItem *item);
     void proprieteModifiee();
     void ouvrirMenu(const QPoint &pos);
     QTreeWidgetItem *itemDeCle(const QString &cle) const;

@@ -1,4 +1,4 @@
-#include "database/maintenance/FileReplace.h"
+#include "platform/FileReplace.h"
 
 #include "platform/Error.h"
 
@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace qp::maintenance
+namespace qp
 {
 
 namespace
@@ -70,4 +70,4 @@ bool memeFichier(const QString &a, const QString &b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-} // namespace qp::maintenance
+} // namespace qp

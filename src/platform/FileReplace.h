@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qp::maintenance
+namespace qp
 {
 
 // Flushes a written file to the disk. Throws Error.
@@ -16,4 +16,4 @@ void supprimer(const QString &path);
 // Whether two paths name the same file.
 bool memeFichier(const QString &a, const QString &b);
 
-} // namespace qp::maintenance
+} // namespace qp
