@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -52,8 +53,19 @@ public:
     void setButtonVisible(const QString &name, bool visible);
     bool buttonVisible(const QString &name) const { return m_buttons.contains(name); }
 
+    // A page's caption ("Liste des engagé(e)s : Cross court").
+    void setCaption(Page page, const QString &caption);
+    QString caption(Page page) const { return m_captions.value(static_cast<int>(page)); }
+
+    // Whether a group of a page's controls takes input ("saisieEngagement":
+    // the entries may be typed at this workstation); true until told.
+    void setInputEnabled(const QString &name, bool enabled);
+    bool inputEnabled(const QString &name) const { return !m_disabled.contains(name); }
+
 Q_SIGNALS:
     void visibleChanged();
+    void captionChanged(qp::competition::Page page);
+    void inputEnabledChanged(const QString &name);
     void timersChanged();
     void buttonChanged(const QString &name);
 
@@ -62,6 +74,8 @@ private:
     bool m_aideSaisie = false;
     bool m_refreshReseau = false;
     QSet<QString> m_buttons;
+    QHash<int, QString> m_captions;
+    QSet<QString> m_disabled;
 };
 
 } // namespace qp::competition
