@@ -6,12 +6,6 @@
 namespace qp
 {
 
-// Plain text of a reference-file line written in hexadecimal form: each pair
-// of hexadecimal digits is one byte (a last single digit is a byte of its
-// own; a pair that is no hexadecimal number is 0), each byte one character of
-// the Windows-1252 code page.
-QString DecoderLigneHexa(const QString &line);
-
 // What the type-ahead of a combo box does with the typed text.
 struct CompletionCombo {
     int index = -1;          // item selected, -1 for none

@@ -91,6 +91,13 @@ QP_TEXT_SETTING(GetDateArchivage, SetDateArchivage, DateArchivage)
 QP_TEXT_SETTING(GetTailleBdd, SetTailleBdd, TailleBdd)
 QP_TEXT_SETTING(GetClubMaitre, SetClubMaitre, ClubMaitre)
 QP_TEXT_SETTING(GetTypeGestionCateg, SetTypeGestionCateg, TypeGestionCateg)
+
+QString ProgramSettings::GetMotDePasseReferentiel() const
+{
+    const QString value = GetValeurRegistre(settingName::MotDePasseReferentiel);
+    return value.trimmed().isEmpty() ? kMotDePasseReferentielDefaut : value;
+}
+
 #undef QP_TEXT_SETTING
 
 #define QP_INT16_SETTING(Getter, Setter, Name)                                                                         \

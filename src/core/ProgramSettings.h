@@ -49,6 +49,7 @@ inline const QString DateArchivage = QStringLiteral("DateArchivage");
 inline const QString TailleBdd = QStringLiteral("TailleBdd");
 inline const QString ClubMaitre = QStringLiteral("ClubMaitre");
 inline const QString TypeGestionCateg = QStringLiteral("TypeGestionCateg");
+inline const QString MotDePasseReferentiel = QStringLiteral("MotDePasseReferentiel");
 inline const QString FamilleEkiden = QStringLiteral("Ekiden"); // 1_Ekiden, 2_Ekiden, ...
 inline const QString FamillePoints = QStringLiteral("PT");     // 1_PT, 2_PT, ...
 } // namespace settingName
@@ -141,6 +142,9 @@ public:
     bool SetClubMaitre(Interaction &ui, const QString &value);
     QString GetTypeGestionCateg() const;
     bool SetTypeGestionCateg(Interaction &ui, const QString &value);
+    // Password of the official reference package: the setting, or the
+    // built-in default while it is missing or empty. Never written to a log.
+    QString GetMotDePasseReferentiel() const;
 
     // ClubMaitre as a truth value: a non-zero number is true, 0 false; "Vrai"
     // / "True" and "Faux" / "False" as such; anything else (missing included)
@@ -177,6 +181,9 @@ private:
 
     std::unique_ptr<Settings> m_store;
 };
+
+// Password of the official reference package while the setting is missing.
+inline const QString kMotDePasseReferentielDefaut = QStringLiteral("Rq7#pD2!");
 
 // The six default legs: labels and distances keyed 1_Ekiden to 6_Ekiden.
 OrderedMap<QString> LibellesEkidenDefaut();

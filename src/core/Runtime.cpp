@@ -321,8 +321,64 @@ QString formatDate(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+namespace
+{
+// The date pattern below read by hand for ASCII text, which is what the
+// imports meet by the hundred thousand. Nothing when the text is not ASCII.
+std::optional<QDate> parseAsciiDate(const QString &text, const QDate &today)
+{
+    const qsizetype n = text.size();
+    const QChar *c = text.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i].unicode() >= 0x80)
+            return std::nullopt;
+    auto space = [](QChar ch) {
+        return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f' || ch == u'\v';
+    };
+    auto digits = [&](qsizetype &i, int maxCount, int &value) {
+        int count = 0;
+        value = 0;
+        while (i < n && count < maxCount && c[i] >= u'0' && c[i] <= u'9') {
+            value = value * 10 + (c[i].unicode() - u'0');
+            ++i;
+            ++count;
+        }
+        return count;
+    };
+    qsizetype i = 0;
+    while (i < n && space(c[i]))
+        ++i;
+    int day = 0;
+    int month = 0;
+    if (digits(i, 2, day) == 0 || i >= n)
+        return QDate();
+    const QChar sep = c[i];
+    if (sep != u'/' && sep != u'.' && sep != u'-')
+        return QDate();
+    ++i;
+    if (digits(i, 2, month) == 0)
+        return QDate();
+    int year = today.year();
+    if (i < n && c[i] == sep) {
+        ++i;
+        int y = 0;
+        const int count = digits(i, 4, y);
+        if (count == 0 || count == 3)
+            return QDate();
+        year = count <= 2 ? expandYear(y) : y;
+    }
+    while (i < n && space(c[i]))
+        ++i;
+    if (i != n)
+        return QDate();
+    return QDate(year, month, day);
+}
+} // namespace
+
 QDate parseDate(const QString &text, const QDate &today)
 {
+    if (const std::optional<QDate> d = parseAsciiDate(text, today))
+        return *d;
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})([/.-])(\d{1,2})(?:\2(\d{1,4}))?\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())

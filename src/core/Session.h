@@ -31,6 +31,8 @@ struct Session {
 
     // The import error log of the program's folder ("ErrImport.log").
     QString fichierErrImport() const { return programFolder + QStringLiteral("/ErrImport.log"); }
+    // The log of the imports of the official package's members ("ErrImportRefOff.log").
+    QString fichierErrImportRefOff() const { return programFolder + QStringLiteral("/ErrImportRefOff.log"); }
 };
 
 } // namespace qp

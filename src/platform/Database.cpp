@@ -151,6 +151,93 @@ QList<QVariantMap> Database::rows(const QString &sql, const QVariantList &params
     return out;
 }
 
+sqlite3 *Database::nativeHandle() const
+{
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql)
+{
+    if (!db.isOpen() || !(m_connection = db.nativeHandle()))
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Aucune base de données n'est ouverte."),
+                    QStringLiteral("Statement"));
+    const int code =
+        sqlite3_prepare16_v2(m_connection, sql.utf16(), int(sql.size() * sizeof(char16_t)), &m_statement, nullptr);
+    if (code != SQLITE_OK)
+        fail(code);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void Statement::fail(int code)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(m_connection));
+    m_db.m_lastEngineError = text;
+    if (m_statement)
+        sqlite3_reset(m_statement);
+    const int primary = code & 0xFF;
+    const qint32 number =
+        primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? kDatabaseBusyNumber : kDatabaseErrorNumber;
+    throw Error(number, text, m_sql, text);
+}
+
+int Statement::exec(const QVariantList &values)
+{
+    // The values outlive the step: the engine reads them in place.
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        int code = SQLITE_OK;
+        if (v.isNull()) {
+            code = sqlite3_bind_null(m_statement, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                code = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                code = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+                break;
+            case QMetaType::QString: {
+                const QString &text = *static_cast<const QString *>(v.constData());
+                code = sqlite3_bind_text16(m_statement, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                           SQLITE_STATIC);
+                break;
+            }
+            default: {
+                const QString text = v.toString();
+                code = sqlite3_bind_text16(m_statement, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                           SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (code != SQLITE_OK)
+            fail(code);
+    }
+    int code = sqlite3_step(m_statement);
+    while (code == SQLITE_ROW)
+        code = sqlite3_step(m_statement);
+    if (code != SQLITE_DONE)
+        fail(code);
+    const int changed = sqlite3_changes(m_connection);
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    return changed;
+}
+
 bool Database::tableExists(const QString &table)
 {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),

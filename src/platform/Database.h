@@ -8,6 +8,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+// The engine's own types, for the statements that talk to it straight.
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace qp
 {
 
@@ -70,12 +74,38 @@ public:
     static bool fromStored(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
 
 private:
+    friend class Statement;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+    // The engine's own connection under the driver's.
+    sqlite3 *nativeHandle() const;
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;
     int m_depth = 0;
     QString m_lastEngineError;
+};
+
+// A writing statement prepared once and run many times with new values (the
+// rows of an import): the engine parses it once, and the values go to it
+// straight, without the copies of a query object. Throws Error as
+// Database::query.
+class Statement
+{
+public:
+    Statement(Database &db, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Runs with the values bound in order; returns the number of rows changed.
+    int exec(const QVariantList &values);
+
+private:
+    [[noreturn]] void fail(int code);
+    Database &m_db;
+    QString m_sql;
+    sqlite3 *m_connection = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
 };
 
 // RAII write transaction: rolls back unless committed.

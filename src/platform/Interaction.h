@@ -68,6 +68,9 @@ public:
     virtual bool escapePressed() { return false; }
     virtual void resetEscape() {}
 
+    // The warning sound that goes with a box about rejected or missing data.
+    virtual void beep() {}
+
     // Opens a document with the desktop's handler; false when it could not.
     virtual bool openDocument(const QString &path) = 0;
 

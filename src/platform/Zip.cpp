@@ -1,10 +1,12 @@
 #include "platform/Zip.h"
 
+#include "platform/TextFile.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -20,10 +22,7 @@ namespace
 
 QByteArray encodePassword(const QString &password)
 {
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        return password.toLatin1();
-    return encoder.encode(password);
+    return toWindows1252(password);
 }
 
 QString libzipError(int code)
@@ -203,7 +202,7 @@ Result compressFiles(const QStringList &filePaths, const QString &archivePath, c
 }
 
 Result extractFile(const QString &archivePath, const QString &memberName, const QString &destinationFolder,
-                   const QString &password)
+                   const QString &password, qint64 maxSize)
 {
     if (!isSafeMemberName(memberName))
         return Result::failure(QStringLiteral("Nom de fichier refusé dans l'archive : %1").arg(memberName));
@@ -218,6 +217,14 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     const QString storedName = QString::fromUtf8(zip_get_name(z.get(), index, ZIP_FL_ENC_GUESS));
     if (!isSafeMemberName(storedName) || isSymlink(z.get(), index))
         return Result::failure(QStringLiteral("Fichier refusé dans l'archive : %1").arg(storedName));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), index, 0, &st) != 0)
+        return Result::failure(archiveError(z.get()));
+    const auto tooLarge = [&](zip_uint64_t size) { return maxSize >= 0 && size > static_cast<zip_uint64_t>(maxSize); };
+    const QString tooLargeText = QStringLiteral("Fichier trop volumineux dans l'archive : %1").arg(storedName);
+    if ((st.valid & ZIP_STAT_SIZE) && tooLarge(st.size))
+        return Result::failure(tooLargeText);
 
     // The target keeps the caller's relative path, checked to stay inside the
     // destination once links in the existing folders are resolved.
@@ -244,7 +251,14 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     if (!out.open(QIODevice::WriteOnly))
         return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
     bool written = true;
+    zip_uint64_t total = 0;
     if (!readMember(member.get(), error, [&](const char *data, zip_int64_t n) {
+            // The stored size may lie: the bytes themselves are counted.
+            total += static_cast<zip_uint64_t>(n);
+            if (tooLarge(total)) {
+                error = tooLargeText;
+                return false;
+            }
             written = out.write(data, n) == n;
             return written;
         })) {
@@ -255,6 +269,11 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     }
     if (!out.commit())
         return Result::failure(QStringLiteral("Impossible d'écrire %1 (%2)").arg(target, out.errorString()));
+    if (st.valid & ZIP_STAT_MTIME) {
+        QFile done(target);
+        if (done.open(QIODevice::ReadWrite))
+            done.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
+    }
     return Result::success(true);
 }
 

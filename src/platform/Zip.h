@@ -36,8 +36,10 @@ Result compressFiles(const QStringList &filePaths, const QString &archivePath, c
 // is absolute, holds a drive or a ".." component, a symbolic link, and any
 // path that would land outside the destination folder. A wrong password, a
 // damaged member (CRC) or a write failure fail and leave no partial file.
+// With `maxSize` (bytes, -1 for none) a larger member is refused before and
+// while it is read. The file takes the member's modification time.
 Result extractFile(const QString &archivePath, const QString &memberName, const QString &destinationFolder,
-                   const QString &password);
+                   const QString &password, qint64 maxSize = -1);
 
 // Whether the archive holds `memberName` (without regard to letter case).
 // A non-empty password is also checked against a protected member: a wrong

@@ -20,6 +20,7 @@
 #include "reference/ReferenceAdapter.h"
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
+#include "reference_import/ReferenceCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -42,7 +43,7 @@ namespace qp::shell
 {
 
 Application::Application(ApplicationOptions options)
-    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>())
+    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
 {
     m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
     m_ctx.settings.open(options.settingsFile);
@@ -109,6 +110,10 @@ void Application::wireCommands()
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
+        // The filter editor writes its edited row into the file it shows
+        // first; refused, nothing else is loaded.
+        if (m_fenetresImpression && !m_fenetresImpression->fermerEditeurs())
+            return;
         const QString avant = m_base->path();
         maintenance::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
         // The category window edits rows by their code and the workspace holds
@@ -133,6 +138,25 @@ void Application::wireCommands()
         if (m_base->isOpen())
             upgrade::ImporterPrenomF(m_base->db(), m_ctx.ui(), true);
     });
+    using reference_import::TypeImportation;
+    const auto reference = [this](TypeImportation kind, bool option) {
+        if (m_base->isOpen())
+            reference_import::importerReference(reference_import::ReferenceContext::of(m_ctx), kind, option);
+    };
+    w.setCommand(menu::majLicencies(0), [reference] { reference(TypeImportation::Licencies, false); });
+    w.setCommand(menu::majLicencies(1), [reference] { reference(TypeImportation::Licencies, true); });
+    w.setCommand(menu::maj(1), [reference] { reference(TypeImportation::Clubs, false); });
+    w.setCommand(menu::majRecords(0), [reference] { reference(TypeImportation::Records, false); });
+    w.setCommand(menu::majRecords(1), [reference] { reference(TypeImportation::Records, true); });
+    w.setCommand(menu::maj(7), [reference] { reference(TypeImportation::Deo, false); });
+    w.setCommand(menu::maj(8), [reference] { reference(TypeImportation::Nationalites, false); });
+    w.setCommand(menu::maj(12), [this] {
+        if (m_base->isOpen())
+            reference_import::DemandeMajReferentielsOfficiels(reference_import::ReferenceContext::of(m_ctx));
+    });
+    // The start-up reminders of old licensee and club data start the same imports.
+    importerLicencie = [reference](bool blnMaj) { reference(TypeImportation::Licencies, blnMaj); };
+    importerClub = [reference] { reference(TypeImportation::Clubs, false); };
     w.setCommand(menu::aide(0), [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierAide, TypeDocument::Aide); });
     w.setCommand(menu::aide(1),
                  [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, TypeDocument::FichierTexte); });
@@ -286,7 +310,7 @@ void Application::start()
         session.niveauCompet = reference::kNiveauxCompetition;
         session.baseFolder = QDir::cleanPath(session.programFolder + QStringLiteral("/.."));
         m_files.fichierErrImport = session.fichierErrImport();
-        m_files.fichierErrImportRefOff = session.programFolder + QStringLiteral("/ErrImportRefOff.log");
+        m_files.fichierErrImportRefOff = session.fichierErrImportRefOff();
         m_files.fichierAide = session.baseFolder + QStringLiteral("/Aide/DocQuorelPD.pdf");
 
         const QString absent = QStringLiteral(" ");
@@ -318,7 +342,7 @@ void Application::start()
         m_window->GestionMenuPrincipal(session.niveauMenu);
 
         m_base->open(session.databasePath);
-        if (m_base->controlerVersionBdd(ui) != -1)
+        if (!m_base->controlerVersionBdd(ui))
             return;
         if (!m_base->markerExistedAtOpen())
             maintenance::PatchDonnees(ui, m_base->db());
@@ -349,10 +373,12 @@ void Application::start()
 
 void Application::shutDown()
 {
+    // An edited filter row is written before the database is compacted and closed.
+    if (m_fenetresImpression)
+        m_fenetresImpression->fermerEditeurs();
     if (m_base->isOpen()) {
         const qint64 reference = toLong(val(m_ctx.settings.GetTailleBdd())).value_or(0);
-        qint64 current = 0;
-        if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference, current))
+        if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference))
             maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui());
     }
     // The child windows are closed already; the free-standing ones go now,

@@ -1,26 +1,30 @@
 #pragma once
 
 #include "database/maintenance/DatabaseStructure.h"
-#include "database/upgrade/ReferencePackage.h"
+
+namespace qp
+{
+class ProgramSettings;
+}
 
 namespace qp::shell
 {
 
 // The program's structure services for the working database: the new
 // database of the catalogue, its structure version property, and the version
-// check with the upgrade driver.
+// check with the upgrade driver, whose steps read the official reference
+// package of the program's folder with the settings' password.
 class ProgramStructure : public maintenance::DatabaseStructure
 {
 public:
+    explicit ProgramStructure(const ProgramSettings &settings) : m_settings(settings) {}
+
     void createDatabase(const QString &path) override;
     QString versionStructure(Database &db) override;
-    qint32 controlerVersionBdd(Session &session, Interaction &ui) override;
+    bool controlerVersionBdd(Session &session, Interaction &ui) override;
 
 private:
-    // The official reference package is read by the reference import, which
-    // is not part of the program yet: an upgrade from before 3.30 stops with
-    // "Le référentiel officiel est introuvable".
-    upgrade::NoReferencePackage m_package;
+    const ProgramSettings &m_settings;
 };
 
 } // namespace qp::shell

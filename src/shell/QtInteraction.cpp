@@ -171,6 +171,11 @@ void QtInteraction::setPointer(Pointer pointer)
         QApplication::restoreOverrideCursor();
 }
 
+void QtInteraction::beep()
+{
+    QApplication::beep();
+}
+
 void QtInteraction::processEvents()
 {
     QCoreApplication::processEvents();

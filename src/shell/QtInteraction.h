@@ -35,6 +35,7 @@ public:
     void hideProgress() override;
     void setPointer(Pointer pointer) override;
     void processEvents() override;
+    void beep() override;
     bool escapePressed() override;
     void resetEscape() override;
     bool openDocument(const QString &path) override;

@@ -1,5 +1,6 @@
 #include "platform/Zip.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void symlinkMemberIsRefused();
     void linkedSubfolderOutsideIsRefused();
     void memberInASubfolder();
+    void extractionKeepsTheMembersDate();
+    void sizeBoundRefusesALargerMember();
 };
 
 void TestZip::roundTripWithPassword()
@@ -282,6 +285,35 @@ void TestZip::memberInASubfolder()
     writeRawArchive(archive, {{"Donnees/Ref_TableJeune.txt", "jeune"}});
     QVERIFY(zip::extractFile(archive, "donnees\\ref_tablejeune.txt", dir.filePath("out"), "").ok);
     QCOMPARE(readFile(dir.filePath("out/donnees/ref_tablejeune.txt")), QByteArray("jeune"));
+}
+
+void TestZip::extractionKeepsTheMembersDate()
+{
+    QTemporaryDir dir;
+    const QString source = writeFile(dir.filePath("LICENCE.txt"), "ligne\r\n");
+    {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2024, 12, 24), QTime(18, 30)), QFileDevice::FileModificationTime));
+    }
+    const QString archive = dir.filePath("l.zip");
+    QVERIFY(zip::compressFile(source, archive, "mdp"));
+    QVERIFY(zip::extractFile(archive, "LICENCE.txt", dir.filePath("out"), "mdp"));
+    // The zip format keeps local time to the even second.
+    QCOMPARE(QFileInfo(dir.filePath("out/LICENCE.txt")).lastModified(), QDateTime(QDate(2024, 12, 24), QTime(18, 30)));
+}
+
+void TestZip::sizeBoundRefusesALargerMember()
+{
+    QTemporaryDir dir;
+    const QString source = writeFile(dir.filePath("gros.txt"), QByteArray(10000, 'x'));
+    const QString archive = dir.filePath("g.zip");
+    QVERIFY(zip::compressFile(source, archive, QString()));
+    const zip::Result refused = zip::extractFile(archive, "gros.txt", dir.filePath("out"), QString(), 9999);
+    QVERIFY(!refused);
+    QVERIFY(refused.error.contains("trop volumineux"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("out/gros.txt")));
+    QVERIFY(zip::extractFile(archive, "gros.txt", dir.filePath("out"), QString(), 10000));
 }
 
 QTEST_GUILESS_MAIN(TestZip)

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 #include "database/NewDatabase.h"
 #include "database/maintenance/WorkingDatabase.h"
+#include "reference_import/ImportFixture.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -32,10 +33,12 @@ struct Program {
     ScriptedInteraction ui;
     std::unique_ptr<Application> app;
 
-    explicit Program(const QString &base = {})
+    explicit Program(const QString &base = {}, const std::function<void(Program &)> &avant = {})
     {
         if (!base.isEmpty())
             Settings(install.settingsFile()).writeRaw("base", base);
+        if (avant)
+            avant(*this);
         ApplicationOptions o;
         o.programFolder = install.programFolder();
         o.settingsFile = install.settingsFile();
@@ -65,6 +68,9 @@ private Q_SLOTS:
     void categoryWindowClosesWithTheProgram();
     void categoryWindowClosesWhenAnotherDatabaseIsLoaded();
     void noUsableDatabaseKeepsBothItemsDisabled();
+    void updateMenuImportsTheChosenFile();
+    void officialPackageFromTheMenu();
+    void licenseeReminderYesImports();
 };
 
 void TestReferenceMenus::clubsOpensTheModalClubWindow()
@@ -171,6 +177,74 @@ void TestReferenceMenus::noUsableDatabaseKeepsBothItemsDisabled()
     }
     QVERIFY(p.topLevel("fCategorie").isEmpty());
     QVERIFY(p.topLevel("fCommunGestClub").isEmpty());
+}
+
+void TestReferenceMenus::updateMenuImportsTheChosenFile()
+{
+    Program p;
+    for (const QString &item : {menu::majLicencies(0), menu::majLicencies(1), menu::maj(1), menu::majRecords(0),
+                                menu::majRecords(1), menu::maj(7), menu::maj(8), menu::maj(12)})
+        QVERIFY2(p.window().action(item)->isEnabled(), qPrintable(item));
+    const QString fichier =
+        refimport::ecrireFichier(p.install.path("import/nat.txt"), {"FRA\tFRANCE", "BEL\tBelgique"});
+    p.ui.answerFile(fichier);
+    const int avant = p.ui.messages.size();
+    p.window().action(menu::maj(8))->trigger();
+    const FileRequest &choix = p.ui.fileRequests.last();
+    QCOMPARE(choix.title, QString("Importation"));
+    QCOMPARE(choix.folder, p.install.root() + "/ImportExport");
+    QCOMPARE(choix.filter, QString("*.txt (*.txt)"));
+    QCOMPARE(p.ui.messages[avant].text,
+             QString("Ce traitement opère l'importation du référentiel Nationalité.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(p.ui.lastMessage(), QString("Importation du fichier terminée.\r\nLe référentiel Nationalité a été "
+                                         "importé avec succès."));
+    Database &db = p.app->context().session.database;
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tNationalite").toInt(), 2);
+    QCOMPARE(p.app->context().settings.GetRepertoireDefaultImport(), p.install.path("import/"));
+
+    // The next import opens in that folder; the licensees also take zips.
+    p.window().action(menu::majLicencies(0))->trigger();
+    QCOMPARE(p.ui.fileRequests.last().folder, p.install.path("import/"));
+    QCOMPARE(p.ui.fileRequests.last().filter, QString("*.txt (*.txt);;*.Zip (*.zip)"));
+}
+
+void TestReferenceMenus::officialPackageFromTheMenu()
+{
+    Program p;
+    refimport::ecrirePaquet(p.install.programFolder(), p.install.path("membres"), refimport::paquetPropre());
+    p.window().action(menu::maj(12))->trigger();
+    QCOMPARE(p.ui.lastMessage(), QString("Mise à jour des référentiels officiels terminée avec succès."));
+    Database &db = p.app->context().session.database;
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tEpreuve").toInt(), 1);
+    QVERIFY(p.app->context().settings.startup.modeTempsReel);
+}
+
+void TestReferenceMenus::licenseeReminderYesImports()
+{
+    QString fichier;
+    Program p({}, [&](Program &q) {
+        Settings(q.install.settingsFile()).writeRaw("IntervalMaj", "15");
+        fichier =
+            refimport::ecrireFichier(q.install.path("LICENCE.txt"), {"1\tDUPONT\tJean\t15/03/1990\tSE\tM\t075012",
+                                                                     "2\tMARTIN\tLea\t01/02/2001\tES\tF\t075012"});
+        QFile f(fichier);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime(QDate(2025, 1, 6), QTime(8, 0)), QFileDevice::FileModificationTime);
+        q.ui.answer(Answer::Yes); // update the licensee file
+        q.ui.answerFile(fichier);
+        q.ui.answer(Answer::Yes); // the import's confirmation
+        q.ui.answer(Answer::Ok);  // its result
+        q.ui.answer(Answer::No);  // the club file: not now
+    });
+    QCOMPARE(p.ui.messages[0].text, QString("Votre fichier licenciés n'a jamais été mis à jour.\r\nVoulez-vous mettre "
+                                            "à jour le fichier ?"));
+    QVERIFY(p.ui.messages[1].text.startsWith("Ce traitement opère l'importation des Licenciés."));
+    QCOMPARE(p.ui.messages[2].text,
+             QString("Importation du fichier terminée.\r\nTous les licenciés ont été importés avec succès."));
+    QVERIFY(p.ui.messages[3].text.startsWith("Votre fichier clubs n'a jamais été mis à jour."));
+    Database &db = p.app->context().session.database;
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tLicencie").toInt(), 2);
+    QCOMPARE(p.app->context().settings.GetMajLicence(), QString("06/01/2025"));
 }
 
 QTEST_MAIN(TestReferenceMenus)

@@ -61,6 +61,10 @@ struct Run {
             o.structure = std::move(s);
         }
         app = std::make_unique<Application>(std::move(o));
+        // The licensee and club reminders are asked only where a test
+        // gives them their imports.
+        app->importerLicencie = {};
+        app->importerClub = {};
         if (prepare)
             prepare(*this);
         app->start();
@@ -237,7 +241,7 @@ void TestStartup::olderStructureRefused()
     existingDatabase(r, QVariant());
     r.set("IntervalMaj", "15");
     r.prepare = [](Run &run) {
-        run.structure->checkResult = customError(10515);
+        run.structure->usable = false;
         run.structure->onCheck = [](Session &, Interaction &ui) {
             ui.message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
                        Icon::Question);

@@ -35,6 +35,7 @@ public:
     bool progressVisible = false;
     Pointer pointer = Pointer::Default;
     QStringList openedDocuments;
+    int beeps = 0;
     struct ErrorDialogShown {
         QString procedure;
         qint32 number = 0;
@@ -58,6 +59,7 @@ public:
     void setProgress(int value) override;
     void hideProgress() override;
     void setPointer(Pointer p) override { pointer = p; }
+    void beep() override { ++beeps; }
     bool escapePressed() override;
     void resetEscape() override { m_polls = 0; }
     bool openDocument(const QString &path) override

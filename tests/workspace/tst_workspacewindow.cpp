@@ -46,6 +46,10 @@ struct Run {
         o.interaction = &ui;
         o.clock = [this] { return now; };
         app = std::make_unique<Application>(std::move(o));
+        // No licensee or club file was ever imported here: their reminders
+        // are not what these tests are about.
+        app->importerLicencie = {};
+        app->importerClub = {};
         app->start();
     }
     ~Run() { app.reset(); }

@@ -3,11 +3,10 @@
 #include "core/ProgramSettings.h"
 #include "core/Session.h"
 #include "platform/Error.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace qp::maintenance
 {
@@ -55,15 +54,14 @@ void setKey(QStringList &lines, const QString &section, const QString &key, cons
 
 } // namespace
 
-qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
+bool EcrireFichierMiseAJour(const InfoMiseAJour &info)
 {
     QStringList lines;
     QFile existing(info.fichier);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
-            return 75;
-        QStringDecoder decode("windows-1252");
-        QString text = decode(existing.readAll());
+            return false;
+        QString text = fromWindows1252(existing.readAll());
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         lines = text.split(QLatin1Char('\n'));
         while (!lines.isEmpty() && lines.last().isEmpty())
@@ -76,15 +74,14 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
 
     QSaveFile out(info.fichier);
     if (!out.open(QIODevice::WriteOnly))
-        return 75;
-    QStringEncoder encode("windows-1252");
-    out.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return false;
+    out.write(toWindows1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     if (!out.commit())
-        return 75;
-    return -1;
+        return false;
+    return true;
 }
 
-qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &session)
+bool InitFichierMiseAJour(const ProgramSettings &settings, const Session &session)
 {
     QString serveur = settings.GetValeurRegistre(QString::fromLatin1(kReglageServeur)).trimmed();
     if (serveur.isEmpty())

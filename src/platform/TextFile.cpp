@@ -1,0 +1,277 @@
+#include "platform/TextFile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qp
+{
+
+namespace
+{
+
+// Code points of the bytes 0x80 to 0x9F; the others are those of Latin-1.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char toByte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+Error fileError(qint32 number, const QString &path, const QString &reason)
+{
+    const QString text = number == kFileNotFoundNumber
+                             ? QStringLiteral("Fichier introuvable : %1").arg(path)
+                             : QStringLiteral("Erreur d'accès au fichier %1 (%2)").arg(path, reason);
+    return Error(number, text, QStringLiteral("Quorel Pedral"));
+}
+
+constexpr qsizetype kChunk = 256 * 1024;
+
+} // namespace
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString out = QString::fromLatin1(bytes);
+    char16_t *c = reinterpret_cast<char16_t *>(out.data());
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 0x80 && c[i] < 0xA0)
+            c[i] = kHigh[c[i] - 0x80];
+    return out;
+}
+
+QByteArray toWindows1252(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *b = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        b[i] = toByte(text[i].unicode());
+    return out;
+}
+
+QString decodeHexLine(QStringView line)
+{
+    auto group = [](QStringView g) -> char {
+        uint value = 0;
+        for (QChar c : g) {
+            const char16_t u = c.unicode();
+            uint digit = 0;
+            if (u >= u'0' && u <= u'9')
+                digit = u - u'0';
+            else if (u >= u'a' && u <= u'f')
+                digit = u - u'a' + 10;
+            else if (u >= u'A' && u <= u'F')
+                digit = u - u'A' + 10;
+            else
+                return 0;
+            value = value * 16 + digit;
+        }
+        return static_cast<char>(value);
+    };
+    QByteArray bytes;
+    bytes.reserve(line.size() / 2 + 1);
+    for (qsizetype i = 0; i < line.size(); i += 2)
+        bytes.append(group(line.mid(i, 2)));
+    return fromWindows1252(bytes);
+}
+
+QString referenceLine(const QString &line)
+{
+    return line.contains(QLatin1Char('\t')) ? line : decodeHexLine(line);
+}
+
+QList<QStringView> splitFields(QStringView line)
+{
+    QList<QStringView> fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+        if (tab < 0) {
+            if (start < line.size() || fields.isEmpty())
+                fields.append(line.mid(start));
+            return fields;
+        }
+        fields.append(line.mid(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+LineReader::LineReader(const QString &path) : m_file(path)
+{
+    if (!QFileInfo(path).isFile())
+        throw fileError(kFileNotFoundNumber, path, {});
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw fileError(kFileAccessNumber, path, m_file.errorString());
+    m_size = m_file.size();
+}
+
+bool LineReader::fill()
+{
+    if (m_eof)
+        return false;
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    const qsizetype before = m_buffer.size();
+    m_buffer.resize(before + kChunk);
+    const qint64 n = m_file.read(m_buffer.data() + before, kChunk);
+    if (n < 0) {
+        m_buffer.resize(before);
+        throw fileError(kFileAccessNumber, m_file.fileName(), m_file.errorString());
+    }
+    m_buffer.resize(before + n);
+    if (n == 0)
+        m_eof = true;
+    return n > 0;
+}
+
+bool LineReader::atEnd()
+{
+    while (m_pos >= m_buffer.size())
+        if (!fill())
+            return true;
+    return false;
+}
+
+bool LineReader::readLine(QString &line)
+{
+    if (atEnd())
+        return false;
+    for (;;) {
+        const char *data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        const char *start = data + m_pos;
+        const char *end = data + size;
+        const char *lf = static_cast<const char *>(std::memchr(start, '\n', end - start));
+        const char *cr = static_cast<const char *>(std::memchr(start, '\r', (lf ? lf : end) - start));
+        const char *stop = cr ? cr : lf;
+        if (stop) {
+            qsizetype next = stop - data + 1;
+            // A CR at the end of the buffer may be the first half of CR LF.
+            if (cr && next == size && !m_eof) {
+                fill();
+                continue;
+            }
+            if (cr && next < m_buffer.size() && m_buffer.at(next) == '\n')
+                ++next;
+            data = m_buffer.constData();
+            line = fromWindows1252(QByteArrayView(data + m_pos, stop - start));
+            m_consumed += next - m_pos;
+            m_pos = next;
+            ++m_lineNumber;
+            return true;
+        }
+        if (!fill()) {
+            // The last line has no end.
+            line = fromWindows1252(QByteArrayView(m_buffer.constData() + m_pos, m_buffer.size() - m_pos));
+            m_consumed += m_buffer.size() - m_pos;
+            m_pos = m_buffer.size();
+            ++m_lineNumber;
+            return true;
+        }
+    }
+}
+
+int LineReader::percentRead() const
+{
+    if (m_size <= 0)
+        return 100;
+    return static_cast<int>(std::min<qint64>(100, m_consumed * 100 / m_size));
+}
+
+qint64 countLines(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw fileError(kFileNotFoundNumber, path, {});
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(kFileAccessNumber, path, file.errorString());
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    qint64 lines = 0;
+    char last = '\n';
+    bool pendingCr = false;
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), kChunk);
+        if (n < 0)
+            throw fileError(kFileAccessNumber, path, file.errorString());
+        if (n == 0)
+            break;
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = buffer[i];
+            if (c == '\n') {
+                if (!pendingCr)
+                    ++lines;
+                pendingCr = false;
+            } else if (c == '\r') {
+                ++lines;
+                pendingCr = true;
+            } else {
+                pendingCr = false;
+            }
+            last = c;
+        }
+    }
+    if (last != '\n' && last != '\r')
+        ++lines;
+    return lines;
+}
+
+TextWriter::TextWriter(const QString &path, Mode mode) : m_file(path)
+{
+    const QIODevice::OpenMode how =
+        QIODevice::WriteOnly | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
+    if (!m_file.open(how))
+        throw fileError(kFileAccessNumber, path, m_file.errorString());
+}
+
+void TextWriter::write(QStringView text)
+{
+    const QByteArray bytes = toWindows1252(text);
+    if (m_file.write(bytes) != bytes.size())
+        throw fileError(kFileAccessNumber, m_file.fileName(), m_file.errorString());
+}
+
+void TextWriter::writeLine(QStringView text)
+{
+    write(text);
+    write(u"\r\n");
+}
+
+void TextWriter::writeFields(const QStringList &values)
+{
+    QString record;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            record += QLatin1Char('\t');
+        QString v = values[i];
+        for (QChar &c : v)
+            if (c == u'\t' || c == u'\r' || c == u'\n')
+                c = u' ';
+        record += v;
+    }
+    writeLine(record);
+}
+
+void TextWriter::close()
+{
+    if (!m_file.isOpen())
+        return;
+    if (!m_file.flush()) {
+        const QString reason = m_file.errorString();
+        m_file.close();
+        throw fileError(kFileAccessNumber, m_file.fileName(), reason);
+    }
+    m_file.close();
+}
+
+} // namespace qp

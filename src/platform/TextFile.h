@@ -1,0 +1,103 @@
+#pragma once
+
+// Text files exchanged with the federation and other installations: the
+// Windows-1252 code page, one record a line, fields separated by TAB.
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace qp
+{
+
+// Error numbers of file failures, as the old runtime numbered them.
+inline constexpr qint32 kFileNotFoundNumber = 53; // "Fichier introuvable"
+inline constexpr qint32 kFileAccessNumber = 75;   // "Erreur d'accès au chemin/fichier"
+
+// Windows-1252 bytes as text. The five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep their own code point, so nothing is lost.
+QString fromWindows1252(QByteArrayView bytes);
+// Text as Windows-1252 bytes; a character the code page lacks becomes '?'.
+QByteArray toWindows1252(QStringView text);
+
+// The program's hexadecimal line form: each pair of hexadecimal digits is one
+// Windows-1252 byte (a last single digit is a byte of its own; a group that
+// is not hexadecimal is the byte 0).
+QString decodeHexLine(QStringView line);
+// A reference-file line as its fields read: a line without TAB is in the
+// hexadecimal form and is decoded, any other line is returned unchanged.
+QString referenceLine(const QString &line);
+
+// The fields of a line, cut at each TAB. A TAB at the very end of the line
+// opens no further field; an empty line is one empty field.
+QList<QStringView> splitFields(QStringView line);
+
+// Reads a Windows-1252 text file line by line. A line ends with CR LF, LF or
+// a lone CR; a last line without end is a line, an empty file has none. No
+// byte-order mark is looked for: the files are plain Windows-1252.
+class LineReader
+{
+public:
+    // Opens the file; throws Error (53 missing, 75 unreadable).
+    explicit LineReader(const QString &path);
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
+
+    // The next line, without its end; false at the end of the file.
+    // Throws Error (75) when the file cannot be read any further.
+    bool readLine(QString &line);
+    bool atEnd();
+    // Number of the line last read, counted from 1 (0 before the first).
+    qint64 lineNumber() const { return m_lineNumber; }
+    // Share of the file read so far, 0 to 100.
+    int percentRead() const;
+    QString path() const { return m_file.fileName(); }
+
+private:
+    bool fill();
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
+    qint64 m_size = 0;
+    qint64 m_lineNumber = 0;
+    bool m_eof = false;
+};
+
+// Number of lines of a text file, read as LineReader reads them. Throws Error
+// when the file cannot be opened or read.
+qint64 countLines(const QString &path);
+
+// Writes a Windows-1252 text file with CR LF line ends, created or replaced,
+// or appended to. Throws Error (75) when the file cannot be opened or written.
+class TextWriter
+{
+public:
+    enum class Mode { Replace, Append };
+
+    TextWriter(const QString &path, Mode mode);
+    TextWriter(const TextWriter &) = delete;
+    TextWriter &operator=(const TextWriter &) = delete;
+
+    // Text as it stands, line ends included.
+    void write(QStringView text);
+    void writeLine(QStringView text = {});
+    // One record: the values joined by TAB. A TAB, CR or LF inside a value
+    // becomes a space, so that a value never splits its record.
+    void writeFields(const QStringList &values);
+    // Flushes and closes; throws Error when the last bytes cannot be written.
+    void close();
+    QString path() const { return m_file.fileName(); }
+
+private:
+    QFile m_file;
+};
+
+} // namespace qp

@@ -1,0 +1,225 @@
+#include "reference_import/EventFile.h"
+
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+#include "platform/TextFile.h"
+#include "reference/CategoryList.h"
+#include "reference_import/FieldRules.h"
+
+namespace qp::reference_import
+{
+
+namespace
+{
+
+const QStringList kFamilles = {QStringLiteral("Df"), QStringLiteral("Ec"), QStringLiteral("Em"), QStringLiteral("Fo"),
+                               QStringLiteral("Ha"), QStringLiteral("Lr"), QStringLiteral("Lt"), QStringLiteral("Ma"),
+                               QStringLiteral("Re"), QStringLiteral("Sa"), QStringLiteral("Sb"), QStringLiteral("Sp"),
+                               QStringLiteral("Ju")};
+
+LineCheck refus(const QString &texte)
+{
+    return LineCheck::reject(kIndent + texte);
+}
+
+// Three digits (an official event), or digits followed by "M" (an event
+// made in the program).
+bool isCodeAppel(QStringView code)
+{
+    if (isDigits(code, 3))
+        return true;
+    if (code.size() < 2 || code.back() != u'M')
+        return false;
+    const QStringView nombre = code.chopped(1);
+    return isDigits(nombre, nombre.size());
+}
+
+// Each category-and-sex code once, so that its bit counts once.
+QString codesUniques(const QString &liste)
+{
+    QStringList codes;
+    for (qsizetype i = 0; i + 1 < liste.size(); i += 2) {
+        const QString code = liste.mid(i, 2);
+        if (!codes.contains(code))
+            codes << code;
+    }
+    return codes.join(QString());
+}
+
+std::optional<qint32> entier(QStringView v)
+{
+    const std::optional<double> n = toNumber(v.toString());
+    return n ? toLong(*n) : std::nullopt;
+}
+
+} // namespace
+
+EpreuveFormat::EpreuveFormat()
+    : m_colonnes(schema::table(QStringLiteral("tEpreuve")).fieldNames().mid(1, kChampsEpreuve))
+{
+}
+
+EpreuveFormat::~EpreuveFormat() = default;
+
+void EpreuveFormat::beginPass(Database &db)
+{
+    m_cles.clear();
+    m_ecriture.reset();
+    QSqlQuery q = db.query(QStringLiteral("SELECT codeappel FROM tEpreuve WHERE upper(substr(codeappel, -1)) = 'M'"));
+    while (q.next())
+        m_cles.insert(keyFold(q.value(0).toString()));
+    db.exec(QStringLiteral("DELETE FROM tEpreuve WHERE upper(substr(codeappel, -1)) <> 'M'"));
+    m_ecriture = std::make_unique<Statement>(db, insertSql(QStringLiteral("tEpreuve"), m_colonnes));
+}
+
+std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) const
+{
+    const QList<QStringView> champs = splitFields(line);
+    LigneEpreuve ligne;
+    const int fin = static_cast<int>(std::min<qsizetype>(champs.size(), kChampsEpreuve));
+    for (int i = 0; i < fin; ++i) {
+        const QStringView v = champs[i];
+        const bool vide = isBlank(v);
+        const int numero = i + 1;
+        QVariant valeur;
+        switch (numero) {
+        case 1:
+            if (vide)
+                return refus(QStringLiteral("code appel absent!"));
+            if (!isCodeAppel(v))
+                return refus(QStringLiteral("Le No Epreuve et le Code Appel doivent être numériques sur 3 chiffres  "
+                                            "ou doivent se terminer par M pour les épreuves non officielle!"));
+            valeur = v.toString();
+            break;
+        case 4:
+            if (vide)
+                return refus(QStringLiteral("code Discipline absent!"));
+            if (!kFamilles.contains(v.toString()))
+                return LineCheck{{kIndent + QStringLiteral("La discipline est incorrecte!"),
+                                  QStringLiteral("'DF', 'EC', 'EM', 'FO', 'HA', 'LR', 'LT','MA', 'RE', 'SA', 'SB', "
+                                                 "'SP' attendus!")},
+                                 false};
+            valeur = v.toString();
+            break;
+        case 5: {
+            if (vide)
+                return refus(QStringLiteral("catégories autorisées absentes!"));
+            const QString liste = v.trimmed().toString().toUpper();
+            if (!reference::IsListeCategorieValide(liste))
+                return refus(QStringLiteral("Les catégories autorisées sont incorrectes!"));
+            valeur = reference::GetMasqueCategorie(codesUniques(liste));
+            break;
+        }
+        case 6: {
+            if (vide)
+                return refus(QStringLiteral("Ordre de tri absent!"));
+            const QString ordre = v.toString().toUpper();
+            if (ordre != u"C" && ordre != u"D")
+                return refus(QStringLiteral("L'ordre de tri est incorrect. 'C' ou 'D' attendu!"));
+            valeur = ordre;
+            break;
+        }
+        case 7:
+            if (vide)
+                return refus(QStringLiteral("Format de la performance absent!"));
+            valeur = v.toString().toLower();
+            break;
+        case 13:
+            if (vide)
+                return refus(QStringLiteral("Ordre d'édition absent!"));
+            if (!entier(v))
+                return refus(QStringLiteral("L'ordre d'édition doit être numérique!"));
+            valeur = *entier(v);
+            break;
+        case 17:
+            if (vide)
+                return refus(QStringLiteral("type de record absent!"));
+            valeur = v.toString();
+            break;
+        default:
+            if (vide)
+                continue; // the column stays empty
+            switch (numero) {
+            case 2:
+                valeur = properCase(v.toString());
+                break;
+            case 3:
+                valeur = properCase(v.left(6).toString());
+                break;
+            case 8: {
+                const QChar premier = v.front().toUpper();
+                if (premier != u'E' && premier != u'M')
+                    return refus(QStringLiteral("Le code Chrono est incorrect. 'E', 'M' ou champ vide attendu!"));
+                valeur = v.toString();
+                break;
+            }
+            case 9: {
+                const std::optional<double> n = toNumber(v.toString());
+                if (!n || (*n != 0 && *n != 1 && *n != 2))
+                    return refus(QStringLiteral("Le code vent est incorrect. 0, 1 ou 2 attendu!"));
+                valeur = static_cast<int>(*n);
+                break;
+            }
+            case 10:
+            case 14: {
+                const std::optional<bool> drapeau = readFlag(v);
+                if (!drapeau)
+                    return refus(numero == 10
+                                     ? QStringLiteral("Le code Toutes catégories est incorrect. 'O' ou 'N' attendu!")
+                                     : QStringLiteral("Le code Modifiable est incorrect. 'O' ou 'N' attendu!"));
+                valeur = Database::toStored(*drapeau);
+                break;
+            }
+            case 11:
+                if (!entier(v))
+                    return refus(QStringLiteral("Le nombre de perf. classantes doit être numérique!"));
+                valeur = *entier(v);
+                break;
+            case 12: {
+                const std::optional<double> n = toNumber(v.toString());
+                if (!n)
+                    return refus(QStringLiteral("L'ajustement doit être numérique!"));
+                valeur = *n;
+                break;
+            }
+            case 16:
+                if (!entier(v))
+                    return refus(QStringLiteral("La distance doit être numérique!"));
+                valeur = *entier(v);
+                break;
+            default:
+                valeur = v.toString();
+                break;
+            }
+        }
+        if (valeur.typeId() == QMetaType::QString) {
+            const int taille = schema::fieldSize(QStringLiteral("tEpreuve"), m_colonnes[i]);
+            if (!fits(valeur.toString(), taille))
+                return LineCheck::reject(tooLongReason(m_colonnes[i], taille));
+        }
+        ligne.valeurs[i] = valeur;
+    }
+    return ligne;
+}
+
+LineCheck EpreuveFormat::importLine(qint64, const QString &line, bool store)
+{
+    return accept(parse(line), [&](const LigneEpreuve &ligne) {
+        const QString cle = keyFold(ligne.valeurs[0].toString());
+        if (m_cles.contains(cle))
+            return LineCheck::duplicate(QStringLiteral("(Code appel)"));
+        m_cles.insert(cle);
+        if (store)
+            m_ecriture->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
+        return LineCheck::ok();
+    });
+}
+
+ImportOutcome ImporterEpreuves(Database &db, Interaction &ui, const QString &path, const QString &logPath)
+{
+    EpreuveFormat format;
+    return runImport(db, ui, format, path,
+                     ImportOptions::ofFile(QStringLiteral("Importation des épreuves"), path, logPath));
+}
+
+} // namespace qp::reference_import

@@ -1,0 +1,46 @@
+#pragma once
+
+// The official events file into tEpreuve: a header, then one event a line
+// in 17 fields. The official events are replaced; the events made in the
+// program (call code ending with "M") stay.
+
+#include "reference_import/ImportRun.h"
+
+#include <QSet>
+#include <QVariant>
+#include <array>
+#include <memory>
+#include <variant>
+
+namespace qp::reference_import
+{
+
+inline constexpr int kChampsEpreuve = 17;
+
+// An accepted event line: the 17 columns of tEpreuve after NoEpreuve.
+struct LigneEpreuve {
+    std::array<QVariant, kChampsEpreuve> valeurs;
+};
+
+class EpreuveFormat : public ReferenceFormat
+{
+public:
+    EpreuveFormat();
+    ~EpreuveFormat() override;
+
+    int headerLines() const override { return 1; }
+    void beginPass(Database &db) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    std::variant<LigneEpreuve, LineCheck> parse(const QString &line) const;
+
+private:
+    QStringList m_colonnes;
+    QSet<QString> m_cles;
+    std::unique_ptr<Statement> m_ecriture;
+};
+
+// Imports an official events file; the partial-import text is built from
+// its own path and log. Throws Error as runImport.
+ImportOutcome ImporterEpreuves(Database &db, Interaction &ui, const QString &path, const QString &logPath);
+
+} // namespace qp::reference_import

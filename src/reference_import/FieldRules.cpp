@@ -1,0 +1,126 @@
+#include "reference_import/FieldRules.h"
+
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+
+namespace qp::reference_import
+{
+
+bool isBlank(QStringView field)
+{
+    for (QChar c : field)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+bool isDigits(QStringView field, qsizetype count)
+{
+    if (field.size() != count)
+        return false;
+    for (QChar c : field)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool isNumber(QStringView field)
+{
+    return toNumber(field.toString()).has_value();
+}
+
+std::optional<QDate> readDate(QStringView field)
+{
+    if (isBlank(field))
+        return std::nullopt;
+    // The files' usual dd/mm/yyyy, read without the general reader.
+    if (field.size() == 10 && field[2] == u'/' && field[5] == u'/' && isDigits(field.left(2), 2) &&
+        isDigits(field.mid(3, 2), 2) && isDigits(field.right(4), 4)) {
+        const QDate d(field.right(4).toInt(), field.mid(3, 2).toInt(), field.left(2).toInt());
+        if (d.isValid())
+            return d;
+        return std::nullopt;
+    }
+    if (isDigits(field, 8)) {
+        const QDate d(field.left(4).toInt(), field.mid(4, 2).toInt(), field.mid(6, 2).toInt());
+        if (d.isValid())
+            return d;
+    }
+    // A day and month without year has no year to take here (year 0 does
+    // not exist): the reference files always write it.
+    const QDate d = parseDate(field.toString(), QDate());
+    if (d.isValid())
+        return d;
+    return std::nullopt;
+}
+
+QString storedDate(const QDate &date)
+{
+    // yyyy-MM-dd, written by hand: the import writes it for every date.
+    QString out(10, u'-');
+    auto put = [&](qsizetype at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    return out;
+}
+
+std::optional<bool> readFlag(QStringView field)
+{
+    if (field.isEmpty())
+        return std::nullopt;
+    const QChar c = field.front().toUpper();
+    if (c == u'O')
+        return true;
+    if (c == u'N')
+        return false;
+    return std::nullopt;
+}
+
+Champ codeAppel(QStringView field)
+{
+    if (isBlank(field))
+        return {{}, kIndent + QStringLiteral("code appel absent!")};
+    if (!isDigits(field, 3))
+        return {{}, kIndent + QStringLiteral("Le Code Appel doit être numérique sur 3 chiffres!")};
+    return {field.toString(), {}};
+}
+
+Champ sexe(QStringView field)
+{
+    if (isBlank(field))
+        return {{}, kIndent + QStringLiteral("code sexe absent!")};
+    const QString valeur = field.toString().toUpper();
+    if (valeur != u"F" && valeur != u"M")
+        return {{}, kIndent + QStringLiteral("Le code sexe est incorrect!")};
+    return {valeur, {}};
+}
+
+QString keyFold(QStringView key)
+{
+    QString out = key.toString();
+    for (QChar &c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+int fieldSize(const char *table, const char *field)
+{
+    return schema::fieldSize(QString::fromLatin1(table), QString::fromLatin1(field));
+}
+
+QString tooLongReason(const QString &field, int size)
+{
+    return kIndent + QStringLiteral("Le champ %1 ne doit pas dépasser %2 caractères!").arg(field).arg(size);
+}
+
+bool fits(const QString &value, int size)
+{
+    return size <= 0 || value.size() <= size;
+}
+
+} // namespace qp::reference_import

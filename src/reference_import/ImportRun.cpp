@@ -1,0 +1,201 @@
+#include "reference_import/ImportRun.h"
+
+#include "core/ImportLog.h"
+#include "platform/TextFile.h"
+
+namespace qp::reference_import
+{
+
+namespace
+{
+
+// The progress bar and the busy pointer for the length of a pass.
+class ProgressScope
+{
+public:
+    explicit ProgressScope(Interaction &ui) : m_ui(ui)
+    {
+        m_ui.setPointer(Pointer::Busy);
+        m_ui.showProgress(100);
+        m_ui.setProgress(0);
+        m_ui.processEvents();
+    }
+    ~ProgressScope()
+    {
+        m_ui.hideProgress();
+        m_ui.setPointer(Pointer::Default);
+    }
+    ProgressScope(const ProgressScope &) = delete;
+    ProgressScope &operator=(const ProgressScope &) = delete;
+
+    // Moves the bar when its value changes and lets window events through
+    // now and then, so that the window repaints during a long file.
+    void step(int percent)
+    {
+        if (percent != m_shown) {
+            m_shown = percent;
+            m_ui.setProgress(percent);
+            m_ui.processEvents();
+            m_sinceEvents = 0;
+        } else if (++m_sinceEvents >= 256) {
+            m_ui.processEvents();
+            m_sinceEvents = 0;
+        }
+    }
+
+private:
+    Interaction &m_ui;
+    int m_shown = 0;
+    int m_sinceEvents = 0;
+};
+
+struct PassCounts {
+    qint64 valid = 0;
+    qint64 invalid = 0;
+};
+
+// One pass over the file. The first pass logs the rejected lines and stops
+// storing at the first of them (its rows will be rolled back); the second
+// stores every accepted line.
+PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path, ImportLog *log)
+{
+    LineReader reader(path);
+    QString line;
+    for (int i = 0; i < format.headerLines(); ++i)
+        reader.readLine(line);
+    ProgressScope progress(ui);
+    format.beginPass(db);
+    PassCounts counts;
+    bool storing = true;
+    while (reader.readLine(line)) {
+        const QString text = format.hexadecimalLines() ? referenceLine(line) : line;
+        const LineCheck check = format.importLine(reader.lineNumber(), text, storing);
+        if (check.accepted()) {
+            ++counts.valid;
+        } else {
+            ++counts.invalid;
+            if (log) {
+                log->writeRejectedLine(reader.lineNumber(), check.reasons, text, check.emptyLineBeforeRaw);
+                storing = false;
+            }
+        }
+        progress.step(reader.percentRead());
+    }
+    return counts;
+}
+
+} // namespace
+
+QString insertSql(const QString &table, const QStringList &columns)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+ImportOptions ImportOptions::ofFile(const QString &title, const QString &path, const QString &logPath)
+{
+    return {.title = title, .partialText = partialImportText(path, logPath), .logPath = logPath};
+}
+
+QString partialImportText(const QString &path, const QString &logPath)
+{
+    return QStringLiteral("Importation du fichier '") + path + QStringLiteral("' terminée.\r\n\r\n") +
+           QStringLiteral("Toutes  les  données n'ont pas été  importées  avec succès!\r\n\r\n") +
+           QStringLiteral("Les descriptions des erreurs ainsi que les numéros de ligne\r\n") +
+           QStringLiteral("des enregistrements invalides sont stockés  dans le fichier \r\n") + QStringLiteral("'") +
+           logPath + QStringLiteral("'.");
+}
+
+QString finalQuestion(const QString &partialText, qint64 valid, qint64 invalid, const QString &lastLine)
+{
+    return partialText + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("Nombre d'enreg. lus            : %1\r\n").arg(valid + invalid) +
+           QStringLiteral("Nombre d'enreg. valides      : %1\r\n").arg(valid) +
+           QStringLiteral("Nombre d'enreg. invalides   : %1\r\n\r\n").arg(invalid) + lastLine;
+}
+
+Error withBusyText(const Error &error)
+{
+    if (error.number() != kDatabaseBusyNumber)
+        return error;
+    return Error(kDatabaseBusyNumber,
+                 QStringLiteral("La base de données est occupée par un autre poste : l'importation n'a pas pu "
+                                "être faite. Veuillez recommencer dans quelques instants."),
+                 error.source(), error.databaseText());
+}
+
+namespace
+{
+
+ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
+                         const ImportOptions &options)
+{
+    const qint64 lines = countLines(path);
+    ImportLog log(options.logPath, ImportLog::Mode::Replace);
+    if (lines - format.headerLines() < format.minimumDataLines()) {
+        log.close();
+        if (options.beepWhenEmpty)
+            ui.beep();
+        ui.message(QStringLiteral("Fichier d'importation vide !"), Buttons::Ok, Icon::Exclamation, DefaultButton::First,
+                   options.emptyTitle.isEmpty() ? options.title : options.emptyTitle);
+        return {};
+    }
+
+    PassCounts counts;
+    {
+        Transaction transaction(db);
+        counts = runPass(db, ui, format, path, &log);
+        if (counts.invalid == 0) {
+            format.endPass(db);
+            transaction.commit();
+            log.close();
+            return {ImportResult::AllImported, {}};
+        }
+        // The question waits with no transaction open.
+    }
+
+    log.writeCounts(counts.valid, counts.invalid);
+    log.close();
+    ui.beep();
+    ImportOutcome outcome{ImportResult::NothingImported, log.text()};
+    if (counts.valid == 0) {
+        // Keeping nothing would only empty the table: the import ends here.
+        ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,
+                                 QStringLiteral("L'importation n'a pas été effectué !")),
+                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);
+        return outcome;
+    }
+    if (ui.message(
+            finalQuestion(options.partialText, counts.valid, counts.invalid, QStringLiteral("Voulez-vous continuer ?")),
+            Buttons::YesNo, Icon::Information, DefaultButton::Second, options.title) != Answer::Yes)
+        return outcome;
+
+    Transaction transaction(db);
+    const PassCounts again = runPass(db, ui, format, path, nullptr);
+    if (again.valid != counts.valid || again.invalid != counts.invalid)
+        throw Error(kDatabaseErrorNumber,
+                    QStringLiteral("Le fichier ou la base de données a changé pendant l'importation : "
+                                   "rien n'a été importé. Veuillez recommencer l'importation."),
+                    QStringLiteral("runImport"));
+    format.endPass(db);
+    transaction.commit();
+    outcome.result = ImportResult::PartlyImported;
+    return outcome;
+}
+
+} // namespace
+
+ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
+                        const ImportOptions &options)
+{
+    try {
+        return importFile(db, ui, format, path, options);
+    } catch (const Error &e) {
+        throw withBusyText(e);
+    }
+}
+
+} // namespace qp::reference_import

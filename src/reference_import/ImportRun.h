@@ -1,0 +1,120 @@
+#pragma once
+
+// The course every reference import follows: the file is checked line by
+// line, each rejected line goes to the import log with its number and its
+// reasons, and the accepted lines are stored in one transaction. When lines
+// were rejected the user is asked, with no transaction open, whether the
+// valid lines are kept; only then are they stored again and committed.
+
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+namespace qp::reference_import
+{
+
+// How an import ended. A failure is thrown as qp::Error; nothing of the
+// import remains then.
+enum class ImportResult {
+    AllImported,     // every line stored and committed
+    PartlyImported,  // lines rejected, the user kept the valid ones
+    NothingImported, // empty file, the user declined, or nothing valid
+};
+
+struct ImportOutcome {
+    ImportResult result = ImportResult::NothingImported;
+    // What the import wrote to its log when lines were rejected (else empty).
+    QString logText;
+};
+
+// What the check of one line found: no reason means the line is accepted.
+struct LineCheck {
+    QStringList reasons;
+    // The log puts an empty line between the reasons and the line, except
+    // after a duplicate key and the two-line family reason of the events.
+    bool emptyLineBeforeRaw = true;
+
+    bool accepted() const { return reasons.isEmpty(); }
+    static LineCheck ok() { return {}; }
+    static LineCheck reject(const QString &reason, bool emptyLineBeforeRaw = true)
+    {
+        return {QStringList{reason}, emptyLineBeforeRaw};
+    }
+    // A key that an earlier line of the file already took ("(NoClub)").
+    static LineCheck duplicate(const QString &keyName)
+    {
+        return reject(QStringLiteral("     Doublon dans la clé ") + keyName + QStringLiteral(" !"), false);
+    }
+};
+
+// A line's parse: its row, or why it is refused. `store` is run on an
+// accepted row and gives the line's outcome (a key taken twice refuses it).
+template <typename Row, typename Store> LineCheck accept(std::variant<Row, LineCheck> &&parsed, Store &&store)
+{
+    if (auto *refused = std::get_if<LineCheck>(&parsed))
+        return *refused;
+    return store(std::get<Row>(parsed));
+}
+
+// "INSERT INTO table (columns) VALUES (?, ...)": the one statement of a
+// format's rows.
+QString insertSql(const QString &table, const QStringList &columns);
+
+// One reference file format: the checks of its lines and the storing of
+// the accepted ones. A pass may run twice (see the file comment): each pass
+// starts from `beginPass`, which resets whatever the format remembers.
+class ReferenceFormat
+{
+public:
+    virtual ~ReferenceFormat() = default;
+
+    // Lines at the head of the file that are skipped unread.
+    virtual int headerLines() const { return 0; }
+    // Lines after the header that a file needs to be more than empty.
+    virtual int minimumDataLines() const { return 1; }
+    // Whether a line without TAB is in the hexadecimal line form.
+    virtual bool hexadecimalLines() const { return false; }
+
+    // Start of a pass, inside the import's transaction: deletions, prepared
+    // statements, the keys that stay in the table.
+    virtual void beginPass(Database &db) = 0;
+    // Checks one line (its number in the file) and stores it when it is
+    // accepted and `store` is set.
+    virtual LineCheck importLine(qint64 lineNumber, const QString &line, bool store) = 0;
+    // End of a pass whose rows are about to be committed.
+    virtual void endPass(Database &db) { (void)db; }
+};
+
+struct ImportOptions {
+    QString title{};       // title of the boxes
+    QString emptyTitle{};  // title of the empty-file box (the title when empty)
+    QString partialText{}; // head of the final question
+    QString logPath{};     // the import's log, started afresh
+    bool beepWhenEmpty = true;
+
+    // The options of an importer that names its own file and log at the
+    // head of its final question.
+    static ImportOptions ofFile(const QString &title, const QString &path, const QString &logPath);
+};
+
+// Runs one import of `path`. Throws Error when the file or the log cannot be
+// used, the database is busy past its waiting time, or the engine refuses a
+// row; the transaction is then rolled back.
+ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
+                        const ImportOptions &options);
+
+// The failure to report for `error`: a database that another workstation
+// kept busy past the waiting time gets a plain French explanation.
+Error withBusyText(const Error &error);
+
+// The partial-import text of a chosen file and its log.
+QString partialImportText(const QString &path, const QString &logPath);
+
+// The final question's text: the partial-import text, the counts and its
+// last line.
+QString finalQuestion(const QString &partialText, qint64 valid, qint64 invalid, const QString &lastLine);
+
+} // namespace qp::reference_import

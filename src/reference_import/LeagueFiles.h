@@ -1,0 +1,28 @@
+#pragma once
+
+// The leagues ("ligue.txt") and departments ("Departement.txt") of the
+// official package into tLigue and tDept. Each file carries its version on
+// its first line; tVersion keeps the version last imported (row 1 leagues,
+// row 2 departments), so that a file that is not newer changes nothing.
+// Rows go by key: the file's rows are added or updated, and the rows the
+// file no longer holds are deleted only after the user agreed, since the
+// database deletes the competitions that depend on them.
+
+#include "reference_import/ImportRun.h"
+
+namespace qp::reference_import
+{
+
+struct ReferentielLigneResult {
+    ImportOutcome outcome;
+    // False when the user refused to delete leagues: the departments are
+    // then not imported.
+    bool departementsAImporter = true;
+};
+
+// Throws Error when the file or the log cannot be used or the engine
+// refuses a row (nothing is then kept).
+ReferentielLigneResult ImporterLigues(Database &db, Interaction &ui, const QString &path, const QString &logPath);
+ImportOutcome ImporterDepartements(Database &db, Interaction &ui, const QString &path, const QString &logPath);
+
+} // namespace qp::reference_import

@@ -1,0 +1,58 @@
+#pragma once
+
+// The performance-level file into tNiveau2010 and tNiveauPoint: a header,
+// the points line (points of the 24 level codes), then one grid line per
+// call code, sex and authorised categories. The grid rows made in the
+// program (call code ending with "M") stay.
+
+#include "reference_import/ImportRun.h"
+
+#include <QSet>
+#include <QVariant>
+#include <array>
+#include <memory>
+#include <variant>
+
+namespace qp::reference_import
+{
+
+// The 24 level codes, IA to D8, in the order of the file and of the grid.
+const QStringList &codesNiveau();
+
+inline constexpr int kChampsNiveau = 28;
+
+// An accepted grid line: the 28 columns of tNiveau2010 (Null where empty).
+struct LigneNiveau {
+    std::array<QVariant, kChampsNiveau> valeurs;
+};
+
+// An accepted points line: level code and points, for the fields it has.
+using LignePoints = QList<std::pair<QString, double>>;
+
+class NiveauFormat : public ReferenceFormat
+{
+public:
+    NiveauFormat();
+    ~NiveauFormat() override;
+
+    int headerLines() const override { return 1; }
+    // A file needs its points line and at least one grid line.
+    int minimumDataLines() const override { return 2; }
+    void beginPass(Database &db) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+
+    std::variant<LignePoints, LineCheck> parsePoints(const QString &line) const;
+    std::variant<LigneNiveau, LineCheck> parseGrille(const QString &line) const;
+
+private:
+    Database *m_db = nullptr;
+    QSet<QString> m_cles;
+    std::unique_ptr<Statement> m_grille;
+    std::unique_ptr<Statement> m_points;
+};
+
+// Imports a levels file (the points line included). Throws Error as runImport.
+ImportOutcome ImporterNiveaux(Database &db, Interaction &ui, const QString &path, const QString &partialText,
+                              const QString &logPath);
+
+} // namespace qp::reference_import

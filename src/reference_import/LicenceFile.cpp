@@ -1,0 +1,365 @@
+#include "reference_import/LicenceFile.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Names.h"
+#include "core/Runtime.h"
+#include "core/StatusMessage.h"
+#include "database/Catalogue.h"
+#include "platform/TextFile.h"
+#include "platform/Zip.h"
+#include "reference_import/FieldRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace qp::reference_import
+{
+
+namespace
+{
+
+const char *const kTable = "tLicencie";
+
+// Field position of each column: the file gives the club before the birth
+// date, category and sex, the table keeps it after them.
+constexpr std::array<int, kChampsLicencie> kPosition = {0,  1,  2,  4,  5,  6,  3,  7,  8,  9,  10, 11, 12,
+                                                        13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+
+// The fields of the file, by position, then the two name keys of the
+// prefix lookups, which the import writes with the names.
+QStringList champs()
+{
+    return schema::table(QString::fromLatin1(kTable)).fieldNames().mid(0, kChampsLicencie);
+}
+const QStringList kCles = {QStringLiteral("nomrecherche"), QStringLiteral("prenomrecherche")};
+
+// Size of the largest licensee member accepted from a zip.
+constexpr qint64 kTailleMaxLicences = qint64(1) << 30;
+
+LineCheck refus(const QString &texte)
+{
+    return LineCheck::reject(kIndent + texte);
+}
+
+std::optional<qint32> codeDeZeroACinq(QStringView v)
+{
+    const QStringView t = v.trimmed();
+    if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'5')
+        return t[0].unicode() - u'0';
+    return std::nullopt;
+}
+
+} // namespace
+
+LicencieFormat::LicencieFormat(bool miseAJour) : m_miseAJour(miseAJour)
+{
+    const schema::TableDef &t = schema::table(QString::fromLatin1(kTable));
+    for (int i = 0; i < kChampsLicencie; ++i)
+        m_tailles[i] = t.fields[i].maxLength();
+}
+
+LicencieFormat::~LicencieFormat() = default;
+
+void LicencieFormat::beginPass(Database &db)
+{
+    m_cles.clear();
+    m_ecriture.reset();
+    const QStringList noms = champs() + kCles;
+    QString sql = insertSql(QString::fromLatin1(kTable), noms);
+    if (m_miseAJour) {
+        // One statement for new and known licences: a known licence keeps
+        // every field the line does not give (its flag is 0).
+        QStringList maj;
+        for (qsizetype i = 1; i < noms.size(); ++i)
+            maj << QStringLiteral("%1 = CASE WHEN ? <> 0 THEN excluded.%1 ELSE %2.%1 END")
+                       .arg(noms[i], QLatin1String(kTable));
+        sql += QStringLiteral(" ON CONFLICT(%1) DO UPDATE SET %2").arg(noms[0], maj.join(QStringLiteral(", ")));
+    } else {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTable)));
+        m_index.clear();
+        QSqlQuery index = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                                  "tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL ORDER BY name"),
+                                   {QString::fromLatin1(kTable)});
+        QStringList noms;
+        while (index.next()) {
+            // The unique ones stay: they keep the licence numbers apart.
+            if (index.value(1).toString().startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
+                continue;
+            noms << index.value(0).toString();
+            m_index << index.value(1).toString();
+        }
+        index.finish();
+        for (const QString &nom : std::as_const(noms))
+            db.exec(QStringLiteral("DROP INDEX \"%1\"")
+                        .arg(QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    }
+    m_ecriture = std::make_unique<Statement>(db, sql);
+}
+
+void LicencieFormat::endPass(Database &db)
+{
+    m_ecriture.reset();
+    for (const QString &creation : std::as_const(m_index))
+        db.exec(creation);
+    m_index.clear();
+}
+
+std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line) const
+{
+    if (!line.contains(QLatin1Char('\t')))
+        return refus(QStringLiteral("Ligne sans tabulation : ses champs ne peuvent pas être lus!"));
+    const QList<QStringView> colonnes = splitFields(line);
+    LigneLicencie ligne;
+    auto donner = [&](int colonne, const QVariant &valeur) {
+        const int pos = kPosition[colonne];
+        ligne.valeurs[pos] = valeur;
+        ligne.donnes.set(pos);
+    };
+    auto tropLong = [&](int colonne, const QString &valeur) -> std::optional<LineCheck> {
+        const int pos = kPosition[colonne];
+        if (fits(valeur, m_tailles[pos]))
+            return std::nullopt;
+        return LineCheck::reject(tooLongReason(champs()[pos], m_tailles[pos]));
+    };
+
+    const QStringView licence = colonnes[0];
+    if (isBlank(licence))
+        return refus(QStringLiteral("No de licence absent!"));
+    if (licence.size() > kLongueurLicence || licence.contains(u'\'') || licence.contains(u'"'))
+        return LineCheck::reject(kIndent + GetLibErreur(customError(626)));
+    donner(0, licence.toString());
+
+    bool dateMutation = false;
+    bool etranger = false;
+    const int fin = static_cast<int>(std::min<qsizetype>(colonnes.size(), kChampsLicencie));
+    for (int c = 1; c < fin; ++c) {
+        const QStringView v = colonnes[c];
+        const bool vide = isBlank(v);
+        switch (c) {
+        case 1:
+        case 2: {
+            if (vide)
+                return refus(c == 1 ? QStringLiteral("Nom absent!") : QStringLiteral("Prénom absent!"));
+            const QString texte = c == 1 ? v.trimmed().toString() : properCase(v.trimmed().toString());
+            if (auto r = tropLong(c, texte))
+                return *r;
+            donner(c, texte);
+            break;
+        }
+        case 3:
+        case 8:
+        case 9:
+        case 15:
+        case 16: {
+            if (vide)
+                break;
+            const std::optional<QDate> d = readDate(v);
+            if (!d) {
+                switch (c) {
+                case 3:
+                    return refus(QStringLiteral("La date de naissance est incorrecte!"));
+                case 8:
+                    return refus(QStringLiteral("La date dépôt licence est incorrecte!"));
+                case 9:
+                    return refus(QStringLiteral("La date de mutation est incorrecte!"));
+                case 15:
+                    return refus(QStringLiteral("La date de première licence est incorrecte!"));
+                default:
+                    return refus(QStringLiteral("La date de mise à jour est incorrecte!"));
+                }
+            }
+            if (c == 9)
+                dateMutation = true;
+            donner(c, storedDate(*d));
+            break;
+        }
+        case 4:
+            if (vide)
+                return refus(QStringLiteral("Catégorie absente!"));
+            if (v.size() != 2)
+                return refus(QStringLiteral("La catégorie du Licencie doit être sur 2 caractères!"));
+            donner(c, v.toString());
+            break;
+        case 5: {
+            if (vide)
+                return refus(QStringLiteral("Code sexe absent!"));
+            const QString sexe = v.trimmed().toString().toUpper();
+            if (sexe != u"M" && sexe != u"F")
+                return refus(QStringLiteral("Le sexe du licencié doit être M ou F!"));
+            donner(c, sexe);
+            break;
+        }
+        case 6:
+            if (vide)
+                return refus(QStringLiteral("Code club absent!"));
+            if (!isDigits(v, 6))
+                return refus(QStringLiteral("Le numéro de club du licencié doit être numérique sur 6 chiffres!"));
+            donner(c, v.toString());
+            break;
+        case 7:
+            if (vide)
+                break;
+            if (!isDigits(v, 4))
+                return refus(QStringLiteral("L'année de 1ère licence est incorrecte!"));
+            donner(c, v.toString());
+            break;
+        case 10: {
+            if (vide) {
+                if (dateMutation)
+                    return refus(QStringLiteral("Code muté absent avec la date muté renseignée!"));
+                donner(c, 0);
+                break;
+            }
+            const QString code = v.trimmed().toString().toUpper();
+            if (code == u"O" || code == u"1")
+                donner(c, 1);
+            else if (code == u"N" || code == u"0")
+                donner(c, 0);
+            else if (const auto n = codeDeZeroACinq(v))
+                donner(c, *n);
+            else if (dateMutation)
+                return refus(QStringLiteral("Le code muté est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!"));
+            break;
+        }
+        case 12: {
+            if (vide)
+                return refus(QStringLiteral("Nationalité absente!"));
+            etranger = v != u"FRA";
+            const QString texte = v.toString();
+            if (auto r = tropLong(c, texte))
+                return *r;
+            donner(c, texte);
+            break;
+        }
+        case 13:
+            if (vide) {
+                if (etranger)
+                    return refus(QStringLiteral("Code étranger absent!"));
+                break;
+            }
+            if (const auto n = codeDeZeroACinq(v))
+                donner(c, *n);
+            else if (etranger)
+                return refus(QStringLiteral("Le code étranger est incorrect. '0', '1', '2', '3', '4' ou '5' attendu!"));
+            break;
+        case 14: {
+            if (!etranger || vide)
+                break;
+            const std::optional<QDate> d = readDate(v);
+            if (!d)
+                return refus(QStringLiteral("La date de carte de séjour est incorrecte!"));
+            donner(c, storedDate(*d));
+            break;
+        }
+        case 23:
+            if (vide)
+                break;
+            donner(c, Database::toStored(v.trimmed().compare(u"O", Qt::CaseInsensitive) == 0));
+            break;
+        default: {
+            // Stored as read: level, official, coach, address, town, type.
+            if (vide)
+                break;
+            const QString texte = v.toString();
+            if (auto r = tropLong(c, texte))
+                return *r;
+            donner(c, texte);
+            break;
+        }
+        }
+    }
+    return ligne;
+}
+
+LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
+{
+    return accept(parse(line), [&](LigneLicencie &ligne) {
+        if (!m_miseAJour) {
+            const QString cle = keyFold(ligne.valeurs[0].toString());
+            if (m_cles.contains(cle))
+                return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
+            m_cles.insert(cle);
+        }
+        if (store)
+            ecrire(ligne);
+        return LineCheck::ok();
+    });
+}
+
+void LicencieFormat::ecrire(LigneLicencie &ligne)
+{
+    // Positions of the surname and the first name, whose keys follow.
+    constexpr int kNom = 1;
+    constexpr int kPrenom = 2;
+    QVariantList valeurs;
+    valeurs.reserve(2 * kChampsLicencie + 4);
+    for (int i = 0; i < kChampsLicencie; ++i)
+        valeurs << std::move(ligne.valeurs[i]);
+    for (int i : {kNom, kPrenom})
+        valeurs << (ligne.donnes.test(i) ? QVariant(names::fold(valeurs[i].toString())) : QVariant());
+    if (m_miseAJour) {
+        for (int i = 1; i < kChampsLicencie; ++i)
+            valeurs << (ligne.donnes.test(i) ? 1 : 0);
+        for (int i : {kNom, kPrenom})
+            valeurs << (ligne.donnes.test(i) ? 1 : 0);
+    }
+    m_ecriture->exec(valeurs);
+}
+
+QString ExtraireFichierLicencies(const QString &zipPath, const QString &folder)
+{
+    const QString membre = QStringLiteral("LICENCE.txt");
+    const zip::Result present = zip::containsFile(zipPath, membre, QString());
+    if (!present.ok || !present.found)
+        return {};
+    if (!zip::extractFile(zipPath, membre, folder, QString(), kTailleMaxLicences))
+        return {};
+    const QString chemin = QDir(folder).filePath(membre);
+    return QFileInfo(chemin).isFile() ? chemin : QString();
+}
+
+LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &path, bool miseAJour,
+                                 const QString &partialText, const QString &logPath)
+{
+    QString fichier = path;
+    std::unique_ptr<QTemporaryDir> copie;
+    if (path.toLower().endsWith(QLatin1String(".zip"))) {
+        AfficheMessageStatut(ui, QStringLiteral("Extraction du zip en cours ."), false);
+        copie = std::make_unique<QTemporaryDir>();
+        fichier = copie->isValid() ? ExtraireFichierLicencies(path, copie->path()) : QString();
+        AfficheMessageStatut(ui, QString(), false);
+        if (fichier.isEmpty())
+            throw Error(kFileNotFoundNumber,
+                        QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(path),
+                        QStringLiteral("ImporterLicencies"));
+    }
+    // A whole file of licensees is larger than the engine's page cache:
+    // this import works with a larger one, the connection's own afterwards.
+    struct Cache {
+        Database &db;
+        QVariant avant;
+        explicit Cache(Database &d) : db(d), avant(d.scalar(QStringLiteral("PRAGMA cache_size")))
+        {
+            db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        }
+        ~Cache()
+        {
+            try {
+                db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(avant.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache(db);
+    LicencieFormat format(miseAJour);
+    const ImportOptions options{.title = QStringLiteral("Importation des Licenciés"),
+                                .emptyTitle = {},
+                                .partialText = partialText,
+                                .logPath = logPath};
+    LicencieImport resultat;
+    resultat.dateDonnees = QFileInfo(fichier).lastModified();
+    resultat.outcome = runImport(db, ui, format, fichier, options);
+    return resultat;
+}
+
+} // namespace qp::reference_import

@@ -1,0 +1,81 @@
+#pragma once
+
+// The federation's licensee file into tLicencie, replacing the table or
+// updating it licence by licence; plain text or a zip holding LICENCE.txt.
+
+#include "reference_import/ImportRun.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+#include <array>
+#include <bitset>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class QTemporaryDir;
+
+namespace qp::reference_import
+{
+
+// Fields of tLicencie, in the table's order, which the file's columns follow.
+inline constexpr int kChampsLicencie = 25;
+
+// One accepted line: the values it gives, by field position of tLicencie.
+// A field the line leaves alone is not given: Null in a new row, unchanged
+// in an updated one.
+struct LigneLicencie {
+    std::array<QVariant, kChampsLicencie> valeurs;
+    std::bitset<kChampsLicencie> donnes;
+};
+
+class LicencieFormat : public ReferenceFormat
+{
+public:
+    explicit LicencieFormat(bool miseAJour);
+    ~LicencieFormat() override;
+
+    bool hexadecimalLines() const override { return true; }
+    void beginPass(Database &db) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    void endPass(Database &db) override;
+
+    // The checks of one line, column by column up to the first refused one;
+    // duplicate licence numbers of a replacement are the caller's.
+    std::variant<LigneLicencie, LineCheck> parse(const QString &line) const;
+
+private:
+    // Writes an accepted line's row, with the search keys of its names.
+    void ecrire(LigneLicencie &ligne);
+
+    bool m_miseAJour;
+    std::array<int, kChampsLicencie> m_tailles{};
+    QSet<QString> m_cles;
+    std::unique_ptr<Statement> m_ecriture;
+    // A replacement fills the emptied table first and builds its secondary
+    // indexes afterwards, in one sort each, rather than row by row.
+    QStringList m_index;
+};
+
+// The data of a licensee import that was kept: its outcome and the date of
+// the data (the file's, or the zip member's).
+struct LicencieImport {
+    ImportOutcome outcome;
+    QDateTime dateDonnees;
+};
+
+// Imports a licensee file; a path ending in ".zip" (any case) is an archive
+// whose member "LICENCE.txt" (no password) is extracted into a private
+// temporary folder, removed afterwards. Throws Error when the archive holds
+// no such member or the file cannot be read; the database keeps its
+// connection (a busy database is waited for, then refused).
+LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &path, bool miseAJour,
+                                 const QString &partialText, const QString &logPath);
+
+// Extracts "LICENCE.txt" of the archive into `folder`; its path, or "" when
+// the archive holds no such member or the extraction failed.
+QString ExtraireFichierLicencies(const QString &zipPath, const QString &folder);
+
+} // namespace qp::reference_import

@@ -1,0 +1,58 @@
+#pragma once
+
+// Two small reference files: the officials' qualifications (DEO) into tDEO,
+// whose rows created in the program stay, and the nationalities into
+// tNationalite, replaced as a whole.
+
+#include "reference_import/ImportRun.h"
+
+#include <QSet>
+#include <QVariant>
+#include <memory>
+#include <variant>
+
+namespace qp::reference_import
+{
+
+// An accepted qualification line: licence number, short label, label.
+struct LigneDeo {
+    QString noLicence;
+    QVariant libQualifReduit;
+    QVariant libQualif;
+};
+
+class DeoFormat : public ReferenceFormat
+{
+public:
+    void beginPass(Database &db) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    std::variant<LigneDeo, LineCheck> parse(const QString &line) const;
+
+private:
+    std::unique_ptr<Statement> m_ecriture;
+};
+
+// An accepted nationality line: the code and its label.
+struct LigneNationalite {
+    QString code;
+    QVariant libelle;
+};
+
+class NationaliteFormat : public ReferenceFormat
+{
+public:
+    void beginPass(Database &db) override;
+    LineCheck importLine(qint64 lineNumber, const QString &line, bool store) override;
+    std::variant<LigneNationalite, LineCheck> parse(const QString &line) const;
+
+private:
+    QSet<QString> m_codes;
+    std::unique_ptr<Statement> m_ecriture;
+};
+
+// The two imports; each builds its partial-import text from its own path
+// and log. Throws Error as runImport.
+ImportOutcome ImporterDEO(Database &db, Interaction &ui, const QString &path, const QString &logPath);
+ImportOutcome ImporterNationalites(Database &db, Interaction &ui, const QString &path, const QString &logPath);
+
+} // namespace qp::reference_import

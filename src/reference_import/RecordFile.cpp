@@ -1,0 +1,178 @@
+#include "reference_import/RecordFile.h"
+
+#include "core/Performance.h"
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+#include "platform/TextFile.h"
+#include "reference_import/FieldRules.h"
+
+#include <cmath>
+
+namespace qp::reference_import
+{
+
+namespace
+{
+
+const QStringList kColonnes = {
+    QStringLiteral("codeappel"),   QStringLiteral("categorie"),    QStringLiteral("sexe"),
+    QStringLiteral("record"),      QStringLiteral("rattachement"), QStringLiteral("chrono"),
+    QStringLiteral("performance"), QStringLiteral("performancen"), QStringLiteral("nom"),
+    QStringLiteral("prenom"),      QStringLiteral("nomclub"),      QStringLiteral("daterecord")};
+
+// Position in kColonnes of the value of each field of the line.
+constexpr std::array<int, kChampsRecord> kColonne = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
+
+LineCheck refus(const QString &texte)
+{
+    return LineCheck::reject(kIndent + texte);
+}
+
+} // namespace
+
+RecordFormat::RecordFormat(bool ajout) : m_ajout(ajout) {}
+RecordFormat::~RecordFormat() = default;
+
+void RecordFormat::beginPass(Database &db)
+{
+    m_ecriture.reset();
+    m_masques.clear();
+    QSqlQuery q = db.query(QStringLiteral("SELECT codeappel, formatperf FROM tEpreuve"));
+    while (q.next())
+        m_masques.insert(keyFold(q.value(0).toString()), nzText(q.value(1)));
+    if (!m_ajout)
+        db.exec(QStringLiteral("DELETE FROM tRecord"));
+    m_ecriture = std::make_unique<Statement>(db, insertSql(QStringLiteral("tRecord"), kColonnes));
+}
+
+std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
+                                                         const QHash<QString, QString> &masques) const
+{
+    const QList<QStringView> champs = splitFields(line);
+    LigneRecord ligne;
+    QString chrono;
+    for (int i = 0; i < kChampsRecord; ++i) {
+        const int numero = i + 1;
+        if (i >= champs.size()) {
+            // The attachment must hold a value, an empty text at least.
+            if (numero <= 5)
+                return refus(QStringLiteral("Rattachement absent!"));
+            break;
+        }
+        const QStringView v = champs[i];
+        const bool vide = isBlank(v);
+        QVariant valeur;
+        switch (numero) {
+        case 1:
+        case 3: {
+            const Champ c = numero == 1 ? codeAppel(v) : sexe(v);
+            if (!c.refus.isEmpty())
+                return LineCheck::reject(c.refus);
+            valeur = c.valeur;
+            break;
+        }
+        case 2:
+            if (vide)
+                return refus(QStringLiteral("catégorie absente!"));
+            if (v.size() != 2 && v.size() != 3)
+                return refus(QStringLiteral("La catégorie doit être composée de 2 ou 3 lettres!"));
+            valeur = v.toString();
+            break;
+        case 4:
+            if (vide)
+                return refus(QStringLiteral("type de record absent. M,E,F,R,D attendu!"));
+            if (v != u"M" && v != u"E" && v != u"N" && v != u"R" && v != u"D")
+                return refus(QStringLiteral("Le record doit être M,E,N,R ou D"));
+            valeur = v.toString();
+            break;
+        case 5: {
+            bool chiffres = !v.isEmpty();
+            for (QChar c : v)
+                chiffres = chiffres && c >= u'0' && c <= u'9';
+            valeur = chiffres ? v.toString().rightJustified(3, u'0') : v.toString();
+            break;
+        }
+        case 6:
+            if (vide) {
+                valeur = QStringLiteral("");
+                break;
+            }
+            if (v.toString().toUpper() != u"E" && v.toString().toUpper() != u"M")
+                return refus(QStringLiteral("Le chrono doit être E ou M"));
+            chrono = v.toString();
+            valeur = chrono;
+            break;
+        case 7: {
+            if (vide)
+                break;
+            const std::optional<double> n = toNumber(v.toString());
+            const std::optional<qint32> perf = n ? toLong(*n) : std::nullopt;
+            if (!perf)
+                return refus(QStringLiteral("performance numérique incorrecte"));
+            QString masque = masques.value(keyFold(ligne.valeurs[0].toString()));
+            // A manual record has one digit fewer than an electronic one.
+            if (!masque.isEmpty() && chrono == u"M" && masque.endsWith(u'x'))
+                masque.chop(1);
+            QString texte;
+            try {
+                texte = FormaterPerformance(masque, QString::number(std::llabs(static_cast<qint64>(*perf)))).texte;
+            } catch (const Error &) {
+                // Refused below like an empty performance.
+            }
+            if (texte.isEmpty())
+                return refus(QStringLiteral("performance numérique incorrecte"));
+            const int taille = schema::fieldSize(QStringLiteral("tRecord"), QStringLiteral("performance"));
+            if (!fits(texte, taille))
+                return LineCheck::reject(tooLongReason(QStringLiteral("performance"), taille));
+            ligne.valeurs[6] = texte;
+            ligne.valeurs[7] = *perf;
+            continue;
+        }
+        case 10:
+            valeur = vide ? QVariant() : QVariant(v.toString().toUpper());
+            break;
+        case 11: {
+            if (vide)
+                break;
+            const std::optional<QDate> d = readDate(v);
+            if (!d)
+                return refus(QStringLiteral("Date incorrecte!"));
+            valeur = storedDate(*d);
+            break;
+        }
+        default:
+            valeur = vide ? QVariant() : QVariant(v.toString());
+            break;
+        }
+        const int colonne = kColonne[i];
+        if (valeur.typeId() == QMetaType::QString) {
+            const int taille = schema::fieldSize(QStringLiteral("tRecord"), kColonnes[colonne]);
+            if (!fits(valeur.toString(), taille))
+                return LineCheck::reject(tooLongReason(kColonnes[colonne], taille));
+        }
+        ligne.valeurs[colonne] = valeur;
+    }
+    return ligne;
+}
+
+LineCheck RecordFormat::importLine(qint64, const QString &line, bool store)
+{
+    return accept(parse(line, m_masques), [&](const LigneRecord &l) {
+        if (store)
+            m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));
+        return LineCheck::ok();
+    });
+}
+
+ImportOutcome ImporterRecords(Database &db, Interaction &ui, const QString &path, const QString &partialText,
+                              const QString &logPath, bool ajout)
+{
+    RecordFormat format(ajout);
+    return runImport(db, ui, format, path,
+                     {.title = QStringLiteral("Importation des records"),
+                      .emptyTitle = QStringLiteral("Importation des Records"),
+                      .partialText = partialText,
+                      .logPath = logPath});
+}
+
+} // namespace qp::reference_import

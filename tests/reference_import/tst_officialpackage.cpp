@@ -1,0 +1,523 @@
+#include "reference_import/ImportFixture.h"
+
+#include "database/Properties.h"
+#include "database/SchemaReader.h"
+#include "database/upgrade/UpgradeDriver.h"
+#include "platform/Zip.h"
+#include "reference_import/LeagueFiles.h"
+#include "reference_import/LicenceTypeFiles.h"
+#include "reference_import/LicenceTypeUpkeep.h"
+#include "upgrade/UpgradeFixture.h"
+
+#include <QTest>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::test::refimport;
+using namespace qp::reference_import;
+
+namespace
+{
+
+void competition(Fixture &f, int numero, const QString &dept, const QVariant &masque = QVariant())
+{
+    f.db().exec("INSERT INTO tCompetition (nocompetition, nomcompetition, nodept, typelicenceaut) VALUES (?, ?, ?, ?)",
+                {numero, QString("Compétition %1").arg(numero), dept, masque});
+}
+
+} // namespace
+
+class TestOfficialPackage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keyOfLicenceFiles_data();
+    void keyOfLicenceFiles();
+    void licenceTypeRules_data();
+    void licenceTypeRules();
+    void licenceTypesGoByNumber();
+    void licenceTypesNoKeepsBothTables();
+    void authorisations();
+    void leaguesNotNewerChangeNothing();
+    void leaguesAskBeforeLosingCompetitions();
+    void leaguesWithoutVersionAreRefused();
+    void departmentsOfAnEmptyTable();
+    void packageUpdateOfACleanPackage();
+    void packageUpdateSummarisesTheFailures();
+    void packageWithAMissingMemberImportsNothing();
+    void hiddenFrontEnds();
+    void busyDatabaseIsExplained();
+    void parameterFile_data();
+    void parameterFile();
+    void obsoleteLicenceTypes();
+    void competitionsAdmitTheReplacement();
+    void oldestStructureUpgradesWithThePackage();
+    void upgradeWithoutThePackage_data();
+    void upgradeWithoutThePackage();
+    void upgradeAnsweredNo();
+};
+
+void TestOfficialPackage::keyOfLicenceFiles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key"); // -1: refused
+    QTest::newRow("12") << "12" << 12;
+    QTest::newRow("255") << "255" << 255;
+    QTest::newRow("256") << "256" << -1;
+    QTest::newRow("1e3") << "1e3" << -1;
+    QTest::newRow("12a") << "12a" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("spaces") << " 7 " << 7;
+}
+
+void TestOfficialPackage::keyOfLicenceFiles()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    const std::optional<int> r = lireCleOctet(text);
+    QCOMPARE(r.value_or(-1), key);
+}
+
+void TestOfficialPackage::licenceTypeRules_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("valid") << "COMP\tCompétition\t0\tn\tcomp" << QString();
+    QTest::newRow("short line") << "COMP\tCompétition\t0" << QString();
+    QTest::newRow("type blank") << " \tx\t1" << raison("Type licence absent!");
+    QTest::newRow("type of 11") << "ABCDEFGHIJK\tx\t1"
+                                << raison("Le Type de licence ne doit pas dépassé 10 caractères!");
+    QTest::newRow("label of 101") << "A\t" + QString(101, 'l') + "\t1"
+                                  << raison("Le libellé de Type de licence ne doit pas dépassé 100 caractères!");
+    QTest::newRow("number blank") << "A\tx\t" << raison("Clé du type de licence absente!");
+    QTest::newRow("number 256") << "A\tx\t256" << raison("La clé  valtypelicence doit être numérique est <= 255!");
+    QTest::newRow("obsolete with a space")
+        << "A\tx\t1\t O" << raison("Type de licence obsolete - O, N ou rien attendu!");
+    QTest::newRow("replacement of 11") << "A\tx\t1\tO\tABCDEFGHIJK"
+                                       << raison(
+                                              "Le Type de licence de remplacement ne doit pas dépassé 10 caractères!");
+    QTest::newRow("first fault only") << "\tx\t999\tZ" << raison("Type licence absent!");
+}
+
+void TestOfficialPackage::licenceTypeRules()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, reason);
+    const auto r = TypeLicenceFormat().parse(line);
+    if (reason.isEmpty()) {
+        QVERIFY(std::holds_alternative<LigneTypeLicence>(r));
+        const LigneTypeLicence &l = std::get<LigneTypeLicence>(r);
+        if (line.startsWith("COMP\tCompétition\t0\tn"))
+            QCOMPARE(l.remplacement.toString(), QString("COMP"));
+        return;
+    }
+    QCOMPARE(std::get<LineCheck>(r).reasons, QStringList{reason});
+}
+
+void TestOfficialPackage::licenceTypesGoByNumber()
+{
+    Fixture f;
+    f.db().exec("INSERT INTO tAutorisationLicence VALUES (3, 1, -1, 0), (2, 1, -1, 0)");
+    const QString chemin = f.fichier("types.txt", {"entête", "COMP\tCompétition\t0\tN", "LOIS\tLoisirs\t1\tO\tcomp",
+                                                   "TP\t" + QString(101, 'x') + "\t2", "COMPET\tCompétition FFA\t0"});
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(ImporterTypesLicence(f.db(), f.ui, chemin, QString(), f.errImportRefOff()).result,
+             ImportResult::PartlyImported);
+    // Number 3 is absent from the file: gone with its authorisation; the
+    // rejected line of number 2 keeps its row.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tTypeLicence"), 3);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence WHERE valtypelicence = 3"), 0);
+    QCOMPARE(f.ligne("SELECT libtypelicence FROM tTypeLicence WHERE valtypelicence = 2").value("libtypelicence"),
+             QVariant("Titre participation 365"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence WHERE valtypelicence = 2"), 1);
+    // Two lines of one number: the later one's values.
+    QCOMPARE(f.ligne("SELECT typelicence FROM tTypeLicence WHERE valtypelicence = 0").value("typelicence"),
+             QVariant("COMPET"));
+    const QVariantMap lois = f.ligne("SELECT * FROM tTypeLicence WHERE valtypelicence = 1");
+    QCOMPARE(lois.value("typelicenceobsolete").toInt(), -1);
+    QCOMPARE(lois.value("typelicenceremplace"), QVariant("COMP"));
+    QCOMPARE(f.ui.messages.first().title, QString("Importation des types de licence"));
+}
+
+void TestOfficialPackage::licenceTypesNoKeepsBothTables()
+{
+    Fixture f;
+    const qint64 types = f.compter("SELECT COUNT(*) FROM tTypeLicence");
+    const qint64 autorisations = f.compter("SELECT COUNT(*) FROM tAutorisationLicence");
+    const QString chemin = f.fichier("types.txt", {"entête", "LOIS\tLoisirs\t1", "X\tx\t300"});
+    f.ui.answer(Answer::No);
+    QCOMPARE(ImporterTypesLicence(f.db(), f.ui, chemin, QString(), f.errImportRefOff()).result,
+             ImportResult::NothingImported);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tTypeLicence"), types);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence"), autorisations);
+
+    const QString entete = f.fichier("entete.txt", {"entête"});
+    QCOMPARE(ImporterTypesLicence(f.db(), f.ui, entete, QString(), f.errImportRefOff()).result,
+             ImportResult::NothingImported);
+    QCOMPARE(f.ui.lastMessage(), QString("Fichier d'importation vide !"));
+    QCOMPARE(f.ui.beeps, 1); // the rejected lines only
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tTypeLicence"), types);
+}
+
+void TestOfficialPackage::authorisations()
+{
+    Fixture f;
+    const QString chemin =
+        f.fichier("autorisations.txt", {"entête", "0\t1\to\tN", "0\t1\tN\tN", "9\t1\tO\tN", "1\t2\tX", "2\t300"});
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(ImporterAutorisationsTypeLicence(f.db(), f.ui, chemin, QString(), f.errImportRefOff()).result,
+             ImportResult::PartlyImported);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence"), 1);
+    QCOMPARE(f.compter("SELECT autoriser FROM tAutorisationLicence"), -1);
+    const QString log = Fixture::lire(f.errImportRefOff());
+    QVERIFY(
+        log.contains("ligne 3\r\n     Doublon dans la clé valtypelicence + typecompetition !\r\n0\t1\tN\tN\r\n\r\n"));
+    QVERIFY(log.contains("ligne 4\r\n     Type de licence 9 absent du référentiel Type licence!"));
+    QVERIFY(log.contains("ligne 5\r\n     Type de licence autorisé - O, N ou rien attendu!"));
+    QVERIFY(log.contains("ligne 6\r\n     La clé  typecompetition doit être numérique est <= 255!"));
+}
+
+void TestOfficialPackage::leaguesNotNewerChangeNothing()
+{
+    Fixture f;
+    f.db().exec("UPDATE tVersion SET valeur = 5 WHERE idversion = 1");
+    const QString chemin = f.fichier("ligue.txt", {"ARA\tAutre nom\t\t5"});
+    const ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
+    QCOMPARE(r.outcome.result, ImportResult::AllImported);
+    QVERIFY(r.departementsAImporter);
+    QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(f.ligne("SELECT nomligue FROM tLigue WHERE noligue = 'ARA'").value("nomligue"),
+             QVariant("Auvergne-Rhône-Alpes"));
+}
+
+void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
+{
+    Fixture f;
+    competition(f, 1, "976");
+    competition(f, 2, "001");
+    f.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('976001', 'Club', 'MAY')");
+    const QString chemin = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t7", "ARA\tAURA\t", "P-F\tPolynésie\tO-M",
+                                                   "W-F\tWalis et Futuna\tO-M", "IDF\tIle-de-France\t"});
+    f.ui.answer(Answer::No);
+    ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
+    QCOMPARE(f.ui.messages.size(), 1);
+    const MessageBox &q = f.ui.messages.first();
+    QCOMPARE(q.title, QString("Mise à jour des ligues"));
+    QCOMPARE(q.defaultButton, DefaultButton::Second);
+    QCOMPARE(q.icon, Icon::Critical);
+    QVERIFY(q.text.startsWith("ATTENTION ! La mise à jour va supprimer 1 ligue(s) absent(e)s du fichier (MAY) et, "
+                              "avec elles, 1 compétition(s) !\r\nVous devez archiver votre base"));
+    QCOMPARE(r.outcome.result, ImportResult::AllImported);
+    QVERIFY(!r.departementsAImporter);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'MAY'"), 1);
+    QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), -1);
+
+    f.ui.answer(Answer::Yes);
+    r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
+    QVERIFY(r.departementsAImporter);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue"), 5);
+    QCOMPARE(f.ligne("SELECT nomligue FROM tLigue WHERE noligue = 'ARA'").value("nomligue"), QVariant("AURA"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tCompetition"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept WHERE nodept = '976'"), 0);
+    // The clubs stay; the version is kept.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 1);
+    QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), 7);
+}
+
+void TestOfficialPackage::leaguesWithoutVersionAreRefused()
+{
+    Fixture f;
+    const QString chemin = f.fichier("ligue.txt", {"ARA\tAURA\t", "IDF\tIle-de-France\t"});
+    const ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
+    QCOMPARE(r.outcome.result, ImportResult::NothingImported);
+    QCOMPARE(r.outcome.logText,
+             QString(51, '-') +
+                 "\r\nErreur lors de la mise à jour de la table Ligue\r\nLe format du fichier des ligues "
+                 "est incorrect. Manque t'il le N° de version ? (les ligues n'ont pas été importées)\r\n");
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 0);
+
+    // Faulty lines are all logged, and the user decides.
+    const QString fautes = f.fichier("ligue2.txt", {"_HF\tHors France\t_HF\t8", "ARA\tAURA", "ARA\tBis\t",
+                                                    "MAY\tMayotte\tO-M", "P-F\tP\t", "W-F\tW\t", "IDF\tIdf\t"});
+    f.ui.answer(Answer::Yes);
+    const ReferentielLigneResult r2 = ImporterLigues(f.db(), f.ui, fautes, f.errImportRefOff());
+    QCOMPARE(r2.outcome.result, ImportResult::PartlyImported);
+    QVERIFY(r2.outcome.logText.contains("Ligne 2 : 3 champs attendus, 2 lu(s)."));
+    QCOMPARE(f.ui.messages.last().title, QString("Importation des ligues"));
+    // The league of the faulty line is named in the file: it stays.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'ARA'"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLigue WHERE noligue = 'IDF'"), 1);
+}
+
+void TestOfficialPackage::departmentsOfAnEmptyTable()
+{
+    Fixture f;
+    f.db().exec("PRAGMA foreign_keys = OFF");
+    f.db().exec("DELETE FROM tDept");
+    f.db().exec("PRAGMA foreign_keys = ON");
+    f.db().exec("UPDATE tVersion SET valeur = 9 WHERE idversion = 2");
+    const QString chemin = f.fichier("Departement.txt", {"001\tAin\tARA\t3", "075\tParis\tXXX"});
+    f.ui.answer(Answer::Yes);
+    const ImportOutcome r = ImporterDepartements(f.db(), f.ui, chemin, f.errImportRefOff());
+    QCOMPARE(r.result, ImportResult::PartlyImported);
+    QVERIFY(r.logText.contains("Ligne 2 : la ligue XXX n'existe pas."));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept"), 1);
+    QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 2"), 3);
+}
+
+void TestOfficialPackage::packageUpdateOfACleanPackage()
+{
+    Fixture f;
+    f.paquet(paquetPropre());
+    QVERIFY(!f.settings.IsModeTempsReel());
+    // A temporary folder of this test alone, to see every copy go.
+    const QString temporaire = f.install.path("tmp");
+    QDir().mkpath(temporaire);
+    const QByteArray ancien = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaire));
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::AllImported);
+    qputenv("TMPDIR", ancien);
+    QCOMPARE(QDir(temporaire).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(f.ui.messages.first().text,
+             QString("Vous allez mettre à jour vos référentiels officiels.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(f.ui.lastMessage(), QString("Mise à jour des référentiels officiels terminée avec succès."));
+    QVERIFY(!QFileInfo::exists(f.errImport()));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), 24);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence"), 3);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept WHERE nodept = '075'"), 1);
+    QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 2"), 3);
+    QVERIFY(f.settings.IsModeTempsReel());
+    QVERIFY(f.settings.startup.modeTempsReel);
+    QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));
+}
+
+void TestOfficialPackage::packageUpdateSummarisesTheFailures()
+{
+    Fixture f;
+    Membres m = paquetPropre();
+    m["Ref_TypeLicence.txt"] << "X\tx\t999";
+    m["ParamAppQuorel.txt"] = QStringList{"un\tdeux\ttrois"};
+    f.paquet(m);
+    f.ui.answer(Answer::Yes); // the update
+    f.ui.answer(Answer::Yes); // keep the valid licence types
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
+    const QString log = Fixture::lire(f.errImport());
+    QVERIFY(log.startsWith(QString(43, '*') + "\r\nRéférentiel Type licence\r\n\r\nErreur d'importation, ligne 6\r\n"
+                                              "     La clé  valtypelicence doit être numérique est <= 255!"));
+    // The parameter file's block follows the summary.
+    QVERIFY(log.endsWith(QString(43, '*') + "\r\nImport paramètrage quorel\r\nLe fichier de paramètrage "
+                                            "ParamAppQuorel.txt est incorrect à la ligne 1.\r\n"));
+    QVERIFY(f.ui.lastMessage().startsWith("Mise à jour des référentiels officiels terminée.\r\nDes erreurs se sont "
+                                          "produites. Veuillez consulter le fichier "));
+    // The other references were imported all the same.
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tDept WHERE nodept = '075'"), 1);
+    QVERIFY(!f.settings.IsModeTempsReel());
+}
+
+void TestOfficialPackage::packageWithAMissingMemberImportsNothing()
+{
+    Fixture f;
+    Membres m = paquetPropre();
+    m.remove("Ref_Niveau_2010.txt");
+    f.paquet(m);
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).erreur, std::optional<qint32>(customError(10723)));
+    QCOMPARE(f.ui.lastMessage(),
+             QString("Le référentiel officiel est introuvable. La mise à jour est impossible.\r\n"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve"), 0);
+
+    // A wrong password reads as a missing package.
+    Fixture g;
+    g.paquet(paquetPropre(), "autre!mp");
+    QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).erreur, std::optional<qint32>(customError(10723)));
+    g.settings.SetValeurRegistre(g.ui, "autre!mp", "MotDePasseReferentiel");
+    QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).resultat, ImportResult::AllImported);
+}
+
+void TestOfficialPackage::hiddenFrontEnds()
+{
+    Fixture f;
+    // Without the package: the warning, nothing imported, no further question.
+    DemandeImportTypesLicence(f.context());
+    QCOMPARE(f.ui.messages.size(), 2);
+    QCOMPARE(f.ui.messages[0].text, QString("Ce traitement opère l'importation du référentiel Type de licence.\r\n"
+                                            "Voulez-vous continuer ?"));
+    QCOMPARE(f.ui.messages[1].text,
+             QString("Le référentiel officiel est introuvable. La mise à jour est impossible.\r\n"));
+    QCOMPARE(f.ui.messages[1].icon, Icon::Exclamation);
+
+    f.paquet(paquetPropre());
+    f.db().exec("INSERT INTO tLicencie (nolicence, nom, typelicence) VALUES ('1', 'A', 'LOIS')");
+    competition(f, 1, "001", 0b0010);
+    f.ui.messages.clear();
+    importerReference(f.context(), TypeImportation::TypesLicence);
+    QCOMPARE(f.ui.messages[1].text, QString("Importation du fichier terminée.\r\nTous les types de licence ont été "
+                                            "importés avec succès."));
+    QVERIFY(f.ui.messages[2].text.startsWith("Vous allez mettre à jour les types de licence obsolètes"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE typelicence = 'COMP'"), 1);
+    // The competitions admit the replacement of the obsolete type.
+    QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition"), 0b0001);
+
+    // Levels: the chosen file, then the package's own.
+    const QString chemin = f.fichier("niveaux.txt", {"entête", paquetPropre()["Ref_Niveau_2010.txt"][1], "297\tF\tSE"});
+    UpdateNiveau(f.context(), chemin);
+    QCOMPARE(f.ui.lastMessage(),
+             QString("Importation du fichier terminée.\r\nTous les niveaux ont été importés avec succès."));
+    QCOMPARE(f.db().scalar("SELECT group_concat(codeappel) FROM tNiveau2010").toString(), QString("296"));
+}
+
+void TestOfficialPackage::busyDatabaseIsExplained()
+{
+    const Error busy = withBusyText(Error(kDatabaseBusyNumber, "database is locked", "BEGIN", "database is locked"));
+    QCOMPARE(busy.number(), kDatabaseBusyNumber);
+    QVERIFY(busy.description().startsWith("La base de données est occupée par un autre poste"));
+    QCOMPARE(withBusyText(Error(13, "x")).description(), QString("x"));
+}
+
+void TestOfficialPackage::parameterFile_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("result"); // ImportResult, -1 for a failure
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("real time on") << QStringList{"1\tx\tO"} << int(ImportResult::AllImported) << "O";
+    QTest::newRow("last line wins") << QStringList{"1\tx\tO", "1\tx\tN "} << int(ImportResult::AllImported) << "N ";
+    QTest::newRow("other numbers only") << QStringList{"2\tx\tO"} << int(ImportResult::AllImported) << " ";
+    QTest::newRow("empty") << QStringList{} << int(ImportResult::NothingImported) << " ";
+    QTest::newRow("number 1 short") << QStringList{"1\tx"} << -1 << " ";
+    QTest::newRow("empty line") << QStringList{"1\tx\tO", ""} << -1 << " ";
+}
+
+void TestOfficialPackage::parameterFile()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, result);
+    QFETCH(QString, setting);
+    Fixture f;
+    f.paquet({{"ParamAppQuorel.txt", lines}});
+    const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
+    try {
+        QCOMPARE(int(ImporterParamApp(f.context(), *paquet)), result);
+    } catch (const Error &) {
+        QCOMPARE(result, -1);
+    }
+    QCOMPARE(f.settings.GetValeurRegistre("Mode_Temps_Reel"), setting);
+    if (lines.isEmpty())
+        QCOMPARE(f.ui.lastMessage(), QString("Fichier de paramètrage vide !"));
+}
+
+void TestOfficialPackage::obsoleteLicenceTypes()
+{
+    Fixture f;
+    f.db().exec(
+        "UPDATE tTypeLicence SET typelicenceobsolete = -1, typelicenceremplace = 'COMP' WHERE valtypelicence = 1");
+    f.db().exec("INSERT INTO tLicencie (nolicence, nom, typelicence) VALUES ('1', 'A', 'LOIS'), ('2', 'B', 'lois'), "
+                "('3', 'C', 'ENCA')");
+    const OrderedMap<QString> dico = GetDicoTypesLicenceObsoletes(f.db());
+    QCOMPARE(dico.keys(), QStringList{"LOIS"});
+    QCOMPARE(dico.value("LOIS"), QString("COMP"));
+
+    f.ui.answer(Answer::No);
+    QVERIFY(!UpdateBDDWithNewTypeLicence(f.db(), f.ui));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE typelicence = 'COMP'"), 0);
+    QVERIFY(UpdateBDDWithNewTypeLicence(f.db(), f.ui));
+    QCOMPARE(f.ui.messages.first().text, QString("Vous allez mettre à jour les types de licence obsolètes des athlètes "
+                                                 "dans votre base de données.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(f.ui.lastMessage(), QString("Mise à jour des types de licence obsolètes terminée."));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE typelicence = 'COMP'"), 2);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie WHERE typelicence = 'ENCA'"), 1);
+
+    f.db().exec("UPDATE tTypeLicence SET typelicenceobsolete = 0");
+    QVERIFY(GetDicoTypesLicenceObsoletes(f.db()).isEmpty());
+}
+
+void TestOfficialPackage::competitionsAdmitTheReplacement()
+{
+    Fixture f;
+    f.db().exec(
+        "UPDATE tTypeLicence SET typelicenceobsolete = -1, typelicenceremplace = 'comp' WHERE valtypelicence = 1");
+    f.db().exec(
+        "UPDATE tTypeLicence SET typelicenceobsolete = -1, typelicenceremplace = 'XXX' WHERE valtypelicence = 3");
+    competition(f, 1, "001", 0b0010); // LOIS
+    competition(f, 2, "001", 0b0011); // COMP and LOIS
+    competition(f, 3, "001", 0b1100); // TP365 and ENCA (no known replacement)
+    competition(f, 4, "001", QVariant());
+    MajTypeLicenceAutCompetitions(f.db());
+    QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition WHERE nocompetition = 1"), 0b0001);
+    QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition WHERE nocompetition = 2"), 0b0001);
+    QCOMPARE(f.compter("SELECT typelicenceaut FROM tCompetition WHERE nocompetition = 3"), 0b1100);
+    QVERIFY(
+        f.ligne("SELECT typelicenceaut FROM tCompetition WHERE nocompetition = 4").value("typelicenceaut").isNull());
+}
+
+namespace
+{
+
+// Upgrades a working database of the oldest structure with a package of
+// these members; the first names are not asked again, 3.11 is agreed to,
+// then `reponses` answer the imports' questions.
+std::optional<Error> mettreAJour(Fixture &f, const Membres &membres, const QList<Answer> &reponses = {},
+                                 const QString &motDePasse = kMotDePasseReferentielDefaut)
+{
+    f.session.database.close();
+    QFile::remove(f.session.databasePath);
+    test::upgrade::creerBaseInitiale(f.session.databasePath);
+    f.session.database.open(f.session.databasePath);
+    f.paquet(membres, motDePasse);
+    f.ui.answer(Answer::No);  // female first names
+    f.ui.answer(Answer::Yes); // team-ranking criteria of 3.11
+    for (Answer r : reponses)
+        f.ui.answer(r);
+    const auto paquet = paquetOfficiel(f.session, f.settings, f.ui);
+    qp::upgrade::UpgradeServices services;
+    services.package = paquet.get();
+    return qp::upgrade::MiseAJourStructureBdd(f.db(), f.ui, services, false);
+}
+
+} // namespace
+
+void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
+{
+    Fixture f;
+    QVERIFY(!mettreAJour(f, paquetPropre()));
+    QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.33"));
+    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tTypeLicence"), 4);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tAutorisationLicence"), 3);
+}
+
+void TestOfficialPackage::upgradeWithoutThePackage_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("levels missing") << "Ref_Niveau_2010.txt" << QString(kMotDePasseReferentielDefaut);
+    QTest::newRow("wrong password") << QString() << "pas-lui!";
+}
+
+void TestOfficialPackage::upgradeWithoutThePackage()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, password);
+    Fixture f;
+    Membres m = paquetPropre();
+    m.remove(missing);
+    QCOMPARE(mettreAJour(f, m, {}, password).value_or(Error(0, QString())).number(), customError(10723));
+    // Rolled back: the steps that the imports belong to left nothing.
+    QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
+    QVERIFY(!f.db().tableExists("tNiveau2010"));
+}
+
+void TestOfficialPackage::upgradeAnsweredNo()
+{
+    Fixture f;
+    Membres m = paquetPropre();
+    m["Ref_EpreuveOff.txt"] << "ABC";
+    QCOMPARE(mettreAJour(f, m, {Answer::No}).value_or(Error(0, QString())).number(), customError(894));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
+    QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
+}
+
+QTEST_GUILESS_MAIN(TestOfficialPackage)
+#include "tst_officialpackage.moc"

@@ -1,0 +1,286 @@
+// Random files for every reference import: random bytes, truncated lines,
+// wrong column counts, huge fields, mixed with valid lines. No import may
+// fail; after No the tables are as before; every rejected line is logged.
+
+#include "reference_import/ImportFixture.h"
+
+#include "platform/Zip.h"
+#include "reference_import/ClubFile.h"
+#include "reference_import/EventFile.h"
+#include "reference_import/LeagueFiles.h"
+#include "reference_import/LevelFile.h"
+#include "reference_import/LicenceFile.h"
+#include "reference_import/LicenceTypeFiles.h"
+#include "reference_import/QualificationFiles.h"
+#include "reference_import/RecordFile.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::test::refimport;
+using namespace qp::reference_import;
+
+namespace
+{
+
+struct Genre {
+    QStringList tables;  // what the import may change
+    QStringList valides; // lines that pass
+    QString invalide;    // a line that is always refused
+    int entete = 0;      // header lines
+    bool hexa = false;   // lines may come in the hexadecimal form
+    bool zip = false;    // the file comes zipped as LICENCE.txt
+    bool lignes = false; // leagues and departments: their own log
+    std::function<ImportOutcome(Fixture &, const QString &)> importer;
+};
+
+QString licencie(const QString &numero)
+{
+    return numero + "\tDUPONT\tJean\t15/03/1990\tSE\tM\t075012\t2005\t01/09/2023\t\t\tIR2\tFRA\t\t\t20050901\t"
+                    "02/09/2023\tO\t\t1 rue\t\t75012\tParis\tO\tCOMP";
+}
+
+QMap<QString, Genre> genres()
+{
+    QMap<QString, Genre> g;
+    const auto licences = [](bool zip) {
+        Genre l{{"tLicencie"}, {licencie("1"), licencie("22"), licencie("333")}, "1\t\tJean", 0, true, zip, false, {}};
+        l.importer = [](Fixture &f, const QString &p) {
+            return ImporterLicencies(f.db(), f.ui, p, false, {}, f.errImport()).outcome;
+        };
+        return l;
+    };
+    g["licensees"] = licences(false);
+    g["licensees zipped"] = licences(true);
+    g["licensees update"] = licences(false);
+    g["licensees update"].importer = [](Fixture &f, const QString &p) {
+        return ImporterLicencies(f.db(), f.ui, p, true, {}, f.errImport()).outcome;
+    };
+    g["clubs"] = {
+        {"tClub", "tClubInfo"},
+        {"075012\tAS\tClub\t\tARA\tC", "075013\tAS\tAutre\t\tARA\tE\t075012\tO\t20200101\tN", "001000\tX\tY\tZ\tARA"},
+        "12345\tX",
+        0,
+        true,
+        false,
+        false,
+        [](Fixture &f, const QString &p) { return ImporterClubs(f.db(), f.ui, p, {}, f.errImport()); }};
+    g["deo"] = {
+        {"tDEO"},      {"123\t\t\t\t\t\t\t\t\tJA\tJuge", "456"},
+        "12345678901", 0,
+        false,         false,
+        false,         [](Fixture &f, const QString &p) { return ImporterDEO(f.db(), f.ui, p, f.errImport()); }};
+    g["nationalities"] = {
+        {"tNationalite"},
+        {"FRA\tFrance", "ESP\tEspagne"},
+        "FRAN",
+        0,
+        false,
+        false,
+        false,
+        [](Fixture &f, const QString &p) { return ImporterNationalites(f.db(), f.ui, p, f.errImport()); }};
+    QStringList grille = {"296", "M", "SE", "E"};
+    QStringList points = {"", "", "", ""};
+    for (int i = 0; i < 24; ++i) {
+        grille << QString::number(1000 + i);
+        points << QString::number(i);
+    }
+    g["levels"] = {{"tNiveau2010", "tNiveauPoint"},
+                   {grille.join('\t'), "297\tF\tSE"},
+                   "12M\tM\tSE",
+                   2,
+                   false,
+                   false,
+                   false,
+                   [](Fixture &f, const QString &p) { return ImporterNiveaux(f.db(), f.ui, p, {}, f.errImport()); }};
+    g["levels"].valides.prepend(points.join('\t')); // used for line 2 below
+    g["records"] = {{"tRecord"},
+                    {"296\tSE\tM\tN\t\tE\t754\tMartin\tPaul\tAC\t12/06/2019", "110\tJU\tF\tR\t13"},
+                    "296\tSE\tM",
+                    1,
+                    false,
+                    false,
+                    false,
+                    [](Fixture &f, const QString &p) { return ImporterRecords(f.db(), f.ui, p, {}, f.errImport(), false); }};
+    g["events"] = {{"tEpreuve"},
+                   {"296\tRoute\tRoute\tRe\tSMSF\tC\txx\tE\t0\tN\t1\t\t10\tN\t\t10000\tR", "12M\tX\tX\tFo\tSM\tD\txx"},
+                   "M",
+                   1,
+                   false,
+                   false,
+                   false,
+                   [](Fixture &f, const QString &p) { return ImporterEpreuves(f.db(), f.ui, p, f.errImport()); }};
+    g["licence types"] = {
+        {"tTypeLicence", "tAutorisationLicence"},
+        {"COMP\tCompétition\t0\tN", "LOIS\tLoisirs\t1\tO\tCOMP", "TP\tTitre\t2", "ENCA\tEnc\t3"},
+        "\tx\t1",
+        1,
+        false,
+        false,
+        false,
+        [](Fixture &f, const QString &p) { return ImporterTypesLicence(f.db(), f.ui, p, {}, f.errImportRefOff()); }};
+    g["authorisations"] = {{"tAutorisationLicence"},
+                           {"0\t1\tO\tN", "1\t2\tN\tO", "2\t3"},
+                           "0\t300",
+                           1,
+                           false,
+                           false,
+                           false,
+                           [](Fixture &f, const QString &p) {
+                               return ImporterAutorisationsTypeLicence(f.db(), f.ui, p, {}, f.errImportRefOff());
+                           }};
+    g["leagues"] = {
+        {"tLigue", "tDept", "tCompetition", "tClub", "tVersion"},
+        {"ARA\tAuvergne\t", "MAY\tMayotte\tO-M", "P-F\tPolynésie\tO-M", "W-F\tWalis\tO-M", "_HF\tHF\t_HF"},
+        "X",
+        0,
+        false,
+        false,
+        true,
+        [](Fixture &f, const QString &p) { return ImporterLigues(f.db(), f.ui, p, f.errImportRefOff()).outcome; }};
+    g["departments"] = {
+        {"tDept", "tCompetition", "tVersion"},
+        {"000\tHF\t_HF", "001\tAin\tARA", "976\tMayotte\tMAY", "987\tP\tP-F"},
+        "X",
+        0,
+        false,
+        false,
+        true,
+        [](Fixture &f, const QString &p) { return ImporterDepartements(f.db(), f.ui, p, f.errImportRefOff()); }};
+    return g;
+}
+
+QString aleatoire(QRandomGenerator &r, int longueur)
+{
+    QByteArray b;
+    for (int i = 0; i < longueur; ++i)
+        b.append(char(r.bounded(256)));
+    return fromWindows1252(b);
+}
+
+// One damaged or valid line.
+QString ligne(QRandomGenerator &r, const Genre &g)
+{
+    const QString valide = g.valides[r.bounded(g.valides.size())];
+    switch (r.bounded(8)) {
+    case 0:
+        return aleatoire(r, r.bounded(120));
+    case 1:
+        return valide.left(r.bounded(valide.size() + 1));
+    case 2: {
+        QStringList champs = valide.split('\t');
+        champs.insert(r.bounded(champs.size() + 1), aleatoire(r, r.bounded(10)));
+        return champs.join('\t');
+    }
+    case 3: {
+        QStringList champs = valide.split('\t');
+        champs.removeAt(r.bounded(champs.size()));
+        return champs.join('\t');
+    }
+    case 4: {
+        QStringList champs = valide.split('\t');
+        champs[r.bounded(champs.size())] = QString(r.bounded(20000, 70000), QChar(u'é'));
+        return champs.join('\t');
+    }
+    case 5:
+        return g.hexa ? hexa(valide) : valide + "\t";
+    case 6:
+        return QString(r.bounded(300), u'\t');
+    default:
+        return valide;
+    }
+}
+
+QString instantane(Database &db, const QStringList &tables)
+{
+    QString out;
+    for (const QString &t : tables)
+        for (const QVariantMap &row : db.rows(QString("SELECT * FROM %1 ORDER BY rowid").arg(t)))
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                out += it.key() + "=" + it.value().toString() + ";";
+    return out;
+}
+
+qint64 compte(const QString &log, const QString &libelle)
+{
+    const QRegularExpression re(QRegularExpression::escape(libelle) + R"(\s*: (\d+))");
+    const auto m = re.match(log);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+} // namespace
+
+class TestReferenceFuzz : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void randomFiles_data();
+    void randomFiles();
+};
+
+void TestReferenceFuzz::randomFiles_data()
+{
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<quint32>("seed");
+    for (const QString &g : genres().keys())
+        for (quint32 seed : {11u, 2024u, 777u})
+            QTest::newRow(qPrintable(QString("%1 %2").arg(g).arg(seed))) << g << seed;
+}
+
+void TestReferenceFuzz::randomFiles()
+{
+    QFETCH(QString, genre);
+    QFETCH(quint32, seed);
+    const Genre g = genres().value(genre);
+    QRandomGenerator r(seed);
+    QStringList lignes;
+    for (int i = 0; i < g.entete; ++i)
+        lignes << (genre == "levels" && i == 1 ? g.valides.first() : QString("entête"));
+    if (g.lignes)
+        lignes << g.valides.first() + "\t9";
+    for (int i = 0; i < 80; ++i)
+        lignes << ligne(r, g);
+    lignes.insert(lignes.size() / 2, g.invalide);
+
+    for (Answer reponse : {Answer::No, Answer::Yes}) {
+        Fixture f;
+        f.db().exec("INSERT INTO tCompetition (nocompetition, nomcompetition, nodept) VALUES (1, 'C', '976')");
+        QString chemin = f.fichier("fichier.txt", lignes, r.bounded(2) ? "\r\n" : "\n");
+        if (g.zip) {
+            QFile::rename(chemin, f.install.path("LICENCE.txt"));
+            chemin = f.install.path("licences.zip");
+            QVERIFY(zip::compressFile(f.install.path("LICENCE.txt"), chemin, QString()));
+        }
+        const qint64 total = countLines(g.zip ? f.install.path("LICENCE.txt") : chemin);
+        const QString avant = instantane(f.db(), g.tables);
+        for (int i = 0; i < 4; ++i)
+            f.ui.answer(reponse);
+        ImportOutcome outcome;
+        try {
+            outcome = g.importer(f, chemin);
+        } catch (const Error &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(f.db().transactionDepth(), 0);
+        if (reponse == Answer::No) {
+            QCOMPARE(instantane(f.db(), g.tables), avant);
+            QVERIFY(outcome.result != ImportResult::PartlyImported);
+        }
+        if (g.lignes)
+            continue;
+        // Every rejected line has its record in the log, and the counts add up.
+        const QString log = outcome.logText;
+        QVERIFY(!log.isEmpty());
+        const qint64 invalides = compte(log, "Nombre d'enreg. invalides");
+        QCOMPARE(log.count("Erreur d'importation, ligne "), invalides);
+        // The header is not counted; the points line of the levels is.
+        const int sautees = genre == "levels" ? 1 : g.entete;
+        QCOMPARE(compte(log, "Nombre d'enreg. lus"), total - sautees);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestReferenceFuzz)
+#include "tst_referencefuzz.moc"
