@@ -1,8 +1,8 @@
 #include "model/athletes/LicenceCheck.h"
 
 #include "core/ErrorHandler.h"
-#include "model/athletes/Athlete.h"
 #include "core/Runtime.h"
+#include "model/athletes/Athlete.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
@@ -39,9 +39,9 @@ LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &c, 
     QString type = donnees.typeLicence;
     QVariant date = donnees.dateValidLicence;
     if (!noAthlete.isNull() && !nzText(noAthlete).isEmpty() && noAthlete.toLongLong() != 0) {
-        const QList<QVariantMap> rows =
-            db.rows(QStringLiteral("SELECT pratiquant, datevalidlicence, typelicence FROM tAthlete WHERE noathlete = ?"),
-                    {noAthlete});
+        const QList<QVariantMap> rows = db.rows(
+            QStringLiteral("SELECT pratiquant, datevalidlicence, typelicence FROM tAthlete WHERE noathlete = ?"),
+            {noAthlete});
         if (rows.isEmpty())
             return LicenceVerdict::Valide;
         pratiquant = rows.first().value(QStringLiteral("pratiquant"));
@@ -54,8 +54,9 @@ LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &c, 
         return LicenceVerdict::Valide;
     // A Null flag counts as practising.
     if (!pratiquant.isNull() && !Database::fromStored(pratiquant)) {
-        if (!demander(ui, GetLibErreur(customError(kNonPratiquant)) + QStringLiteral(" (type de licence: ") + type +
-                              QLatin1Char(')'),
+        if (!demander(ui,
+                      GetLibErreur(customError(kNonPratiquant)) + QStringLiteral(" (type de licence: ") + type +
+                          QLatin1Char(')'),
                       donnees.libelle))
             return LicenceVerdict::Refuse;
     }
@@ -65,7 +66,7 @@ LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &c, 
             return LicenceVerdict::Valide;
     }
     return demander(ui, GetLibErreur(customError(kNonAutorise)), donnees.libelle) ? LicenceVerdict::Accepte
-                                                                                   : LicenceVerdict::Refuse;
+                                                                                  : LicenceVerdict::Refuse;
 }
 
 } // namespace qp::athletes

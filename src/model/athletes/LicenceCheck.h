@@ -22,10 +22,10 @@ enum class LicenceVerdict {
 
 // The licence data of an athlete not yet in the competition (a licensee).
 struct DonneesLicence {
-    QVariant pratiquant{};        // the practising flag; Null: nothing to test
-    QString typeLicence{};        // empty: nothing to test
-    QVariant dateValidLicence{};  // Null: no limit
-    QString libelle{};            // shown in the questions when not empty
+    QVariant pratiquant{};       // the practising flag; Null: nothing to test
+    QString typeLicence{};       // empty: nothing to test
+    QVariant dateValidLicence{}; // Null: no limit
+    QString libelle{};           // shown in the questions when not empty
 };
 
 // TestValidEngagementOnAthlete. With an athlete number (not 0), the licence

@@ -119,7 +119,8 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             if (isNumber(def.type))
                 result.newValues.insert(name, value.isNull() ? QVariant() : QVariant(value.toDouble()));
             else if (def.type == schema::FieldType::Date)
-                result.newValues.insert(name, dateStockee(value).isValid() ? formatDate(dateStockee(value)) : QString());
+                result.newValues.insert(name,
+                                        dateStockee(value).isValid() ? formatDate(dateStockee(value)) : QString());
             else
                 result.newValues.insert(name, nzText(value));
             if (name == QLatin1String("datemaj") || !athlete)

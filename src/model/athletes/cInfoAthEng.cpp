@@ -28,9 +28,9 @@ namespace
 using competition::FieldKind;
 using competition::FormState;
 
-const QStringList kTextes = {"dossard",  "nolicence", "nom",         "prenom", "anneenaissance", "indiceequipe",
-                             "perfengagement", "commentaire", "adresse1", "adresse2", "email", "tel",
-                             "codepostal", "ville"};
+const QStringList kTextes = {"dossard",        "nolicence",   "nom",      "prenom",   "anneenaissance", "indiceequipe",
+                             "perfengagement", "commentaire", "adresse1", "adresse2", "email",          "tel",
+                             "codepostal",     "ville"};
 const QStringList kCoches = {"hc", "cotisationpaye", "certifmedicalfourni", "invite"};
 const QStringList kValidesAthlete = {"anneenaissance", "nolicence", "sexe", "nom", "prenom", "noligue", "nationalite"};
 
@@ -70,16 +70,9 @@ cInfoAthEng::cInfoAthEng(competition::WorkspaceState &state, Selection selection
     for (const QString &c : kCoches)
         p.addCheck(c);
     Database &db = state.db();
-    int longest = 0;
-    reference::PickList ligues;
-    reference::RemplirListeLigue(db, ligues, true, true, longest);
-    p.setItems(QStringLiteral("noligue"), ligues);
-    reference::PickList depts;
-    reference::RemplirListeDepartement(db, depts, {}, true, longest);
-    p.setItems(QStringLiteral("nodept"), depts);
-    reference::PickList nationalites;
-    reference::RemplirListeNationalite(db, nationalites, true, false, longest);
-    p.setItems(QStringLiteral("nationalite"), nationalites);
+    p.setItems(QStringLiteral("noligue"), reference::RemplirListeLigue(db, true, true));
+    p.setItems(QStringLiteral("nodept"), reference::RemplirListeDepartement(db, {}, true));
+    p.setItems(QStringLiteral("nationalite"), reference::RemplirListeNationalite(db, true, false));
 }
 
 cInfoAthEng::~cInfoAthEng() = default;
@@ -93,17 +86,17 @@ void cInfoAthEng::AfficheParam(bool vide)
     {
         const competition::LectureProp lecture(m_state);
         Database &db = m_state.db();
-        int longest = 0;
-        reference::PickList categories;
-        reference::RemplirListeCategorie(db, categories, c->param().categorieVx, c->param().categorieMx, false,
-                                         longest);
-        p.setItems(QStringLiteral("categorie"), categories);
-        reference::PickList equipes;
-        reference::RemplirListeEquipe(db, equipes, c->key(), {}, true, false, true, longest, m_state.typeGestion);
-        p.setItems(QStringLiteral("nomequipe"), equipes);
-        reference::PickList types;
-        reference::RemplirListeTypeParticipant(db, types, c->NoCompetition(), {}, false, longest);
-        p.setItems(QStringLiteral("typeparticipant"), types);
+        p.setItems(QStringLiteral("categorie"),
+                   reference::RemplirListeCategorie(
+                       db, reference::PickListKind::Combo,
+                       {.vx = c->param().categorieVx, .mx = c->param().categorieMx, .choixVide = false}));
+        p.setItems(QStringLiteral("nomequipe"), reference::RemplirListeEquipe(db, {.cleScope = c->key(),
+                                                                                   .typeGestion = m_state.typeGestion,
+                                                                                   .choixVide = true,
+                                                                                   .avecIndice = false,
+                                                                                   .unParNom = true}));
+        p.setItems(QStringLiteral("typeparticipant"),
+                   reference::RemplirListeTypeParticipant(db, c->NoCompetition(), {}, false));
         // A club found for another entry is not this one's.
         NoClub.reset();
         if (vide) {
@@ -153,8 +146,10 @@ void cInfoAthEng::AfficheChamps()
                     p.select(tag, IndexItemPremiersCaracteres(p.items(tag).texts(), nzText(v), 3));
             } else if (tag == QLatin1String("nodept")) {
                 // The league shown is always the one of the department.
-                QString ligue;
-                const bool existe = !nzText(v).isEmpty() && reference::GetLigueDepartement(m_state.db(), v, ligue) == -1;
+                const std::optional<QString> ligueDept =
+                    nzText(v).isEmpty() ? std::nullopt : reference::GetLigueDepartement(m_state.db(), v);
+                const bool existe = ligueDept.has_value();
+                const QString ligue = ligueDept.value_or(QString());
                 p.setText(tag, existe ? nzText(v) : QString());
                 p.select(QStringLiteral("noligue"),
                          IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(), ligue, 3));
@@ -177,7 +172,7 @@ void cInfoAthEng::AfficheChamps()
     if (c && !naissance.isEmpty() && !sexe.isEmpty()) {
         const CompetitionRules r = reglesCompetition(*c);
         if (const std::optional<QString> cat =
-                reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance, r.debutCompetition, sexe, r.categories))
+                reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance, sexe, r.reglesCategorie()))
             p.setText(QStringLiteral("categorie"), *cat);
     }
 }
@@ -186,8 +181,9 @@ void cInfoAthEng::Memoriser(const QVariantMap &values, const QString &focus)
 {
     FormState &p = *m_panneau;
     p.setText(QStringLiteral("nodept"), nzText(values.value(QStringLiteral("nodept"))));
-    p.select(QStringLiteral("noligue"), IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(),
-                                                                    nzText(values.value(QStringLiteral("noligue"))), 3));
+    p.select(QStringLiteral("noligue"),
+             IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(),
+                                         nzText(values.value(QStringLiteral("noligue"))), 3));
     p.setText(QStringLiteral("sexe"), nzText(values.value(QStringLiteral("sexe"))));
     p.setText(QStringLiteral("categorie"), nzText(values.value(QStringLiteral("categorie"))));
     if (p.field(focus).visible)

@@ -32,11 +32,25 @@ constexpr int kAucunAthlete = 693;
 const QString kAthletes = QStringLiteral("tAthlete");
 const QString kEnregistrer = QStringLiteral("cmdActionInfoAthlete(1)");
 
-const QStringList kTextes = {"nom",          "prenom",           "nolicence",       "anneenaissance",
-                             "typelicence",  "entraineur",       "officiel",        "datepremlicenceclub",
-                             "datecartesejour", "niveauclassean_1", "datemutation", "datevalidlicence",
-                             "anpremlicence", "tel",             "codepostal",      "ville",
-                             "email",        "adresse1",         "adresse2"};
+const QStringList kTextes = {"nom",
+                             "prenom",
+                             "nolicence",
+                             "anneenaissance",
+                             "typelicence",
+                             "entraineur",
+                             "officiel",
+                             "datepremlicenceclub",
+                             "datecartesejour",
+                             "niveauclassean_1",
+                             "datemutation",
+                             "datevalidlicence",
+                             "anpremlicence",
+                             "tel",
+                             "codepostal",
+                             "ville",
+                             "email",
+                             "adresse1",
+                             "adresse2"};
 
 // The fields the central check normalises, with the value to store.
 const QStringList kValides = {"anneenaissance", "nolicence", "sexe", "nom", "prenom", "noligue", "nationalite"};
@@ -54,8 +68,8 @@ QString texteChamp(const QString &champ, const QVariant &v)
 } // namespace
 
 cInfoAthlete::cInfoAthlete(competition::cCompetition &parent)
-    : NodeCounter(QStringLiteral("Athlète"), true), m_parent(parent),
-      m_panneau(std::make_unique<FormState>()), m_filtres(std::make_unique<FormState>())
+    : NodeCounter(QStringLiteral("Athlète"), true), m_parent(parent), m_panneau(std::make_unique<FormState>()),
+      m_filtres(std::make_unique<FormState>())
 {
     FormState &p = *m_panneau;
     for (const QString &t : kTextes)
@@ -65,8 +79,7 @@ cInfoAthlete::cInfoAthlete(competition::cCompetition &parent)
         p.addCombo(QLatin1String(c));
     p.addCheck(QStringLiteral("pratiquant"));
     p.addList(QStringLiteral("epreuves"), {QStringLiteral("Groupe d'épreuves"), QStringLiteral("Equipe"),
-                                           QStringLiteral("Course"), QStringLiteral("Place"),
-                                           QStringLiteral("Temps")});
+                                           QStringLiteral("Course"), QStringLiteral("Place"), QStringLiteral("Temps")});
     FormState &f = *m_filtres;
     for (const char *c : {"epreuve", "categorie", "nomequipe", "typeparticipant", "noligue"})
         f.addCombo(QLatin1String(c));
@@ -75,19 +88,10 @@ cInfoAthlete::cInfoAthlete(competition::cCompetition &parent)
 
     // The lists that do not change while the competition is open.
     Database &db = parent.state().db();
-    int longest = 0;
-    reference::PickList ligues;
-    reference::RemplirListeLigue(db, ligues, true, true, longest);
-    p.setItems(QStringLiteral("noligue"), ligues);
-    reference::PickList statuts;
-    reference::RemplirComboStatutNationalite(statuts, -1);
-    p.setItems(QStringLiteral("codeetranger"), statuts);
-    reference::PickList depts;
-    reference::RemplirListeDepartement(db, depts, {}, true, longest);
-    p.setItems(QStringLiteral("nodept"), depts);
-    reference::PickList nationalites;
-    reference::RemplirListeNationalite(db, nationalites, true, false, longest);
-    p.setItems(QStringLiteral("nationalite"), nationalites);
+    p.setItems(QStringLiteral("noligue"), reference::RemplirListeLigue(db, true, true));
+    p.setItems(QStringLiteral("codeetranger"), reference::RemplirComboStatutNationalite(std::nullopt));
+    p.setItems(QStringLiteral("nodept"), reference::RemplirListeDepartement(db, {}, true));
+    p.setItems(QStringLiteral("nationalite"), reference::RemplirListeNationalite(db, true, false));
 }
 
 cInfoAthlete::~cInfoAthlete() = default;
@@ -164,19 +168,16 @@ void cInfoAthlete::Affiche()
     competition::WorkspaceState &s = m_parent.state();
     Database &db = s.db();
     const competition::CompetitionRow &p = m_parent.param();
-    int longest = 0;
     {
         const competition::LectureProp lecture(s);
-        reference::PickList clubs;
-        reference::RemplirListeClub(db, clubs, false, true, {}, {}, true, true, {}, longest);
-        m_panneau->setItems(QStringLiteral("noclub"), clubs);
-        reference::PickList categories;
-        reference::RemplirListeCategorie(db, categories, p.categorieVx, p.categorieMx, false, longest);
+        m_panneau->setItems(
+            QStringLiteral("noclub"),
+            reference::RemplirListeClub(db, {.avecNumeros = true, .avecNoms = true, .choixVide = true}));
+        const reference::PickList categories = reference::RemplirListeCategorie(
+            db, reference::PickListKind::Combo, {.vx = p.categorieVx, .mx = p.categorieMx, .choixVide = false});
         m_panneau->setItems(QStringLiteral("categorie"), categories);
         m_filtres->setItems(QStringLiteral("categorie"), categories);
-        reference::PickList ligues;
-        reference::RemplirListeLigue(db, ligues, false, true, longest);
-        m_filtres->setItems(QStringLiteral("noligue"), ligues);
+        m_filtres->setItems(QStringLiteral("noligue"), reference::RemplirListeLigue(db, false, true));
         // Each team as its name and index, carrying its number.
         reference::PickList equipes;
         equipes.addText(QString(), -1);
@@ -188,11 +189,9 @@ void cInfoAthlete::Affiche()
             equipes.addText(nzText(r.value("nomequipe")) + QLatin1Char(' ') + nzText(r.value("indiceequipe")),
                             r.value("noequipe").toInt());
         m_filtres->setItems(QStringLiteral("nomequipe"), equipes);
-        reference::PickList types;
-        reference::RemplirListeTypeParticipant(db, types, m_parent.NoCompetition(), {}, true, longest);
-        m_filtres->setItems(QStringLiteral("typeparticipant"), types);
-        reference::PickList epreuves;
-        reference::RemplirComboEpreuve(db, epreuves, m_parent.NoCompetition(), {}, true, longest);
+        m_filtres->setItems(QStringLiteral("typeparticipant"),
+                            reference::RemplirListeTypeParticipant(db, m_parent.NoCompetition(), {}, true));
+        const reference::PickList epreuves = reference::RemplirComboEpreuve(db, m_parent.NoCompetition(), {}, true);
         m_filtres->setItems(QStringLiteral("epreuve"), epreuves);
 
         // The filters as they stand go back into the strip.
@@ -201,12 +200,11 @@ void cInfoAthlete::Affiche()
         m_filtres->setText(QStringLiteral("typeparticipant"), Filtre_TypePart);
         m_filtres->setText(QStringLiteral("sexe"), Filtre_Sexe);
         m_filtres->select(QStringLiteral("nomequipe"),
-                          Filtre_Equipe.isNull()
-                              ? -1
-                              : reference::RechercherIndexListe(equipes, Filtre_Equipe, true));
+                          Filtre_Equipe.isNull() ? std::nullopt
+                                                 : reference::RechercherIndexListe(equipes, Filtre_Equipe, true));
         m_filtres->select(QStringLiteral("epreuve"),
                           Filtre_NoEpreuve != 0 ? reference::RechercherIndexListe(epreuves, Filtre_NoEpreuve, true)
-                                                : -1);
+                                                : std::nullopt);
     }
     grid::GridModel &m = liste();
     grid::Column nomClub = m.columnDef(m.column(QStringLiteral("nomclub")));
@@ -275,8 +273,7 @@ void cInfoAthlete::Delete(bool several)
                 continue;
             // Its entries and relay legs stay, without athlete, rather than
             // pointing to an athlete that is gone.
-            s.db().exec(QStringLiteral("UPDATE tEngagement_Individuel SET noathlete = NULL WHERE noathlete = ?"),
-                        {no});
+            s.db().exec(QStringLiteral("UPDATE tEngagement_Individuel SET noathlete = NULL WHERE noathlete = ?"), {no});
             s.db().exec(QStringLiteral("UPDATE tCompositionRelais SET noathlete = NULL WHERE noathlete = ?"), {no});
             s.db().exec(QStringLiteral("DELETE FROM tAthlete WHERE noathlete = ?"), {no});
         }
@@ -331,13 +328,13 @@ void cInfoAthlete::RemplirPagePropriete()
         case FieldKind::Combo:
             if (tag == QLatin1String("noclub")) {
                 p.setText(tag, v.isNull() ? QString()
-                                          : nzText(m.value(row, QStringLiteral("noclubreel"))) +
-                                                QStringLiteral(" - ") + nzText(m.value(row, QStringLiteral("nomclub"))));
+                                          : nzText(m.value(row, QStringLiteral("noclubreel"))) + QStringLiteral(" - ") +
+                                                nzText(m.value(row, QStringLiteral("nomclub"))));
             } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept") ||
                        tag == QLatin1String("nationalite")) {
                 p.setText(tag, nzText(v));
             } else if (tag == QLatin1String("codeetranger") || tag == QLatin1String("codemute")) {
-                p.select(tag, v.isNull() ? -1 : reference::RechercherIndexListe(p.items(tag), v, true));
+                p.select(tag, v.isNull() ? std::nullopt : reference::RechercherIndexListe(p.items(tag), v, true));
             } else {
                 p.select(tag, reference::RechercherIndexListe(p.items(tag), v, false));
             }
@@ -411,9 +408,9 @@ std::optional<Error> cInfoAthlete::Update()
             } else if (tag == QLatin1String("noclub")) {
                 const QString club = text.left(6);
                 if (m_parent.param().clubMaitre) {
-                    QVariantMap row;
-                    if (!club.isEmpty() && reference::GetClubAvecMaitre(s.db(), club, row, false, true) == -1)
-                        values.insert(tag, row.value(QStringLiteral("noclub")));
+                    if (const std::optional<reference::Club> maitre =
+                            club.isEmpty() ? std::nullopt : reference::GetClubAvecMaitre(s.db(), club, false, true))
+                        values.insert(tag, maitre->noClub);
                 } else {
                     values.insert(tag, club.isEmpty() ? QVariant() : QVariant(club));
                 }

@@ -67,7 +67,8 @@ struct Recherche {
             if (maitre)
                 params << c.dept;
         } else if (!c.ligue.isEmpty()) {
-            sql += maitre ? QStringLiteral(" AND (C.noligue = ? OR M.noligue = ?)") : QStringLiteral(" AND C.noligue = ?");
+            sql +=
+                maitre ? QStringLiteral(" AND (C.noligue = ? OR M.noligue = ?)") : QStringLiteral(" AND C.noligue = ?");
             params << c.ligue.left(3);
             if (maitre)
                 params << c.ligue.left(3);
@@ -75,8 +76,8 @@ struct Recherche {
         if (!c.categorie.isEmpty() && c.categorie.compare(QLatin1String("TC"), Qt::CaseInsensitive) != 0) {
             QString categorie = c.categorie;
             // The licence file knows the veterans as "VE" only.
-            if (s == Source::Licencies && (reference::IsCategorieVxMx(db, categorie, true) ||
-                                           reference::IsCategorieVxMx(db, categorie, false)))
+            if (s == Source::Licencies &&
+                (reference::IsCategorieVxMx(db, categorie, true) || reference::IsCategorieVxMx(db, categorie, false)))
                 categorie = QStringLiteral("VE");
             sql += QStringLiteral(" AND %1.categorie = ?").arg(t);
             params << categorie;
@@ -141,8 +142,7 @@ struct Recherche {
                                           : nzText(v("anneenaissance"));
             const std::optional<QString> calculee =
                 naissance.isEmpty() ? std::nullopt
-                                    : reference::GetCategorieCalcul(db, ui, naissance, regles.debutCompetition, sexe,
-                                                                    regles.categories);
+                                    : reference::GetCategorieCalcul(db, ui, naissance, sexe, regles.reglesCategorie());
             if (calculee) {
                 a.categorieChangee = *calculee != categorie;
                 categorie = *calculee;
@@ -184,8 +184,9 @@ struct Recherche {
             AfficheMessageStatut(ui, QStringLiteral("Recherche d'athlètes en cours."), true);
         QSqlQuery q = db.query(sql, params);
         if (!licenceSeule)
-            AfficheMessageStatut(ui, QStringLiteral("Recherche d'athlètes en cours. Appuyer sur la touche ECHAP pour "
-                                                    "arrêter."),
+            AfficheMessageStatut(ui,
+                                 QStringLiteral("Recherche d'athlètes en cours. Appuyer sur la touche ECHAP pour "
+                                                "arrêter."),
                                  false);
         int rows = 0;
         while (q.next()) {

@@ -49,7 +49,7 @@ struct AthleteTrouve {
 
 struct ResultatRecherche {
     QList<AthleteTrouve> lignes;
-    bool trouve = false;    // one of the queries gave a row
+    bool trouve = false;     // one of the queries gave a row
     bool interrompu = false; // the user pressed Escape
 };
 

@@ -16,13 +16,13 @@ enum class FieldKind { Text, Combo, Check, List };
 // One input control of a page panel, without its widget.
 struct FieldState {
     FieldKind kind = FieldKind::Text;
-    QString text{};               // a text box's or a combo's text
-    reference::PickList items{};  // a combo's list
-    qsizetype selected = -1;      // a combo's selected item
-    bool checked = false;         // a check box
-    QStringList headers{};        // a list's column headers
-    QList<QStringList> rows{};    // a list's lines
-    int maxLength = 0;            // 0: no limit
+    QString text{};              // a text box's or a combo's text
+    reference::PickList items{}; // a combo's list
+    qsizetype selected = -1;     // a combo's selected item
+    bool checked = false;        // a check box
+    QStringList headers{};       // a list's column headers
+    QList<QStringList> rows{};   // a list's lines
+    int maxLength = 0;           // 0: no limit
     bool visible = true;
     bool enabled = true;
     QString toolTip{};
@@ -65,6 +65,8 @@ public:
     // Selects an item (its text goes into the box); -1 selects none and
     // empties the text.
     void select(const QString &tag, qsizetype index);
+    // Selects the item found, or none.
+    void select(const QString &tag, std::optional<qsizetype> index) { select(tag, index.value_or(-1)); }
     // The item data of the selected item.
     std::optional<int> selectedData(const QString &tag) const;
 

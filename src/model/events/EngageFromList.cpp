@@ -40,17 +40,19 @@ Equipe equipeDe(const athletes::AthleteContext &ctx, const QString &nomClub, con
         const athletes::Equipe &e = found.first();
         return {e.noEquipe, e.noLigue, e.noDept, e.noClub};
     }
-    QVariantMap club;
-    if (reference::GetClubAvecMaitre(ctx.db, noClub, club, std::nullopt, ctx.rules.clubMaitre) != -1)
+    const std::optional<reference::Club> club =
+        reference::GetClubAvecMaitre(ctx.db, noClub, std::nullopt, ctx.rules.clubMaitre);
+    if (!club)
         return {};
-    const QString numero = nzText(club.value(QStringLiteral("noclub")));
+    const QString numero = club->noClub;
+    const QVariant noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
     OrderedDict fields(KeyMode::LowerCase);
-    fields.insert(QStringLiteral("nomequipe"), nzText(club.value(QStringLiteral("nomclub"))).trimmed());
-    fields.insert(QStringLiteral("noligue"), club.value(QStringLiteral("noligue")));
+    fields.insert(QStringLiteral("nomequipe"), club->nomClub.trimmed());
+    fields.insert(QStringLiteral("noligue"), noLigue);
     fields.insert(QStringLiteral("nodept"), numero.left(3));
     fields.insert(QStringLiteral("noclub"), numero);
     const qint32 no = athletes::UpdateEquipe(ctx.db, athletes::TeamKey::ByName, fields, ctx.rules.noCompetition);
-    return {no, club.value(QStringLiteral("noligue")), numero.left(3), numero};
+    return {no, noLigue, numero.left(3), numero};
 }
 
 // A new athlete of the competition from a licensee or an athlete of another
@@ -63,8 +65,7 @@ qint32 nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row
         const QString name = it.key().toLower();
         if (name == QLatin1String("noathlete") || name == QLatin1String("noepreuvecompetition") ||
             name == QLatin1String("noligue") || name == QLatin1String("nodept") ||
-            name == QLatin1String("noclubreel") || name == QLatin1String("nocompetition") ||
-            !athletes.hasField(name))
+            name == QLatin1String("noclubreel") || name == QLatin1String("nocompetition") || !athletes.hasField(name))
             continue;
         if (name == QLatin1String("noclub"))
             fields.insert(QStringLiteral("noclubreel"), it.value());
@@ -119,19 +120,18 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
             progress += 100.0 / static_cast<double>(ticked);
             ui.setProgress(static_cast<int>(progress));
             ui.processEvents();
-            QList<QVariantMap> rows;
-            const qint32 found =
+            const reference::AthletesTrouves found =
                 item.estLicencie()
-                    ? reference::RechercherLicencie(db, reference::ModeRecherche::Licence, item.numero(), true, true,
-                                                    rows, ctx.rules.noCompetition)
-                    : reference::RechercherLicencie(db, reference::ModeRecherche::NoAthlete, item.numero(), true,
-                                                    false, rows, ctx.rules.noCompetition);
-            if (found > 0 || found < -3)
-                throw Error(found, rt::standardDescription(found));
+                    ? reference::RechercherLicencie(
+                          db, reference::ModeRecherche::Licence, item.numero(),
+                          {.dansCompetition = true, .dansLicencies = true, .noCompetition = ctx.rules.noCompetition})
+                    : reference::RechercherLicencie(
+                          db, reference::ModeRecherche::NoAthlete, item.numero(),
+                          {.dansCompetition = true, .dansLicencies = false, .noCompetition = ctx.rules.noCompetition});
             // An athlete or licensee gone since the search is not entered.
-            if (found == 0 || rows.isEmpty())
+            if (found.origine == reference::OrigineAthlete::Aucune || found.lignes.isEmpty())
                 continue;
-            const QVariantMap &row = rows.first();
+            const QVariantMap &row = found.lignes.first();
             const auto v = [&row](const char *f) { return row.value(QLatin1String(f)); };
             athletes::DonneesLicence licence{v("pratiquant"), nzText(v("typelicence")), v("datevalidlicence"),
                                              nzText(v("nom")) + QLatin1Char(' ') + nzText(v("prenom")) +
@@ -139,7 +139,7 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
             if (athletes::TestValidEngagementOnAthlete(competition(), QVariant(), licence) ==
                 athletes::LicenceVerdict::Refuse)
                 continue;
-            const bool ici = found == reference::kAthleteDansCompetition;
+            const bool ici = found.origine == reference::OrigineAthlete::Competition;
             if (ici && IsAthleteEngager(v("noathlete"))) {
                 dejaEngages = true;
                 continue;
@@ -148,10 +148,9 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
             // The bib is asked before anything is written: no write waits on the user.
             std::optional<QVariant> typedBib;
             if (manualBibs) {
-                const std::optional<QString> typed =
-                    ui.input(QStringLiteral("N° de dossard pour ") + nzText(v("nom")) + QLatin1Char(' ') +
-                                 nzText(v("prenom")),
-                             QStringLiteral("Affection dossard"), QString());
+                const std::optional<QString> typed = ui.input(QStringLiteral("N° de dossard pour ") + nzText(v("nom")) +
+                                                                  QLatin1Char(' ') + nzText(v("prenom")),
+                                                              QStringLiteral("Affection dossard"), QString());
                 typedBib = typed && isNumeric(*typed) ? QVariant(static_cast<qint32>(val(*typed))) : QVariant();
                 if (!typedBib->isNull() && p.dossardUnique && !IsDossardUnique(*typedBib, 0)) {
                     TraiteErreur(ui, messageError(kDossardAttribue));

@@ -94,7 +94,7 @@ template <typename Col> grid::ColumnArray<Col> columns(const QStringList &fields
     return a;
 }
 
-const QStringList kKeys = {"noathlete", "perfengagementn", "noequipe", "nocompetitiona",
+const QStringList kKeys = {"noathlete",      "perfengagementn",      "noequipe",    "nocompetitiona",
                            "nocompetitione", "noepreuvecompetition", "noengagement"};
 
 void common(grid::Declaration &d, const QStringList &entryFields)
@@ -116,13 +116,28 @@ void common(grid::Declaration &d, const QStringList &entryFields)
 grid::Declaration entryListGrid()
 {
     grid::Declaration d;
-    grid::setColumns<EntryListCol>(
-        d, columns<EntryListCol>(QStringList{"dossard", "nolicence", "nom", "prenom", "anneenaissance", "sexe",
-                                             "categorie", "nationalite", "nomequipe", "indiceequipe",
-                                             "typeparticipant", "commentaire", "hc", "nodept", "noligue", "nomclub",
-                                             "typeengagement", "typelicence", "perfengagement", "pratiquant",
-                                             "codeetranger"} +
-                                 kKeys));
+    grid::setColumns<EntryListCol>(d, columns<EntryListCol>(QStringList{"dossard",
+                                                                        "nolicence",
+                                                                        "nom",
+                                                                        "prenom",
+                                                                        "anneenaissance",
+                                                                        "sexe",
+                                                                        "categorie",
+                                                                        "nationalite",
+                                                                        "nomequipe",
+                                                                        "indiceequipe",
+                                                                        "typeparticipant",
+                                                                        "commentaire",
+                                                                        "hc",
+                                                                        "nodept",
+                                                                        "noligue",
+                                                                        "nomclub",
+                                                                        "typeengagement",
+                                                                        "typelicence",
+                                                                        "perfengagement",
+                                                                        "pratiquant",
+                                                                        "codeetranger"} +
+                                                            kKeys));
     common(d, {"dossard", "typeengagement", "hc", "perfengagement", "perfengagementn", "commentaire"});
     return d;
 }
@@ -130,19 +145,38 @@ grid::Declaration entryListGrid()
 grid::Declaration entryFormGrid()
 {
     grid::Declaration d;
-    grid::ColumnArray<EntryFormCol> cols = columns<EntryFormCol>(
-        QStringList{"dossard",   "nolicence",   "nom",       "prenom",         "anneenaissance",
-                    "sexe",      "categorie",   "nationalite", "nodept",       "noligue",
-                    "nomequipe", "indiceequipe", "nomclub",  "typeengagement", "typeparticipant",
-                    "typelicence", "hc",        "perfengagement", "commentaire", "cotisationpaye",
-                    "certifmedicalfourni", "invite", "pratiquant", "codeetranger"} +
-        kKeys + QStringList{"adresse1", "adresse2", "ville", "codepostal", "email", "tel"});
+    grid::ColumnArray<EntryFormCol> cols =
+        columns<EntryFormCol>(QStringList{"dossard",
+                                          "nolicence",
+                                          "nom",
+                                          "prenom",
+                                          "anneenaissance",
+                                          "sexe",
+                                          "categorie",
+                                          "nationalite",
+                                          "nodept",
+                                          "noligue",
+                                          "nomequipe",
+                                          "indiceequipe",
+                                          "nomclub",
+                                          "typeengagement",
+                                          "typeparticipant",
+                                          "typelicence",
+                                          "hc",
+                                          "perfengagement",
+                                          "commentaire",
+                                          "cotisationpaye",
+                                          "certifmedicalfourni",
+                                          "invite",
+                                          "pratiquant",
+                                          "codeetranger"} +
+                              kKeys + QStringList{"adresse1", "adresse2", "ville", "codepostal", "email", "tel"});
     // The list under the form is read only: the form edits its current entry.
     for (Column &c : cols)
         c.locked = true;
     grid::setColumns<EntryFormCol>(d, cols);
-    common(d, {"dossard", "typeengagement", "hc", "perfengagement", "perfengagementn", "commentaire",
-               "cotisationpaye", "certifmedicalfourni", "invite"});
+    common(d, {"dossard", "typeengagement", "hc", "perfengagement", "perfengagementn", "commentaire", "cotisationpaye",
+               "certifmedicalfourni", "invite"});
     return d;
 }
 

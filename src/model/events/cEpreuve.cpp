@@ -1,12 +1,12 @@
 #include "model/events/cEpreuve.h"
 
+#include "grid/GridModel.h"
+#include "model/competition/AthleteSearch.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "grid/GridModel.h"
-#include "model/competition/AthleteSearch.h"
 #include "platform/Database.h"
 
 namespace qp::events
@@ -149,9 +149,9 @@ void cEpreuve::DeleteEngagementAthlete()
     const QVariant key = m->key(row);
     if (key.isNull())
         return;
-    state().db().exec(
-        QStringLiteral("UPDATE %1 SET noathlete = NULL, noequipe = NULL WHERE noengagement = ?").arg(tables().engagement),
-        {key});
+    state().db().exec(QStringLiteral("UPDATE %1 SET noathlete = NULL, noequipe = NULL WHERE noengagement = ?")
+                          .arg(tables().engagement),
+                      {key});
     RefreshEngagement(key.toInt(), true);
 }
 

@@ -46,8 +46,8 @@ struct PlageDossards {
 struct LigneResultatAthlete {
     QString nomEpreuve;
     QString nomCourse;
-    qint32 noCourseC = 0;  // the race of the line
-    QVariant noCourseR{};  // the race of the result, Null without result
+    qint32 noCourseC = 0; // the race of the line
+    QVariant noCourseR{}; // the race of the result, Null without result
     QVariant place{};
     QVariant performance{};
     QVariant nomEquipe{};

@@ -335,7 +335,9 @@ void cEpreuveInd::InsereEngagement()
 
 bool cEpreuveInd::hasResult(qint32 noEngagement) const
 {
-    return !state().db().scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE noengagement = ?"), {noEngagement})
+    return !state()
+                .db()
+                .scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE noengagement = ?"), {noEngagement})
                 .isNull();
 }
 
@@ -405,8 +407,8 @@ void cEpreuveInd::DeleteAllEngagement()
 
 bool cEpreuveInd::IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded) const
 {
-    QString sql = QStringLiteral(
-        "SELECT 1 FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND noathlete = ?");
+    QString sql =
+        QStringLiteral("SELECT 1 FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND noathlete = ?");
     QVariantList params{NoEpreuveCompetition, noAthlete.isNull() ? QVariant(0) : noAthlete};
     if (!excluded.isNull() && excluded.toLongLong() != 0) {
         sql += QStringLiteral(" AND noengagement <> ?");
@@ -442,8 +444,7 @@ qint32 cEpreuveInd::GetEngagement(const QVariant &value, CleEngagement cle, qint
         .toInt();
 }
 
-qint32 cEpreuveInd::UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete,
-                                     const QVariant &noEquipe)
+qint32 cEpreuveInd::UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete, const QVariant &noEquipe)
 {
     Database &db = state().db();
     const bool exists =
@@ -512,10 +513,14 @@ QList<LigneResultatAthlete> cEpreuveInd::GetReqResFromAthlete(qint32 noAthlete) 
             "WHERE P.noepreuvecompetition = ? AND E.noathlete = ? ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
         {NoEpreuveCompetition, noAthlete});
     for (const QVariantMap &r : rows) {
-        lines << LigneResultatAthlete{nzText(r.value("nomepreuve")), nzText(r.value("nomcourse")),
-                                      r.value("nocoursec").toInt(),   r.value("nocourser"),
-                                      r.value("place"),              r.value("performance"),
-                                      r.value("nomequipe"),          r.value("indiceequipe")};
+        lines << LigneResultatAthlete{nzText(r.value("nomepreuve")),
+                                      nzText(r.value("nomcourse")),
+                                      r.value("nocoursec").toInt(),
+                                      r.value("nocourser"),
+                                      r.value("place"),
+                                      r.value("performance"),
+                                      r.value("nomequipe"),
+                                      r.value("indiceequipe")};
     }
     return lines;
 }

@@ -32,8 +32,7 @@ public:
     void DeleteAllEngagement() override;
     bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const override;
     qint32 GetEngagement(const QVariant &value, CleEngagement cle, qint32 noEpreuve = 0) const override;
-    qint32 UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete,
-                            const QVariant &noEquipe) override;
+    qint32 UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete, const QVariant &noEquipe) override;
     qint32 UpdateEngagementAth(const OrderedDict &fields, const QVariant &noEngagement, const QVariant &noAthlete,
                                const QVariant &noEquipe) override;
     QVariant GetFirstEquipeAthlete(qint32 noAthlete) const override;

@@ -1,5 +1,8 @@
 #include "workspace/ui/PageRegistry.h"
 
+#include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/EntryListPage.h"
+
 #include <QWidget>
 
 namespace qp::workspace
@@ -18,6 +21,8 @@ PageRegistry standardPages()
     PageRegistry pages;
     // Each page adds itself here as its subsystem is built, for example:
     // pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
+    pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
+    pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
     return pages;
 }
 
