@@ -77,6 +77,18 @@ struct BaseTable {
     QStringList writable{}; // grid fields written into the table
 };
 
+// A table joined into the grid's rows (the athlete of an entry) whose own
+// fields may be edited in the grid: the changed columns listed are written
+// into the row of that table whose key is the key column's value, with the
+// base row and in the same transaction. A row without that key writes none
+// of them (a fill-in first links the row to its athlete or team).
+struct JoinedTable {
+    QString table{};        // catalogue table
+    QString keyColumn{};    // grid field holding the key (noathlete)
+    QString key{};          // the table's counter key
+    QStringList writable{}; // grid fields written into the fields of the same name
+};
+
 struct Sort {
     QString field{}; // one of the grid's fields
     bool descending = false;
@@ -136,6 +148,7 @@ using RowCheck = std::function<RowVerdict(RowEdit &row)>;
 struct Declaration {
     QList<Column> columns{};
     BaseTable base{};
+    QList<JoinedTable> joined{};
     Sort defaultSort{};     // the owner's default ChampTri
     QStringList tieBreak{}; // fields ordering rows the sort leaves equal; the key when empty
     CellCheck cellCheck{};  // empty: every value that fits its field is accepted

@@ -100,6 +100,15 @@ void GridModel::validate() const
         if (!m_columnOf.contains(f) || !base.hasField(f) || f == m_decl.base.key)
             declarationFault(QStringLiteral("la colonne modifiable %1").arg(f));
     }
+    for (const JoinedTable &j : m_decl.joined) {
+        const schema::TableDef &t = schema::table(j.table);
+        if (!m_columnOf.contains(j.keyColumn) || !t.hasField(j.key))
+            declarationFault(QStringLiteral("la clé %1 de %2").arg(j.keyColumn, j.table));
+        for (const QString &f : j.writable) {
+            if (!m_columnOf.contains(f) || !t.hasField(f) || m_decl.base.writable.contains(f))
+                declarationFault(QStringLiteral("la colonne modifiable %1 de %2").arg(f, j.table));
+        }
+    }
     for (const QString &f : m_decl.tieBreak + QStringList{m_decl.defaultSort.field}) {
         if (!f.isEmpty() && !m_columnOf.contains(f))
             declarationFault(QStringLiteral("l'ordre sur %1").arg(f));
@@ -406,8 +415,25 @@ void GridModel::writePending()
         values.append({f, p.cells[c]});
     }
     const QVariant old = m_rows[p.row][m_keyColumn];
+    Transaction t(m_db);
     const QVariant key = schema::writeRow(m_db, m_decl.base.table, values,
                                           p.isNew ? std::nullopt : std::optional<qint64>(old.toLongLong()));
+    for (const JoinedTable &j : m_decl.joined) {
+        const QVariant joinedKey = p.cells[column(j.keyColumn)];
+        // Only the joined row the row had when it was read: a key the row was
+        // given since names another row, whose fields are not the cells'.
+        if (joinedKey.isNull() || !sameValue(joinedKey, m_rows[p.row][column(j.keyColumn)]))
+            continue;
+        schema::FieldValues joinedValues;
+        for (const QString &f : j.writable) {
+            const int c = column(f);
+            if (!sameValue(p.cells[c], m_rows[p.row][c]))
+                joinedValues.append({f, p.cells[c]});
+        }
+        if (!joinedValues.isEmpty())
+            schema::writeRow(m_db, j.table, joinedValues, joinedKey.toLongLong());
+    }
+    t.commit();
     // Read the row back: joined columns (names shown beside keys) follow.
     QList<QVariant> written = p.cells;
     written[m_keyColumn] = key;

@@ -78,6 +78,7 @@ Application::Application(ApplicationOptions options)
             legs << competition::EkidenLeg{libelle, toLong(val(s.distanceEkiden.value(leg))).value_or(0)};
         return legs;
     };
+    services.calendrierSaison = [this] { return reference::calendrierSaison(m_ctx.settings.startup); };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace qp::competition
 {
@@ -63,6 +64,7 @@ struct EvenementArgs {
     qint32 noEngagement = 0;                     // ModeSaisieChanged: the entry to show
     int index = 0;                               // data-entry events: the grid index
     bool fin = false;                            // AddResDetail: the new lap is the last one
+    QVariant valeur = {};                        // SaiseDonneeAffecteValeurListe: the picked item's data
 };
 
 } // namespace qp::workspace

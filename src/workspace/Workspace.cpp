@@ -11,6 +11,7 @@
 #include "model/teams/cEquipe.h"
 #include "model/teams/cResultatEq.h"
 #include "platform/Interaction.h"
+#include "workspace/SaisieDonnee.h"
 
 namespace qp::workspace
 {
@@ -24,6 +25,7 @@ Workspace::Workspace(competition::ModelServices services, std::function<void(qin
     registerStandardHandlers();
     registerStandardNodes();
     registerStandardCommands();
+    m_saisieDonnee = std::make_unique<SaisieDonnee>(*this);
 }
 
 Workspace::~Workspace() = default;

@@ -38,6 +38,8 @@ class cResultatEq;
 namespace qp::workspace
 {
 
+class SaisieDonnee;
+
 // Moments of a node selection where a subsystem can add its own work: before
 // the current competition is chosen (pending grid edits are committed), once
 // it is chosen (menu items that follow the competition), when the node of
@@ -134,6 +136,8 @@ public:
     races::cCourse *course() const;
 
     Commandes &commandes() { return m_commandes; }
+    // The data entry of the workspace's grids (their checks and fill-ins).
+    SaisieDonnee &saisieDonnee() { return *m_saisieDonnee; }
 
     // fCompet.KeyDown: the kind of a key (its code, whether Ctrl alone is held).
     static ApercuTouche KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate);
@@ -187,6 +191,7 @@ private:
     std::map<competition::NodeType, NodeHandler> m_nodeHandlers;
     std::map<EtapeSelection, std::vector<EtapeHandler>> m_etapes;
     Commandes m_commandes;
+    std::unique_ptr<SaisieDonnee> m_saisieDonnee;
     std::function<void(int)> m_raccourcis;
     // The current objects are kept by key, so that an object deleted since
     // is simply not found.

@@ -1,5 +1,6 @@
 #include "model/athletes/Athlete.h"
 
+#include "core/Runtime.h"
 #include "platform/Database.h"
 
 namespace qp::athletes
@@ -50,6 +51,21 @@ std::optional<Athlete> GetAthlete(Database &db, qint32 noAthlete)
     if (rows.isEmpty())
         return std::nullopt;
     return Athlete::fromRow(rows.first());
+}
+
+QDate dateStockee(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return QDate::fromString(nzText(v).left(10), Qt::ISODate);
+}
+
+QVariant texteNaissance(const QVariant &v)
+{
+    if (v.isNull())
+        return v;
+    const QDate d = dateStockee(v);
+    return d.isValid() ? QVariant(formatDate(d)) : QVariant(nzText(v));
 }
 
 } // namespace qp::athletes

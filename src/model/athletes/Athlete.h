@@ -2,6 +2,7 @@
 
 #include "model/athletes/CompetitionRules.h"
 
+#include <QDate>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -54,6 +55,13 @@ struct Athlete {
 
     static Athlete fromRow(const QVariantMap &row); // lower-case field names
 };
+
+// A date as the database gives it (a date, or its ISO text); invalid when
+// the value is none.
+QDate dateStockee(const QVariant &value);
+// A birth value as an athlete stores it: a stored date (a licensee's birth
+// date) as dd/MM/yyyy, any other value (a year, a typed date) as its text.
+QVariant texteNaissance(const QVariant &value);
 
 // The athlete of that number, in any competition.
 std::optional<Athlete> GetAthlete(Database &db, qint32 noAthlete);

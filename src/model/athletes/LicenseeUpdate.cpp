@@ -28,13 +28,6 @@ bool sameText(const QVariant &a, const QVariant &b)
     return nzText(a).compare(nzText(b), Qt::CaseInsensitive) == 0;
 }
 
-QDate storedDate(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(nzText(v).left(10), Qt::ISODate);
-}
-
 // One licensee row: throws for a failed search, nothing when not found.
 std::optional<QVariantMap> search(Database &db, const QString &licence, std::optional<qint32> noCompetition)
 {
@@ -69,7 +62,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             result.oldValues.insert(name, nzText(athlete->value(name)));
     };
 
-    const QDate birth = storedDate(licensee->value(field("datenaissance")));
+    const QDate birth = dateStockee(licensee->value(field("datenaissance")));
     const QString birthText = birth.isValid() ? formatDate(birth) : QString();
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     for (const schema::FieldDef &def : schema::table(QStringLiteral("tLicencie")).fields) {
@@ -126,7 +119,8 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             if (isNumber(def.type))
                 result.newValues.insert(name, value.isNull() ? QVariant() : QVariant(value.toDouble()));
             else if (def.type == schema::FieldType::Date)
-                result.newValues.insert(name, storedDate(value).isValid() ? formatDate(storedDate(value)) : QString());
+                result.newValues.insert(name,
+                                        dateStockee(value).isValid() ? formatDate(dateStockee(value)) : QString());
             else
                 result.newValues.insert(name, nzText(value));
             if (name == QLatin1String("datemaj") || !athlete)

@@ -1,28 +1,442 @@
 #include "model/athletes/cInfoAthlete.h"
 
+#include "core/ErrorHandler.h"
+#include "core/Names.h"
+#include "database/Catalogue.h"
+#include "database/RowWriter.h"
+#include "grid/GridModel.h"
+#include "model/athletes/AthletesGrid.h"
+#include "model/athletes/Contextes.h"
+#include "model/athletes/Validation.h"
+#include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
 #include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/Clubs.h"
+#include "reference/ListFillers.h"
+#include "reference/Nationalities.h"
+#include "reference/ReferenceAdapter.h"
 
 namespace qp::athletes
 {
+
+namespace
+{
+
+using competition::FieldKind;
+using competition::FormState;
+constexpr int kAucunAthlete = 693;
+const QString kAthletes = QStringLiteral("tAthlete");
+const QString kEnregistrer = QStringLiteral("cmdActionInfoAthlete(1)");
+
+const QStringList kTextes = {"nom",
+                             "prenom",
+                             "nolicence",
+                             "anneenaissance",
+                             "typelicence",
+                             "entraineur",
+                             "officiel",
+                             "datepremlicenceclub",
+                             "datecartesejour",
+                             "niveauclassean_1",
+                             "datemutation",
+                             "datevalidlicence",
+                             "anpremlicence",
+                             "tel",
+                             "codepostal",
+                             "ville",
+                             "email",
+                             "adresse1",
+                             "adresse2"};
+
+// The fields the central check normalises, with the value to store.
+const QStringList kValides = {"anneenaissance", "nolicence", "sexe", "nom", "prenom", "noligue", "nationalite"};
+
+QString texteChamp(const QString &champ, const QVariant &v)
+{
+    const schema::FieldDef *def = schema::table(kAthletes).field(champ);
+    if (def && def->type == schema::FieldType::Date && !v.isNull()) {
+        const QDate d = dateStockee(v);
+        return d.isValid() ? formatDate(d) : nzText(v);
+    }
+    return nzText(v);
+}
+
+} // namespace
+
+cInfoAthlete::cInfoAthlete(competition::cCompetition &parent)
+    : NodeCounter(QStringLiteral("Athlète"), true), m_parent(parent), m_panneau(std::make_unique<FormState>()),
+      m_filtres(std::make_unique<FormState>())
+{
+    FormState &p = *m_panneau;
+    for (const QString &t : kTextes)
+        p.addText(t);
+    p.addCombo(QStringLiteral("sexe"), {QStringLiteral("M"), QStringLiteral("F")});
+    for (const char *c : {"categorie", "nationalite", "noligue", "nodept", "noclub", "codeetranger"})
+        p.addCombo(QLatin1String(c));
+    p.addCheck(QStringLiteral("pratiquant"));
+    p.addList(QStringLiteral("epreuves"), {QStringLiteral("Groupe d'épreuves"), QStringLiteral("Equipe"),
+                                           QStringLiteral("Course"), QStringLiteral("Place"), QStringLiteral("Temps")});
+    FormState &f = *m_filtres;
+    for (const char *c : {"epreuve", "categorie", "nomequipe", "typeparticipant", "noligue"})
+        f.addCombo(QLatin1String(c));
+    f.addCombo(QStringLiteral("sexe"), {QStringLiteral("M"), QStringLiteral("F")});
+    f.addText(QStringLiteral("nbenreg"));
+
+    // The lists that do not change while the competition is open.
+    Database &db = parent.state().db();
+    p.setItems(QStringLiteral("noligue"), reference::RemplirListeLigue(db, true, true));
+    p.setItems(QStringLiteral("codeetranger"), reference::RemplirComboStatutNationalite(std::nullopt));
+    p.setItems(QStringLiteral("nodept"), reference::RemplirListeDepartement(db, {}, true));
+    p.setItems(QStringLiteral("nationalite"), reference::RemplirListeNationalite(db, true, false));
+}
+
+cInfoAthlete::~cInfoAthlete() = default;
 
 competition::WorkspaceState &cInfoAthlete::counterState() const
 {
     return m_parent.state();
 }
 
-void cInfoAthlete::Affiche()
+void cInfoAthlete::countShown(qint32 n)
 {
-    m_parent.state().pages().show(competition::Page::Athletes);
+    m_filtres->setText(QStringLiteral("nbenreg"),
+                       QString::number(n) + QStringLiteral(" athlète") + (n > 1 ? QStringLiteral("s") : QString()));
+}
+
+grid::GridModel &cInfoAthlete::liste()
+{
+    if (!m_liste) {
+        grid::Declaration d = athletesGrid();
+        m_parent.state().attachSteps(d, competition::grille::kAthletes);
+        m_liste = std::make_unique<grid::GridModel>(m_parent.state().db(), std::move(d));
+    }
+    return *m_liste;
+}
+
+grid::Query cInfoAthlete::query() const
+{
+    FiltresAthletes f;
+    f.noCompetition = m_parent.NoCompetition();
+    f.clubLabel = m_parent.param().impLibClubMSL;
+    f.categorie = Filtre_Categorie;
+    f.noEquipe = Filtre_Equipe;
+    f.ligue = Filtre_Ligue;
+    f.noEpreuve = Filtre_NoEpreuve;
+    f.sexe = Filtre_Sexe;
+    f.typeParticipant = Filtre_TypePart;
+    return athletesQuery(f);
 }
 
 qint32 cInfoAthlete::GetNbAthlete() const
 {
+    const grid::Query q = query();
     return m_parent.state()
         .db()
-        .scalar(QStringLiteral("SELECT count(*) FROM tAthlete WHERE NoCompetition = ?"), {m_parent.NoCompetition()})
+        .scalar(QStringLiteral("SELECT count(*) FROM (") + q.select + QStringLiteral(")"), q.params)
         .toInt();
+}
+
+int cInfoAthlete::currentRow() const
+{
+    const competition::DataControls &d = m_parent.state().donnees();
+    return m_liste && d.model(competition::grille::kAthletes) == m_liste.get()
+               ? d.currentRow(competition::grille::kAthletes)
+               : -1;
+}
+
+void cInfoAthlete::Refresh(qint32 selected)
+{
+    grid::GridModel &m = liste();
+    m.setQuery(query());
+    const QString champ = m.column(ChampTri) >= 0 ? ChampTri : QStringLiteral("nolicence");
+    m.setSort({champ, TriDecroissant});
+    int row = m.reload(selected != 0 ? QVariant(selected) : QVariant());
+    if (row < 0 && m.rowCount() > 0)
+        row = 0;
+    competition::DataControls &d = m_parent.state().donnees();
+    d.bind(competition::grille::kAthletes, &m);
+    d.moveTo(competition::grille::kAthletes, row);
+    setAthleteCount(m.rowCount());
+}
+
+void cInfoAthlete::Affiche()
+{
+    competition::WorkspaceState &s = m_parent.state();
+    Database &db = s.db();
+    const competition::CompetitionRow &p = m_parent.param();
+    {
+        const competition::LectureProp lecture(s);
+        m_panneau->setItems(
+            QStringLiteral("noclub"),
+            reference::RemplirListeClub(db, {.avecNumeros = true, .avecNoms = true, .choixVide = true}));
+        const reference::PickList categories = reference::RemplirListeCategorie(
+            db, reference::PickListKind::Combo, {.vx = p.categorieVx, .mx = p.categorieMx, .choixVide = false});
+        m_panneau->setItems(QStringLiteral("categorie"), categories);
+        m_filtres->setItems(QStringLiteral("categorie"), categories);
+        m_filtres->setItems(QStringLiteral("noligue"), reference::RemplirListeLigue(db, false, true));
+        // Each team as its name and index, carrying its number.
+        reference::PickList equipes;
+        equipes.addText(QString(), -1);
+        for (const QVariantMap &r :
+             db.rows(QStringLiteral("SELECT noequipe, nomequipe, indiceequipe FROM tEquipe WHERE nocompetition = ? "
+                                    "ORDER BY nomequipe") +
+                         names::kCollate + QStringLiteral(", indiceequipe, noequipe"),
+                     {m_parent.NoCompetition()}))
+            equipes.addText(nzText(r.value("nomequipe")) + QLatin1Char(' ') + nzText(r.value("indiceequipe")),
+                            r.value("noequipe").toInt());
+        m_filtres->setItems(QStringLiteral("nomequipe"), equipes);
+        m_filtres->setItems(QStringLiteral("typeparticipant"),
+                            reference::RemplirListeTypeParticipant(db, m_parent.NoCompetition(), {}, true));
+        const reference::PickList epreuves = reference::RemplirComboEpreuve(db, m_parent.NoCompetition(), {}, true);
+        m_filtres->setItems(QStringLiteral("epreuve"), epreuves);
+
+        // The filters as they stand go back into the strip.
+        m_filtres->setText(QStringLiteral("categorie"), Filtre_Categorie);
+        m_filtres->setText(QStringLiteral("noligue"), Filtre_Ligue);
+        m_filtres->setText(QStringLiteral("typeparticipant"), Filtre_TypePart);
+        m_filtres->setText(QStringLiteral("sexe"), Filtre_Sexe);
+        m_filtres->select(QStringLiteral("nomequipe"),
+                          Filtre_Equipe.isNull() ? std::nullopt
+                                                 : reference::RechercherIndexListe(equipes, Filtre_Equipe, true));
+        m_filtres->select(QStringLiteral("epreuve"),
+                          Filtre_NoEpreuve != 0 ? reference::RechercherIndexListe(epreuves, Filtre_NoEpreuve, true)
+                                                : std::nullopt);
+    }
+    grid::GridModel &m = liste();
+    grid::Column nomClub = m.columnDef(m.column(QStringLiteral("nomclub")));
+    nomClub.visible = !p.impLibClubMSL;
+    m.setColumn(m.column(QStringLiteral("nomclub")), nomClub);
+    grid::Column libImp = m.columnDef(m.column(QStringLiteral("libimpclubmsl")));
+    libImp.visible = p.impLibClubMSL;
+    m.setColumn(m.column(QStringLiteral("libimpclubmsl")), libImp);
+
+    s.pages().InitFramePropriete();
+    s.pages().setCaption(competition::Page::Athletes,
+                         QStringLiteral("Athlètes de la compétition : ") + m_parent.NomCompetition());
+    s.pages().show(competition::Page::Athletes);
+    Refresh(0);
+    if (m.rowCount() == 0)
+        NoAthlete = QVariant();
+    s.donnees().focus(competition::grille::kAthletes);
+}
+
+void cInfoAthlete::Filtrer()
+{
+    const FormState &f = *m_filtres;
+    Filtre_Categorie = f.text(QStringLiteral("categorie"));
+    Filtre_Ligue = f.text(QStringLiteral("noligue"));
+    Filtre_Sexe = f.text(QStringLiteral("sexe"));
+    Filtre_TypePart = f.text(QStringLiteral("typeparticipant"));
+    const std::optional<int> equipe = f.selectedData(QStringLiteral("nomequipe"));
+    Filtre_Equipe = equipe && *equipe > 0 ? QVariant(*equipe) : QVariant();
+    Filtre_NoEpreuve = f.selectedData(QStringLiteral("epreuve")).value_or(0);
+    Refresh(0);
+    setAthleteCount(GetNbAthlete());
+}
+
+void cInfoAthlete::Add()
+{
+    competition::WorkspaceState &s = m_parent.state();
+    try {
+        if (!s.donnees().leaveRow(competition::grille::kAthletes))
+            return;
+        OrderedDict values(KeyMode::LowerCase);
+        values.insert(QStringLiteral("nocompetition"), m_parent.NoCompetition());
+        const auto no = static_cast<qint32>(schema::writeRow(s.db(), kAthletes, values, std::nullopt));
+        Refresh(no);
+        s.donnees().moveTo(competition::grille::kAthletes, liste().rowOfKey(no), QStringLiteral("nolicence"));
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+}
+
+void cInfoAthlete::Delete(bool several)
+{
+    competition::WorkspaceState &s = m_parent.state();
+    grid::GridModel &m = liste();
+    const int current = currentRow();
+    const QList<int> rows = several ? s.donnees().selectedRows(competition::grille::kAthletes)
+                                    : (current >= 0 ? QList<int>{current} : QList<int>{});
+    if (rows.isEmpty())
+        return;
+    // The row after the last one deleted becomes current.
+    const QVariant next = rows.last() + 1 < m.rowCount() ? m.key(rows.last() + 1) : QVariant();
+    try {
+        Transaction t(s.db());
+        for (int row : rows) {
+            const QVariant no = m.key(row);
+            if (no.isNull())
+                continue;
+            // Its entries and relay legs stay, without athlete, rather than
+            // pointing to an athlete that is gone.
+            s.db().exec(QStringLiteral("UPDATE tEngagement_Individuel SET noathlete = NULL WHERE noathlete = ?"), {no});
+            s.db().exec(QStringLiteral("UPDATE tCompositionRelais SET noathlete = NULL WHERE noathlete = ?"), {no});
+            s.db().exec(QStringLiteral("DELETE FROM tAthlete WHERE noathlete = ?"), {no});
+        }
+        t.commit();
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+    Refresh(next.isNull() ? 0 : next.toInt());
+    setAthleteCount(GetNbAthlete());
+}
+
+// ---------------------------------------------------------------------------
+// The panel
+
+void cInfoAthlete::AfficheParam()
+{
+    competition::WorkspaceState &s = m_parent.state();
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    NoAthlete = liste().value(row, QStringLiteral("noathlete"));
+    {
+        const competition::LectureProp lecture(s);
+        RemplirPagePropriete();
+        if (!NoAthlete.isNull())
+            AfficheEpreuveAthlete();
+    }
+    s.pages().setButtonVisible(kEnregistrer, false);
+    s.donnees().focus(competition::grille::kAthletes);
+}
+
+void cInfoAthlete::RemplirPagePropriete()
+{
+    const int row = currentRow();
+    grid::GridModel &m = liste();
+    FormState &p = *m_panneau;
+    const schema::TableDef &table = schema::table(kAthletes);
+    for (const QString &tag : p.tags()) {
+        const QVariant v = m.value(row, tag);
+        switch (p.kind(tag)) {
+        case FieldKind::Text:
+            p.setText(tag, texteChamp(tag, v));
+            if (!m_longueursFixees) {
+                if (const schema::FieldDef *def = table.field(tag)) {
+                    if (def->type == schema::FieldType::Text)
+                        p.setMaxLength(tag, def->size);
+                    else if (def->type == schema::FieldType::Date)
+                        p.setMaxLength(tag, 10);
+                }
+            }
+            break;
+        case FieldKind::Combo:
+            if (tag == QLatin1String("noclub")) {
+                p.setText(tag, v.isNull() ? QString()
+                                          : nzText(m.value(row, QStringLiteral("noclubreel"))) + QStringLiteral(" - ") +
+                                                nzText(m.value(row, QStringLiteral("nomclub"))));
+            } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept") ||
+                       tag == QLatin1String("nationalite")) {
+                p.setText(tag, nzText(v));
+            } else if (tag == QLatin1String("codeetranger") || tag == QLatin1String("codemute")) {
+                p.select(tag, v.isNull() ? std::nullopt : reference::RechercherIndexListe(p.items(tag), v, true));
+            } else {
+                p.select(tag, reference::RechercherIndexListe(p.items(tag), v, false));
+            }
+            break;
+        case FieldKind::Check:
+            p.setChecked(tag, Database::fromStored(v));
+            break;
+        case FieldKind::List:
+            break;
+        }
+    }
+    m_longueursFixees = true;
+}
+
+void cInfoAthlete::AfficheEpreuveAthlete()
+{
+    QList<QStringList> lignes;
+    events::cEpreuves &epreuves = m_parent.epreuves();
+    const qint32 no = NoAthlete.toInt();
+    for (events::cEpreuve *e : epreuves.items()) {
+        const QList<events::LigneResultatAthlete> rows = e->GetReqResFromAthlete(no);
+        bool ajoute = false;
+        QString equipe;
+        for (const events::LigneResultatAthlete &r : rows) {
+            equipe = nzText(r.nomEquipe) + QLatin1Char(' ') + nzText(r.indiceEquipe);
+            if (!r.noCourseR.isNull() && r.noCourseC == r.noCourseR.toInt()) {
+                lignes << QStringList{r.nomEpreuve, equipe, r.nomCourse, nzText(r.place), nzText(r.performance)};
+                ajoute = true;
+            }
+        }
+        // Entered, without a result.
+        if (!rows.isEmpty() && !ajoute)
+            lignes << QStringList{rows.last().nomEpreuve, equipe, QString(), QString(), QString()};
+    }
+    m_panneau->setRows(QStringLiteral("epreuves"), lignes);
+}
+
+std::optional<Error> cInfoAthlete::Update()
+{
+    competition::WorkspaceState &s = m_parent.state();
+    const FormState &p = *m_panneau;
+    try {
+        ValidationDict dict(KeyMode::LowerCase);
+        for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom", "nationalite"})
+            dict.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
+        dict.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
+        dict.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
+        if (const std::optional<Finding> refus = ControleDonnees(s.db(), dict, contexteValidation(m_parent, nullptr))) {
+            const Error e = messageError(refus->message);
+            TraiteErreur(s.ui(), e);
+            if (refus->message == message::kSexe || refus->message == message::kLicenceAttribuee ||
+                refus->message == message::kNaissance)
+                m_panneau->focus(refus->field);
+            return e;
+        }
+        const int row = currentRow();
+        if (row < 0 || NoAthlete.isNull())
+            throw messageError(kAucunAthlete);
+        const schema::TableDef &table = schema::table(kAthletes);
+        grid::GridModel &m = liste();
+        OrderedDict values(KeyMode::LowerCase);
+        for (const QString &tag : p.tags()) {
+            const QString text = p.text(tag);
+            if (kValides.contains(tag)) {
+                values.insert(tag, dict.value(tag).stored);
+            } else if (tag == QLatin1String("pratiquant")) {
+                values.insert(tag, Database::toStored(p.checked(tag)));
+            } else if (tag == QLatin1String("codeetranger")) {
+                const std::optional<int> code = p.selectedData(tag);
+                values.insert(tag, code ? QVariant(*code) : QVariant());
+            } else if (tag == QLatin1String("noclub")) {
+                const QString club = text.left(6);
+                if (m_parent.param().clubMaitre) {
+                    if (const std::optional<reference::Club> maitre =
+                            club.isEmpty() ? std::nullopt : reference::GetClubAvecMaitre(s.db(), club, false, true))
+                        values.insert(tag, maitre->noClub);
+                } else {
+                    values.insert(tag, club.isEmpty() ? QVariant() : QVariant(club));
+                }
+                values.insert(QStringLiteral("noclubreel"), club.isEmpty() ? QVariant() : QVariant(club));
+            } else if (tag == QLatin1String("categorie")) {
+                values.insert(tag, text.isEmpty() ? QVariant() : QVariant(text.left(5)));
+            } else if (p.kind(tag) == FieldKind::Combo) {
+                values.insert(tag, text.isEmpty() ? QVariant() : QVariant(text));
+            } else if (p.kind(tag) == FieldKind::Text) {
+                const schema::FieldDef *def = table.field(tag);
+                if (def && def->type == schema::FieldType::Text)
+                    values.insert(tag, text);
+                else
+                    values.insert(tag, text.isEmpty() ? QVariant() : QVariant(text));
+            }
+        }
+        // A row changed in the grid and not yet written is the panel's now.
+        m.revertRow();
+        schema::writeRow(s.db(), kAthletes, values, NoAthlete.toLongLong());
+        Refresh(NoAthlete.toInt());
+        s.pages().setButtonVisible(kEnregistrer, false);
+        return std::nullopt;
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+        return e;
+    }
 }
 
 } // namespace qp::athletes

@@ -1,46 +1,97 @@
 #pragma once
 
+#include "core/Finding.h"
+#include "grid/Declaration.h"
 #include "model/competition/NodeCounter.h"
 
 #include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
 
 namespace qp::competition
 {
 class cCompetition;
+class FormState;
+} // namespace qp::competition
+namespace qp::grid
+{
+class GridModel;
 }
 
 namespace qp::athletes
 {
 
-// The athletes of a competition, under the node "Athlète (120)".
+// The athletes of a competition, under the node "Athlète (120)", and their
+// page: the filter strip, the grid of the athletes (edited in place) and the
+// panel "Information athlète" of the current athlete with what it runs.
 class cInfoAthlete : public competition::NodeCounter
 {
 public:
-    explicit cInfoAthlete(competition::cCompetition &parent)
-        : NodeCounter(QStringLiteral("Athlète"), true), m_parent(parent)
-    {
-    }
+    explicit cInfoAthlete(competition::cCompetition &parent);
+    ~cInfoAthlete() override;
 
     competition::cCompetition &Parent() const { return m_parent; }
     // Key of the athletes node: the competition's key ending in 0.
     QString key;
 
+    // Filters and sort of the list, kept while the competition is open.
+    QVariant Filtre_Equipe{}; // the team's number; Null: any team
+    qint32 Filtre_NoEpreuve = 0;
+    QString Filtre_TypePart;
+    QString Filtre_Ligue;
+    QString Filtre_Sexe;
+    QString Filtre_Categorie;
+    bool TriDecroissant = false;
+    QString ChampTri = QStringLiteral("nolicence");
+
+    // The athlete shown in the panel; Null when the list is empty.
+    QVariant NoAthlete{};
+
     qint32 AthleteCount() const { return count(); }
-    // Stores the count and rewrites the athletes node.
+    // Stores the count and rewrites the athletes node and the page's label.
     void setAthleteCount(qint32 n) { setCount(n); }
-    // The number of athletes of the competition.
+    // The number of athletes of the list as the filters stand.
     virtual qint32 GetNbAthlete() const;
-    // Shows the athlete list page.
+
+    // Shows the athlete list page (its lists filled, the filters put back).
     virtual void Affiche();
+    // Rebuilds the list; the athlete `selected` (not 0) becomes current.
+    void Refresh(qint32 selected);
+    // Reads the filter strip into the filters, refreshes the list and counts it.
+    void Filtrer();
+    // An empty athlete row, current on its licence.
+    void Add();
+    // Deletes the selected athletes (`several`) or the current one.
+    void Delete(bool several);
+
+    // The panel: filled from the current row, saved into it. Update answers
+    // the refusal (after it was shown), nothing when written.
+    void AfficheParam();
+    std::optional<Error> Update();
+
+    grid::GridModel &liste();
+    competition::FormState &panneau() { return *m_panneau; }
+    competition::FormState &filtres() { return *m_filtres; }
 
     qint32 countItself() const override { return GetNbAthlete(); }
 
 protected:
     competition::WorkspaceState &counterState() const override;
     QString counterNodeKey() const override { return key; }
+    void countShown(qint32 count) override;
 
 private:
+    grid::Query query() const;
+    void RemplirPagePropriete();
+    void AfficheEpreuveAthlete();
+    int currentRow() const;
+
     competition::cCompetition &m_parent;
+    std::unique_ptr<grid::GridModel> m_liste;
+    std::unique_ptr<competition::FormState> m_panneau;
+    std::unique_ptr<competition::FormState> m_filtres;
+    bool m_longueursFixees = false;
 };
 
 } // namespace qp::athletes

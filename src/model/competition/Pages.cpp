@@ -62,4 +62,23 @@ void Pages::setButtonVisible(const QString &name, bool visible)
     Q_EMIT buttonChanged(name);
 }
 
+void Pages::setCaption(Page page, const QString &caption)
+{
+    if (m_captions.contains(static_cast<int>(page)) && m_captions.value(static_cast<int>(page)) == caption)
+        return;
+    m_captions.insert(static_cast<int>(page), caption);
+    Q_EMIT captionChanged(page);
+}
+
+void Pages::setInputEnabled(const QString &name, bool enabled)
+{
+    if (enabled == inputEnabled(name))
+        return;
+    if (enabled)
+        m_disabled.remove(name);
+    else
+        m_disabled.insert(name);
+    Q_EMIT inputEnabledChanged(name);
+}
+
 } // namespace qp::competition

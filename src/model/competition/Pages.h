@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -60,9 +61,19 @@ public:
     // The controls of a page (the pages that have their view state: the
     // competition and race pages), created on first use.
     PageView &view(Page page);
+    // A page's caption ("Liste des engagé(e)s : Cross court").
+    void setCaption(Page page, const QString &caption);
+    QString caption(Page page) const { return m_captions.value(static_cast<int>(page)); }
+
+    // Whether a group of a page's controls takes input ("saisieEngagement":
+    // the entries may be typed at this workstation); true until told.
+    void setInputEnabled(const QString &name, bool enabled);
+    bool inputEnabled(const QString &name) const { return !m_disabled.contains(name); }
 
 Q_SIGNALS:
     void visibleChanged();
+    void captionChanged(qp::competition::Page page);
+    void inputEnabledChanged(const QString &name);
     void timersChanged();
     void buttonChanged(const QString &name);
 
@@ -72,6 +83,8 @@ private:
     bool m_refreshReseau = false;
     QSet<QString> m_buttons;
     std::array<std::unique_ptr<PageView>, kPageCount> m_views;
+    QHash<int, QString> m_captions;
+    QSet<QString> m_disabled;
 };
 
 } // namespace qp::competition

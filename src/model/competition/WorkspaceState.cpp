@@ -5,11 +5,31 @@
 namespace qp::competition
 {
 
-WorkspaceState::WorkspaceState(ModelServices services) : m_services(std::move(services)) {}
+WorkspaceState::WorkspaceState(ModelServices services) : m_services(std::move(services))
+{
+    // The typing-help pause runs while a page with typing help is shown.
+    QObject::connect(&m_pages, &Pages::timersChanged, &m_typingHelp,
+                     [this] { m_typingHelp.setPageShown(m_pages.aideSaisie()); });
+}
+
+void WorkspaceState::attachSteps(grid::Declaration &declaration, int index)
+{
+    declaration.cellCheck = [this, index](grid::RowEdit &row, grid::CellEdit &cell) {
+        return gridSteps ? gridSteps->cellCheck(index, row, cell) : grid::CellVerdict::accept();
+    };
+    declaration.rowCheck = [this, index](grid::RowEdit &row) {
+        return gridSteps ? gridSteps->rowCheck(index, row) : grid::RowVerdict::accept();
+    };
+}
 
 QDate WorkspaceState::today() const
 {
     return m_services.clock->today();
+}
+
+reference::SeasonCalendar WorkspaceState::calendrierSaison() const
+{
+    return m_services.calendrierSaison ? m_services.calendrierSaison() : reference::SeasonCalendar{};
 }
 
 QList<EkidenLeg> WorkspaceState::ekidenLegs() const

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "grid/Declaration.h"
+#include "grid/TypingHelp.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/NodeTree.h"
 #include "model/competition/Pages.h"
 #include "model/competition/TypeGestion.h"
+#include "reference/SeasonCalendar.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 namespace qp
@@ -37,6 +42,21 @@ struct ModelServices {
     Interaction *ui = nullptr;
     const Clock *clock = nullptr;
     std::function<QList<EkidenLeg>()> ekidenLegs;
+    // The season calendar of the settings (the age categories' change date);
+    // the standard one when not given.
+    std::function<reference::SeasonCalendar()> calendrierSaison;
+};
+
+// The workspace's own steps of a cell edit and of a row write, which every
+// workspace grid runs (its owner's declaration hands them its grid index):
+// the cell check that can refuse a typed value, and the row check that can
+// refuse the leaving of an edited row. The workspace implements them.
+class GridSteps
+{
+public:
+    virtual ~GridSteps() = default;
+    virtual grid::CellVerdict cellCheck(int index, grid::RowEdit &row, grid::CellEdit &cell) = 0;
+    virtual grid::RowVerdict rowCheck(int index, grid::RowEdit &row) = 0;
 };
 
 // The public state of the competition workspace, which the domain objects of
@@ -55,9 +75,19 @@ public:
     Interaction &ui() const { return *m_services.ui; }
     QDate today() const;
     QList<EkidenLeg> ekidenLegs() const;
+    reference::SeasonCalendar calendrierSaison() const;
 
     NodeTree &tree() { return m_tree; }
     Pages &pages() { return m_pages; }
+    // The grids' data controls (datDonnee) and the typing-help state of the
+    // window's grids (its pause timer runs while a page with grids is shown).
+    DataControls &donnees() { return m_donnees; }
+    grid::TypingHelp &typingHelp() { return m_typingHelp; }
+    // The workspace's steps of the grid edits; none while no workspace runs
+    // them (every value and row is then accepted as the declaration allows).
+    GridSteps *gridSteps = nullptr;
+    // The declaration's checks of a grid of that index, through the steps.
+    void attachSteps(grid::Declaration &declaration, int index);
 
     // Management type of the open competitions: none while the workspace is
     // closed; the collections choose their variant classes by it.
@@ -71,6 +101,13 @@ public:
     // True during bulk changes, so that a grid's row change does not refresh
     // the detail panels row by row.
     bool notAffichDonne = false;
+    // Puts the values kept from the previous entry (league, department, sex,
+    // category) into the entry form's panel and its cursor on `focus`; set by
+    // the workspace, which owns the panel.
+    std::function<void(const QVariantMap &values, const QString &focus)> memoriserFiche;
+    // ModifWhenHc: renumbers the places of the current event's races after an
+    // entry's hors-concours flag changed on the page of that index.
+    std::function<void(int indexFrame)> modifWhenHc;
     // The bib-assignment choice of the athlete search, kept between openings.
     bool affectDossardAfterRecherche = false;
     // Barcode reader mode: 0 off, 1 results grid (bib), 2 entry list (licence).
@@ -84,6 +121,8 @@ private:
     ModelServices m_services;
     NodeTree m_tree;
     Pages m_pages;
+    DataControls m_donnees;
+    grid::TypingHelp m_typingHelp;
 };
 
 // Sets `lectureProp` for the life of the scope (a page being filled), and puts

@@ -1,5 +1,7 @@
 #include "model/events/cEpreuve.h"
 
+#include "grid/GridModel.h"
+#include "model/competition/AthleteSearch.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuves.h"
@@ -70,6 +72,87 @@ races::cCourse *cEpreuve::IsCourseExists(const QString &nom, int ordre) const
             return c;
     }
     return nullptr;
+}
+
+// The entries of an event are its variant's: an event that has none of its
+// own answers as an empty list.
+qint32 cEpreuve::AddEngagement(const QVariant &, bool)
+{
+    return 0;
+}
+
+void cEpreuve::DeleteEngagement(bool) {}
+
+bool cEpreuve::IsAthleteEngager(const QVariant &, const QVariant &) const
+{
+    return false;
+}
+
+qint32 cEpreuve::GetEngagement(const QVariant &, CleEngagement, qint32) const
+{
+    return 0;
+}
+
+qint32 cEpreuve::UpdateEngagement(const QVariant &, const QVariant &, const QVariant &)
+{
+    return 0;
+}
+
+qint32 cEpreuve::UpdateEngagementAth(const OrderedDict &, const QVariant &, const QVariant &, const QVariant &)
+{
+    return 0;
+}
+
+QVariant cEpreuve::GetFirstEquipeAthlete(qint32) const
+{
+    return {};
+}
+
+QList<LigneResultatAthlete> cEpreuve::GetReqResFromAthlete(qint32) const
+{
+    return {};
+}
+
+bool cEpreuve::IsDossardUnique(const QVariant &, qint32) const
+{
+    return true;
+}
+
+QVariant cEpreuve::GetMaxDossard(qint32) const
+{
+    return {};
+}
+
+QVariant cEpreuve::GetMinDossard(qint32) const
+{
+    return {};
+}
+
+void cEpreuve::RefreshEngagement(qint32, bool) {}
+
+void cEpreuve::EngageAthleteFromListe(QList<competition::AthleteTrouve> &, bool) {}
+
+void cEpreuve::DeleteEngagementAthlete()
+{
+    grid::GridModel *m = engagements();
+    if (!m)
+        return;
+    competition::DataControls &d = state().donnees();
+    int index = -1;
+    for (int i : {competition::grille::kEngagementListe, competition::grille::kEngagementFiche,
+                  competition::grille::kEngagementEkiden})
+        if (d.model(i) == m)
+            index = i;
+    if (index < 0 || !d.leaveRow(index))
+        return;
+    const int row = d.currentRow(index);
+    const QVariant key = m->key(row);
+    if (key.isNull())
+        return;
+    state().db().exec(QStringLiteral("UPDATE %1 SET noathlete = NULL, noequipe = NULL WHERE noengagement = ?")
+                          .arg(tables().engagement),
+                      {key});
+    RefreshEngagement(key.toInt(), true);
 }
 
 } // namespace qp::events

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/Runtime.h"
 #include "model/competition/NodeCounter.h"
 #include "model/competition/TypeGestion.h"
 #include "model/events/EpreuveRow.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <optional>
 
@@ -13,6 +16,14 @@ namespace qp::competition
 class cCompetition;
 class WorkspaceState;
 } // namespace qp::competition
+namespace qp::competition
+{
+struct AthleteTrouve;
+}
+namespace qp::grid
+{
+class GridModel;
+}
 namespace qp::races
 {
 class cCourses;
@@ -29,6 +40,22 @@ struct PlageDossards {
     qint32 inf = 0;
     qint32 sup = 0;
 };
+
+// A line of what an athlete runs in an event: one per race of the event and
+// result of the athlete's entry (the race alone when the entry has none).
+struct LigneResultatAthlete {
+    QString nomEpreuve;
+    QString nomCourse;
+    qint32 noCourseC = 0; // the race of the line
+    QVariant noCourseR{}; // the race of the result, Null without result
+    QVariant place{};
+    QVariant performance{};
+    QVariant nomEquipe{};
+    QVariant indiceEquipe{};
+};
+
+// What GetEngagement compares the value with.
+enum class CleEngagement { Dossard, NoLicence, NoAthlete };
 
 // The tables that an event variant reads and writes.
 struct TablesEpreuve {
@@ -91,6 +118,57 @@ public:
     // Shows the entries page in use (list or form for individual events), on
     // the entry of that number when not 0.
     virtual void AfficheEngagement(qint32 noEngagement);
+
+    // --- Entries (the individual event; an Ekiden event has its own) ----------
+    // The sort of the entries grid (a field of the grid) and its direction.
+    QString ChampTri = QStringLiteral("dossard");
+    bool TriDecroissant = false;
+
+    // A new entry of the event with that bib, or the automatic one (Null),
+    // made current on the entries page; `vide`: without the values kept from
+    // the previous entry. Its number, 0 when none was made (the failure has
+    // been shown).
+    virtual qint32 AddEngagement(const QVariant &dossard, bool vide);
+    // An entry inserted at the bib of the current entry, the bibs from there
+    // on moved up by one.
+    virtual void InsereEngagement() {}
+    // Deletes the selected entries of the entries page (`several`) or its
+    // current one; an entry that has a result is never deleted.
+    virtual void DeleteEngagement(bool several);
+    virtual void DeleteAllEngagement() {}
+    // Whether the athlete has an entry in the event, other than `excluded`.
+    virtual bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const;
+    // The entry of the event (or of event `noEpreuve`) whose bib, licence or
+    // athlete is the value; 0 when none.
+    virtual qint32 GetEngagement(const QVariant &value, CleEngagement cle, qint32 noEpreuve = 0) const;
+    // Writes the athlete and team of the entry (a new entry when it has
+    // none); answers the entry's number.
+    virtual qint32 UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete, const QVariant &noEquipe);
+    // Writes the entry fields the dictionary names, the athlete and the team
+    // into the entry (a new one when it has none); answers its number.
+    virtual qint32 UpdateEngagementAth(const OrderedDict &fields, const QVariant &noEngagement,
+                                       const QVariant &noAthlete, const QVariant &noEquipe);
+    // The team of one of the athlete's entries that has one; Null when none.
+    virtual QVariant GetFirstEquipeAthlete(qint32 noAthlete) const;
+    // What the athlete runs in the event.
+    virtual QList<LigneResultatAthlete> GetReqResFromAthlete(qint32 noAthlete) const;
+    // Whether no other entry than `noEngagement` holds the bib.
+    virtual bool IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const;
+    // Highest and lowest bib of the event (or of competition `noCompet`),
+    // inside this workstation's range while it is in force; Null when none.
+    virtual QVariant GetMaxDossard(qint32 noCompet = 0) const;
+    virtual QVariant GetMinDossard(qint32 noCompet = 0) const;
+    // Binds the entries page's grid to the entries, on entry `selected`.
+    virtual void RefreshEngagement(qint32 selected, bool usePlageSaisie = true);
+    // The entries grid of the page in use, bound by RefreshEngagement.
+    virtual grid::GridModel *engagements() { return nullptr; }
+    // Takes the athlete and team off the current entry (its bib stays).
+    virtual void DeleteEngagementAthlete();
+    // Enters the ticked athletes of the search list, asking each bib when
+    // `manualBibs`.
+    virtual void EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs);
+    // Clears the mark "-" that team scoring puts on entries.
+    virtual void InitTypeEngage() {}
 
     // Deletes the event's row (its races, entries and ranges go with it by the
     // database's cascades) and takes it out of its collection and the tree;

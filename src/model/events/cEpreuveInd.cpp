@@ -1,9 +1,59 @@
 #include "model/events/cEpreuveInd.h"
 
+#include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
+#include "grid/GridModel.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/competition/cCompetitions.h"
+#include "model/events/EntriesGrid.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
 
+// The individual event and its entries: the entries grids of the list and
+// form pages, new, inserted and deleted entries, the writers of an entry
+// and the small lookups.
 namespace qp::events
 {
+
+using competition::Page;
+
+namespace
+{
+const QString kEntries = QStringLiteral("tEngagement_Individuel");
+constexpr int kDossardHorsPlage = 656;
+constexpr int kSuppressionImpossible = 763;
+constexpr int kEngagementsNonSupprimes = 764;
+
+// The settings of the event's competition.
+const competition::CompetitionRow &param(const cEpreuve &e)
+{
+    return e.competition().param();
+}
+
+// While set, a change of the current row does not refresh the detail panels.
+class SansAffichage
+{
+public:
+    explicit SansAffichage(competition::WorkspaceState &s) : m_s(s), m_previous(s.notAffichDonne)
+    {
+        s.notAffichDonne = true;
+    }
+    ~SansAffichage() { m_s.notAffichDonne = m_previous; }
+
+private:
+    competition::WorkspaceState &m_s;
+    bool m_previous;
+};
+} // namespace
+
+cEpreuveInd::cEpreuveInd(cEpreuves &container) : cEpreuve(container)
+{
+    ChampTri = QStringLiteral("dossard");
+}
+
+cEpreuveInd::~cEpreuveInd() = default;
 
 const TablesEpreuve &cEpreuveInd::tablesInd()
 {
@@ -12,6 +62,474 @@ const TablesEpreuve &cEpreuveInd::tablesInd()
         schema::table(QStringLiteral("tEngagement_Individuel")).name,
         schema::field(QStringLiteral("tCourse"), QStringLiteral("noepreuvecompetitionind")).name};
     return t;
+}
+
+// ---------------------------------------------------------------------------
+// The entries grids
+
+Page cEpreuveInd::pageEngagement() const
+{
+    const auto page = competition().container().PageEngagement();
+    return page == Page::EntryForm ? Page::EntryForm : Page::EntryList;
+}
+
+int cEpreuveInd::pageIndex() const
+{
+    return static_cast<int>(pageEngagement());
+}
+
+grid::GridModel &cEpreuveInd::engagementsPage(Page page)
+{
+    std::unique_ptr<grid::GridModel> &m = page == Page::EntryForm ? m_fiche : m_liste;
+    if (!m) {
+        grid::Declaration d = page == Page::EntryForm ? entryFormGrid() : entryListGrid();
+        state().attachSteps(d, static_cast<int>(page));
+        m = std::make_unique<grid::GridModel>(state().db(), std::move(d));
+    }
+    return *m;
+}
+
+grid::GridModel *cEpreuveInd::engagements()
+{
+    return &engagementsPage(pageEngagement());
+}
+
+bool cEpreuveInd::plageEnVigueur() const
+{
+    return param(*this).utilisationReseau && PlageSaisieDefined && PlageSaisieActive;
+}
+
+void cEpreuveInd::RefreshEngagement(qint32 selected, bool usePlageSaisie)
+{
+    const Page page = pageEngagement();
+    grid::GridModel &m = engagementsPage(page);
+    EntriesQueryOptions o{.noEpreuve = NoEpreuveCompetition, .clubLabel = param(*this).impLibClubMSL};
+    if (usePlageSaisie && plageEnVigueur())
+        o.bibRange = std::make_pair(PlageSaisieInf, PlageSaisieSup);
+    m.setQuery(entriesQuery(o));
+    // The sort comes from a fixed list: the grid's own fields.
+    const QString champ = m.column(ChampTri) >= 0 ? ChampTri : QStringLiteral("dossard");
+    m.setSort({champ, TriDecroissant});
+    int row = m.reload(selected != 0 ? QVariant(selected) : QVariant());
+    if (row < 0 && m.rowCount() > 0)
+        row = 0;
+    const int index = static_cast<int>(page);
+    state().donnees().bind(index, &m);
+    state().donnees().moveTo(index, row);
+}
+
+void cEpreuveInd::AfficheEngagement(qint32 noEngagement)
+{
+    RefreshEngagement(noEngagement, true);
+    setAthleteCount(engagements()->rowCount());
+    competition::Pages &pages = state().pages();
+    pages.InitFramePropriete();
+    const Page page = pageEngagement();
+    pages.setCaption(page, QStringLiteral("Liste des engagé(e)s : ") + NomEpreuve);
+    pages.show(page);
+    if (page == Page::EntryList)
+        state().donnees().focus(static_cast<int>(page));
+    m_memoire = {};
+    ActiverSaisieEngagement(param(*this).utilisationReseau && PlageSaisieDefined ? PlageSaisieActive : true);
+}
+
+void cEpreuveInd::ActiverSaisieEngagement(bool enabled)
+{
+    state().pages().setInputEnabled(QStringLiteral("saisieEngagement"), enabled);
+}
+
+// ---------------------------------------------------------------------------
+// Bibs
+
+QVariant cEpreuveInd::maxMinDossard(const char *aggregate, qint32 noCompet) const
+{
+    QString sql = QStringLiteral("SELECT %1(E.dossard) FROM tEpreuveCompetitionInd P INNER JOIN "
+                                 "tEngagement_Individuel E ON P.noepreuvecompetition = E.noepreuvecompetition ")
+                      .arg(QLatin1String(aggregate));
+    QVariantList params;
+    if (noCompet != 0) {
+        sql += QStringLiteral("WHERE P.nocompetition = ?");
+        params << noCompet;
+    } else {
+        sql += QStringLiteral("WHERE P.noepreuvecompetition = ?");
+        params << NoEpreuveCompetition;
+    }
+    if (plageEnVigueur()) {
+        sql += QStringLiteral(" AND E.dossard >= ? AND E.dossard <= ?");
+        params << PlageSaisieInf << PlageSaisieSup;
+    }
+    return state().db().scalar(sql, params);
+}
+
+QVariant cEpreuveInd::GetMaxDossard(qint32 noCompet) const
+{
+    return maxMinDossard("max", noCompet);
+}
+
+QVariant cEpreuveInd::GetMinDossard(qint32 noCompet) const
+{
+    return maxMinDossard("min", noCompet);
+}
+
+qint32 cEpreuveInd::GetDossardAuto() const
+{
+    const QVariant m = state().db().scalar(
+        QStringLiteral("SELECT max(dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?"),
+        {NoEpreuveCompetition});
+    return m.isNull() ? 1 : m.toInt() + 1;
+}
+
+bool cEpreuveInd::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const
+{
+    if (dossard.isNull() || nzText(dossard).isEmpty())
+        return true;
+    QString sql;
+    QVariantList params;
+    if (param(*this).dossardUnique) {
+        sql = QStringLiteral("SELECT count(*) FROM tEngagement_Individuel E INNER JOIN tEpreuveCompetitionInd P "
+                             "ON E.noepreuvecompetition = P.noepreuvecompetition WHERE P.nocompetition = ?");
+        params << competition().NoCompetition();
+    } else {
+        sql = QStringLiteral("SELECT count(*) FROM tEngagement_Individuel E WHERE E.noepreuvecompetition = ?");
+        params << NoEpreuveCompetition;
+    }
+    sql += QStringLiteral(" AND E.dossard = ? AND E.noengagement <> ?");
+    params << dossard << noEngagement;
+    return state().db().scalar(sql, params).toInt() == 0;
+}
+
+QVariant cEpreuveInd::nextBib(const QVariant &dossard) const
+{
+    if (!dossard.isNull())
+        return dossard;
+    const competition::CompetitionRow &p = param(*this);
+    if (!p.affectDossardAuto)
+        return {};
+    const QVariant m = p.dossardUnique ? GetMaxDossard(competition().NoCompetition()) : GetMaxDossard(0);
+    if (p.utilisationReseau && PlageSaisieDefined) {
+        const qint32 bib = m.isNull() ? PlageSaisieInf : m.toInt() + 1;
+        if (bib > PlageSaisieSup || bib < PlageSaisieInf)
+            throw messageError(kDossardHorsPlage);
+        return bib;
+    }
+    return m.isNull() ? 1 : m.toInt() + 1;
+}
+
+// ---------------------------------------------------------------------------
+// New and inserted entries
+
+qint32 cEpreuveInd::insertEntry(const QVariant &dossard, const QVariant &noEquipe)
+{
+    OrderedDict values(KeyMode::LowerCase);
+    values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+    values.insert(QStringLiteral("dossard"), dossard);
+    values.insert(QStringLiteral("noequipe"), noEquipe);
+    return static_cast<qint32>(schema::writeRow(state().db(), kEntries, values, std::nullopt));
+}
+
+qint32 cEpreuveInd::AddEngagement(const QVariant &dossard, bool vide)
+{
+    competition::WorkspaceState &s = state();
+    const Page page = pageEngagement();
+    const int index = static_cast<int>(page);
+    const competition::CompetitionRow &p = param(*this);
+    qint32 noEngagement = 0;
+    try {
+        grid::GridModel &m = engagementsPage(page);
+        // The values of the current entry (or of the last one) are kept for the next.
+        int row = s.donnees().model(index) == &m ? s.donnees().currentRow(index) : -1;
+        if (row < 0 && m.rowCount() > 0)
+            row = m.rowCount() - 1;
+        if (row >= 0) {
+            m_memoire = {m.value(row, QStringLiteral("noequipe")), m.value(row, QStringLiteral("noligue")),
+                         m.value(row, QStringLiteral("nodept")), m.value(row, QStringLiteral("categorie")),
+                         m.value(row, QStringLiteral("sexe"))};
+        }
+        const bool memoriser = p.memoriserInfoEngage && !vide;
+        {
+            // The bib is drawn and the entry written at once: another
+            // workstation cannot draw the same automatic bib in between.
+            Transaction t(s.db());
+            noEngagement = insertEntry(nextBib(dossard), memoriser ? m_memoire.noEquipe : QVariant());
+            t.commit();
+        }
+        RefreshEngagement(noEngagement, true);
+        if (!memoriser)
+            return noEngagement;
+        const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
+        if (page == Page::EntryList) {
+            const int at = m.rowOfKey(noEngagement);
+            if (at >= 0) {
+                m.setValue(at, m.column(QStringLiteral("noligue")), m_memoire.noLigue);
+                m.setValue(at, m.column(QStringLiteral("nodept")), m_memoire.noDept);
+                m.setValue(at, m.column(QStringLiteral("categorie")), m_memoire.categorie);
+                m.setValue(at, m.column(QStringLiteral("sexe")), m_memoire.sexe);
+                s.donnees().moveTo(index, at, focus);
+            }
+        } else if (s.memoriserFiche) {
+            s.memoriserFiche({{QStringLiteral("nodept"), m_memoire.noDept},
+                              {QStringLiteral("noligue"), m_memoire.noLigue},
+                              {QStringLiteral("sexe"), m_memoire.sexe},
+                              {QStringLiteral("categorie"), m_memoire.categorie}},
+                             focus);
+        }
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+    return noEngagement;
+}
+
+void cEpreuveInd::InsereEngagement()
+{
+    competition::WorkspaceState &s = state();
+    const int index = pageIndex();
+    const competition::CompetitionRow &p = param(*this);
+    const bool reseau = p.utilisationReseau && PlageSaisieDefined;
+    try {
+        if (!s.donnees().leaveRow(index))
+            return;
+        QVariant bib;
+        if (p.affectDossardAuto) {
+            grid::GridModel *m = engagements();
+            int row = s.donnees().model(index) == m ? s.donnees().currentRow(index) : -1;
+            if (row >= 0) {
+                if (ChampTri != QLatin1String("dossard")) {
+                    // The grid is put in bib order first.
+                    ChampTri = QStringLiteral("dossard");
+                    TriDecroissant = false;
+                    RefreshEngagement(m->key(row).toInt(), reseau);
+                    row = s.donnees().currentRow(index);
+                }
+                bib = m->value(row, QStringLiteral("dossard"));
+                const QVariant max = GetMaxDossard(0);
+                if (reseau && !max.isNull() && max.toInt() >= PlageSaisieSup)
+                    throw messageError(kDossardHorsPlage);
+            }
+        }
+        qint32 noEngagement = 0;
+        {
+            // The shift and the new entry go together, or neither does.
+            Transaction t(s.db());
+            if (p.affectDossardAuto) {
+                QString sql = QStringLiteral("UPDATE tEngagement_Individuel SET dossard = dossard + 1 "
+                                             "WHERE noepreuvecompetition = ? AND dossard >= ?");
+                QVariantList params{NoEpreuveCompetition, bib.isNull() ? QVariant(0) : bib};
+                if (reseau) {
+                    // Only this workstation's bibs move: the others' ranges stay theirs.
+                    sql += QStringLiteral(" AND dossard >= ? AND dossard <= ?");
+                    params << PlageSaisieInf << PlageSaisieSup;
+                }
+                s.db().exec(sql, params);
+            }
+            noEngagement = insertEntry(nextBib(bib), p.memoriserInfoEngage ? m_memoire.noEquipe : QVariant());
+            t.commit();
+        }
+        RefreshEngagement(noEngagement, reseau);
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Deletion
+
+bool cEpreuveInd::hasResult(qint32 noEngagement) const
+{
+    return !state()
+                .db()
+                .scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE noengagement = ?"), {noEngagement})
+                .isNull();
+}
+
+void cEpreuveInd::DeleteEngagement(bool several)
+{
+    competition::WorkspaceState &s = state();
+    const int index = pageIndex();
+    grid::GridModel *m = engagements();
+    if (s.donnees().model(index) != m)
+        return;
+    try {
+        if (several) {
+            QVariantList keys;
+            {
+                const SansAffichage sans(s);
+                for (int row : s.donnees().selectedRows(index)) {
+                    const QVariant k = m->key(row);
+                    // An entry with a result is left, without a message.
+                    if (!k.isNull() && !hasResult(k.toInt()))
+                        keys << k;
+                }
+            }
+            if (!keys.isEmpty()) {
+                Transaction t(s.db());
+                for (const QVariant &k : keys)
+                    s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
+                t.commit();
+            }
+            RefreshEngagement(0, true);
+            return;
+        }
+        const int row = s.donnees().currentRow(index);
+        if (row < 0 || m->key(row).isNull())
+            return;
+        {
+            const SansAffichage sans(s);
+            if (hasResult(m->key(row).toInt()))
+                throw messageError(kSuppressionImpossible);
+        }
+        const QVariant next = row + 1 < m->rowCount() ? m->key(row + 1) : QVariant();
+        const QVariant previous = row > 0 ? m->key(row - 1) : QVariant();
+        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
+        RefreshEngagement(!next.isNull() ? next.toInt() : previous.toInt(), true);
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+}
+
+void cEpreuveInd::DeleteAllEngagement()
+{
+    competition::WorkspaceState &s = state();
+    try {
+        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND NOT EXISTS "
+                                   "(SELECT 1 FROM tResultat R WHERE R.noengagement = "
+                                   "tEngagement_Individuel.noengagement)"),
+                    {NoEpreuveCompetition});
+        RefreshEngagement(0, true);
+        if (engagements()->rowCount() > 0)
+            throw messageError(kEngagementsNonSupprimes);
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writers and lookups
+
+bool cEpreuveInd::IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded) const
+{
+    QString sql =
+        QStringLiteral("SELECT 1 FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND noathlete = ?");
+    QVariantList params{NoEpreuveCompetition, noAthlete.isNull() ? QVariant(0) : noAthlete};
+    if (!excluded.isNull() && excluded.toLongLong() != 0) {
+        sql += QStringLiteral(" AND noengagement <> ?");
+        params << excluded;
+    }
+    return !state().db().scalar(sql, params).isNull();
+}
+
+qint32 cEpreuveInd::GetEngagement(const QVariant &value, CleEngagement cle, qint32 noEpreuve) const
+{
+    if (value.isNull() || nzText(value).isEmpty() || val(nzText(value)) == 0)
+        return 0;
+    QString condition;
+    QVariant bound = value;
+    switch (cle) {
+    case CleEngagement::Dossard:
+        condition = QStringLiteral("E.dossard = ?");
+        break;
+    case CleEngagement::NoLicence:
+        condition = QStringLiteral("A.nolicence = ?");
+        bound = nzText(value);
+        break;
+    case CleEngagement::NoAthlete:
+        condition = QStringLiteral("E.noathlete = ?");
+        break;
+    }
+    return state()
+        .db()
+        .scalar(QStringLiteral("SELECT E.noengagement FROM tEngagement_Individuel E LEFT JOIN tAthlete A ON "
+                               "A.noathlete = E.noathlete WHERE ") +
+                    condition + QStringLiteral(" AND E.noepreuvecompetition = ? ORDER BY E.noengagement"),
+                {bound, noEpreuve != 0 ? noEpreuve : NoEpreuveCompetition})
+        .toInt();
+}
+
+qint32 cEpreuveInd::UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete, const QVariant &noEquipe)
+{
+    Database &db = state().db();
+    const bool exists =
+        !noEngagement.isNull() &&
+        !db.scalar(QStringLiteral("SELECT 1 FROM tEngagement_Individuel WHERE noengagement = ?"), {noEngagement})
+             .isNull();
+    OrderedDict values(KeyMode::LowerCase);
+    Transaction t(db);
+    if (!exists) {
+        values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+        if (param(*this).affectDossardAuto)
+            values.insert(QStringLiteral("dossard"), GetDossardAuto());
+    }
+    values.insert(QStringLiteral("noathlete"), noAthlete);
+    values.insert(QStringLiteral("noequipe"), noEquipe);
+    const auto key = static_cast<qint32>(schema::writeRow(
+        db, kEntries, values, exists ? std::optional<qint64>(noEngagement.toLongLong()) : std::nullopt));
+    t.commit();
+    return key;
+}
+
+qint32 cEpreuveInd::UpdateEngagementAth(const OrderedDict &fields, const QVariant &noEngagement,
+                                        const QVariant &noAthlete, const QVariant &noEquipe)
+{
+    Database &db = state().db();
+    const schema::TableDef &table = schema::table(kEntries);
+    const bool exists =
+        !noEngagement.isNull() &&
+        !db.scalar(QStringLiteral("SELECT 1 FROM tEngagement_Individuel WHERE noengagement = ?"), {noEngagement})
+             .isNull();
+    OrderedDict values(KeyMode::LowerCase);
+    for (const schema::FieldDef &f : table.fields) {
+        const QString name = f.name.toLower();
+        if (f.autoIncrement || name == QLatin1String("noathlete") || name == QLatin1String("noequipe"))
+            continue;
+        if (fields.contains(name))
+            values.insert(name, fields.value(name));
+    }
+    // A new entry always belongs to this event.
+    if (!exists && !values.contains(QStringLiteral("noepreuvecompetition")))
+        values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+    values.insert(QStringLiteral("noathlete"), noAthlete);
+    values.insert(QStringLiteral("noequipe"), noEquipe);
+    return static_cast<qint32>(schema::writeRow(
+        db, kEntries, values, exists ? std::optional<qint64>(noEngagement.toLongLong()) : std::nullopt));
+}
+
+QVariant cEpreuveInd::GetFirstEquipeAthlete(qint32 noAthlete) const
+{
+    return state().db().scalar(QStringLiteral("SELECT noequipe FROM tEngagement_Individuel WHERE noequipe IS NOT "
+                                              "NULL AND noathlete = ? ORDER BY noengagement"),
+                               {noAthlete});
+}
+
+QList<LigneResultatAthlete> cEpreuveInd::GetReqResFromAthlete(qint32 noAthlete) const
+{
+    QList<LigneResultatAthlete> lines;
+    const QList<QVariantMap> rows = state().db().rows(
+        QStringLiteral(
+            "SELECT DISTINCT P.nomepreuve, C.nomcourse, C.nocourse AS nocoursec, R.place, R.performance, "
+            "R.nocourse AS nocourser, Q.nomequipe, Q.indiceequipe, C.ordreedit "
+            "FROM tEpreuveCompetitionInd P INNER JOIN tEngagement_Individuel E "
+            "ON P.noepreuvecompetition = E.noepreuvecompetition "
+            "LEFT JOIN tCourse C ON P.noepreuvecompetition = C.noepreuvecompetitionind "
+            "LEFT JOIN tResultat R ON E.noengagement = R.noengagement LEFT JOIN tEquipe Q ON Q.noequipe = E.noequipe "
+            "WHERE P.noepreuvecompetition = ? AND E.noathlete = ? ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
+        {NoEpreuveCompetition, noAthlete});
+    for (const QVariantMap &r : rows) {
+        lines << LigneResultatAthlete{nzText(r.value("nomepreuve")),
+                                      nzText(r.value("nomcourse")),
+                                      r.value("nocoursec").toInt(),
+                                      r.value("nocourser"),
+                                      r.value("place"),
+                                      r.value("performance"),
+                                      r.value("nomequipe"),
+                                      r.value("indiceequipe")};
+    }
+    return lines;
+}
+
+void cEpreuveInd::InitTypeEngage()
+{
+    state().db().exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = NULL "
+                                     "WHERE typeengagement = '-' AND noepreuvecompetition = ?"),
+                      {NoEpreuveCompetition});
 }
 
 } // namespace qp::events

@@ -2,6 +2,14 @@
 
 #include "model/events/cEpreuve.h"
 
+#include <QVariant>
+#include <memory>
+
+namespace qp::competition
+{
+enum class Page : int;
+}
+
 namespace qp::events
 {
 
@@ -10,11 +18,60 @@ namespace qp::events
 class cEpreuveInd : public cEpreuve
 {
 public:
-    explicit cEpreuveInd(cEpreuves &container) : cEpreuve(container) {}
+    explicit cEpreuveInd(cEpreuves &container);
+    ~cEpreuveInd() override;
 
     TypeGestion typeGestion() const override { return TypeGestion::Individuel; }
     const TablesEpreuve &tables() const override { return tablesInd(); }
     static const TablesEpreuve &tablesInd();
+
+    void AfficheEngagement(qint32 noEngagement) override;
+    qint32 AddEngagement(const QVariant &dossard, bool vide) override;
+    void InsereEngagement() override;
+    void DeleteEngagement(bool several) override;
+    void DeleteAllEngagement() override;
+    bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const override;
+    qint32 GetEngagement(const QVariant &value, CleEngagement cle, qint32 noEpreuve = 0) const override;
+    qint32 UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete, const QVariant &noEquipe) override;
+    qint32 UpdateEngagementAth(const OrderedDict &fields, const QVariant &noEngagement, const QVariant &noAthlete,
+                               const QVariant &noEquipe) override;
+    QVariant GetFirstEquipeAthlete(qint32 noAthlete) const override;
+    QList<LigneResultatAthlete> GetReqResFromAthlete(qint32 noAthlete) const override;
+    bool IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const override;
+    QVariant GetMaxDossard(qint32 noCompet = 0) const override;
+    QVariant GetMinDossard(qint32 noCompet = 0) const override;
+    void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
+    grid::GridModel *engagements() override;
+    void EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs) override;
+    void InitTypeEngage() override;
+
+    // GetDossardAuto: one above the event's highest bib (1 when it has none).
+    qint32 GetDossardAuto() const;
+    // The entries grid of an entries page (the list or the form), made on
+    // first use.
+    grid::GridModel &engagementsPage(competition::Page page);
+    // Whether this workstation's bib range is in force for the entries.
+    bool plageEnVigueur() const;
+    // ActiverSaisieEngagement: the entries may be typed at this workstation
+    // (false while its bib range is switched off).
+    void ActiverSaisieEngagement(bool enabled);
+
+private:
+    // The values of the previous entry offered to a new one.
+    struct Memoire {
+        QVariant noEquipe, noLigue, noDept, categorie, sexe;
+    };
+    competition::Page pageEngagement() const;
+    int pageIndex() const;
+    bool hasResult(qint32 noEngagement) const;
+    QVariant maxMinDossard(const char *aggregate, qint32 noCompet) const;
+    // The bib of a new entry (Null: none); throws 656 outside the range.
+    QVariant nextBib(const QVariant &dossard) const;
+    qint32 insertEntry(const QVariant &dossard, const QVariant &noEquipe);
+
+    std::unique_ptr<grid::GridModel> m_liste;
+    std::unique_ptr<grid::GridModel> m_fiche;
+    Memoire m_memoire;
 };
 
 } // namespace qp::events

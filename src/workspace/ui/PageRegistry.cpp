@@ -1,5 +1,7 @@
 #include "workspace/ui/PageRegistry.h"
 
+#include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 
 #include <QWidget>
@@ -21,6 +23,8 @@ PageRegistry standardPages()
     // Each page adds itself here as its subsystem is built, for example:
     // pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
+    pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
+    pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
     return pages;
 }
 

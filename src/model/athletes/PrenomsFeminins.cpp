@@ -1,0 +1,57 @@
+#include "model/athletes/PrenomsFeminins.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "database/RowWriter.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+
+namespace qp::athletes
+{
+
+bool IsPrenomFeminin(Database &db, const QString &prenom)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM tPrenomF WHERE prenom = ?"), {prenom}).isNull();
+}
+
+bool AjouterPrenomFeminin(Database &db, Interaction &ui, const QString &prenom)
+{
+    try {
+        if (!IsPrenomFeminin(db, prenom))
+            db.exec(QStringLiteral("INSERT INTO tPrenomF (prenom) VALUES (?)"), {properCase(prenom)});
+        return true;
+    } catch (const Error &e) {
+        TraiteErreur(ui, e);
+        return false;
+    }
+}
+
+bool ControlePrenomSexe(Database &db, Interaction &ui, const QString &sexe, const QString &prenom)
+{
+    if (sexe.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0) {
+        if (!IsPrenomFeminin(db, prenom))
+            return true;
+        return ui.message(QStringLiteral("Ce prénom est présent dans la table des prénoms féminins alors que "
+                                         "l'athlète est de sexe masculin.") +
+                              kCrLf + QStringLiteral("Voulez-vous continuer ?"),
+                          Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
+    }
+    if (sexe.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0) {
+        if (IsPrenomFeminin(db, prenom))
+            return true;
+        const Answer a = ui.message(
+            QStringLiteral("Ce prénom est absent de la table des prénoms féminins alors que l'athlète est de sexe "
+                           "féminin.\r\nCliquer sur Oui pour continuer et enregistrer le prénom dans la table des "
+                           "prénoms féminins\r\nCliquer sur Non pour continuer sans enregistrer le prénom dans la "
+                           "table des prénoms féminins\r\nCliquer sur Annuler pour annuler la saisie du prénom"),
+            Buttons::YesNoCancel, Icon::Question, DefaultButton::First);
+        if (a == Answer::Cancel)
+            return false;
+        if (a == Answer::Yes && !prenom.isEmpty())
+            AjouterPrenomFeminin(db, ui, prenom);
+        return true;
+    }
+    return true;
+}
+
+} // namespace qp::athletes

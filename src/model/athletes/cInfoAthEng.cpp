@@ -1,0 +1,292 @@
+#include "model/athletes/cInfoAthEng.h"
+
+#include "core/ErrorHandler.h"
+#include "core/HelpersGrille.h"
+#include "core/Performance.h"
+#include "database/Catalogue.h"
+#include "grid/GridModel.h"
+#include "model/athletes/AthleteWriter.h"
+#include "model/athletes/Contextes.h"
+#include "model/athletes/Teams.h"
+#include "model/athletes/Validation.h"
+#include "model/competition/FormState.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
+#include "platform/Database.h"
+#include "reference/Clubs.h"
+#include "reference/ListFillers.h"
+#include "reference/Nationalities.h"
+#include "reference/ReferenceAdapter.h"
+
+namespace qp::athletes
+{
+
+namespace
+{
+
+using competition::FieldKind;
+using competition::FormState;
+
+const QStringList kTextes = {"dossard",        "nolicence",   "nom",      "prenom",   "anneenaissance", "indiceequipe",
+                             "perfengagement", "commentaire", "adresse1", "adresse2", "email",          "tel",
+                             "codepostal",     "ville"};
+const QStringList kCoches = {"hc", "cotisationpaye", "certifmedicalfourni", "invite"};
+const QStringList kValidesAthlete = {"anneenaissance", "nolicence", "sexe", "nom", "prenom", "noligue", "nationalite"};
+
+// The size of the field a panel control shows (entry, athlete or team).
+int longueur(const QString &tag)
+{
+    for (const char *t : {"tEngagement_Individuel", "tAthlete", "tEquipe"}) {
+        if (const schema::FieldDef *def = schema::table(QLatin1String(t)).field(tag)) {
+            if (def->type == schema::FieldType::Text)
+                return def->size;
+            if (def->type == schema::FieldType::Date)
+                return 10;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+QVariant texteOuNull(const QString &t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+} // namespace
+
+cInfoAthEng::cInfoAthEng(competition::WorkspaceState &state, Selection selection, int indexSource)
+    : IndexSource(indexSource), m_state(state), m_selection(std::move(selection)),
+      m_panneau(std::make_unique<FormState>())
+{
+    FormState &p = *m_panneau;
+    for (const QString &t : kTextes)
+        p.addText(t, longueur(t));
+    p.addCombo(QStringLiteral("sexe"), {QStringLiteral("M"), QStringLiteral("F")});
+    p.addCombo(QStringLiteral("typeengagement"), {QStringLiteral("E"), QStringLiteral("I")});
+    for (const char *c : {"categorie", "nationalite", "nomequipe", "typeparticipant", "noligue", "nodept"})
+        p.addCombo(QLatin1String(c));
+    for (const QString &c : kCoches)
+        p.addCheck(c);
+    Database &db = state.db();
+    p.setItems(QStringLiteral("noligue"), reference::RemplirListeLigue(db, true, true));
+    p.setItems(QStringLiteral("nodept"), reference::RemplirListeDepartement(db, {}, true));
+    p.setItems(QStringLiteral("nationalite"), reference::RemplirListeNationalite(db, true, false));
+}
+
+cInfoAthEng::~cInfoAthEng() = default;
+
+void cInfoAthEng::AfficheParam(bool vide)
+{
+    const auto [c, e] = m_selection();
+    if (!c)
+        return;
+    FormState &p = *m_panneau;
+    {
+        const competition::LectureProp lecture(m_state);
+        Database &db = m_state.db();
+        p.setItems(QStringLiteral("categorie"),
+                   reference::RemplirListeCategorie(
+                       db, reference::PickListKind::Combo,
+                       {.vx = c->param().categorieVx, .mx = c->param().categorieMx, .choixVide = false}));
+        p.setItems(QStringLiteral("nomequipe"), reference::RemplirListeEquipe(db, {.cleScope = c->key(),
+                                                                                   .typeGestion = m_state.typeGestion,
+                                                                                   .choixVide = true,
+                                                                                   .avecIndice = false,
+                                                                                   .unParNom = true}));
+        p.setItems(QStringLiteral("typeparticipant"),
+                   reference::RemplirListeTypeParticipant(db, c->NoCompetition(), {}, false));
+        // A club found for another entry is not this one's.
+        NoClub.reset();
+        if (vide) {
+            EffaceChamps();
+        } else {
+            AfficheChamps();
+            const grid::GridModel *m = m_state.donnees().model(IndexSource);
+            const int row = m_state.donnees().currentRow(IndexSource);
+            if (m && row >= 0) {
+                NoAthlete = m->value(row, QStringLiteral("noathlete"));
+                if (m_state.isIndividuel())
+                    NoEquipe = m->value(row, QStringLiteral("noequipe"));
+            }
+        }
+    }
+    m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEngagement(1)"), false);
+    m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEk(2)"), false);
+    if (m_state.isIndividuel())
+        p.focus(c->param().affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard"));
+}
+
+void cInfoAthEng::EffaceChamps()
+{
+    m_panneau->clear();
+}
+
+void cInfoAthEng::AfficheChamps()
+{
+    const grid::GridModel *m = m_state.donnees().model(IndexSource);
+    const int row = m_state.donnees().currentRow(IndexSource);
+    if (!m || row < 0)
+        return;
+    FormState &p = *m_panneau;
+    bool ligueDuDept = false;
+    for (const QString &tag : p.tags()) {
+        // A control whose field the row does not have is left alone.
+        if (m->column(tag) < 0)
+            continue;
+        const QVariant v = m->value(row, tag);
+        switch (p.kind(tag)) {
+        case FieldKind::Text:
+            p.setText(tag, nzText(v));
+            break;
+        case FieldKind::Combo:
+            if (tag == QLatin1String("noligue")) {
+                if (!ligueDuDept)
+                    p.select(tag, IndexItemPremiersCaracteres(p.items(tag).texts(), nzText(v), 3));
+            } else if (tag == QLatin1String("nodept")) {
+                // The league shown is always the one of the department.
+                const std::optional<QString> ligueDept =
+                    nzText(v).isEmpty() ? std::nullopt : reference::GetLigueDepartement(m_state.db(), v);
+                const bool existe = ligueDept.has_value();
+                const QString ligue = ligueDept.value_or(QString());
+                p.setText(tag, existe ? nzText(v) : QString());
+                p.select(QStringLiteral("noligue"),
+                         IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(), ligue, 3));
+                ligueDuDept = true;
+            } else {
+                p.setText(tag, nzText(v));
+            }
+            break;
+        case FieldKind::Check:
+            p.setChecked(tag, Database::fromStored(v));
+            break;
+        case FieldKind::List:
+            break;
+        }
+    }
+    // The category shown is the one computed from the birth and the sex.
+    const auto [c, e] = m_selection();
+    const QString naissance = p.text(QStringLiteral("anneenaissance"));
+    const QString sexe = p.text(QStringLiteral("sexe"));
+    if (c && !naissance.isEmpty() && !sexe.isEmpty()) {
+        const CompetitionRules r = reglesCompetition(*c);
+        if (const std::optional<QString> cat =
+                reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance, sexe, r.reglesCategorie()))
+            p.setText(QStringLiteral("categorie"), *cat);
+    }
+}
+
+void cInfoAthEng::Memoriser(const QVariantMap &values, const QString &focus)
+{
+    FormState &p = *m_panneau;
+    p.setText(QStringLiteral("nodept"), nzText(values.value(QStringLiteral("nodept"))));
+    p.select(QStringLiteral("noligue"),
+             IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(),
+                                         nzText(values.value(QStringLiteral("noligue"))), 3));
+    p.setText(QStringLiteral("sexe"), nzText(values.value(QStringLiteral("sexe"))));
+    p.setText(QStringLiteral("categorie"), nzText(values.value(QStringLiteral("categorie"))));
+    if (p.field(focus).visible)
+        p.focus(focus);
+}
+
+std::optional<Error> cInfoAthEng::Update()
+{
+    const auto [c, e] = m_selection();
+    if (!c || !e)
+        return std::nullopt;
+    const FormState &p = *m_panneau;
+    Database &db = m_state.db();
+    Interaction &ui = m_state.ui();
+    try {
+        // The three checks first: a refused value writes nothing.
+        const ValidationContext contexte = contexteValidation(*c, e);
+        ValidationDict athlete(KeyMode::LowerCase);
+        for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom", "nationalite"})
+            athlete.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
+        athlete.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
+        athlete.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
+        ValidationDict equipe(KeyMode::LowerCase);
+        equipe.insert(QStringLiteral("indiceequipe"), ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
+        ValidationDict engagement(KeyMode::LowerCase);
+        engagement.insert(QStringLiteral("typeengagement"),
+                          ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
+        engagement.insert(QStringLiteral("dossard"), ValidationItem{p.text(QStringLiteral("dossard")), {}});
+        engagement.insert(QStringLiteral("noengagement"), ValidationItem{NoEngagement, {}});
+        engagement.insert(QStringLiteral("perfengagement"),
+                          ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
+        for (ValidationDict *dict : {&athlete, &equipe, &engagement}) {
+            if (const std::optional<Finding> refus = ControleDonnees(db, *dict, contexte))
+                throw messageError(refus->message);
+        }
+
+        Transaction t(db);
+        // The athlete: none when neither licence nor name is given.
+        if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
+            NoAthlete = QVariant();
+        } else {
+            OrderedDict fields(KeyMode::LowerCase);
+            for (const QString &tag : p.tags()) {
+                if (kValidesAthlete.contains(tag))
+                    fields.insert(tag, athlete.value(tag).stored);
+                else if (p.kind(tag) == FieldKind::Check)
+                    fields.insert(tag, Database::toStored(p.checked(tag)));
+                else
+                    fields.insert(tag, texteOuNull(p.text(tag)));
+            }
+            fields.insert(QStringLiteral("pratiquant"), Database::toStored(Pratiquant));
+            fields.insert(QStringLiteral("typelicence"), TypeLicence);
+            const std::optional<qint32> no =
+                NoAthlete.isNull() ? std::nullopt : std::optional<qint32>(NoAthlete.toInt());
+            NoAthlete = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
+        }
+        // The team of that name and index, made when the competition has none.
+        const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
+        if (nomEquipe.isEmpty()) {
+            NoEquipe = QVariant();
+        } else {
+            OrderedDict fields(KeyMode::LowerCase);
+            fields.insert(QStringLiteral("nomequipe"), nomEquipe);
+            fields.insert(QStringLiteral("indiceequipe"), equipe.value(QStringLiteral("indiceequipe")).stored);
+            fields.insert(QStringLiteral("noligue"), texteOuNull(p.text(QStringLiteral("noligue")).left(3)));
+            fields.insert(QStringLiteral("nodept"), texteOuNull(p.text(QStringLiteral("nodept")).left(3)));
+            fields.insert(QStringLiteral("typeparticipant"), texteOuNull(p.text(QStringLiteral("typeparticipant"))));
+            if (NoClub)
+                fields.insert(QStringLiteral("noclub"), *NoClub);
+            const qint32 no = AddEquipeIfNotExist(db, c->NoCompetition(), fields);
+            // A team already there takes only the values the panel gives.
+            OrderedDict valeurs(KeyMode::LowerCase);
+            for (const auto &[champ, valeur] : fields) {
+                if (champ != QLatin1String("nomequipe") && champ != QLatin1String("indiceequipe") && !valeur.isNull())
+                    valeurs.insert(champ, valeur);
+            }
+            valeurs.insert(QStringLiteral("noequipe"), no);
+            UpdateEquipe(db, TeamKey::ByNumber, valeurs, c->NoCompetition());
+            NoEquipe = no;
+        }
+        // The entry.
+        OrderedDict fields(KeyMode::LowerCase);
+        fields.insert(QStringLiteral("dossard"), engagement.value(QStringLiteral("dossard")).stored);
+        fields.insert(QStringLiteral("typeengagement"), engagement.value(QStringLiteral("typeengagement")).stored);
+        const QVariant perf = engagement.value(QStringLiteral("perfengagement")).stored;
+        fields.insert(QStringLiteral("perfengagement"), perf);
+        fields.insert(QStringLiteral("perfengagementn"), ExtraireNombre(p.text(QStringLiteral("perfengagement"))));
+        fields.insert(QStringLiteral("commentaire"), p.text(QStringLiteral("commentaire")));
+        for (const QString &tag : kCoches)
+            fields.insert(tag, Database::toStored(p.checked(tag)));
+        const grid::GridModel *m = m_state.donnees().model(IndexSource);
+        const int row = m_state.donnees().currentRow(IndexSource);
+        const bool hcAvant = m && row >= 0 && Database::fromStored(m->value(row, QStringLiteral("hc")));
+        NoEngagement = e->UpdateEngagementAth(fields, NoEngagement, NoAthlete, NoEquipe);
+        t.commit();
+        if (hcAvant != p.checked(QStringLiteral("hc")) && m_state.modifWhenHc)
+            m_state.modifWhenHc(IndexSource);
+        e->RefreshEngagement(NoEngagement.toInt(), true);
+        return std::nullopt;
+    } catch (const Error &err) {
+        TraiteErreur(ui, err);
+        return err;
+    }
+}
+
+} // namespace qp::athletes

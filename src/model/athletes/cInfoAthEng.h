@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qp::competition
+{
+class cCompetition;
+class FormState;
+class WorkspaceState;
+} // namespace qp::competition
+namespace qp::events
+{
+class cEpreuve;
+}
+
+namespace qp::athletes
+{
+
+// The athlete-and-entry panel of the entry form: the athlete, the athlete's
+// team for this entry and the entry itself, filled from the current row of
+// the entries under the form and saved back (athlete, then team, then
+// entry, each checked before anything is written). One per workspace.
+class cInfoAthEng
+{
+public:
+    // `selection` gives the selected competition and event.
+    using Selection = std::function<std::pair<competition::cCompetition *, events::cEpreuve *>()>;
+    cInfoAthEng(competition::WorkspaceState &state, Selection selection, int indexSource);
+    ~cInfoAthEng();
+
+    // Licence data of the athlete shown, written into the athlete record.
+    QString TypeLicence;
+    bool Pratiquant = true;
+    // The club the athlete fill-in found for the entry's team; none until it
+    // gives one (Null included), and none again at each display.
+    std::optional<QVariant> NoClub;
+    int IndexSource = 4;
+    QVariant NoEquipe{};
+    QVariant NoEngagement{};
+    QVariant NoAthlete{};
+
+    competition::FormState &panneau() { return *m_panneau; }
+
+    // Shows the current row of the entries (`vide`: clears the panel).
+    void AfficheParam(bool vide);
+    // Saves the panel: the three steps' checks first, then their writes
+    // together. The refusal or failure (after it was shown), nothing when
+    // saved.
+    std::optional<Error> Update();
+    // The values kept from the previous entry, on a new entry.
+    void Memoriser(const QVariantMap &values, const QString &focus);
+
+private:
+    void EffaceChamps();
+    void AfficheChamps();
+
+    competition::WorkspaceState &m_state;
+    Selection m_selection;
+    std::unique_ptr<competition::FormState> m_panneau;
+};
+
+} // namespace qp::athletes

@@ -1,0 +1,258 @@
+#include "model/competition/AthleteSearch.h"
+
+#include "core/Names.h"
+#include "core/Runtime.h"
+#include "core/StatusMessage.h"
+#include "model/athletes/Contextes.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/CategoryCalculation.h"
+#include "reference/ReferenceAdapter.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qp::competition
+{
+
+namespace
+{
+
+const QString kFichierLicencie = QStringLiteral("Fichier Licencie");
+// Rows read between two looks at the Escape key.
+constexpr int kRowsBetweenEscapeChecks = 100;
+
+enum class Source { Competition, Licencies, Autres };
+
+// The clubs of a row: its own club and the club's master club.
+const QString kClubs = QStringLiteral(" LEFT JOIN tClub C ON %1.noclub = C.noclub "
+                                      "LEFT JOIN tClub M ON C.noclubmaitre = M.noclub");
+
+struct Recherche {
+    const cCompetition &competition;
+    Database &db;
+    Interaction &ui;
+    const CriteresRecherche &criteres;
+    athletes::CompetitionRules regles;
+    ResultatRecherche resultat;
+    QSet<QString> licences; // the licences listed so far
+
+    QString nomColonne(Source s) const
+    {
+        return s == Source::Licencies ? QStringLiteral("L.nomrecherche") : names::folded(u"A.nom");
+    }
+    QString prenomColonne(Source s) const
+    {
+        return s == Source::Licencies ? QStringLiteral("L.prenomrecherche") : names::folded(u"A.prenom");
+    }
+
+    // The conditions of the criteria, and the order.
+    void conditions(Source s, QString &sql, QVariantList &params) const
+    {
+        const CriteresRecherche &c = criteres;
+        const bool maitre = regles.clubMaitre;
+        const QString t = s == Source::Licencies ? QStringLiteral("L") : QStringLiteral("A");
+        if (!c.club.isEmpty()) {
+            sql += maitre ? QStringLiteral(" AND (C.noclub = ? OR M.noclub = ?)") : QStringLiteral(" AND C.noclub = ?");
+            params << c.club.left(6);
+            if (maitre)
+                params << c.club.left(6);
+        } else if (!c.dept.isEmpty()) {
+            sql += maitre ? QStringLiteral(" AND (substr(C.noclub, 1, 3) = ? OR substr(M.noclub, 1, 3) = ?)")
+                          : QStringLiteral(" AND substr(C.noclub, 1, 3) = ?");
+            params << c.dept;
+            if (maitre)
+                params << c.dept;
+        } else if (!c.ligue.isEmpty()) {
+            sql +=
+                maitre ? QStringLiteral(" AND (C.noligue = ? OR M.noligue = ?)") : QStringLiteral(" AND C.noligue = ?");
+            params << c.ligue.left(3);
+            if (maitre)
+                params << c.ligue.left(3);
+        }
+        if (!c.categorie.isEmpty() && c.categorie.compare(QLatin1String("TC"), Qt::CaseInsensitive) != 0) {
+            QString categorie = c.categorie;
+            // The licence file knows the veterans as "VE" only.
+            if (s == Source::Licencies &&
+                (reference::IsCategorieVxMx(db, categorie, true) || reference::IsCategorieVxMx(db, categorie, false)))
+                categorie = QStringLiteral("VE");
+            sql += QStringLiteral(" AND %1.categorie = ?").arg(t);
+            params << categorie;
+        }
+        if (!c.sexe.isEmpty()) {
+            sql += QStringLiteral(" AND %1.sexe = ?").arg(t);
+            params << c.sexe;
+        }
+        const auto name = [&](const QString &column, const QString &value) {
+            if (value.isEmpty())
+                return;
+            const SqlStatement st = c.prefixe ? names::startsWith(column, value) : names::sameAs(column, value);
+            sql += QStringLiteral(" AND ") + st.sql;
+            params += st.params;
+        };
+        name(nomColonne(s), c.nom);
+        name(prenomColonne(s), c.prenom);
+        sql += QStringLiteral(" ORDER BY %1.nom").arg(t) + names::kCollate + QStringLiteral(", ") +
+               (maitre ? QStringLiteral("M.nomclub") : QStringLiteral("C.nomclub")) + names::kCollate +
+               QStringLiteral(", %1.categorie, %1.sexe").arg(t);
+    }
+
+    QString select(Source s) const
+    {
+        const QString clubs = QStringLiteral("C.nomclub, M.nomclub AS nomclubmaitre");
+        switch (s) {
+        case Source::Competition:
+            return QStringLiteral("SELECT A.noathlete, A.nom, A.prenom, A.nolicence, A.categorie, A.sexe, "
+                                  "A.anneenaissance, %1 FROM tAthlete A")
+                       .arg(clubs) +
+                   kClubs.arg(QStringLiteral("A")) + QStringLiteral(" WHERE A.nocompetition = ?");
+        case Source::Licencies:
+            return QStringLiteral("SELECT L.nom, L.prenom, L.categorie, L.sexe, L.nolicence, L.datenaissance AS "
+                                  "anneenaissance, %1 FROM tLicencie L")
+                       .arg(clubs) +
+                   kClubs.arg(QStringLiteral("L")) + QStringLiteral(" WHERE 1 = 1");
+        case Source::Autres:
+            return QStringLiteral("SELECT A.noathlete, A.nom, A.prenom, A.nolicence, A.categorie, A.sexe, "
+                                  "A.anneenaissance, %1, T.nomcompetition, T.nocompetition FROM tCompetition T "
+                                  "INNER JOIN tAthlete A ON T.nocompetition = A.nocompetition")
+                       .arg(clubs) +
+                   kClubs.arg(QStringLiteral("A")) + QStringLiteral(" WHERE T.nocompetition <> ?");
+        }
+        return {};
+    }
+
+    // The line of a row; nothing when the row is not retained.
+    std::optional<AthleteTrouve> ligne(Source s, const QSqlQuery &q) const
+    {
+        const QSqlRecord r = q.record();
+        const auto v = [&](const char *f) { return q.value(r.indexOf(QLatin1String(f))); };
+        AthleteTrouve a;
+        a.nom = nzText(v("nom")).toUpper();
+        a.prenom = properCase(nzText(v("prenom")));
+        a.nomPrenom = a.nom + QLatin1Char(' ') + a.prenom;
+        a.licence = nzText(v("nolicence"));
+        const QString sexe = nzText(v("sexe"));
+        QString categorie = nzText(v("categorie"));
+        if (s != Source::Competition) {
+            const QString naissance = v("anneenaissance").typeId() == QMetaType::QDate
+                                          ? formatDate(v("anneenaissance").toDate())
+                                          : nzText(v("anneenaissance"));
+            const std::optional<QString> calculee =
+                naissance.isEmpty() ? std::nullopt
+                                    : reference::GetCategorieCalcul(db, ui, naissance, sexe, regles.reglesCategorie());
+            if (calculee) {
+                a.categorieChangee = *calculee != categorie;
+                categorie = *calculee;
+            }
+            // With a category asked, only the athletes of that category for
+            // this competition are kept.
+            const QString voulue = criteres.categorie;
+            if (!voulue.isEmpty() && voulue.compare(QLatin1String("TC"), Qt::CaseInsensitive) != 0 &&
+                (!calculee || calculee->compare(voulue, Qt::CaseInsensitive) != 0))
+                return std::nullopt;
+        }
+        const bool master = !categorie.isEmpty() && reference::IsCategorieVxMx(db, categorie, false);
+        a.categSexe = master ? categorie : categorie + sexe;
+        const QString maitre = nzText(v("nomclubmaitre"));
+        a.nomClub = regles.clubMaitre && !maitre.isEmpty() ? maitre : nzText(v("nomclub"));
+        switch (s) {
+        case Source::Competition:
+            a.key = nzText(v("noathlete")) + QStringLiteral("_A");
+            a.noCompetition = competition.NoCompetition();
+            a.nomCompetition = competition.NomCompetition();
+            break;
+        case Source::Licencies:
+            a.key = a.licence + QStringLiteral("_L");
+            a.nomCompetition = kFichierLicencie;
+            break;
+        case Source::Autres:
+            a.key = nzText(v("noathlete")) + QStringLiteral("_A");
+            a.noCompetition = v("nocompetition").toInt();
+            a.nomCompetition = nzText(v("nomcompetition"));
+            break;
+        }
+        return a;
+    }
+
+    // Reads a source and lists its rows; false when Escape stopped it.
+    bool lire(Source s, QString sql, QVariantList params, bool licenceSeule)
+    {
+        if (!licenceSeule)
+            AfficheMessageStatut(ui, QStringLiteral("Recherche d'athlètes en cours."), true);
+        QSqlQuery q = db.query(sql, params);
+        if (!licenceSeule)
+            AfficheMessageStatut(ui,
+                                 QStringLiteral("Recherche d'athlètes en cours. Appuyer sur la touche ECHAP pour "
+                                                "arrêter."),
+                                 false);
+        int rows = 0;
+        while (q.next()) {
+            resultat.trouve = true;
+            const QString licence = nzText(q.value(q.record().indexOf(QStringLiteral("nolicence"))));
+            // A licence listed by an earlier source is not listed again.
+            const bool deja = s != Source::Competition && !licence.isEmpty() && licences.contains(licence);
+            if (!deja) {
+                if (std::optional<AthleteTrouve> a = ligne(s, q)) {
+                    if (!a->licence.isEmpty())
+                        licences.insert(a->licence);
+                    resultat.lignes << std::move(*a);
+                }
+            }
+            if (licenceSeule)
+                return true;
+            if (++rows % kRowsBetweenEscapeChecks == 0) {
+                ui.processEvents();
+                if (ui.escapePressed()) {
+                    resultat.interrompu = true;
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, const CriteresRecherche &criteres)
+{
+    WorkspaceState &state = competition.state();
+    Recherche r{competition, state.db(), state.ui(), criteres, athletes::reglesCompetition(competition), {}, {}};
+    r.ui.resetEscape();
+    r.ui.setPointer(Pointer::Busy);
+    const qint32 no = competition.NoCompetition();
+    if (!criteres.licence.isEmpty()) {
+        // The licence alone, in the three sources in turn.
+        const QString lic = criteres.licence;
+        if (!r.lire(Source::Competition, r.select(Source::Competition) + QStringLiteral(" AND A.nolicence = ?"),
+                    {no, lic}, true) ||
+            r.resultat.lignes.isEmpty()) {
+            r.lire(Source::Licencies, r.select(Source::Licencies) + QStringLiteral(" AND L.nolicence = ?"), {lic},
+                   true);
+        }
+        if (r.resultat.lignes.isEmpty()) {
+            // The athlete record made last wins.
+            r.lire(Source::Autres,
+                   r.select(Source::Autres) + QStringLiteral(" AND A.nolicence = ? ORDER BY A.noathlete DESC"),
+                   {no, lic}, true);
+        }
+    } else {
+        const std::pair<Source, QVariantList> sources[] = {
+            {Source::Competition, {no}}, {Source::Licencies, {}}, {Source::Autres, {no}}};
+        for (const auto &[source, head] : sources) {
+            QString sql = r.select(source);
+            QVariantList params = head;
+            r.conditions(source, sql, params);
+            if (!r.lire(source, sql, params, false))
+                break;
+        }
+    }
+    AfficheMessageStatut(r.ui, QString(), false);
+    r.ui.setPointer(Pointer::Default);
+    return std::move(r.resultat);
+}
+
+} // namespace qp::competition

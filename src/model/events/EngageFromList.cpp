@@ -1,0 +1,186 @@
+#include "core/ErrorHandler.h"
+#include "core/StatusMessage.h"
+#include "database/Catalogue.h"
+#include "grid/GridModel.h"
+#include "model/athletes/AthleteWriter.h"
+#include "model/athletes/Contextes.h"
+#include "model/athletes/LicenceCheck.h"
+#include "model/athletes/Teams.h"
+#include "model/competition/AthleteSearch.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuveInd.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/ReferenceAdapter.h"
+
+// Entering the athletes ticked in the athlete search list into the event.
+namespace qp::events
+{
+
+namespace
+{
+
+constexpr int kDossardAttribue = 632;
+constexpr int kDejaEngages = 636;
+
+// The team of the athlete's club: the competition's team of the club's name
+// shown in the list, else a new team of the athlete's club (or master club).
+struct Equipe {
+    QVariant noEquipe, noLigue, noDept, noClub;
+};
+
+Equipe equipeDe(const athletes::AthleteContext &ctx, const QString &nomClub, const QVariant &noClub)
+{
+    if (nomClub.isEmpty())
+        return {};
+    const QList<athletes::Equipe> found =
+        athletes::GetRstEquipe(ctx.db, athletes::TeamLookup::ByName, nomClub, ctx.rules.noCompetition);
+    if (!found.isEmpty()) {
+        const athletes::Equipe &e = found.first();
+        return {e.noEquipe, e.noLigue, e.noDept, e.noClub};
+    }
+    const std::optional<reference::Club> club =
+        reference::GetClubAvecMaitre(ctx.db, noClub, std::nullopt, ctx.rules.clubMaitre);
+    if (!club)
+        return {};
+    const QString numero = club->noClub;
+    const QVariant noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
+    OrderedDict fields(KeyMode::LowerCase);
+    fields.insert(QStringLiteral("nomequipe"), club->nomClub.trimmed());
+    fields.insert(QStringLiteral("noligue"), noLigue);
+    fields.insert(QStringLiteral("nodept"), numero.left(3));
+    fields.insert(QStringLiteral("noclub"), numero);
+    const qint32 no = athletes::UpdateEquipe(ctx.db, athletes::TeamKey::ByName, fields, ctx.rules.noCompetition);
+    return {no, noLigue, numero.left(3), numero};
+}
+
+// A new athlete of the competition from a licensee or an athlete of another
+// competition; its number.
+qint32 nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row, const Equipe &equipe)
+{
+    const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
+    OrderedDict fields(KeyMode::LowerCase);
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        const QString name = it.key().toLower();
+        if (name == QLatin1String("noathlete") || name == QLatin1String("noepreuvecompetition") ||
+            name == QLatin1String("noligue") || name == QLatin1String("nodept") ||
+            name == QLatin1String("noclubreel") || name == QLatin1String("nocompetition") || !athletes.hasField(name))
+            continue;
+        if (name == QLatin1String("noclub"))
+            fields.insert(QStringLiteral("noclubreel"), it.value());
+        else if (name == QLatin1String("anneenaissance"))
+            fields.insert(name, athletes::texteNaissance(it.value()));
+        else
+            fields.insert(name, it.value());
+    }
+    // The writer computes the category from the birth and the sex (and
+    // keeps the row's own when it has no birth).
+    fields.insert(QStringLiteral("noligue"), equipe.noLigue);
+    fields.insert(QStringLiteral("nodept"), equipe.noDept);
+    fields.insert(QStringLiteral("noclub"), equipe.noClub);
+    return athletes::UpdateAthleteFromDico(ctx, fields, std::nullopt);
+}
+
+} // namespace
+
+void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs)
+{
+    competition::WorkspaceState &s = state();
+    Interaction &ui = s.ui();
+    Database &db = s.db();
+    const competition::CompetitionRow &p = competition().param();
+    const athletes::AthleteContext ctx = athletes::contexteAthlete(competition());
+    AfficheMessageStatut(ui, QStringLiteral("Engagement des athlètes."), true);
+    ui.setPointer(Pointer::Busy);
+    qsizetype ticked = 0;
+    for (const competition::AthleteTrouve &a : items)
+        ticked += a.coche ? 1 : 0;
+    const bool wasNotAffich = s.notAffichDonne;
+    s.notAffichDonne = true;
+    ui.showProgress(100);
+    ui.setProgress(0);
+    ui.processEvents();
+    if (!p.affectDossardAuto) {
+        ChampTri = QStringLiteral("noengagement");
+        TriDecroissant = false;
+    }
+    bool dejaEngages = false;
+    const auto finish = [&] {
+        s.notAffichDonne = wasNotAffich;
+        ui.hideProgress();
+        ui.setPointer(Pointer::Default);
+        AfficheMessageStatut(ui, QString(), false);
+    };
+    try {
+        double progress = 0;
+        for (competition::AthleteTrouve &item : items) {
+            if (!item.coche)
+                continue;
+            progress += 100.0 / static_cast<double>(ticked);
+            ui.setProgress(static_cast<int>(progress));
+            ui.processEvents();
+            const reference::AthletesTrouves found =
+                item.estLicencie()
+                    ? reference::RechercherLicencie(
+                          db, reference::ModeRecherche::Licence, item.numero(),
+                          {.dansCompetition = true, .dansLicencies = true, .noCompetition = ctx.rules.noCompetition})
+                    : reference::RechercherLicencie(
+                          db, reference::ModeRecherche::NoAthlete, item.numero(),
+                          {.dansCompetition = true, .dansLicencies = false, .noCompetition = ctx.rules.noCompetition});
+            // An athlete or licensee gone since the search is not entered.
+            if (found.origine == reference::OrigineAthlete::Aucune || found.lignes.isEmpty())
+                continue;
+            const QVariantMap &row = found.lignes.first();
+            const auto v = [&row](const char *f) { return row.value(QLatin1String(f)); };
+            athletes::DonneesLicence licence{v("pratiquant"), nzText(v("typelicence")), v("datevalidlicence"),
+                                             nzText(v("nom")) + QLatin1Char(' ') + nzText(v("prenom")) +
+                                                 QLatin1Char(' ') + nzText(v("nolicence"))};
+            if (athletes::TestValidEngagementOnAthlete(competition(), QVariant(), licence) ==
+                athletes::LicenceVerdict::Refuse)
+                continue;
+            const bool ici = found.origine == reference::OrigineAthlete::Competition;
+            if (ici && IsAthleteEngager(v("noathlete"))) {
+                dejaEngages = true;
+                continue;
+            }
+            QVariant noAthlete = ici ? v("noathlete") : QVariant();
+            // The bib is asked before anything is written: no write waits on the user.
+            std::optional<QVariant> typedBib;
+            if (manualBibs) {
+                const std::optional<QString> typed = ui.input(QStringLiteral("N° de dossard pour ") + nzText(v("nom")) +
+                                                                  QLatin1Char(' ') + nzText(v("prenom")),
+                                                              QStringLiteral("Affection dossard"), QString());
+                typedBib = typed && isNumeric(*typed) ? QVariant(static_cast<qint32>(val(*typed))) : QVariant();
+                if (!typedBib->isNull() && p.dossardUnique && !IsDossardUnique(*typedBib, 0)) {
+                    TraiteErreur(ui, messageError(kDossardAttribue));
+                    typedBib = QVariant();
+                }
+            }
+            // The entry, its team and its athlete are written together.
+            Transaction t(db);
+            const QVariant autoBib = nextBib(QVariant());
+            const qint32 noEngagement = insertEntry(autoBib, QVariant());
+            const Equipe equipe = equipeDe(ctx, item.nomClub, v("noclub"));
+            if (noAthlete.isNull())
+                noAthlete = nouvelAthlete(ctx, row, equipe);
+            item.key = nzText(noAthlete) + QStringLiteral("_A");
+            const QVariant bib = typedBib ? *typedBib : autoBib;
+            OrderedDict fields(KeyMode::LowerCase);
+            fields.insert(QStringLiteral("dossard"), bib);
+            UpdateEngagementAth(fields, noEngagement, noAthlete, equipe.noEquipe);
+            t.commit();
+        }
+    } catch (const Error &e) {
+        finish();
+        TraiteErreur(ui, e);
+        return;
+    }
+    RefreshEngagement(0, true);
+    setAthleteCount(engagements()->rowCount());
+    finish();
+    if (dejaEngages)
+        TraiteErreur(ui, messageError(kDejaEngages));
+}
+
+} // namespace qp::events

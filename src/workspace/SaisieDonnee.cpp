@@ -1,0 +1,476 @@
+#include "workspace/SaisieDonnee.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "grid/GridModel.h"
+#include "model/athletes/Athlete.h"
+#include "model/athletes/AthleteWriter.h"
+#include "model/athletes/CellCheck.h"
+#include "model/athletes/Contextes.h"
+#include "model/athletes/LicenceCheck.h"
+#include "model/athletes/LicenseeUpdate.h"
+#include "model/athletes/PrenomsFeminins.h"
+#include "model/athletes/Teams.h"
+#include "model/athletes/cInfoAthlete.h"
+#include "model/competition/cCompetition.h"
+#include "model/competition/cCompetitions.h"
+#include "model/events/cEpreuve.h"
+#include "model/teams/cEquipe.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/ReferenceAdapter.h"
+#include "workspace/Workspace.h"
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+using competition::grille::kAthletes;
+using competition::grille::kEngagementFiche;
+using competition::grille::kEngagementListe;
+
+constexpr int kDejaEngage = 627;
+
+// The athlete's own columns of an entry row; every other column is the
+// entry's and survives a fill-in.
+const QStringList kColonnesAthlete = {"noathlete",      "nolicence",   "nom",      "prenom",
+                                      "categorie",      "sexe",        "noligue",  "nodept",
+                                      "anneenaissance", "nationalite", "noequipe", "pratiquant"};
+
+// The team's columns of an entry row, which a team fill-in replaces.
+const QStringList kColonnesEquipe = {"noathlete", "noequipe", "nomequipe", "typeparticipant", "indiceequipe"};
+
+bool isEntryGrid(int index)
+{
+    return index == kEngagementListe || index == kEngagementFiche;
+}
+
+QVariant nullIfEmpty(const QVariant &v)
+{
+    return nzText(v).isEmpty() ? QVariant() : v;
+}
+
+// The club of a number as the competition sees it (its master club where the
+// competition uses them); nothing when the number is not a club's.
+std::optional<reference::Club> clubDe(const athletes::AthleteContext &ctx, const QVariant &noClub)
+{
+    if (nzText(noClub).isEmpty())
+        return std::nullopt;
+    return reference::GetClubAvecMaitre(ctx.db, noClub, std::nullopt, ctx.rules.clubMaitre);
+}
+
+} // namespace
+
+SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
+{
+    m_ws.state().gridSteps = this;
+    m_ws.setHandler(Evenement::SaisieDonneeAffecteValeur, [this](EvenementArgs &a) {
+        try {
+            affecteValeur(a.index);
+        } catch (const Error &e) {
+            TraiteErreur(m_ws.ui(), e);
+            m_ws.state().donnees().focus(a.index);
+        }
+        m_ws.ui().setPointer(Pointer::Default);
+    });
+    m_ws.setHandler(Evenement::SaiseDonneeAffecteValeurListe, [this](EvenementArgs &a) {
+        try {
+            affecteValeurListe(a.index, a.valeur);
+        } catch (const Error &e) {
+            TraiteErreur(m_ws.ui(), e);
+            m_ws.state().donnees().focus(a.index);
+        }
+    });
+    registerCommands();
+    // The athlete panel follows the current row of the athlete list, except
+    // while rows are changed in bulk.
+    const auto ligneAthlete = [this](int index) {
+        if (index != kAthletes || m_ws.state().notAffichDonne)
+            return;
+        if (competition::cCompetition *c = m_ws.competition())
+            c->infoAthlete().AfficheParam();
+    };
+    competition::DataControls &donnees = m_ws.state().donnees();
+    QObject::connect(&donnees, &competition::DataControls::currentRowChanged, &m_context,
+                     [ligneAthlete](int index, int) { ligneAthlete(index); });
+    QObject::connect(&donnees, &competition::DataControls::moveRequested, &m_context,
+                     [ligneAthlete](int index, int, int) { ligneAthlete(index); });
+    m_ws.setHandler(Evenement::AddEngagement, [this](EvenementArgs &a) {
+        try {
+            addEngagement(a.index);
+        } catch (const Error &e) {
+            TraiteErreur(m_ws.ui(), e);
+        }
+    });
+}
+
+void SaisieDonnee::registerCommands()
+{
+    Commandes &commandes = m_ws.commandes();
+    commandes.add(QStringLiteral("DeleteEngagement"), [this](const QVariantList &) {
+        events::cEpreuve *e = m_ws.epreuve();
+        if (!e || !confirmer(QStringLiteral("Vous allez supprimer les engagements sélectionnés.")))
+            return;
+        competition::DataControls &donnees = m_ws.state().donnees();
+        const int index =
+            static_cast<int>(m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList));
+        // The current row is deleted when none is selected.
+        QList<int> rows = donnees.selectedRows(index);
+        if (rows.isEmpty() && donnees.currentRow(index) >= 0)
+            donnees.setSelectedRows(index, rows = {donnees.currentRow(index)});
+        e->DeleteEngagement(rows.size() > 1);
+        m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+    });
+    commandes.add(QStringLiteral("InsereEngagement"), [this](const QVariantList &) {
+        if (events::cEpreuve *e = m_ws.epreuve())
+            e->InsereEngagement();
+    });
+    commandes.add(QStringLiteral("DeleteAthlete"), [this](const QVariantList &) {
+        competition::cCompetition *c = m_ws.competition();
+        competition::DataControls &donnees = m_ws.state().donnees();
+        if (!c || donnees.currentRow(kAthletes) < 0 ||
+            !confirmer(QStringLiteral("Vous allez supprimer les athlètes sélectionnés de la compétition.")))
+            return;
+        QList<int> rows = donnees.selectedRows(kAthletes);
+        if (rows.isEmpty())
+            donnees.setSelectedRows(kAthletes, rows = {donnees.currentRow(kAthletes)});
+        const bool affich = std::exchange(m_ws.state().notAffichDonne, true);
+        c->infoAthlete().Delete(rows.size() > 1);
+        m_ws.state().notAffichDonne = affich;
+        m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
+    });
+}
+
+bool SaisieDonnee::confirmer(const QString &message)
+{
+    return m_ws.ui().message(message + QStringLiteral("\r\nVoulez-vous continuer ?"), Buttons::YesNo, Icon::Question,
+                             DefaultButton::First) == Answer::Yes;
+}
+
+SaisieDonnee::~SaisieDonnee()
+{
+    if (m_ws.state().gridSteps == this)
+        m_ws.state().gridSteps = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The checks of the entry and athlete grids.
+
+grid::CellVerdict SaisieDonnee::cellCheck(int index, grid::RowEdit &row, grid::CellEdit &cell)
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c || !(isEntryGrid(index) || index == kAthletes))
+        return grid::CellVerdict::accept();
+    const athletes::CellContext ctx = athletes::contexteCellule(*c, index == kAthletes ? nullptr : m_ws.epreuve());
+    return athletes::ControleSaisieCellule(ctx, row, cell);
+}
+
+grid::RowVerdict SaisieDonnee::rowCheck(int index, grid::RowEdit &row)
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c || index != kEngagementListe)
+        return grid::RowVerdict::accept();
+    // The athlete the row already had is checked again (an athlete the
+    // fill-in just brought was checked as it came). An entry row without
+    // athlete writes its entry fields only: the grid writes the athlete's
+    // columns into no athlete.
+    const QVariant noAthlete = row.record(QStringLiteral("noathlete"));
+    if (noAthlete.isNull() || nzText(row.value(QStringLiteral("noathlete"))) != nzText(noAthlete) ||
+        m_ws.state().typingHelp().isShown())
+        return grid::RowVerdict::accept();
+    const athletes::CellContext ctx = athletes::contexteCellule(*c, m_ws.epreuve());
+    for (const char *f : {"categorie", "sexe", "nationalite"}) {
+        const QString field = QLatin1String(f);
+        const int column = row.column(field);
+        if (column < 0 || !row.changed(column))
+            continue;
+        grid::CellEdit cell{column, field, row.record(column), row.value(column)};
+        const grid::CellVerdict v = athletes::ControleSaisieCellule(ctx, row, cell, {.derive = false});
+        if (!v.accepted())
+            return grid::RowVerdict::refuse(v.finding, field);
+    }
+    const QString prenom = row.text(QStringLiteral("prenom"));
+    if (c->param().prenomFeminin && prenom != nzText(row.record(QStringLiteral("prenom"))) &&
+        !athletes::ControlePrenomSexe(m_ws.state().db(), m_ws.ui(), row.text(QStringLiteral("sexe")), prenom))
+        return grid::RowVerdict::refuse(std::nullopt, QStringLiteral("prenom"));
+    return grid::RowVerdict::accept();
+}
+
+// ---------------------------------------------------------------------------
+// The data-entry events.
+
+void SaisieDonnee::affecteValeur(int index)
+{
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(index);
+    const int row = donnees.currentRow(index);
+    if (!m || row < 0 || row >= m->rowCount() || index != kEngagementListe)
+        return;
+    const QString field = donnees.currentField(index);
+    const QVariant cell = m->value(row, field);
+    if (!nzText(cell).isEmpty()) {
+        if (field == QLatin1String("nolicence"))
+            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, index, false);
+        else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull())
+            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, index, false);
+    }
+    if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
+        AffecteInfoEquipeEngage(index);
+}
+
+void SaisieDonnee::affecteValeurListe(int index, const QVariant &itemData)
+{
+    competition::DataControls &donnees = m_ws.state().donnees();
+    if (index != kEngagementListe || donnees.currentField(index) != QLatin1String("nom"))
+        return;
+    AffecteInfoAthleteEngage(ModeRemplissage::NoAthlete, itemData, index, true);
+}
+
+void SaisieDonnee::addEngagement(int index)
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e || index != kEngagementListe)
+        return;
+    competition::DataControls &donnees = m_ws.state().donnees();
+    // The row being typed is written first; a refused row stays current.
+    if (!donnees.leaveRow(index))
+        return;
+    e->AddEngagement(QVariant(), false);
+    donnees.focus(index);
+}
+
+// ---------------------------------------------------------------------------
+// The athlete fill-in of an entry row.
+
+void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, int index, bool remplacer)
+{
+    competition::cCompetition *c = m_ws.competition();
+    events::cEpreuve *e = m_ws.epreuve();
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(index);
+    const int row = donnees.currentRow(index);
+    if (!c || !e || !m || row < 0 || index != kEngagementListe)
+        return;
+    const QString colonne = donnees.currentField(index);
+    const athletes::AthleteContext ctx = athletes::contexteAthlete(*c);
+    Database &db = ctx.db;
+    const auto cellule = [&](const char *f) { return m->value(row, QLatin1String(f)); };
+    const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
+
+    QVariant noAthlete, noEquipe, noLigue, noDept;
+    std::optional<reference::Club> club;
+    try {
+        Transaction t(db);
+        const auto ajouter = [&](const OrderedDict &champs) {
+            const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
+            for (const Finding &f : saved.findings)
+                TraiteErreur(ctx.ui, messageError(f.message));
+            return saved.noAthlete;
+        };
+        if (mode == ModeRemplissage::NouvelAthlete) {
+            // A name typed on a row without licence: a new athlete from the row.
+            OrderedDict champs(KeyMode::LowerCase);
+            champs.insert(QStringLiteral("nom"), cellule("nom"));
+            const QString sexe = nzText(cellule("sexe"));
+            champs.insert(QStringLiteral("sexe"), sexe.isEmpty() ? QStringLiteral("M") : sexe);
+            for (const char *f : {"noligue", "nodept", "categorie"})
+                if (!nzText(cellule(f)).isEmpty())
+                    champs.insert(QLatin1String(f), cellule(f));
+            noEquipe = nullIfEmpty(cellule("noequipe"));
+            noAthlete = ajouter(champs);
+        } else {
+            const reference::ModeRecherche recherche = mode == ModeRemplissage::Licence
+                                                           ? reference::ModeRecherche::Licence
+                                                           : reference::ModeRecherche::NoAthlete;
+            const reference::OptionsRechercheAthlete options{
+                .dansCompetition = true, .dansLicencies = true, .noCompetition = ctx.rules.noCompetition};
+            reference::AthletesTrouves trouves = reference::RechercherLicencie(db, recherche, valeur, options);
+            const auto v = [&](const char *f) { return trouves.lignes.first().value(QLatin1String(f)); };
+            switch (trouves.origine) {
+            case reference::OrigineAthlete::Competition: {
+                noAthlete = v("noathlete");
+                if (mode == ModeRemplissage::Licence && nzText(v("nom")).isEmpty()) {
+                    // An athlete known by licence only takes the licensee's data first.
+                    athletes::UpdateAthleteFromLicencie(
+                        ctx, {.licence = nzText(valeur), .noAthlete = noAthlete.toInt(), .write = true});
+                    trouves = reference::RechercherLicencie(db, recherche, valeur, options);
+                    if (trouves.lignes.isEmpty())
+                        return;
+                }
+                noEquipe = e->GetFirstEquipeAthlete(noAthlete.toInt());
+                club = clubDe(ctx, v("noclub"));
+                if (e->IsAthleteEngager(noAthlete, stocke("noengagement")))
+                    raiseMessage(kDejaEngage);
+                break;
+            }
+            case reference::OrigineAthlete::Licencies:
+            case reference::OrigineAthlete::AutreCompetition: {
+                OrderedDict champs(KeyMode::LowerCase);
+                const QVariantMap &ligne = trouves.lignes.first();
+                for (auto it = ligne.cbegin(); it != ligne.cend(); ++it) {
+                    const QString nom = it.key().toLower();
+                    if (nom == QLatin1String("noathlete") || nom == QLatin1String("nocompetition") ||
+                        nom == QLatin1String("datenaissance"))
+                        continue;
+                    champs.insert(nom, nom == QLatin1String("anneenaissance") ? athletes::texteNaissance(it.value())
+                                                                              : it.value());
+                }
+                club = clubDe(ctx, v("noclub"));
+                champs.insert(QStringLiteral("noclub"), club ? QVariant(club->noClub) : QVariant());
+                if (club) {
+                    noLigue = nullIfEmpty(club->noLigue);
+                    noDept = club->noClub.left(3);
+                }
+                const QVariant actuel = stocke("noathlete");
+                noAthlete = !actuel.isNull() && remplacer
+                                ? athletes::UpdateAthlete(ctx, champs, actuel.toInt()).noAthlete
+                                : ajouter(champs);
+                break;
+            }
+            case reference::OrigineAthlete::Aucune:
+                // An unknown licence typed over an athlete stays a pending edit.
+                if (mode == ModeRemplissage::Licence && !stocke("noathlete").isNull())
+                    return;
+                {
+                    OrderedDict champs(KeyMode::LowerCase);
+                    champs.insert(QStringLiteral("nolicence"), nullIfEmpty(cellule("nolicence")));
+                    champs.insert(QStringLiteral("nom"), cellule("nom"));
+                    champs.insert(QStringLiteral("sexe"), QStringLiteral("M"));
+                    noAthlete = ajouter(champs);
+                }
+                break;
+            }
+            // The team of the athlete's club, found or made.
+            if (noEquipe.isNull() && club) {
+                const QList<athletes::Equipe> equipes =
+                    athletes::GetRstEquipe(db, athletes::TeamLookup::ByClub, club->noClub, ctx.rules.noCompetition);
+                if (!equipes.isEmpty()) {
+                    noEquipe = equipes.first().noEquipe;
+                    noLigue = equipes.first().noLigue;
+                    noDept = equipes.first().noDept;
+                } else {
+                    OrderedDict equipe(KeyMode::LowerCase);
+                    equipe.insert(QStringLiteral("nomequipe"), club->nomClub.trimmed());
+                    equipe.insert(QStringLiteral("indiceequipe"), QVariant());
+                    equipe.insert(QStringLiteral("nodept"), club->noClub.left(3));
+                    equipe.insert(QStringLiteral("noligue"), nullIfEmpty(club->noLigue));
+                    equipe.insert(QStringLiteral("noclub"), club->noClub);
+                    noEquipe = athletes::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
+                    noLigue = nullIfEmpty(club->noLigue);
+                    noDept = club->noClub.left(3);
+                }
+            }
+            if (!noLigue.isNull() || !noDept.isNull()) {
+                OrderedDict lieu(KeyMode::LowerCase);
+                lieu.insert(QStringLiteral("noligue"), noLigue);
+                lieu.insert(QStringLiteral("nodept"), noDept);
+                athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt());
+            }
+        }
+        t.commit();
+    } catch (const Error &) {
+        m->discardChanges();
+        throw;
+    }
+
+    // The entry's own cells are kept; the typed licence or name is not
+    // written as such: the row shows its athlete.
+    const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
+    m->discardChanges();
+    const athletes::LicenceVerdict verdict = athletes::TestValidEngagementOnAthlete(*c, noAthlete);
+    m->setRowTexts(row, gardees);
+    if (verdict != athletes::LicenceVerdict::Refuse) {
+        m->setValue(row, m->column(QStringLiteral("noathlete")), noAthlete);
+        m->setValue(row, m->column(QStringLiteral("noequipe")), noEquipe);
+    } else {
+        m->discardChanges();
+    }
+    reference::MajClubReelAthlete(db, ctx.ui, ctx.rules.noCompetition);
+    ecrireLigne(index, row, colonne);
+}
+
+// ---------------------------------------------------------------------------
+// The team fill-in of an entry row.
+
+void SaisieDonnee::AffecteInfoEquipeEngage(int index)
+{
+    competition::cCompetition *c = m_ws.competition();
+    events::cEpreuve *e = m_ws.epreuve();
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(index);
+    const int row = donnees.currentRow(index);
+    if (!c || !e || !m || row < 0 || index != kEngagementListe)
+        return;
+    const QString colonne = donnees.currentField(index);
+    Database &db = m_ws.state().db();
+    const qint32 noCompetition = c->NoCompetition();
+    const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
+    const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
+    QVariant noEquipe;
+    std::optional<athletes::Equipe> trouvee;
+    try {
+        if (!nom.isEmpty()) {
+            const QList<athletes::Equipe> equipes =
+                athletes::GetRstEquipe(db, athletes::TeamLookup::ByName, nom, noCompetition,
+                                       isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
+            if (!equipes.isEmpty()) {
+                trouvee = equipes.first();
+                noEquipe = trouvee->noEquipe;
+            } else {
+                // A name never seen: a new team with the row's index, challenge,
+                // league and department.
+                OrderedDict equipe(KeyMode::LowerCase);
+                equipe.insert(QStringLiteral("nomequipe"), nom);
+                equipe.insert(QStringLiteral("indiceequipe"), indice.isEmpty() ? QVariant() : QVariant(val(indice)));
+                equipe.insert(QStringLiteral("typeparticipant"),
+                              nullIfEmpty(m->value(row, QStringLiteral("typeparticipant"))));
+                equipe.insert(QStringLiteral("noligue"), nullIfEmpty(m->value(row, QStringLiteral("noligue"))));
+                equipe.insert(QStringLiteral("nodept"), nullIfEmpty(m->value(row, QStringLiteral("nodept"))));
+                noEquipe = athletes::AddEquipeIfNotExist(db, noCompetition, equipe);
+            }
+        }
+    } catch (const Error &) {
+        m->discardChanges();
+        throw;
+    }
+    // The typed name is not written into the team: the row is relinked.
+    const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesEquipe);
+    m->discardChanges();
+    m->setRowTexts(row, gardees);
+    m->setValue(row, m->column(QStringLiteral("noequipe")), noEquipe);
+    const QVariant noAthlete = m->value(row, QStringLiteral("noathlete"));
+    if (!noAthlete.isNull() && trouvee && (!trouvee->noLigue.isNull() || !trouvee->noDept.isNull())) {
+        OrderedDict lieu(KeyMode::LowerCase);
+        lieu.insert(QStringLiteral("noligue"), trouvee->noLigue);
+        lieu.insert(QStringLiteral("nodept"), trouvee->noDept);
+        athletes::UpdateAthleteFromDico(athletes::contexteAthlete(*c), lieu, noAthlete.toInt());
+    }
+    ecrireLigne(index, row, colonne);
+    m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+}
+
+void SaisieDonnee::ecrireLigne(int index, int row, const QString &colonne)
+{
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(index);
+    events::cEpreuve *e = m_ws.epreuve();
+    const grid::RowCommit commit = m->commitRow();
+    if (commit.status == grid::RowCommit::Status::Failed && commit.error)
+        throw *commit.error;
+    if (commit.status == grid::RowCommit::Status::Refused) {
+        if (commit.finding)
+            TraiteErreur(m_ws.ui(), messageError(commit.finding->message));
+        return;
+    }
+    // The row shows its athlete and team as the database now has them.
+    const QVariant key = m->key(row);
+    if (e && !key.isNull())
+        e->RefreshEngagement(key.toInt(), true);
+    const int at = key.isNull() ? row : m->rowOfKey(key);
+    donnees.moveTo(index, at, colonne);
+    donnees.focus(index);
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/competition/WorkspaceState.h"
+
+#include <QObject>
+#include <QVariant>
+
+namespace qp::grid
+{
+class GridModel;
+}
+
+namespace qp::workspace
+{
+
+class Workspace;
+
+// How the athlete fill-in reads its value.
+enum class ModeRemplissage {
+    NouvelAthlete = -1, // a name typed on a row without licence: a new athlete from the row
+    Licence = 0,        // the value is a licence number
+    NoAthlete = 2       // the value is an athlete number (a pick in the typing-help list)
+};
+
+// The data entry of the workspace's grids: the cell and row checks every
+// workspace grid runs, and the data-entry events (a value typed or picked in
+// a cell, a new entry row) with the fill-ins they start. A refusal is shown
+// once, here.
+class SaisieDonnee : public competition::GridSteps
+{
+public:
+    explicit SaisieDonnee(Workspace &workspace);
+    ~SaisieDonnee() override;
+    SaisieDonnee(const SaisieDonnee &) = delete;
+    SaisieDonnee &operator=(const SaisieDonnee &) = delete;
+
+    grid::CellVerdict cellCheck(int index, grid::RowEdit &row, grid::CellEdit &cell) override;
+    grid::RowVerdict rowCheck(int index, grid::RowEdit &row) override;
+
+    // AffecteInfoAthleteEngage on the entry list: finds the athlete (this
+    // competition, then the licensees, then the other competitions), makes
+    // sure the competition holds it, finds or makes its club's team and
+    // links the grid's row to them; the row is then written. A refusal
+    // (627: already entered) throws qp::Error with the row's edits dropped.
+    void AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, int index, bool remplacer);
+    // AffecteInfoEquipeEngage on the entry list: links the row to the team
+    // of the competition named by its team name and index (a new team when
+    // there is none; an empty name: no team) and writes the row. The team
+    // itself is never renamed.
+    void AffecteInfoEquipeEngage(int index);
+
+private:
+    void registerCommands();
+    bool confirmer(const QString &message);
+    void affecteValeur(int index);
+    void affecteValeurListe(int index, const QVariant &itemData);
+    void addEngagement(int index);
+    // Writes the row the fill-in made, then shows it again from the database
+    // on the column where the typing was.
+    void ecrireLigne(int index, int row, const QString &colonne);
+
+    Workspace &m_ws;
+    QObject m_context; // the connections end with this object
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace qp::grid::ui
+{
+class GridView;
+}
+
+namespace qp::workspace
+{
+
+class FormPanel;
+class Workspace;
+
+// "Liste des athlètes de la compétition": the competition's athletes, their
+// filters above the list and the panel "Information athlète" of the current
+// athlete under it, saved by its "Enregistrer" button.
+class AthletesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    AthletesPage(Workspace &workspace, QWidget *parent = nullptr);
+
+    grid::ui::GridView *grid() const { return m_grid; }
+    FormPanel *panel() const { return m_panel; }
+    FormPanel *filters() const { return m_filters; }
+    QPushButton *button(const QString &name) const;
+
+private:
+    void shown();
+    void save();
+
+    Workspace &m_ws;
+    QLabel *m_caption = nullptr;
+    FormPanel *m_filters = nullptr;
+    grid::ui::GridView *m_grid = nullptr;
+    FormPanel *m_panel = nullptr;
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,152 @@
+#include "workspace/ui/EntryListPage.h"
+
+#include "grid/GridModel.h"
+#include "grid/TypingHelp.h"
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/GridBinding.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+constexpr int kIndex = competition::grille::kEngagementListe;
+
+} // namespace
+
+EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
+{
+    competition::WorkspaceState &s = m_ws.state();
+    auto *layout = pageLayout(*this);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("lblTitrePropriete(0)"));
+    layout->addWidget(m_caption);
+
+    auto *buttons = new QHBoxLayout;
+    const QStringList captions = {QStringLiteral("Nouvel engagement"), QStringLiteral("Mode engagement par fiche"),
+                                  QStringLiteral("Imprimer ..."), QStringLiteral("Supprimer"), QString()};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new QPushButton(captions[i], this);
+        b->setObjectName(QStringLiteral("cmdActionEngagement(%1)").arg(i));
+        if (i == 4) {
+            b->setText(QStringLiteral("↻"));
+            b->setToolTip(QStringLiteral("Râfraichir la liste d'engagés"));
+        }
+        connect(b, &QPushButton::clicked, this, [this, i] { action(i); });
+        buttons->addWidget(b);
+        m_buttons << b;
+    }
+    buttons->addStretch();
+    m_saisieAuto = new QCheckBox(QStringLiteral("activer la recherche automatique des noms"), this);
+    m_saisieAuto->setObjectName(QStringLiteral("chkSaisieAuto(0)"));
+    m_saisieAuto->setChecked(s.typingHelp().autoSearch());
+    connect(m_saisieAuto, &QCheckBox::toggled, this, [this](bool on) { m_ws.state().typingHelp().setAutoSearch(on); });
+    buttons->addWidget(m_saisieAuto);
+    layout->addLayout(buttons);
+
+    m_grid = new grid::ui::GridView(m_ws.ui(), this);
+    m_grid->setObjectName(QStringLiteral("dbgDonnee(0)"));
+    layout->addWidget(m_grid, 1);
+    m_help = typingHelpList(m_ws, *m_grid, this);
+    // An athlete picked by name fills the row; other picks go into the cell.
+    m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (view.currentField() != QLatin1String("nom") || !item.itemData)
+            return false;
+        m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.index = kIndex, .valeur = *item.itemData});
+        return true;
+    });
+    new GridBinding(s.donnees(), *m_grid, kIndex);
+    connect(&s.donnees(), &competition::DataControls::bound, this, [this](int i) {
+        if (i == kIndex)
+            modelBound();
+    });
+    connect(m_grid, &grid::ui::GridView::editEnded, this, &EntryListPage::editEnded);
+    modelBound();
+
+    connect(&s.pages(), &competition::Pages::captionChanged, this, [this](competition::Page p) {
+        if (p == competition::Page::EntryList)
+            m_caption->setText(m_ws.state().pages().caption(p));
+    });
+    connect(&s.pages(), &competition::Pages::inputEnabledChanged, this, [this](const QString &name) {
+        if (name == QLatin1String("saisieEngagement"))
+            m_grid->setLocked(!m_ws.state().pages().inputEnabled(name));
+    });
+}
+
+QPushButton *EntryListPage::button(int index) const
+{
+    return m_buttons.value(index);
+}
+
+void EntryListPage::modelBound()
+{
+    grid::GridModel *m = m_ws.state().donnees().model(kIndex);
+    if (m == m_model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = m;
+    if (m)
+        connect(m, &grid::GridModel::valueWritten, this, [this] { m_valueWritten = true; });
+}
+
+void EntryListPage::editEnded()
+{
+    // A value typed into a cell: the data entry decides what it means.
+    if (!std::exchange(m_valueWritten, false))
+        return;
+    m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.index = kIndex});
+}
+
+qint32 EntryListPage::currentEntry() const
+{
+    const grid::GridModel *m = m_ws.state().donnees().model(kIndex);
+    const int row = m_ws.state().donnees().currentRow(kIndex);
+    if (!m || row < 0 || row >= m->rowCount())
+        return 0;
+    return m->value(row, QStringLiteral("noengagement")).toInt();
+}
+
+void EntryListPage::action(int index)
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e)
+        return;
+    switch (index) {
+    case 0:
+        if (!m_grid->leaveRow())
+            return;
+        m_ws.raise(Evenement::AddEngagement, {.index = kIndex});
+        break;
+    case 1: {
+        const qint32 n = currentEntry();
+        m_ws.raise(Evenement::ModeSaisieChanged,
+                   {.indexFrame = static_cast<int>(competition::Page::EntryForm), .noEngagement = n});
+        break;
+    }
+    case 2:
+        m_ws.commandes().run(QStringLiteral("ImprimeEngagementEp"));
+        break;
+    case 3:
+        m_ws.commandes().run(QStringLiteral("DeleteEngagement"));
+        break;
+    case 4:
+        e->AfficheEngagement(currentEntry());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace qp::grid
+{
+class GridModel;
+}
+namespace qp::grid::ui
+{
+class GridView;
+class TypingHelpList;
+} // namespace qp::grid::ui
+
+namespace qp::workspace
+{
+
+class Workspace;
+
+// "Engagement par liste": the entries of the selected individual event, one
+// row per entry typed in place. A licence number or a name typed into a row
+// fills it from this competition, the licensees or the other competitions; a
+// team name typed links the entry to that team (made when missing).
+class EntryListPage : public QWidget
+{
+    Q_OBJECT
+public:
+    EntryListPage(Workspace &workspace, QWidget *parent = nullptr);
+
+    grid::ui::GridView *grid() const { return m_grid; }
+    QPushButton *button(int index) const;
+    QLabel *caption() const { return m_caption; }
+
+private:
+    void modelBound();
+    void editEnded();
+    // n: the entry of the current row, 0 when there is none.
+    qint32 currentEntry() const;
+    void action(int index);
+
+    Workspace &m_ws;
+    QLabel *m_caption = nullptr;
+    grid::ui::GridView *m_grid = nullptr;
+    grid::ui::TypingHelpList *m_help = nullptr;
+    QCheckBox *m_saisieAuto = nullptr;
+    QList<QPushButton *> m_buttons;
+    QPointer<grid::GridModel> m_model;
+    bool m_valueWritten = false;
+};
+
+} // namespace qp::workspace

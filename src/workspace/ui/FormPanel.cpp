@@ -1,0 +1,165 @@
+#include "workspace/ui/FormPanel.h"
+
+#include "model/competition/FormState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace qp::workspace
+{
+
+using competition::FieldKind;
+
+FormPanel::FormPanel(QHash<QString, QString> labels, int columns, QWidget *parent)
+    : QWidget(parent), m_labels(std::move(labels)), m_columns(std::max(columns, 1))
+{
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+}
+
+void FormPanel::setState(competition::FormState *state)
+{
+    if (state == m_state)
+        return;
+    if (m_state)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    rebuild();
+    if (!state)
+        return;
+    connect(state, &competition::FormState::changed, this, &FormPanel::show);
+    connect(state, &competition::FormState::layoutChanged, this, &FormPanel::layoutOf);
+    connect(state, &competition::FormState::focusRequested, this, [this](const QString &tag) {
+        if (QWidget *w = control(tag))
+            w->setFocus();
+    });
+}
+
+void FormPanel::rebuild()
+{
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete w;
+    m_controls.clear();
+    if (!m_state)
+        return;
+    int i = 0;
+    for (const QString &tag : m_state->tags()) {
+        QWidget *w = nullptr;
+        switch (m_state->kind(tag)) {
+        case FieldKind::Text: {
+            auto *e = new QLineEdit(this);
+            e->setObjectName(QStringLiteral("txt_") + tag);
+            connect(e, &QLineEdit::textEdited, this, [this, tag](const QString &text) {
+                if (m_syncing || !m_state)
+                    return;
+                m_syncing = true;
+                m_state->setText(tag, text);
+                m_syncing = false;
+                Q_EMIT edited(tag);
+            });
+            w = e;
+            break;
+        }
+        case FieldKind::Combo: {
+            auto *c = new QComboBox(this);
+            c->setObjectName(QStringLiteral("cbo_") + tag);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            connect(c, &QComboBox::currentTextChanged, this, [this, tag](const QString &text) {
+                if (m_syncing || !m_state)
+                    return;
+                m_syncing = true;
+                m_state->setText(tag, text);
+                m_syncing = false;
+                Q_EMIT edited(tag);
+            });
+            w = c;
+            break;
+        }
+        case FieldKind::Check: {
+            auto *b = new QCheckBox(m_labels.value(tag, tag), this);
+            b->setObjectName(QStringLiteral("chk_") + tag);
+            connect(b, &QCheckBox::toggled, this, [this, tag](bool on) {
+                if (m_syncing || !m_state)
+                    return;
+                m_syncing = true;
+                m_state->setChecked(tag, on);
+                m_syncing = false;
+                Q_EMIT edited(tag);
+            });
+            w = b;
+            break;
+        }
+        case FieldKind::List: {
+            auto *l = new QTreeWidget(this);
+            l->setObjectName(QStringLiteral("lvw_") + tag);
+            l->setRootIsDecorated(false);
+            w = l;
+            break;
+        }
+        }
+        const int row = i / m_columns;
+        const int column = (i % m_columns) * 2;
+        if (m_state->kind(tag) != FieldKind::Check)
+            m_grid->addWidget(new QLabel(m_labels.value(tag, tag), this), row, column);
+        m_grid->addWidget(w, row, column + 1);
+        m_controls.insert(tag, w);
+        layoutOf(tag);
+        show(tag);
+        ++i;
+    }
+}
+
+void FormPanel::layoutOf(const QString &tag)
+{
+    QWidget *w = control(tag);
+    if (!w || !m_state)
+        return;
+    const competition::FieldState &f = m_state->field(tag);
+    const bool syncing = std::exchange(m_syncing, true);
+    w->setVisible(f.visible);
+    w->setEnabled(f.enabled);
+    w->setToolTip(f.toolTip);
+    if (auto *e = qobject_cast<QLineEdit *>(w); e && f.maxLength > 0)
+        e->setMaxLength(f.maxLength);
+    if (auto *c = qobject_cast<QComboBox *>(w)) {
+        c->clear();
+        c->addItems(f.items.texts());
+        c->setCurrentIndex(static_cast<int>(f.selected));
+        c->setEditText(f.text);
+    }
+    if (auto *l = qobject_cast<QTreeWidget *>(w)) {
+        l->setHeaderLabels(f.headers);
+        l->clear();
+        for (const QStringList &line : f.rows)
+            l->addTopLevelItem(new QTreeWidgetItem(line));
+    }
+    m_syncing = syncing;
+}
+
+void FormPanel::show(const QString &tag)
+{
+    QWidget *w = control(tag);
+    if (!w || !m_state || m_syncing)
+        return;
+    const competition::FieldState &f = m_state->field(tag);
+    m_syncing = true;
+    if (auto *e = qobject_cast<QLineEdit *>(w); e && e->text() != f.text)
+        e->setText(f.text);
+    if (auto *c = qobject_cast<QComboBox *>(w)) {
+        c->setCurrentIndex(static_cast<int>(f.selected));
+        if (c->currentText() != f.text)
+            c->setEditText(f.text);
+    }
+    if (auto *b = qobject_cast<QCheckBox *>(w))
+        b->setChecked(f.checked);
+    if (qobject_cast<QTreeWidget *>(w))
+        layoutOf(tag);
+    m_syncing = false;
+}
+
+} // namespace qp::workspace

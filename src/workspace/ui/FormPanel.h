@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/competition/FormState.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QGridLayout;
+
+namespace qp::workspace
+{
+
+// Draws the controls of a panel's plain state (a text box, an editable combo
+// box, a check box or a read-only list per field, in the panel's order, each
+// under its label) and keeps both in step: what the domain object writes is
+// shown, what the user types goes back into the state. The state may be
+// another one at each display (one per competition).
+class FormPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // `labels`: the label of each field by its tag (the tag when none).
+    FormPanel(QHash<QString, QString> labels, int columns, QWidget *parent = nullptr);
+
+    void setState(competition::FormState *state);
+    competition::FormState *state() const { return m_state; }
+    // The control of a field, null when the panel has none.
+    QWidget *control(const QString &tag) const { return m_controls.value(tag); }
+
+Q_SIGNALS:
+    // The user changed a field (not the program).
+    void edited(const QString &tag);
+
+private:
+    void rebuild();
+    void show(const QString &tag);
+    void layoutOf(const QString &tag);
+
+    QHash<QString, QString> m_labels;
+    int m_columns;
+    QPointer<competition::FormState> m_state;
+    QGridLayout *m_grid = nullptr;
+    QHash<QString, QWidget *> m_controls;
+    bool m_syncing = false;
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace qp::competition
+{
+class DataControls;
+}
+namespace qp::grid::ui
+{
+class GridView;
+class TypingHelpList;
+} // namespace qp::grid::ui
+
+namespace qp::workspace
+{
+
+class Workspace;
+
+// The typing-help list of a page's grid, filled from the current
+// competition's lists (its teams, its categories, the athletes, the
+// licensees...).
+// The layout of a page's controls, inside a scrolled area: a page never
+// makes the window's page area larger than the window.
+QVBoxLayout *pageLayout(QWidget &page);
+
+grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridView &view, QWidget *parent);
+
+// Ties a page's grid view to the workspace's data control of its index: the
+// view shows the model its owner binds, moves where the owner asks, reports
+// where the user is, and leaves its row (cell check, row check, write) when
+// the owner needs it left.
+class GridBinding : public QObject
+{
+    Q_OBJECT
+public:
+    GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, int index);
+
+private:
+    void bound(int index);
+
+    competition::DataControls &m_donnees;
+    grid::ui::GridView &m_view;
+    int m_index;
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,321 @@
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "model/competition/cCompetition.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/FormPanel.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+
+namespace
+{
+
+// The program on a new installation, with one cross-country competition and
+// one event whose entry list is shown, driven as a user would.
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<Application> app;
+    QString entries; // the key of the event's entries node
+    workspace::EntryListPage *page = nullptr;
+
+    Run()
+    {
+        ApplicationOptions o;
+        o.programFolder = install.programFolder();
+        o.settingsFile = install.settingsFile();
+        o.interaction = &ui;
+        o.clock = [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); };
+        app = std::make_unique<Application>(std::move(o));
+        app->importerLicencie = {};
+        app->importerClub = {};
+        app->start();
+        // A club and two licensees of the federation's list.
+        db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
+        db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Fra', 'France')");
+        db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, sexe, categorie, "
+                  "nationalite) VALUES ('123456', 'MARTIN', 'Claire', '069012', '1990-05-04', 'F', 'SE', 'Fra'), "
+                  "('654321', 'DURAND', 'Paul', NULL, '2012-01-20', 'M', 'BE', 'Fra')");
+        app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+        const QString competition = ws().competition()->key();
+        QMenu *popup = rightClick(competition);
+        popup->hide();
+        app->popups().action("mnuTvwCompetition_sm1(1)")->trigger();
+        const QString event = ws().state().tree().selected();
+        // The event's node opened, its entries node chosen with the keyboard.
+        tree()->setFocus();
+        QTest::keyClick(tree(), Qt::Key_Plus);
+        QTest::keyClick(tree(), Qt::Key_Down);
+        entries = compet()->keyOf(tree()->currentItem());
+        page = qobject_cast<workspace::EntryListPage *>(compet()->currentPage());
+        QVERIFY(QTest::qWaitForWindowActive(&app->mainWindow()));
+    }
+    ~Run() { app.reset(); }
+
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    workspace::CompetitionWindow *compet() { return app->competitionWindow(); }
+    QTreeWidget *tree() { return compet()->tree(); }
+    grid::ui::GridView *grid() { return page->grid(); }
+    grid::GridModel *model() { return grid()->gridModel(); }
+    QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params); }
+
+    void click(const QString &key)
+    {
+        QTreeWidgetItem *i = compet()->item(key);
+        tree()->scrollToItem(i);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(i).center());
+    }
+    QMenu *rightClick(const QString &key)
+    {
+        QTreeWidgetItem *i = compet()->item(key);
+        const QPoint at = tree()->visualItemRect(i).center();
+        QTest::mousePress(tree()->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(tree()->viewport(), Qt::RightButton, {}, at);
+        for (QMenu *m : app->mainWindow().findChildren<QMenu *>())
+            if (m->isVisible())
+                return m;
+        return nullptr;
+    }
+
+    // "Nouvel engagement", then the cursor on the field of the new row.
+    int newRow(const QString &field)
+    {
+        QTest::mouseClick(page->button(0), Qt::LeftButton);
+        const int row = grid()->currentRow();
+        grid()->setCurrentCell(row, model()->column(field));
+        grid()->setFocus();
+        return row;
+    }
+    // Types a value into the current cell and presses Enter.
+    void type(const QString &text)
+    {
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        QLineEdit *editor = grid()->cellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    int entryCount() { return scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(); }
+};
+
+} // namespace
+
+class TestEntryPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void licenceFillsTheRowFromTheLicensees();
+    void duplicateAthleteIsRefused();
+    void typedValuesAreChecked_data();
+    void typedValuesAreChecked();
+    void namesWithQuotesAreStoredAsTyped_data();
+    void namesWithQuotesAreStoredAsTyped();
+    void teamTypedIsFoundOrMade();
+    void athletePageSavesAndDeletes();
+};
+
+void TestEntryPages::licenceFillsTheRowFromTheLicensees()
+{
+    Run r;
+    QVERIFY(r.page);
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(0)"));
+    QCOMPARE(r.model()->rowCount(), 0);
+    const int row = r.newRow("nolicence");
+    QCOMPARE(r.model()->rowCount(), 1);
+    r.type("123456");
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    // The athlete is the competition's own now, with the licensee's data and
+    // the club's team, and the entry is written.
+    const qint32 no = r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '123456'").toInt();
+    QVERIFY(no > 0);
+    QCOMPARE(r.scalar("SELECT nom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("MARTIN"));
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Claire"));
+    QCOMPARE(r.scalar("SELECT sexe FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("F"));
+    QCOMPARE(r.scalar("SELECT nodept FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("069"));
+    QCOMPARE(r.scalar("SELECT nomequipe FROM tEquipe e JOIN tEngagement_Individuel g ON g.noequipe = e.noequipe "
+                      "WHERE g.noathlete = ?",
+                      {no})
+                 .toString(),
+             QString("Ac Villeurbanne"));
+    QCOMPARE(r.entryCount(), 1);
+    // The grid shows the row as stored.
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.model()->value(row, "nom").toString(), QString("MARTIN"));
+    QCOMPARE(r.model()->value(row, "noathlete").toInt(), no);
+
+    // A licence known nowhere on an empty row makes an athlete of that licence.
+    r.newRow("nolicence");
+    r.type("999999");
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nolicence = '999999'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
+                      "WHERE a.nolicence = '999999'")
+                 .toInt(),
+             1);
+}
+
+void TestEntryPages::duplicateAthleteIsRefused()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    const int second = r.newRow("nolicence");
+    r.type("654321");
+    QCOMPARE(r.ui.lastMessage(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"));
+    // One athlete, entered once; the second row has no athlete.
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nolicence = '654321'").toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete IS NOT NULL").toInt(), 1);
+    QVERIFY(r.model()->value(second, "noathlete").isNull());
+    QCOMPARE(r.grid()->currentRow(), second);
+
+    // The licence of a woman of the competition typed on a row that has no
+    // athlete is held by another person (the row's sex reads "M").
+    r.newRow("nolicence");
+    r.type("123456");
+    r.newRow("nolicence");
+    r.type("123456");
+    QCOMPARE(r.ui.lastMessage(), QString("Le numéro de licence est déjà attribué\r\n"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nolicence = '123456'").toInt(), 1);
+}
+
+void TestEntryPages::typedValuesAreChecked_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bib with a letter") << "dossard"
+                                       << "12a"
+                                       << "Format de dossard non valide (format numérique)";
+    QTest::newRow("over-long entry type") << "typeengagement"
+                                          << "EE"
+                                          << "La valeur saisie est trop longue";
+    QTest::newRow("over-long comment") << "commentaire" << QString(300, 'x') << "La valeur saisie est trop longue";
+}
+
+void TestEntryPages::typedValuesAreChecked()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Run r;
+    const int row = r.newRow(field);
+    const QVariant before = r.model()->value(row, field);
+    r.type(typed);
+    QVERIFY(!r.ui.messages.isEmpty());
+    QVERIFY2(r.ui.messages.first().text.startsWith(message), qPrintable(r.ui.messages.first().text));
+    // The value never reached the database, and the cursor stays on the row.
+    QCOMPARE(r.grid()->currentRow(), row);
+    QCOMPARE(r.grid()->currentField(), field);
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.scalar(QString("SELECT count(*) FROM tEngagement_Individuel WHERE %1 = ?").arg(field), {typed}).toInt(),
+             0);
+    QCOMPARE(r.model()->value(row, field), before);
+}
+
+void TestEntryPages::namesWithQuotesAreStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("apostrophe") << "D'ARTAGNAN";
+    QTest::newRow("double quote") << "LE \"GRAND\"";
+    QTest::newRow("percent") << "100%";
+}
+
+void TestEntryPages::namesWithQuotesAreStoredAsTyped()
+{
+    QFETCH(QString, name);
+    Run r;
+    r.newRow("nom");
+    r.type(name);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    // A name typed on a row without licence makes a new athlete of that name.
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom = ?", {name}).toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
+                      "WHERE a.nom = ?",
+                      {name})
+                 .toInt(),
+             1);
+    QCOMPARE(r.scalar("SELECT sexe FROM tAthlete WHERE nom = ?", {name}).toString(), QString("M"));
+}
+
+void TestEntryPages::teamTypedIsFoundOrMade()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    const int row = r.grid()->currentRow();
+    r.grid()->setCurrentCell(row, r.model()->column("nomequipe"));
+    r.type("O'Lyon Running");
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const QVariant team = r.scalar("SELECT noequipe FROM tEquipe WHERE nomequipe = ?", {"O'Lyon Running"});
+    QVERIFY(!team.isNull());
+    QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel").toInt(), team.toInt());
+    // The same name on another entry finds that team: it is not made twice.
+    r.newRow("nomequipe");
+    r.type("O'Lyon Running");
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe = ?", {"O'Lyon Running"}).toInt(), 1);
+    QCOMPARE(r.scalar("SELECT count(DISTINCT noequipe) FROM tEngagement_Individuel").toInt(), 1);
+    QCOMPARE(r.entryCount(), 2);
+}
+
+void TestEntryPages::athletePageSavesAndDeletes()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    const qint32 no = r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '654321'").toInt();
+    // The competition's athletes node, chosen in the tree.
+    QTreeWidgetItem *competition = r.tree()->topLevelItem(0);
+    QTreeWidgetItem *athletes = nullptr;
+    for (int i = 0; i < competition->childCount(); ++i)
+        if (competition->child(i)->text(0).startsWith(QString("Athlète")))
+            athletes = competition->child(i);
+    QVERIFY(athletes);
+    r.tree()->setCurrentItem(athletes);
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->grid()->gridModel()->rowCount(), 1);
+    auto *prenom = qobject_cast<QLineEdit *>(page->panel()->control("prenom"));
+    QVERIFY(prenom);
+    QCOMPARE(prenom->text(), QString("Paul"));
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(!enregistrer->isVisible());
+
+    // A first name with an apostrophe typed in the panel, then "Enregistrer".
+    prenom->setFocus();
+    prenom->selectAll();
+    QTest::keyClicks(prenom, "Jean-Paul D'Arc");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(),
+             QString("Jean-paul D'arc")); // only a space starts a word
+    QVERIFY(!enregistrer->isVisible());
+
+    // "Supprimer", confirmed: the athlete goes, its entry stays without athlete.
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les athlètes sélectionnés de la compétition.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {no}).toInt(), 0);
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(page->grid()->gridModel()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestEntryPages)
+#include "tst_entrypages.moc"
