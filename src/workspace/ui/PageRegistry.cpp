@@ -1,5 +1,7 @@
 #include "workspace/ui/PageRegistry.h"
 
+#include "workspace/ui/RacePage.h"
+
 #include <QWidget>
 
 namespace qp::workspace
@@ -16,8 +18,8 @@ QWidget *PageRegistry::create(competition::Page page, Workspace &workspace, QWid
 PageRegistry standardPages()
 {
     PageRegistry pages;
-    // Each page adds itself here as its subsystem is built, for example:
-    // pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
+    // Each page adds itself here as its subsystem is built.
+    pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
     return pages;
 }
 
