@@ -189,6 +189,70 @@ void Statement::fail(int code)
 
 int Statement::exec(const QVariantList &values)
 {
+    bindAll(values);
+    int code = sqlite3_step(m_statement);
+    while (code == SQLITE_ROW)
+        code = sqlite3_step(m_statement);
+    if (code != SQLITE_DONE)
+        fail(code);
+    const int changed = sqlite3_changes(m_connection);
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    return changed;
+}
+
+void Statement::select(const QVariantList &values)
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_values = values;
+    bindAll(m_values);
+}
+
+bool Statement::next()
+{
+    const int code = sqlite3_step(m_statement);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code != SQLITE_DONE)
+        fail(code);
+    return false;
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString Statement::text(int column) const
+{
+    const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
+    if (!data)
+        return {};
+    return QString::fromUtf16(data, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return integer(column);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    default:
+        return text(column);
+    }
+}
+
+void Statement::bindAll(const QVariantList &values)
+{
     // The values outlive the step: the engine reads them in place.
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values[i];
@@ -227,15 +291,6 @@ int Statement::exec(const QVariantList &values)
         if (code != SQLITE_OK)
             fail(code);
     }
-    int code = sqlite3_step(m_statement);
-    while (code == SQLITE_ROW)
-        code = sqlite3_step(m_statement);
-    if (code != SQLITE_DONE)
-        fail(code);
-    const int changed = sqlite3_changes(m_connection);
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
-    return changed;
 }
 
 bool Database::tableExists(const QString &table)

@@ -100,8 +100,20 @@ public:
     // Runs with the values bound in order; returns the number of rows changed.
     int exec(const QVariantList &values);
 
+    // A reading statement: select() binds the values, next() steps to each
+    // row in turn, and the accessors read the current row's columns straight
+    // from the engine (the long reads of a whole race).
+    void select(const QVariantList &values);
+    bool next();
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    QString text(int column) const; // "" for Null
+    QVariant value(int column) const;
+
 private:
     [[noreturn]] void fail(int code);
+    void bindAll(const QVariantList &values);
+    QVariantList m_values;
     Database &m_db;
     QString m_sql;
     sqlite3 *m_connection = nullptr;

@@ -21,6 +21,7 @@
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
 #include "reference_import/ReferenceCommands.h"
+#include "shell/CommandesImpression.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -78,6 +79,9 @@ Application::Application(ApplicationOptions options)
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
+    m_commandesImpression = std::make_unique<CommandesImpression>(*m_workspace, m_base->db(), m_ctx.ui(),
+                                                                  [this] { return m_ctx.impression; });
+    m_commandesImpression->enregistrer();
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });

@@ -35,6 +35,7 @@ class Workspace;
 namespace qp::shell
 {
 
+class CommandesImpression;
 class MainWindow;
 class OpenDialog;
 class QtInteraction;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<printing::cImpression> m_impression;
     std::unique_ptr<printing::FenetresQt> m_fenetresImpression;
+    std::unique_ptr<CommandesImpression> m_commandesImpression; // the print commands of the workspace
     StartupFiles m_files;
     QPointer<CategoryWindow> m_categories;           // owned by the main window, deleted on close
     workspace::PopupMenuWidgets *m_popups = nullptr; // owned by the main window

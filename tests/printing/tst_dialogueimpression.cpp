@@ -149,14 +149,6 @@ struct Banc {
     }
 };
 
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestDialogueImpression : public QObject
@@ -361,7 +353,7 @@ void TestDialogueImpression::previewOpensTheViewer()
     const QString pdf = b.dir.filePath(QStringLiteral("liste.pdf"));
     b.ui.answerFile(pdf);
     QTest::mouseClick(etat->findChild<QPushButton *>("cmdPdf"), Qt::LeftButton);
-    QVERIFY(pdfText(pdf).contains(QLatin1String("Total JU :")));
+    QVERIFY(qp::test::pdfText(pdf).contains(QLatin1String("Total JU :")));
     QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("liste_categories.pdf"));
     // A second print replaces the report in the same window.
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
@@ -384,7 +376,7 @@ void TestDialogueImpression::printAlsoPrints()
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
     b.cliquer("cmdPrinter(1)");
     QVERIFY(b.fenetres->visualiseur());
-    const QString texte = pdfText(pdf);
+    const QString texte = qp::test::pdfText(pdf);
     QVERIFY(texte.contains(QLatin1String("ATHLETE 60")));
     QVERIFY(texte.contains(QLatin1String("Page 3 / 3")));
     // "Imprimante ..." goes through the printer dialog; cancelling says nothing.

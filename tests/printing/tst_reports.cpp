@@ -75,15 +75,6 @@ int items(const PageModel &m, int page, PageItem::Kind kind)
     return n;
 }
 
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestReports : public QObject
@@ -378,7 +369,7 @@ void TestReports::pdfReadsBackAndAppearsOnlyComplete()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
     QVERIFY(ReportPainter(*m).writePdf(pdf));
-    const QString texte = pdfText(pdf);
+    const QString texte = qp::test::pdfText(pdf);
     for (const char *attendu :
          {"Cross de Vincennes", "Catégorie", "ATHLETE 01", "Total SE :", "Page 1 / 3", "Page 3 / 3", "Total :"})
         QVERIFY2(texte.contains(QString::fromUtf8(attendu)), attendu);

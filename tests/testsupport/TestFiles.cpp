@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace qp::test
 {
@@ -13,6 +14,15 @@ QString dataPath(const QString &relative)
 {
     const QString root = qEnvironmentVariable("QP_TEST_DATA");
     return relative.isEmpty() ? root : root + QLatin1Char('/') + relative;
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 TempInstall::TempInstall()

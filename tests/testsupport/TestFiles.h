@@ -9,6 +9,10 @@ namespace qp::test
 // Folder of the small fixture files of the tests (tests/data).
 QString dataPath(const QString &relative = {});
 
+// The text of a PDF file as pdftotext reads it, laid out; empty when it
+// cannot be read.
+QString pdfText(const QString &path);
+
 // A temporary folder laid out like an installation: <root>/prog (the
 // program's folder) and <root>/base; removed at the end of the test.
 class TempInstall

@@ -19,7 +19,7 @@ bool samePart(const QVariant &a, const QVariant &b)
 LicenceHolder IsLicenceAttribuee(Database &db, const QString &licence, qint32 noCompetition, const Person &person)
 {
     QSqlQuery q = db.query(QStringLiteral("SELECT NoAthlete, Nom, Prenom, Sexe FROM tAthlete "
-                                          "WHERE NoLicence = ? AND NoCompetition = ? ORDER BY NoAthlete"),
+                                          "WHERE NoLicence = ? AND +NoCompetition = ? ORDER BY NoAthlete"),
                            {licence, noCompetition});
     while (q.next()) {
         if (q.value(0).toLongLong() == person.noAthlete)

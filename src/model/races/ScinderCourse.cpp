@@ -1,13 +1,15 @@
 #include "model/races/ScinderCourse.h"
 
-#include "core/Performance.h"
 #include "core/Runtime.h"
+#include "database/Catalogue.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/CriteresEquipe.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "model/results/Numerotation.h"
+#include "model/teams/ClassementEquipe.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 
@@ -105,32 +107,23 @@ OrderedDict champsSousCourseTC(const cCourse &course)
     return f;
 }
 
-// Copies a result into a sub-race: a new number, no team result, no
-// qualification and no record.
+// Copies a result into a sub-race, every field by name but its number, its
+// race, its team result, its qualification and its record.
 void copierResultat(Database &db, qint32 noResultat, qint32 noSousCourse)
 {
-    db.exec(QStringLiteral(
-                "INSERT INTO tResultat (NoEngagement, NoCourse, NoCompositionRelais, Performance, PerformanceN,"
-                " PerformanceInd, PerformanceIndN, NiveauRes, Place, NoPlageResultat, PlacePlage, TpsOfficiel,"
-                " TpsOfficielFormate, TpsReel, TpsReelFormate)"
-                " SELECT NoEngagement, ?, NoCompositionRelais, Performance, PerformanceN, PerformanceInd,"
-                " PerformanceIndN, NiveauRes, Place, NoPlageResultat, PlacePlage, TpsOfficiel, TpsOfficielFormate,"
-                " TpsReel, TpsReelFormate FROM tResultat WHERE NoResultat = ?"),
-            {noSousCourse, noResultat});
-}
-
-// The copies keep the order of their places in the split race, numbered from
-// 1; status places stay.
-void renumeroterPlaces(Database &db, qint32 noCourse)
-{
-    const QList<QVariantMap> rows =
-        db.rows(QStringLiteral("SELECT NoResultat FROM tResultat WHERE NoCourse = ? AND Place > 0 AND Place < ?"
-                               " ORDER BY Place, NoResultat"),
-                {noCourse, kPlaceMaxi});
-    qint32 place = 0;
-    for (const QVariantMap &r : rows)
-        db.exec(QStringLiteral("UPDATE tResultat SET Place = ? WHERE NoResultat = ?"),
-                {++place, r.value(QStringLiteral("noresultat"))});
+    static const QString sql = [] {
+        const QStringList exclus{QStringLiteral("noresultat"), QStringLiteral("nocourse"),
+                                 QStringLiteral("noresultatequipe"), QStringLiteral("qualif"),
+                                 QStringLiteral("record")};
+        QStringList champs;
+        for (const QString &f : schema::table(QStringLiteral("tResultat")).fieldNames())
+            if (!exclus.contains(f, Qt::CaseInsensitive))
+                champs << f;
+        const QString liste = champs.join(QStringLiteral(", "));
+        return QStringLiteral("INSERT INTO tResultat (NoCourse, %1) SELECT ?, %1 FROM tResultat WHERE NoResultat = ?")
+            .arg(liste);
+    }();
+    db.exec(sql, {noSousCourse, noResultat});
 }
 
 } // namespace
@@ -180,6 +173,7 @@ ResultatScission ScinderCourse(cCourse &course)
                 db.exec(QStringLiteral("UPDATE tCourse SET CourseScinder = ?, ControleCateg = -1, CategorieAut = ?"
                                        " WHERE NoCourse = ?"),
                         {p.noCourse, aut, p.noCourse});
+                teams::ClasserEquipes(db, p.noCourse);
                 t.commit();
                 CourseRow &m = course.param();
                 m.courseScinder = p.noCourse;
@@ -242,8 +236,13 @@ ResultatScission ScinderCourse(cCourse &course)
             }
             copierResultat(db, r.value(QStringLiteral("noresultat")).toInt(), cible);
         }
-        for (const qint32 no : ordre)
-            renumeroterPlaces(db, no);
+        // The copies are numbered from 1 in the order of their places in the
+        // split race (status places kept); each sub-race ranks its teams.
+        for (const qint32 no : ordre) {
+            results::CalculerPlace(db, no, {.mode = results::ModeNumerotation::OrdreAffiche});
+            teams::ClasserEquipes(db, no);
+        }
+        teams::ClasserEquipes(db, p.noCourse);
         t.commit();
     } catch (...) {
         // The rows went with the rollback; the race objects made for them go too.

@@ -1,5 +1,6 @@
 #include "workspace/ui/PageRegistry.h"
 
+#include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/RacePage.h"
 
 #include <QWidget>
@@ -20,6 +21,7 @@ PageRegistry standardPages()
     PageRegistry pages;
     // Each page adds itself here as its subsystem is built.
     pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
+    pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     return pages;
 }
 

@@ -1,0 +1,140 @@
+// The entry import of 20,000 entries into a new competition (four events,
+// athletes and 200 teams created), beside plain SQL that inserts the same
+// athletes, teams and entries with prepared statements in one transaction,
+// without any look-up or check.
+
+#include "NullInteraction.h"
+#include "database/NewDatabase.h"
+#include "model/events/EntryImport.h"
+#include "platform/Database.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace
+{
+
+constexpr int kEntries = 20'000;
+
+struct Data {
+    QTemporaryDir dir;
+    QString file;
+    QString model;
+    QList<QStringList> rows;
+
+    Data()
+    {
+        file = dir.filePath("engages.txt");
+        model = dir.filePath("model.db");
+        qp::schema::createDatabase(model);
+        std::mt19937 rng(2207);
+        auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+        const char *prenoms[] = {"Élodie", "Jérôme", "Anaïs", "Loïc", "Paul", "Marie", "Jean", "Inès"};
+        QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
+                           "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n";
+        for (int i = 0; i < kEntries; ++i) {
+            const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / kEntries + 1),
+                                   QString::number(i + 1),
+                                   QString::number(1000000 + i),
+                                   QStringLiteral("NOM%1").arg(de(0, 99999)),
+                                   QString::fromUtf8(prenoms[de(0, 7)]),
+                                   de(0, 1) ? QStringLiteral("M") : QStringLiteral("F"),
+                                   QString::number(de(1950, 2010)),
+                                   QStringLiteral("Club %1").arg(de(1, 200))};
+            rows << r;
+            bytes += qp::toWindows1252(r.join('\t')) + "\r\n";
+        }
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+
+    QString copy()
+    {
+        const QString path = dir.filePath("work.db");
+        QFile::remove(path);
+        QFile::copy(model, path);
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+};
+
+Data &data()
+{
+    static Data d;
+    return d;
+}
+
+qint32 newCompetition(qp::Database &db)
+{
+    return db
+        .query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) "
+               "VALUES ('Bench', 1, '2025-03-15')")
+        .lastInsertId()
+        .toInt();
+}
+
+void BM_EntryImport(benchmark::State &state)
+{
+    Data &d = data();
+    for (auto _ : state) {
+        state.PauseTiming();
+        qp::Database db;
+        db.open(d.copy());
+        const qint32 competition = newCompetition(db);
+        qp::bench::NullInteraction ui;
+        qp::athletes::CompetitionRules rules;
+        rules.noCompetition = competition;
+        rules.debutCompetition = QDate(2025, 3, 15);
+        state.ResumeTiming();
+        qp::events::ImportEngagements importer({db, ui, rules}, std::nullopt);
+        qp::exchange::ContexteFichier c;
+        c.Fichier = d.file;
+        qp::exchange::ImporterFichierTexte(db, ui, c, importer, {.fichierLog = d.dir.filePath("ErrImport.log")});
+        if (c.NbValides != kEntries)
+            state.SkipWithError("entries missing");
+    }
+}
+
+void BM_PlainSql(benchmark::State &state)
+{
+    Data &d = data();
+    for (auto _ : state) {
+        state.PauseTiming();
+        qp::Database db;
+        db.open(d.copy());
+        const qint32 competition = newCompetition(db);
+        state.ResumeTiming();
+        qp::Transaction t(db);
+        QHash<QString, qint32> events;
+        QHash<QString, qint32> teams;
+        qp::Statement athlete(db, "INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, "
+                                  "anneenaissance) VALUES (?, ?, ?, ?, ?, ?)");
+        qp::Statement entry(db, "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, "
+                                "dossard) VALUES (?, ?, ?, ?)");
+        for (const QStringList &r : std::as_const(d.rows)) {
+            if (!events.contains(r[0])) {
+                db.exec("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)",
+                        {competition, r[0]});
+                events.insert(r[0], db.scalar("SELECT last_insert_rowid()").toInt());
+            }
+            if (!teams.contains(r[7])) {
+                db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {competition, r[7]});
+                teams.insert(r[7], db.scalar("SELECT last_insert_rowid()").toInt());
+            }
+            athlete.exec({competition, r[2], r[3], r[4], r[5], r[6]});
+            const qint32 noAthlete = db.scalar("SELECT last_insert_rowid()").toInt();
+            entry.exec({events.value(r[0]), noAthlete, teams.value(r[7]), r[1].toInt()});
+        }
+        t.commit();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EntryImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainSql)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();

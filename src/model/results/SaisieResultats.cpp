@@ -1,0 +1,419 @@
+#include "model/results/SaisieResultats.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Performance.h"
+#include "model/results/EditionResultats.h"
+#include "model/results/NiveauxTemps.h"
+#include "model/results/Numerotation.h"
+#include "model/results/RequeteResultats.h"
+#include "platform/Database.h"
+
+namespace qp::results
+{
+
+namespace
+{
+
+const QString kResultat = QStringLiteral("tResultat");
+const QString kEngagement = QStringLiteral("tEngagement_Individuel");
+const QString kAthlete = QStringLiteral("tAthlete");
+const QString kEquipe = QStringLiteral("tEquipe");
+
+grid::Column colonne(const char *field, const char *caption, int width, const QString &table, bool locked = false)
+{
+    return {.field = QLatin1String(field),
+            .caption = QString::fromUtf8(caption),
+            .width = width,
+            .locked = locked,
+            .table = table};
+}
+
+grid::Column cachee(const char *field, const QString &table)
+{
+    return {.field = QLatin1String(field),
+            .caption = QLatin1Char('_') + QLatin1String(field),
+            .visible = false,
+            .locked = true,
+            .table = table};
+}
+
+} // namespace
+
+SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage, QObject *parent)
+    : QObject(parent), m_db(db), m_ui(ui), m_course(chargerContexte(db, noCourse, plage))
+{
+    m_grille = std::make_unique<grid::GridModel>(db, declaration());
+    QVariantList params;
+    const QString sql = sqlGrilleResultats(m_course, params);
+    m_grille->setQuery({sql, params});
+    m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
+    m_grille->reload();
+}
+
+SaisieResultats::~SaisieResultats() = default;
+
+grid::Declaration SaisieResultats::declaration()
+{
+    grid::Declaration d;
+    grid::Column perf = colonne("performance", "Perf.", 80, kResultat);
+    perf.sortField = QStringLiteral("performancen");
+    grid::Column hc = colonne("hc", "Hc", 40, kEngagement, true);
+    hc.format = grid::Format::YesNo;
+    grid::setColumns<ColRes>(d, {{
+                                    colonne("place", "Place", 50, kResultat),
+                                    colonne("dossard", "Dossard", 60, kEngagement),
+                                    perf,
+                                    colonne("performanceind", "Perf. ind", 80, kResultat, true),
+                                    colonne("qualif", "Qualif", 45, kResultat),
+                                    colonne("nolicence", "Licence", 80, kAthlete, true),
+                                    colonne("nom", "Nom", 120, kAthlete, true),
+                                    colonne("prenom", "Prénom", 100, kAthlete, true),
+                                    colonne("anneenaissance", "Naiss.", 60, kAthlete, true),
+                                    colonne("sexe", "Sx.", 30, kAthlete, true),
+                                    colonne("categorie", "Categ.", 45, kAthlete, true),
+                                    colonne("nationalite", "Nat.", 40, kAthlete, true),
+                                    colonne("nodept", "Dép", 40, kAthlete, true),
+                                    colonne("noligue", "Ligue", 45, kAthlete, true),
+                                    colonne("nomequipe", "Equipe", 120, kEquipe, true),
+                                    colonne("indiceequipe", "N°", 30, kEquipe, true),
+                                    hc,
+                                    colonne("typeparticipant", "Challenge", 60, kEquipe, true),
+                                    colonne("typeengagement", "Ind (I)", 40, kEngagement, true),
+                                    colonne("record", "Rec.", 40, kResultat),
+                                    colonne("niveaures", "Niv.", 40, kResultat, true),
+                                    colonne("tpsofficielformate", "Tps officiel", 80, kResultat, true),
+                                    colonne("tpsreelformate", "Tps réel", 80, kResultat, true),
+                                    colonne("noplageresultat", "Plage", 40, kResultat, true),
+                                    colonne("placeplage", "Place plage", 60, kResultat),
+                                    cachee("noresultat", kResultat),
+                                    cachee("noengagement", kResultat),
+                                    cachee("nocourse", kResultat),
+                                    cachee("performancen", kResultat),
+                                    cachee("noathlete", kEngagement),
+                                    cachee("noequipe", kEngagement),
+                                    cachee("nocompositionrelais", kResultat),
+                                    cachee("performanceindn", kResultat),
+                                    cachee("tpsreel", kResultat),
+                                    cachee("tpsofficiel", kResultat),
+                                }});
+    d.columns[static_cast<int>(ColRes::NoPlage)].visible = m_course.reseau();
+    d.columns[static_cast<int>(ColRes::PlacePlage)].visible = m_course.reseau();
+    d.base = {kResultat,
+              QStringLiteral("noresultat"),
+              {QStringLiteral("place"), QStringLiteral("performance"), QStringLiteral("performancen"),
+               QStringLiteral("qualif"), QStringLiteral("record"), QStringLiteral("placeplage"),
+               QStringLiteral("nocourse")}};
+    d.defaultSort = {QStringLiteral("place"), false};
+    d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
+    const bool duree = m_course.duree();
+    d.fixedDuration = [duree] { return duree; };
+    d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
+    return d;
+}
+
+grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::CellEdit &cell)
+{
+    // A barcode read typed into any cell: a new row with the read bib.
+    const QString lu = nzText(cell.typed);
+    if (!m_lectureCodeBarre && lu.size() >= 2 && lu.startsWith(QLatin1Char('*')) && lu.endsWith(QLatin1Char('*'))) {
+        QMetaObject::invokeMethod(
+            this, [this, lu] { TraiterLectureCodeBarre(lu); }, Qt::QueuedConnection);
+        return grid::CellVerdict::restore();
+    }
+    if (cell.field == QLatin1String("dossard")) {
+        // The bib selects the entry; it is never written into a row. Its
+        // handling follows once the cell's edit has closed.
+        if (!m_lectureCodeBarre && !nzText(cell.typed).isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
+        return grid::CellVerdict::restore();
+    }
+    if (cell.field == QLatin1String("performance")) {
+        const QString typed = nzText(cell.typed).trimmed();
+        if (typed.isEmpty()) {
+            row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
+            return grid::CellVerdict::accept();
+        }
+        if (const auto statut = GetCodeStatutPerf(typed)) {
+            row.setValue(QStringLiteral("performance"), typed.toUpper());
+            row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
+            return grid::CellVerdict::accept();
+        }
+        try {
+            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
+            row.setValue(QStringLiteral("performance"), f.texte);
+            row.setValue(QStringLiteral("performancen"), NormaliserTemps(f.brut));
+            if (m_course.duree())
+                row.setValue(QStringLiteral("performancen"), f.brut.toLongLong());
+        } catch (const Error &) {
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
+        }
+    }
+    return grid::CellVerdict::accept();
+}
+
+QString SaisieResultats::titre() const
+{
+    return QStringLiteral("Résultats individuels sur la course : ") + m_course.course.nomCourse;
+}
+
+bool SaisieResultats::saisieActive() const
+{
+    return !(m_course.reseau() && m_course.plage.defined) || m_course.plage.active;
+}
+
+bool SaisieResultats::boutonVisible(BoutonRes b) const
+{
+    switch (b) {
+    case BoutonRes::ImprimerDetail:
+        return m_course.duree();
+    case BoutonRes::CalculPlace:
+        return m_course.duree() ||
+               (m_course.reseau() &&
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM tGestionReseau WHERE nocourse = ?"),
+                            {m_course.noCourse()})
+                        .toInt() > 0);
+    default:
+        return true;
+    }
+}
+
+bool SaisieResultats::boutonActif(BoutonRes b) const
+{
+    switch (b) {
+    case BoutonRes::Imprimer:
+    case BoutonRes::ImprimerDetail:
+        return true;
+    case BoutonRes::CalculPlace:
+        return !m_course.reseau() ||
+               (!m_course.plage.active && !plagesFermees(m_db, m_course.noCourse()).numeros.isEmpty());
+    default:
+        return saisieActive();
+    }
+}
+
+qint64 SaisieResultats::noResultat(int row) const
+{
+    return m_grille->value(row, ColRes::NoResultat).toLongLong();
+}
+
+int SaisieResultats::rafraichir(std::optional<qint64> no, bool derniere)
+{
+    const int row = m_grille->reload(no ? QVariant(*no) : QVariant());
+    if (row < 0 && derniere)
+        return m_grille->rowCount() - 1;
+    return row;
+}
+
+void SaisieResultats::signaler(const Error &error, const QString &contexte)
+{
+    TraiteErreur(m_ui, error, {.contexte = contexte});
+}
+
+int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
+{
+    const qint64 no = noResultat(row);
+    m_grille->revertRow();
+    const QString texte = nzText(saisi).trimmed();
+    const qint32 dossard = static_cast<qint32>(ExtraireNombre(texte) == kPerformanceVide ? 0 : ExtraireNombre(texte));
+    try {
+        const QVariant engagement =
+            dossard == 0 ? QVariant()
+                         : m_db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel WHERE "
+                                                      "noepreuvecompetition = ? AND dossard = ? ORDER BY noengagement"),
+                                       {m_course.noEpreuve, dossard});
+        if (engagement.isNull()) {
+            const Answer a = m_ui.message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
+                                                         "Voulez-vous créer l'engagement ?"),
+                                          Buttons::YesNo, Icon::Question);
+            if (a != Answer::Yes)
+                return rafraichir(no);
+            const qint64 e = engagementDuDossard(m_db, m_course, dossard);
+            m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {e, no});
+            return rafraichir(no);
+        }
+        if (resultatDuDossard(m_db, m_course, dossard)) {
+            signaler(messageError(kMessageDejaClasse));
+            return rafraichir(no);
+        }
+        bool exception = false;
+        if (m_course.course.controleCategorie && !IsCategorieAutorise(m_db, m_course, engagement.toLongLong())) {
+            const Answer a = m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
+                                              QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+                                          Buttons::YesNo, Icon::Question);
+            if (a != Answer::Yes)
+                return rafraichir(no);
+            exception = true;
+        }
+        Transaction tr(m_db);
+        m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {engagement, no});
+        if (exception)
+            m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
+                      {engagement});
+        const bool hc = Database::fromStored(
+            m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
+        if (hc)
+            results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::ApresHc});
+        tr.commit();
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    return rafraichir(no);
+}
+
+bool SaisieResultats::TraiterLectureCodeBarre(const QString &text)
+{
+    if (text.size() < 2 || !text.startsWith(QLatin1Char('*')) || !text.endsWith(QLatin1Char('*')))
+        return false;
+    const QString code = text.mid(1, text.size() - 2);
+    m_lectureCodeBarre = true;
+    const int row = Nouveau();
+    m_lectureCodeBarre = false;
+    if (row >= 0 && !code.isEmpty())
+        SaisieDossardResultat(row, code);
+    return true;
+}
+
+int SaisieResultats::Nouveau()
+{
+    if (!saisieActive())
+        return -1;
+    m_grille->revertRow();
+    try {
+        m_grille->setSort({m_course.champPlace(), false});
+        return rafraichir(AjouterEnFin(m_db, m_course));
+    } catch (const Error &e) {
+        signaler(e);
+        return -1;
+    }
+}
+
+int SaisieResultats::Inserer(int row)
+{
+    if (!saisieActive())
+        return -1;
+    m_grille->revertRow();
+    try {
+        const qint64 no = results::Inserer(m_db, m_course, row >= 0 ? LigneCourante(noResultat(row)) : LigneCourante());
+        m_grille->setSort({m_course.champPlace(), false});
+        return rafraichir(no);
+    } catch (const Error &e) {
+        signaler(e);
+        return -1;
+    }
+}
+
+bool SaisieResultats::Supprimer(QList<int> rows)
+{
+    if (rows.isEmpty() || !saisieActive())
+        return false;
+    if (m_ui.message(QStringLiteral("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"),
+                     Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return false;
+    QList<qint64> numbers;
+    for (int r : rows)
+        numbers << noResultat(r);
+    m_grille->revertRow();
+    try {
+        results::Supprimer(m_db, m_course, numbers);
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    rafraichir();
+    return true;
+}
+
+void SaisieResultats::CalculPlace()
+{
+    try {
+        const Numerotation n = results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::Performance});
+        if (!n.information.isEmpty())
+            m_ui.message(n.information, Buttons::Ok, Icon::Information);
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
+    }
+    m_grille->setSort({QStringLiteral("place"), false});
+    rafraichir();
+}
+
+bool SaisieResultats::Renumeroter()
+{
+    if (m_course.reseau() && (m_course.plage.defined || !plagesFermees(m_db, m_course.noCourse()).numeros.isEmpty()))
+        return false;
+    try {
+        results::CalculerPlace(
+            m_db, m_course,
+            {.mode = ModeNumerotation::OrdreAffiche, .tri = {m_grille->sort().field, m_grille->sort().descending}});
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
+    }
+    m_grille->setSort({QStringLiteral("place"), false});
+    rafraichir();
+    return true;
+}
+
+void SaisieResultats::CalculNiveau(bool modeTempsReel)
+{
+    m_ui.setStatusText(QStringLiteral("Operation"), QStringLiteral("Calcul des niveaux."));
+    try {
+        results::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    m_ui.setStatusText(QStringLiteral("Operation"), QStringLiteral("Prêt"));
+    rafraichir();
+}
+
+void SaisieResultats::DecaleTemps(int row, bool versLaFin)
+{
+    if (row < 0)
+        return;
+    const qint64 no = noResultat(row);
+    try {
+        results::DecaleTemps(m_db, m_course, no, versLaFin);
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    rafraichir(no);
+}
+
+void SaisieResultats::ImportDossard(const QList<LigneChrono> &lignes)
+{
+    try {
+        const BilanDossards b = results::ImportDossard(m_db, m_course, lignes, [this](qint32 dossard) {
+            return m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
+                                    QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
+                                Buttons::YesNo, Icon::Question) == Answer::Yes;
+        });
+        for (const Finding &f : b.findings)
+            signaler(messageError(f.message), f.context.trimmed());
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    rafraichir();
+}
+
+void SaisieResultats::ImportTemps(const QList<LigneChrono> &lignes)
+{
+    try {
+        const BilanTemps b = results::ImportTemps(m_db, m_course, lignes, [this](qint32 dossard) {
+            const Answer a = m_ui.message(
+                QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
+                               "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
+                               "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des temps\r\n"
+                               "Cliquer sur Annuler pour stopper l'importation des temps")
+                    .arg(dossard),
+                Buttons::YesNoCancel, Icon::Question);
+            return a == Answer::Yes  ? ChoixDossardAbsent::Inserer
+                   : a == Answer::No ? ChoixDossardAbsent::Ignorer
+                                     : ChoixDossardAbsent::Arreter;
+        });
+        for (const QString &w : b.avertissements)
+            m_ui.message(w, Buttons::Ok, Icon::Information);
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    rafraichir();
+}
+
+} // namespace qp::results

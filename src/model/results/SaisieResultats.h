@@ -1,0 +1,132 @@
+#pragma once
+
+#include "grid/GridModel.h"
+#include "model/results/ContexteCourse.h"
+#include "model/results/ListesChrono.h"
+#include "platform/Interaction.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::results
+{
+
+// The columns of the results grid, in design order.
+enum class ColRes {
+    Place,
+    Dossard,
+    Performance,
+    PerformanceInd,
+    Qualif,
+    NoLicence,
+    Nom,
+    Prenom,
+    AnneeNaissance,
+    Sexe,
+    Categorie,
+    Nationalite,
+    NoDept,
+    NoLigue,
+    NomEquipe,
+    IndiceEquipe,
+    Hc,
+    TypeParticipant,
+    TypeEngagement,
+    Record,
+    NiveauRes,
+    TpsOfficiel,
+    TpsReel,
+    NoPlage,
+    PlacePlage,
+    NoResultat,
+    NoEngagement,
+    NoCourse,
+    PerformanceN,
+    NoAthlete,
+    NoEquipe,
+    NoCompositionRelais,
+    PerformanceIndN,
+    TpsReelN,
+    TpsOfficielN,
+    Count
+};
+
+// The results page's buttons, by index.
+enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace, CalculQualif, Filtre, CalculNiveau };
+
+// What the results page shows and does for one race, without widgets: the
+// grid of the race's results, the buttons' state, and the race-day commands
+// (bib entry, barcode reads, new, insert and delete rows, numbering, levels,
+// time lists). Questions and messages go through the interaction port.
+class SaisieResultats : public QObject
+{
+    Q_OBJECT
+
+public:
+    SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage = {}, QObject *parent = nullptr);
+    ~SaisieResultats() override;
+
+    grid::GridModel &grille() { return *m_grille; }
+    const ContexteCourse &contexte() const { return m_course; }
+    // "Résultats individuels sur la course : " and the race's name.
+    QString titre() const;
+
+    // Which buttons are shown and enabled, and whether the grid takes edits.
+    bool boutonVisible(BoutonRes b) const;
+    bool boutonActif(BoutonRes b) const;
+    bool saisieActive() const;
+
+    // Re-reads the rows; the row of `noResultat` (or the last one) is
+    // answered.
+    int rafraichir(std::optional<qint64> noResultat = std::nullopt, bool derniere = false);
+
+    // The bib typed in the row's bib cell: links the row to the entry that
+    // carries it (after the participation and category checks), or offers to
+    // create the entry. Answers the row shown afterwards.
+    int SaisieDossardResultat(int row, const QVariant &dossard);
+    // A framed read "*123*": a new row with that bib. False when the text is
+    // not a read (then nothing is added).
+    bool TraiterLectureCodeBarre(const QString &text);
+
+    // "Nouveau": a new row after the last place; answers its row.
+    int Nouveau();
+    // Insert: a new row at `row`, the rows from it moved down one place.
+    int Inserer(int row);
+    // "Supprimer": after confirmation, deletes the rows and renumbers.
+    bool Supprimer(QList<int> rows);
+    // "Calcul place", Ctrl+R (renumbering in the grid's order).
+    void CalculPlace();
+    bool Renumeroter();
+    // "Calcul niveau".
+    void CalculNiveau(bool modeTempsReel = false);
+    // Shifts of the times from the row.
+    void DecaleTemps(int row, bool versLaFin);
+    // The bib and time lists, from the lines an import hands over.
+    void ImportDossard(const QList<LigneChrono> &lignes);
+    void ImportTemps(const QList<LigneChrono> &lignes);
+
+    qint64 noResultat(int row) const;
+
+signals:
+    // A typed bib waits for its handling (after the cell's edit has closed).
+    void dossardSaisi(int row, const QVariant &dossard);
+
+private:
+    grid::Declaration declaration();
+    grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
+    void signaler(const Error &error, const QString &contexte = {});
+
+    Database &m_db;
+    Interaction &m_ui;
+    ContexteCourse m_course;
+    std::unique_ptr<grid::GridModel> m_grille;
+    bool m_lectureCodeBarre = false;
+};
+
+} // namespace qp::results

@@ -1,0 +1,141 @@
+#include "model/teams/CommandesResultatsEquipe.h"
+
+#include "core/ErrorHandler.h"
+#include "model/teams/ClassementEquipe.h"
+#include "model/teams/QualifEquipe.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+
+namespace qp::teams
+{
+
+CommandesResultatsEquipe::CommandesResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel)
+    : m_db(db), m_ui(ui), m_regles(LireReglesEquipe(db, noCourse, modeTempsReel))
+{
+}
+
+// Runs an operation; a failure is shown and answers false.
+template <typename F> bool CommandesResultatsEquipe::rapporter(F &&operation)
+{
+    try {
+        operation();
+        m_ui.setPointer(Pointer::Default);
+        return true;
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+}
+
+QList<ResultatEquipeRow> CommandesResultatsEquipe::lignes()
+{
+    return LireResultatsEquipe(
+        m_db, m_regles, couche(), criteres,
+        {.filtreUtilisateur = true, .ordre = OrdreResEq::Tri, .champTri = champTri, .triDecroissant = triDecroissant});
+}
+
+SqlStatement CommandesResultatsEquipe::requeteGrille() const
+{
+    return GetReqResEq(m_regles, couche(), criteres, {.filtreUtilisateur = true, .ordre = OrdreResEq::Aucun});
+}
+
+bool CommandesResultatsEquipe::supprimerNonFiltresVisible()
+{
+    return !m_noFiltre && !lignes().isEmpty();
+}
+
+bool CommandesResultatsEquipe::Update()
+{
+    return rapporter([this] { RemplirResultatEquipe(m_db, m_regles, {m_regles.noCourse, std::nullopt}, {}); });
+}
+
+bool CommandesResultatsEquipe::CalculPlace()
+{
+    return rapporter([this] {
+        m_ui.setPointer(Pointer::Busy);
+        const BilanClassementEquipe bilan = teams::CalculerPlace(m_db, m_regles, couche(), criteres);
+        for (const Finding &f : bilan.findings)
+            TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
+    });
+}
+
+std::optional<OrderedDict> CommandesResultatsEquipe::CalculQualif()
+{
+    std::optional<OrderedDict> qualifiees;
+    if (!rapporter([&] { qualifiees = GetQualifEquipe(m_db, m_regles, couche(), criteres, true); }))
+        return std::nullopt;
+    return qualifiees;
+}
+
+QList<FiltreEquipeRow> CommandesResultatsEquipe::filtres()
+{
+    return GetFiltres(m_db, m_regles.noCourse);
+}
+
+void CommandesResultatsEquipe::SetFiltre(std::optional<qint32> noFiltre)
+{
+    m_noFiltre = std::nullopt;
+    criteres = {};
+    if (!noFiltre)
+        return;
+    if (const std::optional<FiltreEquipeRow> f = GetFiltre(m_db, m_regles.noCourse, *noFiltre)) {
+        m_noFiltre = f->noFiltre;
+        criteres = f->criteres;
+    }
+}
+
+bool CommandesResultatsEquipe::AjouterFiltre()
+{
+    return rapporter([this] {
+        m_ui.setPointer(Pointer::Busy);
+        const FiltreAjoute ajoute = teams::AjouterFiltre(m_db, m_regles, criteres);
+        SetFiltre(ajoute.noFiltre);
+    });
+}
+
+bool CommandesResultatsEquipe::DelteFiltre()
+{
+    if (!m_noFiltre)
+        return false;
+    const Answer a =
+        m_ui.message(QStringLiteral("Vous allez supprimer le filtre sélectionné.\nVoulez-vous continuer ?"),
+                     Buttons::YesNo, Icon::Question);
+    if (a != Answer::Yes)
+        return false;
+    return rapporter([this] {
+        SupprimerFiltre(m_db, *m_noFiltre);
+        SetFiltre(std::nullopt);
+    });
+}
+
+bool CommandesResultatsEquipe::UpdateNomFiltre()
+{
+    if (!m_noFiltre)
+        return false;
+    const std::optional<QString> nom = m_ui.input(QStringLiteral("Entrer le nouveau nom de filtre"), QString());
+    if (!nom || nom->isEmpty())
+        return false;
+    bool renomme = false;
+    rapporter([&] { renomme = RenommerFiltre(m_db, *m_noFiltre, *nom); });
+    return renomme;
+}
+
+bool CommandesResultatsEquipe::UpdateFiltre()
+{
+    return rapporter([this] {
+        m_ui.setPointer(Pointer::Busy);
+        teams::UpdateFiltre(m_db, m_regles);
+    });
+}
+
+bool CommandesResultatsEquipe::SupprimerNonFiltres()
+{
+    return rapporter([this] {
+        Transaction transaction(m_db);
+        DeleteResEquipe(m_db, m_regles.noCourse, 0);
+        RemplirResultatEquipe(m_db, m_regles, {m_regles.noCourse, std::nullopt}, {});
+        transaction.commit();
+    });
+}
+
+} // namespace qp::teams

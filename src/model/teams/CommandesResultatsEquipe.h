@@ -1,0 +1,79 @@
+#pragma once
+
+// What the buttons of a race's team results page do, without widgets: the
+// ranking, the stored filters and the qualification, with the questions and
+// messages the user meets. The page widget renders `lignes()` and the
+// visibility flags, and calls these members.
+
+#include "core/Runtime.h"
+#include "model/teams/FiltresEquipe.h"
+#include "model/teams/ReglesEquipe.h"
+#include "model/teams/ResultatsEquipe.h"
+
+#include <optional>
+
+namespace qp
+{
+class Database;
+class Interaction;
+} // namespace qp
+
+namespace qp::teams
+{
+
+class CommandesResultatsEquipe
+{
+public:
+    CommandesResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel = false);
+
+    const ReglesEquipe &regles() const { return m_regles; }
+    // The criteria being edited ("Appliquer filtre" copies them here).
+    CriteresFiltreEquipe criteres;
+    // The stored filter shown; none for the plain ranking.
+    std::optional<qint32> noFiltreImp() const { return m_noFiltre; }
+    QString champTri = QStringLiteral("place");
+    bool triDecroissant = false;
+
+    // The rows the grid shows: the current ranking under the page's filter.
+    QList<ResultatEquipeRow> lignes();
+    // The same rows as the grid's query (the grid adds the order).
+    SqlStatement requeteGrille() const;
+    // "Supprimer résultats non filtrés": offered while the plain ranking is
+    // shown and has rows.
+    bool supprimerNonFiltresVisible();
+
+    // Showing the page: the plain ranking's rows brought into line with the
+    // race's teams (not numbered).
+    bool Update();
+    // "Calcul place". False when it failed (the error was shown).
+    bool CalculPlace();
+    // "Calcul qualif.": the qualified teams of the ranking shown.
+    std::optional<OrderedDict> CalculQualif();
+    // The stored filters in name order.
+    QList<FiltreEquipeRow> filtres();
+    // Chooses a stored filter (none: the plain ranking); its criteria
+    // become the page's.
+    void SetFiltre(std::optional<qint32> noFiltre);
+    // "Ajouter filtre": the page's criteria stored and ranked.
+    bool AjouterFiltre();
+    // "Supprimer": asks, then deletes the current stored filter.
+    bool DelteFiltre();
+    // "Libellé du filtre...": asks the new name of the current filter.
+    bool UpdateNomFiltre();
+    // "Mettre à jour les résultats filtrés".
+    bool UpdateFiltre();
+    // "Supprimer résultats non filtrés": the plain ranking's rows deleted
+    // and rebuilt.
+    bool SupprimerNonFiltres();
+
+private:
+    CoucheEquipe couche() const { return {m_regles.noCourse, m_noFiltre}; }
+    template <typename F> bool rapporter(F &&operation);
+
+    Database &m_db;
+    Interaction &m_ui;
+    ReglesEquipe m_regles;
+    std::optional<qint32> m_noFiltre;
+};
+
+} // namespace qp::teams

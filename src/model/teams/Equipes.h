@@ -1,0 +1,34 @@
+#pragma once
+
+// What the teams page does with the teams of a competition beyond its grid:
+// deleting a team, counting its athletes, copying its league and department
+// onto them, and the count label.
+
+#include "model/competition/TypeGestion.h"
+
+#include <QString>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::teams
+{
+
+// "0 équipe", "1 équipe", "3 équipes".
+QString LibelleNbEquipe(qint32 n);
+
+// The athletes of a team: its entries (individual competitions) or the
+// relay legs of its team entries (Ekiden).
+qint32 GetNbAthlete(Database &db, qint32 noEquipe, TypeGestion gestion);
+
+// Detaches the team's entries, which keep their rows, and deletes the team,
+// in one transaction.
+void SupprimerEquipe(Database &db, qint32 noEquipe, TypeGestion gestion);
+
+// Every athlete entered for the team in the competition's individual events
+// takes the team's league and department; the number of athletes changed.
+qint32 UpdateLigueDeptAthFromEq(Database &db, qint32 noEquipe);
+
+} // namespace qp::teams

@@ -1,0 +1,286 @@
+#include "workspace/ui/PageResultatsEquipe.h"
+
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "model/competition/Pages.h"
+#include "model/races/cCourse.h"
+#include "model/teams/CommandesResultatsEquipe.h"
+#include "model/teams/cResultatEq.h"
+#include "workspace/Workspace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+enum class ResEqCol {
+    Place,
+    PlaceCumul,
+    PerformanceCumul,
+    Qualif,
+    NomEquipe,
+    IndiceEquipe,
+    DetailC,
+    DetailNc,
+    NoEquipe,
+    PerformanceCumulN,
+    LastPlace,
+    LastPerfN,
+    PlaceCumulN,
+    NoResultatEquipe,
+    Count
+};
+
+grid::Declaration declaration(const teams::ReglesEquipe &regles)
+{
+    const QString t = QStringLiteral("tResultatEquipe");
+    const bool jeunes = regles.epAdapteJeune && regles.classementPlace;
+    grid::Declaration d;
+    grid::setColumns<ResEqCol>(
+        d, {{
+               {.field = "place", .caption = "Place", .width = 50, .locked = true, .table = t},
+               {.field = "placecumul",
+                .caption = jeunes ? regles.uniteResEquipe : QStringLiteral("Point"),
+                .width = 60,
+                .visible = regles.classementPlace,
+                .locked = !jeunes,
+                .sortField = "placecumuln",
+                .table = t},
+               {.field = "performancecumul",
+                .caption = "Temps cumul",
+                .width = 90,
+                .visible = !regles.classementPlace,
+                .locked = true,
+                .sortField = "performancecumuln",
+                .table = t},
+               {.field = "qualif", .caption = "Qualif", .width = 45, .locked = true, .table = t},
+               {.field = "nomequipe", .caption = "Equipe", .width = 160, .locked = true, .name = true, .table = t},
+               {.field = "indiceequipe", .caption = "N°", .width = 35, .locked = true, .table = t},
+               {.field = "detailc", .caption = "Comptent dans les points", .width = 260, .locked = true, .table = t},
+               {.field = "detailnc", .caption = "Ne comptent pas", .width = 200, .locked = true, .table = t},
+               {.field = "noequipe", .visible = false, .locked = true, .table = t},
+               {.field = "performancecumuln", .visible = false, .locked = true, .table = t},
+               {.field = "lastplace", .visible = false, .locked = true, .table = t},
+               {.field = "lastperfn", .visible = false, .locked = true, .table = t},
+               {.field = "placecumuln", .visible = false, .table = t},
+               {.field = "noresultatequipe", .visible = false, .locked = true, .table = t},
+           }});
+    d.base = {t, QStringLiteral("noresultatequipe"), {QStringLiteral("placecumul"), QStringLiteral("placecumuln")}};
+    d.defaultSort = {QStringLiteral("place"), false};
+    return d;
+}
+
+} // namespace
+
+PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
+{
+    auto *colonne = new QVBoxLayout(this);
+    m_titre = new QLabel;
+    m_titre->setObjectName(QStringLiteral("lblTitrePage(8)"));
+    colonne->addWidget(m_titre);
+
+    auto *actions = new QHBoxLayout;
+    m_calculPlace = bouton(QStringLiteral("cmdActionResEq(0)"), QStringLiteral("Calcul place"));
+    QPushButton *qualif = bouton(QStringLiteral("cmdActionResEq(4)"), QStringLiteral("Calcul qualif."));
+    actions->addWidget(m_calculPlace);
+    actions->addWidget(qualif);
+    actions->addStretch();
+    colonne->addLayout(actions);
+
+    auto *criteres = new QGridLayout;
+    m_sexe = new QComboBox;
+    m_sexe->setObjectName(QStringLiteral("cboSexe(14)"));
+    m_sexe->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
+    m_typeParticipant = new QComboBox;
+    m_typeParticipant->setObjectName(QStringLiteral("cboTypeParticipant(14)"));
+    m_typeParticipant->setEditable(true);
+    m_commentaire = new QComboBox;
+    m_commentaire->setObjectName(QStringLiteral("cboCommentaire"));
+    m_commentaire->setEditable(true);
+    m_toutesEquipes = new QCheckBox(QStringLiteral("classer toutes les équipes"));
+    m_toutesEquipes->setObjectName(QStringLiteral("chkFiltreEqClassement"));
+    criteres->addWidget(new QLabel(QStringLiteral("sexe")), 0, 0);
+    criteres->addWidget(m_sexe, 0, 1);
+    criteres->addWidget(new QLabel(QStringLiteral("challenge")), 0, 2);
+    criteres->addWidget(m_typeParticipant, 0, 3);
+    criteres->addWidget(new QLabel(QStringLiteral("info. libre engagement")), 1, 0);
+    criteres->addWidget(m_commentaire, 1, 1);
+    criteres->addWidget(m_toutesEquipes, 1, 2, 1, 2);
+    QPushButton *appliquer =
+        bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(0)"), QStringLiteral("Appliquer filtre"));
+    QPushButton *ajouter =
+        bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(1)"), QStringLiteral("Ajouter filtre"));
+    criteres->addWidget(appliquer, 2, 0);
+    criteres->addWidget(ajouter, 2, 1);
+    colonne->addLayout(criteres);
+
+    auto *stockes = new QHBoxLayout;
+    m_filtres = new QComboBox;
+    m_filtres->setObjectName(QStringLiteral("cboFilreImp"));
+    m_nbFiltres = new QLabel(QStringLiteral("filtre(s) d'impression"));
+    m_nbFiltres->setObjectName(QStringLiteral("lblNbFiltreEq"));
+    m_supprimer = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(2)"), QStringLiteral("Supprimer"));
+    QPushButton *maj = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(3)"),
+                              QStringLiteral("Mettre à jour les résultats filtrés"));
+    m_libelle = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(4)"), QStringLiteral("Libellé du filtre..."));
+    m_supprimerNonFiltres = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(5)"),
+                                   QStringLiteral("Supprimer résultats non filtrés"));
+    stockes->addWidget(m_filtres, 1);
+    stockes->addWidget(m_nbFiltres);
+    stockes->addWidget(m_supprimer);
+    stockes->addWidget(maj);
+    stockes->addWidget(m_libelle);
+    stockes->addWidget(m_supprimerNonFiltres);
+    colonne->addLayout(stockes);
+
+    m_grille = new grid::ui::GridView(m_ws.ui(), this);
+    m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
+    m_grille->setGridIndex(8);
+    colonne->addWidget(m_grille, 1);
+
+    connect(m_calculPlace, &QPushButton::clicked, this, [this] {
+        if (!m_commandes || !m_commandes->CalculPlace())
+            return;
+        rafraichir();
+    });
+    connect(qualif, &QPushButton::clicked, this, [this] {
+        if (m_commandes && m_commandes->CalculQualif())
+            rafraichir();
+    });
+    connect(appliquer, &QPushButton::clicked, this, [this] {
+        lireCriteres();
+        rafraichir();
+    });
+    connect(ajouter, &QPushButton::clicked, this, [this] {
+        if (!m_commandes)
+            return;
+        lireCriteres();
+        if (m_commandes->AjouterFiltre())
+            remplirFiltres();
+    });
+    connect(m_filtres, &QComboBox::activated, this, [this] { appliquerFiltreChoisi(); });
+    connect(m_supprimer, &QPushButton::clicked, this, [this] {
+        if (m_commandes && m_filtres->currentIndex() > 0 && m_commandes->DelteFiltre())
+            remplirFiltres();
+    });
+    connect(maj, &QPushButton::clicked, this, [this] {
+        if (m_commandes && m_commandes->UpdateFiltre())
+            rafraichir();
+    });
+    connect(m_libelle, &QPushButton::clicked, this, [this] {
+        if (m_commandes && m_filtres->currentIndex() > 0 && m_commandes->UpdateNomFiltre())
+            remplirFiltres();
+    });
+    connect(m_supprimerNonFiltres, &QPushButton::clicked, this, [this] {
+        if (m_commandes && m_commandes->SupprimerNonFiltres())
+            rafraichir();
+    });
+    connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
+        if (m_ws.state().pages().isVisible(competition::Page::TeamResults))
+            charger();
+    });
+}
+
+PageResultatsEquipe::~PageResultatsEquipe() = default;
+
+QPushButton *PageResultatsEquipe::bouton(const QString &nom, const QString &texte)
+{
+    auto *b = new QPushButton(texte);
+    b->setObjectName(nom);
+    return b;
+}
+
+void PageResultatsEquipe::charger()
+{
+    teams::cResultatEq *resultats = m_ws.resultatEq();
+    m_commandes.reset();
+    if (!resultats) {
+        // The relays' team results are not this page's.
+        m_titre->clear();
+        if (m_modele)
+            m_modele->clear();
+        return;
+    }
+    races::cCourse &course = resultats->Parent();
+    try {
+        m_commandes =
+            std::make_unique<teams::CommandesResultatsEquipe>(m_ws.state().db(), m_ws.ui(), course.NoCourse());
+    } catch (const Error &) {
+        return;
+    }
+    m_titre->setText(QStringLiteral("Résultats par équipe sur la course : ") + course.NomCourse());
+    // The new grid model is shown before the old one goes.
+    auto modele = std::make_unique<grid::GridModel>(m_ws.state().db(), declaration(m_commandes->regles()));
+    m_grille->setGridModel(modele.get());
+    m_modele = std::move(modele);
+    m_commandes->Update();
+    remplirFiltres();
+}
+
+void PageResultatsEquipe::lireCriteres()
+{
+    if (!m_commandes)
+        return;
+    m_commandes->criteres.sexe = m_sexe->currentText();
+    m_commandes->criteres.typeParticipant = m_typeParticipant->currentText();
+    m_commandes->criteres.commentaire = m_commentaire->currentText();
+    m_commandes->criteres.equipeTouteClasse = m_toutesEquipes->isChecked();
+}
+
+void PageResultatsEquipe::remplirFiltres()
+{
+    m_lecture = true;
+    m_filtres->clear();
+    m_filtres->addItem(QString(), 0);
+    int courant = 0;
+    const QList<teams::FiltreEquipeRow> filtres = m_commandes->filtres();
+    for (const teams::FiltreEquipeRow &f : filtres) {
+        m_filtres->addItem(f.nomFiltre, f.noFiltre);
+        if (m_commandes->noFiltreImp() == f.noFiltre)
+            courant = m_filtres->count() - 1;
+    }
+    m_filtres->setCurrentIndex(courant);
+    m_nbFiltres->setText(teams::LibelleNbFiltre(qint32(filtres.size())));
+    m_lecture = false;
+    appliquerFiltreChoisi();
+}
+
+void PageResultatsEquipe::appliquerFiltreChoisi()
+{
+    if (!m_commandes || m_lecture)
+        return;
+    const int no = m_filtres->currentData().toInt();
+    m_commandes->SetFiltre(no > 0 ? std::optional<qint32>(no) : std::nullopt);
+    m_lecture = true;
+    const teams::CriteresFiltreEquipe &c = m_commandes->criteres;
+    m_sexe->setCurrentText(c.sexe);
+    m_typeParticipant->setCurrentText(c.typeParticipant);
+    m_commentaire->setCurrentText(c.commentaire);
+    m_toutesEquipes->setChecked(c.equipeTouteClasse);
+    m_lecture = false;
+    const bool plain = !m_commandes->noFiltreImp().has_value();
+    m_libelle->setVisible(!plain);
+    m_calculPlace->setVisible(plain);
+    rafraichir();
+}
+
+void PageResultatsEquipe::rafraichir()
+{
+    if (!m_commandes || !m_modele)
+        return;
+    const SqlStatement s = m_commandes->requeteGrille();
+    m_modele->setQuery({s.sql, s.params});
+    m_modele->reload();
+    m_supprimerNonFiltres->setVisible(!m_commandes->noFiltreImp() && m_modele->rowCount() > 0);
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace qp::grid
+{
+class GridModel;
+namespace ui
+{
+class GridView;
+}
+} // namespace qp::grid
+namespace qp::teams
+{
+class CommandesResultatsEquipe;
+}
+
+namespace qp::workspace
+{
+
+class Workspace;
+
+// The team results page of a race ("Résultats par équipe"): the ranking's
+// grid, "Calcul place", "Calcul qualif." and the stored filters. It follows
+// the race whose team results node is selected.
+class PageResultatsEquipe : public QWidget
+{
+    Q_OBJECT
+public:
+    PageResultatsEquipe(Workspace &workspace, QWidget *parent = nullptr);
+    ~PageResultatsEquipe() override;
+
+    // Shows the team results of the selected race (or nothing).
+    void charger();
+    grid::GridModel *modele() const { return m_modele.get(); }
+
+private:
+    void rafraichir();
+    void remplirFiltres();
+    void lireCriteres();
+    void appliquerFiltreChoisi();
+    QPushButton *bouton(const QString &nom, const QString &texte);
+
+    Workspace &m_ws;
+    std::unique_ptr<teams::CommandesResultatsEquipe> m_commandes;
+    std::unique_ptr<grid::GridModel> m_modele;
+    QLabel *m_titre = nullptr;
+    grid::ui::GridView *m_grille = nullptr;
+    QComboBox *m_filtres = nullptr;
+    QLabel *m_nbFiltres = nullptr;
+    QComboBox *m_sexe = nullptr;
+    QComboBox *m_typeParticipant = nullptr;
+    QComboBox *m_commentaire = nullptr;
+    QCheckBox *m_toutesEquipes = nullptr;
+    QPushButton *m_calculPlace = nullptr;
+    QPushButton *m_supprimerNonFiltres = nullptr;
+    QPushButton *m_libelle = nullptr;
+    QPushButton *m_supprimer = nullptr;
+    bool m_lecture = false; // the controls are being filled, not edited
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,142 @@
+#include "workspace/ui/ResultsPage.h"
+
+#include "grid/ui/GridView.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+using results::BoutonRes;
+using results::ColRes;
+
+ResultsPage::ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWidget *parent)
+    : QWidget(parent), m_saisie(saisie), m_ui(ui)
+{
+    setObjectName(QStringLiteral("fraPropriete(6)"));
+    auto *layout = new QVBoxLayout(this);
+    m_titre = new QLabel(saisie.titre(), this);
+    layout->addWidget(m_titre);
+    m_grille = new grid::ui::GridView(ui, this);
+    m_grille->setObjectName(QStringLiteral("dbgDonnee(6)"));
+    m_grille->setGridIndex(6);
+    m_grille->setGridModel(&saisie.grille());
+    m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) { return touche(v, e); });
+    layout->addWidget(m_grille, 1);
+    auto *buttons = new QHBoxLayout;
+    const QStringList captions{QStringLiteral("Nouveau"),
+                               QStringLiteral("Imprimer..."),
+                               QStringLiteral("Supprimer"),
+                               QStringLiteral("Imprimer détail..."),
+                               QStringLiteral("Calcul place"),
+                               QStringLiteral("Calcul qualif."),
+                               QStringLiteral("Filtre impression..."),
+                               QStringLiteral("Calcul niveau")};
+    for (int i = 0; i < 8; ++i) {
+        auto *b = new QPushButton(captions[i], this);
+        b->setObjectName(QStringLiteral("cmdActionResInd(%1)").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { clic(static_cast<BoutonRes>(i)); });
+        buttons->addWidget(b);
+        m_boutons[static_cast<std::size_t>(i)] = b;
+    }
+    // A read while the grid has no row lands here; it does not show.
+    m_lecteur = new QLineEdit(this);
+    m_lecteur->setObjectName(QStringLiteral("txtGetLectureLCB"));
+    m_lecteur->setFrame(false);
+    m_lecteur->setFixedWidth(4);
+    connect(m_lecteur, &QLineEdit::returnPressed, this, [this] {
+        QString text = m_lecteur->text();
+        if (!text.startsWith(QLatin1Char('*')))
+            text.prepend(QLatin1Char('*'));
+        // Emptied after each read, so that the next read starts clean.
+        m_lecteur->clear();
+        if (m_saisie.TraiterLectureCodeBarre(text))
+            montrer(m_saisie.grille().rowCount() - 1);
+    });
+    buttons->addWidget(m_lecteur);
+    layout->addLayout(buttons);
+    connect(&saisie, &results::SaisieResultats::dossardSaisi, this,
+            [this](int row, const QVariant &dossard) { montrer(m_saisie.SaisieDossardResultat(row, dossard)); });
+    actualiser();
+}
+
+void ResultsPage::actualiser()
+{
+    for (int i = 0; i < 8; ++i) {
+        const auto b = static_cast<BoutonRes>(i);
+        m_boutons[static_cast<std::size_t>(i)]->setVisible(m_saisie.boutonVisible(b));
+        m_boutons[static_cast<std::size_t>(i)]->setEnabled(m_saisie.boutonActif(b));
+    }
+    m_grille->setLocked(!m_saisie.saisieActive());
+}
+
+void ResultsPage::montrer(int row)
+{
+    m_grille->applyColumns();
+    if (row >= 0)
+        m_grille->setCurrentCell(row, static_cast<int>(ColRes::Dossard));
+    if (m_grille->isVisible())
+        m_grille->setFocus();
+}
+
+QList<int> ResultsPage::lignesChoisies() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : m_grille->selectionModel()->selectedRows())
+        rows << i.row();
+    if (rows.isEmpty() && m_grille->currentRow() >= 0)
+        rows << m_grille->currentRow();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ResultsPage::clic(BoutonRes b)
+{
+    switch (b) {
+    case BoutonRes::Nouveau:
+        montrer(m_saisie.Nouveau());
+        break;
+    case BoutonRes::Supprimer:
+        if (m_saisie.Supprimer(lignesChoisies()))
+            montrer(qMin(m_grille->currentRow(), m_saisie.grille().rowCount() - 1));
+        break;
+    case BoutonRes::CalculPlace:
+        m_saisie.CalculPlace();
+        montrer(-1);
+        break;
+    case BoutonRes::CalculNiveau:
+        m_saisie.CalculNiveau();
+        montrer(-1);
+        break;
+    default:
+        // Printing, the print filters and the qualification belong to
+        // their own windows and commands.
+        break;
+    }
+}
+
+bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
+{
+    const bool ctrl = e.modifiers().testFlag(Qt::ControlModifier);
+    if (e.key() == Qt::Key_Insert && !ctrl) {
+        montrer(m_saisie.Inserer(view.currentRow()));
+        return true;
+    }
+    if (ctrl && e.key() == Qt::Key_R) {
+        m_saisie.Renumeroter();
+        montrer(-1);
+        return true;
+    }
+    // Ctrl+N and Ctrl+O are not the Yes/No keys: they never write a cell.
+    if (ctrl && (e.key() == Qt::Key_N || e.key() == Qt::Key_O))
+        return true;
+    return false;
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/results/SaisieResultats.h"
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qp::grid::ui
+{
+class GridView;
+}
+
+namespace qp::workspace
+{
+
+// The individual results page of a race: the results grid, where bibs are
+// typed or scanned in arrival order, its eight buttons and the hidden box
+// that takes a barcode read while the grid has no row.
+class ResultsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWidget *parent = nullptr);
+
+    grid::ui::GridView &grille() const { return *m_grille; }
+    QPushButton &bouton(results::BoutonRes b) const { return *m_boutons[static_cast<std::size_t>(b)]; }
+    QLineEdit &lecteur() const { return *m_lecteur; }
+
+    // Re-applies the buttons' state and the grid's lock.
+    void actualiser();
+
+private:
+    void clic(results::BoutonRes b);
+    bool touche(grid::ui::GridView &view, QKeyEvent &event);
+    void montrer(int row);
+    QList<int> lignesChoisies() const;
+
+    results::SaisieResultats &m_saisie;
+    Interaction &m_ui;
+    QLabel *m_titre = nullptr;
+    grid::ui::GridView *m_grille = nullptr;
+    std::array<QPushButton *, 8> m_boutons{};
+    QLineEdit *m_lecteur = nullptr;
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,787 @@
+#include "TeamFixture.h"
+
+#include "model/teams/ClassementEquipe.h"
+#include "model/teams/CommandesResultatsEquipe.h"
+#include "model/teams/Equipes.h"
+#include "model/teams/FiltresEquipe.h"
+#include "model/teams/ImpressionEquipe.h"
+#include "model/teams/QualifEquipe.h"
+#include "model/teams/ReglesEquipe.h"
+#include "model/teams/ScoreEquipe.h"
+
+#include "grid/GridModel.h"
+#include "model/competition/TreeKey.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/PageResultatsEquipe.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::teams;
+using teamtest::Finisher;
+
+// The team ranking of a race: the composition test, scoring, numbering and
+// ties, automatic blocks, league and department teams, stored filters and
+// the qualification, each on a small race.
+class TestClassementEquipe : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { base.fresh(); }
+
+    void composition_data();
+    void composition();
+    void ranking_data();
+    void ranking();
+    void details_data();
+    void details();
+    void automaticBlocks();
+    void rebuildKeepsRowsAndNames();
+    void oneTeamPerAthleteAndEntryMarks();
+    void leagueAndDepartmentTeams_data();
+    void leagueAndDepartmentTeams();
+    void awkwardTeamNames_data();
+    void awkwardTeamNames();
+    void filterPositions();
+    void storedFilters();
+    void qualification_data();
+    void qualification();
+    void rowsLeftOutLoseTheirPlace();
+    void errorLeavesEveryRowAsItWas();
+    void rulesComeFromTheRacesCompetition();
+    void printRows_data();
+    void printRows();
+    void detailedPrintWritesNothing();
+    void teamList();
+    void pageCommands();
+    void teamResultsPage();
+
+private:
+    modeltest::Base base;
+};
+
+// ---------------------------------------------------------------------------
+
+void TestClassementEquipe::composition_data()
+{
+    QTest::addColumn<int>("composant");
+    QTest::addColumn<int>("nbHomme");
+    QTest::addColumn<int>("nbFemme");
+    QTest::addColumn<int>("nbEtranger");
+    QTest::addColumn<bool>("gestion");
+    QTest::addColumn<int>("n");
+    // Athletes: sex, then "E" for a foreigner or "I" for an individual entry.
+    QTest::addColumn<QString>("athletes");
+    QTest::addColumn<QString>("accepted");
+
+    QTest::newRow("members limit") << 4 << -1 << -1 << -1 << false << 1 << "M M M M M"
+                                   << "11110";
+    QTest::newRow("no rule for women") << 5 << -1 << -1 << -1 << false << 1 << "M M M M M"
+                                       << "11111";
+    QTest::newRow("two places kept for women") << 5 << -1 << 2 << -1 << false << 1 << "M M M M F F"
+                                               << "111011";
+    QTest::newRow("NbFemme 0") << 3 << -1 << 0 << -1 << false << 1 << "M M M"
+                               << "111";
+    QTest::newRow("one place kept for men") << 3 << 1 << -1 << -1 << false << 1 << "F F F M"
+                                            << "1101";
+    QTest::newRow("NbHomme 0") << 2 << 0 << -1 << -1 << false << 1 << "F F"
+                               << "11";
+    QTest::newRow("no foreigner") << 4 << -1 << -1 << 0 << false << 1 << "ME M ME"
+                                  << "010";
+    QTest::newRow("any foreigners") << 4 << -1 << -1 << -1 << false << 1 << "ME ME ME"
+                                    << "111";
+    QTest::newRow("two foreigners") << 4 << -1 << -1 << 2 << false << 1 << "ME ME ME M"
+                                    << "1101";
+    QTest::newRow("individual, team results managed") << 4 << -1 << -1 << -1 << true << 1 << "MI M"
+                                                      << "01";
+    QTest::newRow("individual, not managed") << 4 << -1 << -1 << -1 << false << 1 << "MI M"
+                                             << "11";
+    QTest::newRow("unknown sex meets no limit") << 2 << -1 << 0 << -1 << false << 1 << "X X X"
+                                                << "110";
+    QTest::newRow("two teams, n = 2") << 2 << -1 << 1 << -1 << false << 2 << "M M M F F"
+                                      << "11011";
+    QTest::newRow("n = 0") << 4 << -1 << -1 << -1 << false << 0 << "M"
+                           << "0";
+}
+
+void TestClassementEquipe::composition()
+{
+    QFETCH(int, composant);
+    QFETCH(int, nbHomme);
+    QFETCH(int, nbFemme);
+    QFETCH(int, nbEtranger);
+    QFETCH(bool, gestion);
+    QFETCH(int, n);
+    QFETCH(QString, athletes);
+    QFETCH(QString, accepted);
+
+    ReglesEquipe r;
+    r.nbAthleteComposantEq = composant;
+    r.nbHomme = nbHomme;
+    r.nbFemme = nbFemme;
+    r.nbEtranger = nbEtranger;
+    r.gestionResEquipe = gestion;
+    CompteursEquipe c;
+    QString got;
+    for (const QString &a : athletes.split(' ')) {
+        const AthleteCompose athlete{a.left(1), a.contains('I') ? "I" : "", a.contains('E') ? 2 : 0};
+        const CompteursEquipe before = c;
+        const bool ok = IsAthleteComposeResEquipe(r, athlete, n, c);
+        got += ok ? '1' : '0';
+        if (!ok)
+            QCOMPARE(c, before); // a refusal changes no counter
+    }
+    QCOMPARE(got, accepted);
+}
+
+// ---------------------------------------------------------------------------
+
+void TestClassementEquipe::ranking_data()
+{
+    QTest::addColumn<QVariantMap>("race");
+    QTest::addColumn<QVariantMap>("compet");
+    QTest::addColumn<QString>("finishers");
+    QTest::addColumn<bool>("allTeams");
+    QTest::addColumn<bool>("realTime");
+    QTest::addColumn<QString>("expected");
+
+    const QVariantMap places;
+    const QVariantMap times{{"classementpt", "T"}};
+    const QVariantMap duration{{"classementpt", "T"}, {"epreuveduree", -1}};
+    const QVariantMap none;
+    QTest::newRow("sum of places") << places << none << "A:M:1;B:M:2;A:M:3;B:M:4;A:M:5;B:M:6;B:M:7;A:M:8" << false
+                                   << false << "A 1 9; B 2 12";
+    QTest::newRow("equal sums: better last scorer first")
+        << places << none << "A:M:1;B:M:2;B:M:3;A:M:5;A:M:6;B:M:7" << false << false << "A 1 12; B 2 12";
+    QTest::newRow("equal sums and last places: by name")
+        << places << none << "Z:M:2;Z:M:3;Z:M:6;Y:M:1;Y:M:4;Y:M:6" << false << false << "Y 1 11; Z 2 11";
+    QTest::newRow("incomplete team not numbered")
+        << places << none << "A:M:1;A:M:2;A:M:3;B:M:4;B:M:5" << false << false << "A 1 6; B - Nc";
+    QTest::newRow("classer toutes les équipes")
+        << places << none << "A:M:1;A:M:2;A:M:3;B:M:4;B:M:5" << true << false << "A 1 6; B 2 Nc";
+    QTest::newRow("a status place does not score")
+        << places << none << "A:M:1;A:M:2;A:M:3;B:M:4;B:M:5;B:M:9999991" << false << false << "A 1 6; B - Nc";
+    QTest::newRow("hors concours do not score")
+        << places << none << "A:M:1;A:M:2;A:M:3:0:H;A:M:4;B:M:5;B:M:6;B:M:7" << false << false << "A 1 7; B 2 18";
+    QTest::newRow("times") << times << none << "B:M:1:2959;A:M:2:3000;A:M:3:3100;B:M:4:3130;A:M:5:3200;B:M:6:3150"
+                           << false << false << "A 1 13300; B 2 13319";
+    QTest::newRow("equal times: better last scorer first")
+        << times << none << "B:M:1:2900;A:M:2:3000;A:M:3:3100;B:M:4:3100;A:M:5:3200;B:M:6:3300" << false << false
+        << "A 1 13300; B 2 13300";
+    QTest::newRow("fixed duration: longest first")
+        << duration << none << "A:M:1:15000;B:M:2:16000;A:M:3:14000;A:M:4:13000;B:M:5:12000;B:M:6:12500" << false
+        << false << "A 1 42000; B 2 40500";
+    QTest::newRow("fixed duration, equal distances: larger last scorer first")
+        << duration << none << "B:M:1:16000;A:M:2:15000;A:M:3:14000;B:M:4:14000;A:M:5:13000;B:M:6:12000" << false
+        << false << "A 1 42000; B 2 42000";
+    QTest::newRow("real-time mode ranks on official times")
+        << times << none << "A:M:1:0:T3000;A:M:2:0:T3100;A:M:3:0:T3200;B:M:4:0:T2900;B:M:5:0:T3000;B:M:6:0:T3050"
+        << false << true << "B 1 12950; A 2 13300";
+    QTest::newRow("real-time mode, missing official time")
+        << times << none << "A:M:1:0:T3000;A:M:2:0:T3100;A:M:3:0:T3200;B:M:4:0:T2900;B:M:5:0:T3000;B:M:6:0" << false
+        << true << "A 1 13300; B - 99999999";
+    QTest::newRow("adapted youth event: largest first")
+        << QVariantMap{{"epadaptejeune", -1}} << none << "A:M:1;A:M:2;A:M:3;B:M:4;B:M:5;B:M:6" << false << false
+        << "B 1 15; A 2 6";
+    QTest::newRow("fourth man refused, two places kept for women")
+        << QVariantMap{{"nbathleteind", 5}, {"nbathleteeq", 4}, {"nbfind", 2}} << none
+        << "A:M:1;A:M:2;A:M:3;A:M:4;A:F:5;A:F:6" << false << false << "A 1 11";
+    QTest::newRow("no foreigner") << QVariantMap{{"nbetrangeraut", 0}} << none << "A:M:1:0:E;A:M:2;A:M:3;A:M:4" << false
+                                  << false << "A 1 9";
+    QTest::newRow("individual entries, team results managed")
+        << places << QVariantMap{{"gestioneiresequipe", -1}} << "A:M:1:0:I;A:M:2;A:M:3;A:M:4" << false << false
+        << "A 1 9";
+    QTest::newRow("individual entries, not managed")
+        << places << none << "A:M:1:0:I;A:M:2;A:M:3;A:M:4" << false << false << "A 1 6";
+}
+
+void TestClassementEquipe::ranking()
+{
+    QFETCH(QVariantMap, race);
+    QFETCH(QVariantMap, compet);
+    QFETCH(QString, finishers);
+    QFETCH(bool, allTeams);
+    QFETCH(bool, realTime);
+    QFETCH(QString, expected);
+
+    teamtest::Race r(base);
+    r.create(race, compet);
+    r.addAll(finishers);
+    CriteresFiltreEquipe criteres;
+    criteres.equipeTouteClasse = allTeams;
+    ClasserEquipes(base.db, r.course, {.criteres = criteres, .modeTempsReel = realTime});
+    const bool onPlaces = race.value("classementpt", "P").toString() == "P";
+    QCOMPARE(r.summary({}, onPlaces), expected);
+    // A second run gives the same places to the same rows.
+    const auto before = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY NoResultatEquipe");
+    ClasserEquipes(base.db, r.course, {.criteres = criteres, .modeTempsReel = realTime});
+    QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY NoResultatEquipe"), before);
+}
+
+// ---------------------------------------------------------------------------
+
+void TestClassementEquipe::details_data()
+{
+    QTest::addColumn<QVariantMap>("race");
+    QTest::addColumn<QString>("finishers");
+    QTest::addColumn<QString>("row"); // PlaceCumul | PerformanceCumul | DetailC | DetailNc | lastplace | lastperfn
+
+    QTest::newRow("places") << QVariantMap() << "A:M:3:1512;A:M:7:1533;A:M:12:1600;A:M:15:1700"
+                            << "22|46'45''|3 (101), 7 (102), 12 (103)|15 (104)|12|1600";
+    QTest::newRow("times") << QVariantMap{{"classementpt", "T"}} << "A:M:3:1512;A:M:7:1533;A:M:12:1600;A:M:15:1700"
+                           << "22|46'45''|15'12'' (101), 15'33'' (102), 16'00'' (103)|17'00'' (104)|12|1600";
+    QTest::newRow("metres") << QVariantMap{{"classementpt", "T"}, {"epreuveduree", -1}}
+                            << "A:M:1:12500;A:M:2:12000;A:M:3:11500"
+                            << "6|36km000m|12km500m (101), 12km000m (102), 11km500m (103)||3|11500";
+    QTest::newRow("incomplete") << QVariantMap() << "A:M:3;A:M:7"
+                                << "Nc|Nc|3 (101), 7 (102)|||";
+    QTest::newRow("complete without places on performances")
+        << QVariantMap{{"classementpt", "T"}} << "A:M:0:1512;A:M:0:1533;A:M:0:1600"
+        << "|46'45''|15'12'' (101), 15'33'' (102), 16'00'' (103)||0|1600";
+}
+
+void TestClassementEquipe::details()
+{
+    QFETCH(QVariantMap, race);
+    QFETCH(QString, finishers);
+    QFETCH(QString, row);
+
+    teamtest::Race r(base);
+    r.create(race);
+    r.addAll(finishers);
+    ClasserEquipes(base.db, r.course);
+    const QVariantMap got = base.db.rows("SELECT * FROM tResultatEquipe").value(0);
+    QStringList fields;
+    for (const char *f : {"placecumul", "performancecumul", "detailc", "detailnc", "lastplace", "lastperfn"})
+        fields << got.value(f).toString();
+    QCOMPARE(fields.join('|'), row);
+    // Every member's result points to the team row.
+    QCOMPARE(base.count("SELECT count(*) FROM tResultat WHERE NoResultatEquipe = ?", {got.value("noresultatequipe")}),
+             finishers.count(';') + 1);
+}
+
+void TestClassementEquipe::automaticBlocks()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 6}, {"nbathleteeq", 4}}, {{"compositionautoequipe", -1}});
+    // Thirteen finishers of one club, one without a place; another club.
+    QString list = "A:M:0";
+    for (int p = 1; p <= 12; ++p)
+        list += QStringLiteral(";A:M:%1").arg(p * 2);
+    list += ";B:M:1;B:M:3;B:M:5;B:M:7";
+    r.addAll(list);
+    ClasserEquipes(base.db, r.course);
+    // Blocks of six results, the unplaced first: three teams A. Scoring
+    // takes the placed finishers in place order, team 1 first: A#1 has
+    // 2,4,6,8 scoring and 10,12 not; A#2 14...20 and 22,24; A#3 is left
+    // with nobody.
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NomEquipe = 'A'"), 3);
+    QCOMPARE(r.summary(), QString("B 1 16; A 2 20; A#2 3 68; A#3 - Nc"));
+    QCOMPARE(
+        base.db.scalar("SELECT DetailNc FROM tResultatEquipe WHERE NomEquipe = 'A' AND IndiceEquipe = 1").toString(),
+        QString("10 (106), 12 (107)"));
+
+    // Every result its own team when a team has no members.
+    base.db.exec("UPDATE tCourse SET NbAthleteInd = 0");
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NomEquipe = 'A'"), 13);
+    QCOMPARE(base.count("SELECT max(IndiceEquipe) FROM tResultatEquipe WHERE NomEquipe = 'A'"), 13);
+}
+
+void TestClassementEquipe::rebuildKeepsRowsAndNames()
+{
+    teamtest::Race r(base);
+    r.create();
+    r.addAll("A:M:1;A:M:2;A:M:3;B:M:4;B:M:5;B:M:6");
+    const qint32 c = r.add({"C", "M", 7});
+    ClasserEquipes(base.db, r.course);
+    const auto keys = base.db.rows("SELECT NoResultatEquipe, NomEquipe FROM tResultatEquipe ORDER BY 1");
+    QCOMPARE(keys.size(), 3);
+
+    // Renaming a team renames its row; a team whose results are gone loses it.
+    base.db.exec("UPDATE tEquipe SET NomEquipe = 'Alpha', NoLigue = 'IDF', NoDept = '075' WHERE NomEquipe = 'A'");
+    base.db.exec("DELETE FROM tResultat WHERE NoResultat = ?", {c});
+    ClasserEquipes(base.db, r.course);
+    const auto after = base.db.rows("SELECT NoResultatEquipe, NomEquipe, LigueDept FROM tResultatEquipe ORDER BY 1");
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after[0].value("noresultatequipe"), keys[0].value("noresultatequipe"));
+    QCOMPARE(after[0].value("nomequipe").toString(), QString("Alpha"));
+    QCOMPARE(after[0].value("liguedept").toString(), QString("IDF / 075"));
+    QCOMPARE(after[1].value("noresultatequipe"), keys[1].value("noresultatequipe"));
+
+    // A race without results keeps no team row; deleting by layer.
+    base.db.exec("DELETE FROM tResultat");
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe"), 0);
+}
+
+void TestClassementEquipe::oneTeamPerAthleteAndEntryMarks()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbetrangeraut", 0}});
+    r.addAll("A:M:1;A:M:2:0:E;A:M:3;A:M:4:0:I");
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), QString("A 1 4"));
+    // The foreigner is marked as not taken; the fourth (members limit) too;
+    // the individual entry never is.
+    const auto marks = base.db.rows("SELECT Dossard, TypeEngagement FROM tEngagement_Individuel ORDER BY Dossard");
+    QStringList got;
+    for (const auto &m : marks)
+        got << m.value("typeengagement").toString();
+    QCOMPARE(got.join(','), QString("E,-,E,I"));
+
+    // Once accepted again, the mark goes.
+    base.db.exec("UPDATE tCourse SET NbEtrangerAut = -1, NbAthleteInd = 4");
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(base.count("SELECT count(*) FROM tEngagement_Individuel WHERE TypeEngagement = '-'"), 0);
+    QVERIFY(base.db.scalar("SELECT TypeEngagement FROM tEngagement_Individuel WHERE Dossard = 102").isNull());
+}
+
+void TestClassementEquipe::leagueAndDepartmentTeams_data()
+{
+    QTest::addColumn<int>("methode");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("leagues") << 1 << false << "Ile-de-France 1 6; Bretagne 2 15";
+    QTest::newRow("departments") << 2 << false << "Paris 1 6; Finistere 2 15";
+    QTest::newRow("leagues, automatic") << 1 << true << "Ile-de-France 1 6; Bretagne 2 15";
+}
+
+void TestClassementEquipe::leagueAndDepartmentTeams()
+{
+    QFETCH(int, methode);
+    QFETCH(bool, automatic);
+    QFETCH(QString, expected);
+
+    teamtest::Race r(base);
+    r.create({}, {{"methodecompositionequipe", methode}, {"compositionautoequipe", automatic ? -1 : 0}});
+    base.db.exec("DELETE FROM tLigue WHERE NoLigue IN ('ZZA', 'ZZB')");
+    base.db.exec("INSERT INTO tLigue (NoLigue, NomLigue) VALUES ('ZZA', 'Ile-de-France'), ('ZZB', 'Bretagne')");
+    base.db.exec("INSERT INTO tDept (NoDept, NomDept, NoLigue) VALUES ('Z75', 'Paris', 'ZZA'), "
+                 "('Z29', 'Finistere', 'ZZB')");
+    r.team("P", {{"nodept", "Z75"}, {"noligue", "ZZA"}});
+    r.team("F", {{"nodept", "Z29"}, {"noligue", "ZZB"}});
+    for (int p = 1; p <= 6; ++p) {
+        const bool paris = p <= 3;
+        r.add({paris ? "P" : "F", "M", p}, {{"noligue", paris ? "ZZA" : "ZZB"}, {"nodept", paris ? "Z75" : "Z29"}});
+    }
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), expected);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoEquipe IS NOT NULL"), 0);
+}
+
+void TestClassementEquipe::awkwardTeamNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("apostrophe") << "L'Étoile";
+    QTest::newRow("quotes") << "Le \"Club\"";
+    QTest::newRow("column name") << "nomequipe";
+}
+
+void TestClassementEquipe::awkwardTeamNames()
+{
+    QFETCH(QString, name);
+    // Automatic composition finds members by name: the name is bound.
+    teamtest::Race r(base);
+    r.create({}, {{"compositionautoequipe", -1}});
+    r.addAll(name + ":M:1;" + name + ":M:3;" + name + ":M:5;B:M:2;B:M:4;B:M:6");
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), name + " 1 9; B 2 12");
+}
+
+void TestClassementEquipe::filterPositions()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 1}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4;B:M:5;A:M:6;B:M:7;B:M:8;B:M:9;B:M:10;A:F:11;B:F:12");
+    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
+    CriteresFiltreEquipe women;
+    women.sexe = "F";
+    const auto places = GetPlaceFiltre(base.db, regles, women);
+    QVERIFY(places.has_value());
+    QCOMPARE(places->size(), 2);
+    // The woman eleventh of the race is first among women.
+    QCOMPARE(places->values(), (QList<qint32>{1, 2}));
+    QVERIFY(!GetPlaceFiltre(base.db, regles, {}).has_value());
+    CriteresFiltreEquipe all;
+    all.categories = QString("TC") + QChar(5);
+    QVERIFY(!GetPlaceFiltre(base.db, regles, all).has_value());
+}
+
+void TestClassementEquipe::storedFilters()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.team("X", {{"classementeq", -1}});
+    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6;X:F:7;X:F:8;C:F:9");
+    ClasserEquipes(base.db, r.course);
+    // X is excluded from the ranking, C incomplete.
+    QCOMPARE(r.summary(), QString("A 1 4; B 2 6; C - Nc; X - 15"));
+    const auto plain = base.db.rows("SELECT * FROM tResultatEquipe WHERE NoFiltre IS NULL ORDER BY 1");
+
+    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
+    CriteresFiltreEquipe women;
+    women.sexe = "F";
+    women.categories = QString("SE") + QChar(5) + "JU" + QChar(5);
+    const FiltreAjoute f = AjouterFiltre(base.db, regles, women);
+    // Positions among women: A 1, B 2, A 3, B 4, X 5, X 6, C 7.
+    QCOMPARE(r.summary(f.noFiltre), QString("A 1 4; B 2 6"));
+    QCOMPARE(GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre, QString("SE-JU F"));
+
+    CriteresFiltreEquipe everyTeam;
+    everyTeam.equipeTouteClasse = true;
+    everyTeam.typeLicences = QString("A") + QChar(5);
+    const FiltreAjoute g = AjouterFiltre(base.db, regles, everyTeam);
+    QCOMPARE(GetFiltre(base.db, r.course, g.noFiltre)->nomFiltre, QString("  (A)"));
+    // No athlete has licence type A: every team is incomplete, but kept.
+    QCOMPARE(r.summary(g.noFiltre), QString("A 1 Nc; B 2 Nc; C 3 Nc; X 4 Nc"));
+
+    // The plain ranking is untouched by the filters and by their rebuild.
+    UpdateFiltre(base.db, regles);
+    QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe WHERE NoFiltre IS NULL ORDER BY 1"), plain);
+    QCOMPARE(GetFiltres(base.db, r.course).size(), 2);
+
+    QVERIFY(!RenommerFiltre(base.db, f.noFiltre, ""));
+    QVERIFY(RenommerFiltre(base.db, f.noFiltre, QString(300, 'n')));
+    QCOMPARE(GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre.size(), 255);
+    QCOMPARE(LibelleNbFiltre(2), QString("Filtre(s) impression(2)"));
+
+    // Deleting a filter deletes its rows only.
+    SupprimerFiltre(base.db, g.noFiltre);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre = ?", {g.noFiltre}), 0);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre = ?", {f.noFiltre}), 2);
+    DeleteResEquipe(base.db, r.course, 0);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre IS NULL"), 0);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe"), 2);
+    DeleteResEquipe(base.db, r.course, -1);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe"), 0);
+}
+
+// ---------------------------------------------------------------------------
+
+void TestClassementEquipe::qualification_data()
+{
+    QTest::addColumn<int>("methode");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("nbQ");
+    QTest::addColumn<QString>("expected"); // key=value, in order
+
+    QTest::newRow("three of five") << 0 << false << 3 << "A=1,B=1,C=1";
+    QTest::newRow("none") << 0 << false << 0 << "";
+    QTest::newRow("automatic: teams per club") << 0 << true << 4 << "A=2,B=1,C=1";
+    QTest::newRow("departments") << 2 << false << 2 << "Paris=,Finistere=";
+}
+
+void TestClassementEquipe::qualification()
+{
+    QFETCH(int, methode);
+    QFETCH(bool, automatic);
+    QFETCH(int, nbQ);
+    QFETCH(QString, expected);
+
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", nbQ}},
+             {{"methodecompositionequipe", methode}, {"compositionautoequipe", automatic ? -1 : 0}});
+    base.db.exec("INSERT INTO tDept (NoDept, NomDept) VALUES ('Z75', 'Paris'), ('Z29', 'Finistere')");
+    const QStringList clubs{"A", "B", "A", "C", "D", "E"};
+    qint32 place = 0;
+    for (const QString &club : clubs) {
+        const QString dept = club == "A" || club == "C" ? "Z75" : "Z29";
+        r.team(club, {{"nodept", dept}});
+        for (int i = 0; i < 2; ++i)
+            r.add({club, "M", ++place}, {{"nodept", dept}});
+    }
+    ClasserEquipes(base.db, r.course);
+    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
+    const CoucheEquipe plain{r.course, std::nullopt};
+    const OrderedDict q = GetQualifEquipe(base.db, regles, plain, {}, true);
+    QStringList got;
+    for (const auto &[key, value] : q) {
+        QString k = key.chopped(2);
+        if (methode == 0)
+            k = base.db.scalar("SELECT NomEquipe FROM tEquipe WHERE NoEquipe = ?", {k.toInt()}).toString();
+        got << k + "=" + value.toString();
+        QVERIFY(key.endsWith("_K"));
+    }
+    QCOMPARE(got.join(','), expected);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q'"), std::min(nbQ, methode ? 2 : 5));
+    // Reading the marks gives the same teams and writes nothing.
+    const auto rows = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1");
+    QCOMPARE(GetQualifEquipe(base.db, regles, plain, {}, false).keys(), q.keys());
+    QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1"), rows);
+}
+
+void TestClassementEquipe::rowsLeftOutLoseTheirPlace()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 3}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4;C:M:5;C:M:6");
+    ClasserEquipes(base.db, r.course);
+    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
+    GetQualifEquipe(base.db, regles, {r.course, std::nullopt}, {}, true);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q'"), 3);
+    // Team B is excluded from the ranking: it loses its place and its mark,
+    // and C moves up; no two teams share a place.
+    base.db.exec("UPDATE tEquipe SET ClassementEq = -1 WHERE NomEquipe = 'B'");
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), QString("A 1 3; C 2 11; B - 7"));
+    QVERIFY(base.db.scalar("SELECT Qualif FROM tResultatEquipe WHERE NomEquipe = 'B'").isNull());
+    // A Null exclusion flag is a team that is ranked.
+    base.db.exec("UPDATE tEquipe SET ClassementEq = NULL WHERE NomEquipe = 'B'");
+    ClasserEquipes(base.db, r.course);
+    QCOMPARE(r.summary(), QString("A 1 3; B 2 7; C 3 11"));
+}
+
+void TestClassementEquipe::errorLeavesEveryRowAsItWas()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4;C:M:5;C:M:6;D:M:7;D:M:8;E:M:9;E:M:10");
+    ClasserEquipes(base.db, r.course);
+    // New results reverse the order; the fifth team's row cannot be written.
+    base.db.exec("UPDATE tResultat SET Place = 11 - Place");
+    const auto before = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1");
+    const auto links = base.db.rows("SELECT NoResultat, NoResultatEquipe FROM tResultat ORDER BY 1");
+    base.db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF PlaceCumul ON tResultatEquipe "
+                 "WHEN NEW.NomEquipe = 'E' BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    QVERIFY_THROWS_EXCEPTION(Error, ClasserEquipes(base.db, r.course));
+    QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1"), before);
+    QCOMPARE(base.db.rows("SELECT NoResultat, NoResultatEquipe FROM tResultat ORDER BY 1"), links);
+    QCOMPARE(base.db.transactionDepth(), 0);
+}
+
+void TestClassementEquipe::rulesComeFromTheRacesCompetition()
+{
+    teamtest::Race r(base);
+    r.create({{"classementpt", "T"}}, {{"formatperf", "xx:xx:xx"}, {"gestioneiresequipe", -1}});
+    // Another competition with other settings changes nothing.
+    r.insertRow("tCompetition", {{"nomcompetition", "Autre"}, {"formatperf", "xxhxx'xx''"}});
+    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, true);
+    QCOMPARE(regles.formatPerf, QString("xx:xx:xx"));
+    QVERIFY(regles.gestionResEquipe);
+    QVERIFY(regles.modeTempsReel);
+    QVERIFY(!regles.classementPlace);
+    QCOMPARE(regles.noCompetition, r.compet);
+    QVERIFY_THROWS_EXCEPTION(Error, LireReglesEquipe(base.db, 999999, false));
+}
+
+// ---------------------------------------------------------------------------
+
+void TestClassementEquipe::printRows_data()
+{
+    QTest::addColumn<QVariantMap>("race");
+    QTest::addColumn<bool>("detail");
+    // Lines as "nomequipe|cumul|libperfcumul|placerupture|placedetail|placecompte|detailc".
+    QTest::addColumn<QStringList>("expected");
+
+    const QString finishers = "A:M:1:1500;A:M:2:1510;A:M:3:1520;B:M:4:1530;A:M:5:1540;B:M:6:1550;B:M:7:1600";
+    QTest::newRow("simple, places") << QVariantMap() << false
+                                    << QStringList{"A 1|6 pt|Nb points|1|||1 (101), 2 (102), 3 (103)",
+                                                   "B 1|17 pt|Nb points|2|||4 (104), 6 (106), 7 (107)"};
+    QTest::newRow("detailed, places")
+        << QVariantMap() << true
+        << QStringList{"A 1|6 pt|Nb points|1|1|-1|",  "A 1|6||1|2|-1|",  "A 1|6||1|3|-1|", "A 1|6||1|5|0|",
+                       "B 1|17 pt|Nb points|2|4|-1|", "B 1|17||2|6|-1|", "B 1|17||2|7|-1|"};
+    QTest::newRow("simple, times") << QVariantMap{{"classementpt", "T"}} << false
+                                   << QStringList{"A 1|45'30''|Temps|1|||15'00'' (101), 15'10'' (102), 15'20'' (103)",
+                                                  "B 1|47'20''|Temps|2|||15'30'' (104), 15'50'' (106), 16'00'' (107)"};
+    QTest::newRow("adapted youth event") << QVariantMap{{"epadaptejeune", -1}, {"uniteresequipe", "tours"}} << false
+                                         << QStringList{"B 1|17tours|tours|0|||4 (104), 6 (106), 7 (107)",
+                                                        "A 1|6tours|tours|1|||1 (101), 2 (102), 3 (103)"};
+}
+
+void TestClassementEquipe::printRows()
+{
+    QFETCH(QVariantMap, race);
+    QFETCH(bool, detail);
+    QFETCH(QStringList, expected);
+
+    teamtest::Race r(base);
+    r.create(race);
+    r.addAll("A:M:1:1500;A:M:2:1510;A:M:3:1520;B:M:4:1530;A:M:5:1540;B:M:6:1550;B:M:7:1600");
+    ClasserEquipes(base.db, r.course);
+    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
+    const auto lines = LignesResultatsEquipe(base.db, regles, {r.course, std::nullopt}, {}, {.detail = detail});
+    QStringList got;
+    for (const QVariantMap &l : lines) {
+        QStringList f;
+        for (const char *c :
+             {"nomequipe", "cumul", "libperfcumul", "placerupture", "placedetail", "placecompte", "detailc"})
+            f << l.value(c).toString();
+        got << f.join('|');
+    }
+    QCOMPARE(got, expected);
+}
+
+void TestClassementEquipe::detailedPrintWritesNothing()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;A:M:4;B:M:5");
+    ClasserEquipes(base.db, r.course);
+    // Links and marks changed since the ranking stay as they are.
+    base.db.exec("UPDATE tResultat SET NoResultatEquipe = NULL");
+    base.db.exec("UPDATE tEngagement_Individuel SET TypeEngagement = 'E'");
+    const auto teams = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1");
+    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
+    const auto lines = LignesResultatsEquipe(base.db, regles, {r.course, std::nullopt}, {}, {.detail = true});
+    QCOMPARE(lines.size(), 4); // A: 1, 2 (4 is not a member); B: 3, 5
+    QCOMPARE(lines[1].value("nomprenom").toString(), QString("NOM102 P102"));
+    QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1"), teams);
+    QCOMPARE(base.count("SELECT count(*) FROM tResultat WHERE NoResultatEquipe IS NOT NULL"), 0);
+    QCOMPARE(base.count("SELECT count(*) FROM tEngagement_Individuel WHERE TypeEngagement <> 'E'"), 0);
+}
+
+void TestClassementEquipe::teamList()
+{
+    teamtest::Race r(base);
+    r.create();
+    r.team("Zèbre");
+    r.team("Alpha", {{"classementeq", -1}});
+    const qint32 b = r.team("Bravo");
+    r.add({"Bravo", "M", 1});
+    r.add({"Bravo", "F", 2});
+    const auto lines = LignesListeEquipes(base.db, r.compet);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0].value("nomequipe").toString(), QString("Alpha"));
+    QCOMPARE(lines[0].value("classementeq").toString(), QString("Oui"));
+    QCOMPARE(lines[1].value("classementeq").toString(), QString());
+    QCOMPARE(LibelleNbEquipe(0), QString("0 équipe"));
+    QCOMPARE(LibelleNbEquipe(1), QString("1 équipe"));
+    QCOMPARE(LibelleNbEquipe(3), QString("3 équipes"));
+
+    // Deleting a team with entries keeps the entries, without a team.
+    QCOMPARE(GetNbAthlete(base.db, b, TypeGestion::Individuel), 2);
+    SupprimerEquipe(base.db, b, TypeGestion::Individuel);
+    QCOMPARE(base.count("SELECT count(*) FROM tEquipe WHERE NoEquipe = ?", {b}), 0);
+    QCOMPARE(base.count("SELECT count(*) FROM tEngagement_Individuel WHERE NoEquipe IS NULL"), 2);
+}
+
+void TestClassementEquipe::pageCommands()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 1}});
+    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6");
+    CommandesResultatsEquipe page(base.db, base.ui, r.course);
+    QVERIFY(page.Update());
+    // Rows without places until "Calcul place".
+    QCOMPARE(r.summary(), QString("A - ; B - "));
+    QVERIFY(!page.supprimerNonFiltresVisible());
+    QVERIFY(page.CalculPlace());
+    QCOMPARE(page.lignes().size(), 2);
+    QVERIFY(page.supprimerNonFiltresVisible());
+    QCOMPARE(page.CalculQualif()->keys().size(), 1);
+
+    // Store a filter on women; it becomes the page's ranking.
+    page.criteres.sexe = "F";
+    QVERIFY(page.AjouterFiltre());
+    QVERIFY(page.noFiltreImp().has_value());
+    QCOMPARE(page.filtres().size(), 1);
+    QCOMPARE(page.filtres()[0].nomFiltre, QString(" F"));
+    QCOMPARE(r.summary(*page.noFiltreImp()), QString("A 1 4; B 2 6"));
+    QVERIFY(!page.supprimerNonFiltresVisible());
+
+    // Rename: an empty answer keeps the name.
+    base.ui.answerInput(QString());
+    QVERIFY(!page.UpdateNomFiltre());
+    base.ui.answerInput(QString("Féminines"));
+    QVERIFY(page.UpdateNomFiltre());
+    QCOMPARE(page.filtres()[0].nomFiltre, QString("Féminines"));
+    QCOMPARE(base.ui.inputPrompts.last(), QString("Entrer le nouveau nom de filtre"));
+
+    // Choosing the plain ranking clears the criteria.
+    page.SetFiltre(std::nullopt);
+    QCOMPARE(page.criteres, CriteresFiltreEquipe{});
+    page.SetFiltre(page.filtres()[0].noFiltre);
+    QCOMPARE(page.criteres.sexe, QString("F"));
+
+    // Delete: No keeps it, Yes deletes it and its rows.
+    base.ui.answer(Answer::No);
+    QVERIFY(!page.DelteFiltre());
+    QCOMPARE(page.filtres().size(), 1);
+    base.ui.answer(Answer::Yes);
+    QVERIFY(page.DelteFiltre());
+    QVERIFY(base.ui.messageTexts().contains("Vous allez supprimer le filtre sélectionné.\nVoulez-vous continuer ?"));
+    QVERIFY(page.filtres().isEmpty());
+    QVERIFY(!page.noFiltreImp().has_value());
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre IS NOT NULL"), 0);
+
+    // "Supprimer résultats non filtrés": the rows come back, without places.
+    QVERIFY(page.SupprimerNonFiltres());
+    QCOMPARE(r.summary(), QString("A - ; B - "));
+}
+
+// The page, driven as a user would: the node selected, buttons clicked.
+void TestClassementEquipe::teamResultsPage()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+    const QString key = competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults);
+    QVERIFY(ws.state().tree().contains(key));
+    ws.NodeClick(key);
+    QCOMPARE(page.findChild<QLabel *>("lblTitrePage(8)")->text(),
+             QString("Résultats par équipe sur la course : Seniors"));
+    const auto button = [&page](const char *name) {
+        auto *b = page.findChild<QPushButton *>(name);
+        Q_ASSERT(b);
+        return b;
+    };
+    grid::GridModel *grid = page.modele();
+    QVERIFY(grid);
+    // Rebuilt, not numbered: no complete total yet, so nothing listed.
+    QCOMPARE(grid->rowCount(), 0);
+    QTest::mouseClick(button("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->value(0, "nomequipe").toString(), QString("A"));
+    QCOMPARE(grid->value(0, "place").toInt(), 1);
+    QCOMPARE(grid->value(1, "detailc").toString(), QString("2 (102), 4 (104)"));
+    QVERIFY(!button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
+
+    // Store a filter on women: it is listed, chosen and ranked.
+    auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
+    sexe->setCurrentText("F");
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    auto *filtres = page.findChild<QComboBox *>("cboFilreImp");
+    QCOMPARE(filtres->count(), 2);
+    QCOMPARE(filtres->currentText(), QString(" F"));
+    QCOMPARE(page.findChild<QLabel *>("lblNbFiltreEq")->text(), QString("Filtre(s) impression(1)"));
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->value(1, "placecumul").toString(), QString("6"));
+    QVERIFY(button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
+    QVERIFY(button("cmdActionResEq(0)")->isHidden());
+
+    // Rename it.
+    base.ui.answerInput(QString("Dames"));
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(4)"), Qt::LeftButton);
+    QCOMPARE(filtres->currentText(), QString("Dames"));
+
+    // Back to the plain ranking, then the filter again, then delete it.
+    filtres->setCurrentIndex(0);
+    Q_EMIT filtres->activated(0);
+    QVERIFY(!button("cmdActionResEq(0)")->isHidden());
+    QCOMPARE(sexe->currentText(), QString());
+    filtres->setCurrentIndex(1);
+    Q_EMIT filtres->activated(1);
+    base.ui.answer(Answer::Yes);
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(2)"), Qt::LeftButton);
+    QCOMPARE(filtres->count(), 1);
+    QCOMPARE(base.count("SELECT count(*) FROM tFiltreEquipe"), 0);
+
+    // "Supprimer résultats non filtrés": rebuilt without places, so the
+    // grid is empty and the button goes.
+    QTest::mouseClick(button("cmdActionCritereFiltreClassementEq(5)"), Qt::LeftButton);
+    QCOMPARE(grid->rowCount(), 0);
+    QVERIFY(button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
+    QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Place IS NULL"), 2);
+}
+
+QTEST_MAIN(TestClassementEquipe)
+#include "tst_classementequipe.moc"

@@ -1,0 +1,584 @@
+// Entry lists, bib labels and individual result prints, from the working
+// tables to the print database, the pages and the PDF text.
+
+#include "platform/Database.h"
+#include "printing/ConfigImpression.h"
+#include "printing/Impression.h"
+#include "printing/ImpressionEngagements.h"
+#include "printing/ImpressionResultatsInd.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::printing;
+using qp::test::firstColumn;
+
+namespace
+{
+
+// One competition, one event "10 km" with its race of 10,000 m (race 1),
+// two teams, twelve finishers: SEM and VEM, an HC athlete, a DNF, an
+// Italian; two entries without result.
+void remplir(Database &db)
+{
+    db.exec("PRAGMA foreign_keys = OFF");
+    db.exec(
+        "INSERT INTO tCompetition (nocompetition, nomcompetition, lieucompetition, debutcompetition, uniteallure, "
+        "formatperf, implibclubmsl) VALUES (1, 'Cross de Vindar', 'Vindar', '2026-12-13', '0', 'xxhxx''xx''''', 0)");
+    db.exec(
+        "INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES (1, 1, '10 km')");
+    db.exec(
+        "INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, distancecourse, heurecourse, ordreedit, "
+        "epreuveduree, classementpt) VALUES (1, 1, 'Course A', 10000, '2026-12-13T10:30:00', 1, 0, 'P')");
+    db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, typeparticipant) VALUES "
+            "(1, 1, 'AC Paris', 1, 'CLUB'), (2, 1, 'US Ivry', 1, 'CLUB')");
+    struct A {
+        const char *nom;
+        const char *categorie;
+        const char *nationalite;
+        int equipe;
+        int dossard;
+        QVariant place;
+        const char *perf;
+        QVariant perfn;
+        bool hc;
+    };
+    const QList<A> athletes = {{"ALPHA", "SE", "FRA", 1, 101, 1, "30'00''", 3000, false},
+                               {"BRAVO", "VE", "ITA", 2, 102, 2, "31'00''", 3100, false},
+                               {"CHARLIE", "SE", "FRA", 1, 103, 3, "32'00''", 3200, false},
+                               {"DELTA", "SE", "FRA", 2, 104, 4, "33'00''", 3300, true},
+                               {"ECHO", "VE", "FRA", 1, 105, 4, "33'30''", 3330, false},
+                               {"FOXTROT", "SE", "FRA", 2, 106, 5, "34'00''", 3400, false},
+                               {"GOLF", "VE", "FRA", 1, 107, 6, "35'00''", 3500, false},
+                               {"HOTEL", "SE", "FRA", 2, 108, 7, "36'00''", 3600, false},
+                               {"INDIA", "VE", "FRA", 1, 109, 8, "37'00''", 3700, false},
+                               {"JULIETT", "SE", "FRA", 2, 110, 9, "41'00''", 4100, false},
+                               {"KILO", "VE", "FRA", 1, 111, 10, "42'00''", 4200, false},
+                               {"LIMA", "SE", "FRA", 2, 112, 9999991, "DNF", QVariant(), false},
+                               {"MIKE", "SE", "FRA", 1, 113, QVariant(), nullptr, QVariant(), false},
+                               {"NOVEMBER", "VE", "FRA", 2, 123, QVariant(), nullptr, QVariant(), false}};
+    int n = 0;
+    for (const A &a : athletes) {
+        ++n;
+        db.exec("INSERT INTO tAthlete (noathlete, nocompetition, nom, prenom, categorie, sexe, nationalite, nolicence, "
+                "anneenaissance, adresse1, codepostal, ville) VALUES (?, 1, ?, 'Jean', ?, 'M', ?, ?, '1980', "
+                "'1 rue du Stade', '75001', 'Paris')",
+                {n, a.nom, a.categorie, a.nationalite, QString::number(100000 + n)});
+        db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, noequipe, dossard, "
+                "hc, cotisationpaye, certifmedicalfourni, invite) VALUES (?, 1, ?, ?, ?, ?, -1, -1, 0)",
+                {n, n, a.equipe, a.dossard, Database::toStored(a.hc)});
+        if (a.perf)
+            db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+                    "(?, 1, ?, ?, ?)",
+                    {n, a.perf, a.perfn, a.place});
+    }
+    db.exec("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, indiceequipe, place, placecumul, detailc) "
+            "VALUES (1, 1, 'AC Paris', 1, 1, '10', 'ALPHA (1) - CHARLIE (3)'), "
+            "(1, 2, 'US Ivry', 1, 2, '11', 'BRAVO (2) - FOXTROT (5)')");
+}
+
+std::optional<reports::PageModel> mettreEnPage(cImpression &moteur, reports::ReportDesign &etat)
+{
+    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat.tablesRead());
+    return reports::layoutReport(etat, donnees);
+}
+
+QString pdf(const QTemporaryDir &dir, const reports::PageModel &pages)
+{
+    const QString chemin = dir.filePath(QStringLiteral("etat.pdf"));
+    reports::ReportPainter(pages).writePdf(chemin);
+    return qp::test::pdfText(chemin);
+}
+
+} // namespace
+
+class TestImpressionListes : public QObject
+{
+    Q_OBJECT
+
+    qp::test::DatabaseCopies m_copies;
+    QTemporaryDir m_dir;
+    Database m_db;
+    qp::test::ScriptedInteraction m_ui;
+    std::unique_ptr<cImpression> m_moteur;
+
+    QStringList colonne(const QString &champ)
+    {
+        return firstColumn(m_moteur->base().bdd(),
+                           QStringLiteral("SELECT %1 FROM tImprime1 ORDER BY rowid").arg(champ));
+    }
+
+private slots:
+    void initTestCase() { m_copies.create(); }
+    void init()
+    {
+        m_db.close();
+        m_db.open(m_copies.copy());
+        remplir(m_db);
+        m_ui.messages.clear();
+        m_moteur = std::make_unique<cImpression>(m_ui, m_dir.filePath(QStringLiteral("base/posteImpr.db")));
+        m_moteur->base().setAttenteEssai(0);
+    }
+    void cleanup() { m_moteur.reset(); }
+
+    void designsLoad_data();
+    void designsLoad();
+    void resultatsCourseAPlat();
+    void resultatsParCategorie();
+    void resultatsFiltres();
+    void resultatsFiltresEnregistres();
+    void conditionsFiltre_data();
+    void conditionsFiltre();
+    void presse();
+    void equipesSousLesResultats();
+    void quaranteMilleArrivants();
+    void titresEngagements_data();
+    void titresEngagements();
+    void litigesEtNonPresents();
+    void etiquettes();
+    void etiquettesSansFormat_data();
+    void etiquettesSansFormat();
+};
+
+void TestImpressionListes::designsLoad_data()
+{
+    QTest::addColumn<QString>("nom");
+    for (const char *nom :
+         {"CrptEngagement_Ind", "CrptEngagement_Ind_Affich", "crptEngagement_Ind_Litige", "crptEtiquette_2_7",
+          "crptEtiquette_2_8", "crptEtiquette_3_7", "crptEtiquette_3_8", "crptEtiquette_2_7_M1", "crptEtiquette_3_7_M1",
+          "crptEtiquette_3_8_M1", "crptResultat_Ind", "crptResultat_Ind_Categ", "crptResultat_Eq"})
+        QTest::newRow(nom) << QString::fromLatin1(nom);
+}
+
+void TestImpressionListes::designsLoad()
+{
+    QFETCH(QString, nom);
+    const auto etat = reports::ReportDesign::loadNamed(nom);
+    QVERIFY(etat);
+    QCOMPARE(etat->name(), nom);
+}
+
+void TestImpressionListes::resultatsCourseAPlat()
+{
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
+    QCOMPARE(res.IndexOptionImpression(), CadreImpression::ResultatsCourse);
+    m_moteur->Filtre = {};
+    m_moteur->Tri = TriImpression::CoursePlace;
+    res.AffecterOptionsImpression({.resultats = OptionsResultats{}});
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(res.MyEtat()->name(), QStringLiteral("crptResultat_Ind"));
+
+    // Race places, HC shown, the DNF without a place but counted in its category.
+    QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", ""}));
+    QCOMPARE(colonne("placen").last(), QStringLiteral("9999991"));
+    QCOMPARE(colonne("placecateg"), QStringList({"1", "1", "2", "<null>", "2", "3", "3", "4", "4", "5", "5", "6"}));
+    QCOMPARE(colonne("Nationalite").at(1), QStringLiteral("(Ita)"));
+    QCOMPARE(colonne("distance").first(), QStringLiteral("10km000m"));
+    QCOMPARE(colonne("NomEpreuve").first(), QStringLiteral("10 km1"));
+    QCOMPARE(colonne("nomfiltre").first(), QStringLiteral(" "));
+    const QString allure = colonne("allure").first();
+    QVERIFY(allure.startsWith(QLatin1String("20")));
+
+    const auto pages = mettreEnPage(*m_moteur, *res.MyEtat());
+    QVERIFY(pages);
+    QCOMPARE(pages->pageCount(), 1);
+    const QString texte = pdf(m_dir, *pages);
+    for (const QString &attendu : {QStringLiteral("Pl/cat"), QStringLiteral("Licence"), QStringLiteral("km/h"),
+                                   QStringLiteral("HC"), QStringLiteral("(Ita)"), QStringLiteral("10km000m"), allure,
+                                   QStringLiteral("Résultats individuels : Course A")})
+        QVERIFY2(texte.contains(attendu), qPrintable(attendu));
+}
+
+void TestImpressionListes::resultatsParCategorie()
+{
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
+    m_moteur->Filtre = {};
+    m_moteur->Tri = TriImpression::CourseCategorie;
+    OptionsResultats o;
+    o.triImpressionCateg = true;
+    res.AffecterOptionsImpression({.resultats = o});
+    QVERIFY(res.Imprime(*m_moteur));
+    reports::ReportDesign &etat = *res.MyEtat();
+    QCOMPARE(etat.name(), QStringLiteral("crptResultat_Ind_Categ"));
+    QCOMPARE(etat.formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.CategorieSexe} "));
+    QCOMPARE(etat.object(QStringLiteral("Champ6"))->width, 1000);
+    QCOMPARE(etat.object(QStringLiteral("Champ28"))->left, 2 * 100 + 1000 + 60);
+    // Seniors (order 18) before veterans (20), each by place.
+    QCOMPARE(colonne("CategorieSexe"),
+             QStringList({"SEM", "SEM", "SEM", "SEM", "SEM", "SEM", "SEM", "VEM", "VEM", "VEM", "VEM", "VEM"}));
+    QCOMPARE(colonne("place").mid(0, 7), QStringList({"1", "3", "HC", "5", "7", "9", ""}));
+    QCOMPARE(colonne("Ordre").first(), QStringLiteral("18"));
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre7 FROM tTitre"), QStringList{"10km000m"});
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre6 FROM tTitre"), QStringList{"10:30"});
+
+    // By team: the other formula and width; the same design object.
+    reports::ReportDesign *avant = res.MyEtat();
+    o.triImpressionCateg = false;
+    o.triImpressionEquipe = true;
+    res.AffecterOptionsImpression({.resultats = o});
+    m_moteur->Tri = TriImpression::CourseEquipe;
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(res.MyEtat(), avant);
+    QCOMPARE(etat.formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NomEquipe}"));
+    QCOMPARE(etat.object(QStringLiteral("Champ6"))->width, 4000);
+    QCOMPARE(colonne("NomEquipe").first(), QStringLiteral("AC Paris 1"));
+    const auto pages = mettreEnPage(*m_moteur, etat);
+    QVERIFY(pages);
+    QVERIFY(pages->texts(0).contains(QStringLiteral("US Ivry 1")));
+}
+
+void TestImpressionListes::resultatsFiltres()
+{
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
+    // What the dialog hands over for "veterans only".
+    m_moteur->Filtre = {QStringLiteral("TRUE AND tAthlete.Categorie IN (?)"), {QStringLiteral("VE")}};
+    m_moteur->Tri = TriImpression::CoursePlace;
+    OptionsResultats o;
+    o.filtreImp = true;
+    res.AffecterOptionsImpression({.resultats = o});
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(res.MyEtat()->Text(QStringLiteral("TextePr1")), QStringLiteral("Pl. réelle"));
+    QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "4", "5"}));
+    QCOMPARE(colonne("placecateg"), QStringList({"2", "4", "6", "8", "10"}));
+
+    // An HC row at the head shows HC and the next one gets 1.
+    m_moteur->Filtre = {QStringLiteral("TRUE AND tResultat.place >= ?"), {4}};
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(colonne("place").mid(0, 3), QStringList({"HC", "1", "2"}));
+    QCOMPARE(colonne("placecateg").mid(0, 3), QStringList({"HC", "4", "5"}));
+
+    // The place limit keeps places 1 to 5, the HC row sharing its number.
+    m_moteur->Filtre = {};
+    o.filtreImp = false;
+    o.impPlaceMax = 5;
+    res.AffecterOptionsImpression({.resultats = o});
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5"}));
+}
+
+void TestImpressionListes::resultatsFiltresEnregistres()
+{
+    m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, sexe) VALUES (1, 'Vétérans', ?, NULL)",
+              {QStringLiteral("VE") + QChar(5)});
+    m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, unitelimitation, performance, performancen) "
+              "VALUES (1, 'Moins de 40 minutes', ?, 'temps maxi', '00h40''00''''', 4000)",
+              {QStringLiteral("TC") + QChar(5)});
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCompetition);
+    QCOMPARE(res.IndexOptionImpression(), CadreImpression::Resultats);
+    m_moteur->Filtre = {QStringLiteral("True"), {}};
+    m_moteur->Tri = TriImpression::Epreuves;
+    OptionsResultats o;
+    o.impFiltreEnreg = true;
+    res.AffecterOptionsImpression({.resultats = o});
+    QVERIFY(res.Imprime(*m_moteur));
+    // Filter after filter in name order, places counted within each.
+    const QStringList filtres = colonne("nomfiltre");
+    QCOMPARE(filtres.count(QStringLiteral("Moins de 40 minutes")), 9); // up to 37'00''; the DNF has no time
+    QCOMPARE(filtres.count(QStringLiteral("Vétérans")), 5);
+    QCOMPARE(filtres.first(), QStringLiteral("Moins de 40 minutes"));
+    QCOMPARE(colonne("place").mid(9), QStringList({"1", "2", "3", "4", "5"}));
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"),
+             QStringList{"Résultats individuels : sur la compétition"});
+    const auto pages = mettreEnPage(*m_moteur, *res.MyEtat());
+    QVERIFY(pages);
+    QVERIFY(pages->texts(0).contains(QStringLiteral("Vétérans")));
+}
+
+void TestImpressionListes::conditionsFiltre_data()
+{
+    QTest::addColumn<QVariant>("categories");
+    QTest::addColumn<QVariant>("sexe");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<QVariant>("limite");
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("valeurs");
+
+    const QString c5(QChar(5));
+    QTest::newRow("toutes") << QVariant(QStringLiteral("TC") + c5) << QVariant() << QString() << QVariant() << false
+                            << "TRUE" << QVariantList{};
+    QTest::newRow("seniors femmes") << QVariant(QStringLiteral("SE") + c5) << QVariant(QStringLiteral("F")) << QString()
+                                    << QVariant() << false
+                                    << "TRUE  AND tAthlete.Categorie IN(?,?) AND tAthlete.Sexe = ?"
+                                    << QVariantList{QString(""), QStringLiteral("SE"), QStringLiteral("F")};
+    QTest::newRow("temps maxi") << QVariant() << QVariant() << "temps maxi" << QVariant(QStringLiteral("00h40'00''"))
+                                << false << "TRUE AND PerformanceN<=?" << QVariantList{4000};
+    QTest::newRow("pourcentage duree") << QVariant() << QVariant() << "%" << QVariant(QStringLiteral("090%")) << true
+                                       << "TRUE AND PerformanceN>=?" << QVariantList{11250};
+    QTest::newRow("pourcentage temps") << QVariant() << QVariant() << "%" << QVariant(QStringLiteral("110%")) << false
+                                       << "TRUE AND PerformanceN<=?" << QVariantList{3300};
+    QTest::newRow("limite sans texte") << QVariant() << QVariant() << "temps maxi" << QVariant(QString("")) << false
+                                       << "TRUE" << QVariantList{};
+}
+
+void TestImpressionListes::conditionsFiltre()
+{
+    QFETCH(QVariant, categories);
+    QFETCH(QVariant, sexe);
+    QFETCH(QString, unite);
+    QFETCH(QVariant, limite);
+    QFETCH(bool, duree);
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, valeurs);
+    if (duree) {
+        m_db.exec("UPDATE tCourse SET epreuveduree = -1, duree = 10000 WHERE nocourse = 1");
+        m_db.exec("UPDATE tResultat SET performancen = 12500 WHERE place = 1");
+    }
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    FiltreIndiv f;
+    f.nocourse = 1;
+    f.categories = categories;
+    f.sexe = sexe;
+    f.unitelimitation = unite;
+    f.performance = limite;
+    f.performancen = limite.isNull() ? QVariant() : QVariant(1);
+    const SqlStatement s = res.conditionFiltre(f, 1);
+    QCOMPARE(s.sql, sql);
+    QCOMPARE(s.params.size(), valeurs.size());
+    for (qsizetype i = 0; i < valeurs.size(); ++i)
+        QCOMPARE(s.params.at(i).toString(), valeurs.at(i).toString());
+    // The condition runs as it stands in the results query.
+    const SqlStatement req = res.GetReqRes(0, 0, 1, s, TriImpression::CoursePlace);
+    m_db.rows(req.sql, req.params);
+}
+
+void TestImpressionListes::presse()
+{
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatPresse);
+    QCOMPARE(res.IndexOptionImpression(), CadreImpression::Presse);
+    m_moteur->Filtre = {};
+    m_moteur->Tri = TriImpression::Presse;
+    OptionsResultats o;
+    o.impNbAthlete = 3;
+    o.impNbEquipe = 0; // the empty box
+    o.affichClEqImp = true;
+    res.AffecterOptionsImpression({.resultats = o});
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(colonne("place"), QStringList({"1", "2", "3"}));
+    QCOMPARE(m_moteur->base().bdd().scalar("SELECT count(*) FROM tImprime2").toInt(), 0);
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{"Résultats presse"});
+}
+
+void TestImpressionListes::equipesSousLesResultats()
+{
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
+    m_moteur->Filtre = {};
+    m_moteur->Tri = TriImpression::CoursePlace;
+    OptionsResultats o;
+    o.affichClEqImp = true;
+    res.AffecterOptionsImpression({.resultats = o});
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT nomequipe || '|' || cumul FROM tImprime2 ORDER BY rowid"),
+             QStringList({"AC Paris 1|10 pt", "US Ivry 1|11 pt"}));
+    QCOMPARE(colonne("imprimeeq").first(), QStringLiteral("-1"));
+    const auto pages = mettreEnPage(*m_moteur, *res.MyEtat());
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(pages->pageCount() - 1);
+    const qsizetype dernierAthlete = textes.indexOf(QStringLiteral("LIMA Jean "));
+    const qsizetype paris = textes.lastIndexOf(QStringLiteral("AC Paris 1"));
+    QVERIFY2(dernierAthlete >= 0, qPrintable(textes.join(QLatin1Char('|'))));
+    QVERIFY(paris > dernierAthlete);
+    QVERIFY(textes.lastIndexOf(QStringLiteral("US Ivry 1")) > paris);
+    QVERIFY(textes.contains(QStringLiteral("Classement par équipe")));
+}
+
+void TestImpressionListes::quaranteMilleArrivants()
+{
+    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, distancecourse, ordreedit) "
+              "VALUES (2, 1, 'Course B', 5000, 2)");
+    const QString suite =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) ");
+    m_db.exec(suite + "INSERT INTO tAthlete (noathlete, nocompetition, nom, prenom, categorie, sexe) "
+                      "SELECT 1000 + i, 1, 'COUREUR', 'Paul', 'SE', 'M' FROM n");
+    m_db.exec(suite + "INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, dossard) "
+                      "SELECT 1000 + i, 1, 1000 + i, 1000 + i FROM n");
+    m_db.exec(suite + "INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) "
+                      "SELECT 1000 + i, 2, '20''00''''', 2000 + i % 3000, i FROM n");
+    ImpressionResultatsInd res(m_db, m_ui, 2);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
+    m_moteur->Filtre = {};
+    m_moteur->Tri = TriImpression::CoursePlace;
+    res.AffecterOptionsImpression({.resultats = OptionsResultats{}});
+    QVERIFY(res.Imprime(*m_moteur));
+    QCOMPARE(m_moteur->base().bdd().scalar("SELECT count(*) FROM tImprime1").toInt(), 40000);
+    QCOMPARE(m_moteur->base().bdd().scalar("SELECT placecateg FROM tImprime1 ORDER BY rowid DESC LIMIT 1").toInt(),
+             40000);
+}
+
+void TestImpressionListes::titresEngagements_data()
+{
+    QTest::addColumn<int>("variante");
+    QTest::addColumn<bool>("competition");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("etat");
+    QTest::newRow("liste") << 0 << false << "Engagements : 10 km"
+                           << "CrptEngagement_Ind";
+    QTest::newRow("compétition") << 0 << true << "Engagements :  sur la compétition"
+                                 << "CrptEngagement_Ind";
+    QTest::newRow("affichage") << 1 << false << "Engagements : 10 km"
+                               << "CrptEngagement_Ind_Affich";
+    QTest::newRow("litiges") << 2 << false << "Litiges : 10 km"
+                             << "crptEngagement_Ind_Litige";
+    QTest::newRow("non présents") << 4 << false << "Engagés non présents dans les résultats :10 km"
+                                  << "CrptEngagement_Ind";
+}
+
+void TestImpressionListes::titresEngagements()
+{
+    QFETCH(int, variante);
+    QFETCH(bool, competition);
+    QFETCH(QString, titre);
+    QFETCH(QString, etat);
+    ImpressionEngagements ep(m_db, m_ui, 1);
+    ep.DemandeImpression(*m_moteur,
+                         competition ? TypeImpression::EngagementCompetition : TypeImpression::EngagementEpreuve, 1);
+    QCOMPARE(m_moteur->ImpOnCompet, competition);
+    OptionsEngagements o;
+    o.impSpecif = quint8(variante);
+    ep.AffecterOptionsImpression({.engagements = o});
+    m_moteur->Filtre = {QStringLiteral("TRUE"), {}};
+    QVERIFY(ep.Imprime(*m_moteur));
+    QCOMPARE(ep.MyEtat()->name(), etat);
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
+    QCOMPARE(colonne("DOSSARD").size(), 14);
+    if (variante == 4) {
+        QCOMPARE(ep.MyEtat()->object(QStringLiteral("Texte27"))->width, 3800);
+        QCOMPARE(ep.MyEtat()->object(QStringLiteral("Champ8"))->left, 3800);
+    }
+    QCOMPARE(ep.MyEtat()->suppress(QStringLiteral("Section1")), !competition);
+    QCOMPARE(ep.MyEtat()->formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NOMEPREUVE}"));
+    const auto pages = mettreEnPage(*m_moteur, *ep.MyEtat());
+    QVERIFY(pages);
+    QVERIFY(pdf(m_dir, *pages).contains(titre.section(QLatin1Char(' '), 0, 0)));
+}
+
+void TestImpressionListes::litigesEtNonPresents()
+{
+    // Unpaid, no certificate, invited (stored -1) and commented entries.
+    m_db.exec("UPDATE tEngagement_Individuel SET cotisationpaye = 0 WHERE dossard = 101");
+    m_db.exec("UPDATE tEngagement_Individuel SET certifmedicalfourni = 0 WHERE dossard = 102");
+    m_db.exec("UPDATE tEngagement_Individuel SET invite = -1 WHERE dossard = 103");
+    m_db.exec("UPDATE tEngagement_Individuel SET commentaire = 'à vérifier' WHERE dossard = 104");
+    ImpressionEngagements ep(m_db, m_ui, 1);
+    ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+    ep.DemandeImpression(*m_moteur, TypeImpression::EngagementEpreuve, 0);
+    dialogue.Init(ep);
+    dialogue.cocher(nom("chkEngagSpecif", 2), true);
+    OptionsImpression options;
+    options.cadre = CadreImpression::Engagements;
+    m_moteur->Filtre = dialogue.GetCodeFiltreImpression(options);
+    dialogue.AffecterOptionsImpression(options);
+    ep.AffecterOptionsImpression(options);
+    QVERIFY(ep.Imprime(*m_moteur));
+    QCOMPARE(colonne("DOSSARD"), QStringList({"101", "102", "103", "104"}));
+    QCOMPARE(colonne("COTISATIONPAYE").first(), QStringLiteral("Non"));
+    QCOMPARE(colonne("INVITE").at(2), QStringLiteral("Oui"));
+    QCOMPARE(colonne("HC").at(3), QStringLiteral("Oui"));
+
+    dialogue.cocher(nom("chkEngagSpecif", 2), false);
+    dialogue.cocher(nom("chkEngagSpecif", 4), true);
+    options = {};
+    options.cadre = CadreImpression::Engagements;
+    m_moteur->Filtre = dialogue.GetCodeFiltreImpression(options);
+    dialogue.AffecterOptionsImpression(options);
+    ep.AffecterOptionsImpression(options);
+    QVERIFY(ep.Imprime(*m_moteur));
+    QCOMPARE(colonne("DOSSARD"), QStringList({"113", "123"}));
+    dialogue.CloseConfigImpression();
+}
+
+void TestImpressionListes::etiquettes()
+{
+    {
+        Transaction t(m_db);
+        for (int i = 0; i < 16; ++i)
+            m_db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (1, ?)", {200 + i});
+        t.commit();
+    }
+    const qint32 format =
+        m_db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE nomformat = '3 col x 8 lignes'").toInt();
+    ImpressionEngagements ep(m_db, m_ui, 1);
+    ep.DemandeImpression(*m_moteur, TypeImpression::EngagementEpreuve, 0);
+    OptionsEngagements o;
+    o.impSpecif = 3;
+    o.impTypeEtiq = 3;
+    o.impKeyEtiq = format;
+    ep.AffecterOptionsImpression({.engagements = o});
+    m_moteur->Filtre = {QStringLiteral("TRUE"), {}};
+    QVERIFY(ep.Imprime(*m_moteur));
+    reports::ReportDesign &etat = *ep.MyEtat();
+    QCOMPARE(etat.name(), QStringLiteral("crptEtiquette_3_8"));
+    QCOMPARE(colonne("dossardtxt").size(), 30);
+    QCOMPARE(colonne("dossardtxt").at(1), QStringLiteral("102"));
+    QVERIFY(!etat.suppress(QStringLiteral("Section2")));
+    QCOMPARE(etat.object(QStringLiteral("CodeBar3"))->font.size, 24.0);
+    auto pages = mettreEnPage(*m_moteur, etat);
+    QVERIFY(pages);
+    QCOMPARE(pages->pageCount(), 2);
+    QVERIFY(pages->texts(0).contains(QStringLiteral("*123*")));
+
+    // Content 1 at size 10: the bib at 14, the rest at 10, nine objects hidden.
+    o.impTypeEtiq = 1;
+    ep.AffecterOptionsImpression({.engagements = o});
+    QVERIFY(ep.Imprime(*m_moteur));
+    QCOMPARE(etat.object(QStringLiteral("Dossard1"))->font.size, 14.0);
+    for (const char *n : {"Nom0", "CategSexe1", "Equipe1"})
+        QCOMPARE(etat.object(QLatin1String(n))->font.size, 10.0);
+    int caches = 0;
+    for (const char *n :
+         {"Nom2", "Dossard2", "Dossard3", "CategSexe3", "Adresse10", "Adresse20", "CpVille0", "CodeBar3", "Section2"})
+        caches += etat.suppress(QLatin1String(n)) ? 1 : 0;
+    QCOMPARE(caches, 9);
+    pages = mettreEnPage(*m_moteur, etat);
+    QVERIFY(pages);
+    QVERIFY(!pages->texts(0).contains(QStringLiteral("*123*")));
+}
+
+void TestImpressionListes::etiquettesSansFormat_data()
+{
+    QTest::addColumn<QString>("miseEnPlace");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("disposition inconnue") << "UPDATE tFormatEtiquette SET tailleetiq = 5"
+                                          << "n'a pas de disposition connue";
+    QTest::newRow("sans taille de police") << "UPDATE tFormatEtiquette SET taillepolice = NULL"
+                                           << "n'a pas de taille de police";
+    QTest::newRow("aucun format") << "DELETE FROM tFormatEtiquette"
+                                  << "Aucun format";
+}
+
+void TestImpressionListes::etiquettesSansFormat()
+{
+    QFETCH(QString, miseEnPlace);
+    QFETCH(QString, message);
+    m_db.exec(miseEnPlace);
+    ImpressionEngagements ep(m_db, m_ui, 1);
+    ep.DemandeImpression(*m_moteur, TypeImpression::EngagementEpreuve, 0);
+    OptionsEngagements o;
+    o.impSpecif = 3;
+    o.impTypeEtiq = 1;
+    ep.AffecterOptionsImpression({.engagements = o});
+    try {
+        ep.Imprime(*m_moteur);
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+    }
+    QVERIFY(!m_moteur->base().isOpen());
+}
+
+QTEST_MAIN(TestImpressionListes)
+#include "tst_impressionlistes.moc"
