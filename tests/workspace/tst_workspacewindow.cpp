@@ -11,6 +11,7 @@
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void openingDialogWithoutCompetition();
     void deleteFromTheTree();
     void deleteFromTheOpeningDialogClosesItFirst();
+    void racePageSavesItsParameters();
 };
 
 void TestWorkspaceWindow::popupMenusOfTheMainWindow()
@@ -479,6 +481,65 @@ void TestWorkspaceWindow::deleteFromTheOpeningDialogClosesItFirst()
         QCOMPARE(r.count(QString("SELECT count(*) FROM %1").arg(table)), 0);
     QCOMPARE(r.count("SELECT count(*) FROM tEquipe"), 1);
     d->close();
+}
+
+void TestWorkspaceWindow::racePageSavesItsParameters()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
+    const QString race = r.ws().state().tree().selected();
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QString("fraPropriete(7)"));
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    auto *distance = page->findChild<QLineEdit *>("txtDistanceCourse");
+    auto *duree = page->findChild<QLineEdit *>("txtDuree");
+    auto *epreuveDuree = page->findChild<QCheckBox *>("chkEpreuveDuree");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCourse(0)");
+    QVERIFY(nom && distance && duree && epreuveDuree && enregistrer);
+    QVERIFY(!duree->isVisibleTo(page));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+
+    // A fixed duration shows the duration and the laps.
+    QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
+    QVERIFY(epreuveDuree->isChecked());
+    QVERIFY(duree->isVisibleTo(page));
+    QVERIFY(page->findChild<QLineEdit *>("txtDistanceTour")->isVisibleTo(page));
+    QVERIFY(enregistrer->isVisibleTo(page));
+    QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
+    QVERIFY(!duree->isVisibleTo(page));
+
+    // A distance under 100 m is refused, nothing written.
+    nom->clear();
+    QTest::keyClicks(nom, "Cross court");
+    QTest::keyClicks(distance, "99");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY(r.ui.messageTexts().last().startsWith(
+        "La distance de la course est manquante ou incorrecte (distance en mètres >= 100m)"));
+    const qint32 no = r.db().scalar("SELECT NoCourse FROM tCourse").toInt();
+    QVERIFY(r.db().scalar("SELECT NomCourse FROM tCourse WHERE NoCourse = ?", {no}).toString() != "Cross court");
+    QVERIFY(enregistrer->isVisibleTo(page));
+
+    distance->clear();
+    QTest::keyClicks(distance, "4200");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT DistanceCourse FROM tCourse WHERE NoCourse = ?", {no}), 4200);
+    QCOMPARE(r.db().scalar("SELECT NomCourse FROM tCourse WHERE NoCourse = ?", {no}).toString(),
+             QString("Cross court"));
+    QCOMPARE(r.item(race)->text(0), QString("Cross court"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+
+    // Saved after another workstation deleted the race: told, not re-created.
+    QTest::keyClicks(nom, " bis");
+    r.db().exec("DELETE FROM tCourse WHERE NoCourse = ?", {no});
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 0);
+    QVERIFY(!r.item(race));
 }
 
 QTEST_MAIN(TestWorkspaceWindow)

@@ -7,17 +7,78 @@
 namespace qp::races
 {
 
+namespace
+{
+
+std::optional<qint32> nombre(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return static_cast<qint32>(v.toLongLong());
+}
+
+// A minimum: a negative value means no rule.
+std::optional<qint32> minimum(const QVariant &v)
+{
+    const std::optional<qint32> n = nombre(v);
+    if (n && *n < 0)
+        return std::nullopt;
+    return n;
+}
+
+QString texte(const std::optional<qint32> &n)
+{
+    return n ? QString::number(*n) : QString();
+}
+
+} // namespace
+
 CriteresEquipe CriteresEquipe::fromFields(const QVariantMap &f)
 {
     CriteresEquipe c;
-    c.classementPt = f.value(QStringLiteral("classementpt"));
-    c.nbAthleteInd = f.value(QStringLiteral("nbathleteind"));
-    c.nbAthleteEq = f.value(QStringLiteral("nbathleteeq"));
-    c.nbHInd = f.value(QStringLiteral("nbhind"));
-    c.nbFInd = f.value(QStringLiteral("nbfind"));
-    c.nbEtrangerAut = f.value(QStringLiteral("nbetrangeraut"));
-    c.categorieAut = f.value(QStringLiteral("categorieaut"));
+    c.classementPlace = f.value(QStringLiteral("classementpt")).toString() == QLatin1String("P");
+    c.nbAthleteComposant = nombre(f.value(QStringLiteral("nbathleteind")));
+    c.nbAthleteComptant = nombre(f.value(QStringLiteral("nbathleteeq")));
+    c.nbHommeMin = minimum(f.value(QStringLiteral("nbhind")));
+    c.nbFemmeMin = minimum(f.value(QStringLiteral("nbfind")));
+    c.nbEtrangerAut = minimum(f.value(QStringLiteral("nbetrangeraut")));
+    c.nbMuteAut = minimum(f.value(QStringLiteral("nbmuteaut")));
+    c.codeEtranger = nombre(f.value(QStringLiteral("codeetranger")));
+    c.codeMute = nombre(f.value(QStringLiteral("codemute")));
+    const QVariant aut = f.value(QStringLiteral("categorieaut"));
+    c.categorieAut = aut.isNull() || aut.toString().isEmpty() ? QVariant() : aut;
+    c.nbEquipeQ = minimum(f.value(QStringLiteral("nbqeq")));
     return c;
+}
+
+std::optional<CriteresEquipe> criteresCourse(Database &db, qint32 noCourse)
+{
+    const QList<QVariantMap> rows = db.rows(QStringLiteral("SELECT * FROM tCourse WHERE NoCourse = ?"), {noCourse});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return CriteresEquipe::fromFields(rows.first());
+}
+
+bool TestCoherenceCritereEquipe(const CriteresEquipe &c)
+{
+    if (!c.nbHommeMin || !c.nbFemmeMin || !c.nbAthleteComposant)
+        return true;
+    return *c.nbAthleteComposant >= *c.nbHommeMin + *c.nbFemmeMin;
+}
+
+TextesCriteresEquipe textesCriteresEquipe(const std::optional<CriteresEquipe> &criteres)
+{
+    TextesCriteresEquipe t;
+    if (!criteres)
+        return t;
+    t.classementPlace = criteres->classementPlace;
+    t.nbAthleteInd = texte(criteres->nbAthleteComposant);
+    t.nbAthleteEq = texte(criteres->nbAthleteComptant);
+    t.nbHInd = texte(criteres->nbHommeMin);
+    t.nbFInd = texte(criteres->nbFemmeMin);
+    t.nbEtrangerAut = texte(criteres->nbEtrangerAut);
+    t.categorieAut = criteres->categorieAut;
+    return t;
 }
 
 ClassementEquipeRow ClassementEquipeRow::fromFields(const QVariantMap &f)
@@ -30,9 +91,6 @@ ClassementEquipeRow ClassementEquipeRow::fromFields(const QVariantMap &f)
     r.typeCross = nzText(f.value(QStringLiteral("typecross")));
     r.codeAppel = f.value(QStringLiteral("codeappel"));
     r.criteres = CriteresEquipe::fromFields(f);
-    r.nbMuteAut = f.value(QStringLiteral("nbmuteaut"));
-    r.codeEtranger = f.value(QStringLiteral("codeetranger"));
-    r.codeMute = f.value(QStringLiteral("codemute"));
     return r;
 }
 
@@ -55,15 +113,14 @@ QList<ClassementEquipeRow> GetReqClassementEquipe(Database &db, const FiltreClas
         params << *filtre.sexe;
     }
     if (filtre.typeCross) {
-        sql += QStringLiteral(" AND TypeCross = ?");
+        sql += QStringLiteral(" AND COALESCE(TypeCross, '') = ?");
         params << *filtre.typeCross;
     }
     if (filtre.categInCategAut) {
-        // The category followed by the list separator, anywhere in the list.
-        sql += QStringLiteral(" AND instr(upper(CategorieAut), upper(?)) > 0");
-        params << (*filtre.categInCategAut + QChar(5));
+        // A whole item of the list: "SE" is not found in "ASE".
+        sql += QStringLiteral(" AND instr(char(5) || upper(COALESCE(CategorieAut, '')), ?) > 0");
+        params << (QChar(5) + filtre.categInCategAut->toUpper() + QChar(5));
     }
-    // The rows keep the order in which the criteria file brought them.
     sql += QStringLiteral(" ORDER BY rowid");
     QList<ClassementEquipeRow> out;
     for (const QVariantMap &row : db.rows(sql, params))

@@ -14,21 +14,48 @@ class Database;
 namespace qp::races
 {
 
-// The team-ranking criteria that a row of tCourse and a row of
-// tClassementEquipe share, as stored (Null kept): ranking on places ("P") or
-// times ("T"), team size, scorers, minimum men and women (-1: no rule),
-// foreigners or transferred athletes allowed, authorised categories.
+// The team-ranking criteria of a race, as the team ranking reads them. The
+// same fields exist in a race's row (tCourse) and in the federation's
+// reference rows (tClassementEquipe). A count without a rule (stored Null,
+// or -1 for the minima) is nothing.
 struct CriteresEquipe {
-    QVariant classementPt;
-    QVariant nbAthleteInd;
-    QVariant nbAthleteEq;
-    QVariant nbHInd;
-    QVariant nbFInd;
-    QVariant nbEtrangerAut;
-    QVariant categorieAut;
+    bool classementPlace = true;                // ranking on places ("P"), else on times
+    std::optional<qint32> nbAthleteComposant{}; // nbathleteind: athletes making up a team
+    std::optional<qint32> nbAthleteComptant{};  // nbathleteeq: athletes counting in a team
+    std::optional<qint32> nbHommeMin{};         // nbhind
+    std::optional<qint32> nbFemmeMin{};         // nbfind
+    std::optional<qint32> nbEtrangerAut{};      // nbetrangeraut: foreign or transferred athletes allowed
+    std::optional<qint32> nbMuteAut{};          // nbmuteaut
+    std::optional<qint32> codeEtranger{};
+    std::optional<qint32> codeMute{};
+    QVariant categorieAut{};           // category list text; Null: none
+    std::optional<qint32> nbEquipeQ{}; // nbqeq: qualified teams (races only)
 
+    // From a row of either table (lower-case keys). A Null ranking mode
+    // counts as times, as the stored "T".
     static CriteresEquipe fromFields(const QVariantMap &fields);
+    bool operator==(const CriteresEquipe &) const = default;
 };
+
+// The criteria of a race, read from its row; nothing when the race is gone.
+std::optional<CriteresEquipe> criteresCourse(Database &db, qint32 noCourse);
+
+// A team of `nbAthleteComposant` must hold at least the minimum numbers of
+// men and women when both are given: false when it cannot.
+bool TestCoherenceCritereEquipe(const CriteresEquipe &criteres);
+
+// The texts the race page shows for criteria, or for no reference row.
+struct TextesCriteresEquipe {
+    bool classementPlace = true;
+    QString nbAthleteInd;
+    QString nbAthleteEq;
+    QString nbHInd;
+    QString nbFInd;
+    QString nbEtrangerAut;
+    QVariant categorieAut;
+    bool operator==(const TextesCriteresEquipe &) const = default;
+};
+TextesCriteresEquipe textesCriteresEquipe(const std::optional<CriteresEquipe> &criteres);
 
 // A row of tClassementEquipe, the federation's reference criteria.
 struct ClassementEquipeRow {
@@ -39,9 +66,6 @@ struct ClassementEquipeRow {
     QString typeCross;
     QVariant codeAppel;
     CriteresEquipe criteres;
-    QVariant nbMuteAut;
-    QVariant codeEtranger;
-    QVariant codeMute;
 
     static ClassementEquipeRow fromFields(const QVariantMap &fields);
 };
@@ -61,8 +85,8 @@ struct FiltreClassementEquipe {
     std::optional<QString> categInCategAut{};
 };
 
-// The reference rows that match, in the table's order (the callers take the
-// first). Every value is bound.
+// The reference rows that match, in the order the criteria file brought them
+// (the callers take the first). Every value is bound.
 QList<ClassementEquipeRow> GetReqClassementEquipe(Database &db, const FiltreClassementEquipe &filtre);
 
 // The categories whose reference criteria distinguish cross types, upper case.

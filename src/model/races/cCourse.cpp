@@ -7,6 +7,7 @@
 #include "model/results/cResultat.h"
 #include "model/teams/cResultatEq.h"
 #include "platform/Database.h"
+#include "reference/CategoryList.h"
 
 namespace qp::races
 {
@@ -44,6 +45,12 @@ teams::cResultatEq &cCourse::resultatEq()
     return *m_resultatEq;
 }
 
+bool cCourse::IsCategIsInListeCategAut(const QString &categorie) const
+{
+    const QVariant liste = m_row.categorieAut.isEmpty() ? QVariant() : QVariant(m_row.categorieAut);
+    return reference::IsCategorieInListe(state().db(), categorie, liste);
+}
+
 void cCourse::AfficheParam()
 {
     state().pages().show(competition::Page::Race);
@@ -51,7 +58,18 @@ void cCourse::AfficheParam()
 
 void cCourse::Delete()
 {
-    state().db().exec(QStringLiteral("DELETE FROM tCourse WHERE NoCourse = ?"), {competition::keyNumber(key)});
+    Database &db = state().db();
+    const qint32 no = competition::keyNumber(key);
+    {
+        // A split race takes its sub-races with it.
+        Transaction t(db);
+        db.exec(QStringLiteral("DELETE FROM tCourse WHERE CourseScinder = ? AND NoCourse <> ?"), {no, no});
+        db.exec(QStringLiteral("DELETE FROM tCourse WHERE NoCourse = ?"), {no});
+        t.commit();
+    }
+    for (cCourse *c : m_container.items())
+        if (c != this && c->CourseScinder() == no)
+            m_container.Remove(*c);
     m_container.Remove(*this);
 }
 

@@ -71,11 +71,16 @@ public:
     results::cResultat &resultat();
     teams::cResultatEq &resultatEq();
 
+    // Whether an athlete of the category may run the race (the authorised
+    // categories: "TC" all, "VE" every veteran category; none when empty).
+    bool IsCategIsInListeCategAut(const QString &categorie) const;
+
     // Shows the race page.
     virtual void AfficheParam();
-    // Deletes the race's row (its results go with it by the database's
-    // cascades) and takes it out of its collection and the tree; the object is
-    // destroyed. Throws when the row cannot be deleted.
+    // Deletes the race's row and those of its sub-races, in one transaction
+    // (their results go with them by the database's cascades), and takes them
+    // out of the collection and the tree; the object is destroyed. Throws,
+    // with nothing deleted, when the rows cannot be deleted.
     virtual void Delete();
 
 private:

@@ -3,6 +3,7 @@
 #include "workspace/ui/AthletesPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
+#include "workspace/ui/RacePage.h"
 
 #include <QWidget>
 
@@ -20,8 +21,8 @@ QWidget *PageRegistry::create(competition::Page page, Workspace &workspace, QWid
 PageRegistry standardPages()
 {
     PageRegistry pages;
-    // Each page adds itself here as its subsystem is built, for example:
-    // pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
+    // Each page adds itself here as its subsystem is built.
+    pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });

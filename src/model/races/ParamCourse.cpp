@@ -1,0 +1,136 @@
+#include "model/races/ParamCourse.h"
+
+#include "core/Performance.h"
+#include "core/Runtime.h"
+#include "database/RowWriter.h"
+#include "model/athletes/Validation.h"
+#include "platform/Database.h"
+
+namespace qp::races
+{
+
+namespace
+{
+
+QVariant texteOuNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// A count typed in a box: its number, Null when empty.
+QVariant nombreOuNull(const QString &text)
+{
+    const std::optional<double> n = toNumber(text);
+    return n ? QVariant(static_cast<qint32>(*n)) : QVariant();
+}
+
+// A minimum typed in a box: -1 (no rule) when it is not a number.
+qint32 minimumOuAucun(const QString &text)
+{
+    const std::optional<double> n = toNumber(text);
+    return n ? static_cast<qint32>(*n) : -1;
+}
+
+QString coche(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &codeAppel, const QString &formatPerf)
+{
+    DefautsEpreuveOfficielle d;
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT OrdreTri, Distance FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel});
+    if (rows.isEmpty())
+        return d;
+    const QVariantMap &row = rows.first();
+    const QString distance = nzText(row.value(QStringLiteral("distance")));
+    d.epreuveDuree = row.value(QStringLiteral("ordretri")).toString() == QLatin1String("D");
+    if (d.epreuveDuree)
+        d.duree = FormaterPerformance(formatPerf, distance).texte;
+    else
+        d.distance = distance;
+    return d;
+}
+
+VerrouEpreuveOfficielle IsEpreuveOfficielleNonModifiable(Database &db, bool codifiee, const QString &codeAppel)
+{
+    if (!codifiee || codeAppel.isEmpty())
+        return {};
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT Modifiable, Distance FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel});
+    if (rows.isEmpty())
+        return {};
+    return {.nonModifiable = !Database::fromStored(rows.first().value(QStringLiteral("modifiable"))),
+            .distanceNonModifiable = !rows.first().value(QStringLiteral("distance")).isNull()};
+}
+
+std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &s)
+{
+    athletes::ValidationDict dict;
+    // A box's text is never Null, only empty.
+    auto add = [&dict](const QString &field, const QString &value) {
+        dict.insert(field, athletes::ValidationItem{.entered = value.isNull() ? QStringLiteral("") : value});
+    };
+    if (s.nomCourse)
+        add(QStringLiteral("nomcourse"), *s.nomCourse);
+    // A race adapted to young athletes may have no distance.
+    if (!(s.epAdapteJeune && s.distance.isEmpty()))
+        add(QStringLiteral("distancecourse"), s.distance);
+    add(QStringLiteral("modifiable"), coche(s.codifiee));
+    add(QStringLiteral("codeappel"), s.codeAppel);
+    add(QStringLiteral("epreuveduree"), coche(s.epreuveDuree));
+    add(QStringLiteral("distancedepart"), s.distanceDepart);
+    add(QStringLiteral("distancetour"), s.distanceTour);
+    if (s.typeCross)
+        add(QStringLiteral("typecross"), *s.typeCross);
+    add(QStringLiteral("duree"), s.duree);
+    return athletes::ControleDonnees(db, dict, {});
+}
+
+EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille)
+{
+    OrderedDict v(KeyMode::LowerCase);
+    v.insert(QStringLiteral("nomcourse"), nomVerrouille ? s.libelleAppel : s.nomCourse.value_or(s.libelleAppel));
+    v.insert(QStringLiteral("distancecourse"), nombreOuNull(s.distance));
+    // The stored flag says the race is NOT codified.
+    v.insert(QStringLiteral("modifiable"), !s.codifiee);
+    v.insert(QStringLiteral("codeappel"),
+             s.codifiee && !s.codeAppel.isEmpty()
+                 ? QVariant(QStringLiteral("%1").arg(static_cast<int>(val(s.codeAppel)), 3, 10, QChar(u'0')))
+                 : QVariant());
+    v.insert(QStringLiteral("epreuveduree"), s.epreuveDuree);
+    v.insert(QStringLiteral("distancedepart"), s.epreuveDuree ? nombreOuNull(s.distanceDepart) : QVariant());
+    v.insert(QStringLiteral("distancetour"), s.epreuveDuree ? nombreOuNull(s.distanceTour) : QVariant());
+    v.insert(QStringLiteral("typecross"), s.typeCross ? texteOuNull(*s.typeCross) : QVariant());
+    v.insert(QStringLiteral("duree"), ExtraireNombre(s.duree));
+    v.insert(QStringLiteral("categorie"), texteOuNull(s.categorie));
+    v.insert(QStringLiteral("sexe"), texteOuNull(s.sexe));
+    v.insert(QStringLiteral("heurecourse"), texteOuNull(s.heure));
+    v.insert(QStringLiteral("commentaire"), texteOuNull(s.commentaire));
+    v.insert(QStringLiteral("ordreedit"), static_cast<qint32>(val(s.ordreEdit)));
+    v.insert(QStringLiteral("uniteresequipe"), texteOuNull(s.uniteResEquipe));
+    v.insert(QStringLiteral("controlecateg"), s.controleCategorie);
+    v.insert(QStringLiteral("epadaptejeune"), s.epAdapteJeune);
+    v.insert(QStringLiteral("classementpt"), s.classementPlace ? QStringLiteral("P") : QStringLiteral("T"));
+    v.insert(QStringLiteral("nbathleteind"), nombreOuNull(s.nbAthleteInd));
+    v.insert(QStringLiteral("nbathleteeq"), nombreOuNull(s.nbAthleteEq));
+    v.insert(QStringLiteral("nbhind"), minimumOuAucun(s.nbHInd));
+    v.insert(QStringLiteral("nbfind"), minimumOuAucun(s.nbFInd));
+    v.insert(QStringLiteral("nbetrangeraut"), minimumOuAucun(s.nbEtrangerAut));
+    v.insert(QStringLiteral("nbqeq"), nombreOuNull(s.nbQEq));
+    v.insert(QStringLiteral("categorieaut"), s.categorieAut.isNull() ? QVariant() : s.categorieAut);
+    v.insert(QStringLiteral("ordretri"), s.epreuveDuree ? QStringLiteral("D") : QStringLiteral("C"));
+    try {
+        schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
+    } catch (const Error &e) {
+        if (e.number() == schema::kRecordDeletedNumber)
+            return EnregistrementCourse::Supprimee;
+        throw;
+    }
+    return EnregistrementCourse::Enregistree;
+}
+
+} // namespace qp::races

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/Finding.h"
+#include "model/races/CriteresEquipe.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::races
+{
+
+// What choosing an official event puts into the race page.
+struct DefautsEpreuveOfficielle {
+    bool epreuveDuree = false;
+    QString distance; // distance box
+    QString duree;    // duration box, in the competition's performance mask
+    bool operator==(const DefautsEpreuveOfficielle &) const = default;
+};
+
+// The defaults of the official event `codeAppel` (tEpreuve): an event run over
+// a duration ("D") gives its distance as the duration in the competition's
+// mask; another gives its distance. An unknown or empty code clears the three.
+// A duration the mask refuses throws message 1013.
+DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &codeAppel, const QString &formatPerf);
+
+// Whether the chosen official event locks the race name, and its distance.
+struct VerrouEpreuveOfficielle {
+    bool nonModifiable = false;
+    bool distanceNonModifiable = false;
+    bool operator==(const VerrouEpreuveOfficielle &) const = default;
+};
+// Nothing is locked unless the race is codified and an event is chosen.
+VerrouEpreuveOfficielle IsEpreuveOfficielleNonModifiable(Database &db, bool codifiee, const QString &codeAppel);
+
+// The race page's values, as typed.
+struct SaisieCourse {
+    std::optional<QString> nomCourse{}; // only while the free name box is shown
+    QString distance{};
+    bool epAdapteJeune = false;
+    bool codifiee = false;  // "épreuve codifiée"
+    QString codeAppel{};    // the code of the chosen official event, "" for none
+    QString libelleAppel{}; // the chosen official event's name
+    bool epreuveDuree = false;
+    QString distanceDepart{};
+    QString distanceTour{};
+    std::optional<QString> typeCross{}; // only while the cross type list is shown: its code
+    QString duree{};
+    QString categorie{};
+    QString sexe{};
+    QString heure{};
+    QString commentaire{};
+    QString ordreEdit{};
+    QString uniteResEquipe{};
+    bool controleCategorie = false;
+    // Team-ranking criteria as typed.
+    bool classementPlace = true;
+    QString nbAthleteInd{};
+    QString nbAthleteEq{};
+    QString nbHInd{};
+    QString nbFInd{};
+    QString nbEtrangerAut{};
+    QString nbQEq{};
+    QVariant categorieAut{}; // category list text of the ticked items
+};
+
+// The checks of the race page in their order (the shared field check); the
+// first refusal, its field naming the control that holds the value.
+std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &saisie);
+
+enum class EnregistrementCourse { Enregistree, Supprimee };
+
+// Writes the checked page into the race's row, in one statement. A race that
+// another workstation deleted meanwhile is not written again: the answer
+// says so, the caller tells the user and reloads. `nomCourse` is the
+// official event's name when its event locks the name.
+EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &saisie, bool nomVerrouille);
+
+} // namespace qp::races
