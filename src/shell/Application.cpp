@@ -21,6 +21,7 @@
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
 #include "reference_import/ReferenceCommands.h"
+#include "shell/AffectDossardDialog.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -29,6 +30,7 @@
 #include "shell/QtInteraction.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
+#include "workspace/CommandesDossards.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -75,8 +77,14 @@ Application::Application(ApplicationOptions options)
             legs << competition::EkidenLeg{libelle, toLong(val(s.distanceEkiden.value(leg))).value_or(0)};
         return legs;
     };
+    // Read afresh each time: the setting may be changed while the program runs.
+    services.nomPoste = [this] { return NomPoste(&m_ctx.settings.store()).GetNomPoste(); };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
+    });
+    workspace::ajouterCommandesDossards(*m_workspace, [this] {
+        AffectDossardDialog dialogue(m_ctx.ui(), m_window.get());
+        return dialogue.InitForm();
     });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),

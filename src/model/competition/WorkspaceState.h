@@ -37,6 +37,9 @@ struct ModelServices {
     Interaction *ui = nullptr;
     const Clock *clock = nullptr;
     std::function<QList<EkidenLeg>()> ekidenLegs;
+    // The workstation's name, as the multi-station ranges store and compare
+    // it (empty: no name, no range can be held).
+    std::function<QString()> nomPoste;
 };
 
 // The public state of the competition workspace, which the domain objects of
@@ -55,6 +58,8 @@ public:
     Interaction &ui() const { return *m_services.ui; }
     QDate today() const;
     QList<EkidenLeg> ekidenLegs() const;
+    // GetNomPoste: this workstation's name ("" when unknown).
+    QString nomPoste() const;
 
     NodeTree &tree() { return m_tree; }
     Pages &pages() { return m_pages; }
