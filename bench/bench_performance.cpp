@@ -1,7 +1,6 @@
 // Baseline for the performance formatting and the time arithmetic: one
 // million values per iteration.
 
-#include "NullInteraction.h"
 #include "core/Performance.h"
 #include "core/TimeArithmetic.h"
 
@@ -15,8 +14,6 @@ namespace
 {
 
 constexpr int kCount = 1'000'000;
-
-using qp::bench::NullInteraction;
 
 // Times from 10 s to 3 h, with a few status texts and empty performances.
 const QStringList &rawPerformances()
@@ -59,13 +56,10 @@ std::vector<qint32> times()
 void formatPerformances(benchmark::State &state, const QString &mask)
 {
     const QStringList &raws = rawPerformances();
-    NullInteraction ui;
     for (auto _ : state) {
         qsizetype total = 0;
-        for (const QString &r : raws) {
-            QString raw = r;
-            total += qp::FormaterPerformance(ui, mask, raw, false, false).size();
-        }
+        for (const QString &r : raws)
+            total += qp::FormaterPerformance(mask, r).texte.size();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -87,12 +81,11 @@ void BM_FormaterPerformance_Distance(benchmark::State &state)
 void BM_AjouterSoustraireTemps(benchmark::State &state)
 {
     const std::vector<qint32> t = times();
-    NullInteraction ui;
     for (auto _ : state) {
         qint64 total = 0;
         for (int i = 1; i < kCount; ++i) {
-            total += qp::AjouterTemps(ui, t[i - 1], t[i]);
-            total += qp::SoustraireTemps(ui, t[i], t[i - 1]);
+            total += qp::AjouterTemps(t[i - 1], t[i]);
+            total += qp::SoustraireTemps(t[i], t[i - 1]);
         }
         benchmark::DoNotOptimize(total);
     }
@@ -114,12 +107,11 @@ void BM_MultiplierTemps(benchmark::State &state)
 void BM_AllureVitesse(benchmark::State &state)
 {
     const std::vector<qint32> t = times();
-    NullInteraction ui;
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         qsizetype total = 0;
         for (const qint32 v : t)
-            total += qp::CalculAllureVitesse(ui, v, mode, 10000, qp::kMasqueTemps).size();
+            total += qp::CalculAllureVitesse(v, mode, 10000, qp::kMasqueTemps).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -129,10 +121,8 @@ void BM_ExtraireNombre(benchmark::State &state)
 {
     QStringList formatted;
     formatted.reserve(kCount);
-    for (const QString &r : rawPerformances()) {
-        QString raw = r;
-        formatted << qp::FormaterPerformance(qp::kMasqueTemps, raw);
-    }
+    for (const QString &r : rawPerformances())
+        formatted << qp::FormaterPerformance(qp::kMasqueTemps, r).texte;
     for (auto _ : state) {
         qint64 total = 0;
         for (const QString &f : formatted)

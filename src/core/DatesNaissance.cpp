@@ -18,27 +18,21 @@ bool allDigits(const QString &t)
 }
 } // namespace
 
-QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &date, const QDate &today)
+std::optional<DateNaissance> ConvertirDateNaissance(const QString &typed, const QDate &today)
 {
     const QDate asTyped = parseDate(typed, today);
-    if (asTyped.isValid()) {
-        anneeSeule = 0;
-        date = asTyped;
-        return typed;
-    }
+    if (asTyped.isValid())
+        return DateNaissance{typed, false, asTyped};
     if (typed.size() >= 6 && typed.size() <= 8) {
         // ddmmyy or ddmmyyyy
         const QDate joined = parseDate(typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4), today);
-        if (joined.isValid()) {
-            anneeSeule = 0;
-            date = joined;
-            return formatDate(joined);
-        }
+        if (joined.isValid())
+            return DateNaissance{formatDate(joined), false, joined};
     }
     // A year alone: digits only (a sign, a decimal point or an exponent make
     // no year).
     if (!allDigits(typed))
-        return QString("");
+        return std::nullopt;
     int year = 0;
     if (typed.size() == 2) {
         const int yy = typed.toInt();
@@ -50,29 +44,22 @@ QString ConvertirDateNaissance(const QString &typed, qint32 &anneeSeule, QDate &
     }
     const QDate first(year, 1, 1);
     if (!first.isValid())
-        return QString(""); // year 0
-    anneeSeule = 1;
-    date = first;
-    return QString::number(year);
+        return std::nullopt; // year 0
+    return DateNaissance{QString::number(year), true, first};
 }
 
-bool IsDateNaissanceValide(const QVariant &value, qint32 &anneeSeule, const QDate &today)
+std::optional<DateNaissance> IsDateNaissanceValide(const QVariant &value, const QDate &today)
 {
-    try {
-        // A date value reads as the workstation writes a date, not in the
-        // ISO form of its default text.
-        QString text;
-        if (value.typeId() == QMetaType::QDate)
-            text = formatDate(value.toDate());
-        else if (value.typeId() == QMetaType::QDateTime)
-            text = formatDate(value.toDateTime().date());
-        else
-            text = nzText(value);
-        QDate date;
-        return !ConvertirDateNaissance(text, anneeSeule, date, today).isEmpty();
-    } catch (...) {
-        return false;
-    }
+    // A date value reads as the workstation writes a date, not in the ISO
+    // form of its default text.
+    QString text;
+    if (value.typeId() == QMetaType::QDate)
+        text = formatDate(value.toDate());
+    else if (value.typeId() == QMetaType::QDateTime)
+        text = formatDate(value.toDateTime().date());
+    else
+        text = nzText(value);
+    return ConvertirDateNaissance(text, today);
 }
 
 } // namespace qp

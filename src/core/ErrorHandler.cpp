@@ -133,8 +133,7 @@ QString Description(const Error &error)
     return text.isEmpty() ? error.description() : text;
 }
 
-QString TraiteErreur(Interaction &ui, const Error &error, const QString &context, bool show, bool useDialog,
-                     const QString &procedure, const QString &comment)
+QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &options)
 {
     ui.setPointer(Pointer::Default);
 
@@ -153,18 +152,22 @@ QString TraiteErreur(Interaction &ui, const Error &error, const QString &context
                   QStringLiteral(" No : ") + QString::number(error.number()) + kCrLf + QStringLiteral(" Source : ") +
                   error.source();
     }
-    message += kCrLf + context;
+    message += kCrLf + options.contexte;
     // The engine's own text comes with an error the engine raised (the
     // error carries it); a stale engine error of another operation never does.
     if (error.fromDatabase() && !busy)
         message += kCrLf + error.databaseText() + kCrLf + QStringLiteral("Erreur base de données.");
 
-    if (!show)
-        return message;
-    if (useDialog)
-        AfficheFormErreur(ui, procedure, error.number(), message, comment);
-    else
+    switch (options.affichage) {
+    case Affichage::Boite:
         ui.message(message, Buttons::Ok, Icon::Exclamation);
+        break;
+    case Affichage::Dialogue:
+        AfficheFormErreur(ui, options.procedure, error.number(), message, options.commentaire);
+        break;
+    case Affichage::Aucun:
+        break;
+    }
     return message;
 }
 

@@ -36,14 +36,22 @@ QString GetLibErreur(qint32 number);
 // number of the table, the error's own description otherwise.
 QString Description(const Error &error);
 
-// Reports the current error: composes the message (table text, or the
-// "L'erreur suivante s'est déclenchée:" form with number and source; then a
-// line break and the context; then the engine's text and "Erreur base de
-// données." when the engine raised it) and, when `show` is set, shows it in a
-// warning box, or in the error dialog when `useDialog` is set. The pointer is
-// set back to the default one first. Returns the composed message.
-QString TraiteErreur(Interaction &ui, const Error &error, const QString &context = {}, bool show = true,
-                     bool useDialog = false, const QString &procedure = {}, const QString &comment = {});
+// How TraiteErreur shows its message.
+enum class Affichage { Boite, Dialogue, Aucun };
+
+struct OptionsErreur {
+    QString contexte;                       // on the line after the error's own text
+    Affichage affichage = Affichage::Boite; // a warning box, the error dialog or nothing
+    QString procedure;                      // the error dialog's failing procedure
+    QString commentaire;                    // the error dialog's comment
+};
+
+// Reports an error: composes the message (table text, or the "L'erreur
+// suivante s'est déclenchée:" form with number and source; then a line break
+// and the context; then the engine's text and "Erreur base de données." when
+// the engine raised it) and shows it as asked. The pointer is set back to the
+// default one first. Returns the composed message.
+QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &options = {});
 
 // Shows the error dialog; any failure inside is ignored.
 void AfficheFormErreur(Interaction &ui, const QString &procedure, qint32 number, const QString &message,

@@ -63,24 +63,23 @@ Position CentrerForm(const Position &current, double width, double height, doubl
     return p;
 }
 
-int IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n)
+std::optional<int> IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n)
 {
     for (int i = 0; i < items.size(); ++i) {
         const QString debut = n > 0 ? items[i].left(n) : items[i];
         if (debut.compare(valeur, Qt::CaseInsensitive) == 0)
             return i;
     }
-    return -1;
+    return std::nullopt;
 }
 
-std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe,
-                                             qint32 noCompetition)
+std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const EquipeCherchee &equipe)
 {
     QString sql = QStringLiteral("SELECT NoLigue, NoDept FROM tEquipe WHERE NoCompetition = ? AND NomEquipe = ?");
-    QVariantList params{noCompetition, nomEquipe};
-    if (isNumeric(indiceEquipe)) {
+    QVariantList params{equipe.noCompetition, equipe.nomEquipe};
+    if (isNumeric(equipe.indiceEquipe)) {
         sql += QStringLiteral(" AND IndiceEquipe = ?");
-        params << *toNumber(nzText(indiceEquipe));
+        params << *toNumber(nzText(equipe.indiceEquipe));
     }
     sql += QStringLiteral(" ORDER BY NoEquipe");
     QSqlQuery q = db.query(sql, params);

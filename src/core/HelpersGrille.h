@@ -38,19 +38,25 @@ struct Position {
 Position CentrerForm(const Position &current, double width, double height, double screenWidth, double screenHeight);
 
 // Index of the first item whose first `n` characters (its whole text when
-// `n` is 0) equal the value, letter case ignored; -1 when none does. An
-// empty value finds only an empty item, a value shorter than `n` only an
+// `n` is 0) equal the value, letter case ignored; nothing when none does.
+// An empty value finds only an empty item, a value shorter than `n` only an
 // item that short.
-int IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n);
+std::optional<int> IndexItemPremiersCaracteres(const QStringList &items, const QString &valeur, int n);
 
-// League and department of a team of a competition, looked up by its name
-// (and by its index when the index is a number). Nothing when no team.
+// A team of a competition, known by its name (and by its index when the
+// index is a number).
+struct EquipeCherchee {
+    QString nomEquipe;
+    QVariant indiceEquipe;
+    qint32 noCompetition = 0;
+};
+
+// League and department of the team. Nothing when no team.
 struct LigueDept {
     QString noLigue;
     QString noDept;
 };
-std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe,
-                                             qint32 noCompetition);
+std::optional<LigueDept> LireLigueDeptEquipe(Database &db, const EquipeCherchee &equipe);
 
 // Whether the table has a field of that name, letter case ignored.
 bool IsChampExisteTable(Database &db, const QString &champ, const QString &table);

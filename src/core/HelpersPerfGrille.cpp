@@ -1,7 +1,6 @@
 #include "core/HelpersPerfGrille.h"
 
 #include "core/Performance.h"
-#include "platform/Error.h"
 
 namespace qp
 {
@@ -15,19 +14,22 @@ QVariant emptyPerformance(const QString &ordreTri)
 }
 } // namespace
 
-PerfGrille AffecterPerfGrille(Interaction &ui, const QString &saisie, const QString &masque, const QString &ordreTri)
+PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, const QString &ordreTri)
 {
-    QString raw = saisie;
-    const QString texte = FormaterPerformance(ui, masque, raw, false, false);
     PerfGrille p;
-    qint32 code = 0;
-    if (GetCodeStatutPerf(texte, code)) {
+    PerformanceFormatee f;
+    try {
+        f = FormaterPerformance(masque, saisie);
+    } catch (const Error &e) {
+        p.refus = e;
+    }
+    if (const auto code = GetCodeStatutPerf(f.texte)) {
         p.numerique = emptyPerformance(ordreTri);
-        p.texte = texte;
-        p.codeStatut = code;
-    } else if (!texte.isEmpty()) {
-        p.numerique = raw.toLongLong(); // the rounded number the formatting wrote back
-        p.texte = texte;
+        p.texte = f.texte;
+        p.codeStatut = *code;
+    } else if (!f.texte.isEmpty()) {
+        p.numerique = f.brut.toLongLong(); // the rounded number, not the carried time
+        p.texte = f.texte;
     } else {
         p.numerique = emptyPerformance(ordreTri);
         p.texte = QString("");
@@ -35,18 +37,15 @@ PerfGrille AffecterPerfGrille(Interaction &ui, const QString &saisie, const QStr
     return p;
 }
 
-void AffecterPerfGrille(Interaction &ui, QVariantMap &ligne, const QString &saisie, const QString &colTexte,
-                        const QString &colNumerique, const QString &colStatut, const QString &masque,
-                        const QString &ordreTri)
+void AffecterPerfGrille(QVariantMap &ligne, const ColonnesPerfGrille &colonnes, const PerfGrille &perf)
 {
-    for (const QString &col : {colTexte, colNumerique, colStatut})
+    for (const QString &col : {colonnes.texte, colonnes.numerique, colonnes.statut})
         if (!ligne.contains(col))
             throw Error(3265, QStringLiteral("Élément non trouvé dans cette collection."), col);
-    const PerfGrille p = AffecterPerfGrille(ui, saisie, masque, ordreTri);
-    ligne[colNumerique] = p.numerique;
-    ligne[colTexte] = p.texte;
-    if (p.codeStatut)
-        ligne[colStatut] = *p.codeStatut;
+    ligne[colonnes.numerique] = perf.numerique;
+    ligne[colonnes.texte] = perf.texte;
+    if (perf.codeStatut)
+        ligne[colonnes.statut] = *perf.codeStatut;
 }
 
 } // namespace qp

@@ -3,7 +3,7 @@
 // A performance typed into a grid cell: its text, numeric and status-code
 // columns.
 
-#include "platform/Interaction.h"
+#include "platform/Error.h"
 
 #include <QString>
 #include <QVariant>
@@ -17,19 +17,26 @@ struct PerfGrille {
     QVariant numerique;               // the number to sort on (Null: no empty performance for the order)
     QString texte;                    // the masked text, a status text or ""
     std::optional<qint32> codeStatut; // set for a status text only; otherwise the column keeps its value
+    std::optional<Error> refus;       // the entry was refused: the message the grid shows
 };
 
-// Formats the typed text with the mask (an invalid entry shows "Format de
-// performance non valide"). A status text stores the empty performance of the
-// order and its code; a performance stores the typed number rounded (not the
-// carried time: 9999 stays 9999 while the text shows 1h40'39''); an empty or
-// refused entry stores the empty performance and the empty text.
-PerfGrille AffecterPerfGrille(Interaction &ui, const QString &saisie, const QString &masque, const QString &ordreTri);
+// Formats the typed text with the mask. A status text stores the empty
+// performance of the order and its code; a performance stores the typed
+// number rounded (not the carried time: 9999 stays 9999 while the text shows
+// 1h40'39''); an empty entry stores the empty performance and the empty text,
+// and so does a refused one, with the refusal ("Format de performance non
+// valide") for the grid to show.
+PerfGrille AffecterPerfGrille(const QString &saisie, const QString &masque, const QString &ordreTri);
 
-// The same written into the current row of a grid (field name -> value); a
-// column missing from the row raises qp::Error.
-void AffecterPerfGrille(Interaction &ui, QVariantMap &ligne, const QString &saisie, const QString &colTexte,
-                        const QString &colNumerique, const QString &colStatut, const QString &masque,
-                        const QString &ordreTri);
+// The columns of a grid row that a typed performance fills.
+struct ColonnesPerfGrille {
+    QString texte;
+    QString numerique;
+    QString statut;
+};
+
+// Writes the performance into the current row of a grid (field name ->
+// value); a column missing from the row raises qp::Error.
+void AffecterPerfGrille(QVariantMap &ligne, const ColonnesPerfGrille &colonnes, const PerfGrille &perf);
 
 } // namespace qp

@@ -22,14 +22,4 @@ SqlInList SqlInList::of(const QStringList &values)
     return list;
 }
 
-QString SqlInList::quoted() const
-{
-    if (isEmpty())
-        return {};
-    QStringList parts;
-    for (const QVariant &v : values)
-        parts << sqlQuoted(v.toString());
-    return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 } // namespace qp

@@ -20,15 +20,12 @@ struct SqlInList {
     QVariantList values;
 
     bool isEmpty() const { return placeholders.isEmpty(); }
-    // The same list written out, each value between apostrophes with its own
-    // apostrophes doubled ("('','O''Neil')"): for texts shown to a user or
-    // kept in a report design, never for a statement that can bind.
-    QString quoted() const;
 
     static SqlInList of(const QStringList &values);
 };
 
-// A text between apostrophes with its apostrophes doubled.
+// A text between apostrophes with its apostrophes doubled, for the DEFAULT
+// literals of a table's definition (statements with values bind them).
 QString sqlQuoted(const QString &value);
 
 } // namespace qp

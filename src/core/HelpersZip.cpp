@@ -13,7 +13,7 @@ bool report(Interaction &ui, const zip::Result &r, const QString &context)
 {
     if (r.ok)
         return true;
-    TraiteErreur(ui, Error(kErreurZip, r.error, rt::kSource), context);
+    TraiteErreur(ui, Error(kErreurZip, r.error, rt::kSource), {.contexte = context});
     return false;
 }
 } // namespace

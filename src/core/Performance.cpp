@@ -41,57 +41,51 @@ qint64 partValue(QStringView part)
     return static_cast<qint64>(std::clamp(val(part.toString()), -kPartMax, kPartMax));
 }
 
-QString format(Interaction *ui, const QString &mask, QString &raw, bool zeroFill)
+} // namespace
+
+PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw, bool zeroFill)
 {
     const QString upper = raw.toUpper();
     for (const QString &status : kStatutPerf)
         if (upper == status)
-            return status;
+            return {status, raw};
     if (raw == QLatin1String("99999999") || raw == QLatin1String("0") || raw.isEmpty())
-        return QString("");
+        return {QString(""), raw};
 
-    try {
-        const auto number = toNumber(raw);
-        if (!number)
-            raiseMessage(1013);
-        const auto whole = toLong(*number);
-        if (!whole)
-            rt::raise(rt::kOverflow);
-        raw = QString::number(*whole);
-        if (*whole < 0)
-            raiseMessage(1013);
+    const auto number = toNumber(raw);
+    if (!number)
+        raiseMessage(1013);
+    const auto whole = toLong(*number);
+    if (!whole)
+        rt::raise(rt::kOverflow);
+    if (*whole < 0)
+        raiseMessage(1013);
+    const QString brut = QString::number(*whole);
 
-        const QString digits = isTimeMask(mask) ? QString::number(NormaliserTemps(raw)) : raw;
+    const QString digits = isTimeMask(mask) ? QString::number(NormaliserTemps(brut)) : brut;
 
-        QString m = mask;
-        const qsizetype positions = mask.count(u'x') + mask.count(u'X');
-        if (digits.size() > positions)
-            m.prepend(QString(digits.size() - positions, u'x'));
+    QString m = mask;
+    const qsizetype positions = mask.count(u'x') + mask.count(u'X');
+    if (digits.size() > positions)
+        m.prepend(QString(digits.size() - positions, u'x'));
 
-        QString out;
-        out.reserve(m.size());
-        qsizetype next = digits.size() - 1;
-        for (qsizetype i = m.size() - 1; i >= 0; --i) {
-            const QChar c = m[i];
-            if (c != u'x')
-                out.prepend(c);
-            else if (next >= 0)
-                out.prepend(digits[next--]);
-            else if (zeroFill)
-                out.prepend(u'0');
-        }
-        qsizetype lead = 0;
-        while (lead < out.size() && !(out[lead] >= u'0' && out[lead] <= u'9'))
-            ++lead;
-        return out.mid(lead);
-    } catch (const Error &e) {
-        if (ui)
-            TraiteErreur(*ui, e);
-        return QString("");
+    QString out;
+    out.reserve(m.size());
+    qsizetype next = digits.size() - 1;
+    for (qsizetype i = m.size() - 1; i >= 0; --i) {
+        const QChar c = m[i];
+        if (c != u'x')
+            out.prepend(c);
+        else if (next >= 0)
+            out.prepend(digits[next--]);
+        else if (zeroFill)
+            out.prepend(u'0');
     }
+    qsizetype lead = 0;
+    while (lead < out.size() && !(out[lead] >= u'0' && out[lead] <= u'9'))
+        ++lead;
+    return {out.mid(lead), brut};
 }
-
-} // namespace
 
 TimeParts splitTime(QStringView time)
 {
@@ -101,16 +95,6 @@ TimeParts splitTime(QStringView time)
     if (rest.size() <= 2)
         return {{}, rest, time.right(2)};
     return {rest.left(rest.size() - 2), rest.right(2), time.right(2)};
-}
-
-QString FormaterPerformance(Interaction &ui, const QString &mask, QString &raw, bool zeroFill, bool silent)
-{
-    return format(silent ? nullptr : &ui, mask, raw, zeroFill);
-}
-
-QString FormaterPerformance(const QString &mask, QString &raw, bool zeroFill)
-{
-    return format(nullptr, mask, raw, zeroFill);
 }
 
 qint32 NormaliserTemps(const QString &time)
@@ -133,20 +117,18 @@ qint32 NormaliserTemps(const QString &time)
     return static_cast<qint32>(value);
 }
 
-bool GetCodeStatutPerf(const QString &text, qint32 &code)
+std::optional<qint32> GetCodeStatutPerf(const QString &text)
 {
     const QString upper = text.toUpper();
     if (upper == QLatin1String("DNF"))
-        code = kCodeDNF;
-    else if (upper == QLatin1String("DQ"))
-        code = kCodeDQ;
-    else if (upper == QLatin1String("NM"))
-        code = kCodeNM;
-    else if (upper == QLatin1String("DNS"))
-        code = kCodeDNS;
-    else
-        return false;
-    return true;
+        return kCodeDNF;
+    if (upper == QLatin1String("DQ"))
+        return kCodeDQ;
+    if (upper == QLatin1String("NM"))
+        return kCodeNM;
+    if (upper == QLatin1String("DNS"))
+        return kCodeDNS;
+    return std::nullopt;
 }
 
 std::optional<qint32> GetPerformanceVide(const QString &ordreTri)

@@ -4,8 +4,6 @@
 // in metres, a percentage), its printed form through a mask, the status texts
 // with their fixed places and the empty performance of a ranking order.
 
-#include "platform/Interaction.h"
-
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -43,23 +41,25 @@ struct TimeParts {
 };
 TimeParts splitTime(QStringView time);
 
+// A raw performance written with its mask.
+struct PerformanceFormatee {
+    QString texte; // the masked text, a status text or ""
+    QString brut;  // the raw value as read: a number's rounded decimal text, else as given
+};
+
 // The raw performance written with the mask: a status text in any case gives
 // the status text; "99999999", "0" and "" give ""; a number is rounded half
-// to even to a whole number and `raw` is replaced by its decimal text; the
-// two time masks place the carry-normalised time. Any failure (a non-number
-// or negative value: message 1013; a number beyond 32 bits: overflow) gives
-// "" and, unless silent, a warning box through the central error handler.
-QString FormaterPerformance(Interaction &ui, const QString &mask, QString &raw, bool zeroFill = false,
-                            bool silent = false);
-// The same, silent (no port needed).
-QString FormaterPerformance(const QString &mask, QString &raw, bool zeroFill = false);
+// to even to a whole number; the two time masks place the carry-normalised
+// time. A non-number or negative value throws message 1013, a number beyond
+// 32 bits the overflow error; the caller shows them.
+PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw, bool zeroFill = false);
 
 // The carry-normalised time of an hhmmss digit text: 75 -> 115, 9999 -> 14039,
 // 995999 -> 1000039. Raises the overflow error beyond 32 bits.
 qint32 NormaliserTemps(const QString &time);
 
-// True (and the code written) when the text, upper-cased, is a status text.
-bool GetCodeStatutPerf(const QString &text, qint32 &code);
+// The code of a status text (in any case); nothing for another text.
+std::optional<qint32> GetCodeStatutPerf(const QString &text);
 
 // 99999999 for "C", 0 for "D", nothing for any other text (case-sensitive).
 std::optional<qint32> GetPerformanceVide(const QString &ordreTri);

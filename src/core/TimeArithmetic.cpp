@@ -21,15 +21,12 @@ qint32 checked32(qint64 v)
     return static_cast<qint32>(v);
 }
 
-// An operand as the time formatting reads it: a negative value is refused
-// there (message 1013, unless silent), and the operation then fails itself.
-void checkOperand(Interaction &ui, qint32 t)
+// An operand as the time formatting reads it: a negative value is no time
+// (message 1013).
+void checkOperand(qint32 t)
 {
-    if (t >= 0)
-        return;
-    QString raw = QString::number(t);
-    FormaterPerformance(ui, kMasqueHeure, raw, false, false);
-    rt::raise(rt::kTypeMismatch);
+    if (t < 0)
+        raiseMessage(1013);
 }
 
 // Seconds of an hhmmss text, each part read by the leading-number reader.
@@ -56,32 +53,22 @@ qint64 TempsDeSecondes(qint64 seconds)
     return seconds < 0 ? -v : v;
 }
 
-qint32 AjouterTemps(Interaction &ui, qint32 a, qint32 b)
+qint32 AjouterTemps(qint32 a, qint32 b)
 {
-    try {
-        checkOperand(ui, a);
-        checkOperand(ui, b);
-        return checked32(TempsDeSecondes(SecondesDeTemps(a) + SecondesDeTemps(b)));
-    } catch (const Error &e) {
-        TraiteErreur(ui, e);
-        return 0;
-    }
+    checkOperand(a);
+    checkOperand(b);
+    return checked32(TempsDeSecondes(SecondesDeTemps(a) + SecondesDeTemps(b)));
 }
 
-qint32 SoustraireTemps(Interaction &ui, qint32 a, qint32 b)
+qint32 SoustraireTemps(qint32 a, qint32 b)
 {
-    try {
-        if (a == kPerformanceVide)
-            a = 0;
-        if (b == kPerformanceVide)
-            b = 0;
-        checkOperand(ui, a);
-        checkOperand(ui, b);
-        return checked32(TempsDeSecondes(SecondesDeTemps(a) - SecondesDeTemps(b)));
-    } catch (const Error &e) {
-        TraiteErreur(ui, e);
-        return 0;
-    }
+    if (a == kPerformanceVide)
+        a = 0;
+    if (b == kPerformanceVide)
+        b = 0;
+    checkOperand(a);
+    checkOperand(b);
+    return checked32(TempsDeSecondes(SecondesDeTemps(a) - SecondesDeTemps(b)));
 }
 
 qint32 MultiplierTemps(const QString &time, double factor)
@@ -92,54 +79,45 @@ qint32 MultiplierTemps(const QString &time, double factor)
     return checked32(TempsDeSecondes(static_cast<qint64>(scaled)));
 }
 
-QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, const QVariant &distance,
-                            const QString &mask)
+QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &distance, const QString &mask)
 {
-    try {
-        if (!time.isValid() || time.isNull() || !distance.isValid() || distance.isNull())
-            return QString("");
-        const qint32 t = CLng(time);
-        if (t == 0 || t == kPerformanceVide)
-            return QString("");
-        const double d = CLng(distance);
-        if (!(d > 0))
-            return QString("");
-
-        const double f = secondsOfText(QString::number(t));
-        if (f == 0)
-            rt::raise(rt::kDivisionByZero);
-
-        if (mode == 0) {
-            const double speed = roundHalfEven((3600.0 / f) * (d / 1000.0), 1);
-            QString out = QString::number(speed, 'f', 1);
-            out.replace(u'.', QLocale().decimalPoint());
-            return out;
-        }
-        if (mode == 1) {
-            const auto p = toLong((1000.0 / d) * f);
-            if (!p)
-                rt::raise(rt::kOverflow);
-            QString digits = QString::number(TempsDeSecondes(*p));
-            return FormaterPerformance(ui, mask, digits, false, false);
-        }
+    if (!time.isValid() || time.isNull() || !distance.isValid() || distance.isNull())
         return QString("");
-    } catch (const Error &e) {
-        TraiteErreur(ui, e);
+    const qint32 t = CLng(time);
+    if (t == 0 || t == kPerformanceVide)
         return QString("");
+    const double d = CLng(distance);
+    if (!(d > 0))
+        return QString("");
+
+    const double f = secondsOfText(QString::number(t));
+    if (f == 0)
+        rt::raise(rt::kDivisionByZero);
+
+    if (mode == 0) {
+        const double speed = roundHalfEven((3600.0 / f) * (d / 1000.0), 1);
+        QString out = QString::number(speed, 'f', 1);
+        out.replace(u'.', QLocale().decimalPoint());
+        return out;
     }
+    if (mode == 1) {
+        const auto p = toLong((1000.0 / d) * f);
+        if (!p)
+            rt::raise(rt::kOverflow);
+        return FormaterPerformance(mask, QString::number(TempsDeSecondes(*p))).texte;
+    }
+    return QString("");
 }
 
-QString FormaterHeure(Interaction &ui, const QString &text, const QDate &today)
+QString FormaterHeure(const QString &text, const QDate &today)
 {
     if (text.isEmpty())
         return text;
     QString t = text;
     if (t.size() == 4 && !t.contains(u':'))
         t = t.left(2) + u':' + t.right(2);
-    if (!isDate(t, today)) {
-        TraiteErreur(ui, messageError(638));
-        return QString("");
-    }
+    if (!isDate(t, today))
+        raiseMessage(638);
     return t;
 }
 

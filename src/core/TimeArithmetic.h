@@ -3,8 +3,6 @@
 // Time arithmetic on hhmmss values, pace and speed, and the clock time typed
 // as four digits. Whole seconds; no state.
 
-#include "platform/Interaction.h"
-
 #include <QString>
 #include <QVariant>
 
@@ -17,13 +15,13 @@ qint64 SecondesDeTemps(qint64 time);
 // its absolute value. Hours are not limited to 23.
 qint64 TempsDeSecondes(qint64 seconds);
 
-// The sum of two times. A failure (a negative operand, a sum beyond 32 bits)
-// is reported as a warning box and gives 0.
-qint32 AjouterTemps(Interaction &ui, qint32 a, qint32 b);
+// The sum of two times. A negative operand throws message 1013 (not a time),
+// a sum beyond 32 bits the overflow error; the caller shows them.
+qint32 AjouterTemps(qint32 a, qint32 b);
 
 // The first time less the second, signed; 99999999 counts as 0. Failures as
 // for AjouterTemps.
-qint32 SoustraireTemps(Interaction &ui, qint32 a, qint32 b);
+qint32 SoustraireTemps(qint32 a, qint32 b);
 
 // The time (as its digit text) scaled by the factor, rounded half to even to
 // a whole second. Raises the overflow error beyond 32 bits.
@@ -32,14 +30,13 @@ qint32 MultiplierTemps(const QString &time, double factor);
 // Mode 0: speed in km/h with one decimal ("15.0", the workstation's decimal
 // separator); mode 1: pace per 1000 m written with the mask. "" when the time
 // or distance is missing (invalid or Null), the time is 0 or 99999999, the
-// distance is not above 0, or the mode is another; any failure is reported as
-// a warning box and gives "".
-QString CalculAllureVitesse(Interaction &ui, const QVariant &time, int mode, const QVariant &distance,
-                            const QString &mask);
+// distance is not above 0, or the mode is another. A value that is no number
+// or a result beyond 32 bits throws qp::Error; the caller shows it.
+QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &distance, const QString &mask);
 
 // A clock time as typed: four digits without ":" become hh:mm; a text that
-// is then no valid time or date is refused with message 638 (warning box)
-// and gives ""; "" stays "". A date without its year is of the year of `today`.
-QString FormaterHeure(Interaction &ui, const QString &text, const QDate &today);
+// is then no valid time or date throws message 638; "" stays "". A date
+// without its year is of the year of `today`.
+QString FormaterHeure(const QString &text, const QDate &today);
 
 } // namespace qp

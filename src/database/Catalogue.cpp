@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "database/CatalogueTables.h"
+#include "database/SchemaSql.h"
 #include "database/ValueConversion.h"
 #include "platform/Error.h"
 
@@ -61,6 +62,20 @@ void checkValueLength(const QString &tableName, const QString &fieldName, const 
         raiseMessage(kMessageValueTooLong, QStringLiteral("%1.%2").arg(tableName, fieldName));
 }
 
+QString nomSql(const TableDef &t)
+{
+    return sql::quoteId(t.name);
+}
+
+QString nomSql(const TableDef &t, const QString &fieldName)
+{
+    const FieldDef *f = t.field(fieldName);
+    if (!f)
+        throw Error(3265, QStringLiteral("Le champ %1 de la table %2 n'existe pas.").arg(fieldName, t.name),
+                    QStringLiteral("schema::nomSql"));
+    return sql::quoteId(f->name);
+}
+
 QVariant checkedValue(const QString &tableName, const QString &fieldName, const QVariant &value)
 {
     checkValueLength(tableName, fieldName, value);
@@ -69,11 +84,10 @@ QVariant checkedValue(const QString &tableName, const QString &fieldName, const 
         return value;
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
         return QVariant();
-    bool ok = false;
-    const QVariant converted = convertValue(value, type, ok);
-    if (!ok)
+    const std::optional<QVariant> converted = convertValue(value, type);
+    if (!converted)
         throw rt::error(rt::kTypeMismatch);
-    return converted;
+    return *converted;
 }
 
 } // namespace qp::schema

@@ -40,4 +40,10 @@ void checkValueLength(const QString &table, const QString &field, const QVariant
 // that does not convert to the field's type raises Incompatibilité de type (13).
 QVariant checkedValue(const QString &table, const QString &field, const QVariant &value);
 
+// Names as they enter SQL text: taken from the catalogue's definitions, so
+// that no text from outside reaches a statement, and quoted. A field the
+// table lacks throws qp::Error.
+QString nomSql(const TableDef &table);
+QString nomSql(const TableDef &table, const QString &field);
+
 } // namespace qp::schema

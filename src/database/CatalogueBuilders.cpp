@@ -67,4 +67,17 @@ TableDef table(const char *name, const QList<FieldDef> &fields, const QList<Inde
     return t;
 }
 
+QList<FieldDef> champsLicence()
+{
+    return {T("anpremlicence", 4),     DT("datevalidlicence"), DT("datemutation"),  L("codemute"),
+            T("niveauclassean_1", 10), T("nationalite", 3),    L("codeetranger"),   DT("datecartesejour"),
+            DT("datepremlicenceclub"), DT("datemaj"),          T("officiel", 50),   T("entraineur", 50),
+            T("adresse1", 50),         T("adresse2", 50),      T("codepostal", 10), T("ville", 50)};
+}
+
+QList<FieldDef> champsTypeLicence()
+{
+    return {B("pratiquant"), T("typelicence", 10)};
+}
+
 } // namespace qp::schema::detail

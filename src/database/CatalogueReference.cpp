@@ -10,14 +10,12 @@ QList<TableDef> referenceTables()
 
     // Field order of the licensee file, which the licensee import writes by position.
     t << table("tLicencie",
-               {T("nolicence", 10, false), T("nom", 50), T("prenom", 50), T("noclub", 6), DT("datenaissance"),
-                T("categorie", 2), T("sexe", 1), T("anpremlicence", 4), DT("datevalidlicence"), DT("datemutation"),
-                L("codemute"), T("niveauclassean_1", 10), T("nationalite", 3), L("codeetranger"), DT("datecartesejour"),
-                DT("datepremlicenceclub"), DT("datemaj"), T("officiel", 50), T("entraineur", 50), T("adresse1", 50),
-                T("adresse2", 50), T("codepostal", 10), T("ville", 50), B("pratiquant"), T("typelicence", 10),
-                // Our own: the names without accents and case, kept by the
-                // program for the prefix lookups (database/SearchKeys.h).
-                T("nomrecherche", 100), T("prenomrecherche", 100)},
+               QList<FieldDef>{T("nolicence", 10, false), T("nom", 50), T("prenom", 50), T("noclub", 6),
+                               DT("datenaissance"), T("categorie", 2), T("sexe", 1)} +
+                   champsLicence() + champsTypeLicence() +
+                   // Our own: the names without accents and case, kept by the
+                   // program for the prefix lookups (database/SearchKeys.h).
+                   QList<FieldDef>{T("nomrecherche", 100), T("prenomrecherche", 100)},
                {PK("PrimaryKey", {"nolicence"}), IX("nom", {"nom", "prenom"}), IX("noclub", {"noclub"}),
                 IX("nomrecherche", {"nomrecherche", "prenomrecherche"}), IX("prenomrecherche", {"prenomrecherche"})});
 

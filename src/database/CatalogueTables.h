@@ -26,4 +26,11 @@ IndexDef IX(const char *name, const QStringList &fields);
 // A delivered table keyed by a counter: the key field first, "PrimaryKey".
 TableDef table(const char *name, const QList<FieldDef> &fields, const QList<IndexDef> &indexes);
 
+// The fields a licence gives, in the same order in tLicencie and tAthlete
+// (an athlete is filled from the licensee row field by field).
+QList<FieldDef> champsLicence();
+// Whether the licensee practises, and the licence's type: after the contact
+// fields in both tables.
+QList<FieldDef> champsTypeLicence();
+
 } // namespace qp::schema::detail

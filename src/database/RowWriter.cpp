@@ -18,12 +18,11 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
         const FieldDef *def = table.field(name);
         if (!def || def->autoIncrement || fields.contains(def->name))
             continue;
-        bool ok = false;
-        const QVariant stored = convertValue(value, def->type, ok);
-        if (!ok)
+        const std::optional<QVariant> stored = convertValue(value, def->type);
+        if (!stored)
             throw messageError(kMessageValeurIncorrecte, def->name);
         fields << def->name;
-        params << stored;
+        params << *stored;
     }
     if (!key) {
         const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name)

@@ -174,10 +174,10 @@ void addField(Database &db, const QString &table, const FieldDef &field)
 void addFieldAfter(Database &db, const QString &table, const FieldDef &field, const QString &afterField)
 {
     const QString stored = requireTable(db, table);
-    const int i = readTable(db, stored).fieldIndex(afterField);
-    if (i < 0)
+    const std::optional<int> i = readTable(db, stored).fieldIndex(afterField);
+    if (!i)
         failNoSuchField(afterField, stored);
-    addFieldAtIndex(db, stored, field, i + 1);
+    addFieldAtIndex(db, stored, field, *i + 1);
 }
 
 void addFieldAt(Database &db, const QString &table, const FieldDef &field, int position)
@@ -219,8 +219,8 @@ void dropField(Database &db, const QString &table, const QString &field)
     asOneChange(db, [&] {
         const QString stored = requireTable(db, table);
         TableDef t = readTable(db, stored);
-        const int i = t.fieldIndex(field);
-        if (i < 0)
+        const std::optional<int> i = t.fieldIndex(field);
+        if (!i)
             failNoSuchField(field, stored);
         for (const IndexDef &idx : t.indexes)
             if (idx.coversField(field))
@@ -230,7 +230,7 @@ void dropField(Database &db, const QString &table, const QString &field)
             if ((sameName(r.table, stored) && sameName(r.field, field)) ||
                 (sameName(r.foreignTable, stored) && sameName(r.foreignField, field)))
                 fail(kErrFieldInIndex, QStringLiteral("Le champ %1 fait partie de la relation %2.").arg(field, r.name));
-        t.fields.removeAt(i);
+        t.fields.removeAt(*i);
         rebuildSameFields(db, t, enforcedInto(relations, stored));
     });
 }
@@ -240,9 +240,10 @@ void changeField(Database &db, const QString &table, const QString &field, const
     asOneChange(db, [&] {
         const QString stored = requireTable(db, table);
         const TableDef t = readTable(db, stored);
-        const int i = t.fieldIndex(field);
-        if (i < 0)
+        const std::optional<int> trouve = t.fieldIndex(field);
+        if (!trouve)
             failNoSuchField(field, stored);
+        const int i = *trouve;
         const QString oldName = t.fields[i].name;
         FieldDef def = newDefinition;
         if (def.name.isEmpty())
@@ -253,8 +254,8 @@ void changeField(Database &db, const QString &table, const QString &field, const
             def.size = 0;
         if (!def.isText())
             def.allowZeroLength = false;
-        const int other = t.fieldIndex(def.name);
-        if (other >= 0 && other != i)
+        const std::optional<int> other = t.fieldIndex(def.name);
+        if (other && *other != i)
             fail(kErrFieldExists, QStringLiteral("Le champ %1 existe déjà dans la table %2.").arg(def.name, stored));
         const bool renamed = !sameName(oldName, def.name);
 
@@ -333,9 +334,10 @@ void dropIndex(Database &db, const QString &table, const QString &indexName)
     asOneChange(db, [&] {
         const QString stored = requireTable(db, table);
         TableDef t = readTable(db, stored);
-        const int i = t.indexIndex(indexName);
-        if (i < 0)
+        const std::optional<int> trouve = t.indexIndex(indexName);
+        if (!trouve)
             fail(kErrNoSuchTable, QStringLiteral("L'index %1 de la table %2 n'existe pas.").arg(indexName, stored));
+        const int i = *trouve;
         const IndexDef idx = t.indexes[i];
         if (!idx.primary) {
             db.exec(QStringLiteral("DROP INDEX %1").arg(sql::quoteId(sql::sqliteIndexName(stored, t.indexes[i].name))));

@@ -125,7 +125,9 @@ TableDef readTable(Database &db, const QString &table)
     for (const QVariantMap &c : cols) {
         FieldDef f;
         f.name = c.value(QStringLiteral("name")).toString();
-        sql::parseDeclaredType(c.value(QStringLiteral("type")).toString(), f.type, f.size);
+        const sql::DeclaredType declared = sql::parseDeclaredType(c.value(QStringLiteral("type")).toString());
+        f.type = declared.type;
+        f.size = declared.size;
         const bool inKey = c.value(QStringLiteral("pk")).toInt() > 0;
         f.autoIncrement = counter && inKey && f.type == FieldType::Long;
         f.required = c.value(QStringLiteral("notnull")).toInt() != 0 && !inKey;

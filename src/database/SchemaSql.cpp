@@ -86,35 +86,36 @@ QString declaredType(const FieldDef &field)
     return QStringLiteral("TEXT");
 }
 
-void parseDeclaredType(const QString &declared, FieldType &type, int &size)
+DeclaredType parseDeclaredType(const QString &declared)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?\\s*$"));
     const QRegularExpressionMatch m = re.match(declared);
     const QString name = m.hasMatch() ? m.captured(1).toUpper() : declared.toUpper();
     const int n = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
-    size = 0;
+    DeclaredType d;
     if (name == QLatin1String("BOOLEAN") || name == QLatin1String("BOOL") || name == QLatin1String("BIT")) {
-        type = FieldType::Boolean;
+        d.type = FieldType::Boolean;
     } else if (name == QLatin1String("TINYINT") || name == QLatin1String("BYTE")) {
-        type = FieldType::Byte;
+        d.type = FieldType::Byte;
     } else if (name == QLatin1String("SMALLINT")) {
-        type = FieldType::Integer;
+        d.type = FieldType::Integer;
     } else if (name.contains(QLatin1String("INT")) || name == QLatin1String("LONG")) {
-        type = FieldType::Long;
+        d.type = FieldType::Long;
     } else if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA")) ||
                name.contains(QLatin1String("DOUB")) || name == QLatin1String("NUMERIC") ||
                name == QLatin1String("DECIMAL")) {
-        type = FieldType::Double;
+        d.type = FieldType::Double;
     } else if (name.contains(QLatin1String("DATE")) || name.contains(QLatin1String("TIME"))) {
-        type = FieldType::Date;
+        d.type = FieldType::Date;
     } else if ((name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("TEXT"))) && n > 0) {
-        type = FieldType::Text;
-        size = n;
+        d.type = FieldType::Text;
+        d.size = n;
     } else {
         // LONGTEXT, MEMO, TEXT without a size, CLOB, or no type at all.
-        type = FieldType::Memo;
+        d.type = FieldType::Memo;
     }
+    return d;
 }
 
 QString sqliteIndexName(const QString &table, const QString &index)

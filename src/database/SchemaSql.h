@@ -25,7 +25,11 @@ QVariant parseLiteral(const QString &text);
 QString declaredType(const FieldDef &field);
 // Type and size from a declared type, also for types we did not write
 // (VARCHAR(n), INT, REAL...).
-void parseDeclaredType(const QString &declared, FieldType &type, int &size);
+struct DeclaredType {
+    FieldType type = FieldType::Memo;
+    int size = 0; // a Text's size, else 0
+};
+DeclaredType parseDeclaredType(const QString &declared);
 
 // Name of the SQLite index that holds index `index` of `table`.
 QString sqliteIndexName(const QString &table, const QString &index);

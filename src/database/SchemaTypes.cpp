@@ -125,9 +125,10 @@ bool IndexDef::coversField(const QString &field) const
     return false;
 }
 
-int TableDef::fieldIndex(const QString &name) const
+std::optional<int> TableDef::fieldIndex(const QString &name) const
 {
-    return indexOfName(fields, name);
+    const int i = indexOfName(fields, name);
+    return i < 0 ? std::nullopt : std::optional<int>(i);
 }
 
 const FieldDef *TableDef::field(const QString &name) const
@@ -156,9 +157,10 @@ const IndexDef *TableDef::primaryIndex() const
     return nullptr;
 }
 
-int TableDef::indexIndex(const QString &name) const
+std::optional<int> TableDef::indexIndex(const QString &name) const
 {
-    return indexOfName(indexes, name);
+    const int i = indexOfName(indexes, name);
+    return i < 0 ? std::nullopt : std::optional<int>(i);
 }
 
 const IndexDef *TableDef::index(const QString &name) const

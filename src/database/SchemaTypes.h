@@ -95,14 +95,14 @@ struct TableDef {
     QList<IndexDef> indexes;
 
     // Lookups compare names without regard to case.
-    int fieldIndex(const QString &field) const; // -1 when absent
+    std::optional<int> fieldIndex(const QString &field) const; // nothing when absent
     const FieldDef *field(const QString &field) const;
     FieldDef *field(const QString &field);
-    bool hasField(const QString &field) const { return fieldIndex(field) >= 0; }
+    bool hasField(const QString &field) const { return fieldIndex(field).has_value(); }
     QStringList fieldNames() const;
     const IndexDef *primaryIndex() const;
     const IndexDef *index(const QString &name) const;
-    int indexIndex(const QString &name) const; // -1 when absent
+    std::optional<int> indexIndex(const QString &name) const; // nothing when absent
 };
 
 struct SchemaDef {

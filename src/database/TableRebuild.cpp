@@ -69,14 +69,13 @@ void convertColumn(Database &db, const QString &sqlName, const QString &tableNam
     int failures = 0;
     QString firstFailure;
     while (q.next()) {
-        bool ok = false;
-        const QVariant converted = convertValue(q.value(1), field.type, ok);
-        if (!ok) {
+        const std::optional<QVariant> converted = convertValue(q.value(1), field.type);
+        if (!converted) {
             if (failures++ == 0)
                 firstFailure = q.value(1).toString();
             continue;
         }
-        changes.append({q.value(0).toLongLong(), converted});
+        changes.append({q.value(0).toLongLong(), *converted});
     }
     q.finish();
     if (failures > 0)

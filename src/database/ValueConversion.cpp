@@ -73,82 +73,84 @@ std::optional<QString> dateFromText(const QString &text)
 
 } // namespace
 
-QVariant convertValue(const QVariant &value, FieldType target, bool &ok)
+std::optional<QVariant> convertValue(const QVariant &value, FieldType target)
 {
-    ok = true;
     if (!value.isValid() || value.isNull())
-        return {};
+        return QVariant();
     const int id = value.typeId();
     if (id == QMetaType::QByteArray) {
-        ok = isTextType(target);
-        return ok ? QVariant(QString::fromUtf8(value.toByteArray())) : QVariant();
+        if (!isTextType(target))
+            return std::nullopt;
+        return QVariant(QString::fromUtf8(value.toByteArray()));
     }
     if (isTextType(target)) {
         if (id == QMetaType::Double) {
             const double d = value.toDouble();
             if (std::trunc(d) == d && std::fabs(d) < 1e15)
-                return QString::number(static_cast<qlonglong>(d));
-            return QString::number(d, 'g', 15);
+                return QVariant(QString::number(static_cast<qlonglong>(d)));
+            return QVariant(QString::number(d, 'g', 15));
         }
-        return value.toString();
+        return QVariant(value.toString());
     }
     // Into any other type a blank text is Null; another text must read as the type.
     const bool isText = id == QMetaType::QString;
     const QString text = isText ? value.toString() : QString();
     if (isText && text.trimmed().isEmpty())
-        return {};
-    const auto failed = [&ok] {
-        ok = false;
         return QVariant();
-    };
     switch (target) {
     case FieldType::Boolean: {
         const std::optional<bool> b = isText ? booleanFromText(text) : std::optional(value.toDouble() != 0.0);
         if (!b)
-            return failed();
-        return *b ? -1 : 0;
+            return std::nullopt;
+        return QVariant(*b ? -1 : 0);
     }
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
         const std::optional<double> d = isText ? toNumber(text) : std::optional(value.toDouble());
         if (!d)
-            return failed();
+            return std::nullopt;
         const double r = roundHalfEven(*d);
         qint64 min = 0, max = 0;
         integerRange(target, min, max);
         if (r < static_cast<double>(min) || r > static_cast<double>(max))
-            return failed();
-        return static_cast<qlonglong>(r);
+            return std::nullopt;
+        return QVariant(static_cast<qlonglong>(r));
     }
     case FieldType::Double: {
         const std::optional<double> d = isText ? toNumber(text) : std::optional(value.toDouble());
         if (!d)
-            return failed();
-        return *d;
+            return std::nullopt;
+        return QVariant(*d);
     }
     case FieldType::Date: {
         if (isText) {
             const auto s = dateFromText(text);
             if (!s)
-                return failed();
-            return *s;
+                return std::nullopt;
+            return QVariant(*s);
         }
-        if (id == QMetaType::QDate)
-            return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : failed();
-        if (id == QMetaType::QDateTime)
-            return value.toDateTime().isValid() ? QVariant(isoText(value.toDateTime())) : failed();
+        if (id == QMetaType::QDate) {
+            if (!value.toDate().isValid())
+                return std::nullopt;
+            return QVariant(value.toDate().toString(Qt::ISODate));
+        }
+        if (id == QMetaType::QDateTime) {
+            if (!value.toDateTime().isValid())
+                return std::nullopt;
+            return QVariant(isoText(value.toDateTime()));
+        }
         // A number is a date serial of the original engine: days since 30/12/1899.
         const double serial = value.toDouble();
         const qint64 ms = std::llround(serial * 86400000.0);
         const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-        return isoText(base.addMSecs(ms));
+        return QVariant(isoText(base.addMSecs(ms)));
     }
     case FieldType::Text:
     case FieldType::Memo:
         break;
     }
-    return failed();
+    return std::nullopt;
 }
 
 QString needsConversionSql(const QString &c, FieldType target)

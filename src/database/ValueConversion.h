@@ -5,13 +5,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Conversion of a stored value to another field type, as a field change needs
-// it: numbers from their text, booleans to -1/0, dates to ISO text. Fails
-// (ok = false) rather than losing a value.
+// it: numbers from their text, booleans to their stored form, dates to ISO
+// text. Nothing rather than a lost value.
 namespace qp::schema
 {
 
-QVariant convertValue(const QVariant &value, FieldType target, bool &ok);
+std::optional<QVariant> convertValue(const QVariant &value, FieldType target);
 
 // SQL condition (over the quoted column `column`) true for the stored values
 // that are not already in the target type's stored form and must go through

@@ -64,9 +64,7 @@ QVariant yesNoValue(const QVariant &typed)
         return Database::toStored(true);
     if (t == QLatin1String("n") || t == QLatin1String("non"))
         return Database::toStored(false);
-    bool ok = false;
-    const QVariant stored = schema::convertValue(t, schema::FieldType::Boolean, ok);
-    return ok ? stored : typed;
+    return schema::convertValue(t, schema::FieldType::Boolean).value_or(typed);
 }
 
 } // namespace
@@ -272,9 +270,7 @@ std::optional<Finding> GridModel::fitsField(int column, const QVariant &value) c
             return Finding{.message = schema::kMessageValueTooLong, .field = c.field};
         return std::nullopt;
     }
-    bool ok = false;
-    schema::convertValue(value, f.type, ok);
-    if (!ok)
+    if (!schema::convertValue(value, f.type))
         return Finding{.message = schema::kMessageValeurIncorrecte, .field = c.field};
     return std::nullopt;
 }
@@ -469,10 +465,10 @@ void GridModel::setRowTexts(int row, const OrderedMap<QString> &texts)
     emitRowChanged(row);
 }
 
-int GridModel::appendRow(const QVariantMap &initial)
+std::optional<int> GridModel::appendRow(const QVariantMap &initial)
 {
     if (m_pending && !commitRow().left())
-        return -1;
+        return std::nullopt;
     const int row = m_rows.size();
     QList<QVariant> record(m_decl.columns.size());
     Pending p{row, true, record};

@@ -127,8 +127,8 @@ public:
     // Drops the pending changes; a new row that was never written goes away.
     void revertRow();
     // A new row at the end (the key Null), pending with the given values by
-    // field; -1 when the pending row could not be left first.
-    int appendRow(const QVariantMap &initial = {});
+    // field, and its row; nothing when the pending row could not be left first.
+    std::optional<int> appendRow(const QVariantMap &initial = {});
     // Deletes the rows from the base table by key, in one transaction, and
     // from the grid. A failure leaves both unchanged and is thrown.
     void deleteRows(QList<int> rows);

@@ -6,7 +6,7 @@
 namespace qp
 {
 
-qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
+bool OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString shown = QDir::toNativeSeparators(path);
@@ -15,18 +15,18 @@ qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
         case TypeDocument::Aide:
             ui.message(QStringLiteral("Fichier d'aide introuvable !") + crlf + "(" + shown + ")", Buttons::Ok,
                        Icon::Information);
-            return 0;
+            return false;
         case TypeDocument::FichierTexte:
             ui.message(QStringLiteral("Aucun fichier d'erreur n'a été généré."), Buttons::Ok, Icon::Information);
-            return 0;
+            return false;
         case TypeDocument::Programme:
             ui.message(QStringLiteral("Fichier exécutable introuvable !") + crlf + "(" + shown + ")", Buttons::Ok,
                        Icon::Exclamation);
-            return 1;
+            return false;
         }
     }
     if (ui.openDocument(path))
-        return -1;
+        return true;
     QString refusal;
     switch (kind) {
     case TypeDocument::Aide:
@@ -42,7 +42,7 @@ qint32 OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
         break;
     }
     ui.message(refusal, Buttons::Ok, Icon::Exclamation);
-    return 1;
+    return false;
 }
 
 } // namespace qp

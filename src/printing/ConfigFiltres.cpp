@@ -326,7 +326,12 @@ void ConfigImpression::sortieLimite()
     QString t = texte(QStringLiteral("txtLimitePerf"));
     if (coche(nom("chkLimitePerf", 0))) {
         const QString masque = m_compet ? m_compet->formatPerf : kMasqueTemps;
-        t = FormaterPerformance(m_ui, masque, t, false, false);
+        try {
+            t = FormaterPerformance(masque, t).texte;
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e);
+            t = QString("");
+        }
     } else if (coche(nom("chkLimitePerf", 1)) && !t.isEmpty() && !t.endsWith(QLatin1Char('%'))) {
         t += QLatin1Char('%');
     }

@@ -503,51 +503,48 @@ void ConfigImpression::initialiserEtiquettes(int cadre)
 void ConfigImpression::remplirCategories(const QString &liste, bool evenement, const CategoryDict *coches)
 {
     Controle &ctl = c(liste);
-    ctl.liste = PickList(PickListKind::ListView);
-    int longueur = 0;
-    const bool vx = m_compet && m_compet->categorieVx;
-    const bool mx = m_compet && m_compet->categorieMx;
-    RemplirListeCategorie(m_db, ctl.liste, vx, mx, false, longueur,
-                          evenement && m_objet ? m_objet->GetReqListeCategorie() : std::nullopt, false, coches, false);
+    OptionsListeCategorie options;
+    options.vx = m_compet && m_compet->categorieVx;
+    options.mx = m_compet && m_compet->categorieMx;
+    if (evenement && m_objet)
+        options.categoriesEpreuve = m_objet->GetCategoriesEpreuve();
+    if (coches)
+        options.coches = *coches;
+    ctl.liste = RemplirListeCategorie(m_db, PickListKind::ListView, options);
     changer(liste);
 }
 
 void ConfigImpression::remplirEquipes(const QString &liste, const QString &cle)
 {
     Controle &ctl = c(liste);
-    ctl.liste = PickList(PickListKind::ListView);
-    int longueur = 0;
-    RemplirListeEquipe(m_db, ctl.liste, cle, QString(), false, true, false, longueur,
-                       typeGestionCourant() == 2 ? TypeGestion::Ekiden : TypeGestion::Individuel);
+    ctl.liste =
+        RemplirListeEquipe(m_db,
+                           {.cleScope = cle,
+                            .typeGestion = typeGestionCourant() == 2 ? TypeGestion::Ekiden : TypeGestion::Individuel,
+                            .avecIndice = true},
+                           PickListKind::ListView);
     changer(liste);
 }
 
 void ConfigImpression::remplirTypesLicence(const QString &liste)
 {
     Controle &ctl = c(liste);
-    ctl.liste = PickList(PickListKind::ListView);
-    GetListeTypeLicence(m_db, m_ui, ctl.liste);
+    ctl.liste = GetListeTypeLicence(m_db, m_ui).value_or(PickList(PickListKind::ListView));
     changer(liste);
 }
 
 void ConfigImpression::remplirTypesParticipant(const QString &combo)
 {
     Controle &ctl = c(combo);
-    ctl.liste = PickList(PickListKind::Combo);
-    int longueur = 0;
-    RemplirListeTypeParticipant(m_db, ctl.liste, m_compet ? m_compet->noCompetition : 0, QString(), false, longueur);
+    ctl.liste = RemplirListeTypeParticipant(m_db, m_compet ? m_compet->noCompetition : 0, QString(), false);
     changer(combo);
 }
 
 void ConfigImpression::RemplirListeStructure(bool ligues, int index)
 {
     Controle &ctl = c(nom("lvwStructure", index));
-    ctl.liste = PickList(PickListKind::ListView);
-    int longueur = 0;
-    if (ligues)
-        RemplirListeLigue(m_db, ctl.liste, false, false, longueur);
-    else
-        RemplirListeDepartement(m_db, ctl.liste, QString(), false, longueur);
+    ctl.liste = ligues ? RemplirListeLigue(m_db, false, false, PickListKind::ListView)
+                       : RemplirListeDepartement(m_db, QString(), false, PickListKind::ListView);
     changer(nom("lvwStructure", index));
 }
 

@@ -4,6 +4,7 @@
 #include "core/HelpersPerfGrille.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
+#include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
@@ -67,6 +68,48 @@ QList<FiltreIndiv> cFiltreRes::Refresh() const
     return filtres(m_db.rows(req.sql, req.params));
 }
 
+grid::Declaration cFiltreRes::grille() const
+{
+    grid::Declaration d;
+    grid::setColumns<ColFiltre>(
+        d, {{
+               {.field = "nomfiltre", .caption = "Libellé", .width = 170, .table = kTable},
+               {.field = "sexe", .caption = "Sx.", .width = 35, .table = kTable},
+               {.field = "typeparticipant",
+                .caption = "Challenge",
+                .width = 80,
+                .help = grid::HelpKind::ParticipantTypes,
+                .table = kTable},
+               {.field = "unitelimitation",
+                .caption = "Type  limitation",
+                .width = 100,
+                .help = grid::HelpKind::LimitUnits,
+                .table = kTable},
+               {.field = "performance", .caption = "Limitation", .width = 90, .editDigits = true, .table = kTable},
+               {.field = "nofiltre", .caption = "_nofiltre", .visible = false, .locked = true, .table = kTable},
+               {.field = "nocourse", .caption = "_nocourse", .visible = false, .locked = true, .table = kTable},
+               {.field = "categories", .caption = "_catégories", .visible = false, .table = kTable},
+               {.field = "performancen", .caption = "_performancen", .visible = false, .table = kTable},
+           }});
+    d.base = {kTable,
+              QStringLiteral("nofiltre"),
+              {"nomfiltre", "sexe", "typeparticipant", "unitelimitation", "performance", "categories", "performancen"}};
+    d.defaultSort = {colonneTri(ChampTri), TriDecroissant};
+    d.cellCheck = [](grid::RowEdit &ligne, grid::CellEdit &cell) {
+        // A refusal throws: the grid brings the old value back and shows it.
+        ligne.setValue(cell.column, ControleSaisieCellule(cell.field, cell.typed));
+        return grid::CellVerdict::accept();
+    };
+    return d;
+}
+
+grid::Query cFiltreRes::requeteGrille() const
+{
+    return {QStringLiteral("SELECT nomfiltre, sexe, typeparticipant, unitelimitation, performance, nofiltre, nocourse, "
+                           "categories, performancen FROM tFiltreIndiv WHERE nocourse = ?"),
+            {m_course.noCourse}};
+}
+
 QList<FiltreIndiv> cFiltreRes::filtresCourse(Database &db, qint32 noCourse)
 {
     return filtres(db.rows(
@@ -107,16 +150,17 @@ void cFiltreRes::enregistrer(const FiltreIndiv &f)
               valeurs);
 }
 
-void cFiltreRes::GetCategorieMultiple(const FiltreIndiv &courant, PickList &liste)
+PickList cFiltreRes::GetCategorieMultiple(const FiltreIndiv &courant)
 {
     m_categories = courant.categories;
     const std::optional<CategoryDict> coches = GetDicoCategorie(m_db, m_categories);
-    int longueur = 0;
-    RemplirListeCategorie(m_db, liste, m_course.categorieVx, m_course.categorieMx, false, longueur, std::nullopt, false,
-                          coches ? &*coches : nullptr, true);
+    PickList liste = RemplirListeCategorie(
+        m_db, PickListKind::ListView,
+        {.vx = m_course.categorieVx, .mx = m_course.categorieMx, .coches = coches, .icone = true});
     for (qsizetype i = 0; i < liste.size(); ++i)
         if (liste[i].checked)
             GestionCategMult(liste, i);
+    return liste;
 }
 
 void cFiltreRes::GestionCategMult(PickList &liste, qsizetype index)
@@ -176,15 +220,16 @@ void cFiltreRes::affecterPerformance(Interaction &ui, FiltreIndiv &f, const QStr
         f.performance = QVariant();
         return;
     }
-    qint32 code = 0;
-    if (GetCodeStatutPerf(saisie.trimmed(), code)) {
+    if (GetCodeStatutPerf(saisie.trimmed())) {
         // A status (DNF...) is no limit: refused like any other text.
         TraiteErreur(ui, messageError(1013));
-        f.performance = QString();
+        f.performance = QString("");
         f.performancen = QVariant();
         return;
     }
-    const PerfGrille perf = AffecterPerfGrille(ui, saisie, masque, QString());
+    const PerfGrille perf = AffecterPerfGrille(saisie, masque, QString());
+    if (perf.refus)
+        TraiteErreur(ui, *perf.refus);
     f.performance = perf.texte;
     f.performancen = perf.texte.isEmpty() ? QVariant() : perf.numerique;
 }
@@ -205,10 +250,7 @@ QStringList cFiltreRes::unitesLimitation()
 
 PickList cFiltreRes::typesParticipant() const
 {
-    PickList liste(PickListKind::Combo);
-    int longueur = 0;
-    RemplirListeTypeParticipant(m_db, liste, m_course.noCompetition, QString(), false, longueur);
-    return liste;
+    return RemplirListeTypeParticipant(m_db, m_course.noCompetition, QString(), false);
 }
 
 } // namespace qp::printing

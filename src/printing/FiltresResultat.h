@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HelpersSql.h"
+#include "grid/Declaration.h"
 #include "printing/FiltreIndiv.h"
 #include "reference/PickList.h"
 
@@ -25,6 +26,20 @@ using reference::PickListKind;
 
 // The fields by which the stored filters may be sorted.
 enum class ChampTriFiltre { nomfiltre, sexe, typeparticipant, unitelimitation, performance, nofiltre };
+
+// The columns of the filter editor's grid, in their design order.
+enum class ColFiltre {
+    NomFiltre,
+    Sexe,
+    TypeParticipant,
+    UniteLimitation,
+    Performance,
+    NoFiltre,
+    NoCourse,
+    Categories,
+    PerformanceN,
+    Count
+};
 
 // The race whose filters are edited, as the editor needs it.
 struct CourseFiltres {
@@ -57,6 +72,11 @@ public:
     // The race's filters in the editor's order (ChampTri, then the key).
     SqlStatement GetReqFiltre() const;
     QList<FiltreIndiv> Refresh() const;
+    // The editor's grid over the same rows and order. A typed cell goes
+    // through ControleSaisieCellule (a refusal brings the old value back);
+    // the categories are written by the ticks, as a hidden column.
+    grid::Declaration grille() const;
+    grid::Query requeteGrille() const;
     // The filters of a race as the print dialog offers them: by event, race
     // order, race and name.
     static QList<FiltreIndiv> filtresCourse(Database &db, qint32 noCourse);
@@ -71,7 +91,7 @@ public:
     // The categories of the current filter in the editor's list: every
     // category of tCategorie (veteran and master ones as the competition
     // uses them), the filter's ones ticked, the all-categories rule applied.
-    void GetCategorieMultiple(const FiltreIndiv &courant, PickList &liste);
+    PickList GetCategorieMultiple(const FiltreIndiv &courant); // a list view
     // A tick of the all-categories item greys and ticks the others.
     static void GestionCategMult(PickList &liste, qsizetype index);
     // Ticks or unticks every item, each through the all-categories rule.

@@ -87,6 +87,42 @@ FormatEtiquette FormatsEtiquette::ajouter()
     return f;
 }
 
+grid::Declaration FormatsEtiquette::grille()
+{
+    grid::Declaration d;
+    grid::setColumns<ColFormat>(
+        d, {{
+               {.field = "nomformat",
+                .caption = "Format",
+                .width = 230,
+                .help = grid::HelpKind::LabelFormats,
+                .table = kTable},
+               {.field = "taillepolice",
+                .caption = "Taille police",
+                .width = 80,
+                .help = grid::HelpKind::FontSizes,
+                .table = kTable},
+               {.field = "libformat", .caption = "Libellé", .width = 160, .table = kTable},
+               {.field = "tailleetiq", .caption = "_tailleetiq", .visible = false, .table = kTable},
+               {.field = "noetiquette", .caption = "_noetiquette", .visible = false, .locked = true, .table = kTable},
+           }});
+    d.base = {kTable, QStringLiteral("noetiquette"), {"nomformat", "taillepolice", "libformat", "tailleetiq"}};
+    d.defaultSort = {QStringLiteral("noetiquette"), false};
+    d.cellCheck = [](grid::RowEdit &, grid::CellEdit &cell) {
+        const bool texte = schema::field(kTable, cell.field).isText();
+        if (texte && !schema::valueFits(kTable, cell.field, cell.typed))
+            return grid::CellVerdict::refuse(Finding{.message = schema::kMessageValueTooLong, .field = cell.field});
+        return grid::CellVerdict::accept();
+    };
+    return d;
+}
+
+grid::Query FormatsEtiquette::requeteGrille()
+{
+    return {QStringLiteral("SELECT nomformat, taillepolice, libformat, tailleetiq, noetiquette FROM tFormatEtiquette"),
+            {}};
+}
+
 void FormatsEtiquette::supprimer(qint32 noetiquette)
 {
     m_db.exec(QStringLiteral("DELETE FROM tFormatEtiquette WHERE noetiquette = ?"), {noetiquette});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/Declaration.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,9 @@ struct FormatEtiquette {
 
 FormatEtiquette formatDepuisLigne(const QVariantMap &ligne);
 
+// The columns of the format editor's grid, in their design order.
+enum class ColFormat { NomFormat, TaillePolice, LibFormat, TailleEtiq, NoEtiquette, Count };
+
 // The label formats: the list the print dialog offers and the label print
 // reads, and what the format editor does to a row.
 class FormatsEtiquette
@@ -63,6 +68,12 @@ public:
     // database refuses (another workstation writing) raises qp::Error; the
     // caller reports it and keeps the edit.
     void enregistrer(const FormatEtiquette &format);
+
+    // The editor's grid: the formats in the table's order, every cell typed
+    // freely (a layout typed by hand changes only its cell); a text longer
+    // than its field is refused and stays in its cell to be shortened.
+    static grid::Declaration grille();
+    static grid::Query requeteGrille();
 
     // The editor's rules for a row: a layout taken from the list sets its
     // name and size code, a size its font size; each rebuilds libformat.

@@ -3,6 +3,7 @@
 #include "core/HelpersSql.h"
 #include "printing/FiltreIndiv.h"
 #include "printing/PrintCodes.h"
+#include "reference/ListFillers.h"
 #include "reference/PickList.h"
 
 #include <QList>
@@ -96,9 +97,9 @@ public:
     // of the scope (Null when there is none).
     virtual QVariant GetMinDossard() const { return {}; }
     virtual QVariant GetMaxDossard() const { return {}; }
-    // The categories of the event's entered athletes (Categorie, Vx, Mx,
-    // Ordre); none for every category of the reference table.
-    virtual std::optional<SqlStatement> GetReqListeCategorie() const { return std::nullopt; }
+    // The categories of the event's entered athletes, in their order; none
+    // for every category of the reference table.
+    virtual std::optional<QList<reference::CategorieListee>> GetCategoriesEpreuve() const { return std::nullopt; }
     // Key of the team list's scope in the form of a tree node key
     // ("12_6" the teams with a result in race 12, "3_2" the teams entered in
     // event 3, "1_1" the teams of competition 1).

@@ -24,34 +24,32 @@ void JournalTexte::fermer()
     m_writer->close();
 }
 
-OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, const QString &cheminJournal,
-                                            const QString &entete, bool fermer, qint32 &detectes, qint32 &valides,
-                                            qint32 noCompetition, qint32 noCourse,
-                                            std::unique_ptr<JournalTexte> &journal)
+PodiumsNonValides ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, qint32 noCompetition,
+                                          qint32 noCourse, JournalPodiums &journal)
 {
-    OrderedMap<QString> groupes;
+    PodiumsNonValides p;
     for (const LignePodium &row : source(type, noCompetition, noCourse)) {
         if (row.lien.isNull())
             continue;
-        ++detectes;
+        ++p.detectes;
         if (Database::fromStored(row.statutValid))
-            ++valides;
+            ++p.valides;
         else
-            groupes.add(QStringLiteral("_C") + row.cleGroupe, row.nomGroupe);
+            p.groupes.add(QStringLiteral("_C") + row.cleGroupe, row.nomGroupe);
     }
-    if (groupes.isEmpty())
-        return groupes;
-    if (!journal)
-        journal = std::make_unique<JournalTexte>(cheminJournal);
-    journal->ecrireLigne(entete);
-    journal->ecrireLigne(QString());
-    for (const QString &nom : groupes.values())
-        journal->ecrireLigne(nom);
-    if (fermer) {
-        journal->fermer();
-        journal.reset();
+    if (p.groupes.isEmpty())
+        return p;
+    if (!journal.ouvert)
+        journal.ouvert = std::make_unique<JournalTexte>(journal.chemin);
+    journal.ouvert->ecrireLigne(journal.entete);
+    journal.ouvert->ecrireLigne(QString());
+    for (const QString &nom : p.groupes.values())
+        journal.ouvert->ecrireLigne(nom);
+    if (journal.fermer) {
+        journal.ouvert->fermer();
+        journal.ouvert.reset();
     }
-    return groupes;
+    return p;
 }
 
 namespace
@@ -101,31 +99,33 @@ QString phrase(const TextesPodium &t, bool listed, qint32 d, qint32 v, const QSt
 
 } // namespace
 
-bool ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal, int typeGestion,
-                               QString &texte, qint32 noCompetition, qint32 noCourse)
+std::optional<ValidationPodiums> ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal,
+                                                           int typeGestion, qint32 noCompetition, qint32 noCourse)
 {
-
-    std::unique_ptr<JournalTexte> journal;
-    auto check = [&](TypePodium type, const TextesPodium &t, bool fermer, bool &allValid) {
-        qint32 d = 0;
-        qint32 v = 0;
-        const bool listed = !ListerPodiumsNonValides(source, type, cheminJournal, QString::fromUtf8(t.entete), fermer,
-                                                     d, v, noCompetition, noCourse, journal)
-                                 .isEmpty();
+    JournalPodiums journal;
+    journal.chemin = cheminJournal;
+    ValidationPodiums v;
+    auto check = [&](TypePodium type, const TextesPodium &t, bool fermer) {
+        journal.entete = QString::fromUtf8(t.entete);
+        journal.fermer = fermer;
+        const PodiumsNonValides p = ListerPodiumsNonValides(source, type, noCompetition, noCourse, journal);
+        const bool listed = !p.groupes.isEmpty();
         if (listed)
-            allValid = false;
-        return phrase(t, listed, d, v, cheminJournal);
+            v.tousValides = false;
+        return phrase(t, listed, p.detectes, p.valides, cheminJournal);
     };
 
-    bool allValid = true;
     if (typeGestion == 1) {
-        const QString individuels = check(TypePodium::Individuel, kIndividuels, false, allValid);
-        const QString equipes = check(TypePodium::Equipe, kEquipes, true, allValid);
-        texte = individuels + QStringLiteral("\r\n") + equipes;
-    } else if (typeGestion == 2) {
-        texte = check(TypePodium::Ekiden, kEkidens, false, allValid);
+        const QString individuels = check(TypePodium::Individuel, kIndividuels, false);
+        const QString equipes = check(TypePodium::Equipe, kEquipes, true);
+        v.texte = individuels + QStringLiteral("\r\n") + equipes;
+        return v;
     }
-    return allValid;
+    if (typeGestion == 2) {
+        v.texte = check(TypePodium::Ekiden, kEkidens, false);
+        return v;
+    }
+    return std::nullopt;
 }
 
 } // namespace qp::records

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qp::records
 {
@@ -44,21 +45,40 @@ private:
     std::unique_ptr<TextWriter> m_writer;
 };
 
-// Adds to `detectes` the podium rows that have a result and to `valides`
-// those of them validated; returns the groups holding a podium not
-// validated ("_C" + group key -> group name, in the order met). When there
-// is one, writes the header, an empty line and one line per group name to
-// the log (created when `journal` is empty) and closes it when asked.
-OrderedMap<QString> ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, const QString &cheminJournal,
-                                            const QString &entete, bool fermer, qint32 &detectes, qint32 &valides,
-                                            qint32 noCompetition, qint32 noCourse,
-                                            std::unique_ptr<JournalTexte> &journal);
+// The log that lists the groups holding a podium not validated.
+struct JournalPodiums {
+    QString chemin;
+    QString entete;
+    bool fermer = false;                  // close the log once this kind is written
+    std::unique_ptr<JournalTexte> ouvert; // the log an earlier kind left open; created when empty
+};
+
+// The podiums of a kind: how many have a result, how many of them are
+// validated, and the groups holding a podium not validated ("_C" + group key
+// -> group name, in the order met).
+struct PodiumsNonValides {
+    qint32 detectes = 0;
+    qint32 valides = 0;
+    OrderedMap<QString> groupes;
+};
+
+// Counts the podiums of a kind. When a group holds a podium not validated,
+// writes the header, an empty line and one line per group name to the log
+// and closes it when asked.
+PodiumsNonValides ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, qint32 noCompetition,
+                                          qint32 noCourse, JournalPodiums &journal);
+
+// The outcome of the podium check: the summary, and whether every detected
+// podium is validated.
+struct ValidationPodiums {
+    bool tousValides = true;
+    QString texte;
+};
 
 // Management type 1 checks the individual then the team podiums, 2 the
 // Ekiden podiums, writing the races with a podium not validated to the log.
-// Sets `texte` to the summary (left as it was for another type); true when
-// every detected podium is validated.
-bool ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal, int typeGestion,
-                               QString &texte, qint32 noCompetition, qint32 noCourse);
+// Nothing for another management type.
+std::optional<ValidationPodiums> ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal,
+                                                           int typeGestion, qint32 noCompetition, qint32 noCourse);
 
 } // namespace qp::records

@@ -21,9 +21,9 @@ QString CategorieNiveau(const QString &categorie, bool grille2010)
     return grille2010 ? categorie.mid(1) : QStringLiteral("V");
 }
 
-QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &codeAppel, const QString &categorie,
-                   const QString &sexe, const QString &colonne)
+QVariant GetNiveau(Database &db, const LigneNiveau &ligne, const QString &colonne)
 {
+    const QDate &debutCompetition = ligne.debutCompetition;
     try {
         const bool g2010 = IsGrille2010(debutCompetition);
         const QString table = g2010 ? QStringLiteral("tNiveau2010") : QStringLiteral("tNiveau");
@@ -37,7 +37,7 @@ QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &c
                                               "AND instr(upper(COALESCE(CategAut, '')), upper(?)) <> 0 "
                                               "ORDER BY CategAut")
                                    .arg(column, table),
-                               {codeAppel, sexe, CategorieNiveau(categorie, g2010)});
+                               {ligne.codeAppel, ligne.sexe, CategorieNiveau(ligne.categorie, g2010)});
         if (!q.next())
             return {};
         return q.value(0);
@@ -46,14 +46,13 @@ QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &c
     }
 }
 
-QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance, const QString &ordreTri,
-                           const QString &categorie, const QString &sexe, const QDate &debutCompetition)
+QVariant GetNiveauResultat(Database &db, const LigneNiveau &ligne, const QVariant &performance, const QString &ordreTri)
 {
     if (performance.isNull() || nzText(performance).isEmpty())
         return {};
-    const QString mapped = CategorieNiveau(categorie, IsGrille2010(debutCompetition));
-    const NiveauPerformance n =
-        CalculNiveauPerformance(db, codeAppel, CLng(performance), ordreTri, mapped + sexe, debutCompetition, true);
+    const QString mapped = CategorieNiveau(ligne.categorie, IsGrille2010(ligne.debutCompetition));
+    const NiveauPerformance n = CalculNiveauPerformance(
+        db, {ligne.codeAppel, CLng(performance), ordreTri, mapped + ligne.sexe, ligne.debutCompetition, true});
     if (!n.ligneTrouvee || n.niveau.isNull())
         return {};
     return n.niveau;
@@ -81,10 +80,12 @@ bool holdsCategory(const QString &categAut, const QString &categorie)
 
 } // namespace
 
-NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel, qint32 performance,
-                                          const QString &ordreTri, const QString &categorieSexe,
-                                          const QDate &debutCompetition, bool chronoInchange)
+NiveauPerformance CalculNiveauPerformance(Database &db, const PerformanceANiveler &p)
 {
+    const QString &codeAppel = p.codeAppel;
+    const QString &ordreTri = p.ordreTri;
+    const QString &categorieSexe = p.categorieSexe;
+    const QDate &debutCompetition = p.debutCompetition;
     const bool g2010 = IsGrille2010(debutCompetition);
     const QString table = g2010 ? QStringLiteral("tNiveau2010") : QStringLiteral("tNiveau");
     // The category is the text less its last character, the sex: "SEM" is
@@ -121,8 +122,8 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel
         return {};
 
     const QSqlRecord row = q.record();
-    qint32 perf = performance;
-    if (!chronoInchange && nzText(row.value(QStringLiteral("Chrono"))) == QLatin1String("M") &&
+    qint32 perf = p.performance;
+    if (!p.chronoInchange && nzText(row.value(QStringLiteral("Chrono"))) == QLatin1String("M") &&
         nzText(row.value(QStringLiteral("FormatPerf"))).contains(QLatin1String("''x"))) {
         QString digits = QString::number(perf);
         digits.chop(1);

@@ -21,17 +21,21 @@ struct NiveauPerformance {
     QVariant niveau;
 };
 
+// A performance to place on the level grid.
+struct PerformanceANiveler {
+    QString codeAppel;
+    qint32 performance = 0;
+    QString ordreTri;           // "C": reached at most the threshold; "D": at least; else nothing reached
+    QString categorieSexe;      // the category code followed by the sex letter ("SEM"); its last character is the sex
+    QDate debutCompetition;     // picks the grid
+    bool chronoInchange = true; // false: a manual-timing row (Chrono "M") of an event whose mask holds "''x"
+                                // compares the performance less its last digit
+};
+
 // Grid tNiveau2010 for a start date from 1 January 2010 on, tNiveau before.
-// `categorieSexe` is the category code followed by the sex letter ("SEM");
-// its last character is the sex. Order "C": reached when the performance is
-// at most the threshold; "D": at least; any other order reaches nothing.
-// With `chronoInchange` false, a manual-timing row (Chrono "M") of an event
-// whose mask holds "''x" compares the performance less its last digit.
 // The old grid may be missing (databases from structure 3.21 on): no row.
 // Other failures raise qp::Error.
-NiveauPerformance CalculNiveauPerformance(Database &db, const QString &codeAppel, qint32 performance,
-                                          const QString &ordreTri, const QString &categorieSexe,
-                                          const QDate &debutCompetition, bool chronoInchange);
+NiveauPerformance CalculNiveauPerformance(Database &db, const PerformanceANiveler &p);
 
 // Whether the competition reads tNiveau2010 (start from 1 January 2010 on).
 bool IsGrille2010(const QDate &debutCompetition);
@@ -40,14 +44,22 @@ bool IsGrille2010(const QDate &debutCompetition);
 // loses that letter for tNiveau2010 and becomes "V" for tNiveau.
 QString CategorieNiveau(const QString &categorie, bool grille2010);
 
-// The raw value of one level column for an event, category and sex; Null
-// when there is no row, the column is not in the grid, or anything fails.
-QVariant GetNiveau(Database &db, const QDate &debutCompetition, const QString &codeAppel, const QString &categorie,
-                   const QString &sexe, const QString &colonne);
+// The grid row of an event, category and sex, in the grid of the
+// competition's start date.
+struct LigneNiveau {
+    QString codeAppel;
+    QString categorie;
+    QString sexe;
+    QDate debutCompetition;
+};
+
+// The raw value of one level column of the row; Null when there is no row,
+// the column is not in the grid, or anything fails.
+QVariant GetNiveau(Database &db, const LigneNiveau &ligne, const QString &colonne);
 
 // The level name of a result, or Null (also for a Null or empty
 // performance). A performance that is not a number raises qp::Error.
-QVariant GetNiveauResultat(Database &db, const QString &codeAppel, const QVariant &performance, const QString &ordreTri,
-                           const QString &categorie, const QString &sexe, const QDate &debutCompetition);
+QVariant GetNiveauResultat(Database &db, const LigneNiveau &ligne, const QVariant &performance,
+                           const QString &ordreTri);
 
 } // namespace qp::records

@@ -111,16 +111,19 @@ QString GetCodeNiveauRecord(const QString &niveau)
     return QString("");
 }
 
-QString GetLibelleRecord(const QString & /*codeAppel*/, const QString &nomEpreuve, const QString &categorie,
-                         const QString &sexe, const QString &niveau, const QString &typeRecord, const QString &noLigue,
-                         const QString &noDept)
+QString GetLibelleRecord(const RecordDecrit &r)
 {
+    const QString &categorie = r.categorie;
+    const QString &sexe = r.sexe;
+    const QString &niveau = r.niveau;
+    const QString &typeRecord = r.typeRecord;
+    const QString &nomEpreuve = r.nomEpreuve;
     const QString categ = categorie.size() < 3 ? categorie + sexe : categorie;
     QString rattachement;
     if (niveau == QLatin1String("D"))
-        rattachement = QStringLiteral(" (") + noDept + QStringLiteral(") ");
+        rattachement = QStringLiteral(" (") + r.noDept + QStringLiteral(") ");
     else if (niveau == QLatin1String("R"))
-        rattachement = QStringLiteral(" (") + noLigue + QStringLiteral(") ");
+        rattachement = QStringLiteral(" (") + r.noLigue + QStringLiteral(") ");
     QString label = typesRecord().value(typeRecord) + u' ' + niveauxRecord().value(niveau) + u' ' + rattachement +
                     categ + QStringLiteral(" - ") + nomEpreuve;
     // The width of tRecordAthlete.librecord.

@@ -29,9 +29,17 @@ QString GetCodeNiveauRecord(const QString &niveau);
 // department for level D, the league for R), category (with the sex when the
 // category has fewer than 3 characters) and event name; cut to 59
 // characters and "." beyond 60. The call code does not enter the label.
-QString GetLibelleRecord(const QString &codeAppel, const QString &nomEpreuve, const QString &categorie,
-                         const QString &sexe, const QString &niveau, const QString &typeRecord, const QString &noLigue,
-                         const QString &noDept);
+struct RecordDecrit {
+    QString codeAppel;
+    QString nomEpreuve;
+    QString categorie;
+    QString sexe;
+    QString niveau;
+    QString typeRecord;
+    QString noLigue;
+    QString noDept;
+};
+QString GetLibelleRecord(const RecordDecrit &record);
 
 // "Champion(ne) National SEM": title of the place, level, category (with the
 // sex when the category has 2 characters or fewer). A place or letter not in

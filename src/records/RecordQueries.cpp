@@ -15,18 +15,18 @@ QString GetTypeRecordEpreuve(Database &db, const QString &codeAppel)
     return q.next() ? nzText(q.value(0)) : QString("");
 }
 
-SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &categorie, const QString &sexe,
-                                     const QString &niveau, const QString &noLigue, const QString &noDept)
+SqlStatement GetRequeteRecordEpreuve(const RecordsEpreuve &r)
 {
+    const QString &niveau = r.niveau;
     SqlStatement s;
     s.sql = QStringLiteral("SELECT * FROM tRecord WHERE CodeAppel = ? AND Categorie = ? AND Sexe = ? AND Record = ?");
-    s.params = {codeAppel, categorie, sexe, niveau};
+    s.params = {r.codeAppel, r.categorie, r.sexe, niveau};
     if (niveau == QLatin1String("D")) {
         s.sql += QStringLiteral(" AND Rattachement = ?");
-        s.params << noDept;
+        s.params << r.noDept;
     } else if (niveau == QLatin1String("R")) {
         s.sql += QStringLiteral(" AND Rattachement = ?");
-        s.params << noLigue;
+        s.params << r.noLigue;
     }
     s.sql += QStringLiteral(" ORDER BY Chrono");
     return s;
@@ -50,21 +50,10 @@ QStringList ListeCategOfficielle(Database &db, const QString &categorie)
     return taken;
 }
 
-SqlInList ListeCategOfficielleSql(Database &db, const QString &categorie)
+SqlInList GetListeCategOfficielle(Database &db, const QString &categorie)
 {
     const QStringList list = ListeCategOfficielle(db, categorie);
     return SqlInList::of(list.isEmpty() ? QStringList{QString("")} : list);
-}
-
-QString GetListeCategOfficielle(Database &db, const QString &categorie)
-{
-    const QStringList list = ListeCategOfficielle(db, categorie);
-    if (list.isEmpty())
-        return QStringLiteral("''");
-    QStringList quoted;
-    for (const QString &c : list)
-        quoted << sqlQuoted(c);
-    return quoted.join(QLatin1Char(','));
 }
 
 SqlStatement RequeteEpreuveFamille(int famille, bool nonModifiablesSeulement)

@@ -17,8 +17,15 @@ QString GetTypeRecordEpreuve(Database &db, const QString &codeAppel);
 
 // The records of tRecord for an event, category, sex and level (with the
 // department as attachment for level D, the league for R), by timing kind.
-SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &categorie, const QString &sexe,
-                                     const QString &niveau, const QString &noLigue, const QString &noDept);
+struct RecordsEpreuve {
+    QString codeAppel;
+    QString categorie;
+    QString sexe;
+    QString niveau;
+    QString noLigue;
+    QString noDept;
+};
+SqlStatement GetRequeteRecordEpreuve(const RecordsEpreuve &records);
 
 // The official categories (neither veteran, master nor "VE"), by Ordre, from
 // `categorie` on (exact comparison), all of them when it is empty; none when
@@ -26,10 +33,7 @@ SqlStatement GetRequeteRecordEpreuve(const QString &codeAppel, const QString &ca
 QStringList ListeCategOfficielle(Database &db, const QString &categorie);
 // The same as an IN list to bind; "(?)" with the empty value, which matches
 // no record, when there is none.
-SqlInList ListeCategOfficielleSql(Database &db, const QString &categorie);
-// The same written out: "'CA','JU','ES'", or "''" when none (apostrophes
-// inside a code doubled).
-QString GetListeCategOfficielle(Database &db, const QString &categorie);
+SqlInList GetListeCategOfficielle(Database &db, const QString &categorie);
 
 // The events of a family of the records window (12: every family), only
 // those that cannot be modified when asked, by OrdreEdit.

@@ -30,61 +30,53 @@ QString champ(const QSqlQuery &q, const QSqlRecord &r, const char *nom)
 
 } // namespace
 
-bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString &categorie, const QString &sexe,
-                           qint32 performance, const QString &noLigue, const QString &noDept,
-                           QList<InfoRecordBattu> &records, const QString &jointure, const QString &ordre,
-                           const QString &ordreManuel, const QString &chrono, const QString &categorieVx,
-                           const QString &categorieMx)
+RecordsBattus RechercherRecordBattu(Database &db, const RecordCherche &c)
 {
-    const bool veterans = categorie == QLatin1String("VE");
+    const bool veterans = c.categorie == QLatin1String("VE");
     SqlInList categories;
     if (veterans)
         categories =
-            SqlInList::of({QStringLiteral("VE"), QStringLiteral("SE"), texte(categorieVx), texte(categorieMx)});
+            SqlInList::of({QStringLiteral("VE"), QStringLiteral("SE"), texte(c.categorieVx), texte(c.categorieMx)});
     else
-        categories = ListeCategOfficielleSql(db, categorie);
+        categories = GetListeCategOfficielle(db, c.categorie);
 
-    // The performance condition and its order, the same for every level.
+    // The performance condition, the same for every level.
     QString condition;
     QVariantList conditionParams;
-    QString ordreRequete = ordre;
-    const bool chronoConnu = chrono == QLatin1String("E") || chrono == QLatin1String("M");
+    const bool chronoConnu = c.chrono == QLatin1String("E") || c.chrono == QLatin1String("M");
     if (!chronoConnu) {
         condition = QStringLiteral(" AND PerformanceN >= ?");
-        conditionParams << performance;
-    } else if (epreuveCourte(codeAppel)) {
+        conditionParams << c.performance;
+    } else if (epreuveCourte(c.codeAppel)) {
         condition = QStringLiteral(" AND Chrono = ? AND PerformanceN >= ?");
-        conditionParams << chrono << performance;
-    } else if (chrono == QLatin1String("E")) {
+        conditionParams << c.chrono << c.performance;
+    } else if (c.chrono == QLatin1String("E")) {
         condition =
             QStringLiteral(" AND ((Chrono = ? AND PerformanceN >= ?) OR (Chrono = ? AND PerformanceN * 10 >= ?))");
-        conditionParams << QStringLiteral("E") << performance << QStringLiteral("M") << performance;
+        conditionParams << QStringLiteral("E") << c.performance << QStringLiteral("M") << c.performance;
     } else {
-        const qint64 dix = static_cast<qint64>(performance) * 10;
+        const qint64 dix = static_cast<qint64>(c.performance) * 10;
         if (dix > std::numeric_limits<qint32>::max() || dix < std::numeric_limits<qint32>::min())
             throw rt::error(rt::kOverflow);
         condition = QStringLiteral(" AND ((Chrono = ? AND PerformanceN >= ?) OR (Chrono = ? AND PerformanceN >= ?))");
-        conditionParams << QStringLiteral("M") << performance << QStringLiteral("E") << static_cast<qint32>(dix);
-        // Without an order of its own, the rows of one category would not
-        // come together and the best of them would not come first.
-        if (!ordreManuel.isEmpty())
-            ordreRequete = ordreManuel;
+        conditionParams << QStringLiteral("M") << c.performance << QStringLiteral("E") << static_cast<qint32>(dix);
     }
 
-    // A call that takes no record must not leave the records of an earlier
-    // call to be read as this one's.
-    records.clear();
-    bool trouve = false;
+    RecordsBattus resultat;
     const OrderedMap<QString> niveaux = GetDicoNiveauRecord(false);
     for (const QString &niveau : niveaux.keys()) {
-        const QString rattachement = niveau == QLatin1String("D")   ? texte(noDept)
-                                     : niveau == QLatin1String("R") ? texte(noLigue)
+        const QString rattachement = niveau == QLatin1String("D")   ? texte(c.noDept)
+                                     : niveau == QLatin1String("R") ? texte(c.noLigue)
                                                                     : QString("");
-        QString sql = QStringLiteral("SELECT DISTINCT tRecord.* FROM tRecord, tCategorie WHERE CodeAppel = ? "
-                                     "AND Record = ? AND tRecord.Sexe = ? AND Rattachement = ?"
-                                     " AND tRecord.Categorie IN ") +
-                      categories.placeholders + condition + jointure + QLatin1Char(' ') + ordreRequete;
-        QVariantList params{texte(codeAppel), niveau, texte(sexe), rattachement};
+        // Joined to tCategorie for its Ordre: the rows of one category come
+        // together, the best of them first.
+        const QString sql = QStringLiteral("SELECT DISTINCT tRecord.* FROM tRecord, tCategorie WHERE CodeAppel = ? "
+                                           "AND Record = ? AND tRecord.Sexe = ? AND Rattachement = ?"
+                                           " AND tRecord.Categorie IN ") +
+                            categories.placeholders + condition +
+                            QStringLiteral(" AND tCategorie.Categorie = tRecord.Categorie"
+                                           " ORDER BY Ordre, PerformanceN");
+        QVariantList params{texte(c.codeAppel), niveau, texte(c.sexe), rattachement};
         params += categories.values;
         params += conditionParams;
 
@@ -92,9 +84,8 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
         const QSqlRecord r = q.record();
         const int colCategorie = r.indexOf(QStringLiteral("categorie"));
         QString precedente("");
-        bool lignes = false;
         while (q.next()) {
-            lignes = true;
+            resultat.trouve = true;
             const QVariant cat = q.value(colCategorie);
             if (cat.isNull() || cat.toString() == precedente)
                 continue;
@@ -105,23 +96,11 @@ bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString
             info.nom = champ(q, r, "nom");
             info.prenom = champ(q, r, "prenom");
             info.niveau = niveau;
-            records.append(info);
+            resultat.records.append(info);
             precedente = info.categorie;
         }
-        if (lignes)
-            trouve = true;
     }
-    return trouve;
-}
-
-bool RechercherRecordBattu(Database &db, const QString &codeAppel, const QString &categorie, const QString &sexe,
-                           qint32 performance, const QString &noLigue, const QString &noDept,
-                           QList<InfoRecordBattu> &records, const QString &chrono, const QString &categorieVx,
-                           const QString &categorieMx)
-{
-    return RechercherRecordBattu(db, codeAppel, categorie, sexe, performance, noLigue, noDept, records,
-                                 kJointureRecordCategorie, kOrdreRecordBattu, QString(""), chrono, categorieVx,
-                                 categorieMx);
+    return resultat;
 }
 
 } // namespace qp::records

@@ -8,111 +8,115 @@
 namespace qp::reference
 {
 
-qint32 RechercherAthleteCompetition(const QString &nom, const QString &prenom, const QVariant &noLicence,
-                                    const QVariant &anneeNaissance, const QString &categorie, const QString &sexe,
-                                    const QVariant &noClub, qint32 noCompetition, Database &db)
+std::optional<qint32> RechercherAthleteCompetition(Database &db, const AthleteCherche &a)
 {
     QString base = QStringLiteral("SELECT NoAthlete FROM tAthlete WHERE ");
     QVariantList params;
-    if (noCompetition != 0) {
+    if (a.noCompetition != 0) {
         base += QStringLiteral("NoCompetition = ? AND ");
-        params << noCompetition;
+        params << a.noCompetition;
     }
-    if (!noLicence.isNull() && noLicence.isValid()) {
+    if (!a.noLicence.isNull() && a.noLicence.isValid()) {
         const QVariant v = db.scalar(base + QStringLiteral("NoLicence = ? ORDER BY NoAthlete"),
-                                     QVariantList(params) << nzText(noLicence));
+                                     QVariantList(params) << nzText(a.noLicence));
         if (v.isValid())
             return v.toInt();
     }
     // The same person whatever the accents and case of the names.
-    const SqlStatement memeNom = names::sameAs(names::folded(u"Nom"), nom);
-    const SqlStatement memePrenom = names::sameAs(names::folded(u"Prenom"), prenom);
+    const SqlStatement memeNom = names::sameAs(names::folded(u"Nom"), a.nom);
+    const SqlStatement memePrenom = names::sameAs(names::folded(u"Prenom"), a.prenom);
     QString sql = base + memeNom.sql + QStringLiteral(" AND ") + memePrenom.sql +
                   QStringLiteral(" AND Categorie = ? AND Sexe = ?");
-    params << memeNom.params << memePrenom.params << categorie << sexe;
-    if (!noClub.isNull() && noClub.isValid()) {
+    params << memeNom.params << memePrenom.params << a.categorie << a.sexe;
+    if (!a.noClub.isNull() && a.noClub.isValid()) {
         sql += QStringLiteral(" AND NoClub = ?");
-        params << nzText(noClub);
+        params << nzText(a.noClub);
     }
-    if (!anneeNaissance.isNull() && anneeNaissance.isValid()) {
+    if (!a.anneeNaissance.isNull() && a.anneeNaissance.isValid()) {
         sql += QStringLiteral(" AND AnneeNaissance = ?");
-        params << nzText(anneeNaissance);
+        params << nzText(a.anneeNaissance);
     }
     const QVariant v = db.scalar(sql + QStringLiteral(" ORDER BY NoAthlete"), params);
-    return v.isValid() ? v.toInt() : 0;
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
 }
 
-qint32 RechercherAthlete(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
-                         bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition,
-                         const QString &teteLicencie)
+AthletesTrouves RechercherAthlete(Database &db, ModeRecherche mode, const QVariant &valeur,
+                                  const OptionsRechercheAthlete &options)
 {
-    try {
-        QString condition;
-        QString ordre;
-        QVariantList params;
-        switch (mode) {
-        case ModeRecherche::Licence:
-            condition = QStringLiteral("NoLicence = ?");
-            ordre = QStringLiteral(" ORDER BY NoLicence");
-            params << nzText(valeur);
-            break;
-        case ModeRecherche::NomPrenom: {
-            // The same name whatever its accents and case ("ELODIE" is "Élodie").
-            const QString nomPrenom = QStringLiteral("(COALESCE(Nom, '') || ' ' || COALESCE(Prenom, ''))");
-            const SqlStatement meme = names::sameAs(names::folded(nomPrenom), nzText(valeur));
-            condition = meme.sql;
-            ordre = QStringLiteral(" ORDER BY ") + nomPrenom + names::kCollate;
-            params += meme.params;
-            break;
-        }
-        case ModeRecherche::NoAthlete:
-            condition = QStringLiteral("NoAthlete = ?");
-            params << (isNullOrBlank(valeur) ? 0 : static_cast<qint32>(val(nzText(valeur))));
-            break;
-        case ModeRecherche::LicenceNomPrenom: {
-            const QStringList parts = nzText(valeur).split(QStringLiteral("__"));
-            if (parts.size() < 3)
-                return rt::kSubscript;
-            condition = QStringLiteral("NoLicence = ? AND Nom = ? AND Prenom = ?");
-            params << parts[0] << parts[1] << parts[2];
-            break;
-        }
-        default:
-            return rt::kInvalidCall;
-        }
-
-        lignes.clear();
-        if (dansCompetition) {
-            lignes = db.rows(QStringLiteral("SELECT * FROM tAthlete WHERE ") + condition +
-                                 QStringLiteral(" AND NoCompetition = ?") + ordre,
-                             QVariantList(params) << noCompetition);
-            if (!lignes.isEmpty())
-                return kAthleteDansCompetition;
-        }
-        if (dansLicencies && mode != ModeRecherche::NoAthlete) {
-            const QString tete = teteLicencie.isEmpty() ? kTeteRechercheLicencie : teteLicencie;
-            lignes = db.rows(tete + condition + ordre, params);
-            if (!lignes.isEmpty())
-                return kAthleteLicencie;
-        }
-        if (!dansCompetition)
-            return 0;
-        lignes = db.rows(QStringLiteral("SELECT * FROM tAthlete WHERE ") + condition +
-                             QStringLiteral(" AND NoCompetition <> ?") + ordre,
-                         QVariantList(params) << noCompetition);
-        return lignes.isEmpty() ? 0 : kAthleteAutreCompetition;
-    } catch (const Error &e) {
-        return e.number();
+    QString condition;
+    QString ordre;
+    QVariantList params;
+    switch (mode) {
+    case ModeRecherche::Licence:
+        condition = QStringLiteral("NoLicence = ?");
+        ordre = QStringLiteral(" ORDER BY NoLicence");
+        params << nzText(valeur);
+        break;
+    case ModeRecherche::NomPrenom: {
+        // The same name whatever its accents and case ("ELODIE" is "Élodie").
+        const QString nomPrenom = QStringLiteral("(COALESCE(Nom, '') || ' ' || COALESCE(Prenom, ''))");
+        const SqlStatement meme = names::sameAs(names::folded(nomPrenom), nzText(valeur));
+        condition = meme.sql;
+        ordre = QStringLiteral(" ORDER BY ") + nomPrenom + names::kCollate;
+        params += meme.params;
+        break;
     }
+    case ModeRecherche::NoAthlete:
+        condition = QStringLiteral("NoAthlete = ?");
+        params << (isNullOrBlank(valeur) ? 0 : static_cast<qint32>(val(nzText(valeur))));
+        break;
+    case ModeRecherche::LicenceNomPrenom: {
+        const QStringList parts = nzText(valeur).split(QStringLiteral("__"));
+        if (parts.size() < 3)
+            rt::raise(rt::kSubscript);
+        condition = QStringLiteral("NoLicence = ? AND Nom = ? AND Prenom = ?");
+        params << parts[0] << parts[1] << parts[2];
+        break;
+    }
+    default:
+        rt::raise(rt::kInvalidCall);
+    }
+
+    AthletesTrouves trouves;
+    if (options.dansCompetition) {
+        trouves.lignes = db.rows(QStringLiteral("SELECT * FROM tAthlete WHERE ") + condition +
+                                     QStringLiteral(" AND NoCompetition = ?") + ordre,
+                                 QVariantList(params) << options.noCompetition);
+        if (!trouves.lignes.isEmpty()) {
+            trouves.origine = OrigineAthlete::Competition;
+            return trouves;
+        }
+    }
+    if (options.dansLicencies && mode != ModeRecherche::NoAthlete) {
+        const QString tete = options.naissanceLicencie
+                                 ? QStringLiteral("SELECT *, DateNaissance AS anneenaissance FROM tLicencie WHERE ")
+                                 : QStringLiteral("SELECT * FROM tLicencie WHERE ");
+        trouves.lignes = db.rows(tete + condition + ordre, params);
+        if (!trouves.lignes.isEmpty()) {
+            trouves.origine = OrigineAthlete::Licencies;
+            return trouves;
+        }
+    }
+    if (!options.dansCompetition)
+        return trouves;
+    trouves.lignes = db.rows(QStringLiteral("SELECT * FROM tAthlete WHERE ") + condition +
+                                 QStringLiteral(" AND NoCompetition <> ?") + ordre,
+                             QVariantList(params) << options.noCompetition);
+    if (!trouves.lignes.isEmpty())
+        trouves.origine = OrigineAthlete::AutreCompetition;
+    return trouves;
 }
 
-int RechercherIndexListe(const PickList &combo, const QVariant &valeur, bool parItemData, int n, bool saufDerniers)
+std::optional<int> RechercherIndexListe(const PickList &combo, const QVariant &valeur, bool parItemData, int n,
+                                        bool saufDerniers)
 {
     if (parItemData) {
         for (int i = 0; i < combo.size(); ++i)
             if (combo[i].itemData && !valeur.isNull() && *combo[i].itemData == valeur.toInt())
                 return i;
-        return -1;
+        return std::nullopt;
     }
     QStringList textes = combo.texts();
     if (saufDerniers) {
@@ -128,11 +132,9 @@ QString GetFormatPerfEpreuve(Database &db, const QString &codeAppel)
     return nzText(db.scalar(QStringLiteral("SELECT FormatPerf FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel}));
 }
 
-int VerifierSaisieTexte(const QString &texte, int maxLongueur)
+bool VerifierSaisieTexte(const QString &texte, int maxLongueur)
 {
-    if (texte.size() > maxLongueur || texte.contains(QLatin1Char('\'')) || texte.contains(QLatin1Char('"')))
-        return 0;
-    return -1;
+    return texte.size() <= maxLongueur && !texte.contains(QLatin1Char('\'')) && !texte.contains(QLatin1Char('"'));
 }
 
 } // namespace qp::reference

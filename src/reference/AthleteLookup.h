@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace qp
 {
@@ -23,43 +24,57 @@ enum class ModeRecherche : int {
     LicenceNomPrenom = 4 // licence, name and first name joined by "__"
 };
 
-// Results of RechercherAthlete.
-inline constexpr qint32 kAthleteDansCompetition = -1;
-inline constexpr qint32 kAthleteLicencie = -2;
-inline constexpr qint32 kAthleteAutreCompetition = -3;
+// An athlete to find among a competition's athletes.
+struct AthleteCherche {
+    QString nom;
+    QString prenom;
+    QVariant noLicence;      // Null: not searched by licence
+    QVariant anneeNaissance; // Null: not compared
+    QString categorie;
+    QString sexe;
+    QVariant noClub;          // Null: not compared
+    qint32 noCompetition = 0; // 0: every competition
+};
 
-// Default head of the licensee search.
-inline const QString kTeteRechercheLicencie = QStringLiteral("SELECT * FROM tLicencie WHERE ");
+// The athlete's NoAthlete: by licence number when one is given and matches,
+// else by name, first name, category, sex, the club when given and the
+// birth text when given. Nothing when none. Database failures are thrown.
+std::optional<qint32> RechercherAthleteCompetition(Database &db, const AthleteCherche &athlete);
 
-// The athlete of a competition (0: every competition): by licence number
-// when one is given and matches, else by name, first name, category, sex,
-// the club when given and the birth text when given. NoAthlete, or 0.
-// Database failures are thrown.
-qint32 RechercherAthleteCompetition(const QString &nom, const QString &prenom, const QVariant &noLicence,
-                                    const QVariant &anneeNaissance, const QString &categorie, const QString &sexe,
-                                    const QVariant &noClub, qint32 noCompetition, Database &db);
+// Where RechercherAthlete found its rows.
+enum class OrigineAthlete { Aucune, Competition, Licencies, AutreCompetition };
 
-// Searches the competition's athletes (`dansCompetition`), then the licensees
-// (`dansLicencies`, never in mode NoAthlete), then, when the competition was
-// searched, the athletes of the other competitions. -1, -2, -3 by where the
-// rows were found, 0 when not found, else the error number. `lignes` holds
-// the rows of the last search made (lower-case field names). `teteLicencie`
-// is a fixed head such as kTeteRechercheLicencie (empty: that one).
-qint32 RechercherAthlete(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
-                         bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition,
-                         const QString &teteLicencie = {});
+struct OptionsRechercheAthlete {
+    bool dansCompetition = false; // the competition's athletes first, then those of the others
+    bool dansLicencies = false;   // the licensees (never by athlete number)
+    qint32 noCompetition = 0;
+    // The licensee rows carry their birth date as `anneenaissance`, as the
+    // athlete rows carry their birth text.
+    bool naissanceLicencie = false;
+};
+
+struct AthletesTrouves {
+    OrigineAthlete origine = OrigineAthlete::Aucune;
+    QList<QVariantMap> lignes; // the rows of the last search made (lower-case field names)
+};
+
+// Searches the competition's athletes, then the licensees, then, when the
+// competition was searched, the athletes of the other competitions. Database
+// failures are thrown.
+AthletesTrouves RechercherAthlete(Database &db, ModeRecherche mode, const QVariant &valeur,
+                                  const OptionsRechercheAthlete &options);
 
 // Index of the first entry of a combo matching the value: by item data, by
 // whole text, or by its first n characters (its first length - n characters
-// with `saufDerniers`), without regard to case; -1 when none.
-int RechercherIndexListe(const PickList &combo, const QVariant &valeur, bool parItemData, int n = 0,
-                         bool saufDerniers = false);
+// with `saufDerniers`), without regard to case; nothing when none.
+std::optional<int> RechercherIndexListe(const PickList &combo, const QVariant &valeur, bool parItemData, int n = 0,
+                                        bool saufDerniers = false);
 
 // The event's performance mask, "" when the event is not in tEpreuve (or has none).
 QString GetFormatPerfEpreuve(Database &db, const QString &codeAppel);
 
-// -1 when the text is at most `maxLongueur` long and holds neither an
-// apostrophe nor a double quote, else 0.
-int VerifierSaisieTexte(const QString &texte, int maxLongueur);
+// Whether the text is at most `maxLongueur` long and holds neither an
+// apostrophe nor a double quote.
+bool VerifierSaisieTexte(const QString &texte, int maxLongueur);
 
 } // namespace qp::reference

@@ -1,5 +1,6 @@
 #include "reference/CategoryCalculation.h"
 
+#include "core/Runtime.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -31,15 +32,14 @@ int AgeExact(const QDate &naissance, const QDate &reference)
     return age;
 }
 
-qint32 CalculCategorie(Database &db, const QDate &naissance, const QDate &reference, bool nonOfficielPrioritaire,
-                       const SeasonCalendar &calendar, CategoryMode mode, const QString &sexe, QVariant &categorie,
-                       bool &trouve)
+std::optional<QString> CalculCategorie(Database &db, const QDate &naissance, const QDate &reference,
+                                       const QString &sexe, const ReglesCategorie &regles)
 {
-    constexpr qint32 kTypeMismatch = 13;
     if (!naissance.isValid() || !reference.isValid())
-        return kTypeMismatch;
-    const int age =
-        mode == CategoryMode::Master ? AgeExact(naissance, reference) : AgeSaison(naissance, reference, calendar);
+        rt::raise(rt::kTypeMismatch);
+    const CategoryMode mode = regles.mode;
+    const int age = mode == CategoryMode::Master ? AgeExact(naissance, reference)
+                                                 : AgeSaison(naissance, reference, regles.calendrier);
 
     QString sql = QStringLiteral("SELECT Categorie, Mx FROM tCategorie WHERE AgeDebut <= ? AND AgeFin + 1 > ?");
     switch (mode) {
@@ -56,22 +56,13 @@ qint32 CalculCategorie(Database &db, const QDate &naissance, const QDate &refere
     sql += QStringLiteral(" AND Categorie <> 'TC' AND (Sexe = 'T' OR Sexe = ?)");
     // Official categories first unless the non-official ones take precedence.
     sql += QStringLiteral(" ORDER BY CASE WHEN COALESCE(CategOfficiel, 0) <> 0 THEN 0 ELSE 1 END ");
-    sql += nonOfficielPrioritaire ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    sql += regles.nonOfficielPrioritaire ? QStringLiteral("DESC") : QStringLiteral("ASC");
     sql += QStringLiteral(", Ordre ASC");
 
-    try {
-        QSqlQuery q = db.query(sql, {age, age, sexe});
-        if (q.next()) {
-            categorie = q.value(0);
-            trouve = true;
-        } else {
-            categorie = QVariant();
-            trouve = false;
-        }
-        return -1;
-    } catch (const Error &e) {
-        return e.number();
-    }
+    QSqlQuery q = db.query(sql, {age, age, sexe});
+    if (!q.next())
+        return std::nullopt;
+    return nzText(q.value(0));
 }
 
 bool IsCategorieVxMx(Database &db, const QString &categorie, bool veteran, const QString &sexe)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace qp
 {
@@ -30,15 +31,20 @@ int AgeSaison(const QDate &naissance, const QDate &reference, const SeasonCalend
 // counts; 29 February falls on 1 March in a common year).
 int AgeExact(const QDate &naissance, const QDate &reference);
 
-// The category of one athlete: the first row of tCategorie whose age range
-// holds the age, for the mode and the sex, official categories first unless
-// `nonOfficielPrioritaire` puts the non-official ones first, then by Ordre.
-// Returns -1 with `categorie` (the code, or Null when none matches) and
-// `trouve` set; on a failure returns the error number and leaves both as they
-// were.
-qint32 CalculCategorie(Database &db, const QDate &naissance, const QDate &reference, bool nonOfficielPrioritaire,
-                       const SeasonCalendar &calendar, CategoryMode mode, const QString &sexe, QVariant &categorie,
-                       bool &trouve);
+// How an athlete's category is computed.
+struct ReglesCategorie {
+    SeasonCalendar calendrier;
+    CategoryMode mode = CategoryMode::Plain;
+    bool nonOfficielPrioritaire = false; // non-official categories before the official ones
+};
+
+// The category of one athlete: the code of the first row of tCategorie whose
+// age range holds the age, for the mode and the sex, official categories
+// first unless the rules put the non-official ones first, then by Ordre.
+// Nothing when none matches. An invalid date raises Incompatibilité de type
+// (13); database failures are thrown.
+std::optional<QString> CalculCategorie(Database &db, const QDate &naissance, const QDate &reference,
+                                       const QString &sexe, const ReglesCategorie &regles);
 
 // True when tCategorie holds the code with Vx set (`veteran`) or Mx set (not
 // `veteran`), and that sex when `sexe` is not empty. A database failure is

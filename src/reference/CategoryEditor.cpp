@@ -8,10 +8,7 @@
 namespace qp::reference
 {
 
-namespace
-{
-
-CategorieLigne fromRow(const QVariantMap &r)
+CategorieLigne CategorieLigne::depuisLigne(const QVariantMap &r)
 {
     CategorieLigne l;
     l.categorie = nzText(r.value("categorie"));
@@ -25,6 +22,9 @@ CategorieLigne fromRow(const QVariantMap &r)
     l.ageFin = r.value("agefin");
     return l;
 }
+
+namespace
+{
 
 const QString kSelect = QStringLiteral(
     "SELECT Categorie, Sexe, NomCategorie, CategOfficiel, Vx, Mx, Ordre, AgeDebut, AgeFin FROM tCategorie");
@@ -50,7 +50,7 @@ QList<CategorieLigne> CategoryEditor::lignes() const
 {
     QList<CategorieLigne> out;
     for (const QVariantMap &r : m_db.rows(kSelect + QStringLiteral(" ORDER BY Ordre, Categorie, Sexe")))
-        out << fromRow(r);
+        out << CategorieLigne::depuisLigne(r);
     return out;
 }
 
@@ -59,11 +59,11 @@ std::optional<CategorieLigne> CategoryEditor::ligne(const QString &categorie, co
     const auto rows = m_db.rows(kSelect + QStringLiteral(" WHERE Categorie = ? AND Sexe = ?"), {categorie, sexe});
     if (rows.isEmpty())
         return std::nullopt;
-    return fromRow(rows.first());
+    return CategorieLigne::depuisLigne(rows.first());
 }
 
-qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe, const CategorieSaisie &saisie,
-                                   CategorieLigne *ecrite)
+std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categorie, const QString &sexe,
+                                                          const CategorieSaisie &saisie)
 {
     try {
         const auto actuelle = ligne(categorie, sexe);
@@ -102,12 +102,10 @@ qint32 CategoryEditor::enregistrer(const QString &categorie, const QString &sexe
         m_db.exec(QStringLiteral("UPDATE tCategorie SET Categorie = ?, Sexe = ?, NomCategorie = ?, Ordre = ?, "
                                  "AgeDebut = ?, AgeFin = ? WHERE Categorie = ? AND Sexe = ?"),
                   {code, nouveauSexe, nom, *ordre, ageDebut, ageFin, categorie, sexe});
-        if (ecrite)
-            *ecrite = ligne(code, nouveauSexe).value_or(CategorieLigne{});
-        return -1;
+        return ligne(code, nouveauSexe).value_or(CategorieLigne{});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
-        return e.number();
+        return std::nullopt;
     }
 }
 
@@ -117,7 +115,7 @@ std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
         const auto attente =
             m_db.rows(kSelect + QStringLiteral(" WHERE Categorie = ? ORDER BY Sexe"), {kCodeEnAttente});
         if (!attente.isEmpty()) {
-            Ajout a{fromRow(attente.first()), false};
+            Ajout a{CategorieLigne::depuisLigne(attente.first()), false};
             TraiteErreur(m_ui, messageError(640));
             return a;
         }

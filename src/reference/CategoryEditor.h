@@ -29,6 +29,8 @@ struct CategorieLigne {
 
     // Key of its list item: code, sex and "_C" (SEM_C).
     QString cle() const { return categorie + sexe + QStringLiteral("_C"); }
+
+    static CategorieLigne depuisLigne(const QVariantMap &ligne); // lower-case field names
 };
 
 // The texts typed in the category window's frame.
@@ -44,7 +46,7 @@ struct CategorieSaisie {
 // The rules of the category window: official categories are protected, a new
 // category is a pending row coded "XXXXX" until it is saved under a real code,
 // and non-official categories come after order 100. Failures are reported
-// through the interaction port (warning box) and returned as numbers.
+// through the interaction port (warning box).
 class CategoryEditor
 {
 public:
@@ -56,12 +58,12 @@ public:
     QList<CategorieLigne> lignes() const;
     std::optional<CategorieLigne> ligne(const QString &categorie, const QString &sexe) const;
 
-    // Writes the typed values into the row (categorie, sexe). -1 on success
-    // (`ecrite` receives the row as stored), else the number of the error,
-    // which was shown: 639 the pending code, 648 an empty code, 641 an order
-    // not above 100, 651 a code and sex already used, 714 a text too long.
-    qint32 enregistrer(const QString &categorie, const QString &sexe, const CategorieSaisie &saisie,
-                       CategorieLigne *ecrite = nullptr);
+    // Writes the typed values into the row (categorie, sexe) and gives the
+    // row as stored; nothing after a refusal, which was shown: 639 the
+    // pending code, 648 an empty code, 641 an order not above 100, 651 a code
+    // and sex already used, 714 a text too long.
+    std::optional<CategorieLigne> enregistrer(const QString &categorie, const QString &sexe,
+                                              const CategorieSaisie &saisie);
 
     // Adds the pending row ("XXXXX", "T", order 99999). When one already
     // exists, reports 640 and gives that one with `nouvelle` false.

@@ -90,17 +90,12 @@ QString GetLibListeCategorie(Database &db, const QVariant &liste)
     return dico->keys().join(QLatin1Char('-'));
 }
 
-SqlInList GetSqlInCategorieParams(Database &db, const QVariant &liste)
+SqlInList GetSqlInCategorie(Database &db, const QVariant &liste)
 {
     const auto dico = GetDicoCategorie(db, liste);
     if (!dico || dico->contains(QStringLiteral("TC")))
         return {};
     return SqlInList::of(QStringList{QString("")} + dico->keys());
-}
-
-QString GetSqlInCategorie(Database &db, const QVariant &liste)
-{
-    return GetSqlInCategorieParams(db, liste).quoted();
 }
 
 void GererCocheToutesCategories(PickList &listView, qsizetype itemIndex)

@@ -39,12 +39,9 @@ bool IsCategorieInListe(Database &db, const QString &categorie, const QVariant &
 // "SE-EA-M35", "TC", or "".
 QString GetLibListeCategorie(Database &db, const QVariant &liste);
 
-// The SQL IN list of the set: "('','SE','V4')", or "" for no set or all
-// categories (no condition). Codes are written as SQL literals (an
-// apostrophe is doubled).
-QString GetSqlInCategorie(Database &db, const QVariant &liste);
-// The same with bound values: "(?,?,?)" and the codes, the first one empty.
-SqlInList GetSqlInCategorieParams(Database &db, const QVariant &liste);
+// The SQL IN list of the set to bind: "(?,?,?)" and the codes, the first one
+// empty; an empty list for no set or all categories (no condition).
+SqlInList GetSqlInCategorie(Database &db, const QVariant &liste);
 
 // Applies a tick of the all-categories item: the other items are greyed and
 // ticked while it is ticked, ungreyed (ticks kept) when it is unticked.

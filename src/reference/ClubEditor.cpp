@@ -42,12 +42,12 @@ void verifier(const QString &table, const QString &champ, const QString &valeur)
 
 } // namespace
 
-QList<LigueRef> ClubEditor::ligues() const
+QList<Ligue> ClubEditor::ligues() const
 {
-    QList<LigueRef> out;
+    QList<Ligue> out;
     for (const QVariantMap &r :
          m_db.rows(QStringLiteral("SELECT NoLigue, NomLigue, NoInterRegion FROM tLigue ORDER BY rowid")))
-        out.append({nzText(r.value("noligue")), nzText(r.value("nomligue")), nzText(r.value("nointerregion"))});
+        out.append(Ligue::depuisLigne(r));
     return out;
 }
 
@@ -78,10 +78,10 @@ std::optional<ClubFiche> ClubEditor::fiche(const QString &noClub) const
     const auto club = m_db.rows(QStringLiteral("SELECT * FROM tClub WHERE NoClub = ?"), {noClub});
     if (club.isEmpty())
         return std::nullopt;
-    ClubFiche f{club.first(), std::nullopt};
+    ClubFiche f{Club::depuisLigne(club.first()), std::nullopt};
     const auto contact = m_db.rows(QStringLiteral("SELECT * FROM tClubInfo WHERE NoClub = ?"), {noClub});
     if (!contact.isEmpty())
-        f.contact = contact.first();
+        f.contact = ClubInfo::depuisLigne(contact.first());
     return f;
 }
 
@@ -128,9 +128,9 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     QVariantList contact;
     for (const ChampContact &c : kChampsContact) {
         const QString colonne = QString::fromLatin1(c.colonne);
-        verifier(QStringLiteral("tClubInfo"), colonne.toLower(), s.*c.valeur);
+        verifier(QStringLiteral("tClubInfo"), colonne.toLower(), s.contact.*c.valeur);
         colonnesContact << colonne;
-        contact << texte(s.*c.valeur);
+        contact << texte(s.contact.*c.valeur);
     }
     contact << noClub;
 
@@ -150,11 +150,12 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     QString sigleMaitre;
     if (maitre.isNull()) {
         // Its sub-sections show the new sigle at once.
-        for (const QVariantMap &sous :
-             m_db.rows(QStringLiteral("SELECT NoClub, NomClub FROM tClub WHERE NoClubMaitre = ? AND NoClub <> ?"),
-                       {noClub, noClub}))
+        for (const QVariantMap &ligne : m_db.rows(
+                 QStringLiteral("SELECT * FROM tClub WHERE NoClubMaitre = ? AND NoClub <> ?"), {noClub, noClub})) {
+            const Club sous = Club::depuisLigne(ligne);
             m_db.exec(QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
-                      {GetLibImpClubMSL(false, nzText(sous.value("nomclub")), s.sigleClub), sous.value("noclub")});
+                      {GetLibImpClubMSL(false, sous.nomClub, s.sigleClub), sous.noClub});
+        }
     } else {
         sigleMaitre = nzText(m_db.scalar(QStringLiteral("SELECT SigleClub FROM tClub WHERE NoClub = ?"), {maitre}));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/ReferenceRows.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -21,12 +23,6 @@ struct RefNommee {
     QString nom;
 };
 
-struct LigueRef {
-    QString noLigue;
-    QString nomLigue;
-    QString noInterRegion;
-};
-
 // What the club window's tab holds.
 struct ClubSaisie {
     QString nomClub;
@@ -38,35 +34,28 @@ struct ClubSaisie {
     bool clubActif = false;
     QString dateRadiation; // typed date, used while the club is not active
     bool clubEtranger = false;
-    QString correspondant;
-    QString adresse1;
-    QString adresse2;
-    QString ville;
-    QString codePostal;
-    QString tel;
-    QString fax;
-    QString email;
+    ClubInfo contact; // its noClub and noDept are not typed
 };
 
 // The contact fields of tClubInfo, in the club window's order: the column
-// and the member of ClubSaisie that holds its text.
+// and the member that holds its text.
 struct ChampContact {
     const char *colonne;
-    QString ClubSaisie::*valeur;
+    QString ClubInfo::*valeur;
 };
-inline constexpr ChampContact kChampsContact[] = {{"Correspondant", &ClubSaisie::correspondant},
-                                                  {"Adresse1", &ClubSaisie::adresse1},
-                                                  {"Adresse2", &ClubSaisie::adresse2},
-                                                  {"Ville", &ClubSaisie::ville},
-                                                  {"CodePostal", &ClubSaisie::codePostal},
-                                                  {"Tel", &ClubSaisie::tel},
-                                                  {"Fax", &ClubSaisie::fax},
-                                                  {"Email", &ClubSaisie::email}};
+inline constexpr ChampContact kChampsContact[] = {{"Correspondant", &ClubInfo::correspondant},
+                                                  {"Adresse1", &ClubInfo::adresse1},
+                                                  {"Adresse2", &ClubInfo::adresse2},
+                                                  {"Ville", &ClubInfo::ville},
+                                                  {"CodePostal", &ClubInfo::codePostal},
+                                                  {"Tel", &ClubInfo::tel},
+                                                  {"Fax", &ClubInfo::fax},
+                                                  {"Email", &ClubInfo::email}};
 
 // A club with its contact row, as stored.
 struct ClubFiche {
-    QVariantMap club;                   // tClub fields, lower-case names
-    std::optional<QVariantMap> contact; // tClubInfo row, when there is one
+    Club club;
+    std::optional<ClubInfo> contact; // when there is a row
 };
 
 // The stored side of the club window: local numbering, the club and contact
@@ -77,7 +66,7 @@ class ClubEditor
 public:
     ClubEditor(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
-    QList<LigueRef> ligues() const;                              // the table's order
+    QList<Ligue> ligues() const;                                 // the table's order
     QList<RefNommee> departements(const QString &noLigue) const; // by name
     QList<RefNommee> clubsMaitres(const QString &noLigue) const; // master clubs of the league, by name
     QList<RefNommee> clubs() const;                              // every club, by name

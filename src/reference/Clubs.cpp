@@ -1,6 +1,5 @@
 #include "reference/Clubs.h"
 
-#include "core/ErrorHandler.h"
 #include "core/Names.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
@@ -68,121 +67,76 @@ QString GetLibImpClubMSL(bool maitre, const QString &nomClub, const QString &sig
     return lib.left(kLongueurLibImpClubMSL);
 }
 
-qint32 MajLibelleClubMaitre(Database &db, Interaction &ui)
+void MajNoClubReel(Database &db, qint32 noCompetition)
 {
-    try {
-        Transaction t(db);
-        const auto clubs =
-            db.rows(QStringLiteral("SELECT c.NoClub, c.NoClubMaitre, c.NomClub, m.SigleClub FROM tClub c "
-                                   "LEFT JOIN tClub m ON c.NoClubMaitre = m.NoClub ORDER BY c.NoClub"));
-        for (const QVariantMap &c : clubs) {
-            const QString lib = GetLibImpClubMSL(!aClubMaitre(c.value("noclubmaitre")), nzText(c.value("nomclub")),
-                                                 nzText(c.value("sigleclub")));
-            db.exec(QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"), {lib, c.value("noclub")});
-        }
-        t.commit();
-        return -1;
-    } catch (const Error &e) {
-        TraiteErreur(ui, e);
-        return e.number();
-    }
+    db.exec(QStringLiteral("UPDATE tAthlete SET NoClubReel = CASE "
+                           "WHEN EXISTS (SELECT 1 FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence) "
+                           "THEN (SELECT l.NoClub FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence LIMIT 1) "
+                           "ELSE tAthlete.NoClub END "
+                           "WHERE NoClubReel IS NULL AND NoCompetition = ?"),
+            {noCompetition});
 }
 
-qint32 MajNoClubReel(Database &db, qint32 noCompetition)
+void RemplacerClubParClubMaitre(Database &db, bool versClubMaitre, qint32 noCompetition)
 {
-    try {
-        db.exec(QStringLiteral("UPDATE tAthlete SET NoClubReel = CASE "
-                               "WHEN EXISTS (SELECT 1 FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence) "
-                               "THEN (SELECT l.NoClub FROM tLicencie l WHERE l.NoLicence = tAthlete.NoLicence LIMIT 1) "
-                               "ELSE tAthlete.NoClub END "
-                               "WHERE NoClubReel IS NULL AND NoCompetition = ?"),
+    if (versClubMaitre) {
+        db.exec(QStringLiteral("UPDATE tAthlete SET NoClub = (SELECT c.NoClubMaitre FROM tClub c "
+                               "WHERE c.NoClub = tAthlete.NoClub) "
+                               "WHERE NoCompetition = ? AND NoClub IS NOT NULL AND EXISTS "
+                               "(SELECT 1 FROM tClub c WHERE c.NoClub = tAthlete.NoClub AND %1)")
+                    .arg(sqlAvecClubMaitre(QStringLiteral("c"))),
                 {noCompetition});
-        return -1;
-    } catch (const Error &e) {
-        return e.number();
+    } else {
+        db.exec(QStringLiteral(
+                    "UPDATE tAthlete SET NoClub = NoClubReel WHERE NoCompetition = ? AND NoClubReel IS NOT NULL"),
+                {noCompetition});
     }
 }
 
-qint32 RemplacerClubParClubMaitre(Database &db, bool versClubMaitre, qint32 noCompetition)
+std::optional<Club> GetClub(Database &db, const QVariant &noClub, bool clubLuiMeme)
 {
-    try {
-        if (versClubMaitre) {
-            db.exec(QStringLiteral("UPDATE tAthlete SET NoClub = (SELECT c.NoClubMaitre FROM tClub c "
-                                   "WHERE c.NoClub = tAthlete.NoClub) "
-                                   "WHERE NoCompetition = ? AND NoClub IS NOT NULL AND EXISTS "
-                                   "(SELECT 1 FROM tClub c WHERE c.NoClub = tAthlete.NoClub AND %1)")
-                        .arg(sqlAvecClubMaitre(QStringLiteral("c"))),
-                    {noCompetition});
-        } else {
-            db.exec(QStringLiteral(
-                        "UPDATE tAthlete SET NoClub = NoClubReel WHERE NoCompetition = ? AND NoClubReel IS NOT NULL"),
-                    {noCompetition});
-        }
-        return -1;
-    } catch (const Error &e) {
-        return e.number();
-    }
+    const QList<QVariantMap> rows = clubLuiMeme
+                                        ? db.rows(QStringLiteral("SELECT * FROM tClub WHERE NoClub = ?"), {noClub})
+                                        : db.rows(QStringLiteral("SELECT m.* FROM tClub c INNER JOIN tClub m "
+                                                                 "ON c.NoClubMaitre = m.NoClub WHERE c.NoClub = ?"),
+                                                  {noClub});
+    if (!rows.isEmpty())
+        return Club::depuisLigne(rows.first());
+    if (!clubLuiMeme)
+        return GetClub(db, noClub, true);
+    return std::nullopt;
 }
 
-qint32 GetClub(Database &db, const QVariant &noClub, QVariantMap &row, bool clubLuiMeme)
+std::optional<QString> GetLigueDepartement(Database &db, const QVariant &noDept)
 {
-    try {
-        const QList<QVariantMap> rows = clubLuiMeme
-                                            ? db.rows(QStringLiteral("SELECT * FROM tClub WHERE NoClub = ?"), {noClub})
-                                            : db.rows(QStringLiteral("SELECT m.* FROM tClub c INNER JOIN tClub m "
-                                                                     "ON c.NoClubMaitre = m.NoClub WHERE c.NoClub = ?"),
-                                                      {noClub});
-        if (!rows.isEmpty()) {
-            row = rows.first();
-            return -1;
-        }
-        if (!clubLuiMeme)
-            return GetClub(db, noClub, row, true);
-        row.clear();
-        return 0;
-    } catch (const Error &e) {
-        return e.number();
-    }
+    const auto rows = db.rows(QStringLiteral("SELECT NoLigue FROM tDept WHERE NoDept = ?"), {noDept});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return nzText(rows.first().value(QStringLiteral("noligue")));
 }
 
-qint32 GetLigueDepartement(Database &db, const QVariant &noDept, QString &noLigue)
+bool IsLigueExiste(Database &db, const QVariant &noLigue)
 {
-    try {
-        const auto rows = db.rows(QStringLiteral("SELECT NoLigue FROM tDept WHERE NoDept = ?"), {noDept});
-        if (rows.isEmpty())
-            return 0;
-        noLigue = nzText(rows.first().value("noligue"));
-        return -1;
-    } catch (const Error &e) {
-        return e.number();
-    }
-}
-
-qint32 IsLigueExiste(Database &db, const QVariant &noLigue)
-{
-    try {
-        return db.scalar(QStringLiteral("SELECT count(*) FROM tLigue WHERE NoLigue = ?"), {noLigue}).toInt() > 0 ? -1
-                                                                                                                 : 0;
-    } catch (const Error &e) {
-        return e.number();
-    }
+    return db.scalar(QStringLiteral("SELECT count(*) FROM tLigue WHERE NoLigue = ?"), {noLigue}).toInt() > 0;
 }
 
 namespace
 {
 
 // The list fillers of this module set no item data.
-void remplir(PickList &o, QSqlQuery &q, bool choixVide, int &maxLongueur,
-             const std::function<QString(const QSqlQuery &)> &texte)
+PickList remplir(PickListKind kind, QSqlQuery &q, bool choixVide,
+                 const std::function<QString(const QSqlQuery &)> &texte)
 {
-    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur, [&texte](const QSqlQuery &r) {
+    PickList o(kind);
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, [&texte](const QSqlQuery &r) {
         return EntreeListe{texte(r), std::nullopt};
     });
+    return o;
 }
 
 } // namespace
 
-void RemplirListeDepartement(Database &db, PickList &o, const QString &noLigue, bool choixVide, int &maxLongueur)
+PickList RemplirListeDepartement(Database &db, const QString &noLigue, bool choixVide, PickListKind kind)
 {
     QString sql = QStringLiteral("SELECT NoDept FROM tDept");
     QVariantList params;
@@ -192,14 +146,14 @@ void RemplirListeDepartement(Database &db, PickList &o, const QString &noLigue, 
     }
     sql += QStringLiteral(" ORDER BY NoDept");
     QSqlQuery q = db.query(sql, params);
-    remplir(o, q, choixVide, maxLongueur, [](const QSqlQuery &r) { return nzText(r.value(0)); });
+    return remplir(kind, q, choixVide, [](const QSqlQuery &r) { return nzText(r.value(0)); });
 }
 
-void RemplirListeLigue(Database &db, PickList &o, bool avecNoms, bool choixVide, int &maxLongueur)
+PickList RemplirListeLigue(Database &db, bool avecNoms, bool choixVide, PickListKind kind)
 {
     // The table's own order: the order in which its rows were written.
     QSqlQuery q = db.query(QStringLiteral("SELECT NoLigue, NomLigue FROM tLigue ORDER BY rowid"));
-    remplir(o, q, choixVide, maxLongueur, [avecNoms](const QSqlQuery &r) {
+    return remplir(kind, q, choixVide, [avecNoms](const QSqlQuery &r) {
         QString t = nzText(r.value(0));
         if (avecNoms)
             t += QStringLiteral(" - ") + nzText(r.value(1));
@@ -207,37 +161,35 @@ void RemplirListeLigue(Database &db, PickList &o, bool avecNoms, bool choixVide,
     });
 }
 
-void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNumeros, const QString &noLigue,
-                      const QString &noDept, bool avecNoms, bool choixVide, const QString &prefixeNoClub,
-                      int &maxLongueur)
+PickList RemplirListeClub(Database &db, const OptionsListeClub &options, PickListKind kind)
 {
     QString sql = QStringLiteral("SELECT NoClub, NomClub FROM tClub");
     QVariantList params;
-    if (!noDept.isEmpty()) {
+    if (!options.noDept.isEmpty()) {
         sql += QStringLiteral(" WHERE substr(NoClub, 1, 3) = ? COLLATE NOCASE");
-        params << noDept;
-    } else if (!noLigue.isEmpty()) {
+        params << options.noDept;
+    } else if (!options.noLigue.isEmpty()) {
         sql += QStringLiteral(" WHERE NoLigue = ?");
-        params << noLigue;
+        params << options.noLigue;
     } else {
         sql += QStringLiteral(" WHERE 1 = 1");
     }
-    if (maitresSeuls)
+    if (options.maitresSeuls)
         sql += QStringLiteral(" AND ") + sqlSansClubMaitre();
-    if (!prefixeNoClub.isEmpty()) {
+    if (!options.prefixeNoClub.isEmpty()) {
         sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("NoClub"));
-        params << likePrefix(prefixeNoClub);
+        params << likePrefix(options.prefixeNoClub);
     }
-    sql += avecNoms ? QStringLiteral(" ORDER BY NomClub") + names::kCollate + QStringLiteral(", NoClub")
-                    : QStringLiteral(" ORDER BY NoClub");
+    sql += options.avecNoms ? QStringLiteral(" ORDER BY NomClub") + names::kCollate + QStringLiteral(", NoClub")
+                            : QStringLiteral(" ORDER BY NoClub");
     QSqlQuery q = db.query(sql, params);
-    remplir(o, q, choixVide, maxLongueur, [avecNumeros, avecNoms](const QSqlQuery &r) {
+    return remplir(kind, q, options.choixVide, [&options](const QSqlQuery &r) {
         QString t;
-        if (avecNumeros)
+        if (options.avecNumeros)
             t += nzText(r.value(0));
-        if (avecNumeros && avecNoms)
+        if (options.avecNumeros && options.avecNoms)
             t += QStringLiteral(" - ");
-        if (avecNoms)
+        if (options.avecNoms)
             t += nzText(r.value(1));
         return t;
     });

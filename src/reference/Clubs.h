@@ -1,16 +1,16 @@
 #pragma once
 
 #include "reference/PickList.h"
+#include "reference/ReferenceRows.h"
 
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace qp
 {
 class Database;
-class Interaction;
 } // namespace qp
 
 namespace qp::reference
@@ -38,44 +38,47 @@ QString GetNoClubLibre(Database &db, const QString &prefixe, const QString &comp
 // sub-section (trimmed parts), cut to 43 characters.
 QString GetLibImpClubMSL(bool maitre, const QString &nomClub, const QString &sigleMaitre);
 
-// Recomputes LibImpClubMSL of every club (in one transaction). Returns -1,
-// or the error number after it was reported through `ui`.
-qint32 MajLibelleClubMaitre(Database &db, Interaction &ui);
+// The functions below throw qp::Error on a database failure; nothing is shown.
 
 // Gives the competition's athletes that have none a real club: the club of
-// their licence, else their own NoClub. Never overwrites one. -1 or the
-// error number (nothing shown).
-qint32 MajNoClubReel(Database &db, qint32 noCompetition);
+// their licence, else their own NoClub. Never overwrites one.
+void MajNoClubReel(Database &db, qint32 noCompetition);
 
 // Moves the competition's athletes to the master club of their club
-// (`versClubMaitre`) or back to their real club. -1 or the error number
-// (nothing shown); opens no transaction of its own: the caller's wraps it.
-qint32 RemplacerClubParClubMaitre(Database &db, bool versClubMaitre, qint32 noCompetition);
+// (`versClubMaitre`) or back to their real club. Opens no transaction of its
+// own: the caller's wraps it.
+void RemplacerClubParClubMaitre(Database &db, bool versClubMaitre, qint32 noCompetition);
 
-// The club's row (`clubLuiMeme`) or its master club's row, falling back to
-// the club itself when it has no (existing) master. -1 found (`row` holds the
-// fields, lower-case names), 0 not found, else the error number.
-qint32 GetClub(Database &db, const QVariant &noClub, QVariantMap &row, bool clubLuiMeme);
+// The club itself (`clubLuiMeme`) or its master club, falling back to the
+// club itself when it has no (existing) master; nothing when the club does
+// not exist.
+std::optional<Club> GetClub(Database &db, const QVariant &noClub, bool clubLuiMeme);
 
-// -1 and the department's league in `noLigue`, 0 when the department does
-// not exist (`noLigue` untouched), else the error number.
-qint32 GetLigueDepartement(Database &db, const QVariant &noDept, QString &noLigue);
+// The department's league; nothing when the department does not exist.
+std::optional<QString> GetLigueDepartement(Database &db, const QVariant &noDept);
 
-// -1 when the league exists, 0 when not, else the error number.
-qint32 IsLigueExiste(Database &db, const QVariant &noLigue);
+bool IsLigueExiste(Database &db, const QVariant &noLigue);
+
+// The list fillers give a new list of the kind asked: a blank first choice
+// when asked, then one entry per row in the query's order. A typed prefix is
+// matched literally.
 
 // Department numbers, of one league when `noLigue` is not empty.
-void RemplirListeDepartement(Database &db, PickList &o, const QString &noLigue, bool choixVide, int &maxLongueur);
+PickList RemplirListeDepartement(Database &db, const QString &noLigue, bool choixVide,
+                                 PickListKind kind = PickListKind::Combo);
 
 // Leagues in the table's order: "NoLigue" or "NoLigue - NomLigue".
-void RemplirListeLigue(Database &db, PickList &o, bool avecNoms, bool choixVide, int &maxLongueur);
+PickList RemplirListeLigue(Database &db, bool avecNoms, bool choixVide, PickListKind kind = PickListKind::Combo);
 
-// Clubs of a department (it wins over the league), else of a league, else
-// all; master clubs only on request; a typed number prefix is matched
-// literally. Items "number", "name" or "number - name", sorted by name when
-// names are shown, else by number.
-void RemplirListeClub(Database &db, PickList &o, bool maitresSeuls, bool avecNumeros, const QString &noLigue,
-                      const QString &noDept, bool avecNoms, bool choixVide, const QString &prefixeNoClub,
-                      int &maxLongueur);
+struct OptionsListeClub {
+    bool maitresSeuls = false; // master clubs only
+    bool avecNumeros = false;  // items "number", "name" or "number - name"
+    bool avecNoms = false;     // sorted by name when names are shown, else by number
+    QString noLigue;           // the league's clubs
+    QString noDept;            // the department's clubs (it wins over the league)
+    QString prefixeNoClub;     // typed start of the club number
+    bool choixVide = false;
+};
+PickList RemplirListeClub(Database &db, const OptionsListeClub &options, PickListKind kind = PickListKind::Combo);
 
 } // namespace qp::reference

@@ -5,13 +5,7 @@
 namespace qp::reference
 {
 
-void etendreLongueur(int &maxLongueur, const QString &texte)
-{
-    if (texte.size() > maxLongueur)
-        maxLongueur = static_cast<int>(texte.size());
-}
-
-void remplirDepuisRequete(PickList &o, QSqlQuery &q, bool choixVide, std::optional<int> dataChoixVide, int &maxLongueur,
+void remplirDepuisRequete(PickList &o, QSqlQuery &q, bool choixVide, std::optional<int> dataChoixVide,
                           const std::function<EntreeListe(const QSqlQuery &)> &entree)
 {
     o.clear();
@@ -19,7 +13,6 @@ void remplirDepuisRequete(PickList &o, QSqlQuery &q, bool choixVide, std::option
         o.addText(QString(""), dataChoixVide);
     while (q.next()) {
         const EntreeListe e = entree(q);
-        etendreLongueur(maxLongueur, e.texte);
         o.addText(e.texte, e.itemData);
     }
 }

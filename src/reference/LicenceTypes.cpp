@@ -8,7 +8,7 @@
 namespace qp::reference
 {
 
-void RemplirListeTypeLicence(Database &db, PickList &o, bool avecCode, bool avecObsoletes)
+PickList RemplirListeTypeLicence(Database &db, PickListKind kind, bool avecCode, bool avecObsoletes)
 {
     const QString sql =
         avecObsoletes
@@ -17,7 +17,7 @@ void RemplirListeTypeLicence(Database &db, PickList &o, bool avecCode, bool avec
             : QStringLiteral("SELECT TypeLicence, LibTypeLicence, ValTypeLicence FROM tTypeLicence "
                              "WHERE COALESCE(TypeLicenceObsolete, 0) = 0 ORDER BY ValTypeLicence");
     QSqlQuery q = db.query(sql);
-    o.clear();
+    PickList o(kind);
     while (q.next()) {
         const QString code = nzText(q.value(0));
         const QString valeur = nzText(q.value(2));
@@ -40,6 +40,7 @@ void RemplirListeTypeLicence(Database &db, PickList &o, bool avecCode, bool avec
         }
         o.add(item);
     }
+    return o;
 }
 
 OrderedDict CocherTypeLicenceAut(Database &db, qint32 noCompetition)
@@ -55,9 +56,8 @@ void CocherTypeLicenceAut(Database &db, qint32 noCompetition, PickList &listView
     for (PickItem &item : listView.items())
         item.checked = false;
     for (const auto &bit : bits) {
-        const qsizetype at = listView.indexOfTag(bit.second.toString());
-        if (at >= 0)
-            listView[at].checked = true;
+        if (const auto at = listView.indexOfTag(bit.second.toString()))
+            listView[*at].checked = true;
     }
 }
 
@@ -73,8 +73,7 @@ qint32 GetMasqueTypeLicenceAut(const PickList &listView)
 QString GetListeTypeLicenceAut(Database &db, qint32 masque)
 {
     const OrderedDict bits = DecomposerMasque(masque);
-    PickList types(PickListKind::Dictionary);
-    RemplirListeTypeLicence(db, types, false, true);
+    const PickList types = RemplirListeTypeLicence(db, PickListKind::Dictionary, false, true);
     QStringList codes;
     for (const PickItem &t : types.items())
         if (bits.contains(QStringLiteral("K") + t.text))
@@ -118,11 +117,11 @@ OrderedDict DecomposerMasque(qint32 masque)
     return bits;
 }
 
-qint32 GetListeTypeLicence(Database &db, Interaction &ui, PickList &listView, const OrderedDict *coches)
+std::optional<PickList> GetListeTypeLicence(Database &db, Interaction &ui, const OrderedDict *coches)
 {
     try {
         QSqlQuery q = db.query(QStringLiteral("SELECT TypeLicence FROM tTypeLicence ORDER BY TypeLicence"));
-        listView.clear();
+        PickList listView(PickListKind::ListView);
         while (q.next()) {
             PickItem item;
             item.key = nzText(q.value(0));
@@ -130,10 +129,10 @@ qint32 GetListeTypeLicence(Database &db, Interaction &ui, PickList &listView, co
             item.checked = coches && coches->contains(item.key);
             listView.add(item);
         }
-        return -1;
+        return listView;
     } catch (const Error &e) {
-        TraiteErreur(ui, e, {}, true, true, QStringLiteral("GetListeTypeLicence"));
-        return e.number();
+        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("GetListeTypeLicence")});
+        return std::nullopt;
     }
 }
 

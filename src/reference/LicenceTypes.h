@@ -4,6 +4,7 @@
 #include "reference/PickList.h"
 
 #include <QString>
+#include <optional>
 
 namespace qp
 {
@@ -21,7 +22,7 @@ namespace qp::reference
 // Licence types by ValTypeLicence, obsolete ones on request. A list view gets
 // key TypeLicence, tag ValTypeLicence, text the label (with " (code)" when
 // asked); a combo the codes; a dictionary upper-cased code -> ValTypeLicence.
-void RemplirListeTypeLicence(Database &db, PickList &o, bool avecCode, bool avecObsoletes);
+PickList RemplirListeTypeLicence(Database &db, PickListKind kind, bool avecCode, bool avecObsoletes);
 
 // The competition's mask as a bit dictionary (Null or no competition: empty).
 OrderedDict CocherTypeLicenceAut(Database &db, qint32 noCompetition);
@@ -43,9 +44,9 @@ bool IsTypeLicenceAutorise(Database &db, const QString &typeLicence, qint32 masq
 qint32 CalculerMasque(const OrderedDict &bits);
 OrderedDict DecomposerMasque(qint32 masque);
 
-// The licence types by code (obsolete included), key and text the code,
-// ticked when `coches` holds the code. -1, or the error number after the
-// error dialog ("GetListeTypeLicence") was shown.
-qint32 GetListeTypeLicence(Database &db, Interaction &ui, PickList &listView, const OrderedDict *coches = nullptr);
+// The licence types by code (obsolete included) as a list view, key and text
+// the code, ticked when `coches` holds the code. Nothing after the error
+// dialog ("GetListeTypeLicence") was shown.
+std::optional<PickList> GetListeTypeLicence(Database &db, Interaction &ui, const OrderedDict *coches = nullptr);
 
 } // namespace qp::reference

@@ -5,7 +5,6 @@
 #include "reference/FillerSteps.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace qp::reference
 {
@@ -35,53 +34,52 @@ constexpr TypeCross kTypesCross[] = {{"CC", "Cross Court"}, {"CL", "Cross Long"}
 
 } // namespace
 
-void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
-                           const std::optional<SqlStatement> &requeteEpreuve, bool garderVE, const CategoryDict *coches,
-                           bool icone)
+PickList RemplirListeCategorie(Database &db, PickListKind kind, const OptionsListeCategorie &options)
 {
-    const SqlStatement req = requeteEpreuve.value_or(SqlStatement{
-        QStringLiteral("SELECT DISTINCT Categorie, Vx, Mx, Ordre FROM tCategorie ORDER BY Ordre, Categorie"), {}});
-    QSqlQuery q = db.query(req.sql, req.params);
-    o.clear();
-    if (choixVide)
+    QList<CategorieListee> categories;
+    if (options.categoriesEpreuve) {
+        categories = *options.categoriesEpreuve;
+    } else {
+        QSqlQuery q = db.query(
+            QStringLiteral("SELECT DISTINCT Categorie, Vx, Mx, Ordre FROM tCategorie ORDER BY Ordre, Categorie"));
+        while (q.next())
+            categories.append({nzText(q.value(0)), Database::fromStored(q.value(1)), Database::fromStored(q.value(2))});
+    }
+    PickList o(kind);
+    if (options.choixVide)
         addBlank(o);
-    while (q.next()) {
-        const QString code = nzText(q.value(0));
-        const bool rowVx = Database::fromStored(q.value(1));
-        const bool rowMx = Database::fromStored(q.value(2));
-        if (code == QLatin1String("VE") && (vx || mx) && !(o.isListView() && garderVE))
+    for (const CategorieListee &c : categories) {
+        const QString &code = c.categorie;
+        if (code == QLatin1String("VE") && (options.vx || options.mx) && !(o.isListView() && options.garderVE))
             continue;
-        if (rowVx && !vx)
+        if (c.vx && !options.vx)
             continue;
-        if (rowMx && !mx)
+        if (c.mx && !options.mx)
             continue;
         switch (o.kind()) {
         case PickListKind::ListView: {
-            etendreLongueur(maxLongueur, code);
-            qsizetype at = o.indexOfTag(code);
-            if (at < 0) {
+            std::optional<qsizetype> at = o.indexOfTag(code);
+            if (!at) {
                 PickItem item;
                 item.key = code + QStringLiteral("_C");
                 item.text = code;
                 o.add(item);
                 at = o.size() - 1;
             }
-            PickItem &item = o[at];
+            PickItem &item = o[*at];
             item.tag = code;
-            if (icone)
+            if (options.icone)
                 item.icon = QStringLiteral("Fleche");
-            if (coches && coches->contains(code))
+            if (options.coches && options.coches->contains(code))
                 item.checked = true;
             break;
         }
         case PickListKind::Combo:
-            etendreLongueur(maxLongueur, code);
             o.addText(code);
             break;
         case PickListKind::Dictionary: {
             const QString key = code + QStringLiteral("_C");
             if (!o.containsKey(key)) {
-                etendreLongueur(maxLongueur, code);
                 PickItem item;
                 item.key = key;
                 item.text = code;
@@ -91,14 +89,16 @@ void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool cho
         }
         }
     }
+    return o;
 }
 
-void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, const QString &prefixeNom, bool choixVide,
-                        bool avecIndice, bool unParNom, int &maxLongueur, TypeGestion typeGestion)
+PickList RemplirListeEquipe(Database &db, const OptionsListeEquipe &options, PickListKind kind)
 {
+    const QString &cleScope = options.cleScope;
+    const QString &prefixeNom = options.prefixeNom;
     QString sql = QStringLiteral("SELECT DISTINCT tEquipe.NoEquipe, tEquipe.NomEquipe, tEquipe.IndiceEquipe");
     QVariantList params;
-    const bool ekiden = typeGestion == TypeGestion::Ekiden;
+    const bool ekiden = options.typeGestion == TypeGestion::Ekiden;
     if (cleScope.isEmpty()) {
         sql += QStringLiteral(" FROM tEquipe");
     } else {
@@ -136,8 +136,8 @@ void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, cons
            QStringLiteral(", tEquipe.IndiceEquipe, tEquipe.NoEquipe");
 
     QSqlQuery q = db.query(sql, params);
-    o.clear();
-    if (choixVide) {
+    PickList o(kind);
+    if (options.choixVide) {
         if (o.isListView())
             o.add(PickItem{});
         else
@@ -150,12 +150,11 @@ void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, cons
         const bool memeNom = !first && !precedent.isNull() && !q.value(1).isNull() && nzText(precedent) == nom;
         precedent = q.value(1);
         first = false;
-        if (unParNom && memeNom)
+        if (options.unParNom && memeNom)
             continue;
         QString texte = nom;
-        if (avecIndice)
+        if (options.avecIndice)
             texte += QLatin1Char(' ') + nzText(q.value(2));
-        etendreLongueur(maxLongueur, texte);
         if (o.isListView()) {
             PickItem item;
             item.key = nzText(q.value(0)) + QStringLiteral("_8");
@@ -165,10 +164,10 @@ void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, cons
             o.addText(texte, static_cast<int>(nom.size()));
         }
     }
+    return o;
 }
 
-void RemplirListeTypeParticipant(Database &db, PickList &o, qint32 noCompetition, const QString &prefixe,
-                                 bool choixVide, int &maxLongueur)
+PickList RemplirListeTypeParticipant(Database &db, qint32 noCompetition, const QString &prefixe, bool choixVide)
 {
     QString sql = QStringLiteral(
         "SELECT DISTINCT TypeParticipant FROM tEquipe WHERE TypeParticipant <> '' AND TypeParticipant IS NOT NULL");
@@ -183,13 +182,14 @@ void RemplirListeTypeParticipant(Database &db, PickList &o, qint32 noCompetition
     }
     sql += QStringLiteral(" ORDER BY TypeParticipant");
     QSqlQuery q = db.query(sql, params);
-    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur, [](const QSqlQuery &r) {
+    PickList o;
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, [](const QSqlQuery &r) {
         return EntreeListe{nzText(r.value(0)), std::nullopt};
     });
+    return o;
 }
 
-void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const QString &prefixe, bool choixVide,
-                         int &maxLongueur)
+PickList RemplirComboEpreuve(Database &db, qint32 noCompetition, const QString &prefixe, bool choixVide)
 {
     QString sql =
         QStringLiteral("SELECT NoEpreuveCompetition, NomEpreuve FROM tEpreuveCompetitionInd WHERE NoCompetition = ?");
@@ -200,45 +200,49 @@ void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const 
     }
     sql += QStringLiteral(" ORDER BY NomEpreuve");
     QSqlQuery q = db.query(sql, params);
-    remplirDepuisRequete(o, q, choixVide, 0, maxLongueur, [](const QSqlQuery &r) {
+    PickList o;
+    remplirDepuisRequete(o, q, choixVide, 0, [](const QSqlQuery &r) {
         return EntreeListe{nzText(r.value(1)), r.value(0).toInt()};
     });
+    return o;
 }
 
-void RemplirComboCourse(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur)
+PickList RemplirComboCourse(const QList<CourseListee> &courses, bool choixVide)
 {
-    QSqlQuery q = db.query(requete.sql, requete.params);
-    const QSqlRecord rec = q.record();
-    const int nomCourse = rec.indexOf(QStringLiteral("NomCourse"));
-    const int ordreEdit = rec.indexOf(QStringLiteral("OrdreEdit"));
-    remplirDepuisRequete(o, q, choixVide, 0, maxLongueur, [nomCourse, ordreEdit](const QSqlQuery &r) {
-        return EntreeListe{nzText(r.value(nomCourse)), r.value(ordreEdit).toInt()};
-    });
+    PickList o;
+    if (choixVide)
+        o.addText(QString(""), 0);
+    for (const CourseListee &c : courses)
+        o.addText(c.nomCourse, c.ordreEdit);
+    return o;
 }
 
-void RemplirComboCommentaire(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur)
+PickList RemplirComboCommentaire(const QStringList &commentaires, bool choixVide)
 {
-    QSqlQuery q = db.query(requete.sql, requete.params);
-    const int col = q.record().indexOf(QStringLiteral("Commentaire"));
-    remplirDepuisRequete(o, q, choixVide, std::nullopt, maxLongueur, [col](const QSqlQuery &r) {
-        return EntreeListe{nzText(r.value(col)), std::nullopt};
-    });
+    PickList o;
+    if (choixVide)
+        o.addText(QString(""));
+    for (const QString &c : commentaires)
+        o.addText(c);
+    return o;
 }
 
-void RemplirComboNiveauCompet(PickList &o, int index, const QStringList &niveaux)
+PickList RemplirComboNiveauCompet(std::optional<int> index, const QStringList &niveaux)
 {
-    o.clear();
+    PickList o;
     for (int i = 0; i < niveaux.size(); ++i)
         o.addText(niveaux[i], i);
-    if (index >= 0 && index < o.size())
-        o.selected = index;
+    if (index && *index >= 0 && *index < o.size())
+        o.selected = *index;
+    return o;
 }
 
-void RemplirComboTypeCross(PickList &o)
+PickList RemplirComboTypeCross()
 {
-    o.clear();
+    PickList o;
     for (const TypeCross &t : kTypesCross)
         o.addText(QString::fromLatin1(t.libelle));
+    return o;
 }
 
 QString GetCodeTypeCross(const QString &libelle)
@@ -257,13 +261,12 @@ QString GetLibTypeCross(const QString &code)
     return QString("");
 }
 
-void RemplirComboDictionnaire(PickList &o)
+PickList RemplirComboDictionnaire()
 {
-    OrderedDict postes;
-    ChargerListePoste(postes);
-    o.clear();
-    for (const auto &entry : postes)
+    PickList o;
+    for (const auto &entry : ChargerListePoste())
         o.addText(entry.second.toString());
+    return o;
 }
 
 OrderedDict GetListeCategClassementEquipe(Database &db)
@@ -275,11 +278,13 @@ OrderedDict GetListeCategClassementEquipe(Database &db)
     return out;
 }
 
-void ChargerListePoste(OrderedDict &dico)
+OrderedDict ChargerListePoste()
 {
+    OrderedDict dico;
     dico.insert(QStringLiteral("0_K"), QStringLiteral("Monoposte"));
     for (int n = 1; n <= 30; ++n)
         dico.insert(QString::number(n) + QStringLiteral("_K"), QStringLiteral("Poste") + QString::number(n));
+    return dico;
 }
 
 } // namespace qp::reference

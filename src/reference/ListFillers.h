@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/HelpersSql.h"
 #include "core/Runtime.h"
 #include "reference/CategoryList.h"
 #include "reference/PickList.h"
@@ -27,57 +26,78 @@ inline const QStringList kNiveauxCompetition = {QStringLiteral("Départemental")
 // no competition is open).
 enum class TypeGestion { Aucune = 0, Individuel = 1, Ekiden = 2 };
 
-// Every filler empties its target, adds a blank first choice when asked, adds
-// one entry per row in query order and raises `maxLongueur` to the longest
-// text added (never lowers it). A typed prefix is matched literally. None
-// traps errors: a database failure is thrown and the target keeps what was
-// added until then.
+// Every filler gives a new list of the kind asked: a blank first choice when
+// asked, then one entry per row in query order. A typed prefix is matched
+// literally. None traps errors: a database failure is thrown.
 
-// The categories of tCategorie, or those of `requeteEpreuve` (the distinct
-// categories of an event's athletes: Categorie, Vx, Mx, Ordre) when given.
-// Veteran (Vx) and master (Mx) rows only with their flag; "VE" left out while
-// either flag is set (a list view keeps it with `garderVE`). A list view gets
-// one item per code (key code + "_C", tag code, icon "Fleche" with `icone`,
-// ticked when `coches` holds the code); a dictionary one entry per code.
-void RemplirListeCategorie(Database &db, PickList &o, bool vx, bool mx, bool choixVide, int &maxLongueur,
-                           const std::optional<SqlStatement> &requeteEpreuve = std::nullopt, bool garderVE = false,
-                           const CategoryDict *coches = nullptr, bool icone = false);
+// A category read by the caller: the categories of an event's athletes.
+struct CategorieListee {
+    QString categorie;
+    bool vx = false;
+    bool mx = false;
+};
 
-// The teams in a scope: an empty key (every team), a competition key, an
-// event key or a race key of the workspace tree (the management type picks
-// the entry tables). Combo items carry the length of NomEquipe as item data.
-void RemplirListeEquipe(Database &db, PickList &o, const QString &cleScope, const QString &prefixeNom, bool choixVide,
-                        bool avecIndice, bool unParNom, int &maxLongueur,
-                        TypeGestion typeGestion = TypeGestion::Individuel);
+struct OptionsListeCategorie {
+    bool vx = false; // veteran (Vx) rows
+    bool mx = false; // master (Mx) rows
+    bool choixVide = false;
+    // The categories to list instead of those of tCategorie, in their order.
+    std::optional<QList<CategorieListee>> categoriesEpreuve;
+    bool garderVE = false;              // a list view keeps "VE" while vx or mx is set
+    std::optional<CategoryDict> coches; // list view: the codes to tick
+    bool icone = false;                 // list view: the "Fleche" icon
+};
 
-void RemplirListeTypeParticipant(Database &db, PickList &o, qint32 noCompetition, const QString &prefixe,
-                                 bool choixVide, int &maxLongueur);
+// The categories of tCategorie by Ordre, or those given. Veteran (Vx) and
+// master (Mx) rows only with their option; "VE" left out while either is set.
+// A list view gets one item per code (key code + "_C", tag code), a
+// dictionary one entry per code.
+PickList RemplirListeCategorie(Database &db, PickListKind kind, const OptionsListeCategorie &options);
+
+struct OptionsListeEquipe {
+    // An empty key (every team), a competition key, an event key or a race
+    // key of the workspace tree; the management type picks the entry tables.
+    QString cleScope;
+    TypeGestion typeGestion = TypeGestion::Individuel;
+    QString prefixeNom; // typed start of the team name
+    bool choixVide = false;
+    bool avecIndice = false; // "name index"
+    bool unParNom = false;   // one entry per name
+};
+// The teams in a scope. Combo items carry the length of NomEquipe as item data.
+PickList RemplirListeEquipe(Database &db, const OptionsListeEquipe &options, PickListKind kind = PickListKind::Combo);
+
+PickList RemplirListeTypeParticipant(Database &db, qint32 noCompetition, const QString &prefixe, bool choixVide);
 
 // Individual events of a competition, item data NoEpreuveCompetition.
-void RemplirComboEpreuve(Database &db, PickList &o, qint32 noCompetition, const QString &prefixe, bool choixVide,
-                         int &maxLongueur);
+PickList RemplirComboEpreuve(Database &db, qint32 noCompetition, const QString &prefixe, bool choixVide);
 
-// Races of the caller's query (NomCourse, OrdreEdit): item data OrdreEdit.
-void RemplirComboCourse(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur);
+// A race read by the caller, in the order it lists them.
+struct CourseListee {
+    QString nomCourse;
+    int ordreEdit = 0;
+};
+// The races given, item data OrdreEdit.
+PickList RemplirComboCourse(const QList<CourseListee> &courses, bool choixVide);
 
-// Comments of the caller's query (Commentaire).
-void RemplirComboCommentaire(Database &db, PickList &o, const SqlStatement &requete, bool choixVide, int &maxLongueur);
+// The comments given.
+PickList RemplirComboCommentaire(const QStringList &commentaires, bool choixVide);
 
 // The competition levels with their positions as item data; selects `index`
-// when it is 0 or more.
-void RemplirComboNiveauCompet(PickList &o, int index, const QStringList &niveaux = kNiveauxCompetition);
+// when given.
+PickList RemplirComboNiveauCompet(std::optional<int> index, const QStringList &niveaux = kNiveauxCompetition);
 
-void RemplirComboTypeCross(PickList &o);
+PickList RemplirComboTypeCross();
 QString GetCodeTypeCross(const QString &libelle);
 QString GetLibTypeCross(const QString &code);
 
 // The workstation labels, "Monoposte" first; nothing selected.
-void RemplirComboDictionnaire(PickList &o);
+PickList RemplirComboDictionnaire();
 
 // Upper-cased category codes of the team-ranking criteria, empty items.
 OrderedDict GetListeCategClassementEquipe(Database &db);
 
-// Adds "0_K" = "Monoposte" and "n_K" = "Poste n" for n from 1 to 30.
-void ChargerListePoste(OrderedDict &dico);
+// "0_K" = "Monoposte" and "n_K" = "Poste n" for n from 1 to 30.
+OrderedDict ChargerListePoste();
 
 } // namespace qp::reference

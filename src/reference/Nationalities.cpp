@@ -10,8 +10,7 @@
 namespace qp::reference
 {
 
-void RemplirListeNationalite(Database &db, PickList &combo, bool avecLibelle, bool choixVide, int &maxLongueur,
-                             const QString &saisie)
+PickList RemplirListeNationalite(Database &db, bool avecLibelle, bool choixVide, const QString &saisie)
 {
     QString sql = QStringLiteral("SELECT Nationalite, LibNationalite FROM tNationalite");
     QVariantList params;
@@ -21,12 +20,14 @@ void RemplirListeNationalite(Database &db, PickList &combo, bool avecLibelle, bo
     }
     sql += QStringLiteral(" ORDER BY Nationalite");
     QSqlQuery q = db.query(sql, params);
-    remplirDepuisRequete(combo, q, choixVide, std::nullopt, maxLongueur, [avecLibelle](const QSqlQuery &r) {
+    PickList combo;
+    remplirDepuisRequete(combo, q, choixVide, std::nullopt, [avecLibelle](const QSqlQuery &r) {
         QString t = nzText(r.value(0));
         if (avecLibelle)
             t += QStringLiteral(" - ") + nzText(r.value(1));
         return EntreeListe{t, std::nullopt};
     });
+    return combo;
 }
 
 QMap<qint32, QString> GetDicoStatutNationalite()
@@ -43,14 +44,15 @@ QString GetLibStatutNationalite(qint32 code)
     return libelles.value(code, QString(""));
 }
 
-void RemplirComboStatutNationalite(PickList &combo, qint32 code)
+PickList RemplirComboStatutNationalite(std::optional<qint32> code)
 {
-    combo.clear();
+    PickList combo;
     const auto statuts = GetDicoStatutNationalite();
     for (auto it = statuts.cbegin(); it != statuts.cend(); ++it)
         combo.addText(it.value(), it.key());
-    if (code >= 0 && code < combo.size())
-        combo.selected = code;
+    if (code && *code >= 0 && *code < combo.size())
+        combo.selected = *code;
+    return combo;
 }
 
 } // namespace qp::reference

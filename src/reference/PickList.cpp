@@ -1,6 +1,7 @@
 #include "reference/PickList.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace qp::reference
 {
@@ -21,20 +22,28 @@ QStringList PickList::keys() const
     return out;
 }
 
-qsizetype PickList::indexOfKey(const QString &key) const
+int PickList::longueurMax() const
+{
+    qsizetype n = 0;
+    for (const PickItem &i : m_items)
+        n = std::max(n, i.text.size());
+    return static_cast<int>(n);
+}
+
+std::optional<qsizetype> PickList::indexOfKey(const QString &key) const
 {
     for (qsizetype i = 0; i < m_items.size(); ++i)
         if (m_items[i].key == key)
             return i;
-    return -1;
+    return std::nullopt;
 }
 
-qsizetype PickList::indexOfTag(const QString &tag) const
+std::optional<qsizetype> PickList::indexOfTag(const QString &tag) const
 {
     for (qsizetype i = 0; i < m_items.size(); ++i)
         if (m_items[i].tag == tag)
             return i;
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace qp::reference

@@ -58,11 +58,13 @@ public:
     QList<PickItem> &items() { return m_items; }
     QStringList texts() const;
     QStringList keys() const;
+    // Length of the longest text, for the width of the box that shows the list.
+    int longueurMax() const;
 
-    // Index of the first item with that key / tag (exact), -1 when none.
-    qsizetype indexOfKey(const QString &key) const;
-    qsizetype indexOfTag(const QString &tag) const;
-    bool containsKey(const QString &key) const { return indexOfKey(key) >= 0; }
+    // Index of the first item with that key / tag (exact); nothing when none.
+    std::optional<qsizetype> indexOfKey(const QString &key) const;
+    std::optional<qsizetype> indexOfTag(const QString &tag) const;
+    bool containsKey(const QString &key) const { return indexOfKey(key).has_value(); }
 
     // Selected entry of a combo box, -1 for none.
     qsizetype selected = -1;

@@ -6,6 +6,7 @@
 #include "core/ProgramSettings.h"
 #include "core/Runtime.h"
 #include "core/Session.h"
+#include "database/Catalogue.h"
 #include "platform/Database.h"
 #include "reference/CategoryCalculation.h"
 #include "reference/Clubs.h"
@@ -23,11 +24,8 @@ namespace
 // invalid date when the text is neither.
 QDate dateNaissance(const QString &saisie, const QDate &today)
 {
-    qint32 anneeSeule = 0;
-    QDate date;
-    if (ConvertirDateNaissance(saisie, anneeSeule, date, today).isEmpty())
-        return {};
-    return date;
+    const std::optional<DateNaissance> naissance = ConvertirDateNaissance(saisie, today);
+    return naissance ? naissance->date : QDate();
 }
 
 } // namespace
@@ -46,35 +44,32 @@ SeasonCalendar calendrierSaison(const StartupSettings &copies)
     return c;
 }
 
-std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance,
-                                          const QDate &reference, const QString &sexe,
+std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance, const QString &sexe,
                                           const OptionsCategorieCalcul &options)
 {
+    const QDate &reference = options.reference;
     if (naissance.trimmed().isEmpty())
         return std::nullopt;
     try {
         const QDate date = dateNaissance(naissance, options.aujourdhui);
         if (!date.isValid())
             raiseMessage(628);
-        const CategoryMode mode = options.vx   ? CategoryMode::Veteran
-                                  : options.mx ? CategoryMode::Master
-                                               : CategoryMode::Plain;
-        QVariant categorie;
-        bool trouve = false;
-        qint32 r = CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier, mode, sexe,
-                                   categorie, trouve);
+        ReglesCategorie regles;
+        regles.calendrier = options.calendrier;
+        regles.nonOfficielPrioritaire = options.nonOfficielPrioritaire;
+        regles.mode = options.vx ? CategoryMode::Veteran : options.mx ? CategoryMode::Master : CategoryMode::Plain;
+        std::optional<QString> categorie = CalculCategorie(db, date, reference, sexe, regles);
         // An athlete too young for any master category gets a plain one.
-        if (options.mx && !trouve)
-            r = CalculCategorie(db, date, reference, options.nonOfficielPrioritaire, options.calendrier,
-                                CategoryMode::Plain, sexe, categorie, trouve);
-        if (r != -1)
-            throw Error(r, rt::standardDescription(r), QStringLiteral("GetCategorieCalcul"),
-                        r == kDatabaseErrorNumber || r == kDatabaseBusyNumber ? db.lastEngineError() : QString());
-        if (!trouve)
-            return std::nullopt;
-        return categorie.toString();
+        if (options.mx && !categorie) {
+            regles.mode = CategoryMode::Plain;
+            categorie = CalculCategorie(db, date, reference, sexe, regles);
+        }
+        return categorie;
     } catch (const Error &e) {
-        TraiteErreur(ui, e, {}, true, true, QStringLiteral("GetCategorieCalcul"), GetLibErreur(customError(1163)));
+        TraiteErreur(ui, e,
+                     {.affichage = Affichage::Dialogue,
+                      .procedure = QStringLiteral("GetCategorieCalcul"),
+                      .commentaire = GetLibErreur(customError(1163))});
         return std::nullopt;
     }
 }
@@ -87,11 +82,11 @@ bool IsClubMaitreActif(const ProgramSettings &settings, const QString &fenetreAc
     return *clubMaitreCompetition;
 }
 
-qint32 GetClubAvecMaitre(Database &db, const QVariant &noClub, QVariantMap &row, std::optional<bool> clubLuiMeme,
-                         bool clubMaitreActif)
+std::optional<Club> GetClubAvecMaitre(Database &db, const QVariant &noClub, std::optional<bool> clubLuiMeme,
+                                      bool clubMaitreActif)
 {
     const bool luiMeme = clubLuiMeme ? *clubLuiMeme : !clubMaitreActif;
-    return GetClub(db, noClub, row, luiMeme);
+    return GetClub(db, noClub, luiMeme);
 }
 
 bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint32 noCompetition)
@@ -104,27 +99,25 @@ bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint
     return IsTypeLicenceAutorise(db, typeLicence, masque.isNull() ? 0 : masque.toInt());
 }
 
-qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message, int &maxLongueur)
+std::optional<QString> ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher)
 {
-    maxLongueur = kLongueurLicence;
-    if (VerifierSaisieTexte(noLicence, kLongueurLicence) == -1)
-        return -1;
+    if (VerifierSaisieTexte(noLicence, kLongueurLicence))
+        return std::nullopt;
     const Error e = messageError(626);
-    TraiteErreur(ui, e, {}, afficher);
-    message = GetLibErreur(e.number());
-    return 0;
+    TraiteErreur(ui, e, {.affichage = afficher ? Affichage::Boite : Affichage::Aucun});
+    return GetLibErreur(e.number());
 }
 
-qint32 MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre)
+void MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre)
 {
-    return RemplacerClubParClubMaitre(db, clubMaitre, noCompetition);
+    RemplacerClubParClubMaitre(db, clubMaitre, noCompetition);
 }
 
-qint32 RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
-                          bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition)
+AthletesTrouves RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur,
+                                   OptionsRechercheAthlete options)
 {
-    return RechercherAthlete(db, mode, valeur, dansCompetition, dansLicencies, lignes, noCompetition,
-                             QStringLiteral("SELECT *, DateNaissance AS anneenaissance FROM tLicencie WHERE "));
+    options.naissanceLicencie = true;
+    return RechercherAthlete(db, mode, valeur, options);
 }
 
 QString GetTypeLicenceDefaut()
@@ -132,13 +125,15 @@ QString GetTypeLicenceDefaut()
     return QStringLiteral("COMP");
 }
 
-qint32 MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition)
+bool MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition)
 {
-    const qint32 r = MajNoClubReel(db, noCompetition);
-    if (r == -1)
-        return r;
-    TraiteErreur(ui, Error(r, rt::standardDescription(r), QStringLiteral("MajClubReelAthlete"), db.lastEngineError()));
-    return 0;
+    try {
+        MajNoClubReel(db, noCompetition);
+        return true;
+    } catch (const Error &e) {
+        TraiteErreur(ui, Error(e.number(), e.description(), QStringLiteral("MajClubReelAthlete"), e.databaseText()));
+        return false;
+    }
 }
 
 void EvenementFormCommun(bool) {}
@@ -149,8 +144,11 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
     Interaction &ui = ctx.ui();
     Database &db = ctx.session.database;
     const bool athletes = table == TableAthletes::Athlete;
-    const QString nomTable = athletes ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable");
-    const QString cle = athletes ? QStringLiteral("NoAthlete") : QStringLiteral("NoQualifiable");
+    // Identifiers from the catalogue.
+    const schema::TableDef &def = schema::table(athletes ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable"));
+    const QString nomTable = schema::nomSql(def);
+    const QString champCle = athletes ? QStringLiteral("noathlete") : QStringLiteral("noqualifiable");
+    const QString cle = schema::nomSql(def, champCle);
 
     ui.setPointer(Pointer::Busy);
     ui.setStatusText(QStringLiteral("Operation"),
@@ -178,7 +176,7 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
             const QVariant sexe = ligne.value(QStringLiteral("sexe"));
             if (naissance.isNull() || sexe.isNull())
                 continue;
-            const QVariant numero = ligne.value(cle.toLower());
+            const QVariant numero = ligne.value(champCle);
             if (selection && !selection->contains(numero.toString() + QLatin1Char('C')))
                 continue;
             QDate reference;
@@ -190,8 +188,9 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
                     continue;
                 reference = debut.toDate();
             }
+            options.reference = reference;
             const std::optional<QString> categorie =
-                GetCategorieCalcul(db, ui, naissance.toString(), reference, sexe.toString(), options);
+                GetCategorieCalcul(db, ui, naissance.toString(), sexe.toString(), options);
             db.exec(QStringLiteral("UPDATE %1 SET Categorie = ? WHERE %2 = ?").arg(nomTable, cle),
                     {categorie ? QVariant(*categorie) : QVariant(), numero});
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reference/AthleteLookup.h"
+#include "reference/ReferenceRows.h"
 #include "reference/SeasonCalendar.h"
 
 #include <QDate>
@@ -28,6 +29,7 @@ SeasonCalendar calendrierSaison(const StartupSettings &copies);
 
 // How the category of a birth text is computed.
 struct OptionsCategorieCalcul {
+    QDate reference; // the date the age is taken at: the competition's start
     SeasonCalendar calendrier;
     QDate aujourdhui;                    // the clock's date: a date typed without its year is of its year
     bool nonOfficielPrioritaire = false; // non-official categories before the official ones
@@ -38,13 +40,12 @@ struct OptionsCategorieCalcul {
 // The entry points through which the program reaches the reference services
 // with its working database, settings and messages.
 
-// The age category at `reference` of a typed birth date or year, or nothing
-// ("" gives nothing at once): veteran mode with `vx`, else master mode with
-// `mx` (then plain categories when no master one matches). An unreadable
-// birth text or a failure shows the error dialog ("GetCategorieCalcul",
-// comment 1163) and gives nothing.
-std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance,
-                                          const QDate &reference, const QString &sexe,
+// The age category of a typed birth date or year, or nothing ("" gives
+// nothing at once): veteran mode with `vx`, else master mode with `mx` (then
+// plain categories when no master one matches). An unreadable birth text or
+// a failure shows the error dialog ("GetCategorieCalcul", comment 1163) and
+// gives nothing.
+std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance, const QString &sexe,
                                           const OptionsCategorieCalcul &options);
 
 // The club-maître option in force: the setting while the qualifiables window
@@ -54,32 +55,34 @@ bool IsClubMaitreActif(const ProgramSettings &settings, const QString &fenetreAc
                        std::optional<bool> clubMaitreCompetition);
 
 // The club itself or its master club: `clubLuiMeme` when given, else the
-// master club exactly when `clubMaitreActif`. -1 found, 0 not, else the error.
-qint32 GetClubAvecMaitre(Database &db, const QVariant &noClub, QVariantMap &row, std::optional<bool> clubLuiMeme,
-                         bool clubMaitreActif);
+// master club exactly when `clubMaitreActif`. Nothing when the club does not
+// exist; database failures are thrown.
+std::optional<Club> GetClubAvecMaitre(Database &db, const QVariant &noClub, std::optional<bool> clubLuiMeme,
+                                      bool clubMaitreActif);
 
 // True when the competition exists and authorises the licence type.
 bool IsTypeLicenceAutoriseeCompet(Database &db, const QString &typeLicence, qint32 noCompetition);
 
-// -1 when the licence number is valid (at most 10 characters, neither ' nor
-// "); else 0, with message 626 in `message` (shown when `afficher`).
-// `maxLongueur` receives 10.
-qint32 ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher, QString &message, int &maxLongueur);
+// Checks a licence number (at most kLongueurLicence characters, neither '
+// nor "): nothing when valid, else the text of message 626 (shown when
+// `afficher`).
+std::optional<QString> ControlerNoLicence(Interaction &ui, const QString &noLicence, bool afficher);
 
-// Moves the competition's athletes to their master clubs (or back).
-qint32 MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre);
+// Moves the competition's athletes to their master clubs (or back). Throws
+// qp::Error.
+void MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre);
 
 // The athlete search with the licensee rows carrying their birth date as
 // `anneenaissance`.
-qint32 RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur, bool dansCompetition,
-                          bool dansLicencies, QList<QVariantMap> &lignes, qint32 noCompetition);
+AthletesTrouves RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur,
+                                   OptionsRechercheAthlete options);
 
 // Licence type of a new entry row.
 QString GetTypeLicenceDefaut();
 
-// Fills the missing real clubs of a competition's athletes; 0 after a
+// Fills the missing real clubs of a competition's athletes; false after a
 // failure that was shown.
-qint32 MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition);
+bool MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition);
 
 // Hook called when a shared window opens (true) and closes (false).
 void EvenementFormCommun(bool ouverture);

@@ -1,7 +1,9 @@
 #include "reference_import/ClubFile.h"
 
+#include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
+#include "database/upgrade/ClubLabels.h"
 #include "platform/TextFile.h"
 #include "reference/Clubs.h"
 #include "reference_import/FieldRules.h"
@@ -164,8 +166,14 @@ ImportOutcome ImporterClubs(Database &db, Interaction &ui, const QString &path, 
     const ImportOutcome outcome =
         runImport(db, ui, format, path,
                   {.title = QStringLiteral("Importation des clubs"), .partialText = partialText, .logPath = logPath});
-    if (outcome.result != ImportResult::NothingImported)
-        reference::MajLibelleClubMaitre(db, ui);
+    if (outcome.result != ImportResult::NothingImported) {
+        // The clubs are in; a failure of their print labels is told and the import stands.
+        try {
+            upgrade::MajLibelleClubMaitre(db);
+        } catch (const Error &e) {
+            TraiteErreur(ui, e);
+        }
+    }
     return outcome;
 }
 

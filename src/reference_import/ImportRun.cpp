@@ -86,19 +86,6 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
 
 } // namespace
 
-qint32 resultCode(ImportResult result)
-{
-    switch (result) {
-    case ImportResult::AllImported:
-        return -1;
-    case ImportResult::PartlyImported:
-        return -2;
-    case ImportResult::NothingImported:
-        break;
-    }
-    return 0;
-}
-
 QString insertSql(const QString &table, const QStringList &columns)
 {
     QStringList marks;

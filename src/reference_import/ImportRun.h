@@ -16,16 +16,13 @@
 namespace qp::reference_import
 {
 
-// How an import ended (its callers' -1, -2 and 0). A failure is thrown as
-// qp::Error; nothing of the import remains then.
+// How an import ended. A failure is thrown as qp::Error; nothing of the
+// import remains then.
 enum class ImportResult {
     AllImported,     // every line stored and committed
     PartlyImported,  // lines rejected, the user kept the valid ones
     NothingImported, // empty file, the user declined, or nothing valid
 };
-
-// The program's result code of an import: -1, -2 or 0.
-qint32 resultCode(ImportResult result);
 
 struct ImportOutcome {
     ImportResult result = ImportResult::NothingImported;

@@ -62,7 +62,8 @@ bool UpdateBDDWithNewTypeLicence(Database &db, Interaction &ui)
     try {
         RemplacerTypesLicenceObsoletes(db);
     } catch (const Error &e) {
-        TraiteErreur(ui, e, {}, true, true, QStringLiteral("UpdateBDDWithNewTypeLicence"));
+        TraiteErreur(ui, e,
+                     {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("UpdateBDDWithNewTypeLicence")});
         ui.setPointer(Pointer::Default);
         return false;
     }

@@ -114,6 +114,12 @@ QString OfficialPackage::ExtraireReferentielOfficiel(int kind)
     return extraireMembre(nomMembre(kind));
 }
 
+std::optional<QString> OfficialPackage::ExtraireReferentielOfficiel(upgrade::FichierReferentiel fichier)
+{
+    const QString chemin = ExtraireReferentielOfficiel(static_cast<int>(fichier));
+    return chemin.isEmpty() ? std::nullopt : std::optional<QString>(chemin);
+}
+
 QString OfficialPackage::ExtraireParamApp()
 {
     return extraireMembre(kFichierParamApp);
@@ -150,18 +156,25 @@ ImportOutcome OfficialPackage::importer(int kind, const QString &path, const QSt
     }
 }
 
-qint32 OfficialPackage::ImporterFichierReferentiel(int kind, const QString &path, QString &message, QString &errorLog)
+upgrade::ResultatImportReferentiel OfficialPackage::ImporterFichierReferentiel(upgrade::FichierReferentiel fichier,
+                                                                               const QString &path)
 {
-    try {
-        const ImportOutcome outcome = importer(kind, path, message);
-        if (!outcome.logText.isEmpty())
-            errorLog = outcome.logText;
-        return resultCode(outcome.result);
-    } catch (const Error &e) {
-        message = e.description();
-        TraiteErreur(m_ui, e);
-        return e.number();
+    using upgrade::IssueImportReferentiel;
+    const ImportOutcome outcome = importer(static_cast<int>(fichier), path, QString());
+    upgrade::ResultatImportReferentiel r;
+    switch (outcome.result) {
+    case ImportResult::AllImported:
+        r.issue = IssueImportReferentiel::Complet;
+        break;
+    case ImportResult::PartlyImported:
+        r.issue = IssueImportReferentiel::LignesRejetees;
+        break;
+    case ImportResult::NothingImported:
+        r.issue = IssueImportReferentiel::Refuse;
+        break;
     }
+    r.journal = outcome.logText;
+    return r;
 }
 
 MiseAJourReferentiels UpdateReferentielsOfficiels(OfficialPackage &package, const QList<int> &kinds)

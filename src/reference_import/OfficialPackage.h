@@ -54,7 +54,8 @@ public:
     // Extracts a member into the private folder; its path, or "" when the
     // package, the member or the password is missing or wrong, or the
     // member is too large. Nothing is shown.
-    QString ExtraireReferentielOfficiel(int kind) override;
+    QString ExtraireReferentielOfficiel(int kind);
+    std::optional<QString> ExtraireReferentielOfficiel(upgrade::FichierReferentiel fichier) override;
     QString ExtraireParamApp();
     QString extraireMembre(const QString &membre);
 
@@ -63,9 +64,10 @@ public:
     // NothingImported. Throws Error.
     ImportOutcome importer(int kind, const QString &path, const QString &partialText);
 
-    // The upgrade's form: -1, -2, 0, or the number of an error reported
-    // here through the central error handler.
-    qint32 ImporterFichierReferentiel(int kind, const QString &path, QString &message, QString &errorLog) override;
+    // The upgrade's form of `importer`: a refused or empty file is Refuse;
+    // a failure is thrown for the upgrade to report.
+    upgrade::ResultatImportReferentiel ImporterFichierReferentiel(upgrade::FichierReferentiel fichier,
+                                                                  const QString &path) override;
 
     // Cleared when the user refuses to replace the leagues: the departments
     // are then passed over (their import counts as done).

@@ -113,8 +113,12 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
             // A manual record has one digit fewer than an electronic one.
             if (!masque.isEmpty() && chrono == u"M" && masque.endsWith(u'x'))
                 masque.chop(1);
-            QString brut = QString::number(std::llabs(static_cast<qint64>(*perf)));
-            const QString texte = FormaterPerformance(masque, brut);
+            QString texte;
+            try {
+                texte = FormaterPerformance(masque, QString::number(std::llabs(static_cast<qint64>(*perf)))).texte;
+            } catch (const Error &) {
+                // Refused below like an empty performance.
+            }
             if (texte.isEmpty())
                 return refus(QStringLiteral("performance numérique incorrecte"));
             const int taille = schema::fieldSize(QStringLiteral("tRecord"), QStringLiteral("performance"));

@@ -67,7 +67,7 @@ void signaler(Interaction &ui, const Error &e, const QString &procedure)
     if (e.number() == customError(10723))
         TraiteErreur(ui, e);
     else
-        TraiteErreur(ui, e, {}, true, true, procedure);
+        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = procedure});
 }
 
 QString extraireOuEchouer(OfficialPackage &package, TypeReferentiel kind, const QString &procedure)
@@ -375,18 +375,18 @@ ImportResult ImporterParamApp(ReferenceContext ctx, OfficialPackage &package)
     return ImportResult::AllImported;
 }
 
-qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
+FinMajReferentiels DemandeMajReferentielsOfficiels(ReferenceContext ctx)
 {
     Interaction &ui = ctx.ui;
+    FinMajReferentiels fin;
     if (!confirmer(ui, QStringLiteral("Vous allez mettre à jour vos référentiels officiels.") + kContinuer))
-        return resultCode(ImportResult::NothingImported);
+        return fin;
     ui.setPointer(Pointer::Busy);
     AfficheMessageStatut(ui, QStringLiteral("Mise à jour des référentiels officiels."), false);
     const auto package = paquetOfficiel(ctx.session, ctx.settings, ctx.ui);
-    qint32 resultat = -1;
     try {
         const MiseAJourReferentiels maj = UpdateReferentielsOfficiels(*package, GetListeReferentielsOfficiels());
-        resultat = resultCode(maj.result);
+        fin.resultat = maj.result;
         if (!maj.summary.isEmpty()) {
             ImportLog log(journal(ctx), ImportLog::Mode::Replace);
             log.write(maj.summary);
@@ -395,19 +395,19 @@ qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
     } catch (const Error &e) {
         TraiteErreur(ui, e);
         pret(ui);
-        return e.number();
+        return {ImportResult::NothingImported, e.number()};
     }
 
-    qint32 parametres = -1;
+    FinMajReferentiels parametres{ImportResult::AllImported, std::nullopt};
     QString echec;
     try {
-        parametres = resultCode(ImporterParamApp(ctx, *package));
+        parametres.resultat = ImporterParamApp(ctx, *package);
     } catch (const Error &e) {
         TraiteErreur(ui, e);
-        parametres = e.number();
+        parametres = {ImportResult::NothingImported, e.number()};
         echec = e.description();
     }
-    if (parametres != -1) {
+    if (parametres.resultat != ImportResult::AllImported) {
         try {
             // Added after the references' blocks, which stay.
             ImportLog log(journal(ctx), ImportLog::Mode::Append);
@@ -420,19 +420,20 @@ qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx)
             TraiteErreur(ui, e);
         }
     }
-    if (resultat == -1)
-        resultat = parametres;
+    // Rejected lines of a reference are told even when the parameter file failed.
+    if (fin.resultat == ImportResult::AllImported)
+        fin = parametres;
 
-    if (resultat == -2)
+    if (fin.resultat == ImportResult::PartlyImported)
         ui.message(QStringLiteral("Mise à jour des référentiels officiels terminée.\r\nDes erreurs se sont produites. "
                                   "Veuillez consulter le fichier ") +
                        QDir::toNativeSeparators(journal(ctx)),
                    Buttons::Ok, Icon::Information);
-    else if (resultat == -1)
+    else if (fin.resultat == ImportResult::AllImported)
         ui.message(QStringLiteral("Mise à jour des référentiels officiels terminée avec succès."), Buttons::Ok,
                    Icon::Information);
     pret(ui);
-    return resultat;
+    return fin;
 }
 
 } // namespace qp::reference_import

@@ -69,10 +69,17 @@ void DemandeImportNationalites(ReferenceContext ctx, const QString &path);
 void DemandeImportTypesLicence(ReferenceContext ctx);
 void DemandeImportAutorisationsTypeLicence(ReferenceContext ctx);
 
+// How the update of the official references ended: NothingImported when the
+// user declined or a failure stopped it (`erreur` then holds the number of
+// the failure that was reported).
+struct FinMajReferentiels {
+    ImportResult resultat = ImportResult::NothingImported;
+    std::optional<qint32> erreur;
+};
+
 // "Référentiels des fichiers fédéraux...": the whole official package, then
-// its parameter file. The result of the program's -1/-2/0 form, or the
-// number of an error that was reported.
-qint32 DemandeMajReferentielsOfficiels(ReferenceContext ctx);
+// its parameter file.
+FinMajReferentiels DemandeMajReferentielsOfficiels(ReferenceContext ctx);
 
 // The package's parameter file: parameter 1 is the real-time mode
 // (Mode_Temps_Reel). AllImported when read or absent, NothingImported when

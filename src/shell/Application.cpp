@@ -31,6 +31,7 @@
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
 #include "workspace/CommandesDossards.h"
+#include "workspace/CommandesReseau.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -86,6 +87,7 @@ Application::Application(ApplicationOptions options)
         AffectDossardDialog dialogue(m_ctx.ui(), m_window.get());
         return dialogue.InitForm();
     });
+    workspace::ajouterCommandesReseau(*m_workspace);
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });
@@ -117,6 +119,10 @@ void Application::wireCommands()
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
+        // The filter editor writes its edited row into the file it shows
+        // first; refused, nothing else is loaded.
+        if (m_fenetresImpression && !m_fenetresImpression->fermerEditeurs())
+            return;
         const QString avant = m_base->path();
         maintenance::ChargerBdd(*m_base, m_ctx.settings, m_ctx.ui());
         // The category window edits rows by their code and the workspace holds
@@ -345,7 +351,7 @@ void Application::start()
         m_window->GestionMenuPrincipal(session.niveauMenu);
 
         m_base->open(session.databasePath);
-        if (m_base->controlerVersionBdd(ui) != -1)
+        if (!m_base->controlerVersionBdd(ui))
             return;
         if (!m_base->markerExistedAtOpen())
             maintenance::PatchDonnees(ui, m_base->db());
@@ -376,10 +382,12 @@ void Application::start()
 
 void Application::shutDown()
 {
+    // An edited filter row is written before the database is compacted and closed.
+    if (m_fenetresImpression)
+        m_fenetresImpression->fermerEditeurs();
     if (m_base->isOpen()) {
         const qint64 reference = toLong(val(m_ctx.settings.GetTailleBdd())).value_or(0);
-        qint64 current = 0;
-        if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference, current))
+        if (maintenance::IsCompactageNecessaire(*m_base, m_ctx.ui(), reference))
             maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui());
     }
     // The child windows are closed already; the free-standing ones go now,

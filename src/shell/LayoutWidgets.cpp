@@ -50,9 +50,7 @@ QSize frameExtra(QWidget *outer)
 QWidget *namedAncestor(QWidget *w, QWidget *window)
 {
     for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        QString name;
-        int index = -1;
-        if (parseControlName(p->objectName(), name, index))
+        if (parseControlName(p->objectName()))
             return p;
     }
     return window;
@@ -72,15 +70,14 @@ void collect(QWidget *parent, QWidget *window, std::list<Control> &into)
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isWindow())
             continue;
-        QString name;
-        int index = -1;
-        if (!parseControlName(w->objectName(), name, index)) {
+        const std::optional<ControlName> nom = parseControlName(w->objectName());
+        if (!nom) {
             collect(w, window, into); // an unnamed holder: its named children belong higher up
             continue;
         }
         Control c;
-        c.name = name;
-        c.index = index;
+        c.name = nom->name;
+        c.index = nom->index;
         const QPoint pos = w->mapTo(namedAncestor(w, window), QPoint(0, 0));
         c.left = toTwips(pos.x());
         c.top = toTwips(pos.y());
@@ -121,12 +118,10 @@ void index(QWidget *window, QHash<QString, QWidget *> &widgets)
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->isWindow())
             continue;
-        QString name;
-        int i = -1;
-        if (parseControlName(w->objectName(), name, i)) {
+        if (const std::optional<ControlName> nom = parseControlName(w->objectName())) {
             Control c;
-            c.name = name;
-            c.index = i;
+            c.name = nom->name;
+            c.index = nom->index;
             widgets.insert(c.key(), w);
         }
     }
@@ -134,20 +129,15 @@ void index(QWidget *window, QHash<QString, QWidget *> &widgets)
 
 } // namespace
 
-bool parseControlName(const QString &objectName, QString &name, int &index)
+std::optional<ControlName> parseControlName(const QString &objectName)
 {
     if (objectName.isEmpty() || objectName.startsWith(QLatin1String("qt_")))
-        return false;
+        return std::nullopt;
     static const QRegularExpression member(QStringLiteral(R"(^(.+?)(?:\((\d+)\)|_(\d+))$)"));
     const auto m = member.match(objectName);
-    if (m.hasMatch()) {
-        name = m.captured(1);
-        index = (m.capturedLength(2) > 0 ? m.captured(2) : m.captured(3)).toInt();
-    } else {
-        name = objectName;
-        index = -1;
-    }
-    return true;
+    if (m.hasMatch())
+        return ControlName{m.captured(1), (m.capturedLength(2) > 0 ? m.captured(2) : m.captured(3)).toInt()};
+    return ControlName{objectName, -1};
 }
 
 layout::Window readLayout(QWidget *window)

@@ -8,15 +8,22 @@
 
 #include <QVariantList>
 
+#include <optional>
+
 class QWidget;
 
 namespace qp::shell
 {
 
+struct ControlName {
+    QString name;
+    int index = -1; // a member of a control array, else -1 as in layout::Control
+};
+
 // A widget's object name read as a control name: "dbgDonnee(6)" or
 // "dbgDonnee_6" are member 6 of the array "dbgDonnee"; any other name is a
-// plain control. Returns false for an empty name.
-bool parseControlName(const QString &objectName, QString &name, int &index);
+// plain control. Nothing for an empty name or one of Qt's own.
+std::optional<ControlName> parseControlName(const QString &objectName);
 
 // The window's tree: every descendant widget with an object name, under the
 // nearest named ancestor (the window itself at the top). The window's size is

@@ -54,13 +54,14 @@ public:
     bool runCommand(const std::function<void()> &command);
     CommandGuard &commandGuard() { return m_guard; }
 
-    // mMain.GestionMenuPrincipal applied to this window, with the management
-    // type of the open competitions (typeGestion; none when not set).
+    // Applies the main menus' states for the menu level (see
+    // shell::GestionMenuPrincipal) with the management type of the open
+    // competitions (typeGestion; none when not set).
     void GestionMenuPrincipal(int niveau, const QVariantList &liste = {});
     std::function<int()> typeGestion;
     void appliquerEtats(const EtatsMenus &etats);
 
-    // mMain.AffichePanneauStatut: shows or hides a pane of the status bar.
+    // Shows or hides a pane of the status bar.
     void AffichePanneauStatut(bool visible, const QString &key);
 
     // Timer1 (1000 ms, off at load), lent to the licensee file extraction,

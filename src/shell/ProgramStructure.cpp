@@ -20,18 +20,18 @@ QString ProgramStructure::versionStructure(Database &db)
     return schema::structureVersion(db).value_or(QString());
 }
 
-qint32 ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
+bool ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
 {
     // Its extracted copies go with it at the end of the check.
     const auto package = reference_import::paquetOfficiel(session, m_settings, ui);
     upgrade::UpgradeServices services;
     services.package = package.get();
-    const qint32 result = upgrade::ControlerVersionBdd(session.database, ui, services, session.niveauMenu);
+    const bool utilisable = upgrade::ControlerVersionBdd(session, ui, services);
     // A usable database: licensees written by another tool since the last
     // run get their search keys.
-    if (result == -1 && session.database.isOpen())
+    if (utilisable && session.database.isOpen())
         schema::refreshLicenseeSearchKeys(session.database);
-    return result;
+    return utilisable;
 }
 
 } // namespace qp::shell

@@ -21,7 +21,7 @@ public:
 
     void createDatabase(const QString &path) override;
     QString versionStructure(Database &db) override;
-    qint32 controlerVersionBdd(Session &session, Interaction &ui) override;
+    bool controlerVersionBdd(Session &session, Interaction &ui) override;
 
 private:
     const ProgramSettings &m_settings;

@@ -51,10 +51,10 @@ QMap<QString, QWidget *> getColControlPage(QWidget *window, QWidget *frame)
 {
     QMap<QString, QWidget *> controls;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        QString name;
-        int index = -1;
-        if (!parseControlName(w->objectName(), name, index))
+        const std::optional<ControlName> nom = parseControlName(w->objectName());
+        if (!nom)
             continue;
+        const QString &name = nom->name;
         for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
             if (p == frame) {
                 const QString key = CleControlePage(name);
@@ -93,14 +93,13 @@ QTreeWidgetItem *getNodeRacine(QTreeWidgetItem *item)
     return item;
 }
 
-void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe, qint32 noCompetition,
-                       QComboBox *ligue, QComboBox *departement)
+void afficherLigueDept(Database &db, const EquipeCherchee &cherchee, QComboBox *ligue, QComboBox *departement)
 {
-    const auto equipe = LireLigueDeptEquipe(db, nomEquipe, indiceEquipe, noCompetition);
+    const auto equipe = LireLigueDeptEquipe(db, cherchee);
     if (!equipe)
         return;
     // A team without league selects the blank item, if any, never a league.
-    ligue->setCurrentIndex(IndexItemPremiersCaracteres(itemsOf(ligue), equipe->noLigue.left(3), 3));
+    ligue->setCurrentIndex(IndexItemPremiersCaracteres(itemsOf(ligue), equipe->noLigue.left(3), 3).value_or(-1));
     if (departement->isEditable())
         departement->setEditText(equipe->noDept);
     else

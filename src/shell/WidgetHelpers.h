@@ -2,6 +2,7 @@
 
 // Thin widget ends of the shared helpers: the rules live in src/core.
 
+#include "core/HelpersGrille.h"
 #include "platform/Database.h"
 
 #include <QMap>
@@ -39,7 +40,6 @@ QTreeWidgetItem *getNodeRacine(QTreeWidgetItem *item);
 // combo boxes (the first league item whose first three characters are those
 // of the team's league; none when no item has them); nothing changes when
 // the team is not found.
-void afficherLigueDept(Database &db, const QString &nomEquipe, const QVariant &indiceEquipe, qint32 noCompetition,
-                       QComboBox *ligue, QComboBox *departement);
+void afficherLigueDept(Database &db, const EquipeCherchee &equipe, QComboBox *ligue, QComboBox *departement);
 
 } // namespace qp::shell

@@ -40,7 +40,8 @@ void Workspace::AddCompetition(competition::TypeCompetition type)
     QList<Error> findings;
     const QString key = m_competitions->AddNew(type, &findings);
     for (const Error &e : findings)
-        TraiteErreur(ui(), e, {}, true, true, QStringLiteral("GetTypeLicenceAutorisedefault"));
+        TraiteErreur(ui(), e,
+                     {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("GetTypeLicenceAutorisedefault")});
     NodeClick(key);
 }
 

@@ -115,7 +115,7 @@ void TestErrorHandler::composedMessage()
     QFETCH(QString, context);
     QFETCH(QString, expected);
     ScriptedInteraction ui;
-    const QString shown = TraiteErreur(ui, Error(number, description, source, engineText), context);
+    const QString shown = TraiteErreur(ui, Error(number, description, source, engineText), {.contexte = context});
     QCOMPARE(shown, expected);
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.lastMessage(), expected);
@@ -139,7 +139,7 @@ void TestErrorHandler::silentComposesWithoutShowing()
     ScriptedInteraction ui;
     ui.setPointer(Pointer::Busy);
     const Error e(customError(1013), rt::standardDescription(customError(1013)));
-    const QString text = TraiteErreur(ui, e, {}, false);
+    const QString text = TraiteErreur(ui, e, {.affichage = Affichage::Aucun});
     QCOMPARE(text, QString("Format de performance non valide\r\n"));
     QVERIFY(ui.messages.isEmpty());
     QVERIFY(ui.errorDialogs.isEmpty());
@@ -151,7 +151,8 @@ void TestErrorHandler::silentComposesWithoutShowing()
 void TestErrorHandler::errorDialogGetsProcedureNumberAndComment()
 {
     ScriptedInteraction ui;
-    TraiteErreur(ui, messageError(637), {}, true, true, "CalculerPlace", "Course 3");
+    TraiteErreur(ui, messageError(637),
+                 {.affichage = Affichage::Dialogue, .procedure = "CalculerPlace", .commentaire = "Course 3"});
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(ui.errorDialogs.size(), 1);
     QCOMPARE(ui.errorDialogs[0].procedure, QString("CalculerPlace"));

@@ -1,5 +1,7 @@
+#include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
+#include "testsupport/Failures.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QTest>
@@ -131,60 +133,55 @@ void TestPerformance::formatting()
     QFETCH(bool, zeroFill);
     QFETCH(QString, expected);
     QFETCH(QString, rawAfter);
-    ScriptedInteraction ui;
-    QCOMPARE(FormaterPerformance(ui, mask, raw, zeroFill, false), expected);
-    QCOMPARE(raw, rawAfter);
-    QVERIFY(ui.messages.isEmpty());
+    const PerformanceFormatee f = FormaterPerformance(mask, raw, zeroFill);
+    QCOMPARE(f.texte, expected);
+    QCOMPARE(f.brut, rawAfter);
 }
 
 void TestPerformance::refusedValues_data()
 {
     QTest::addColumn<QString>("raw");
-    QTest::addColumn<QString>("rawAfter");
-    QTest::newRow("negative") << "-5"
-                              << "-5";
-    QTest::newRow("negative fraction rounded first") << "-5.5"
-                                                     << "-6";
-    QTest::newRow("letters") << "1h02"
-                             << "1h02";
-    QTest::newRow("status with leading blank") << " DNF"
-                                               << " DNF";
-    QTest::newRow("blank") << " "
-                           << " ";
-    QTest::newRow("formatted text") << "1:02:03"
-                                    << "1:02:03";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("negative fraction rounded first") << "-5.5";
+    QTest::newRow("letters") << "1h02";
+    QTest::newRow("status with leading blank") << " DNF";
+    QTest::newRow("blank") << " ";
+    QTest::newRow("formatted text") << "1:02:03";
 }
 
 void TestPerformance::refusedValues()
 {
     QFETCH(QString, raw);
-    QFETCH(QString, rawAfter);
     ScriptedInteraction ui;
-    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw), QString(""));
-    QCOMPARE(raw, rawAfter);
+    try {
+        FormaterPerformance(kMasqueTemps, raw);
+        QFAIL("accepted");
+    } catch (const Error &e) {
+        TraiteErreur(ui, e); // what the command that formats does
+    }
     QCOMPARE(ui.messageTexts(), QStringList({kInvalid}));
     QCOMPARE(ui.messages[0].icon, Icon::Exclamation);
 }
 
 void TestPerformance::silentRefusalShowsNothing()
 {
-    ScriptedInteraction ui;
-    QString raw = "abc";
-    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw, false, true), QString(""));
-    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(test::numeroErreur([] { FormaterPerformance(kMasqueTemps, "abc"); }), customError(1013));
 }
 
 void TestPerformance::overflowIsReported()
 {
     ScriptedInteraction ui;
-    QString raw = "2147483648";
-    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw), QString(""));
+    try {
+        FormaterPerformance(kMasqueTemps, "2147483648");
+        QFAIL("no overflow");
+    } catch (const Error &e) {
+        TraiteErreur(ui, e);
+    }
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(
         ui.lastMessage().startsWith("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6"));
     // The largest time whose carry still fits.
-    raw = "2147475959";
-    QCOMPARE(FormaterPerformance(ui, kMasqueTemps, raw), QString("214747h59'59''"));
+    QCOMPARE(FormaterPerformance(kMasqueTemps, "2147475959").texte, QString("214747h59'59''"));
 }
 
 void TestPerformance::normaliserTemps_data()
@@ -235,9 +232,9 @@ void TestPerformance::statusCodes()
     QFETCH(QString, text);
     QFETCH(bool, found);
     QFETCH(int, code);
-    qint32 out = -7;
-    QCOMPARE(GetCodeStatutPerf(text, out), found);
-    QCOMPARE(out, code);
+    const std::optional<qint32> out = GetCodeStatutPerf(text);
+    QCOMPARE(out.has_value(), found);
+    QCOMPARE(out.value_or(-7), code);
     QVERIFY(code < 0 || code > kPlaceMaxi);
 }
 
@@ -290,13 +287,11 @@ void TestPerformance::extraireNombreOverflow()
 
 void TestPerformance::forwarderIsSilentWithoutZeroFill()
 {
-    QString raw = "203";
-    QCOMPARE(FormaterPerformance(kMasqueTemps, raw), QString("2'03''"));
-    raw = "12:34";
-    QCOMPARE(FormaterPerformance(kMasqueTemps, raw), QString(""));
-    raw = "10.5";
-    QCOMPARE(FormaterPerformance(kMasqueTemps, raw), QString("10''"));
-    QCOMPARE(raw, QString("10"));
+    QCOMPARE(FormaterPerformance(kMasqueTemps, "203").texte, QString("2'03''"));
+    QCOMPARE(test::numeroErreur([] { FormaterPerformance(kMasqueTemps, "12:34"); }), customError(1013));
+    const PerformanceFormatee f = FormaterPerformance(kMasqueTemps, "10.5");
+    QCOMPARE(f.texte, QString("10''"));
+    QCOMPARE(f.brut, QString("10"));
 }
 
 QTEST_GUILESS_MAIN(TestPerformance)

@@ -1,6 +1,8 @@
+#include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "core/TimeArithmetic.h"
+#include "testsupport/Failures.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QLocale>
@@ -45,9 +47,7 @@ void TestTimeArithmetic::addition()
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(int, expected);
-    ScriptedInteraction ui;
-    QCOMPARE(AjouterTemps(ui, a, b), expected);
-    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(AjouterTemps(a, b), expected);
 }
 
 void TestTimeArithmetic::subtraction_data()
@@ -69,26 +69,22 @@ void TestTimeArithmetic::subtraction()
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(int, expected);
-    ScriptedInteraction ui;
-    QCOMPARE(SoustraireTemps(ui, a, b), expected);
-    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(SoustraireTemps(a, b), expected);
 }
 
 void TestTimeArithmetic::negativeOperandIsRefused()
 {
     ScriptedInteraction ui;
-    QCOMPARE(AjouterTemps(ui, -5, 10), 0);
-    QCOMPARE(ui.messages.size(), 2);
-    QCOMPARE(ui.messages[0].text, QString("Format de performance non valide\r\n"));
-    QVERIFY(ui.messages[1].text.startsWith("L'erreur suivante s'est déclenchée:"));
-    ui.messages.clear();
-    QCOMPARE(SoustraireTemps(ui, 10, -13000), 0);
-    QCOMPARE(ui.messages.size(), 2);
-    // A sum beyond 32 bits is reported, not wrapped.
-    ui.messages.clear();
-    QCOMPARE(AjouterTemps(ui, 2147000000, 2147000000), 0);
-    QCOMPARE(ui.messages.size(), 1);
-    QVERIFY(ui.lastMessage().contains("Dépassement de capacité"));
+    try {
+        AjouterTemps(-5, 10);
+        QFAIL("accepted");
+    } catch (const Error &e) {
+        TraiteErreur(ui, e); // what the command that adds does
+    }
+    QCOMPARE(ui.messageTexts(), QStringList{"Format de performance non valide\r\n"});
+    QCOMPARE(test::numeroErreur([] { SoustraireTemps(10, -13000); }), customError(1013));
+    // A sum beyond 32 bits is refused, not wrapped.
+    QCOMPARE(test::numeroErreur([] { AjouterTemps(2147000000, 2147000000); }), rt::kOverflow);
 }
 
 void TestTimeArithmetic::scaling_data()
@@ -150,9 +146,7 @@ void TestTimeArithmetic::paceAndSpeed()
     QFETCH(QString, mask);
     QFETCH(QString, expected);
     expected.replace(u'.', QLocale().decimalPoint());
-    ScriptedInteraction ui;
-    QCOMPARE(CalculAllureVitesse(ui, time, mode, distance, mask), expected);
-    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(CalculAllureVitesse(time, mode, distance, mask), expected);
 }
 
 void TestTimeArithmetic::clockTime_data()
@@ -180,7 +174,13 @@ void TestTimeArithmetic::clockTime()
     QFETCH(QString, expected);
     QFETCH(bool, refused);
     ScriptedInteraction ui;
-    QCOMPARE(FormaterHeure(ui, typed, QDate(2025, 3, 10)), expected);
+    QString heure;
+    try {
+        heure = FormaterHeure(typed, QDate(2025, 3, 10));
+    } catch (const Error &e) {
+        TraiteErreur(ui, e); // what the command that reads the time does
+    }
+    QCOMPARE(heure, expected);
     QCOMPARE(ui.messageTexts(),
              refused ? QStringList({"Format horaire non valide (saisir 4 chiffres)\r\n"}) : QStringList());
 }

@@ -1,8 +1,9 @@
-#include "database/PatchBDD.h"
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
+#include "database/upgrade/PatchBDD.h"
 #include "platform/Database.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/Failures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,11 +77,11 @@ private Q_SLOTS:
 void TestSchemaChange::tableTestIgnoresCase()
 {
     Fixture f;
-    QVERIFY(schema::IsTableExiste(f.db, "TLICENCIE"));
-    QVERIFY(!schema::IsTableExiste(f.db, "tRecord"));
+    QVERIFY(schema::tableExists(f.db, "TLICENCIE"));
+    QVERIFY(!schema::tableExists(f.db, "tRecord"));
     TableDef t{"tRECORD", {FieldDef::counter("norecord")}, {IndexDef{"norecord", {"norecord"}, true, true}}};
     createTable(f.db, t);
-    QVERIFY(schema::IsTableExiste(f.db, "trecord"));
+    QVERIFY(schema::tableExists(f.db, "trecord"));
     QCOMPARE(storedTableName(f.db, "TRECORD"), QString("tRECORD"));
     QVERIFY_THROWS_EXCEPTION(Error, createTable(f.db, t));
 }
@@ -88,22 +89,22 @@ void TestSchemaChange::tableTestIgnoresCase()
 void TestSchemaChange::indexFoundByFieldsWhateverItsName()
 {
     Fixture f;
-    auto pk = schema::GetIndexChamps(f.db, "tLicencie", "+nolicence");
+    auto pk = schema::findIndexByFields(f.db, "tLicencie", "+nolicence");
     QVERIFY(pk);
     QCOMPARE(pk->name, QString("PrimaryKey"));
     QVERIFY(pk->primary);
-    QCOMPARE(schema::GetIndexChamps(f.db, "tAthlete", "+nolicence")->name, QString("nolicence"));
-    QVERIFY(!schema::GetIndexChamps(f.db, "tLicencie", "+nom"));
-    QVERIFY_THROWS_EXCEPTION(Error, schema::GetIndexChamps(f.db, "tNowhere", "+nom"));
+    QCOMPARE(schema::findIndexByFields(f.db, "tAthlete", "+nolicence")->name, QString("nolicence"));
+    QVERIFY(!schema::findIndexByFields(f.db, "tLicencie", "+nom"));
+    QVERIFY_THROWS_EXCEPTION(Error, schema::findIndexByFields(f.db, "tNowhere", "+nom"));
 }
 
 void TestSchemaChange::licenceNumberBecomesTextKeepingKeyOrderAndRelation()
 {
     Fixture f;
-    const auto pk = schema::GetIndexChamps(f.db, "tLicencie", "+nolicence");
-    QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tLicencie", 10, 10, false, pk, ""), -1);
-    const auto idx = schema::GetIndexChamps(f.db, "tAthlete", "+nolicence");
-    QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tAthlete", 10, 10, false, idx, ""), -1);
+    const auto pk = schema::findIndexByFields(f.db, "tLicencie", "+nolicence");
+    upgrade::ModifierChamp(f.db, "nolicence", "tLicencie", {.type = schema::FieldType(10), .taille = 10, .index = pk});
+    const auto idx = schema::findIndexByFields(f.db, "tAthlete", "+nolicence");
+    upgrade::ModifierChamp(f.db, "nolicence", "tAthlete", {.type = schema::FieldType(10), .taille = 10, .index = idx});
 
     const TableDef lic = readTable(f.db, "tLicencie");
     QCOMPARE(lic.fieldNames(), QStringList({"nolicence", "nom", "prenom", "datenaissance"}));
@@ -127,12 +128,13 @@ void TestSchemaChange::licenceNumberBecomesTextKeepingKeyOrderAndRelation()
 void TestSchemaChange::textWithoutSizeGetsDefaultSize()
 {
     Fixture f;
-    QCOMPARE(schema::ModifierChamp(f.db, "anneenaissance", "tAthlete", 10, 0, true, std::nullopt, ""), -1);
+    upgrade::ModifierChamp(f.db, "anneenaissance", "tAthlete",
+                           {.type = schema::FieldType(10), .texteVideAutorise = true});
     const FieldDef *fd = readTable(f.db, "tAthlete").field("anneenaissance");
     QCOMPARE(fd->type, FieldType::Text);
     QCOMPARE(fd->size, kDefaultTextSize);
     QVERIFY(!fd->allowZeroLength);
-    QCOMPARE(readTable(f.db, "tAthlete").fieldIndex("anneenaissance"), 3);
+    QCOMPARE(readTable(f.db, "tAthlete").fieldIndex("anneenaissance"), std::optional<int>(3));
     QCOMPARE(f.column("SELECT anneenaissance FROM tAthlete ORDER BY noathlete"),
              QStringList({"1980", "1999", "<null>"}));
     // An index not given is left as it was.
@@ -142,7 +144,9 @@ void TestSchemaChange::textWithoutSizeGetsDefaultSize()
 void TestSchemaChange::renamedFieldKeepsValues()
 {
     Fixture f;
-    QCOMPARE(schema::ModifierChamp(f.db, "nomPrenom", "tAthlete", 10, 20, true, std::nullopt, "NOM"), -1);
+    upgrade::ModifierChamp(
+        f.db, "nomPrenom", "tAthlete",
+        {.type = schema::FieldType(10), .taille = 20, .texteVideAutorise = true, .nouveauNom = "NOM"});
     const TableDef t = readTable(f.db, "tAthlete");
     QCOMPARE(t.fieldNames(), QStringList({"noathlete", "nolicence", "NOM", "anneenaissance"}));
     QVERIFY(!t.hasField("nomPrenom") && !t.hasField("champamodifier"));
@@ -150,9 +154,23 @@ void TestSchemaChange::renamedFieldKeepsValues()
     QCOMPARE(f.column("SELECT nom FROM tAthlete ORDER BY noathlete"),
              QStringList({"DUPONT Jean", "MARTIN Léa", "SANS Licence"}));
     // A name already used by another field is refused.
-    QCOMPARE(schema::ModifierChamp(f.db, "NOM", "tAthlete", 10, 20, true, std::nullopt, "nolicence"), kErrFieldExists);
-    QCOMPARE(schema::ModifierChamp(f.db, "nom", "tAthlete", 99, 20, true, std::nullopt, ""), kErrInvalidType);
-    QCOMPARE(schema::ModifierChamp(f.db, "absent", "tAthlete", 10, 20, true, std::nullopt, ""), kErrNoSuchTable);
+    QCOMPARE(
+        test::numeroErreur([&] {
+            upgrade::ModifierChamp(
+                f.db, "NOM", "tAthlete",
+                {.type = schema::FieldType(10), .taille = 20, .texteVideAutorise = true, .nouveauNom = "nolicence"});
+        }),
+        kErrFieldExists);
+    QCOMPARE(test::numeroErreur([&] {
+                 upgrade::ModifierChamp(f.db, "nom", "tAthlete",
+                                        {.type = schema::FieldType(99), .taille = 20, .texteVideAutorise = true});
+             }),
+             kErrInvalidType);
+    QCOMPARE(test::numeroErreur([&] {
+                 upgrade::ModifierChamp(f.db, "absent", "tAthlete",
+                                        {.type = schema::FieldType(10), .taille = 20, .texteVideAutorise = true});
+             }),
+             kErrNoSuchTable);
 }
 
 void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
@@ -160,7 +178,9 @@ void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
     Fixture f;
     f.db.exec("UPDATE tAthlete SET nomPrenom = '12' WHERE noathlete = 1");
     // "MARTIN Léa" is no number: the change fails and nothing is lost.
-    QCOMPARE(schema::ModifierChamp(f.db, "nomPrenom", "tAthlete", 4, 0, false, std::nullopt, ""), kErrConversion);
+    QCOMPARE(test::numeroErreur(
+                 [&] { upgrade::ModifierChamp(f.db, "nomPrenom", "tAthlete", {.type = schema::FieldType(4)}); }),
+             kErrConversion);
     const TableDef t = readTable(f.db, "tAthlete");
     QCOMPARE(t.field("nomPrenom")->type, FieldType::Text);
     QCOMPARE(f.column("SELECT nomPrenom FROM tAthlete ORDER BY noathlete"),
@@ -168,7 +188,9 @@ void TestSchemaChange::unconvertibleValueFailsAndChangesNothing()
     QCOMPARE(f.db.transactionDepth(), 0);
     QVERIFY(foreignKeysEnabled(f.db));
     // A number too large for the 16-bit type is no loss either.
-    QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tAthlete", 3, 0, false, std::nullopt, ""), kErrConversion);
+    QCOMPARE(test::numeroErreur(
+                 [&] { upgrade::ModifierChamp(f.db, "nolicence", "tAthlete", {.type = schema::FieldType(3)}); }),
+             kErrConversion);
     QCOMPARE(f.db.scalar("SELECT nolicence FROM tAthlete WHERE noathlete = 1").toInt(), 123456);
 }
 
@@ -207,8 +229,9 @@ void TestSchemaChange::conversions()
     db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v)");
     db.exec("INSERT INTO t (v) VALUES (NULL)");
     db.exec("UPDATE t SET v = ?", {stored});
-    const qint32 r = schema::ModifierChamp(db, "v", "t", typeCode, typeCode == 10 ? 20 : 0, true, std::nullopt, "");
-    QCOMPARE(r, -1);
+    upgrade::ModifierChamp(
+        db, "v", "t",
+        {.type = schema::FieldType(typeCode), .taille = typeCode == 10 ? 20 : 0, .texteVideAutorise = true});
     QCOMPARE(db.scalar("SELECT typeof(v) FROM t").toString(), expectedType);
     const QVariant v = db.scalar("SELECT v FROM t");
     if (!expected.isValid())
@@ -227,8 +250,9 @@ void TestSchemaChange::typedColumnsConvertLikeTheEngine()
                       FieldDef::of("place", FieldType::Long)},
                      {IndexDef{"no", {"no"}, true, true}}});
     db.exec("INSERT INTO tResultatEquipe (placecumuln, place) VALUES (12.0, 3), (99999999, 9999991), (1.5, NULL)");
-    QCOMPARE(schema::ModifierChamp(db, "placecumuln", "tResultatEquipe", 10, 12, true, std::nullopt, ""), -1);
-    QCOMPARE(schema::ModifierChamp(db, "place", "tResultatEquipe", 7, 0, false, std::nullopt, ""), -1);
+    upgrade::ModifierChamp(db, "placecumuln", "tResultatEquipe",
+                           {.type = schema::FieldType(10), .taille = 12, .texteVideAutorise = true});
+    upgrade::ModifierChamp(db, "place", "tResultatEquipe", {.type = schema::FieldType(7)});
     QStringList got;
     for (const QVariantMap &r : db.rows("SELECT typeof(placecumuln) AS a, placecumuln AS b, typeof(place) AS c FROM "
                                         "tResultatEquipe ORDER BY no"))
@@ -398,7 +422,7 @@ void TestSchemaChange::insideTransactionNeedsForeignKeysOff()
         ForeignKeysOff off(f.db);
         Transaction t(f.db);
         setFieldOrder(f.db, "tLicencie", {"nom", "nolicence", "prenom", "datenaissance"});
-        QCOMPARE(schema::ModifierChamp(f.db, "nolicence", "tLicencie", 10, 10, false, std::nullopt, ""), -1);
+        upgrade::ModifierChamp(f.db, "nolicence", "tLicencie", {.type = schema::FieldType(10), .taille = 10});
         QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete").toInt(), 3);
         // Rolled back with the transaction, as an upgrade that fails later.
     }

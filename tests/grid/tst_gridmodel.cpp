@@ -308,7 +308,7 @@ void TestGridModel::refusedRowStaysPending()
 void TestGridModel::newRowIsInsertedWithItsKey()
 {
     GridModel &m = model();
-    const int row = m.appendRow({{"noepreuvecompetition", m_data.event}});
+    const int row = *m.appendRow({{"noepreuvecompetition", m_data.event}});
     QCOMPARE(row, 5);
     QVERIFY(m.isNewRow(row));
     QVERIFY(m.key(row).isNull());
@@ -328,7 +328,7 @@ void TestGridModel::newRowIsInsertedWithItsKey()
 void TestGridModel::untouchedNewRowGoesAway()
 {
     GridModel &m = model();
-    QCOMPARE(m.appendRow(), 5);
+    QCOMPARE(m.appendRow(), std::optional<int>(5));
     QCOMPARE(m.rowCount(), 6);
     QCOMPARE(m.commitRow().status, RowCommit::Status::Unchanged);
     QCOMPARE(m.rowCount(), 5);
@@ -486,7 +486,7 @@ void TestGridModel::rowValueHelpers()
     m.setRowTexts(1, m.rowTexts(1, GridModel::Fields::Except, {}));
     QVERIFY(!m.hasPending());
     // A new row whose changes are discarded stays, empty.
-    const int row = m.appendRow({{"dossard", 9}});
+    const int row = *m.appendRow({{"dossard", 9}});
     m.discardChanges();
     QCOMPARE(m.rowCount(), row + 1);
     QVERIFY(m.value(row, EntryCol::Dossard).isNull());
@@ -537,7 +537,7 @@ void TestGridModel::passesTheModelTester()
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(m.setCell(0, m.column(EntryCol::Dossard), "10"));
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
-    const int row = m.appendRow({{"noepreuvecompetition", m_data.event}});
+    const int row = *m.appendRow({{"noepreuvecompetition", m_data.event}});
     QVERIFY(m.setCell(row, m.column(EntryCol::Dossard), "11"));
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
     m.appendRow();

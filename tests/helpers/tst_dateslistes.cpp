@@ -73,22 +73,18 @@ void TestDatesListes::birthData_data()
 void TestDatesListes::birthData()
 {
     QFETCH(QString, typed);
-    qint32 flag = -7;
-    QDate date;
-    QTEST(ConvertirDateNaissance(typed, flag, date, QDate(2025, 3, 10)), "stored");
-    QTEST(int(flag), "yearOnly");
-    QTEST(date, "date");
+    const std::optional<DateNaissance> d = ConvertirDateNaissance(typed, QDate(2025, 3, 10));
+    QVERIFY(d);
+    QTEST(d->texte, "stored");
+    QTEST(int(d->anneeSeule), "yearOnly");
+    QTEST(d->date, "date");
 }
 
 void TestDatesListes::invalidBirthDataLeavesTheOutputs()
 {
     for (const QString &typed :
          {QString("abc"), QString(""), QString("-85"), QString("19,5"), QString("31/02/1985"), QString("0")}) {
-        qint32 flag = -7;
-        QDate date(2001, 2, 3);
-        QCOMPARE(ConvertirDateNaissance(typed, flag, date, QDate(2025, 3, 10)), QString(""));
-        QCOMPARE(flag, -7);
-        QCOMPARE(date, QDate(2001, 2, 3));
+        QVERIFY(!ConvertirDateNaissance(typed, QDate(2025, 3, 10)));
     }
 }
 
@@ -110,9 +106,9 @@ void TestDatesListes::birthDataValidity_data()
 void TestDatesListes::birthDataValidity()
 {
     QFETCH(QVariant, value);
-    qint32 flag = -1;
-    QTEST(IsDateNaissanceValide(value, flag, QDate(2025, 3, 10)), "valid");
-    QTEST(int(flag), "yearOnly");
+    const std::optional<DateNaissance> d = IsDateNaissanceValide(value, QDate(2025, 3, 10));
+    QTEST(d.has_value(), "valid");
+    QTEST(d ? int(d->anneeSeule) : -1, "yearOnly");
 }
 
 void TestDatesListes::tickedItems()
@@ -180,7 +176,7 @@ void TestDatesListes::sqlListIsBoundAndFindsQuotesLiterally()
     for (const QString &c : {QString("SE"), QString("O'B"), QString("X') OR ('1'='1"), QString("")})
         db.exec("INSERT INTO tCategorie VALUES (?)", {c});
     const SqlInList in = GetSqlInListe("o'b" + S + "x') or ('1'='1" + S);
-    QCOMPARE(in.quoted(), QString("('','O''B','X'') OR (''1''=''1')"));
+    QCOMPARE(in.values, (QVariantList{"", "O'B", "X') OR ('1'='1"}));
     const int n = db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie IN " + in.placeholders, in.values).toInt();
     QCOMPARE(n, 3); // the empty one, O'B and the injection text itself
 }

@@ -215,14 +215,14 @@ void TestHelpers::teamLeagueAndDepartment()
     db.exec("INSERT INTO tEquipe VALUES (2, 7, 'A.C. d''Arles \"Sud\"', 2, 'PCA', '084')");
     db.exec("INSERT INTO tEquipe VALUES (3, 8, 'Autre', NULL, 'IDF', '075')");
 
-    auto r = LireLigueDeptEquipe(db, "a.c. d'Arles \"Sud\"", 2, 7);
+    auto r = LireLigueDeptEquipe(db, {"a.c. d'Arles \"Sud\"", 2, 7});
     QVERIFY(r);
     QCOMPARE(r->noDept, QString("084"));
-    r = LireLigueDeptEquipe(db, "A.C. d'Arles \"Sud\"", QString("x"), 7);
+    r = LireLigueDeptEquipe(db, {"A.C. d'Arles \"Sud\"", QString("x"), 7});
     QVERIFY(r);
     QCOMPARE(r->noDept, QString("013"));
-    QVERIFY(!LireLigueDeptEquipe(db, "Autre", QVariant(), 7));
-    QVERIFY(!LireLigueDeptEquipe(db, "x' OR '1'='1", QVariant(), 7));
+    QVERIFY(!LireLigueDeptEquipe(db, {"Autre", QVariant(), 7}));
+    QVERIFY(!LireLigueDeptEquipe(db, {"x' OR '1'='1", QVariant(), 7}));
 }
 
 void TestHelpers::firstCharactersOfAnItem_data()
@@ -249,7 +249,7 @@ void TestHelpers::firstCharactersOfAnItem()
     QFETCH(QStringList, items);
     QFETCH(QString, value);
     QFETCH(int, n);
-    QTEST(IndexItemPremiersCaracteres(items, value, n), "index");
+    QTEST(IndexItemPremiersCaracteres(items, value, n).value_or(-1), "index");
 }
 
 void TestHelpers::hexLines_data()

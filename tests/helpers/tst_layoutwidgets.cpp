@@ -78,11 +78,10 @@ void TestLayoutWidgets::controlNames_data()
 void TestLayoutWidgets::controlNames()
 {
     QFETCH(QString, objectName);
-    QString name;
-    int index = -1;
-    QTEST(shell::parseControlName(objectName, name, index), "ok");
-    QTEST(name, "name");
-    QTEST(index, "index");
+    const std::optional<shell::ControlName> nom = shell::parseControlName(objectName);
+    QTEST(nom.has_value(), "ok");
+    QTEST(nom ? nom->name : QString(""), "name");
+    QTEST(nom ? nom->index : -1, "index");
 }
 
 void TestLayoutWidgets::readsTheTreeInTwips()
@@ -268,17 +267,17 @@ void TestLayoutWidgets::leagueAndDepartmentOfATeam()
     ligue.addItems({"ARA - Auvergne", "PCA - Provence"});
     QComboBox dept;
     dept.setEditable(true);
-    shell::afficherLigueDept(db, "s'team \"1\"", QVariant(), 7, &ligue, &dept);
+    shell::afficherLigueDept(db, {"s'team \"1\"", QVariant(), 7}, &ligue, &dept);
     QCOMPARE(ligue.currentIndex(), 1);
     QCOMPARE(dept.currentText(), QString("013"));
 
     ligue.setCurrentIndex(0);
-    shell::afficherLigueDept(db, "Absente", QVariant(), 7, &ligue, &dept);
+    shell::afficherLigueDept(db, {"Absente", QVariant(), 7}, &ligue, &dept);
     QCOMPARE(ligue.currentIndex(), 0);
 
     // A team without league shows no league, not the first one.
     db.exec("INSERT INTO tEquipe VALUES (2, 7, 'Sans ligue', NULL, NULL, '084')");
-    shell::afficherLigueDept(db, "Sans ligue", QVariant(), 7, &ligue, &dept);
+    shell::afficherLigueDept(db, {"Sans ligue", QVariant(), 7}, &ligue, &dept);
     QCOMPARE(ligue.currentIndex(), -1);
     QCOMPARE(dept.currentText(), QString("084"));
 }

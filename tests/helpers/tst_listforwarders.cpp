@@ -42,17 +42,14 @@ void TestListForwarders::listsOnTheWorkingDatabase()
 {
     Fixture f(false);
     clubs(f.db);
-    PickList combo;
-    int max = 0;
-    reference::RemplirListeLigue(f.db, combo, true, true, max);
+    PickList combo = reference::RemplirListeLigue(f.db, true, true);
     QCOMPARE(combo.texts(), (QStringList{"", "L'A - Ligue d'Azur", "L%B - Ligue B"}));
-    QCOMPARE(max, 18);
-    max = 0;
-    reference::RemplirListeDepartement(f.db, combo, "L'A", false, max);
+    QCOMPARE(combo.longueurMax(), 18);
+    combo = reference::RemplirListeDepartement(f.db, "L'A", false);
     QCOMPARE(combo.texts(), QStringList{"0'1"});
-    QCOMPARE(max, 3);
+    QCOMPARE(combo.longueurMax(), 3);
     // A quote or a wildcard in a value is matched as typed, not as SQL.
-    reference::RemplirListeDepartement(f.db, combo, "L' OR ''='", false, max);
+    combo = reference::RemplirListeDepartement(f.db, "L' OR ''='", false);
     QVERIFY(combo.isEmpty());
 }
 
@@ -95,9 +92,12 @@ void TestListForwarders::clubList()
     QFETCH(QStringList, texts);
     Fixture f(false);
     clubs(f.db);
-    PickList combo;
-    int max = 0;
-    reference::RemplirListeClub(f.db, combo, masters, true, league, dept, true, false, prefix, max);
+    const PickList combo = reference::RemplirListeClub(f.db, {.maitresSeuls = masters,
+                                                              .avecNumeros = true,
+                                                              .avecNoms = true,
+                                                              .noLigue = league,
+                                                              .noDept = dept,
+                                                              .prefixeNoClub = prefix});
     QCOMPARE(combo.texts(), texts);
 }
 
@@ -127,7 +127,7 @@ void TestListForwarders::indexInList()
     combo.addText("75012 Paris", 20);
     combo.addText("7501 Paris", 30);
     combo.addText("ABCDE", 40);
-    QCOMPARE(reference::RechercherIndexListe(combo, value, byData, n), index);
+    QCOMPARE(reference::RechercherIndexListe(combo, value, byData, n).value_or(-1), index);
 }
 
 void TestListForwarders::eventMask()

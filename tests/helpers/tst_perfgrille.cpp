@@ -1,3 +1,4 @@
+#include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
 #include "platform/Error.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -53,40 +54,41 @@ void TestPerfGrille::typedPerformance()
     QFETCH(QString, mask);
     QFETCH(QString, order);
     QFETCH(int, code);
-    test::ScriptedInteraction ui;
-    const auto p = AffecterPerfGrille(ui, typed, mask, order);
+    const auto p = AffecterPerfGrille(typed, mask, order);
     QTEST(p.numerique, "number");
     QTEST(p.texte, "text");
     QCOMPARE(p.codeStatut.has_value(), code >= 0);
     if (code >= 0)
         QCOMPARE(*p.codeStatut, code);
-    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(!p.refus);
 }
 
 void TestPerfGrille::invalidEntryShowsTheMessage()
 {
     test::ScriptedInteraction ui;
-    const auto p = AffecterPerfGrille(ui, "abc", "xxhxx'xx''", "C");
+    const auto p = AffecterPerfGrille("abc", "xxhxx'xx''", "C");
     QCOMPARE(p.numerique, QVariant(99999999));
     QCOMPARE(p.texte, QString(""));
     QVERIFY(!p.codeStatut);
+    QVERIFY(p.refus);
+    TraiteErreur(ui, *p.refus); // the grid shows the refusal
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.messages[0].text.startsWith("Format de performance non valide"));
 }
 
 void TestPerfGrille::writesTheRow()
 {
-    test::ScriptedInteraction ui;
+    const ColonnesPerfGrille colonnes{"performance", "performancen", "codestatut"};
     QVariantMap row{{"performance", "x"}, {"performancen", 1}, {"codestatut", 42}};
-    AffecterPerfGrille(ui, row, "1234", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
+    AffecterPerfGrille(row, colonnes, AffecterPerfGrille("1234", "xxhxx'xx''", "C"));
     QCOMPARE(row["performance"], QVariant("12'34''"));
     QCOMPARE(row["performancen"], QVariant(1234LL));
     QCOMPARE(row["codestatut"], QVariant(42)); // left as it was
-    AffecterPerfGrille(ui, row, "nm", "performance", "performancen", "codestatut", "xxhxx'xx''", "C");
+    AffecterPerfGrille(row, colonnes, AffecterPerfGrille("nm", "xxhxx'xx''", "C"));
     QCOMPARE(row["codestatut"], QVariant(9999994));
     QVariantMap missing{{"performance", ""}};
-    QVERIFY_THROWS_EXCEPTION(qp::Error, AffecterPerfGrille(ui, missing, "1", "performance", "performancen",
-                                                           "codestatut", "xxhxx'xx''", "C"));
+    QVERIFY_THROWS_EXCEPTION(qp::Error,
+                             AffecterPerfGrille(missing, colonnes, AffecterPerfGrille("1", "xxhxx'xx''", "C")));
 }
 
 QTEST_GUILESS_MAIN(TestPerfGrille)

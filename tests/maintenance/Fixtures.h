@@ -109,20 +109,20 @@ inline QByteArray fileBytes(const QString &path)
 class FakeStructure : public maintenance::DatabaseStructure
 {
 public:
-    qint32 checkResult = -1; // -1 usable
+    bool usable = true;
     QString version = "3.33";
     int checks = 0;
     std::function<void(Session &, Interaction &)> onCheck; // e.g. a question of the check
 
     void createDatabase(const QString &path) override { createFixtureDatabase(path, false); }
     QString versionStructure(Database &) override { return version; }
-    qint32 controlerVersionBdd(Session &session, Interaction &ui) override
+    bool controlerVersionBdd(Session &session, Interaction &ui) override
     {
         ++checks;
         if (onCheck)
             onCheck(session, ui);
-        session.niveauMenu = checkResult == -1 ? 2 : 0;
-        return checkResult;
+        session.niveauMenu = usable ? 2 : 0;
+        return usable;
     }
 };
 

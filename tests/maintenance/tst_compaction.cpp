@@ -34,7 +34,7 @@ void TestCompaction::compactsInPlaceAndKeepsTheData()
     growAndFree(s.ctx.session.database, 512);
     const qint64 before = QFileInfo(s.dbPath()).size();
 
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
 
     const qint64 after = QFileInfo(s.dbPath()).size();
     QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
@@ -64,7 +64,7 @@ void TestCompaction::removesTheLeftoverOfAnInterruptedRun()
     leftover.write("half a copy");
     leftover.close();
 
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
     QVERIFY(!leftover.exists());
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
 }
@@ -79,7 +79,7 @@ void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
 
     maintenance::CompactionHooks hooks;
     hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, {}, hooks), 61);
+    QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, {}, hooks));
 
     QCOMPARE(fileBytes(s.dbPath()), original);
     QVERIFY(!QFileInfo::exists(s.dbPath() + ".compact"));
@@ -92,7 +92,7 @@ void TestCompaction::interruptedCompactionLeavesTheOriginalWhole()
     // The working database is open again and usable, and a later compaction works.
     QVERIFY(s.base->isOpen());
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
 }
 
 void TestCompaction::refusedWhileAnotherSessionHasTheFile()
@@ -105,7 +105,7 @@ void TestCompaction::refusedWhileAnotherSessionHasTheFile()
         other.base->open(s.dbPath());
         QVERIFY(other.base->markerExistedAtOpen());
 
-        QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), kFileInUseNumber);
+        QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
         QCOMPARE(s.ui.lastMessage(), QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath()));
         QCOMPARE(s.ui.messages.last().title, QString("Compactage de la base de données"));
         QCOMPARE(fileBytes(s.dbPath()), original);
@@ -113,7 +113,7 @@ void TestCompaction::refusedWhileAnotherSessionHasTheFile()
         // The other session is not disturbed.
         QCOMPARE(count(other.ctx.session.database, "tCompetition"), 2);
     }
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), -1);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
 }
 
 void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
@@ -127,7 +127,7 @@ void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
     old.close();
     const QByteArray working = fileBytes(s.dbPath());
 
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target), -1);
+    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target));
 
     QCOMPARE(fileBytes(s.dbPath()), working);
     QCOMPARE(s.setting("TailleBdd"), QString::number(working.size()));
@@ -141,7 +141,7 @@ void TestCompaction::copyReplacesAnExistingTargetOnlyWhenComplete()
     archive.close();
     maintenance::CompactionHooks hooks;
     hooks.afterCopy = [] { throw Error(61, "Disque plein", "test"); };
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target, hooks), 61);
+    QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, target, hooks));
     QCOMPARE(fileBytes(target), previous);
 }
 
@@ -151,7 +151,7 @@ void TestCompaction::copyOntoTheWorkingFileIsRefused()
     s.openFixture();
     const QByteArray working = fileBytes(s.dbPath());
     const QString samePath = s.install.baseFolder() + "/../base/Vindar.db";
-    QVERIFY(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, samePath) != -1);
+    QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui, samePath));
     QCOMPARE(fileBytes(s.dbPath()), working);
     QVERIFY(s.ui.lastMessage().startsWith("Erreur : "));
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
@@ -160,9 +160,8 @@ void TestCompaction::copyOntoTheWorkingFileIsRefused()
 void TestCompaction::doesNothingWithoutDatabase()
 {
     MaintenanceSession s;
-    QCOMPARE(maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui), 0);
-    qint64 current = -1;
-    QVERIFY(!maintenance::IsCompactageNecessaire(*s.base, s.ui, 1000, current));
+    QVERIFY(!maintenance::CompacterBdd(*s.base, s.ctx.settings, s.ui));
+    QVERIFY(!maintenance::IsCompactageNecessaire(*s.base, s.ui, 1000));
     QVERIFY(s.ui.messages.isEmpty());
     QVERIFY(s.ui.statusTexts.isEmpty());
 }
@@ -193,21 +192,22 @@ void TestCompaction::exitTestAsksOnlyWhenTheFileHasGrown()
     MaintenanceSession s;
     s.openFixture();
     const qint64 size = QFileInfo(s.dbPath()).size();
-    qint64 current = 0;
-    QVERIFY(!maintenance::IsCompactageNecessaire(*s.base, s.ui, size, current));
-    QCOMPARE(current, size);
+    const auto besoin = maintenance::IsCompactageNecessaire(*s.base, s.ui, size);
+    QVERIFY(!besoin);
+    QCOMPARE(besoin.tailleActuelle, size);
     QVERIFY(s.ui.messages.isEmpty());
 
     growAndFree(s.ctx.session.database, 256);
     s.ui.answer(Answer::No);
-    QVERIFY(!maintenance::IsCompactageNecessaire(*s.base, s.ui, size, current));
-    QCOMPARE(current, QFileInfo(s.dbPath()).size());
+    const auto refus = maintenance::IsCompactageNecessaire(*s.base, s.ui, size);
+    QVERIFY(!refus);
+    QCOMPARE(refus.tailleActuelle, QFileInfo(s.dbPath()).size());
     QCOMPARE(s.ui.lastMessage(), QString("La base de données contient beaucoup d'espace perdu.\r\n"
                                          "Voulez-vous la compacter pour réccupérer l'espace perdu ?"));
     QCOMPARE(s.ui.messages.last().defaultButton, DefaultButton::First);
     QCOMPARE(s.ui.messages.last().buttons, Buttons::YesNo);
     s.ui.answer(Answer::Yes);
-    QVERIFY(maintenance::IsCompactageNecessaire(*s.base, s.ui, size, current));
+    QVERIFY(maintenance::IsCompactageNecessaire(*s.base, s.ui, size));
 }
 
 QTEST_GUILESS_MAIN(TestCompaction)

@@ -124,7 +124,7 @@ void TestLoad::refusedUpgradeLeavesTheFileLoadedAtLevelZero()
         db.open(old);
         db.exec("UPDATE tAthlete SET nationalite = NULL WHERE nocompetition = 1");
     }
-    s.structure.checkResult = customError(10515);
+    s.structure.usable = false;
     s.ui.answerFile(old);
     s.ui.answer(Answer::Ok);
     s.ui.answer(Answer::No);

@@ -51,12 +51,12 @@ void TestUpdaterFile::versionId()
 void TestUpdaterFile::writesANewFile()
 {
     MaintenanceSession s;
-    QCOMPARE(maintenance::InitFichierMiseAJour(s.ctx.settings, s.ctx.session), -1);
+    QVERIFY(maintenance::InitFichierMiseAJour(s.ctx.settings, s.ctx.session));
     QCOMPARE(fileBytes(s.install.programFolder() + "/Update.ini"),
              QByteArray("[Update]\r\nAppName=Quorel Pedral\r\nVersionId=" + kProgramVersion.versionId().toLatin1() +
                         "\r\nUrl=https://quorel-pedral.invalid/Quorel/PD_ini/Current_Ver.txt\r\n"));
     // Rewritten at every start: the same content, not a second copy of the keys.
-    QCOMPARE(maintenance::InitFichierMiseAJour(s.ctx.settings, s.ctx.session), -1);
+    QVERIFY(maintenance::InitFichierMiseAJour(s.ctx.settings, s.ctx.session));
     QCOMPARE(fileBytes(s.install.programFolder() + "/Update.ini").count("AppName"), 1);
 }
 
@@ -70,7 +70,7 @@ void TestUpdaterFile::keepsTheRestOfAnExistingFile()
             "\r\n[Journal]\r\nNiveau=2 \xe9t\xe9\r\n");
     f.close();
 
-    QCOMPARE(maintenance::EcrireFichierMiseAJour({path, "Quorel Pedral", "http://x/Current_Ver.txt", {3, 33, 2}}), -1);
+    QVERIFY(maintenance::EcrireFichierMiseAJour({path, "Quorel Pedral", "http://x/Current_Ver.txt", {3, 33, 2}}));
 
     QCOMPARE(fileBytes(path), QByteArray("[Proxy]\r\nServeur=proxy.club\r\n\r\n[update]\r\nAppName=Quorel Pedral\r\n"
                                          "Canal=stable\r\nVersionId=3033002\r\nUrl=http://x/Current_Ver.txt\r\n\r\n"
@@ -95,7 +95,7 @@ void TestUpdaterFile::serverComesFromTheSettings()
     MaintenanceSession s;
     if (setting.isValid())
         s.ctx.settings.store().writeRaw("ServeurMiseAJour", setting.toString());
-    QCOMPARE(maintenance::InitFichierMiseAJour(s.ctx.settings, s.ctx.session), -1);
+    QVERIFY(maintenance::InitFichierMiseAJour(s.ctx.settings, s.ctx.session));
     const QByteArray bytes = fileBytes(s.install.programFolder() + "/Update.ini");
     QVERIFY2(bytes.contains("Url=" + url.toLatin1() + "\r\n"), bytes.constData());
 }
@@ -103,9 +103,7 @@ void TestUpdaterFile::serverComesFromTheSettings()
 void TestUpdaterFile::unwritableFolderReturnsTheError()
 {
     MaintenanceSession s;
-    const qint32 r =
-        maintenance::EcrireFichierMiseAJour({s.install.path("absent/Update.ini"), "Quorel Pedral", "u", {}});
-    QVERIFY(r != -1);
+    QVERIFY(!maintenance::EcrireFichierMiseAJour({s.install.path("absent/Update.ini"), "Quorel Pedral", "u", {}}));
     QVERIFY(s.ui.messages.isEmpty());
 }
 

@@ -81,10 +81,9 @@ void TestPathsDocuments::missingDocument_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("icon");
-    QTest::addColumn<int>("result");
-    QTest::newRow("help") << 0 << QString("Fichier d'aide introuvable !\r\n(%1)") << int(Icon::Information) << 0;
-    QTest::newRow("error log") << 1 << QString("Aucun fichier d'erreur n'a été généré.") << int(Icon::Information) << 0;
-    QTest::newRow("program") << 2 << QString("Fichier exécutable introuvable !\r\n(%1)") << int(Icon::Exclamation) << 1;
+    QTest::newRow("help") << 0 << QString("Fichier d'aide introuvable !\r\n(%1)") << int(Icon::Information);
+    QTest::newRow("error log") << 1 << QString("Aucun fichier d'erreur n'a été généré.") << int(Icon::Information);
+    QTest::newRow("program") << 2 << QString("Fichier exécutable introuvable !\r\n(%1)") << int(Icon::Exclamation);
 }
 
 void TestPathsDocuments::missingDocument()
@@ -94,7 +93,7 @@ void TestPathsDocuments::missingDocument()
     QTemporaryDir dir;
     const QString path = dir.filePath("absent.pdf");
     test::ScriptedInteraction ui;
-    QTEST(int(OuvrirDocument(ui, path, TypeDocument(kind))), "result");
+    QVERIFY(!OuvrirDocument(ui, path, TypeDocument(kind)));
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].text, text.contains("%1") ? text.arg(path) : text);
     QTEST(int(ui.messages[0].icon), "icon");
@@ -122,7 +121,7 @@ void TestPathsDocuments::refusedDocument()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     RefusingInteraction ui;
-    QCOMPARE(OuvrirDocument(ui, path, TypeDocument(kind)), 1);
+    QVERIFY(!OuvrirDocument(ui, path, TypeDocument(kind)));
     QCOMPARE(ui.openedDocuments, QStringList{path});
     QCOMPARE(ui.messages.size(), 1);
     QTEST(ui.messages[0].text, "text");
@@ -137,7 +136,7 @@ void TestPathsDocuments::acceptedDocument()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     test::ScriptedInteraction ui;
-    QCOMPARE(OuvrirDocument(ui, path, TypeDocument::FichierTexte), -1);
+    QVERIFY(OuvrirDocument(ui, path, TypeDocument::FichierTexte));
     QCOMPARE(ui.openedDocuments, QStringList{path});
     QVERIFY(ui.messages.isEmpty());
 }

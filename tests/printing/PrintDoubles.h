@@ -39,7 +39,7 @@ public:
     QList<FiltreIndiv> filtres;
     QList<FiltreNomme> filtresEquipe;
     QVariant minDossard, maxDossard;
-    std::optional<qp::SqlStatement> requeteCategories;
+    std::optional<QList<qp::reference::CategorieListee>> categoriesEpreuve;
     QString cleEquipes;
     QList<std::pair<QString, int>> legs;
 
@@ -63,7 +63,10 @@ public:
     QList<FiltreNomme> GetFiltreEquipe() const override { return filtresEquipe; }
     QVariant GetMinDossard() const override { return minDossard; }
     QVariant GetMaxDossard() const override { return maxDossard; }
-    std::optional<qp::SqlStatement> GetReqListeCategorie() const override { return requeteCategories; }
+    std::optional<QList<qp::reference::CategorieListee>> GetCategoriesEpreuve() const override
+    {
+        return categoriesEpreuve;
+    }
     QString CleListeEquipes() const override { return cleEquipes; }
     void MyGetListeCourse(qp::reference::PickList &liste) const override
     {

@@ -6,10 +6,14 @@
 #include "PrintDoubles.h"
 
 #include "database/NewDatabase.h"
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "platform/Database.h"
 #include "printing/Impression.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetreFiltreResultat.h"
+#include "printing/ui/FenetreFormatEtiquette.h"
 #include "printing/ui/FenetresQt.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -173,6 +177,8 @@ private slots:
     void marginWithAComma();
     void labelsWithoutFormat();
     void placingTablePoints();
+    void labelFormatEditorFromTheDots();
+    void filterEditorOpensOnARace();
 };
 
 void TestDialogueImpression::everyFrameOpensAlone_data()
@@ -477,6 +483,84 @@ void TestDialogueImpression::placingTablePoints()
     QCOMPARE(pt->topLevelItemCount(), 2);
     QCOMPARE(pt->topLevelItem(0)->text(0), QStringLiteral("12"));
     QCOMPARE(pt->toolTip(), QStringLiteral("Cliquer pour modifier la valeur"));
+}
+
+void TestDialogueImpression::labelFormatEditorFromTheDots()
+{
+    Banc b;
+    b.objet.preparation = [](cImpression &) { return false; };
+    b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
+    b.cliquer("chkEngagSpecif(3)");
+    const qint32 choisi = b.db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE tailleetiq = 4").toInt();
+    // The editor is modal: it is driven from its own loop, once it is shown.
+    int ouvertures = 0;
+    std::function<void(bool)> piloter = [&](bool fermerSurLigne) {
+        QTimer::singleShot(0, [&, fermerSurLigne] {
+            auto *editeur = qobject_cast<FenetreFormatEtiquette *>(QApplication::activeModalWidget());
+            if (!editeur) {
+                piloter(fermerSurLigne);
+                return;
+            }
+            ++ouvertures;
+            QCOMPARE(editeur->parentWidget(), &b.dialogue());
+            QCOMPARE(editeur->windowTitle(), QStringLiteral("Format étiquette"));
+            if (!fermerSurLigne) {
+                editeur->close();
+                return;
+            }
+            grid::GridModel &modele = editeur->grille().modele();
+            editeur->grille().vue()->setCurrentCell(modele.rowOfKey(choisi), 0);
+            QTest::mouseClick(editeur->findChild<QPushButton *>(QStringLiteral("cmdAction(2)")), Qt::LeftButton);
+        });
+    };
+    auto ouvrirEditeur = [&](bool fermerSurLigne) {
+        QCoreApplication::processEvents();
+        piloter(fermerSurLigne);
+        QTest::mouseClick(b.w<QPushButton>("cmdActionOptionEtiquette(0)"), Qt::LeftButton);
+    };
+    ouvrirEditeur(true);
+    QCOMPARE(ouvertures, 1);
+    QComboBox *formats = b.w<QComboBox>("cboFormatEtiq");
+    QCOMPARE(formats->currentData().toInt(), choisi);
+    QCOMPARE(b.fenetres->formatChoisi(), choisi);
+    // Closed by its close box: the format chosen before stays.
+    ouvrirEditeur(false);
+    QCOMPARE(ouvertures, 2);
+    QCOMPARE(formats->currentData().toInt(), choisi);
+    QVERIFY(b.dialogue().isVisible());
+}
+
+void TestDialogueImpression::filterEditorOpensOnARace()
+{
+    Banc b;
+    b.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'A1'), (2, 'B1'), (2, 'B2')");
+    int fermetures = 0;
+    b.fenetres->afficherFiltresResultat({1, QStringLiteral("Course A"), 1}, [&] { ++fermetures; });
+    FenetreFiltreResultat *fenetre = b.fenetres->filtresResultat();
+    QVERIFY(fenetre && fenetre->isVisible());
+    QCOMPARE(fenetre->grille().modele().rowCount(), 1);
+    // One window: asked for another race, it shows that race.
+    b.fenetres->afficherFiltresResultat({2, QStringLiteral("Course B"), 1}, [&] { fermetures += 10; });
+    QCOMPARE(b.fenetres->filtresResultat(), fenetre);
+    QCOMPARE(fenetre->windowTitle(), QStringLiteral("Filtre(s) d'impression des résultats individuels : Course B"));
+    QCOMPARE(fenetre->grille().modele().rowCount(), 2);
+    QTest::mouseClick(fenetre->findChild<QPushButton *>(QStringLiteral("cmdAction(1)")), Qt::LeftButton);
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(fermetures, 10);
+
+    // The program ending, or another database loaded: an edited row is
+    // written first; refused, the editor stays open and the caller waits.
+    b.fenetres->afficherFiltresResultat({2, QStringLiteral("Course B"), 1});
+    fenetre->grille().modele().setCell(0, 0, QStringLiteral("B1 modifié"));
+    b.db.exec("CREATE TRIGGER verrou BEFORE UPDATE ON tFiltreIndiv BEGIN SELECT RAISE(ABORT, 'verrouillé'); END");
+    QVERIFY(!b.fenetres->fermerEditeurs());
+    QVERIFY(fenetre->isVisible());
+    QCOMPARE(b.ui.messages.size(), 1);
+    b.db.exec("DROP TRIGGER verrou");
+    QVERIFY(b.fenetres->fermerEditeurs());
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(b.db.scalar("SELECT COUNT(*) FROM tFiltreIndiv WHERE nomfiltre = 'B1 modifié'").toInt(), 1);
+    QVERIFY(b.fenetres->fermerEditeurs());
 }
 
 QTEST_MAIN(TestDialogueImpression)

@@ -196,8 +196,7 @@ void TestFiltresEtiquettes::newFilterAndItsCategories()
     for (const char *champ :
          {"nomfiltre", "categories", "sexe", "typeparticipant", "performance", "performancen", "unitelimitation"})
         QVERIFY2(ligne.value(QString::fromLatin1(champ)).isNull(), champ);
-    PickList liste(PickListKind::ListView);
-    filtres.GetCategorieMultiple(f, liste);
+    PickList liste = filtres.GetCategorieMultiple(f);
     QVERIFY(coches(liste).isEmpty());
     QCOMPARE(liste[0].key, QStringLiteral("TC_C"));
     QCOMPARE(liste[0].icon, QStringLiteral("Fleche"));
@@ -205,7 +204,7 @@ void TestFiltresEtiquettes::newFilterAndItsCategories()
     QVERIFY(index(liste, QStringLiteral("V1")) < 0);
     filtres.setParent({1, QStringLiteral("Course A"), 1, true, false});
     f.categories = QStringLiteral("VE") + kSep;
-    filtres.GetCategorieMultiple(f, liste);
+    liste = filtres.GetCategorieMultiple(f);
     QVERIFY(coches(liste).contains(QStringLiteral("V1")));
     QVERIFY(!coches(liste).contains(QStringLiteral("SE")));
 }
@@ -218,8 +217,7 @@ void TestFiltresEtiquettes::categoriesSavedOnlyWhenChanged()
     filtres.setParent({1, QStringLiteral("A"), 1, false, false});
     FiltreIndiv a = filtres.Add();
     FiltreIndiv autre = filtres.Add();
-    PickList liste(PickListKind::ListView);
-    filtres.GetCategorieMultiple(a, liste);
+    PickList liste = filtres.GetCategorieMultiple(a);
     liste[index(liste, "SE")].checked = true;
     liste[index(liste, "JU")].checked = true;
     QVERIFY(filtres.SavCategorieMultiple(liste, a));
@@ -227,7 +225,7 @@ void TestFiltresEtiquettes::categoriesSavedOnlyWhenChanged()
     QCOMPARE(filtres.GetLibelleCategorieMultiple(), QStringLiteral("JU-SE"));
     QVERIFY(!filtres.SavCategorieMultiple(liste, a));
     // The same ticks for another filter: written, its own value counts.
-    filtres.GetCategorieMultiple(autre, liste);
+    liste = filtres.GetCategorieMultiple(autre);
     liste[index(liste, "SE")].checked = true;
     liste[index(liste, "JU")].checked = true;
     QVERIFY(filtres.SavCategorieMultiple(liste, autre));
@@ -247,8 +245,7 @@ void TestFiltresEtiquettes::allCategoriesGreysTheOthers()
     cFiltreRes filtres(b.db);
     filtres.setParent({1, QStringLiteral("A"), 1, false, false});
     FiltreIndiv f = filtres.Add();
-    PickList liste(PickListKind::ListView);
-    filtres.GetCategorieMultiple(f, liste);
+    PickList liste = filtres.GetCategorieMultiple(f);
     liste[index(liste, "SE")].checked = true;
     liste[0].checked = true;
     cFiltreRes::GestionCategMult(liste, 0);
@@ -258,7 +255,7 @@ void TestFiltresEtiquettes::allCategoriesGreysTheOthers()
     QCOMPARE(f.categories.toString(), QStringLiteral("TC") + kSep);
     QCOMPARE(filtres.GetLibelleCategorieMultiple(), QStringLiteral("TC"));
     // Shown again, the stored "TC" greys the others.
-    filtres.GetCategorieMultiple(f, liste);
+    liste = filtres.GetCategorieMultiple(f);
     QVERIFY(liste[1].ghosted && liste[1].checked);
     cFiltreRes::SelectionAllCategMult(liste, false);
     QVERIFY(coches(liste).isEmpty());

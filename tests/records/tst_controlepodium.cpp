@@ -12,6 +12,18 @@ using namespace qp::records;
 namespace
 {
 
+// The check as a test reads it: whether every podium is validated, with the
+// summary into `texte` (left alone for another management type).
+bool controler(const SourcePodiums &source, const QString &log, int typeGestion, QString &texte, qint32 noCompetition,
+               qint32 noCourse)
+{
+    const auto r = records::ControlerValidationPodium(source, log, typeGestion, noCompetition, noCourse);
+    if (!r)
+        return true;
+    texte = r->texte;
+    return r->tousValides;
+}
+
 // Podium rows by kind, as the print query would give them.
 struct FakePodiums {
     QMap<TypePodium, QList<LignePodium>> rows;
@@ -94,7 +106,7 @@ void TestControlePodium::individualSentences()
     FakePodiums fake;
     fake.rows[TypePodium::Individuel] = podiums(detected, validated);
     QString text;
-    QTEST(records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0), "result");
+    QTEST(controler(fake.source(), log, 1, text, 7, 0), "result");
     const bool listed = detected > validated;
     QCOMPARE(text, sentence + (listed ? log : QString()) + "\r\n" +
                        "Tous les podiums équipes détectés sur les courses ont été validés (0 podium).");
@@ -112,7 +124,7 @@ void TestControlePodium::noPodiumAtAll()
     old.close();
     FakePodiums fake;
     QString text = "avant";
-    QVERIFY(records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
+    QVERIFY(controler(fake.source(), log, 1, text, 7, 0));
     QCOMPARE(text, QString("Tous les podiums individuels détectés sur les courses ont été validés (0 podium).\r\n"
                            "Tous les podiums équipes détectés sur les courses ont été validés (0 podium)."));
     QCOMPARE(readFile(log), QByteArray("ancien")); // not touched
@@ -126,7 +138,7 @@ void TestControlePodium::bothKindsListedInOneLog()
     fake.rows[TypePodium::Individuel] = podiums(2, 1, "12", "Course A") + podiums(1, 0, "13", "Course Bé");
     fake.rows[TypePodium::Equipe] = podiums(3, 0, "12_1", "Course A (équipes)");
     QString text;
-    QVERIFY(!records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
+    QVERIFY(!controler(fake.source(), log, 1, text, 7, 0));
     QCOMPARE(text, "3 podiums individuels ont été détectés sur les courses et 1 validé." + kListe + log + "\r\n" +
                        "3 podiums équipes ont été détectés sur les courses et aucun validé." + kListe + log);
     const QByteArray expected =
@@ -150,7 +162,7 @@ void TestControlePodium::onlyTeamsListed()
     fake.rows[TypePodium::Individuel] = podiums(2, 2);
     fake.rows[TypePodium::Equipe] = podiums(1, 0, "5_0", "Cross court");
     QString text;
-    QVERIFY(!records::ControlerValidationPodium(fake.source(), log, 1, text, 7, 0));
+    QVERIFY(!controler(fake.source(), log, 1, text, 7, 0));
     QVERIFY(text.startsWith("Tous les podiums individuels détectés sur les courses ont été validés (2 podiums).\r\n"
                             "1 podium équipe a été détecté sur les courses et aucun validé."));
     // The team list starts a new log.
@@ -164,7 +176,7 @@ void TestControlePodium::ekiden()
     FakePodiums fake;
     fake.rows[TypePodium::Ekiden] = podiums(6, 2, "3", "Ekiden de Paris");
     QString text;
-    QVERIFY(!records::ControlerValidationPodium(fake.source(), log, 2, text, 7, 3));
+    QVERIFY(!controler(fake.source(), log, 2, text, 7, 3));
     QCOMPARE(text, "6 podiums ont été détectés sur les Ekidens et 2 validés."
                    "La liste des Ekidens concernées se trouve dans le fichier " +
                        log);
@@ -174,7 +186,7 @@ void TestControlePodium::ekiden()
             .toLatin1()));
 
     fake.rows[TypePodium::Ekiden] = podiums(3, 3);
-    QVERIFY(records::ControlerValidationPodium(fake.source(), log, 2, text, 7, 0));
+    QVERIFY(controler(fake.source(), log, 2, text, 7, 0));
     QCOMPARE(text, QString("Tous les podiums détectés sur les Ekidens ont été validés (3 podiums)."));
 }
 
@@ -183,7 +195,7 @@ void TestControlePodium::otherManagementTypeLeavesTheText()
     FakePodiums fake;
     fake.rows[TypePodium::Individuel] = podiums(1, 0);
     QString text = "inchangé";
-    QVERIFY(records::ControlerValidationPodium(fake.source(), "/nonexistent/x.log", 0, text, 7, 0));
+    QVERIFY(controler(fake.source(), "/nonexistent/x.log", 0, text, 7, 0));
     QCOMPARE(text, QString("inchangé"));
     QVERIFY(fake.asked.isEmpty());
 }
@@ -198,17 +210,14 @@ void TestControlePodium::listerCountsAndGroups()
                                          podium("12", "Course A", false),
                                          {QVariant(), 0, "14", "Vide"},
                                          {1, QVariant(), "15", "Course C"}};
-    qint32 d = 10;
-    qint32 v = 1;
-    std::unique_ptr<JournalTexte> journal;
-    const auto groups = ListerPodiumsNonValides(fake.source(), TypePodium::Individuel, dir.filePath("l.log"), "Entête",
-                                                false, d, v, 7, 0, journal);
-    QCOMPARE(d, 14); // counts are added to
-    QCOMPARE(v, 2);
-    QCOMPARE(groups.keys(), (QStringList{"_C12", "_C15"}));
-    QCOMPARE(groups.values(), (QList<QString>{"Course A", "Course C"}));
-    QVERIFY(journal); // left open: not asked to close
-    journal.reset();
+    JournalPodiums journal{dir.filePath("l.log"), "Entête", false, {}};
+    const auto p = ListerPodiumsNonValides(fake.source(), TypePodium::Individuel, 7, 0, journal);
+    QCOMPARE(p.detectes, 4);
+    QCOMPARE(p.valides, 1);
+    QCOMPARE(p.groupes.keys(), (QStringList{"_C12", "_C15"}));
+    QCOMPARE(p.groupes.values(), (QList<QString>{"Course A", "Course C"}));
+    QVERIFY(journal.ouvert); // left open: not asked to close
+    journal.ouvert.reset();
     QCOMPARE(readFile(dir.filePath("l.log")), QByteArray("Ent\xeate\r\n\r\nCourse A\r\nCourse C\r\n"));
 }
 
@@ -217,8 +226,7 @@ void TestControlePodium::logThatCannotBeCreatedIsAnError()
     FakePodiums fake;
     fake.rows[TypePodium::Individuel] = podiums(1, 0);
     QString text;
-    QVERIFY_THROWS_EXCEPTION(
-        qp::Error, records::ControlerValidationPodium(fake.source(), "/nonexistent/dir/x.log", 1, text, 7, 0));
+    QVERIFY_THROWS_EXCEPTION(qp::Error, controler(fake.source(), "/nonexistent/dir/x.log", 1, text, 7, 0));
 }
 
 QTEST_GUILESS_MAIN(TestControlePodium)

@@ -166,7 +166,7 @@ void TestNiveau::levelOfATime()
     QFETCH(int, perf);
     QFETCH(QString, order);
     QFETCH(QString, categorySex);
-    const auto n = records::CalculNiveauPerformance(m_db, code, perf, order, categorySex, k2010, true);
+    const auto n = records::CalculNiveauPerformance(m_db, {code, perf, order, categorySex, k2010, true});
     QTEST(n.ligneTrouvee, "row");
     QTEST(n.niveau, "level");
 }
@@ -175,38 +175,38 @@ void TestNiveau::categoryPiecesOfTheGrid()
 {
     // "EV" only across the pieces of "SEV1": that row is passed over, the
     // next one ("XXev") holds it as a piece.
-    const auto n = records::CalculNiveauPerformance(m_db, "262", 500, "C", "EVM", k2010, true);
+    const auto n = records::CalculNiveauPerformance(m_db, {"262", 500, "C", "EVM", k2010, true});
     QVERIFY(n.ligneTrouvee);
     QCOMPARE(n.niveau, QVariant("IA"));
-    const auto none = records::CalculNiveauPerformance(m_db, "262", 500, "C", "SVM", k2010, true);
+    const auto none = records::CalculNiveauPerformance(m_db, {"262", 500, "C", "SVM", k2010, true});
     QVERIFY(!none.ligneTrouvee);
 }
 
 void TestNiveau::manualTiming()
 {
     // 11000 compared as 1100 on a manual row of an event masked with ''x.
-    auto n = records::CalculNiveauPerformance(m_db, "110", 11000, "C", "SEM", k2010, false);
+    auto n = records::CalculNiveauPerformance(m_db, {"110", 11000, "C", "SEM", k2010, false});
     QCOMPARE(n.niveau, QVariant("IB"));
-    n = records::CalculNiveauPerformance(m_db, "110", 11000, "C", "SEM", k2010, true);
+    n = records::CalculNiveauPerformance(m_db, {"110", 11000, "C", "SEM", k2010, true});
     QCOMPARE(n.niveau, QVariant());
-    n = records::CalculNiveauPerformance(m_db, "110", 1101, "C", "SEM", k2010, true);
+    n = records::CalculNiveauPerformance(m_db, {"110", 1101, "C", "SEM", k2010, true});
     QCOMPARE(n.niveau, QVariant("N1"));
 }
 
 void TestNiveau::gridChosenByDate()
 {
     // The old grid: the veterans' one-letter category, first row taken.
-    auto n = records::CalculNiveauPerformance(m_db, "261", 150000, "C", "VM", k2009, true);
+    auto n = records::CalculNiveauPerformance(m_db, {"261", 150000, "C", "VM", k2009, true});
     QVERIFY(n.ligneTrouvee);
     QCOMPARE(n.niveau, QVariant("IB"));
     // ES has a row in the old grid only.
-    n = records::CalculNiveauPerformance(m_db, "261", 150000, "C", "ESF", k2009, true);
+    n = records::CalculNiveauPerformance(m_db, {"261", 150000, "C", "ESF", k2009, true});
     QVERIFY(n.ligneTrouvee);
     QCOMPARE(n.niveau, QVariant("IA"));
-    n = records::CalculNiveauPerformance(m_db, "261", 150000, "C", "ESF", k2010, true);
+    n = records::CalculNiveauPerformance(m_db, {"261", 150000, "C", "ESF", k2010, true});
     QVERIFY(!n.ligneTrouvee);
     // The whole category before the sex: SE is not S.
-    n = records::CalculNiveauPerformance(m_db, "261", 1, "C", "SEF", k2009, true);
+    n = records::CalculNiveauPerformance(m_db, {"261", 1, "C", "SEF", k2009, true});
     QVERIFY(!n.ligneTrouvee);
     QVERIFY(records::IsGrille2010(k2010));
     QVERIFY(!records::IsGrille2010(k2009));
@@ -214,25 +214,25 @@ void TestNiveau::gridChosenByDate()
 
 void TestNiveau::quotesAreFoundLiterally()
 {
-    const auto n = records::CalculNiveauPerformance(m_db, "O'K", 5, "C", "SEM", k2010, true);
+    const auto n = records::CalculNiveauPerformance(m_db, {"O'K", 5, "C", "SEM", k2010, true});
     QCOMPARE(n.niveau, QVariant("IA"));
-    const auto injected = records::CalculNiveauPerformance(m_db, "x' OR '1'='1", 5, "C", "SEM", k2010, true);
+    const auto injected = records::CalculNiveauPerformance(m_db, {"x' OR '1'='1", 5, "C", "SEM", k2010, true});
     QVERIFY(!injected.ligneTrouvee);
-    QCOMPARE(records::GetNiveau(m_db, k2010, "O'K", "SE", "M", "IA"), QVariant(5));
+    QCOMPARE(records::GetNiveau(m_db, {"O'K", "SE", "M", k2010}, "IA"), QVariant(5));
 }
 
 void TestNiveau::rawThreshold()
 {
-    QCOMPARE(records::GetNiveau(m_db, k2010, "261", "SE", "M", "IR4").toInt(), 260000);
-    QCOMPARE(records::GetNiveau(m_db, k2010, "261", "SE", "F", "ir4").toInt(), 260000);
-    QVERIFY(records::GetNiveau(m_db, k2010, "261", "SE", "F", "IA").isNull());
-    QVERIFY(records::GetNiveau(m_db, k2010, "999", "SE", "M", "IR4").isNull());
-    QVERIFY(records::GetNiveau(m_db, k2010, "261", "SE", "M", "ZZ").isNull());
-    QVERIFY(records::GetNiveau(m_db, k2010, "261", "SE", "M", "IA FROM tNiveau --").isNull());
+    QCOMPARE(records::GetNiveau(m_db, {"261", "SE", "M", k2010}, "IR4").toInt(), 260000);
+    QCOMPARE(records::GetNiveau(m_db, {"261", "SE", "F", k2010}, "ir4").toInt(), 260000);
+    QVERIFY(records::GetNiveau(m_db, {"261", "SE", "F", k2010}, "IA").isNull());
+    QVERIFY(records::GetNiveau(m_db, {"999", "SE", "M", k2010}, "IR4").isNull());
+    QVERIFY(records::GetNiveau(m_db, {"261", "SE", "M", k2010}, "ZZ").isNull());
+    QVERIFY(records::GetNiveau(m_db, {"261", "SE", "M", k2010}, "IA FROM tNiveau --").isNull());
     // Before 2010 the old grid, where M1 reads as V.
-    QCOMPARE(records::GetNiveau(m_db, k2009, "261", "M1", "M", "IB").toInt(), 200000);
-    QCOMPARE(records::GetNiveau(m_db, k2010, "261", "M1", "M", "IB").toInt(), 180000);
-    QCOMPARE(records::GetNiveau(m_db, k2010, "261", "M1", "M", "N1").toInt(), 190000); // "1" in "SEESV1"
+    QCOMPARE(records::GetNiveau(m_db, {"261", "M1", "M", k2009}, "IB").toInt(), 200000);
+    QCOMPARE(records::GetNiveau(m_db, {"261", "M1", "M", k2010}, "IB").toInt(), 180000);
+    QCOMPARE(records::GetNiveau(m_db, {"261", "M1", "M", k2010}, "N1").toInt(), 190000); // "1" in "SEESV1"
 }
 
 void TestNiveau::levelOfAResult_data()
@@ -266,20 +266,21 @@ void TestNiveau::levelOfAResult()
     QFETCH(QString, sex);
     QFETCH(QDate, start);
     QFETCH(int, perf);
-    QTEST(records::GetNiveauResultat(m_db, "261", perf, "C", category, sex, start), "level");
+    QTEST(records::GetNiveauResultat(m_db, {"261", category, sex, start}, perf, "C"), "level");
 }
 
 void TestNiveau::levelOfAResultEdges()
 {
-    QCOMPARE(records::GetNiveauResultat(m_db, "261", 185000, "C", "SE", "M", k2010), QVariant("N1"));
-    QCOMPARE(records::GetNiveauResultat(m_db, "261", QString("185000"), "C", "SE", "M", k2010), QVariant("N1"));
-    QVERIFY(records::GetNiveauResultat(m_db, "261", QVariant(), "C", "SE", "M", k2010).isNull());
-    QVERIFY(records::GetNiveauResultat(m_db, "261", QString(""), "C", "SE", "M", k2010).isNull());
-    QVERIFY(records::GetNiveauResultat(m_db, "999", 1, "C", "SE", "M", k2010).isNull());
-    QVERIFY(records::GetNiveauResultat(m_db, "261", 999999, "C", "SE", "M", k2010).isNull());
+    QCOMPARE(records::GetNiveauResultat(m_db, {"261", "SE", "M", k2010}, 185000, "C"), QVariant("N1"));
+    QCOMPARE(records::GetNiveauResultat(m_db, {"261", "SE", "M", k2010}, QString("185000"), "C"), QVariant("N1"));
+    QVERIFY(records::GetNiveauResultat(m_db, {"261", "SE", "M", k2010}, QVariant(), "C").isNull());
+    QVERIFY(records::GetNiveauResultat(m_db, {"261", "SE", "M", k2010}, QString(""), "C").isNull());
+    QVERIFY(records::GetNiveauResultat(m_db, {"999", "SE", "M", k2010}, 1, "C").isNull());
+    QVERIFY(records::GetNiveauResultat(m_db, {"261", "SE", "M", k2010}, 999999, "C").isNull());
     // The performance unchanged even on a manual row.
-    QVERIFY(records::GetNiveauResultat(m_db, "110", 11234, "C", "SE", "M", k2010).isNull());
-    QVERIFY_THROWS_EXCEPTION(qp::Error, records::GetNiveauResultat(m_db, "261", QString("abc"), "C", "SE", "M", k2010));
+    QVERIFY(records::GetNiveauResultat(m_db, {"110", "SE", "M", k2010}, 11234, "C").isNull());
+    QVERIFY_THROWS_EXCEPTION(qp::Error,
+                             records::GetNiveauResultat(m_db, {"261", "SE", "M", k2010}, QString("abc"), "C"));
 }
 
 void TestNiveau::missingGrids()
@@ -288,12 +289,12 @@ void TestNiveau::missingGrids()
     Database empty;
     empty.open(dir.filePath("e.db"), true);
     // No old grid in a current database: no level for a 2009 competition.
-    const auto old = records::CalculNiveauPerformance(empty, "261", 1, "C", "VM", k2009, true);
+    const auto old = records::CalculNiveauPerformance(empty, {"261", 1, "C", "VM", k2009, true});
     QVERIFY(!old.ligneTrouvee);
-    QVERIFY(records::GetNiveauResultat(empty, "261", 1, "C", "M1", "M", k2009).isNull());
+    QVERIFY(records::GetNiveauResultat(empty, {"261", "M1", "M", k2009}, 1, "C").isNull());
     // The current grid missing is a failure.
-    QVERIFY_THROWS_EXCEPTION(qp::Error, records::CalculNiveauPerformance(empty, "261", 1, "C", "SEM", k2010, true));
-    QVERIFY(records::GetNiveau(empty, k2010, "261", "SE", "M", "IA").isNull());
+    QVERIFY_THROWS_EXCEPTION(qp::Error, records::CalculNiveauPerformance(empty, {"261", 1, "C", "SEM", k2010, true}));
+    QVERIFY(records::GetNiveau(empty, {"261", "SE", "M", k2010}, "IA").isNull());
 }
 
 QTEST_GUILESS_MAIN(TestNiveau)

@@ -137,7 +137,7 @@ void TestRecordLabels::recordLabels()
 {
     QFETCH(QStringList, args);
     const QString label =
-        records::GetLibelleRecord("999", args[0], args[1], args[2], args[3], args[4], args[5], args[6]);
+        records::GetLibelleRecord({"999", args[0], args[1], args[2], args[3], args[4], args[5], args[6]});
     QTEST(label, "label");
     QVERIFY(label.size() <= 60);
 }
@@ -181,25 +181,19 @@ void TestRecordLabels::competitionLevels()
 void TestRecordLabels::officialCategories_data()
 {
     QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("list");
-    QTest::newRow("all") << ""
-                         << "'EA','PO','BE','MI','CA','JU','ES','SE','O''K'";
-    QTest::newRow("from CA") << "CA"
-                             << "'CA','JU','ES','SE','O''K'";
-    QTest::newRow("last one") << "O'K"
-                              << "'O''K'";
-    QTest::newRow("veteran is not official here") << "VE"
-                                                  << "''";
-    QTest::newRow("exact comparison") << "ca"
-                                      << "''";
-    QTest::newRow("unknown") << "ZZ"
-                             << "''";
+    QTest::addColumn<QVariantList>("list");
+    QTest::newRow("all") << "" << QVariantList{"EA", "PO", "BE", "MI", "CA", "JU", "ES", "SE", "O'K"};
+    QTest::newRow("from CA") << "CA" << QVariantList{"CA", "JU", "ES", "SE", "O'K"};
+    QTest::newRow("last one") << "O'K" << QVariantList{"O'K"};
+    QTest::newRow("veteran is not official here") << "VE" << QVariantList{""};
+    QTest::newRow("exact comparison") << "ca" << QVariantList{""};
+    QTest::newRow("unknown") << "ZZ" << QVariantList{""};
 }
 
 void TestRecordLabels::officialCategories()
 {
     QFETCH(QString, from);
-    QTEST(records::GetListeCategOfficielle(m_db, from), "list");
+    QTEST(records::GetListeCategOfficielle(m_db, from).values, "list");
 }
 
 void TestRecordLabels::officialCategoriesAreBound()
@@ -207,10 +201,10 @@ void TestRecordLabels::officialCategoriesAreBound()
     m_db.exec("CREATE TEMP TABLE tRec (Categorie TEXT)");
     for (const QString &c : {QString("O'K"), QString("SE"), QString("CA"), QString("")})
         m_db.exec("INSERT INTO tRec VALUES (?)", {c});
-    SqlInList in = records::ListeCategOfficielleSql(m_db, "SE");
+    SqlInList in = records::GetListeCategOfficielle(m_db, "SE");
     QCOMPARE(in.placeholders, QString("(?,?)"));
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 2);
-    in = records::ListeCategOfficielleSql(m_db, "ZZ");
+    in = records::GetListeCategOfficielle(m_db, "ZZ");
     QCOMPARE(m_db.scalar("SELECT count(*) FROM tRec WHERE Categorie IN " + in.placeholders, in.values).toInt(), 1);
     m_db.exec("DROP TABLE tRec");
 }
@@ -221,13 +215,13 @@ void TestRecordLabels::eventRecordKindAndQuery()
     QCOMPARE(records::GetTypeRecordEpreuve(m_db, "2'1"), QString(""));
     QCOMPARE(records::GetTypeRecordEpreuve(m_db, "999"), QString(""));
 
-    SqlStatement s = records::GetRequeteRecordEpreuve("2'1", "SE", "M", "R", "P'A", "013");
+    SqlStatement s = records::GetRequeteRecordEpreuve({"2'1", "SE", "M", "R", "P'A", "013"});
     QCOMPARE(s.sql, QString("SELECT * FROM tRecord WHERE CodeAppel = ? AND Categorie = ? AND Sexe = ? AND Record = ?"
                             " AND Rattachement = ? ORDER BY Chrono"));
     QCOMPARE(s.params, (QVariantList{"2'1", "SE", "M", "R", "P'A"}));
-    s = records::GetRequeteRecordEpreuve("110", "SE", "M", "D", "PCA", "013");
+    s = records::GetRequeteRecordEpreuve({"110", "SE", "M", "D", "PCA", "013"});
     QCOMPARE(s.params.last(), QVariant("013"));
-    s = records::GetRequeteRecordEpreuve("110", "SE", "M", "N", "PCA", "013");
+    s = records::GetRequeteRecordEpreuve({"110", "SE", "M", "N", "PCA", "013"});
     QCOMPARE(s.params.size(), 4);
     QVERIFY(!s.sql.contains("Rattachement"));
 }

@@ -131,16 +131,24 @@ void TestRecordSearch::search()
     QFETCH(qint32, perf);
     QFETCH(QString, vx);
     Fixture &f = *m_records;
-    QList<records::InfoRecordBattu> list;
-    QTEST(records::RechercherRecordBattu(f.db, code, categorie, "M", perf, "IDF", "075", list, "", vx, ""), "result");
-    QTEST(found(list), "list");
+    const auto r = records::RechercherRecordBattu(f.db, {.codeAppel = code,
+                                                         .categorie = categorie,
+                                                         .sexe = "M",
+                                                         .performance = perf,
+                                                         .noLigue = "IDF",
+                                                         .noDept = "075",
+                                                         .categorieVx = vx});
+    QTEST(r.trouve, "result");
+    QTEST(found(r.records), "list");
 }
 
 void TestRecordSearch::recordFields()
 {
     Fixture &f = *m_records;
-    QList<records::InfoRecordBattu> list;
-    QVERIFY(records::RechercherRecordBattu(f.db, "2'6", "SE", "M", 400, QString(), QString(), list, "", "", ""));
+    const auto r =
+        records::RechercherRecordBattu(f.db, {.codeAppel = "2'6", .categorie = "SE", .sexe = "M", .performance = 400});
+    QVERIFY(r.trouve);
+    const QList<records::InfoRecordBattu> &list = r.records;
     QCOMPARE(list.size(), 1);
     QCOMPARE(list[0].performance, QString("500"));
     QCOMPARE(list[0].performanceN, 500);
@@ -153,11 +161,15 @@ void TestRecordSearch::recordFields()
 void TestRecordSearch::listRefilledAtEachCall()
 {
     Fixture &f = *m_records;
-    QList<records::InfoRecordBattu> list;
-    QVERIFY(records::RechercherRecordBattu(f.db, "261", "JU", "M", 2600, "IDF", "075", list, "", "", ""));
-    QCOMPARE(list.size(), 6);
-    QVERIFY(!records::RechercherRecordBattu(f.db, "261", "JU", "M", 5000, "IDF", "075", list, "", "", ""));
-    QCOMPARE(found(list), QStringList{}); // not the records of the previous call
+    records::RecordCherche cherche{
+        .codeAppel = "261", .categorie = "JU", .sexe = "M", .performance = 2600, .noLigue = "IDF", .noDept = "075"};
+    const auto first = records::RechercherRecordBattu(f.db, cherche);
+    QVERIFY(first.trouve);
+    QCOMPARE(first.records.size(), 6);
+    cherche.performance = 5000;
+    const auto second = records::RechercherRecordBattu(f.db, cherche);
+    QVERIFY(!second.trouve);
+    QCOMPARE(found(second.records), QStringList{}); // not the records of the previous call
 }
 
 void TestRecordSearch::timingKinds_data()
@@ -194,17 +206,17 @@ void TestRecordSearch::timingKinds()
     QFETCH(QString, chrono);
     QFETCH(qint32, perf);
     Fixture &f = *m_timing;
-    QList<records::InfoRecordBattu> list;
-    records::RechercherRecordBattu(f.db, code, "SE", "M", perf, "", "", list, chrono, "", "");
-    QTEST(found(list), "list");
+    const auto r = records::RechercherRecordBattu(
+        f.db, {.codeAppel = code, .categorie = "SE", .sexe = "M", .performance = perf, .chrono = chrono});
+    QTEST(found(r.records), "list");
 }
 
 void TestRecordSearch::manualScalingOverflow()
 {
     Fixture &f = *m_timing;
-    QList<records::InfoRecordBattu> list;
     try {
-        records::RechercherRecordBattu(f.db, "261", "SE", "M", 300000000, "", "", list, "M", "", "");
+        records::RechercherRecordBattu(
+            f.db, {.codeAppel = "261", .categorie = "SE", .sexe = "M", .performance = 300000000, .chrono = "M"});
         QFAIL("no overflow");
     } catch (const Error &e) {
         QCOMPARE(e.number(), rt::kOverflow);

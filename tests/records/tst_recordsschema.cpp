@@ -52,9 +52,9 @@ void TestRecordsSchema::officialCategoriesOfTheDeliveredTable()
     QVERIFY(!all.contains("VE"));
     QVERIFY(!all.contains("V1"));
     QVERIFY(!all.contains("M35"));
-    QCOMPARE(records::GetListeCategOfficielle(m_db, "ES"), QString("'ES','SE'"));
-    QCOMPARE(records::GetListeCategOfficielle(m_db, "SE"), QString("'SE'"));
-    QCOMPARE(records::GetListeCategOfficielle(m_db, "ZZ"), QString("''"));
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "ES").values, (QVariantList{"ES", "SE"}));
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "SE").values, QVariantList{"SE"});
+    QCOMPARE(records::GetListeCategOfficielle(m_db, "ZZ").values, QVariantList{""});
 }
 
 void TestRecordsSchema::eventsAndRecords()
@@ -66,7 +66,7 @@ void TestRecordsSchema::eventsAndRecords()
     QCOMPARE(first->nomEpreuve, QString("Course d'Arles"));
     QCOMPARE(records::FiltrerEpreuveFamille(m_db, 2, true)->codeAppel, QString("261"));
 
-    const SqlStatement s = records::GetRequeteRecordEpreuve("2'6", "SE", "M", "R", "P'A", "");
+    const SqlStatement s = records::GetRequeteRecordEpreuve({"2'6", "SE", "M", "R", "P'A", ""});
     QSqlQuery q = m_db.query(s.sql, s.params);
     QVERIFY(q.next());
     QCOMPARE(q.value("performancen").toInt(), 2900);
@@ -74,10 +74,10 @@ void TestRecordsSchema::eventsAndRecords()
 
 void TestRecordsSchema::levelsOfTheGrid()
 {
-    QCOMPARE(records::GetNiveauResultat(m_db, "261", 2950, "C", "ES", "M", QDate(2024, 3, 1)), QVariant("IB"));
-    QCOMPARE(records::GetNiveau(m_db, QDate(2024, 3, 1), "261", "SE", "M", "N1").toInt(), 3100);
+    QCOMPARE(records::GetNiveauResultat(m_db, {"261", "ES", "M", QDate(2024, 3, 1)}, 2950, "C"), QVariant("IB"));
+    QCOMPARE(records::GetNiveau(m_db, {"261", "SE", "M", QDate(2024, 3, 1)}, "N1").toInt(), 3100);
     // Before 2010: the old grid is not in a current database.
-    QVERIFY(records::GetNiveauResultat(m_db, "261", 2950, "C", "ES", "M", QDate(2009, 3, 1)).isNull());
+    QVERIFY(records::GetNiveauResultat(m_db, {"261", "ES", "M", QDate(2009, 3, 1)}, 2950, "C").isNull());
 }
 
 QTEST_GUILESS_MAIN(TestRecordsSchema)

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "reference/CategoryCalculation.h"
 #include "reference/ReferenceAdapter.h"
+#include "testsupport/Failures.h"
 
 #include <QTest>
 
@@ -22,11 +23,12 @@ QDate d(const char *text)
 std::optional<QString> categorieCalculee(Fixture &f, const QString &naissance, const QDate &reference, bool vx, bool mx)
 {
     OptionsCategorieCalcul options;
+    options.reference = reference;
     options.calendrier = calendrierSaison(f.ctx.settings.startup);
     options.aujourdhui = QDate(2025, 3, 10);
     options.vx = vx;
     options.mx = mx;
-    return reference::GetCategorieCalcul(f.db, f.ui, naissance, reference, "M", options);
+    return reference::GetCategorieCalcul(f.db, f.ui, naissance, "M", options);
 }
 SeasonCalendar cal(int startDay, int startMonth, int changeDay, int changeMonth)
 {
@@ -53,7 +55,7 @@ private Q_SLOTS:
     void category();
     void precedenceBetweenOfficialAndNonOfficial();
     void rowsWithoutAgesAreNeverAssigned();
-    void failureLeavesOutArgumentsUnchanged();
+    void failureIsThrown();
     void veteranOrMasterCode();
     void adapterModesAndFallback_data();
     void adapterModesAndFallback();
@@ -160,16 +162,11 @@ void TestCategoryCalculation::category()
     QFETCH(QString, sex);
     QFETCH(QVariant, expected);
     Fixture f;
-    QVariant categorie = "unchanged";
-    bool found = !expected.isValid();
-    QCOMPARE(reference::CalculCategorie(f.db, birth, reference, false, SeasonCalendar{}, CategoryMode(mode), sex,
-                                        categorie, found),
-             -1);
-    QCOMPARE(found, expected.isValid());
+    const std::optional<QString> categorie =
+        reference::CalculCategorie(f.db, birth, reference, sex, {.mode = CategoryMode(mode)});
+    QCOMPARE(categorie.has_value(), expected.isValid());
     if (expected.isValid())
-        QCOMPARE(categorie.toString(), expected.toString());
-    else
-        QVERIFY(categorie.isNull());
+        QCOMPARE(*categorie, expected.toString());
 }
 
 void TestCategoryCalculation::precedenceBetweenOfficialAndNonOfficial()
@@ -178,14 +175,10 @@ void TestCategoryCalculation::precedenceBetweenOfficialAndNonOfficial()
     reftest::addCategory(f.db, "ZZ", 30, 34, 150, false, false, false, {"T"});
     reftest::addCategory(f.db, "YY", 30, 34, 120, false, false, false, {"T"});
     const QDate birth = d("01/01/1990"), ref = d("15/03/2024"); // age 34
-    QVariant c;
-    bool found = false;
-    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, false, {}, CategoryMode::Plain, "M", c, found), -1);
-    QCOMPARE(c.toString(), QString("SE"));
-    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, true, {}, CategoryMode::Plain, "M", c, found), -1);
-    QCOMPARE(c.toString(), QString("YY")); // non-official first, then the lower Ordre
-    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, false, {}, CategoryMode::Plain, "", c, found), -1);
-    QCOMPARE(c.toString(), QString("YY")); // a "T" row matches an empty sex
+    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, "M", {}), QString("SE"));
+    // Non-official first, then the lower Ordre.
+    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, "M", {.nonOfficielPrioritaire = true}), QString("YY"));
+    QCOMPARE(reference::CalculCategorie(f.db, birth, ref, "", {}), QString("YY")); // a "T" row matches an empty sex
 }
 
 void TestCategoryCalculation::rowsWithoutAgesAreNeverAssigned()
@@ -193,25 +186,18 @@ void TestCategoryCalculation::rowsWithoutAgesAreNeverAssigned()
     Fixture f;
     f.db.exec("INSERT INTO tCategorie VALUES ('NN','T','sans âge',0,0,0,101,NULL,NULL)");
     f.db.exec("INSERT INTO tCategorie VALUES ('NA','T','sans fin',0,0,0,102,20,NULL)");
-    QVariant c;
-    bool found = false;
-    QCOMPARE(reference::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), true, {}, CategoryMode::Plain, "M", c,
-                                        found),
-             -1);
-    QCOMPARE(c.toString(), QString("SE"));
+    QCOMPARE(reference::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), "M", {.nonOfficielPrioritaire = true}),
+             QString("SE"));
 }
 
-void TestCategoryCalculation::failureLeavesOutArgumentsUnchanged()
+void TestCategoryCalculation::failureIsThrown()
 {
     Fixture f;
     f.db.exec("DROP TABLE tCategorie");
-    QVariant c = "avant";
-    bool found = true;
-    const qint32 r = reference::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), false, {}, CategoryMode::Plain,
-                                                "M", c, found);
-    QCOMPARE(r, kDatabaseErrorNumber);
-    QCOMPARE(c.toString(), QString("avant"));
-    QVERIFY(found);
+    QCOMPARE(test::numeroErreur([&] { reference::CalculCategorie(f.db, d("01/01/1990"), d("15/03/2024"), "M", {}); }),
+             kDatabaseErrorNumber);
+    QCOMPARE(test::numeroErreur([&] { reference::CalculCategorie(f.db, QDate(), d("15/03/2024"), "M", {}); }),
+             rt::kTypeMismatch);
 }
 
 void TestCategoryCalculation::veteranOrMasterCode()

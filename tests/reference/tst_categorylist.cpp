@@ -130,50 +130,40 @@ void TestCategoryList::displayAndSqlTexts_data()
 {
     QTest::addColumn<QVariant>("text");
     QTest::addColumn<QString>("display");
-    QTest::addColumn<QString>("sqlIn");
+    QTest::addColumn<QVariantList>("sqlIn"); // the values bound to the IN list; none: no condition
     QTest::newRow("three codes") << QVariant(liste({"SE", "EA", "M35"})) << "SE-EA-M35"
-                                 << "('','SE','EA','M35')";
-    QTest::newRow("one code") << QVariant(liste({"SE"})) << "SE"
-                              << "('','SE')";
-    QTest::newRow("all categories") << QVariant(liste({"SE", "TC"})) << "TC"
-                                    << "";
+                                 << QVariantList{"", "SE", "EA", "M35"};
+    QTest::newRow("one code") << QVariant(liste({"SE"})) << "SE" << QVariantList{"", "SE"};
+    QTest::newRow("all categories") << QVariant(liste({"SE", "TC"})) << "TC" << QVariantList{};
     QTest::newRow("veterans") << QVariant(liste({"SE", "VE"})) << "SE-VE-V1-V2-V3-V4"
-                              << "('','SE','VE','V1','V2','V3','V4')";
-    QTest::newRow("without separator") << QVariant("SE") << ""
-                                       << "('')";
-    QTest::newRow("null") << QVariant() << ""
-                          << "";
-    QTest::newRow("apostrophe stays a literal") << QVariant(liste({"A'B"})) << "A'B"
-                                                << "('','A''B')";
+                              << QVariantList{"", "SE", "VE", "V1", "V2", "V3", "V4"};
+    QTest::newRow("without separator") << QVariant("SE") << "" << QVariantList{""};
+    QTest::newRow("null") << QVariant() << "" << QVariantList{};
+    QTest::newRow("apostrophe stays a value") << QVariant(liste({"A'B"})) << "A'B" << QVariantList{"", "A'B"};
 }
 
 void TestCategoryList::displayAndSqlTexts()
 {
     QFETCH(QVariant, text);
     QFETCH(QString, display);
-    QFETCH(QString, sqlIn);
+    QFETCH(QVariantList, sqlIn);
     Fixture f;
     QCOMPARE(reference::GetLibListeCategorie(f.db, text), display);
-    QCOMPARE(reference::GetSqlInCategorie(f.db, text), sqlIn);
+    QCOMPARE(reference::GetSqlInCategorie(f.db, text).values, sqlIn);
 }
 
 void TestCategoryList::boundInListMatchesRows()
 {
     Fixture f;
     f.db.exec("INSERT INTO tAthlete (Nom, Categorie) VALUES ('a','SE'),('b','V2'),('c','EA'),('d','A''B')");
-    const SqlInList in = reference::GetSqlInCategorieParams(f.db, liste({"VE", "A'B"}));
+    const SqlInList in = reference::GetSqlInCategorie(f.db, liste({"VE", "A'B"}));
     QCOMPARE(in.placeholders, QString("(?,?,?,?,?,?,?)"));
     QCOMPARE(f.db.scalar("SELECT group_concat(Nom) FROM (SELECT Nom FROM tAthlete WHERE Categorie IN " +
                              in.placeholders + " ORDER BY Nom)",
                          in.values)
                  .toString(),
              QString("b,d"));
-    QVERIFY(reference::GetSqlInCategorieParams(f.db, liste({"TC"})).isEmpty());
-    // Spliced into a statement, the literal text matches the same rows.
-    QCOMPARE(f.db.scalar("SELECT count(*) FROM tAthlete WHERE Categorie IN " +
-                         reference::GetSqlInCategorie(f.db, liste({"VE", "A'B"})))
-                 .toInt(),
-             2);
+    QVERIFY(reference::GetSqlInCategorie(f.db, liste({"TC"})).isEmpty());
 }
 
 void TestCategoryList::allCategoriesTickGreysTheOthers()

@@ -1,7 +1,9 @@
 #include "RefFixture.h"
 #include "testsupport/DatabaseRows.h"
 
+#include "database/upgrade/ClubLabels.h"
 #include "reference/Clubs.h"
+#include "testsupport/Failures.h"
 
 #include <QSet>
 #include <QTest>
@@ -136,14 +138,13 @@ void TestClubs::recomputesEveryLabel()
     club(f.db, "075002", "Section Cross", "075001", "SC");
     club(f.db, "075003", "Orpheline", "099999"); // master missing from tClub
     club(f.db, "075004", "Blanc", QString(" ")); // a blank master names none
-    QCOMPARE(reference::MajLibelleClubMaitre(f.db, f.ui), -1);
+    upgrade::MajLibelleClubMaitre(f.db);
     QCOMPARE(column(f.db, "SELECT LibImpClubMSL FROM tClub ORDER BY NoClub"),
              (QStringList{"Athlétic Club", "ACP - Section Cross", " - Orpheline", "Blanc"}));
     QVERIFY(f.ui.messages.isEmpty());
 
     f.db.exec("DROP TABLE tClub");
-    QCOMPARE(reference::MajLibelleClubMaitre(f.db, f.ui), kDatabaseErrorNumber);
-    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(test::numeroErreur([&] { upgrade::MajLibelleClubMaitre(f.db); }), kDatabaseErrorNumber);
 }
 
 void TestClubs::realClubOfAthletes()
@@ -157,7 +158,7 @@ void TestClubs::realClubOfAthletes()
     athlete(f.db, 1, "075009", "092001", "L1"); // never overwritten
     athlete(f.db, 1, "075009", {}, "L2");       // licence without club
     athlete(f.db, 2, "075009", {}, "L1");       // other competition
-    QCOMPARE(reference::MajNoClubReel(f.db, 1), -1);
+    reference::MajNoClubReel(f.db, 1);
     QCOMPARE(column(f.db, "SELECT NoClubReel FROM tAthlete ORDER BY NoAthlete"),
              (QStringList{"075001", "075009", "075009", "<null>", "092001", "<null>", "<null>"}));
 }
@@ -175,16 +176,16 @@ void TestClubs::switchToMasterClubAndBack()
     athlete(f.db, 1, "075003", {});       // blank master, no real club
     athlete(f.db, 2, "075002", "075002"); // other competition
     const QString sql = "SELECT NoClub FROM tAthlete ORDER BY NoAthlete";
-    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, true, 1), -1);
+    reference::RemplacerClubParClubMaitre(f.db, true, 1);
     const QStringList master = {"075001", "075001", "099999", "<null>", "075003", "075002"};
     QCOMPARE(column(f.db, sql), master);
-    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, true, 1), -1); // a second run changes nothing
+    reference::RemplacerClubParClubMaitre(f.db, true, 1); // a second run changes nothing
     QCOMPARE(column(f.db, sql), master);
-    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, false, 1), -1);
+    reference::RemplacerClubParClubMaitre(f.db, false, 1);
     QCOMPARE(column(f.db, sql), (QStringList{"075002", "075001", "099999", "<null>", "075003", "075002"}));
 
     f.db.exec("DROP TABLE tClub");
-    QCOMPARE(reference::RemplacerClubParClubMaitre(f.db, true, 1), kDatabaseErrorNumber);
+    QCOMPARE(test::numeroErreur([&] { reference::RemplacerClubParClubMaitre(f.db, true, 1); }), kDatabaseErrorNumber);
 }
 
 void TestClubs::clubOrMasterClub()
@@ -193,18 +194,12 @@ void TestClubs::clubOrMasterClub()
     club(f.db, "075001", "Maître");
     club(f.db, "075002", "Section", "075001");
     club(f.db, "075003", "Orpheline", "099999");
-    QVariantMap row;
-    QCOMPARE(reference::GetClub(f.db, "075002", row, true), -1);
-    QCOMPARE(row.value("nomclub").toString(), QString("Section"));
-    QCOMPARE(reference::GetClub(f.db, "075002", row, false), -1);
-    QCOMPARE(row.value("nomclub").toString(), QString("Maître"));
-    QCOMPARE(reference::GetClub(f.db, "075001", row, false), -1); // a master club yields itself
-    QCOMPARE(row.value("noclub").toString(), QString("075001"));
-    QCOMPARE(reference::GetClub(f.db, "075003", row, false), -1); // master missing: the club itself
-    QCOMPARE(row.value("noclub").toString(), QString("075003"));
-    QCOMPARE(reference::GetClub(f.db, "999999", row, false), 0);
-    QVERIFY(row.isEmpty());
-    QCOMPARE(reference::GetClub(f.db, "x' OR '1'='1", row, true), 0);
+    QCOMPARE(reference::GetClub(f.db, "075002", true)->nomClub, QString("Section"));
+    QCOMPARE(reference::GetClub(f.db, "075002", false)->nomClub, QString("Maître"));
+    QCOMPARE(reference::GetClub(f.db, "075001", false)->noClub, QString("075001")); // a master club yields itself
+    QCOMPARE(reference::GetClub(f.db, "075003", false)->noClub, QString("075003")); // master missing: the club itself
+    QVERIFY(!reference::GetClub(f.db, "999999", false));
+    QVERIFY(!reference::GetClub(f.db, "x' OR '1'='1", true));
 }
 
 void TestClubs::leagueLookups()
@@ -212,16 +207,12 @@ void TestClubs::leagueLookups()
     Fixture f(false);
     f.db.exec("INSERT INTO tLigue VALUES ('IDF','Ile de France','I1')");
     f.db.exec("INSERT INTO tDept VALUES ('075','Paris','IDF')");
-    QString ligue = "avant";
-    QCOMPARE(reference::GetLigueDepartement(f.db, "075", ligue), -1);
-    QCOMPARE(ligue, QString("IDF"));
-    ligue = "avant";
-    QCOMPARE(reference::GetLigueDepartement(f.db, "976", ligue), 0);
-    QCOMPARE(ligue, QString("avant"));
-    QCOMPARE(reference::IsLigueExiste(f.db, "idf"), -1);
-    QCOMPARE(reference::IsLigueExiste(f.db, "BRE"), 0);
+    QCOMPARE(reference::GetLigueDepartement(f.db, "075"), std::optional<QString>("IDF"));
+    QVERIFY(!reference::GetLigueDepartement(f.db, "976"));
+    QVERIFY(reference::IsLigueExiste(f.db, "idf"));
+    QVERIFY(!reference::IsLigueExiste(f.db, "BRE"));
     f.db.exec("DROP TABLE tLigue");
-    QCOMPARE(reference::IsLigueExiste(f.db, "IDF"), kDatabaseErrorNumber);
+    QCOMPARE(test::numeroErreur([&] { reference::IsLigueExiste(f.db, "IDF"); }), kDatabaseErrorNumber);
 }
 
 void TestClubs::departmentAndLeagueLists()
@@ -230,23 +221,19 @@ void TestClubs::departmentAndLeagueLists()
     f.db.exec("INSERT INTO tLigue VALUES ('PDL','Pays de la Loire','I2'),('IDF','Ile de France','I1')");
     f.db.exec(
         "INSERT INTO tDept VALUES ('092','Hauts-de-Seine','IDF'),('075','Paris','IDF'),('044','Loire-Atl.','PDL')");
-    PickList combo;
-    int max = 20;
-    reference::RemplirListeLigue(f.db, combo, true, false, max);
+    PickList combo = reference::RemplirListeLigue(f.db, true, false);
     QCOMPARE(combo.texts(), (QStringList{"PDL - Pays de la Loire", "IDF - Ile de France"})); // table order
-    QCOMPARE(max, 22);
-    max = 30;
-    reference::RemplirListeLigue(f.db, combo, false, true, max);
+    QCOMPARE(combo.longueurMax(), 22);
+    combo = reference::RemplirListeLigue(f.db, false, true);
     QCOMPARE(combo.texts(), (QStringList{"", "PDL", "IDF"}));
-    QCOMPARE(max, 30); // never lowered
+    QCOMPARE(combo.longueurMax(), 3);
 
-    PickList lv(PickListKind::ListView);
-    max = 0;
-    reference::RemplirListeDepartement(f.db, lv, "IDF", false, max);
+    PickList lv = reference::RemplirListeDepartement(f.db, "IDF", false, PickListKind::ListView);
+    QVERIFY(lv.isListView());
     QCOMPARE(lv.texts(), (QStringList{"075", "092"}));
     QCOMPARE(lv[0].key, QString());
-    QCOMPARE(max, 3);
-    reference::RemplirListeDepartement(f.db, lv, "", true, max);
+    QCOMPARE(lv.longueurMax(), 3);
+    lv = reference::RemplirListeDepartement(f.db, "", true, PickListKind::ListView);
     QCOMPARE(lv.texts(), (QStringList{"", "044", "075", "092"}));
 }
 
@@ -295,11 +282,14 @@ void TestClubs::clubList()
     club(f.db, "044001", "Beta", {}, "", "PDL");
     club(f.db, "07500%", "Percent", {}, "", "PDL");
     club(f.db, "0750_1", "Underscore", {}, "", "PDL");
-    PickList combo;
-    int m = 0;
-    reference::RemplirListeClub(f.db, combo, masters, numbers, league, dept, names, false, prefix, m);
+    const PickList combo = reference::RemplirListeClub(f.db, {.maitresSeuls = masters,
+                                                              .avecNumeros = numbers,
+                                                              .avecNoms = names,
+                                                              .noLigue = league,
+                                                              .noDept = dept,
+                                                              .prefixeNoClub = prefix});
     QCOMPARE(combo.texts(), items);
-    QCOMPARE(m, max);
+    QCOMPARE(combo.longueurMax(), max);
 }
 
 QTEST_GUILESS_MAIN(TestClubs)

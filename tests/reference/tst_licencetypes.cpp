@@ -80,16 +80,13 @@ void TestLicenceTypes::fillsTheThreeKindsOfTarget()
 {
     Fixture f(false);
     typesLicence(f.db);
-    PickList lv(PickListKind::ListView);
-    reference::RemplirListeTypeLicence(f.db, lv, true, false);
+    const PickList lv = reference::RemplirListeTypeLicence(f.db, PickListKind::ListView, true, false);
     QCOMPARE(lv.texts(), (QStringList{"Compétition (COMP)", "Loisirs (LOIS)", "Titre participation 365 (tp365)"}));
     QCOMPARE(lv.keys(), (QStringList{"COMP", "LOIS", "tp365"}));
     QCOMPARE(lv[2].tag, QString("2"));
-    PickList combo;
-    reference::RemplirListeTypeLicence(f.db, combo, true, true);
+    const PickList combo = reference::RemplirListeTypeLicence(f.db, PickListKind::Combo, true, true);
     QCOMPARE(combo.texts(), (QStringList{"COMP", "LOIS", "tp365", "ENCA"}));
-    PickList dico(PickListKind::Dictionary);
-    reference::RemplirListeTypeLicence(f.db, dico, false, true);
+    const PickList dico = reference::RemplirListeTypeLicence(f.db, PickListKind::Dictionary, false, true);
     QCOMPARE(dico.keys(), (QStringList{"COMP", "LOIS", "TP365", "ENCA"}));
     QCOMPARE(dico[3].text, QString("3"));
 }
@@ -99,8 +96,7 @@ void TestLicenceTypes::ticksTheCompetitionsTypes()
     Fixture f(false);
     typesLicence(f.db);
     f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 9), (2, NULL)");
-    PickList lv(PickListKind::ListView);
-    reference::RemplirListeTypeLicence(f.db, lv, false, false);
+    PickList lv = reference::RemplirListeTypeLicence(f.db, PickListKind::ListView, false, false);
     lv[1].checked = true;
     reference::CocherTypeLicenceAut(f.db, 1, lv);
     // Bit 3 (obsolete ENCA) has no item: ignored.
@@ -116,8 +112,7 @@ void TestLicenceTypes::maskOfTickedItemsLosesHiddenTypes()
     Fixture f(false);
     typesLicence(f.db);
     f.db.exec("INSERT INTO tCompetition (NoCompetition, TypeLicenceAut) VALUES (1, 13)"); // 0, 2 and obsolete 3
-    PickList lv(PickListKind::ListView);
-    reference::RemplirListeTypeLicence(f.db, lv, false, false);
+    PickList lv = reference::RemplirListeTypeLicence(f.db, PickListKind::ListView, false, false);
     reference::CocherTypeLicenceAut(f.db, 1, lv);
     QCOMPARE(reference::GetMasqueTypeLicenceAut(lv), 5);
     for (PickItem &i : lv.items())
@@ -166,18 +161,17 @@ void TestLicenceTypes::filterListOfTypes()
     typesLicence(f.db);
     OrderedDict ticked;
     ticked.insert("LOIS", "LOIS");
-    PickList lv(PickListKind::ListView);
-    QCOMPARE(reference::GetListeTypeLicence(f.db, f.ui, lv, &ticked), -1);
-    QCOMPARE(lv.keys(), (QStringList{"COMP", "ENCA", "LOIS", "tp365"}));
-    QVERIFY(lv[2].checked && !lv[0].checked);
+    const std::optional<PickList> lv = reference::GetListeTypeLicence(f.db, f.ui, &ticked);
+    QVERIFY(lv);
+    QCOMPARE(lv->keys(), (QStringList{"COMP", "ENCA", "LOIS", "tp365"}));
+    QVERIFY((*lv)[2].checked && !(*lv)[0].checked);
 }
 
 void TestLicenceTypes::filterListReportsFailure()
 {
     Fixture f(false);
-    PickList lv(PickListKind::ListView);
     f.db.exec("DROP TABLE tTypeLicence");
-    QCOMPARE(reference::GetListeTypeLicence(f.db, f.ui, lv), kDatabaseErrorNumber);
+    QVERIFY(!reference::GetListeTypeLicence(f.db, f.ui));
     QCOMPARE(f.ui.errorDialogs.size(), 1);
     QCOMPARE(f.ui.errorDialogs.first().procedure, QString("GetListeTypeLicence"));
 }
@@ -186,16 +180,14 @@ void TestLicenceTypes::nationalities()
 {
     Fixture f(false);
     f.db.exec("INSERT INTO tNationalite VALUES ('Fra','France'),('BEL','Belgique'),('ESP','Espagne'),('BEN','Bénin')");
-    PickList combo;
-    int max = 0;
-    reference::RemplirListeNationalite(f.db, combo, true, true, max);
+    PickList combo = reference::RemplirListeNationalite(f.db, true, true);
     QCOMPARE(combo.texts(), (QStringList{"", "BEL - Belgique", "BEN - Bénin", "ESP - Espagne", "Fra - France"}));
-    QCOMPARE(max, 14);
-    reference::RemplirListeNationalite(f.db, combo, false, false, max, "belgique"); // first three letters only
+    QCOMPARE(combo.longueurMax(), 14);
+    combo = reference::RemplirListeNationalite(f.db, false, false, "belgique"); // first three letters only
     QCOMPARE(combo.texts(), (QStringList{"BEL"}));
-    reference::RemplirListeNationalite(f.db, combo, false, false, max, "B%");
+    combo = reference::RemplirListeNationalite(f.db, false, false, "B%");
     QVERIFY(combo.isEmpty());
-    reference::RemplirListeNationalite(f.db, combo, false, false, max, "be");
+    combo = reference::RemplirListeNationalite(f.db, false, false, "be");
     QCOMPARE(combo.texts(), (QStringList{"BEL", "BEN"}));
 }
 
@@ -204,12 +196,11 @@ void TestLicenceTypes::statuses()
     QCOMPARE(reference::GetDicoStatutNationalite().size(), 6);
     QCOMPARE(reference::GetLibStatutNationalite(2), QString("Etranger non AELE non muté"));
     QCOMPARE(reference::GetLibStatutNationalite(6), QString());
-    PickList combo;
-    reference::RemplirComboStatutNationalite(combo, -1);
+    PickList combo = reference::RemplirComboStatutNationalite(std::nullopt);
     QCOMPARE(combo.selected, -1);
     QCOMPARE(combo.texts(), (QStringList{"Français non muté", "Etranger non muté", "Etranger non AELE non muté",
                                          "Français muté", "Etranger AELE muté", "Etranger non AELE muté"}));
-    reference::RemplirComboStatutNationalite(combo, 3);
+    combo = reference::RemplirComboStatutNationalite(3);
     QCOMPARE(combo[combo.selected].text, QString("Français muté"));
     QCOMPARE(*combo[combo.selected].itemData, 3);
 }

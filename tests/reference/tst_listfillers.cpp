@@ -72,9 +72,8 @@ void TestListFillers::categories()
     QFETCH(bool, keepVE);
     QFETCH(QStringList, codes);
     Fixture f;
-    PickList o{PickListKind(kind)};
-    int max = 0;
-    reference::RemplirListeCategorie(f.db, o, vx, mx, false, max, std::nullopt, keepVE);
+    const PickList o =
+        reference::RemplirListeCategorie(f.db, PickListKind(kind), {.vx = vx, .mx = mx, .garderVE = keepVE});
     if (o.kind() == PickListKind::Combo) {
         QStringList once;
         for (const QString &t : o.texts()) // one row per sex with equal Ordre: DISTINCT keeps one
@@ -85,7 +84,7 @@ void TestListFillers::categories()
     } else {
         QCOMPARE(o.texts(), codes);
     }
-    QCOMPARE(max, mx ? 3 : 2);
+    QCOMPARE(o.longueurMax(), mx ? 3 : 2);
 }
 
 void TestListFillers::categoriesOneItemPerCode()
@@ -93,11 +92,9 @@ void TestListFillers::categoriesOneItemPerCode()
     Fixture f(false);
     reftest::addCategory(f.db, "SE", 20, 39, 8, true, false, false, {"M"});
     reftest::addCategory(f.db, "SE", 20, 39, 9, true, false, false, {"F"}); // another Ordre
-    PickList combo, lv(PickListKind::ListView), dico(PickListKind::Dictionary);
-    int max = 0;
-    reference::RemplirListeCategorie(f.db, combo, false, false, true, max);
-    reference::RemplirListeCategorie(f.db, lv, false, false, true, max);
-    reference::RemplirListeCategorie(f.db, dico, false, false, true, max);
+    const PickList combo = reference::RemplirListeCategorie(f.db, PickListKind::Combo, {.choixVide = true});
+    const PickList lv = reference::RemplirListeCategorie(f.db, PickListKind::ListView, {.choixVide = true});
+    const PickList dico = reference::RemplirListeCategorie(f.db, PickListKind::Dictionary, {.choixVide = true});
     QCOMPARE(combo.texts(), (QStringList{"", "SE", "SE"}));
     QCOMPARE(lv.texts(), (QStringList{"", "SE"}));
     QCOMPARE(lv[1].key, QString("SE_C"));
@@ -110,16 +107,14 @@ void TestListFillers::categoriesTicksAndIcons()
     Fixture f;
     CategoryDict ticked;
     ticked.add("V1", "V1");
-    PickList lv(PickListKind::ListView), combo;
-    int max = 20;
-    reference::RemplirListeCategorie(f.db, lv, true, false, false, max, std::nullopt, false, &ticked, true);
-    const qsizetype v1 = lv.indexOfKey("V1_C");
+    const OptionsListeCategorie options{.vx = true, .coches = ticked, .icone = true};
+    const PickList lv = reference::RemplirListeCategorie(f.db, PickListKind::ListView, options);
+    const qsizetype v1 = *lv.indexOfKey("V1_C");
     QVERIFY(lv[v1].checked);
     QCOMPARE(lv[v1].icon, QString("Fleche"));
     QCOMPARE(lv[v1].tag, QString("V1"));
-    QVERIFY(!lv[lv.indexOfKey("SE_C")].checked);
-    QCOMPARE(max, 20);
-    reference::RemplirListeCategorie(f.db, combo, true, false, false, max, std::nullopt, false, &ticked, true);
+    QVERIFY(!lv[*lv.indexOfKey("SE_C")].checked);
+    const PickList combo = reference::RemplirListeCategorie(f.db, PickListKind::Combo, options);
     QVERIFY(!combo[0].checked && combo[0].icon.isEmpty());
 }
 
@@ -127,12 +122,16 @@ void TestListFillers::categoriesOfAnEvent()
 {
     Fixture f;
     f.db.exec("INSERT INTO tAthlete (NoCompetition, Categorie) VALUES (1,'SE'),(1,'V2'),(1,'SE')");
-    const SqlStatement req{"SELECT DISTINCT a.Categorie, c.Vx, c.Mx, c.Ordre FROM tAthlete a INNER JOIN tCategorie c "
-                           "ON a.Categorie = c.Categorie WHERE a.NoCompetition = ? ORDER BY c.Ordre, a.Categorie",
-                           {1}};
-    PickList lv(PickListKind::ListView);
-    int max = 0;
-    reference::RemplirListeCategorie(f.db, lv, true, false, false, max, req);
+    // The caller reads the categories of its event's athletes.
+    QList<CategorieListee> categories;
+    for (const QVariantMap &r : f.db.rows("SELECT DISTINCT a.Categorie, c.Vx, c.Mx, c.Ordre FROM tAthlete a "
+                                          "INNER JOIN tCategorie c ON a.Categorie = c.Categorie "
+                                          "WHERE a.NoCompetition = ? ORDER BY c.Ordre, a.Categorie",
+                                          {1}))
+        categories.append({r.value("categorie").toString(), Database::fromStored(r.value("vx")),
+                           Database::fromStored(r.value("mx"))});
+    const PickList lv =
+        reference::RemplirListeCategorie(f.db, PickListKind::ListView, {.vx = true, .categoriesEpreuve = categories});
     QCOMPARE(lv.texts(), (QStringList{"SE", "V2"}));
 }
 
@@ -163,9 +162,8 @@ void TestListFillers::teams()
     QFETCH(QStringList, names);
     Fixture f(false);
     ::teams(f.db);
-    PickList combo;
-    int max = 0;
-    reference::RemplirListeEquipe(f.db, combo, scope, prefix, false, false, false, max, TypeGestion(management));
+    const PickList combo = reference::RemplirListeEquipe(
+        f.db, {.cleScope = scope, .typeGestion = TypeGestion(management), .prefixeNom = prefix});
     QCOMPARE(combo.texts(), names);
 }
 
@@ -173,18 +171,16 @@ void TestListFillers::teamsWithIndexAndOnePerName()
 {
     Fixture f(false);
     ::teams(f.db);
-    PickList combo;
-    int max = 0;
-    reference::RemplirListeEquipe(f.db, combo, "100_10_1_6", "", true, true, false, max);
+    PickList combo =
+        reference::RemplirListeEquipe(f.db, {.cleScope = "100_10_1_6", .choixVide = true, .avecIndice = true});
     QCOMPARE(combo.texts(), (QStringList{"", "Club X 1", "Club X 2"}));
     QCOMPARE(*combo[0].itemData, 0);
     QCOMPARE(*combo[1].itemData, 6);
     QCOMPARE(*combo[2].itemData, 6);
-    QCOMPARE(max, 8);
-    reference::RemplirListeEquipe(f.db, combo, "100_10_1_6", "", false, true, true, max);
+    QCOMPARE(combo.longueurMax(), 8);
+    combo = reference::RemplirListeEquipe(f.db, {.cleScope = "100_10_1_6", .avecIndice = true, .unParNom = true});
     QCOMPARE(combo.texts(), (QStringList{"Club X 1"}));
-    PickList lv(PickListKind::ListView);
-    reference::RemplirListeEquipe(f.db, lv, "1_1", "", false, false, false, max);
+    const PickList lv = reference::RemplirListeEquipe(f.db, {.cleScope = "1_1"}, PickListKind::ListView);
     QCOMPARE(lv.keys(), (QStringList{"4_8", "3_8", "1_8", "2_8"}));
 }
 
@@ -192,14 +188,12 @@ void TestListFillers::participantTypes()
 {
     Fixture f(false);
     ::teams(f.db);
-    PickList combo;
-    int max = 0;
-    reference::RemplirListeTypeParticipant(f.db, combo, 0, "", true, max);
+    PickList combo = reference::RemplirListeTypeParticipant(f.db, 0, "", true);
     QCOMPARE(combo.texts(), (QStringList{"", "Club", "Dept", "Ligue"}));
     QVERIFY(!combo[0].itemData);
-    reference::RemplirListeTypeParticipant(f.db, combo, 1, "l", false, max);
+    combo = reference::RemplirListeTypeParticipant(f.db, 1, "l", false);
     QCOMPARE(combo.texts(), (QStringList{"Ligue"}));
-    QCOMPARE(max, 5);
+    QCOMPARE(combo.longueurMax(), 5);
 }
 
 void TestListFillers::eventsRacesComments()
@@ -207,43 +201,44 @@ void TestListFillers::eventsRacesComments()
     Fixture f(false);
     f.db.exec("INSERT INTO tEpreuveCompetitionInd (NoEpreuveCompetition, NoCompetition, NomEpreuve) VALUES "
               "(1,1,'ABC'),(2,1,'AB'),(3,1,'XAB'),(4,2,'ABD')");
-    PickList combo;
-    int max = 0;
-    reference::RemplirComboEpreuve(f.db, combo, 1, "AB", true, max);
+    PickList combo = reference::RemplirComboEpreuve(f.db, 1, "AB", true);
     QCOMPARE(combo.texts(), (QStringList{"", "AB", "ABC"}));
     QCOMPARE(*combo[2].itemData, 1);
 
     f.db.exec("INSERT INTO tCourse (NoCourse, NoEpreuveCompetitionInd, NomCourse, OrdreEdit) VALUES (10,1,'Course "
               "A',3),(11,1,'Course B',1)");
-    reference::RemplirComboCourse(
-        f.db, combo,
-        {"SELECT NoCourse, NomCourse, OrdreEdit FROM tCourse WHERE NoEpreuveCompetitionInd = ? ORDER BY OrdreEdit",
-         {1}},
-        true, max);
+    // The caller reads its races and comments; the fillers list them.
+    QList<CourseListee> courses;
+    for (const QVariantMap &r : f.db.rows(
+             "SELECT NoCourse, NomCourse, OrdreEdit FROM tCourse WHERE NoEpreuveCompetitionInd = ? ORDER BY OrdreEdit",
+             {1}))
+        courses.append({r.value("nomcourse").toString(), r.value("ordreedit").toInt()});
+    combo = reference::RemplirComboCourse(courses, true);
     QCOMPARE(combo.texts(), (QStringList{"", "Course B", "Course A"}));
     QCOMPARE(*combo[1].itemData, 1); // the print order, not the race number
+    QCOMPARE(combo.longueurMax(), 8);
 
     f.db.exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Commentaire) VALUES (1,'b'),(1,'a'),(1,'')");
-    reference::RemplirComboCommentaire(
-        f.db, combo,
-        {"SELECT DISTINCT Commentaire FROM tEngagement_Individuel WHERE NoEpreuveCompetition = ? AND Commentaire <> '' "
-         "ORDER BY Commentaire",
-         {1}},
-        false, max);
+    QStringList commentaires;
+    for (const QVariantMap &r : f.db.rows("SELECT DISTINCT Commentaire FROM tEngagement_Individuel "
+                                          "WHERE NoEpreuveCompetition = ? AND Commentaire <> '' ORDER BY Commentaire",
+                                          {1}))
+        commentaires << r.value("commentaire").toString();
+    combo = reference::RemplirComboCommentaire(commentaires, false);
     QCOMPARE(combo.texts(), (QStringList{"a", "b"}));
-    QCOMPARE(max, 8);
+    QCOMPARE(combo.longueurMax(), 1);
 }
 
 void TestListFillers::fixedLists()
 {
     PickList combo;
-    reference::RemplirComboNiveauCompet(combo, -1);
+    combo = reference::RemplirComboNiveauCompet(std::nullopt);
     QCOMPARE(combo.size(), 6);
     QCOMPARE(combo.selected, -1);
-    reference::RemplirComboNiveauCompet(combo, 3);
+    combo = reference::RemplirComboNiveauCompet(3);
     QCOMPARE(combo[combo.selected].text, QString("National"));
     QCOMPARE(*combo[5].itemData, 5);
-    reference::RemplirComboTypeCross(combo);
+    combo = reference::RemplirComboTypeCross();
     QCOMPARE(combo.texts(), (QStringList{"Cross Court", "Cross Long"}));
     QCOMPARE(reference::GetCodeTypeCross("Cross Long"), QString("CL"));
     QCOMPARE(reference::GetCodeTypeCross("cross court"), QString(""));
@@ -253,13 +248,11 @@ void TestListFillers::fixedLists()
 
 void TestListFillers::workstations()
 {
-    OrderedDict d;
-    reference::ChargerListePoste(d);
+    const OrderedDict d = reference::ChargerListePoste();
     QCOMPARE(d.size(), 31);
     QCOMPARE(d.value("0_K").toString(), QString("Monoposte"));
     QCOMPARE(d.value("30_K").toString(), QString("Poste30"));
-    PickList combo;
-    reference::RemplirComboDictionnaire(combo);
+    const PickList combo = reference::RemplirComboDictionnaire();
     QCOMPARE(combo.size(), 31);
     QCOMPARE(combo[0].text, QString("Monoposte"));
     QCOMPARE(combo[30].text, QString("Poste30"));

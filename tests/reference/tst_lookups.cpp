@@ -4,6 +4,7 @@
 #include "reference/AthleteLookup.h"
 #include "reference/GridCells.h"
 #include "reference/ReferenceAdapter.h"
+#include "testsupport/Failures.h"
 
 #include <QTest>
 
@@ -14,6 +15,21 @@ using reftest::Fixture;
 
 namespace
 {
+// The search's outcome under the numbers the search's cases are written with.
+OrigineAthlete origine(int code)
+{
+    switch (code) {
+    case -1:
+        return OrigineAthlete::Competition;
+    case -2:
+        return OrigineAthlete::Licencies;
+    case -3:
+        return OrigineAthlete::AutreCompetition;
+    default:
+        return OrigineAthlete::Aucune;
+    }
+}
+
 void athletes(Database &db)
 {
     const QString sql =
@@ -88,8 +104,9 @@ void TestLookups::athleteOfACompetition()
     QFETCH(int, found);
     Fixture f(false);
     athletes(f.db);
-    QCOMPARE(reference::RechercherAthleteCompetition(nom, prenom, licence, birth, "SE", "M", club, competition, f.db),
-             found);
+    const std::optional<qint32> noAthlete =
+        reference::RechercherAthleteCompetition(f.db, {nom, prenom, licence, birth, "SE", "M", club, competition});
+    QCOMPARE(noAthlete.value_or(0), found);
 }
 
 void TestLookups::athleteSearch_data()
@@ -124,20 +141,26 @@ void TestLookups::athleteSearch()
     QFETCH(int, rows);
     Fixture f(false);
     athletes(f.db);
-    QList<QVariantMap> lignes;
-    QCOMPARE(reference::RechercherAthlete(f.db, ModeRecherche(mode), value, inCompet, inLicensees, lignes, 1), result);
-    QCOMPARE(lignes.size(), rows);
+    const AthletesTrouves trouves =
+        reference::RechercherAthlete(f.db, ModeRecherche(mode), value,
+                                     {.dansCompetition = inCompet, .dansLicencies = inLicensees, .noCompetition = 1});
+    QCOMPARE(trouves.origine, origine(result));
+    QCOMPARE(trouves.lignes.size(), rows);
 }
 
 void TestLookups::licenseeRowsCarryTheirBirthDate()
 {
     Fixture f(false);
     athletes(f.db);
-    QList<QVariantMap> lignes;
-    QCOMPARE(reference::RechercherLicencie(f.db, ModeRecherche::NomPrenom, "Petit Luc", false, true, lignes, 1), -2);
-    QCOMPARE(lignes.first().value("anneenaissance").toString(), QString("1985-05-04"));
+    const AthletesTrouves trouves = reference::RechercherLicencie(f.db, ModeRecherche::NomPrenom, "Petit Luc",
+                                                                  {.dansLicencies = true, .noCompetition = 1});
+    QCOMPARE(trouves.origine, OrigineAthlete::Licencies);
+    QCOMPARE(trouves.lignes.first().value("anneenaissance").toString(), QString("1985-05-04"));
     f.db.exec("DROP TABLE tLicencie");
-    QCOMPARE(reference::RechercherAthlete(f.db, ModeRecherche::Licence, "L9", false, true, lignes, 1),
+    QCOMPARE(test::numeroErreur([&] {
+                 reference::RechercherAthlete(f.db, ModeRecherche::Licence, "L9",
+                                              {.dansLicencies = true, .noCompetition = 1});
+             }),
              kDatabaseErrorNumber);
 }
 
@@ -168,7 +191,7 @@ void TestLookups::comboIndex()
     combo.addText("Fra - France", 5);
     combo.addText("BEL - Belgique", 6);
     combo.addText("ESP - Espagne", 7);
-    QCOMPARE(reference::RechercherIndexListe(combo, value, byData, n, allButLast), index);
+    QCOMPARE(reference::RechercherIndexListe(combo, value, byData, n, allButLast).value_or(-1), index);
 }
 
 void TestLookups::eventMaskAndTextCheck()
@@ -179,39 +202,37 @@ void TestLookups::eventMaskAndTextCheck()
     QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "100"), QString("xxhxx'xx''"));
     QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "101"), QString(""));
     QCOMPARE(reference::GetFormatPerfEpreuve(f.db, "999"), QString(""));
-    QCOMPARE(reference::VerifierSaisieTexte("1234567890", 10), -1);
-    QCOMPARE(reference::VerifierSaisieTexte("12345678901", 10), 0);
-    QCOMPARE(reference::VerifierSaisieTexte("a'b", 10), 0);
-    QCOMPARE(reference::VerifierSaisieTexte("a\"b", 10), 0);
+    QVERIFY(reference::VerifierSaisieTexte("1234567890", 10));
+    QVERIFY(!reference::VerifierSaisieTexte("12345678901", 10));
+    QVERIFY(!reference::VerifierSaisieTexte("a'b", 10));
+    QVERIFY(!reference::VerifierSaisieTexte("a\"b", 10));
 }
 
 void TestLookups::licenceNumberCheck_data()
 {
     QTest::addColumn<QString>("licence");
     QTest::addColumn<bool>("show");
-    QTest::addColumn<int>("result");
-    QTest::newRow("ten characters") << "1234567890" << true << -1;
-    QTest::newRow("eleven, shown") << "12345678901" << true << 0;
-    QTest::newRow("apostrophe, silent") << "12'4" << false << 0;
-    QTest::newRow("double quote") << "12\"4" << true << 0;
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ten characters") << "1234567890" << true << true;
+    QTest::newRow("eleven, shown") << "12345678901" << true << false;
+    QTest::newRow("apostrophe, silent") << "12'4" << false << false;
+    QTest::newRow("double quote") << "12\"4" << true << false;
 }
 
 void TestLookups::licenceNumberCheck()
 {
     QFETCH(QString, licence);
     QFETCH(bool, show);
-    QFETCH(int, result);
+    QFETCH(bool, valid);
     Fixture f(false);
-    QString message;
-    int max = 0;
-    QCOMPARE(reference::ControlerNoLicence(f.ui, licence, show, message, max), result);
-    QCOMPARE(max, 10);
-    if (result == -1) {
-        QVERIFY(message.isEmpty());
+    const std::optional<QString> refus = reference::ControlerNoLicence(f.ui, licence, show);
+    QCOMPARE(kLongueurLicence, 10);
+    QCOMPARE(refus.has_value(), !valid);
+    if (!refus) {
         QVERIFY(f.ui.messages.isEmpty());
         return;
     }
-    QCOMPARE(message, QString("Format de licence non valide (10 car., ' et \" interdit)"));
+    QCOMPARE(*refus, QString("Format de licence non valide (10 car., ' et \" interdit)"));
     QCOMPARE(f.ui.messages.size(), show ? 1 : 0);
 }
 
@@ -228,15 +249,11 @@ void TestLookups::clubMaitreRule()
     QVERIFY(!reference::IsClubMaitreActif(f.ctx.settings, "fQualifiable", true));
     QVERIFY(reference::IsClubMaitreActif(f.ctx.settings, "fCompet", true));
 
-    QVariantMap row;
-    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, true), -1);
-    QCOMPARE(row.value("noclub").toString(), QString("075001"));
-    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, std::nullopt, false), -1);
-    QCOMPARE(row.value("noclub").toString(), QString("075002"));
-    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", row, true, true), -1); // explicit choice wins
-    QCOMPARE(row.value("noclub").toString(), QString("075002"));
-    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075001", row, false, false), -1);
-    QCOMPARE(row.value("noclub").toString(), QString("075001"));
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", std::nullopt, true)->noClub, QString("075001"));
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", std::nullopt, false)->noClub, QString("075002"));
+    // An explicit choice wins.
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075002", true, true)->noClub, QString("075002"));
+    QCOMPARE(reference::GetClubAvecMaitre(f.db, "075001", false, false)->noClub, QString("075001"));
 }
 
 void TestLookups::clearedCells()
@@ -266,14 +283,14 @@ void TestLookups::realClubsAndMasterClubsOfACompetition()
     f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoClubMaitre) VALUES "
               "('075001','Maître',NULL),('075002','Section','075001')");
     f.db.exec("INSERT INTO tAthlete (NoCompetition, NoClub) VALUES (1,'075002')");
-    QCOMPARE(reference::MajClubReelAthlete(f.db, f.ui, 1), -1);
-    QCOMPARE(reference::MajClubAthleteCompet(f.db, 1, true), -1);
+    QVERIFY(reference::MajClubReelAthlete(f.db, f.ui, 1));
+    reference::MajClubAthleteCompet(f.db, 1, true);
     QCOMPARE(f.db.scalar("SELECT NoClub || '/' || NoClubReel FROM tAthlete").toString(), QString("075001/075002"));
-    QCOMPARE(reference::MajClubAthleteCompet(f.db, 1, false), -1);
+    reference::MajClubAthleteCompet(f.db, 1, false);
     QCOMPARE(f.db.scalar("SELECT NoClub FROM tAthlete").toString(), QString("075002"));
 
     f.db.exec("DROP TABLE tLicencie");
-    QCOMPARE(reference::MajClubReelAthlete(f.db, f.ui, 1), 0);
+    QVERIFY(!reference::MajClubReelAthlete(f.db, f.ui, 1));
     QCOMPARE(f.ui.messages.size(), 1);
     QVERIFY(f.ui.lastMessage().endsWith("Erreur base de données."));
 }

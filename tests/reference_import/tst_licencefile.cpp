@@ -179,7 +179,7 @@ void TestLicenceFile::columnRules()
         QFAIL(qPrintable(refus->reasons.join('|')));
     const LigneLicencie &l = std::get<LigneLicencie>(result);
     for (auto it = given.cbegin(); it != given.cend(); ++it) {
-        const int pos = schema::table("tLicencie").fieldIndex(it.key());
+        const int pos = schema::table("tLicencie").fieldIndex(it.key()).value_or(-1);
         QVERIFY(pos >= 0);
         if (it.value().isNull()) {
             QVERIFY2(!l.donnes.test(pos), qPrintable(it.key()));

@@ -275,7 +275,7 @@ void TestOfficialPackage::packageUpdateOfACleanPackage()
     QDir().mkpath(temporaire);
     const QByteArray ancien = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporaire));
-    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()), -1);
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::AllImported);
     qputenv("TMPDIR", ancien);
     QCOMPARE(QDir(temporaire).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(f.ui.messages.first().text,
@@ -302,7 +302,7 @@ void TestOfficialPackage::packageUpdateSummarisesTheFailures()
     f.paquet(m);
     f.ui.answer(Answer::Yes); // the update
     f.ui.answer(Answer::Yes); // keep the valid licence types
-    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()), -2);
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
     const QString log = Fixture::lire(f.errImport());
     QVERIFY(log.startsWith(QString(43, '*') + "\r\nRéférentiel Type licence\r\n\r\nErreur d'importation, ligne 6\r\n"
                                               "     La clé  valtypelicence doit être numérique est <= 255!"));
@@ -322,7 +322,7 @@ void TestOfficialPackage::packageWithAMissingMemberImportsNothing()
     Membres m = paquetPropre();
     m.remove("Ref_Niveau_2010.txt");
     f.paquet(m);
-    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()), customError(10723));
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).erreur, std::optional<qint32>(customError(10723)));
     QCOMPARE(f.ui.lastMessage(),
              QString("Le référentiel officiel est introuvable. La mise à jour est impossible.\r\n"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve"), 0);
@@ -330,9 +330,9 @@ void TestOfficialPackage::packageWithAMissingMemberImportsNothing()
     // A wrong password reads as a missing package.
     Fixture g;
     g.paquet(paquetPropre(), "autre!mp");
-    QCOMPARE(DemandeMajReferentielsOfficiels(g.context()), customError(10723));
+    QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).erreur, std::optional<qint32>(customError(10723)));
     g.settings.SetValeurRegistre(g.ui, "autre!mp", "MotDePasseReferentiel");
-    QCOMPARE(DemandeMajReferentielsOfficiels(g.context()), -1);
+    QCOMPARE(DemandeMajReferentielsOfficiels(g.context()).resultat, ImportResult::AllImported);
 }
 
 void TestOfficialPackage::hiddenFrontEnds()
@@ -456,8 +456,8 @@ namespace
 // Upgrades a working database of the oldest structure with a package of
 // these members; the first names are not asked again, 3.11 is agreed to,
 // then `reponses` answer the imports' questions.
-qint32 mettreAJour(Fixture &f, const Membres &membres, const QList<Answer> &reponses = {},
-                   const QString &motDePasse = kMotDePasseReferentielDefaut)
+std::optional<Error> mettreAJour(Fixture &f, const Membres &membres, const QList<Answer> &reponses = {},
+                                 const QString &motDePasse = kMotDePasseReferentielDefaut)
 {
     f.session.database.close();
     QFile::remove(f.session.databasePath);
@@ -479,7 +479,7 @@ qint32 mettreAJour(Fixture &f, const Membres &membres, const QList<Answer> &repo
 void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
 {
     Fixture f;
-    QCOMPARE(mettreAJour(f, paquetPropre()), -1);
+    QVERIFY(!mettreAJour(f, paquetPropre()));
     QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.33"));
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 1);
@@ -503,7 +503,7 @@ void TestOfficialPackage::upgradeWithoutThePackage()
     Fixture f;
     Membres m = paquetPropre();
     m.remove(missing);
-    QCOMPARE(mettreAJour(f, m, {}, password), customError(10723));
+    QCOMPARE(mettreAJour(f, m, {}, password).value_or(Error(0, QString())).number(), customError(10723));
     // Rolled back: the steps that the imports belong to left nothing.
     QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
     QVERIFY(!f.db().tableExists("tNiveau2010"));
@@ -514,7 +514,7 @@ void TestOfficialPackage::upgradeAnsweredNo()
     Fixture f;
     Membres m = paquetPropre();
     m["Ref_EpreuveOff.txt"] << "ABC";
-    QCOMPARE(mettreAJour(f, m, {Answer::No}), customError(894));
+    QCOMPARE(mettreAJour(f, m, {Answer::No}).value_or(Error(0, QString())).number(), customError(894));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 0);
     QVERIFY(schema::structureVersion(f.db()).value_or(QString()) < QString("3.20"));
 }

@@ -377,8 +377,7 @@ void TestReferenceFiles::recordRules_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<Valeurs>("values"); // positions of LigneRecord
-    QString brut = "754";
-    const QString texte = FormaterPerformance("xxxkmxxxm", brut);
+    const QString texte = FormaterPerformance("xxxkmxxxm", "754").texte;
     QTest::newRow("valid") << record({{7, "-754"}}) << QString()
                            << Valeurs{{0, "296"}, {2, "M"},         {4, ""},           {6, texte},
                                       {7, -754},  {10, "AC PARIS"}, {11, "2019-06-12"}};
@@ -408,9 +407,8 @@ void TestReferenceFiles::recordRules()
     const QHash<QString, QString> masques{{"296", "xxxkmxxxm"}, {"110", "xx.xx"}};
     verifier<LigneRecord>(RecordFormat(false).parse(line, masques), reason, values);
     // A manual record has one digit fewer than its event's mask.
-    QString brut = "1234";
     const auto manuel = RecordFormat(false).parse(record({{1, "110"}, {6, "M"}, {7, "1234"}}), masques);
-    QCOMPARE(std::get<LigneRecord>(manuel).valeurs[6].toString(), FormaterPerformance("xx.x", brut));
+    QCOMPARE(std::get<LigneRecord>(manuel).valeurs[6].toString(), FormaterPerformance("xx.x", "1234").texte);
 }
 
 void TestReferenceFiles::recordsAddAndReplace()

@@ -425,9 +425,9 @@ void TestMainWindow::openingDocuments()
     QTemporaryDir dir;
     ScriptedInteraction ui;
     const QString aide = dir.filePath("Aide/DocQuorelPD.pdf");
-    QCOMPARE(OuvrirDocument(ui, aide, TypeDocument::Aide), 0);
+    QVERIFY(!OuvrirDocument(ui, aide, TypeDocument::Aide));
     QCOMPARE(ui.lastMessage(), "Fichier d'aide introuvable !\r\n(" + aide + ")");
-    QCOMPARE(OuvrirDocument(ui, dir.filePath("ErrImport.log"), TypeDocument::FichierTexte), 0);
+    QVERIFY(!OuvrirDocument(ui, dir.filePath("ErrImport.log"), TypeDocument::FichierTexte));
     QCOMPARE(ui.lastMessage(), QString("Aucun fichier d'erreur n'a été généré."));
     QCOMPARE(ui.messages.last().icon, Icon::Information);
 
@@ -435,7 +435,7 @@ void TestMainWindow::openingDocuments()
     QVERIFY(log.open(QIODevice::WriteOnly));
     log.write("ligne 3 : licence inconnue\r\n");
     log.close();
-    QCOMPARE(OuvrirDocument(ui, log.fileName(), TypeDocument::FichierTexte), -1);
+    QVERIFY(OuvrirDocument(ui, log.fileName(), TypeDocument::FichierTexte));
     QCOMPARE(ui.openedDocuments, QStringList{log.fileName()});
 }
 

@@ -241,7 +241,7 @@ void TestStartup::olderStructureRefused()
     existingDatabase(r, QVariant());
     r.set("IntervalMaj", "15");
     r.prepare = [](Run &run) {
-        run.structure->checkResult = customError(10515);
+        run.structure->usable = false;
         run.structure->onCheck = [](Session &, Interaction &ui) {
             ui.message("Votre base de données (V3.20) n'est pas au format attendu .", Buttons::OkCancel,
                        Icon::Question);

@@ -71,9 +71,9 @@ inline FieldDef ancienChamp(const QString &nom, FieldType type, int taille = 0, 
 
 inline void remplacer(TableDef &t, const QString &champ, const FieldDef &ancien)
 {
-    const int i = t.fieldIndex(champ);
-    Q_ASSERT(i >= 0);
-    t.fields[i] = ancien;
+    const std::optional<int> i = t.fieldIndex(champ);
+    Q_ASSERT(i);
+    t.fields[*i] = ancien;
 }
 
 // The oldest structure: the catalogue without the tables, fields, indexes and
@@ -87,7 +87,7 @@ inline SchemaDef structureInitiale()
         if (kTablesDesEtapes.contains(t.name, Qt::CaseInsensitive))
             continue;
         for (const QString &f : champsDesEtapes().value(t.name))
-            t.fields.removeAt(t.fieldIndex(f));
+            t.fields.removeAt(*t.fieldIndex(f));
         for (schema::IndexDef &i : t.indexes) {
             QStringList gardes;
             for (const QString &f : i.fields)
@@ -212,60 +212,62 @@ class FakePackage : public ReferencePackage
 public:
     explicit FakePackage(Database &working) : m_working(working) {}
 
-    QList<int> imports;          // kinds imported, in order
-    QList<int> absents;          // kinds whose member is missing
-    QMap<int, qint32> resultats; // result per kind (default -1)
+    QList<int> imports;                       // files imported, in order
+    QList<int> absents;                       // files missing from the package
+    QMap<int, IssueImportReferentiel> issues; // how each import ends (default: complete)
+    QMap<int, qint32> echecs;                 // imports that fail with that number
     QStringList fichiersExtraits;
 
-    QString ExtraireReferentielOfficiel(int type) override
+    std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel fichier) override
     {
-        if (absents.contains(type))
-            return {};
+        if (absents.contains(int(fichier)))
+            return std::nullopt;
         QTemporaryFile f(QDir::tempPath() + QStringLiteral("/refoff_XXXXXX.txt"));
         f.setAutoRemove(false);
         if (!f.open())
-            return {};
+            return std::nullopt;
         f.write("fake\r\n");
         fichiersExtraits << f.fileName();
         return f.fileName();
     }
 
-    qint32 ImporterFichierReferentiel(int type, const QString &chemin, QString &, QString &) override
+    ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel fichier, const QString &chemin) override
     {
-        imports << type;
+        imports << int(fichier);
         QFile::remove(chemin);
-        const qint32 r = resultats.value(type, -1);
-        if (r == 0 || (r != -1 && r != -2))
-            return r;
+        if (echecs.contains(int(fichier)))
+            throw Error(echecs.value(int(fichier)), QStringLiteral("Import en erreur"),
+                        QStringLiteral("ImporterFichierReferentiel"));
+        const IssueImportReferentiel issue = issues.value(int(fichier), IssueImportReferentiel::Complet);
+        if (issue == IssueImportReferentiel::Refuse)
+            return {issue, {}, {}};
         Transaction t(m_working);
-        switch (type) {
-        case referentiel::kEpreuveOff:
+        switch (fichier) {
+        case FichierReferentiel::EpreuveOff:
             m_working.exec("DELETE FROM tEpreuve WHERE codeappel = '990'");
             m_working.exec(
                 "INSERT INTO tEpreuve (noepreuve, codeappel, nomepreuve) VALUES (990, '990', 'Épreuve importée')");
             break;
-        case referentiel::kTypeLicence:
+        case FichierReferentiel::TypeLicence:
             m_working.exec("DELETE FROM tTypeLicence WHERE valtypelicence = 7");
             m_working.exec("INSERT INTO tTypeLicence (typelicence, libtypelicence, valtypelicence) VALUES ('FAKE', "
                            "'Importée', 7)");
             break;
-        case referentiel::kAutorisationLicence:
+        case FichierReferentiel::AutorisationLicence:
             m_working.exec("DELETE FROM tAutorisationLicence WHERE valtypelicence = 7");
             m_working.exec("INSERT INTO tAutorisationLicence (valtypelicence, typecompetition, autoriser, bloquant) "
                            "VALUES (7, 1, -1, 0)");
             break;
-        case referentiel::kNiveau2010:
+        case FichierReferentiel::Niveau2010:
             m_working.exec("DELETE FROM tNiveau2010 WHERE codeappel = '990'");
             m_working.exec(
                 "INSERT INTO tNiveau2010 (codeappel, sexe, categaut, chrono, IA) VALUES ('990', 'M', 'SE', 'E', 100)");
             m_working.exec("DELETE FROM tNiveauPoint WHERE niveau = 'IA'");
             m_working.exec("INSERT INTO tNiveauPoint (point, niveau) VALUES (1000, 'IA')");
             break;
-        default:
-            break;
         }
         t.commit();
-        return r;
+        return {issue, {}, {}};
     }
 
 private:

@@ -117,7 +117,7 @@ void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
     FakePackage paquet(ctx.session.database);
     UpgradeServices services;
     services.package = &paquet;
-    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
+    QVERIFY(upgrade::ControlerVersionBdd(ctx.session, ctx.ui(), services));
     QCOMPARE(ctx.session.niveauMenu, 2);
     QCOMPARE(ui.messages.size(), 5);
     QCOMPARE(ui.messages[0].title, QString("Version de la base de données"));
@@ -152,8 +152,7 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     FakePackage paquet(ctx.session.database);
     UpgradeServices services;
     services.package = &paquet;
-    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu),
-             0 + customError(894));
+    QVERIFY(!upgrade::ControlerVersionBdd(ctx.session, ctx.ui(), services));
     QCOMPARE(ctx.session.niveauMenu, 0);
     QCOMPARE(ui.lastMessage(), QString("Abandon procédure\r\n") + kImpossible);
     QCOMPARE(ui.messages.last().icon, Icon::Exclamation);
@@ -176,7 +175,7 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     ctx.interaction = &ui2;
     QStringList etapes;
     services.etapeLancee = [&](const QString &v) { etapes << v; };
-    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), -1);
+    QVERIFY(upgrade::ControlerVersionBdd(ctx.session, ctx.ui(), services));
     QCOMPARE(etapes.first(), QString("3.3"));
     QCOMPARE(ctx.session.niveauMenu, 2);
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(db)).isEmpty());
@@ -207,16 +206,16 @@ void TestUpgradeDriver::failureInTransactionTwoUndoesEveryStep()
     else if (cas == "niveaux absents")
         paquet.absents = {4};
     else if (cas == "refus import")
-        paquet.resultats = {{3, 0}};
+        paquet.issues = {{3, IssueImportReferentiel::Refuse}};
     else if (cas == "import en erreur")
-        paquet.resultats = {{2, 3022}};
+        paquet.echecs = {{2, 3022}};
     else if (cas == "champ existant")
         db.exec("ALTER TABLE tCompetition ADD COLUMN typelicenceaut INTEGER");
 
     ScriptedInteraction ui;
-    Error echec(0, QString());
-    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false, &echec), erreur);
-    QCOMPARE(echec.number(), erreur);
+    const std::optional<Error> echec = upgrade::MiseAJourStructureBdd(db, ui, services, false);
+    QVERIFY(echec);
+    QCOMPARE(echec->number(), erreur);
     QVERIFY(db.isOpen());
     QCOMPARE(db.transactionDepth(), 0);
     QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.2"));
@@ -241,7 +240,7 @@ void TestUpgradeDriver::silentFailureShowsNothing()
     ScriptedInteraction ui;
     ui.answer(Answer::No); // no first names
     UpgradeServices services;
-    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), customError(10723));
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false)->number(), customError(10723));
     // Only the questions of the steps: the first names and 3.11.
     QCOMPARE(ui.messages.size(), 2);
     QVERIFY(ui.messages[1].text.startsWith("Le passage à la version 3.11"));
@@ -256,7 +255,7 @@ void TestUpgradeDriver::silentPatchReportsItsError()
     ui.answer(Answer::No); // first names
     ui.answer(Answer::No); // 3.11, asked in silent mode too
     UpgradeServices services;
-    QCOMPARE(upgrade::PatcherBdd(copie, ui, services), customError(894));
+    QVERIFY(!upgrade::PatcherBdd(copie, ui, services));
     QCOMPARE(ui.lastMessage(), QString("Abandon procédure\r\n"));
     QCOMPARE(ui.messages.last().icon, Icon::Exclamation);
     QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.2"));
@@ -277,7 +276,7 @@ void TestUpgradeDriver::holdsTheFileAloneWhileUpgrading()
         if (v == "3.2" || v == "3.20")
             lectures << autre.lit();
     };
-    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
+    QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
     QCOMPARE(lectures, (QList<bool>{false, false}));
     QVERIFY(autre.lit()); // shared again afterwards
 }
@@ -292,7 +291,7 @@ void TestUpgradeDriver::fileInUseElsewhereIsNotUpgraded()
     services.package = &paquet;
     AutrePoste autre(m_chemin);
     QVERIFY(autre.garderLecture());
-    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true), kDatabaseBusyNumber);
+    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true)->number(), kDatabaseBusyNumber);
     // A busy file is told in French, without the engine's English text.
     QCOMPARE(ui.lastMessage(), kMessageBaseOccupee + "\r\n" + kImpossible);
     autre.lacher();

@@ -1,11 +1,12 @@
 #include "UpgradeFixture.h"
 
-#include "database/PatchBDD.h"
 #include "database/Properties.h"
 #include "database/SchemaReader.h"
 #include "database/upgrade/ClubLabels.h"
+#include "database/upgrade/PatchBDD.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "database/upgrade/UpgradeSteps.h"
+#include "testsupport/Failures.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QSqlRecord>
@@ -85,7 +86,7 @@ void TestUpgradeSteps::initTestCase()
     m_db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('MAY', 'Département MAY', 'MAY')");
     m_db.exec("INSERT INTO tResultatEquipe (noresultatequipe, nocourse, nomequipe) VALUES (4, 1, 'may')");
 
-    QCOMPARE(upgrade::MiseAJourStructureBdd(m_db, ui, services, false), -1);
+    QVERIFY(!upgrade::MiseAJourStructureBdd(m_db, ui, services, false));
 }
 
 void TestUpgradeSteps::cleanupTestCase()
@@ -234,7 +235,7 @@ void TestUpgradeSteps::indexesKeepTheirNames()
     QVERIFY(licencie.index("PrimaryKey") && licencie.index("PrimaryKey")->primary);
     QCOMPARE(licencie.index("PrimaryKey")->fieldsDescription().toLower(), QString("+nolicence"));
     for (const char *t : {"tAthlete", "tJury", "tQualifiable"})
-        QVERIFY2(schema::GetIndexChamps(m_db, t, "+nolicence"), t);
+        QVERIFY2(schema::findIndexByFields(m_db, t, "+nolicence"), t);
     QCOMPARE(schema::readTable(m_db, "tResultat").index("niveaures")->fieldsDescription().toLower(),
              QString("+niveaures"));
     QCOMPARE(schema::readTable(m_db, "tNiveauPoint").index("niveau")->fieldsDescription().toLower(),
@@ -295,7 +296,7 @@ void TestUpgradeSteps::refusedFillAndExistingVersionTable()
         schema::createTable(db, schema::table("tVersion"));
     }
     ui.answer(Answer::No); // no first names
-    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
+    QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
     QCOMPARE(lire(db, "SELECT count(*) FROM tPrenomF"), QString("0"));
     QCOMPARE(lire(db, "SELECT count(*) FROM tVersion"), QString("0")); // 3.32 leaves it as it is
 }
@@ -303,13 +304,15 @@ void TestUpgradeSteps::refusedFillAndExistingVersionTable()
 void TestUpgradeSteps::stepProcedureReportsItsFailure()
 {
     // A table a step creates that is already there stops it with the engine's error.
-    Error e(0, QString());
     Transaction t(m_db);
-    const qint32 r = upgrade::MajStructure_3_8_FiltreIndiv(m_db, &e);
-    QCOMPARE(r, schema::kErrTableExists);
-    QCOMPARE(e.number(), r);
-    QVERIFY(!e.description().isEmpty());
-    QCOMPARE(upgrade::MajStructure_3_14(m_db), schema::kErrFieldExists);
+    try {
+        upgrade::MajStructure_3_8_FiltreIndiv(m_db);
+        QFAIL("no failure");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), schema::kErrTableExists);
+        QVERIFY(!e.description().isEmpty());
+    }
+    QCOMPARE(test::numeroErreur([this] { upgrade::MajStructure_3_14(m_db); }), schema::kErrFieldExists);
 }
 
 void TestUpgradeSteps::clubLabelsAreCutTo43()
@@ -317,14 +320,12 @@ void TestUpgradeSteps::clubLabelsAreCutTo43()
     Transaction t(m_db);
     m_db.exec("UPDATE tClub SET nomclub = ? WHERE noclub = '075002'", {QString(60, QLatin1Char('n'))});
     m_db.exec("UPDATE tClub SET sigleclub = NULL WHERE noclub = '075001'");
-    ScriptedInteraction ui;
-    QCOMPARE(MajLibelleClubMaitre(m_db, &ui), -1);
+    MajLibelleClubMaitre(m_db);
     QCOMPARE(m_db.scalar("SELECT libimpclubmsl FROM tClub WHERE noclub = '075002'").toString(),
              QString(" - ") + QString(40, QLatin1Char('n')));
-    // A failure is reported and returned, not thrown.
+    // A failure is thrown to the caller, which reports it.
     m_db.exec("ALTER TABLE tClub RENAME COLUMN libimpclubmsl TO autre");
-    QCOMPARE(MajLibelleClubMaitre(m_db, &ui), kDatabaseErrorNumber);
-    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(test::numeroErreur([this] { MajLibelleClubMaitre(m_db); }), kDatabaseErrorNumber);
 }
 
 QTEST_GUILESS_MAIN(TestUpgradeSteps)

@@ -68,7 +68,7 @@ void TestUpgradeStructure::oldestDatabaseReachesTheCatalogue()
     services.package = &paquet;
     QStringList etapes;
     services.etapeLancee = [&](const QString &v) { etapes << v; };
-    QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
+    QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
 
     QVERIFY(ecarts(db).isEmpty());
     QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
@@ -124,9 +124,9 @@ void TestUpgradeStructure::everyVersionReachesTheCatalogue()
     services.etapeLancee = [&](const QString &v) { etapes << v; };
     if (depuis == "3.33") {
         // Nothing to do: the check finds the versions equal.
-        QCOMPARE(upgrade::VerifierVersionBdd(db, ui), -1);
+        QCOMPARE(upgrade::VerifierVersionBdd(db, ui), upgrade::IssueVersion::Egale);
     } else {
-        QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, false), -1);
+        QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
     }
     QCOMPARE(etapes, attendues);
     QVERIFY(ecarts(db).isEmpty());
@@ -150,7 +150,7 @@ void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
     UpgradeServices services;
     services.package = &paquet;
     services.working = &travail;
-    QCOMPARE(upgrade::PatcherBdd(copie, ui, services), -1);
+    QVERIFY(upgrade::PatcherBdd(copie, ui, services));
     QVERIFY(ui.messages.isEmpty()); // no team-ranking criteria, no licensees: nothing asked
     QVERIFY(ui.statusTexts.isEmpty());
     QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.33"));

@@ -18,6 +18,10 @@ using qp::test::ScriptedInteraction;
 
 Q_DECLARE_METATYPE(qp::Answer)
 
+// The outcome of a check; nothing when it failed.
+using Issue = std::optional<upgrade::IssueVersion>;
+Q_DECLARE_METATYPE(Issue)
+
 namespace
 {
 const QString kPlusRecente =
@@ -110,7 +114,7 @@ void TestVersionCheck::comparesPartByPart()
     QFETCH(int, attendu);
     int obtenu = -1;
     try {
-        obtenu = version::comparer(stockee, autre);
+        obtenu = static_cast<int>(version::comparer(stockee, autre));
     } catch (const Error &e) {
         obtenu = e.number();
     }
@@ -127,35 +131,37 @@ void TestVersionCheck::missingVersionReadsAsFirstStructure()
     QVERIFY(!schema::structureVersion(*m_db));
     QCOMPARE(upgrade::GetVersionStructure(*m_db), QString("1.1"));
     QCOMPARE(schema::structureVersion(*m_db).value_or(QString()), QString("1.1"));
-    QCOMPARE(upgrade::ComparerVersionStructure(*m_db), 2);
-    QCOMPARE(upgrade::ComparerVersionStructure(*m_db, "1.1"), 0);
+    QCOMPARE(upgrade::ComparerVersionStructure(*m_db), version::Comparaison::PlusAncienne);
+    QCOMPARE(upgrade::ComparerVersionStructure(*m_db, "1.1"), version::Comparaison::Egale);
     upgrade::CreerVersionStructure(*m_db, "3.10");
-    QCOMPARE(upgrade::ComparerVersionStructure(*m_db, "3.9"), 1);
+    QCOMPARE(upgrade::ComparerVersionStructure(*m_db, "3.9"), version::Comparaison::PlusRecente);
 }
 
 void TestVersionCheck::checkOfWorkingDatabase_data()
 {
     QTest::addColumn<QString>("stockee");
     QTest::addColumn<Answer>("reponse");
-    QTest::addColumn<qint32>("attendu");
+    QTest::addColumn<Issue>("attendu"); // nothing: an error shown
     QTest::addColumn<QString>("texte"); // empty: no box
     QTest::addColumn<Icon>("icone");
-    QTest::newRow("equal") << "3.33" << Answer::Ok << qint32(-1) << QString() << Icon::None;
-    QTest::newRow("3.34") << "3.34" << Answer::Ok << kVersionBddPlusRecente << kPlusRecente << Icon::Exclamation;
-    QTest::newRow("4.0") << "4.0" << Answer::Ok << kVersionBddPlusRecente << kPlusRecente << Icon::Exclamation;
-    QTest::newRow("3.32 OK") << "3.32" << Answer::Ok << kVersionBddMiseAJour << questionMiseAJour("3.32")
+    QTest::newRow("equal") << "3.33" << Answer::Ok << Issue(IssueVersion::Egale) << QString() << Icon::None;
+    QTest::newRow("3.34") << "3.34" << Answer::Ok << Issue(IssueVersion::PlusRecente) << kPlusRecente
+                          << Icon::Exclamation;
+    QTest::newRow("4.0") << "4.0" << Answer::Ok << Issue(IssueVersion::PlusRecente) << kPlusRecente
+                         << Icon::Exclamation;
+    QTest::newRow("3.32 OK") << "3.32" << Answer::Ok << Issue(IssueVersion::MiseAJour) << questionMiseAJour("3.32")
                              << Icon::Question;
-    QTest::newRow("3.9 Cancel") << "3.9" << Answer::Cancel << kVersionBddRefus << questionMiseAJour("3.9")
+    QTest::newRow("3.9 Cancel") << "3.9" << Answer::Cancel << Issue(IssueVersion::Refus) << questionMiseAJour("3.9")
                                 << Icon::Question;
-    QTest::newRow("malformed") << "333" << Answer::Ok << qint32(5)
-                               << QString("Argument ou appel de procédure incorrect") << Icon::Exclamation;
+    QTest::newRow("malformed") << "333" << Answer::Ok << Issue() << QString("Argument ou appel de procédure incorrect")
+                               << Icon::Exclamation;
 }
 
 void TestVersionCheck::checkOfWorkingDatabase()
 {
     QFETCH(QString, stockee);
     QFETCH(Answer, reponse);
-    QFETCH(qint32, attendu);
+    QFETCH(Issue, attendu);
     QFETCH(QString, texte);
     QFETCH(Icon, icone);
     Database &db = nouvelleBase(stockee);
@@ -182,20 +188,20 @@ void TestVersionCheck::startUpCheckSetsTheMenuLevel_data()
 {
     QTest::addColumn<QString>("stockee");
     QTest::addColumn<Answer>("reponse");
-    QTest::addColumn<qint32>("resultat");
+    QTest::addColumn<bool>("resultat");
     QTest::addColumn<int>("niveau");
     QTest::addColumn<int>("boites");
-    QTest::newRow("equal: usable, silent") << "3.33" << Answer::Ok << qint32(-1) << 2 << 0;
-    QTest::newRow("newer: usable after the warning") << "3.34" << Answer::Ok << qint32(-1) << 2 << 1;
-    QTest::newRow("older, Cancel: no database") << "3.32" << Answer::Cancel << qint32(0) << 0 << 1;
-    QTest::newRow("malformed: no database") << "3" << Answer::Ok << qint32(0) << 0 << 1;
+    QTest::newRow("equal: usable, silent") << "3.33" << Answer::Ok << true << 2 << 0;
+    QTest::newRow("newer: usable after the warning") << "3.34" << Answer::Ok << true << 2 << 1;
+    QTest::newRow("older, Cancel: no database") << "3.32" << Answer::Cancel << false << 0 << 1;
+    QTest::newRow("malformed: no database") << "3" << Answer::Ok << false << 0 << 1;
 }
 
 void TestVersionCheck::startUpCheckSetsTheMenuLevel()
 {
     QFETCH(QString, stockee);
     QFETCH(Answer, reponse);
-    QFETCH(qint32, resultat);
+    QFETCH(bool, resultat);
     QFETCH(int, niveau);
     QFETCH(int, boites);
     const QString chemin = m_dir->filePath("Vindar.db");
@@ -210,7 +216,7 @@ void TestVersionCheck::startUpCheckSetsTheMenuLevel()
     QList<int> menus;
     UpgradeServices services;
     services.gestionMenuPrincipal = [&](int n) { menus << n; };
-    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session.database, ctx.ui(), services, ctx.session.niveauMenu), resultat);
+    QCOMPARE(upgrade::ControlerVersionBdd(ctx.session, ctx.ui(), services), resultat);
     QCOMPARE(ctx.session.niveauMenu, niveau);
     QCOMPARE(menus, QList<int>{niveau});
     QCOMPARE(ui.messages.size(), boites);
@@ -221,7 +227,7 @@ void TestVersionCheck::checkOfImportFile_data()
 {
     QTest::addColumn<QString>("stockee");
     QTest::addColumn<Answer>("reponse");
-    QTest::addColumn<qint32>("attendu");
+    QTest::addColumn<Issue>("attendu"); // nothing: the version cannot be read
     QTest::addColumn<QString>("texte");
     const QString fin = QStringLiteral("\r\nVoulez-vous continuer ?");
     const QString anterieure =
@@ -233,24 +239,30 @@ void TestVersionCheck::checkOfImportFile_data()
         QStringLiteral("Le fichier d'importation a une version postérieure (V3.40) à celle de la "
                        "base de travail (V3.33)\r\nL'importation peut échouer.") +
         fin;
-    QTest::newRow("equal") << "3.33" << Answer::Yes << qint32(-1) << QString();
-    QTest::newRow("older, Yes") << "3.2" << Answer::Yes << kVersionBddMiseAJour << anterieure;
-    QTest::newRow("older, No") << "3.2" << Answer::No << kVersionBddRefus << anterieure;
-    QTest::newRow("newer, Yes") << "3.40" << Answer::Yes << kVersionBddPlusRecente << posterieure;
-    QTest::newRow("newer, No") << "3.40" << Answer::No << kVersionBddRefus << posterieure;
-    QTest::newRow("malformed: no message") << "x" << Answer::Yes << qint32(5) << QString();
+    QTest::newRow("equal") << "3.33" << Answer::Yes << Issue(IssueVersion::Egale) << QString();
+    QTest::newRow("older, Yes") << "3.2" << Answer::Yes << Issue(IssueVersion::MiseAJour) << anterieure;
+    QTest::newRow("older, No") << "3.2" << Answer::No << Issue(IssueVersion::Refus) << anterieure;
+    QTest::newRow("newer, Yes") << "3.40" << Answer::Yes << Issue(IssueVersion::PlusRecente) << posterieure;
+    QTest::newRow("newer, No") << "3.40" << Answer::No << Issue(IssueVersion::Refus) << posterieure;
+    QTest::newRow("malformed: no message") << "x" << Answer::Yes << Issue() << QString();
 }
 
 void TestVersionCheck::checkOfImportFile()
 {
     QFETCH(QString, stockee);
     QFETCH(Answer, reponse);
-    QFETCH(qint32, attendu);
+    QFETCH(Issue, attendu);
     QFETCH(QString, texte);
     Database &db = nouvelleBase(stockee);
     ScriptedInteraction ui;
     ui.answer(reponse);
-    QCOMPARE(upgrade::ControlerVersionFichierImport(db, ui), attendu);
+    Issue obtenue;
+    try {
+        obtenue = upgrade::ControlerVersionFichierImport(db, ui);
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), rt::kInvalidCall);
+    }
+    QCOMPARE(obtenue, attendu);
     if (texte.isEmpty()) {
         QVERIFY(ui.messages.isEmpty());
         return;

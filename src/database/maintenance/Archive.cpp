@@ -5,6 +5,7 @@
 #include "core/ProgramSettings.h"
 #include "core/Session.h"
 #include "core/StatusMessage.h"
+#include "database/Catalogue.h"
 #include "database/maintenance/Compaction.h"
 #include "database/maintenance/WorkingDatabase.h"
 
@@ -26,28 +27,31 @@ const QStringList kLignesSansCascade = {
     QStringLiteral("tJury"),
 };
 
-void reinitialiser(Database &db, const QStringList &statements)
+void vider(Database &db, const QString &table)
+{
+    db.exec(QStringLiteral("DELETE FROM ") + schema::nomSql(schema::table(table)));
+}
+
+void reinitialiser(Database &db)
 {
     Transaction t(db);
     for (const QString &table : kLignesSansCascade)
         if (db.tableExists(table))
-            db.exec(QStringLiteral("DELETE FROM ") + table);
-    db.exec(QStringLiteral("DELETE FROM tCompetition"));
-    for (const QString &sql : statements)
-        db.exec(sql);
+            vider(db, table);
+    vider(db, QStringLiteral("tCompetition"));
+    // The qualifiable athletes belong to the season: they go too. A base
+    // without their table is of an older structure, and is not reset.
+    vider(db, QStringLiteral("tQualifiable"));
     t.commit();
 }
 
 } // namespace
 
-qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
-                                const QString &archivePath, const QStringList &statements)
+ResultatArchivage ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
+                                           const QString &archivePath)
 {
-    if (!base.isOpen())
-        return 0;
-    const qint32 archived = CompacterBdd(base, settings, ui, archivePath);
-    if (archived != -1)
-        return archived;
+    if (!base.isOpen() || !CompacterBdd(base, settings, ui, archivePath))
+        return ResultatArchivage::NonArchivee;
     const Answer answer = ui.message(
         QStringLiteral("L'archivage a eté effectué avec succés.\r\n"
                        "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci "
@@ -56,10 +60,10 @@ qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings
                        "licenciés et des clubs."),
         Buttons::YesNo, Icon::Question, DefaultButton::First, QStringLiteral("Réinitialisation de la base"));
     if (answer != Answer::Yes)
-        return -1;
-    reinitialiser(base.db(), statements);
+        return ResultatArchivage::Archivee;
+    reinitialiser(base.db());
     CompacterBdd(base, settings, ui);
-    return -2;
+    return ResultatArchivage::Reinitialisee;
 }
 
 QString dossierArchive(const Session &session)
@@ -80,9 +84,7 @@ void ArchiverBdd(WorkingDatabase &base, ProgramSettings &settings, const Clock &
         if (file.isEmpty())
             return;
         AfficheMessageStatut(ui, QStringLiteral("Archivage base de données en cours."), true);
-        const qint32 result =
-            ArchiverReinitialiserBdd(base, settings, ui, file, {QStringLiteral("DELETE FROM tQualifiable")});
-        if (result == -2)
+        if (ArchiverReinitialiserBdd(base, settings, ui, file) == ResultatArchivage::Reinitialisee)
             settings.SetDateArchivage(ui, formatDate(clock.today()));
         AfficheMessageStatut(ui, pret(), false);
     } catch (const Error &e) {

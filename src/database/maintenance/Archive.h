@@ -16,15 +16,19 @@ namespace qp::maintenance
 
 class WorkingDatabase;
 
+enum class ResultatArchivage {
+    NonArchivee,   // no database open, or the archive's compaction failed (shown)
+    Archivee,      // the archive was written and the competitions kept
+    Reinitialisee, // the archive was written and the working base reset
+};
+
 // Writes a compacted copy of the working database to `archivePath`, then
 // offers to empty the working base of its competitions; on Yes deletes every
-// competition (and what hangs on them), runs `statements`, and compacts the
-// working file in place. Returns 0 when no database is open, -1 when the
-// archive was written and the competitions kept, -2 when the base was reset,
-// else the error number of the archive's compaction. A failure of the reset
-// is thrown (nothing of it stays: it runs in one transaction).
-qint32 ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
-                                const QString &archivePath, const QStringList &statements);
+// competition (and what hangs on them) and the qualifiable athletes, and
+// compacts the working file in place. A failure of the reset is thrown
+// (nothing of it stays: it runs in one transaction).
+ResultatArchivage ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui,
+                                           const QString &archivePath);
 
 // Menu "Archiver..." and the season-change reminder: asks for the archive
 // file, archives, and records the date of a reset. Reports its own errors.

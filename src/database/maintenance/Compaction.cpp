@@ -33,8 +33,7 @@ void verifierCopie(const QString &path)
 
 } // namespace
 
-qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size, const QString &target,
-                           const CompactionHooks &hooks)
+qint64 CompacterFichierBdd(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks)
 {
     const QString dbPath = base.path();
     const bool inPlace = target.isEmpty();
@@ -70,11 +69,8 @@ qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size,
             base.reopenConnection();
         if (exclusive)
             base.releaseExclusive();
-        size = QFileInfo(dbPath).size();
-        ui.message(QStringLiteral("Compactage de la base de données terminé avec succés."), Buttons::Ok,
-                   Icon::Information);
-        return -1;
-    } catch (const Error &e) {
+        return QFileInfo(dbPath).size();
+    } catch (const Error &) {
         QFile::remove(work);
         try {
             base.reopenConnection();
@@ -82,11 +78,7 @@ qint32 CompacterFichierBdd(WorkingDatabase &base, Interaction &ui, qint64 &size,
         }
         if (exclusive)
             base.releaseExclusive();
-        const QString text = e.number() == kFileInUseNumber
-                                 ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
-                                 : QStringLiteral("Erreur : %1  ;  %2").arg(e.number()).arg(e.description());
-        ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
-        return e.number();
+        throw;
     }
 }
 
@@ -103,36 +95,47 @@ int croissancePourcent(qint64 referenceSize, qint64 currentSize)
     return static_cast<int>(std::clamp(rounded, low, high));
 }
 
-bool IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize, qint64 &currentSize)
+BesoinCompactage IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, qint64 referenceSize)
 {
+    BesoinCompactage besoin;
     if (!base.isOpen())
-        return false;
+        return besoin;
     const QFileInfo info(base.path());
     if (!info.exists())
-        return false;
-    currentSize = info.size();
-    if (croissancePourcent(referenceSize, currentSize) < 25)
-        return false;
-    return ui.message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\r\n"
-                                     "Voulez-vous la compacter pour réccupérer l'espace perdu ?"),
-                      Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
+        return besoin;
+    besoin.tailleActuelle = info.size();
+    if (croissancePourcent(referenceSize, besoin.tailleActuelle) < 25)
+        return besoin;
+    besoin.necessaire = ui.message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\r\n"
+                                                  "Voulez-vous la compacter pour réccupérer l'espace perdu ?"),
+                                   Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
+    return besoin;
 }
 
-qint32 CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui, const QString &target,
-                    const CompactionHooks &hooks)
+bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction &ui, const QString &target,
+                  const CompactionHooks &hooks)
 {
     if (!base.isOpen())
-        return 0;
+        return false;
     ui.setPointer(Pointer::Busy);
     AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
-    qint64 size = 0;
-    const qint32 result = CompacterFichierBdd(base, ui, size, target, hooks);
-    if (result == -1) {
+    const QString dbPath = base.path();
+    bool fait = false;
+    try {
+        const qint64 size = CompacterFichierBdd(base, target, hooks);
+        ui.message(QStringLiteral("Compactage de la base de données terminé avec succés."), Buttons::Ok,
+                   Icon::Information);
         EnregistrerTailleBdd(settings, ui, size);
+        fait = true;
+    } catch (const Error &e) {
+        const QString text = e.number() == kFileInUseNumber
+                                 ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
+                                 : QStringLiteral("Erreur : %1  ;  %2").arg(e.number()).arg(e.description());
+        ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
     }
     ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, pret(), false);
-    return result;
+    return fait;
 }
 
 void EnregistrerTailleBdd(ProgramSettings &settings, Interaction &ui, qint64 size)

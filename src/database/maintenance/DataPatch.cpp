@@ -3,21 +3,34 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
+#include "database/Catalogue.h"
 #include "platform/Database.h"
+
+#include <QScopeGuard>
 
 namespace qp::maintenance
 {
 
 namespace
 {
-// The two tables the patch works on; identifiers never come from outside.
-const QString kAthlete = QStringLiteral("tAthlete");
-const QString kQualifiable = QStringLiteral("tQualifiable");
 const QString kVersionPatch = QStringLiteral("3.5.0");
+
+const schema::TableDef &tableDe(TableNationalite table)
+{
+    return schema::table(table == TableNationalite::Athlete ? QStringLiteral("tAthlete")
+                                                            : QStringLiteral("tQualifiable"));
+}
+
+// The table's name in SQL, from the catalogue.
+QString nomTable(TableNationalite table)
+{
+    return schema::nomSql(tableDe(table));
+}
 } // namespace
 
-void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &table)
+void CorrigerCasseNationalite(Interaction &ui, Database &db, TableNationalite quelle)
 {
+    const QString table = nomTable(quelle);
     ui.setPointer(Pointer::Busy);
     const auto rows = db.rows(QStringLiteral("SELECT rowid AS cle, Nationalite FROM ") + table +
                               QStringLiteral(" WHERE Nationalite IS NOT NULL"));
@@ -33,35 +46,31 @@ void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &tabl
     ui.setPointer(Pointer::Default);
 }
 
-qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &version, const QString &table,
-                                 bool demander)
+ResultatPatch AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &version, TableNationalite t,
+                                        bool demander)
 {
-    try {
-        const int manquants = db.scalar(QStringLiteral("SELECT Count(*) AS Nb FROM ") + table +
-                                        QStringLiteral(" WHERE Nationalite IS NULL OR Nationalite = ''"))
-                                  .toInt();
-        if (manquants <= 0)
-            return -1;
-        if (demander) {
-            const Answer a = ui.message(
-                QStringLiteral("Le patch de la version ") + version +
-                    QStringLiteral(" doit être appliqué pour assurer une meilleure cohérence des données. La rubrique "
-                                   "nationalité doit être remplie par défaut à FRA pour tous les athlètes dont cette "
-                                   "donnée est manquante.\rvoulez-vous appliquer le patch ?"),
-                Buttons::YesNo, Icon::Question);
-            if (a != Answer::Yes)
-                return 0;
-        }
-        ui.setPointer(Pointer::Busy);
-        db.exec(QStringLiteral("UPDATE ") + table +
-                    QStringLiteral(" SET Nationalite = ? WHERE Nationalite IS NULL OR Nationalite = ''"),
-                {QStringLiteral("Fra")});
-        ui.setPointer(Pointer::Default);
-        return -2;
-    } catch (const Error &e) {
-        ui.setPointer(Pointer::Default);
-        return e.number();
+    const QString table = nomTable(t);
+    const int manquants = db.scalar(QStringLiteral("SELECT Count(*) AS Nb FROM ") + table +
+                                    QStringLiteral(" WHERE Nationalite IS NULL OR Nationalite = ''"))
+                              .toInt();
+    if (manquants <= 0)
+        return ResultatPatch::RienAFaire;
+    if (demander) {
+        const Answer a = ui.message(
+            QStringLiteral("Le patch de la version ") + version +
+                QStringLiteral(" doit être appliqué pour assurer une meilleure cohérence des données. La rubrique "
+                               "nationalité doit être remplie par défaut à FRA pour tous les athlètes dont cette "
+                               "donnée est manquante.\rvoulez-vous appliquer le patch ?"),
+            Buttons::YesNo, Icon::Question);
+        if (a != Answer::Yes)
+            return ResultatPatch::Refuse;
     }
+    ui.setPointer(Pointer::Busy);
+    const auto pointeur = qScopeGuard([&ui] { ui.setPointer(Pointer::Default); });
+    db.exec(QStringLiteral("UPDATE ") + table +
+                QStringLiteral(" SET Nationalite = ? WHERE Nationalite IS NULL OR Nationalite = ''"),
+            {QStringLiteral("Fra")});
+    return ResultatPatch::Applique;
 }
 
 void PatchDonnees(Interaction &ui, Database &db)
@@ -69,22 +78,16 @@ void PatchDonnees(Interaction &ui, Database &db)
     try {
         AfficheMessageStatut(ui, QStringLiteral("Patch sur les données."), false);
         ui.setPointer(Pointer::Busy);
-        const bool qualifiable = db.tableExists(kQualifiable);
-        CorrigerCasseNationalite(ui, db, kAthlete);
+        const bool qualifiable = db.tableExists(tableDe(TableNationalite::Qualifiable).name);
+        CorrigerCasseNationalite(ui, db, TableNationalite::Athlete);
         if (qualifiable)
-            CorrigerCasseNationalite(ui, db, kQualifiable);
-        const qint32 r = AppliquerPatchNationalite(ui, db, kVersionPatch, kAthlete, true);
-        if (qualifiable) {
-            qint32 q = -1;
-            if (r == -2)
-                q = AppliquerPatchNationalite(ui, db, kVersionPatch, kQualifiable, false);
-            else if (r == -1)
-                q = AppliquerPatchNationalite(ui, db, kVersionPatch, kQualifiable, true);
-            else if (r != 0)
-                throw Error(r, QStringLiteral("Le patch des nationalités a échoué."), QStringLiteral("PatchDonnees"));
-            if (q > 0 || q < -2)
-                throw Error(q, QStringLiteral("Le patch des nationalités a échoué."), QStringLiteral("PatchDonnees"));
-        }
+            CorrigerCasseNationalite(ui, db, TableNationalite::Qualifiable);
+        const ResultatPatch r = AppliquerPatchNationalite(ui, db, kVersionPatch, TableNationalite::Athlete, true);
+        // The qualifiable athletes follow the answer given for the athletes;
+        // they are asked about only when the athletes needed nothing.
+        if (qualifiable && r != ResultatPatch::Refuse)
+            AppliquerPatchNationalite(ui, db, kVersionPatch, TableNationalite::Qualifiable,
+                                      r == ResultatPatch::RienAFaire);
     } catch (const Error &e) {
         TraiteErreur(ui, e);
     }

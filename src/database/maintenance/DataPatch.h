@@ -12,14 +12,18 @@ class Database;
 namespace qp::maintenance
 {
 
+// The tables whose rows carry a nationality.
+enum class TableNationalite { Athlete, Qualifiable };
+
 // Nationalities of the table in proper case ("FRA" becomes "Fra").
-void CorrigerCasseNationalite(Interaction &ui, Database &db, const QString &table);
+void CorrigerCasseNationalite(Interaction &ui, Database &db, TableNationalite table);
+
+enum class ResultatPatch { RienAFaire, Refuse, Applique };
 
 // Fills the missing nationalities of the table with "Fra", after a question
-// when `demander`. Returns -1 nothing to do, 0 declined, -2 applied, any
-// other value the number of the error that stopped it.
-qint32 AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &version, const QString &table,
-                                 bool demander);
+// (naming the patch's version) when `demander`. Throws qp::Error.
+ResultatPatch AppliquerPatchNationalite(Interaction &ui, Database &db, const QString &version, TableNationalite table,
+                                        bool demander);
 
 // Start-up data patch of the working database: nationalities of athletes and
 // qualifiable athletes. Reports its own errors and always returns.

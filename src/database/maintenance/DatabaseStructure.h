@@ -26,9 +26,9 @@ public:
     // The structure version stored in the database ("3.33").
     virtual QString versionStructure(Database &db) = 0;
     // Checks the session's working database (and upgrades it when the user
-    // agrees); sets the session's menu level: 2 usable, 0 not. Returns -1
-    // when the database is usable, anything else when it is not.
-    virtual qint32 controlerVersionBdd(Session &session, Interaction &ui) = 0;
+    // agrees) and sets the session's menu level: 2 usable, 0 not. True when
+    // the database is usable.
+    virtual bool controlerVersionBdd(Session &session, Interaction &ui) = 0;
 };
 
 } // namespace qp::maintenance

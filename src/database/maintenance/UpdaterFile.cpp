@@ -54,13 +54,13 @@ void setKey(QStringList &lines, const QString &section, const QString &key, cons
 
 } // namespace
 
-qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
+bool EcrireFichierMiseAJour(const InfoMiseAJour &info)
 {
     QStringList lines;
     QFile existing(info.fichier);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
-            return 75;
+            return false;
         QString text = fromWindows1252(existing.readAll());
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         lines = text.split(QLatin1Char('\n'));
@@ -74,14 +74,14 @@ qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info)
 
     QSaveFile out(info.fichier);
     if (!out.open(QIODevice::WriteOnly))
-        return 75;
+        return false;
     out.write(toWindows1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     if (!out.commit())
-        return 75;
-    return -1;
+        return false;
+    return true;
 }
 
-qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &session)
+bool InitFichierMiseAJour(const ProgramSettings &settings, const Session &session)
 {
     QString serveur = settings.GetValeurRegistre(QString::fromLatin1(kReglageServeur)).trimmed();
     if (serveur.isEmpty())

@@ -22,8 +22,8 @@ struct InfoMiseAJour {
 
 // Writes the keys AppName, VersionId and Url of the section [Update] into the
 // INI file (created when missing; other sections and keys are kept).
-// Returns -1, or the error number without a message.
-qint32 EcrireFichierMiseAJour(const InfoMiseAJour &info);
+// False when the file cannot be read or written (nothing shown).
+bool EcrireFichierMiseAJour(const InfoMiseAJour &info);
 
 // Server of the current-version file, a setting of the workstation. The
 // default names no real host: an installation sets its own server.
@@ -31,6 +31,6 @@ inline constexpr const char *kReglageServeur = "ServeurMiseAJour";
 inline constexpr const char *kServeurParDefaut = "https://quorel-pedral.invalid";
 
 // "Update.ini" in the program's folder, rewritten at every start.
-qint32 InitFichierMiseAJour(const ProgramSettings &settings, const Session &session);
+bool InitFichierMiseAJour(const ProgramSettings &settings, const Session &session);
 
 } // namespace qp::maintenance

@@ -69,9 +69,9 @@ void WorkingDatabase::reopenConnection()
         m_session.database.open(m_path);
 }
 
-qint32 WorkingDatabase::controlerVersionBdd(Interaction &ui)
+bool WorkingDatabase::controlerVersionBdd(Interaction &ui)
 {
-    const qint32 result = m_structure.controlerVersionBdd(m_session, ui);
+    const bool result = m_structure.controlerVersionBdd(m_session, ui);
     if (menuLevelChanged)
         menuLevelChanged();
     return result;

@@ -52,7 +52,7 @@ public:
 
     // Checks the structure of the open file (structure().controlerVersionBdd)
     // and tells the window layer that the menu level may have changed.
-    qint32 controlerVersionBdd(Interaction &ui);
+    bool controlerVersionBdd(Interaction &ui);
     std::function<void()> menuLevelChanged;
 
 private:

@@ -3,11 +3,13 @@
 // female first-name tables, and licence numbers as text.
 
 #include "core/Runtime.h"
+#include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/SchemaReader.h"
 #include "database/upgrade/StepHelpers.h"
 #include "database/upgrade/UpgradeSteps.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 namespace qp::upgrade
@@ -83,11 +85,20 @@ const QList<std::pair<QString, QString>> &sousDomainesJury()
     return liste;
 }
 
+// Relations of the catalogue, by name.
+QList<RelationDef> relationsDuCatalogue(std::initializer_list<const char *> noms)
+{
+    QList<RelationDef> out;
+    for (const char *nom : noms)
+        out << *schema::catalogue().relation(QString::fromLatin1(nom));
+    return out;
+}
+
 void ajouterJuryQualif(Database &db, int typeDonnee, const QList<std::pair<QString, QString>> &liste)
 {
     // The print order is the key's leading number ("10_K" -> 10).
     for (const auto &[cle, libelle] : liste)
-        insererEnregistrement(db, QStringLiteral("TJURYQUALIF"),
+        insererEnregistrement(db, schema::table(QStringLiteral("TJURYQUALIF")),
                               {QStringLiteral("typedonnee"), QStringLiteral("libdonnee"), QStringLiteral("ordreedit"),
                                QStringLiteral("modifiable")},
                               {typeDonnee, libelle, static_cast<int>(val(cle)), Database::toStored(false)});
@@ -97,251 +108,205 @@ void ajouterJuryQualif(Database &db, int typeDonnee, const QList<std::pair<QStri
 
 // --- Step 2.2 -----------------------------------------------------------------
 
-qint32 MajStructure_2_2_Competition(Database &db, Error *erreur)
+void MajStructure_2_2_Competition(Database &db)
 {
-    return etape(
-        erreur, [&] { ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("multiposte"), 20, true)); });
+    ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("multiposte"), 20, true));
 }
 
-qint32 MajStructure_2_2_Epreuve(Database &db, Error *erreur)
+void MajStructure_2_2_Epreuve(Database &db)
 {
-    return etape(erreur, [&] {
-        ajouterFin(db, QStringLiteral("tEpreuve"), entierLong(QStringLiteral("distance")));
-        ajouterFin(db, QStringLiteral("tEpreuve"), texte(QStringLiteral("typerecord"), 5, true));
-    });
+    ajouterFin(db, QStringLiteral("tEpreuve"), entierLong(QStringLiteral("distance")));
+    ajouterFin(db, QStringLiteral("tEpreuve"), texte(QStringLiteral("typerecord"), 5, true));
 }
 
-qint32 MajStructure_2_2_Licence(Database &db, const QString &table, Error *erreur)
+void MajStructure_2_2_Licence(Database &db, const schema::TableDef &table)
 {
-    return etape(erreur, [&] {
-        ajouterFin(db, table, booleen(QStringLiteral("pratiquant")));
-        ajouterFin(db, table, texte(QStringLiteral("typelicence"), 10, true));
-    });
+    ajouterFin(db, table.name, booleen(QStringLiteral("pratiquant")));
+    ajouterFin(db, table.name, texte(QStringLiteral("typelicence"), 10, true));
 }
 
 // --- Step 3.2 -----------------------------------------------------------------
 
-qint32 MajStructure_3_2_DetectionRecord(Database &db, const QString &table, Error *erreur)
+void MajStructure_3_2_DetectionRecord(Database &db, const schema::TableDef &table)
 {
-    return etape(erreur, [&] { ajouterFin(db, table, booleen(QStringLiteral("detectionrecord"))); });
+    ajouterFin(db, table.name, booleen(QStringLiteral("detectionrecord")));
 }
 
-qint32 MajStructure_3_2_Record(Database &db, const QString &table, Error *erreur)
+void MajStructure_3_2_Record(Database &db, const schema::TableDef &table)
 {
-    return etape(erreur, [&] { ajouterFin(db, table, texte(QStringLiteral("record"), 3, true)); });
+    ajouterFin(db, table.name, texte(QStringLiteral("record"), 3, true));
 }
 
-qint32 MajStructure_3_2_TableRecord(Database &db, Error *erreur)
+void MajStructure_3_2_TableRecord(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("tRECORD");
-        FieldDef rattachement = texte(QStringLiteral("rattachement"), 5, true);
-        rattachement.required = true;
-        t.fields = {compteur(QStringLiteral("norecord")),
-                    texte(QStringLiteral("codeappel"), 3, false),
-                    texte(QStringLiteral("categorie"), 3, false),
-                    texte(QStringLiteral("sexe"), 1, false),
-                    texte(QStringLiteral("record"), 1, true),
-                    rattachement,
-                    texte(QStringLiteral("chrono"), 1, true),
-                    texte(QStringLiteral("performance"), 12, true),
-                    entierLong(QStringLiteral("performancen")),
-                    texte(QStringLiteral("nom"), 20, true),
-                    texte(QStringLiteral("prenom"), 15, true),
-                    texte(QStringLiteral("nomclub"), 100, true),
-                    champ(QStringLiteral("daterecord"), FieldType::Date)};
-        t.indexes = {indexPrimaire(QStringLiteral("norecord"), {QStringLiteral("norecord")}),
-                     indexSimple(QStringLiteral("codeappel")), indexSimple(QStringLiteral("categorie")),
-                     indexSimple(QStringLiteral("sexe")), indexSimple(QStringLiteral("record"))};
-        schema::createTable(db, t);
-    });
+    TableDef t;
+    t.name = QStringLiteral("tRECORD");
+    FieldDef rattachement = texte(QStringLiteral("rattachement"), 5, true);
+    rattachement.required = true;
+    t.fields = {compteur(QStringLiteral("norecord")),
+                texte(QStringLiteral("codeappel"), 3, false),
+                texte(QStringLiteral("categorie"), 3, false),
+                texte(QStringLiteral("sexe"), 1, false),
+                texte(QStringLiteral("record"), 1, true),
+                rattachement,
+                texte(QStringLiteral("chrono"), 1, true),
+                texte(QStringLiteral("performance"), 12, true),
+                entierLong(QStringLiteral("performancen")),
+                texte(QStringLiteral("nom"), 20, true),
+                texte(QStringLiteral("prenom"), 15, true),
+                texte(QStringLiteral("nomclub"), 100, true),
+                champ(QStringLiteral("daterecord"), FieldType::Date)};
+    t.indexes = {indexPrimaire(QStringLiteral("norecord"), {QStringLiteral("norecord")}),
+                 indexSimple(QStringLiteral("codeappel")), indexSimple(QStringLiteral("categorie")),
+                 indexSimple(QStringLiteral("sexe")), indexSimple(QStringLiteral("record"))};
+    schema::createTable(db, t);
 }
 
-qint32 MajStructure_3_2_RecordAthlete(Database &db, const QString &tableResultat, const QString &tableEngagement,
-                                      const QString &cleResultat, const QString &cleEngagement, Error *erreur)
+void MajStructure_3_2_RecordAthlete(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("tRECORDATHLETE");
-        t.fields = {compteur(QStringLiteral("norecordathlete")),
-                    entierLong(QStringLiteral("noresultat1")),
-                    entierLong(QStringLiteral("noresultat2")),
-                    texte(QStringLiteral("performanceref"), 12, true),
-                    entierLong(QStringLiteral("performancerefn")),
-                    texte(QStringLiteral("record"), 2, true),
-                    texte(QStringLiteral("categorierecord"), 5, true),
-                    texte(QStringLiteral("nomref"), 20, true),
-                    texte(QStringLiteral("prenomref"), 15, true),
-                    texte(QStringLiteral("typerecord"), 5, true),
-                    booleen(QStringLiteral("statutih")),
-                    texte(QStringLiteral("librecord"), 60, true)};
-        t.indexes = {indexPrimaire(QStringLiteral("norecordathlete"), {QStringLiteral("norecordathlete")})};
-        schema::createTable(db, t,
-                            {relation(QStringLiteral("RecRes1"), tableResultat, cleResultat,
-                                      QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat1")),
-                             relation(QStringLiteral("RecRes2"), tableEngagement, cleEngagement,
-                                      QStringLiteral("tRecordAthlete"), QStringLiteral("noresultat2"))});
-    });
+    TableDef t;
+    t.name = QStringLiteral("tRECORDATHLETE");
+    t.fields = {compteur(QStringLiteral("norecordathlete")),
+                entierLong(QStringLiteral("noresultat1")),
+                entierLong(QStringLiteral("noresultat2")),
+                texte(QStringLiteral("performanceref"), 12, true),
+                entierLong(QStringLiteral("performancerefn")),
+                texte(QStringLiteral("record"), 2, true),
+                texte(QStringLiteral("categorierecord"), 5, true),
+                texte(QStringLiteral("nomref"), 20, true),
+                texte(QStringLiteral("prenomref"), 15, true),
+                texte(QStringLiteral("typerecord"), 5, true),
+                booleen(QStringLiteral("statutih")),
+                texte(QStringLiteral("librecord"), 60, true)};
+    t.indexes = {indexPrimaire(QStringLiteral("norecordathlete"), {QStringLiteral("norecordathlete")})};
+    // Its relations into the results and the Ekiden entries, as the catalogue has them.
+    schema::createTable(db, t, relationsDuCatalogue({"RecRes1", "RecRes2"}));
 }
 
 // --- Step 3.3 -----------------------------------------------------------------
 
-qint32 MajStructure_3_3_Podium(Database &db, const QString &tableResultat, const QString &tableEngagement,
-                               const QString &cleResultat, const QString &cleEngagement,
-                               const QString &tableResultatEquipe, const QString &cleResultatEquipe, Error *erreur)
+void MajStructure_3_3_Podium(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("tPODIUM");
-        t.fields = {compteur(QStringLiteral("nopodium")),           entierLong(QStringLiteral("noresultat1")),
-                    entierLong(QStringLiteral("noresultat2")),      entierLong(QStringLiteral("noresultat3")),
-                    texte(QStringLiteral("niveaupodium"), 1, true), texte(QStringLiteral("categoriepodium"), 5, true),
-                    texte(QStringLiteral("sexepodium"), 1, true),   entierLong(QStringLiteral("placepodium")),
-                    texte(QStringLiteral("rattachement"), 3, true), booleen(QStringLiteral("statutvalid")),
-                    texte(QStringLiteral("libpodium"), 60, true)};
-        t.indexes = {indexPrimaire(QStringLiteral("nopodium"), {QStringLiteral("nopodium")})};
-        QList<RelationDef> relations = {relation(QStringLiteral("PodRes1"), tableResultat, cleResultat,
-                                                 QStringLiteral("tPodium"), QStringLiteral("noresultat1")),
-                                        relation(QStringLiteral("PodRes2"), tableEngagement, cleEngagement,
-                                                 QStringLiteral("tPodium"), QStringLiteral("noresultat2"))};
-        if (!tableResultatEquipe.isEmpty())
-            relations << relation(QStringLiteral("PodRes3"), tableResultatEquipe, cleResultatEquipe,
-                                  QStringLiteral("tPodium"), QStringLiteral("noresultat3"));
-        schema::createTable(db, t, relations);
-    });
+    TableDef t;
+    t.name = QStringLiteral("tPODIUM");
+    t.fields = {compteur(QStringLiteral("nopodium")),           entierLong(QStringLiteral("noresultat1")),
+                entierLong(QStringLiteral("noresultat2")),      entierLong(QStringLiteral("noresultat3")),
+                texte(QStringLiteral("niveaupodium"), 1, true), texte(QStringLiteral("categoriepodium"), 5, true),
+                texte(QStringLiteral("sexepodium"), 1, true),   entierLong(QStringLiteral("placepodium")),
+                texte(QStringLiteral("rattachement"), 3, true), booleen(QStringLiteral("statutvalid")),
+                texte(QStringLiteral("libpodium"), 60, true)};
+    t.indexes = {indexPrimaire(QStringLiteral("nopodium"), {QStringLiteral("nopodium")})};
+    schema::createTable(db, t, relationsDuCatalogue({"PodRes1", "PodRes2", "PodRes3"}));
 }
 
 // --- Step 3.4 -----------------------------------------------------------------
 
-qint32 MajStructure_3_4_DEO(Database &db, Error *erreur)
+void MajStructure_3_4_DEO(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("TDEO");
-        t.fields = {compteur(QStringLiteral("nodeo")), entierLong(QStringLiteral("nolicence")),
-                    texte(QStringLiteral("libqualif"), 100, true), texte(QStringLiteral("libqualifreduit"), 3, true),
-                    booleen(QStringLiteral("modifiable"))};
-        t.indexes = {indexPrimaire(QStringLiteral("nodeo"), {QStringLiteral("nodeo")})};
-        schema::createTable(db, t);
-    });
+    TableDef t;
+    t.name = QStringLiteral("TDEO");
+    t.fields = {compteur(QStringLiteral("nodeo")), entierLong(QStringLiteral("nolicence")),
+                texte(QStringLiteral("libqualif"), 100, true), texte(QStringLiteral("libqualifreduit"), 3, true),
+                booleen(QStringLiteral("modifiable"))};
+    t.indexes = {indexPrimaire(QStringLiteral("nodeo"), {QStringLiteral("nodeo")})};
+    schema::createTable(db, t);
 }
 
-qint32 MajStructure_3_4_JuryQualif(Database &db, Error *erreur)
+void MajStructure_3_4_JuryQualif(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("TJURYQUALIF");
-        t.fields = {champ(QStringLiteral("typedonnee"), FieldType::Byte), texte(QStringLiteral("libdonnee"), 100, true),
-                    entierLong(QStringLiteral("ordreedit")), booleen(QStringLiteral("modifiable"))};
-        t.indexes = {
-            indexPrimaire(QStringLiteral("tldonnee"), {QStringLiteral("typedonnee"), QStringLiteral("libdonnee")})};
-        schema::createTable(db, t);
-        ajouterJuryQualif(db, 0, fonctionsJury());
-        ajouterJuryQualif(db, 1, sousDomainesJury());
-    });
+    TableDef t;
+    t.name = QStringLiteral("TJURYQUALIF");
+    t.fields = {champ(QStringLiteral("typedonnee"), FieldType::Byte), texte(QStringLiteral("libdonnee"), 100, true),
+                entierLong(QStringLiteral("ordreedit")), booleen(QStringLiteral("modifiable"))};
+    t.indexes = {
+        indexPrimaire(QStringLiteral("tldonnee"), {QStringLiteral("typedonnee"), QStringLiteral("libdonnee")})};
+    schema::createTable(db, t);
+    ajouterJuryQualif(db, 0, fonctionsJury());
+    ajouterJuryQualif(db, 1, sousDomainesJury());
 }
 
 // --- Step 3.5 -----------------------------------------------------------------
 
-qint32 MajStructure_3_5_TypeLicence(Database &db, Error *erreur)
+void MajStructure_3_5_TypeLicence(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("tTYPELICENCE");
-        t.fields = {texte(QStringLiteral("typelicence"), 10, false), texte(QStringLiteral("libtypelicence"), 100, true),
-                    champ(QStringLiteral("valtypelicence"), FieldType::Byte)};
-        t.indexes = {indexPrimaire(QStringLiteral("valtypelicence"), {QStringLiteral("valtypelicence")})};
-        schema::createTable(db, t);
-        // The licensee and athlete tables are the primary side: the links are
-        // documented, not enforced.
-        schema::createRelation(db, relation(QStringLiteral("TypeLicLicence"), QStringLiteral("tLicencie"),
-                                            QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
-                                            QStringLiteral("typelicence"), schema::kRelationNotEnforced));
-        schema::createRelation(db, relation(QStringLiteral("TypeLicAthlete"), QStringLiteral("tAthlete"),
-                                            QStringLiteral("typelicence"), QStringLiteral("tTypeLicence"),
-                                            QStringLiteral("typelicence"), schema::kRelationNotEnforced));
-        const QStringList champs = {QStringLiteral("typelicence"), QStringLiteral("libtypelicence"),
-                                    QStringLiteral("valtypelicence")};
-        insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"COMP", "Compétition", 0});
-        insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"LOIS", "Loisirs", 1});
-        insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"TP365", "Titre participation 365", 2});
-        insererEnregistrement(db, QStringLiteral("tTypeLicence"), champs, {"ENCA", "Encadrement", 3});
-    });
+    TableDef t;
+    t.name = QStringLiteral("tTYPELICENCE");
+    t.fields = {texte(QStringLiteral("typelicence"), 10, false), texte(QStringLiteral("libtypelicence"), 100, true),
+                champ(QStringLiteral("valtypelicence"), FieldType::Byte)};
+    t.indexes = {indexPrimaire(QStringLiteral("valtypelicence"), {QStringLiteral("valtypelicence")})};
+    schema::createTable(db, t);
+    // The licensee and athlete tables are the primary side: the links are
+    // documented, not enforced.
+    for (const RelationDef &r : relationsDuCatalogue({"TypeLicLicence", "TypeLicAthlete"}))
+        schema::createRelation(db, r);
+    const QStringList champs = {QStringLiteral("typelicence"), QStringLiteral("libtypelicence"),
+                                QStringLiteral("valtypelicence")};
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs, {"COMP", "Compétition", 0});
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs, {"LOIS", "Loisirs", 1});
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs,
+                          {"TP365", "Titre participation 365", 2});
+    insererEnregistrement(db, schema::table(QStringLiteral("tTypeLicence")), champs, {"ENCA", "Encadrement", 3});
 }
 
-qint32 MajStructure_3_5_Nationalite(Database &db, Error *erreur)
+void MajStructure_3_5_Nationalite(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("tNATIONALITE");
-        t.fields = {texte(QStringLiteral("nationalite"), 3, false), texte(QStringLiteral("libnationalite"), 100, true)};
-        t.indexes = {indexPrimaire(QStringLiteral("nationalite"), {QStringLiteral("nationalite")})};
-        schema::createTable(db, t);
-        schema::createRelation(db, relation(QStringLiteral("NatLicence"), QStringLiteral("tLicencie"),
-                                            QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
-                                            QStringLiteral("nationalite"), schema::kRelationNotEnforced));
-        schema::createRelation(db, relation(QStringLiteral("NatAthlete"), QStringLiteral("tAthlete"),
-                                            QStringLiteral("nationalite"), QStringLiteral("tNationalite"),
-                                            QStringLiteral("nationalite"), schema::kRelationNotEnforced));
-    });
+    TableDef t;
+    t.name = QStringLiteral("tNATIONALITE");
+    t.fields = {texte(QStringLiteral("nationalite"), 3, false), texte(QStringLiteral("libnationalite"), 100, true)};
+    t.indexes = {indexPrimaire(QStringLiteral("nationalite"), {QStringLiteral("nationalite")})};
+    schema::createTable(db, t);
+    // The licensee and athlete tables are the primary side, as for the licence types.
+    for (const RelationDef &r : relationsDuCatalogue({"NatLicence", "NatAthlete"}))
+        schema::createRelation(db, r);
 }
 
-qint32 MajStructure_3_5_Competition(Database &db, Error *erreur)
+void MajStructure_3_5_Competition(Database &db)
 {
-    return etape(erreur,
-                 [&] { ajouterFin(db, QStringLiteral("tCompetition"), entierLong(QStringLiteral("typelicenceaut"))); });
+    ajouterFin(db, QStringLiteral("tCompetition"), entierLong(QStringLiteral("typelicenceaut")));
 }
 
 // --- Step 3.6 -----------------------------------------------------------------
 
-qint32 MajStructure_3_6_NoLicence(Database &db, Error *erreur)
+void MajStructure_3_6_NoLicence(Database &db)
 {
-    return etape(erreur, [&] {
-        // An index over the licence number follows the re-created field.
-        for (const QString &table :
-             {QStringLiteral("tQualifiable"), QStringLiteral("tJury"), QStringLiteral("tAthlete")})
-            modifierChamp(db, table, QStringLiteral("nolicence"), FieldType::Text, 10, false);
-        modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("nolicence"), FieldType::Text, 10, false);
-    });
+    // An index over the licence number follows the re-created field.
+    for (const QString &table : {QStringLiteral("tQualifiable"), QStringLiteral("tJury"), QStringLiteral("tAthlete")})
+        modifierChamp(db, table, QStringLiteral("nolicence"), {FieldType::Text, 10, false});
+    modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("nolicence"), {FieldType::Text, 10, false});
 }
 
-qint32 MajStructure_3_6(Database &db, Interaction *ui, Error *erreur)
+void MajStructure_3_6(Database &db, Interaction *ui)
 {
     if (ui)
         ui->setPointer(Pointer::Busy);
-    const qint32 r = etape(erreur, [&] {
-        appeler([&](Error *e) { return MajStructure_3_6_NoLicence(db, e); });
-        // The licensee table's key is re-made under its own name.
-        if (!schema::readTable(db, QStringLiteral("tLicencie")).index(QStringLiteral("PrimaryKey")))
-            throw Error(schema::kErrNoSuchTable, QStringLiteral("Élément non trouvé dans cette collection."),
-                        QStringLiteral("MajStructure_3_6"));
-        modifierChamp(db, QStringLiteral("tLicencie"), QStringLiteral("nolicence"), FieldType::Text, 10, false);
+    // The pointer comes back whatever happens.
+    const auto pointeur = qScopeGuard([ui] {
+        if (ui)
+            ui->setPointer(Pointer::Default);
     });
-    if (ui)
-        ui->setPointer(Pointer::Default);
-    return r;
+    MajStructure_3_6_NoLicence(db);
+    // The licensee table's key is re-made under its own name.
+    if (!schema::readTable(db, QStringLiteral("tLicencie")).index(QStringLiteral("PrimaryKey")))
+        throw Error(schema::kErrNoSuchTable, QStringLiteral("Élément non trouvé dans cette collection."),
+                    QStringLiteral("MajStructure_3_6"));
+    modifierChamp(db, QStringLiteral("tLicencie"), QStringLiteral("nolicence"), {FieldType::Text, 10, false});
 }
 
 // --- Step 3.7 -----------------------------------------------------------------
 
-qint32 MajStructure_3_7_Course(Database &db, Error *erreur)
+void MajStructure_3_7_Course(Database &db)
 {
-    return etape(erreur, [&] {
-        ajouterApres(db, QStringLiteral("tCourse"), champ(QStringLiteral("categorieaut"), FieldType::Memo),
-                     QStringLiteral("sexe"));
-    });
+    ajouterApres(db, QStringLiteral("tCourse"), champ(QStringLiteral("categorieaut"), FieldType::Memo),
+                 QStringLiteral("sexe"));
 }
 
-qint32 MajStructure_3_7_PrenomF(Database &db, Error *erreur)
+void MajStructure_3_7_PrenomF(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("TPRENOMF");
-        t.fields = {texte(QStringLiteral("prenom"), 15, false)};
-        t.indexes = {indexPrimaire(QStringLiteral("prenom"), {QStringLiteral("prenom")})};
-        schema::createTable(db, t);
-    });
+    TableDef t;
+    t.name = QStringLiteral("TPRENOMF");
+    t.fields = {texte(QStringLiteral("prenom"), 15, false)};
+    t.indexes = {indexPrimaire(QStringLiteral("prenom"), {QStringLiteral("prenom")})};
+    schema::createTable(db, t);
 }
 
 } // namespace qp::upgrade

@@ -23,35 +23,30 @@ namespace
 // Loads one member file of the official reference package into the working
 // database: a missing package or member stops the upgrade, so does the
 // user's refusal of a partly rejected file.
-void importerReferentiel(UpgradeContext &ctx, int type)
+void importerReferentiel(UpgradeContext &ctx, FichierReferentiel fichier)
 {
-    const QString chemin = ctx.package.ExtraireReferentielOfficiel(type);
-    if (chemin.isEmpty())
+    const std::optional<QString> chemin = ctx.package.ExtraireReferentielOfficiel(fichier);
+    if (!chemin || chemin->isEmpty())
         throw messageError(10723, QStringLiteral("MiseAJourStructureBdd"));
-    QString message;
-    QString journal;
-    const qint32 r = ctx.package.ImporterFichierReferentiel(type, chemin, message, journal);
-    if (r == -1 || r == -2)
-        return;
-    if (r == 0)
+    const ResultatImportReferentiel r = ctx.package.ImporterFichierReferentiel(fichier, *chemin);
+    if (r.issue == IssueImportReferentiel::Refuse)
         throw messageError(894, QStringLiteral("MiseAJourStructureBdd"));
-    throw erreurDeNumero(ctx.working, r, QStringLiteral("ImporterFichierReferentiel"));
 }
 
 // Loads the member file of `type` when the upgraded database holds `table`.
-void importerSiPresente(UpgradeContext &ctx, const QString &table, int type)
+void importerSiPresente(UpgradeContext &ctx, const QString &table, FichierReferentiel fichier)
 {
     if (schema::tableExists(ctx.db, table))
-        importerReferentiel(ctx, type);
+        importerReferentiel(ctx, fichier);
 }
 
 // The official events, the licence types and their authorisations, each when
 // its table is in the upgraded database.
 void importerEpreuvesEtLicences(UpgradeContext &ctx)
 {
-    importerSiPresente(ctx, QStringLiteral("tEpreuve"), referentiel::kEpreuveOff);
-    importerSiPresente(ctx, QStringLiteral("tTypeLicence"), referentiel::kTypeLicence);
-    importerSiPresente(ctx, QStringLiteral("tAutorisationLicence"), referentiel::kAutorisationLicence);
+    importerSiPresente(ctx, QStringLiteral("tEpreuve"), FichierReferentiel::EpreuveOff);
+    importerSiPresente(ctx, QStringLiteral("tTypeLicence"), FichierReferentiel::TypeLicence);
+    importerSiPresente(ctx, QStringLiteral("tAutorisationLicence"), FichierReferentiel::AutorisationLicence);
 }
 
 IndexDef indexNiveau()
@@ -60,6 +55,8 @@ IndexDef indexNiveau()
                          {QStringLiteral("codeappel"), QStringLiteral("sexe"), QStringLiteral("categaut")});
 }
 
+// Written out: it holds ekidenofficiel, which step 3.33 moves to the Ekiden
+// events, so the catalogue's order is not this one.
 const QStringList &ordreCompetition323()
 {
     static const QStringList ordre = {"nocompetition",
@@ -98,108 +95,9 @@ const QStringList &ordreCompetition323()
     return ordre;
 }
 
-const QStringList &ordreAthlete323()
-{
-    static const QStringList ordre = {"noathlete",
-                                      "nocompetition",
-                                      "nolicence",
-                                      "noclub",
-                                      "nodept",
-                                      "noligue",
-                                      "categorie",
-                                      "sexe",
-                                      "nom",
-                                      "prenom",
-                                      "anneenaissance",
-                                      "anpremlicence",
-                                      "datevalidlicence",
-                                      "datemutation",
-                                      "codemute",
-                                      "niveauclassean_1",
-                                      "nationalite",
-                                      "codeetranger",
-                                      "datecartesejour",
-                                      "datepremlicenceclub",
-                                      "datemaj",
-                                      "officiel",
-                                      "entraineur",
-                                      "adresse1",
-                                      "adresse2",
-                                      "codepostal",
-                                      "ville",
-                                      "tel",
-                                      "email",
-                                      "pratiquant",
-                                      "typelicence",
-                                      "noclubreel"};
-    return ordre;
-}
-
-const QStringList &ordreClub323()
-{
-    static const QStringList ordre = {"noclub",    "sigleclub",    "nomclub",      "interregion",
-                                      "noligue",   "nature",       "noclubmaitre", "clubactif",
-                                      "dateradie", "clubetranger", "libimpclubmsl"};
-    return ordre;
-}
-
-QStringList ordreResultat(bool avecTemps)
-{
-    QStringList ordre = {"noresultat",  "noengagement", "nocourse",       "nocompositionrelais", "noresultatequipe",
-                         "performance", "performancen", "performanceind", "performanceindn",     "niveaures",
-                         "place",       "qualif",       "record",         "noplageresultat",     "placeplage"};
-    if (avecTemps)
-        ordre << "tpsofficiel"
-              << "tpsofficielformate"
-              << "tpsreel"
-              << "tpsreelformate";
-    return ordre;
-}
-
-QStringList ordreCourse(bool avecUnite)
-{
-    QStringList ordre = {"nocourse",
-                         "noepreuvecompetitionind",
-                         "noepreuvecompetitionek",
-                         "coursescinder",
-                         "codeappel",
-                         "categorie",
-                         "sexe",
-                         "categorieaut",
-                         "nomcourse",
-                         "distancecourse",
-                         "controlecateg",
-                         "commentaire",
-                         "heurecourse",
-                         "jourcourse",
-                         "modifiable",
-                         "duree",
-                         "distancedepart",
-                         "distancetour",
-                         "epreuveduree",
-                         "ordretri",
-                         "ordreedit",
-                         "classementpt",
-                         "nbathleteind",
-                         "nbhind",
-                         "nbfind",
-                         "nbathleteeq",
-                         "nbetrangeraut",
-                         "nbmuteaut",
-                         "codeetranger",
-                         "codemute",
-                         "nbqeq",
-                         "detectionrecord",
-                         "typecross",
-                         "epadaptejeune"};
-    if (avecUnite)
-        ordre << "uniteresequipe";
-    return ordre;
-}
-
 void insererCategorieV5(Database &db, const QString &sexe)
 {
-    insererSiPossible(db, QStringLiteral("tCategorie"),
+    insererSiPossible(db, schema::table(QStringLiteral("tCategorie")),
                       {"Categorie", "Sexe", "CategOfficiel", "Vx", "Mx", "Ordre", "AgeDebut", "AgeFin"},
                       {QStringLiteral("V5"), sexe, Database::toStored(true), Database::toStored(true),
                        Database::toStored(false), 25, 80, 120});
@@ -209,238 +107,218 @@ void insererCategorieV5(Database &db, const QString &sexe)
 
 // --- Step 3.20 ----------------------------------------------------------------
 
-qint32 MajStructure_3_20(UpgradeContext &ctx, Error *erreur)
+void MajStructure_3_20(UpgradeContext &ctx)
 {
     Database &db = ctx.db;
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tTypeCompetition")))
-            executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Trail - Course nature' "
-                                        "WHERE NoTypeCompet = 5"));
-        importerEpreuvesEtLicences(ctx);
-    });
+    if (schema::tableExists(db, QStringLiteral("tTypeCompetition")))
+        executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Trail - Course nature' "
+                                    "WHERE NoTypeCompet = 5"));
+    importerEpreuvesEtLicences(ctx);
 }
 
 // --- Step 3.21 ----------------------------------------------------------------
 
-qint32 MajStructure_3_21_Niveau2010(Database &db, Error *erreur)
+void MajStructure_3_21_Niveau2010(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("tNIVEAU2010");
-        t.fields = {texte(QStringLiteral("CODEAPPEL"), 3, false), texte(QStringLiteral("SEXE"), 1, false),
-                    texte(QStringLiteral("CATEGAUT"), 50, false), texte(QStringLiteral("CHRONO"), 1, false)};
-        for (const char *niveau : {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2",
-                                   "R3", "R4", "R5", "R6", "D1", "D2", "D3",  "D4",  "D5",  "D6",  "D7", "D8"})
-            t.fields << entierLong(QString::fromLatin1(niveau));
-        t.indexes = {indexNiveau()};
-        schema::createTable(db, t);
-    });
+    TableDef t;
+    t.name = QStringLiteral("tNIVEAU2010");
+    t.fields = {texte(QStringLiteral("CODEAPPEL"), 3, false), texte(QStringLiteral("SEXE"), 1, false),
+                texte(QStringLiteral("CATEGAUT"), 50, false), texte(QStringLiteral("CHRONO"), 1, false)};
+    for (const char *niveau : {"IA", "IB", "N1", "N2", "N3", "N4", "IR1", "IR2", "IR3", "IR4", "R1", "R2",
+                               "R3", "R4", "R5", "R6", "D1", "D2", "D3",  "D4",  "D5",  "D6",  "D7", "D8"})
+        t.fields << entierLong(QString::fromLatin1(niveau));
+    t.indexes = {indexNiveau()};
+    schema::createTable(db, t);
 }
 
-qint32 MajStructure_3_21(UpgradeContext &ctx, Error *erreur)
+void MajStructure_3_21(UpgradeContext &ctx)
 {
     Database &db = ctx.db;
-    return etape(erreur, [&] {
-        appeler([&](Error *e) { return MajStructure_3_21_Niveau2010(db, e); });
-        // Level codes become text; the index over each field follows it.
-        if (schema::tableExists(db, QStringLiteral("tResultat")))
-            modifierChamp(db, QStringLiteral("tResultat"), QStringLiteral("NIVEAURES"), FieldType::Text, 4, false);
-        if (schema::tableExists(db, QStringLiteral("tNiveauPoint")))
-            modifierChamp(db, QStringLiteral("tNiveauPoint"), QStringLiteral("NIVEAU"), FieldType::Text, 4, false);
-        importerSiPresente(ctx, QStringLiteral("tNiveau2010"), referentiel::kNiveau2010);
-    });
+    MajStructure_3_21_Niveau2010(db);
+    // Level codes become text; the index over each field follows it.
+    if (schema::tableExists(db, QStringLiteral("tResultat")))
+        modifierChamp(db, QStringLiteral("tResultat"), QStringLiteral("NIVEAURES"), {FieldType::Text, 4, false});
+    if (schema::tableExists(db, QStringLiteral("tNiveauPoint")))
+        modifierChamp(db, QStringLiteral("tNiveauPoint"), QStringLiteral("NIVEAU"), {FieldType::Text, 4, false});
+    importerSiPresente(ctx, QStringLiteral("tNiveau2010"), FichierReferentiel::Niveau2010);
 }
 
 // --- Step 3.22 ----------------------------------------------------------------
 
-qint32 MajStructure_3_22(Database &db, Error *erreur)
+void MajStructure_3_22(Database &db)
 {
-    return etape(erreur, [&] {
-        ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("CODEFEDERATION"), 10, false));
-    });
+    ajouterFin(db, QStringLiteral("tCompetition"), texte(QStringLiteral("CODEFEDERATION"), 10, false));
 }
 
 // --- Step 3.23 ----------------------------------------------------------------
 
-qint32 MajStructure_3_23_Niveau2010(Database &db, Error *erreur)
+void MajStructure_3_23_Niveau2010(Database &db)
 {
-    return etape(erreur, [&] {
-        for (;;) {
-            const TableDef t = schema::readTable(db, QStringLiteral("tNiveau2010"));
-            if (t.indexes.isEmpty())
-                break;
-            schema::dropIndex(db, QStringLiteral("tNiveau2010"), t.indexes.first().name);
-        }
-        modifierChamp(db, QStringLiteral("tNiveau2010"), QStringLiteral("categaut"), FieldType::Text, 255, true);
-        schema::createIndex(db, QStringLiteral("tNiveau2010"), indexNiveau());
-    });
+    for (;;) {
+        const TableDef t = schema::readTable(db, QStringLiteral("tNiveau2010"));
+        if (t.indexes.isEmpty())
+            break;
+        schema::dropIndex(db, QStringLiteral("tNiveau2010"), t.indexes.first().name);
+    }
+    modifierChamp(db, QStringLiteral("tNiveau2010"), QStringLiteral("categaut"), {FieldType::Text, 255, true});
+    schema::createIndex(db, QStringLiteral("tNiveau2010"), indexNiveau());
 }
 
-qint32 MajStructure_3_23(UpgradeContext &ctx, Error *erreur)
+void MajStructure_3_23(UpgradeContext &ctx)
 {
     Database &db = ctx.db;
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tNiveau2010"))) {
-            appeler([&](Error *e) { return MajStructure_3_23_Niveau2010(db, e); });
-            importerReferentiel(ctx, referentiel::kNiveau2010);
-        }
-        ajouterFin(db, QStringLiteral("tCourse"), booleen(QStringLiteral("EPADAPTEJEUNE")));
-        ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("IMPLIBCLUBMSL")));
-        ordonner(db, QStringLiteral("tCompetition"), ordreCompetition323());
-        ajouterFin(db, QStringLiteral("tAthlete"), texte(QStringLiteral("NOCLUBREEL"), 6, false));
-        ordonner(db, QStringLiteral("tAthlete"), ordreAthlete323());
-        if (schema::tableExists(db, QStringLiteral("tClub"))) {
-            ajouterFin(db, QStringLiteral("tClub"), texte(QStringLiteral("LIBIMPCLUBMSL"), 43, true));
-            ordonner(db, QStringLiteral("tClub"), ordreClub323());
-        }
-        // The labels of the working database; a failure there is reported by
-        // the computation itself and does not stop the step.
+    if (schema::tableExists(db, QStringLiteral("tNiveau2010"))) {
+        MajStructure_3_23_Niveau2010(db);
+        importerReferentiel(ctx, FichierReferentiel::Niveau2010);
+    }
+    ajouterFin(db, QStringLiteral("tCourse"), booleen(QStringLiteral("EPADAPTEJEUNE")));
+    ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("IMPLIBCLUBMSL")));
+    ordonner(db, QStringLiteral("tCompetition"), ordreCompetition323());
+    ajouterFin(db, QStringLiteral("tAthlete"), texte(QStringLiteral("NOCLUBREEL"), 6, false));
+    ordonner(db, QStringLiteral("tAthlete"),
+             ordreDuCatalogue(QStringLiteral("tAthlete"), QStringLiteral("noclubreel")));
+    if (schema::tableExists(db, QStringLiteral("tClub"))) {
+        ajouterFin(db, QStringLiteral("tClub"), texte(QStringLiteral("LIBIMPCLUBMSL"), 43, true));
+        ordonner(db, QStringLiteral("tClub"),
+                 ordreDuCatalogue(QStringLiteral("tClub"), QStringLiteral("libimpclubmsl")));
+    }
+    // The labels of the working database; a failure there is reported and
+    // does not stop the step.
+    try {
         if (ctx.services.majLibelleClubMaitre)
-            (void)ctx.services.majLibelleClubMaitre(ctx.working);
+            ctx.services.majLibelleClubMaitre(ctx.working);
         else
-            (void)MajLibelleClubMaitre(ctx.working, &ctx.ui);
-    });
+            MajLibelleClubMaitre(ctx.working);
+    } catch (const Error &e) {
+        TraiteErreur(ctx.ui, e);
+    }
 }
 
 // --- Steps 3.24 to 3.28 -------------------------------------------------------
 
-qint32 MajStructure_3_24(Database &db, Error *erreur)
+void MajStructure_3_24(Database &db)
 {
-    return etape(erreur, [&] { ordonner(db, QStringLiteral("tResultat"), ordreResultat(false)); });
+    ordonner(db, QStringLiteral("tResultat"),
+             ordreDuCatalogue(QStringLiteral("tResultat"), QStringLiteral("placeplage")));
 }
 
-qint32 MajStructure_3_25(Database &db, Error *erreur)
+void MajStructure_3_25(Database &db)
 {
-    return etape(erreur, [&] {
-        ordonner(db, QStringLiteral("tCourse"), ordreCourse(false));
-        if (schema::tableExists(db, QStringLiteral("tLigue")))
-            majCle(db, QStringLiteral("tLigue"), QStringLiteral("NoLigue"), QStringLiteral("POL"),
-                   QStringLiteral("P-F"));
-    });
+    ordonner(db, QStringLiteral("tCourse"),
+             ordreDuCatalogue(QStringLiteral("tCourse"), QStringLiteral("epadaptejeune")));
+    if (schema::tableExists(db, QStringLiteral("tLigue")))
+        majCle(db, schema::table(QStringLiteral("tLigue")),
+               {QStringLiteral("NoLigue"), QStringLiteral("POL"), QStringLiteral("P-F")});
 }
 
-qint32 MajStructure_3_26(Database &db, Error *erreur)
+void MajStructure_3_26(Database &db)
 {
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tDEO")))
-            modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("libqualifreduit"), FieldType::Text, 4, true);
-        modifierChamp(db, QStringLiteral("tJury"), QStringLiteral("qualite"), FieldType::Text, 4, true);
-    });
+    if (schema::tableExists(db, QStringLiteral("tDEO")))
+        modifierChamp(db, QStringLiteral("tDEO"), QStringLiteral("libqualifreduit"), {FieldType::Text, 4, true});
+    modifierChamp(db, QStringLiteral("tJury"), QStringLiteral("qualite"), {FieldType::Text, 4, true});
 }
 
-qint32 MajStructure_3_27(Database &db, Error *erreur)
+void MajStructure_3_27(Database &db)
 {
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tDept")))
-            insererSiPossible(db, QStringLiteral("tDept"),
-                              {QStringLiteral("NoDept"), QStringLiteral("NomDept"), QStringLiteral("NoLigue")},
-                              {QStringLiteral("987"), QStringLiteral("Polynésie"), QStringLiteral("P-F")});
-        if (!schema::tableExists(db, QStringLiteral("tFiltreEquipe")))
-            return;
-        ajouterFin(db, QStringLiteral("tFiltreEquipe"), champ(QStringLiteral("TYPELICENCES"), FieldType::Memo));
-        ordonner(db, QStringLiteral("tFiltreEquipe"),
-                 {"nofiltre", "nocourse", "nomfiltre", "categories", "sexe", "commentaire", "typeparticipant",
-                  "equipetouteclasse", "typelicences"});
-    });
+    if (schema::tableExists(db, QStringLiteral("tDept")))
+        insererSiPossible(db, schema::table(QStringLiteral("tDept")),
+                          {QStringLiteral("NoDept"), QStringLiteral("NomDept"), QStringLiteral("NoLigue")},
+                          {QStringLiteral("987"), QStringLiteral("Polynésie"), QStringLiteral("P-F")});
+    if (!schema::tableExists(db, QStringLiteral("tFiltreEquipe")))
+        return;
+    ajouterFin(db, QStringLiteral("tFiltreEquipe"), champ(QStringLiteral("TYPELICENCES"), FieldType::Memo));
+    ordonner(db, QStringLiteral("tFiltreEquipe"),
+             {"nofiltre", "nocourse", "nomfiltre", "categories", "sexe", "commentaire", "typeparticipant",
+              "equipetouteclasse", "typelicences"});
 }
 
-qint32 MajStructure_3_28(Database &db, Error *erreur)
+void MajStructure_3_28(Database &db)
 {
-    return etape(erreur, [&] {
-        if (!schema::tableExists(db, QStringLiteral("tResultatEquipe")))
-            return;
-        modifierChamp(db, QStringLiteral("tResultatEquipe"), QStringLiteral("PLACECUMULN"), FieldType::Double, 0,
-                      false);
-        ordonner(db, QStringLiteral("tResultatEquipe"),
-                 {"noresultatequipe", "nocourse", "noequipe", "nofiltre", "nomequipe", "indiceequipe", "liguedept",
-                  "place", "detailc", "detailnc", "performancecumul", "performancecumuln", "placecumul", "placecumuln",
-                  "lastplace", "lastperfn", "qualif"});
-    });
+    if (!schema::tableExists(db, QStringLiteral("tResultatEquipe")))
+        return;
+    modifierChamp(db, QStringLiteral("tResultatEquipe"), QStringLiteral("PLACECUMULN"), {FieldType::Double, 0, false});
+    ordonner(db, QStringLiteral("tResultatEquipe"),
+             {"noresultatequipe", "nocourse", "noequipe", "nofiltre", "nomequipe", "indiceequipe", "liguedept", "place",
+              "detailc", "detailnc", "performancecumul", "performancecumuln", "placecumul", "placecumuln", "lastplace",
+              "lastperfn", "qualif"});
 }
 
 // --- Step 3.29 ----------------------------------------------------------------
 
-qint32 MajStructure_3_29(Database &db, Error *erreur)
+void MajStructure_3_29(Database &db)
 {
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tResultat"))) {
-            ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("TPSOFFICIEL")));
-            ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSOFFICIELFORMATE"), 12, true));
-            ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("TPSREEL")));
-            ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSREELFORMATE"), 12, true));
-            ordonner(db, QStringLiteral("tResultat"), ordreResultat(true));
-        }
-        // Competitions and criteria move to type 3 before the types above 3 go.
-        executer(db, QStringLiteral("UPDATE OR IGNORE tCompetition SET NoTypeCompet = 3 WHERE NoTypeCompet > 3"));
-        // The competition type is a text in the criteria tables.
-        if (schema::tableExists(db, QStringLiteral("tClassementQualif")))
-            executer(db, QStringLiteral("UPDATE OR IGNORE tClassementQualif SET NoTypeCompet = '3' "
-                                        "WHERE NoTypeCompet > '3'"));
-        if (schema::tableExists(db, QStringLiteral("tClassementEquipe")))
-            executer(db, QStringLiteral("UPDATE OR IGNORE tClassementEquipe SET NoTypeCompet = '3' "
-                                        "WHERE NoTypeCompet > '3'"));
-        if (schema::tableExists(db, QStringLiteral("tTypeCompetition"))) {
-            executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Hors Stade' "
-                                        "WHERE NoTypeCompet = 3"));
-            supprimer(db, QStringLiteral("tTypeCompetition"), QStringLiteral("NoTypeCompet > 3"));
-        }
-    });
+    if (schema::tableExists(db, QStringLiteral("tResultat"))) {
+        ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("TPSOFFICIEL")));
+        ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSOFFICIELFORMATE"), 12, true));
+        ajouterFin(db, QStringLiteral("tResultat"), entierLong(QStringLiteral("TPSREEL")));
+        ajouterFin(db, QStringLiteral("tResultat"), texte(QStringLiteral("TPSREELFORMATE"), 12, true));
+        ordonner(db, QStringLiteral("tResultat"),
+                 ordreDuCatalogue(QStringLiteral("tResultat"), QStringLiteral("tpsreelformate")));
+    }
+    // Competitions and criteria move to type 3 before the types above 3 go.
+    executer(db, QStringLiteral("UPDATE OR IGNORE tCompetition SET NoTypeCompet = 3 WHERE NoTypeCompet > 3"));
+    // The competition type is a text in the criteria tables.
+    if (schema::tableExists(db, QStringLiteral("tClassementQualif")))
+        executer(db, QStringLiteral("UPDATE OR IGNORE tClassementQualif SET NoTypeCompet = '3' "
+                                    "WHERE NoTypeCompet > '3'"));
+    if (schema::tableExists(db, QStringLiteral("tClassementEquipe")))
+        executer(db, QStringLiteral("UPDATE OR IGNORE tClassementEquipe SET NoTypeCompet = '3' "
+                                    "WHERE NoTypeCompet > '3'"));
+    if (schema::tableExists(db, QStringLiteral("tTypeCompetition"))) {
+        executer(db, QStringLiteral("UPDATE OR IGNORE tTypeCompetition SET NomTypeCompet = 'Hors Stade' "
+                                    "WHERE NoTypeCompet = 3"));
+        supprimer(db, schema::table(QStringLiteral("tTypeCompetition")),
+                  Filtre{QStringLiteral("notypecompet"), Filtre::Test::Superieur, 3});
+    }
 }
 
 // --- Step 3.30 ----------------------------------------------------------------
 
-qint32 MajStructure_3_30(UpgradeContext &ctx, Error *erreur)
+void MajStructure_3_30(UpgradeContext &ctx)
 {
     Database &db = ctx.db;
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tCategorie"))) {
-            executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeFin = 79 WHERE Categorie = 'V4'"));
-            insererCategorieV5(db, QStringLiteral("M"));
-            insererCategorieV5(db, QStringLiteral("F"));
-        }
-        if (schema::tableExists(db, QStringLiteral("tCourse"))) {
-            ajouterFin(db, QStringLiteral("tCourse"), texte(QStringLiteral("UNITERESEQUIPE"), 5, true));
-            ordonner(db, QStringLiteral("tCourse"), ordreCourse(true));
-        }
-        importerEpreuvesEtLicences(ctx);
-        importerSiPresente(ctx, QStringLiteral("tNiveau2010"), referentiel::kNiveau2010);
-    });
+    if (schema::tableExists(db, QStringLiteral("tCategorie"))) {
+        executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeFin = 79 WHERE Categorie = 'V4'"));
+        insererCategorieV5(db, QStringLiteral("M"));
+        insererCategorieV5(db, QStringLiteral("F"));
+    }
+    if (schema::tableExists(db, QStringLiteral("tCourse"))) {
+        ajouterFin(db, QStringLiteral("tCourse"), texte(QStringLiteral("UNITERESEQUIPE"), 5, true));
+        ordonner(db, QStringLiteral("tCourse"),
+                 ordreDuCatalogue(QStringLiteral("tCourse"), QStringLiteral("uniteresequipe")));
+    }
+    importerEpreuvesEtLicences(ctx);
+    importerSiPresente(ctx, QStringLiteral("tNiveau2010"), FichierReferentiel::Niveau2010);
 }
 
 // --- Steps 3.31 and 3.32 ------------------------------------------------------
 
-qint32 MajStructure_3_31(Database &db, Error *erreur)
+void MajStructure_3_31(Database &db)
 {
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tCategorie")))
-            executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeDebut = 7 WHERE Categorie = 'EA'"));
-    });
+    if (schema::tableExists(db, QStringLiteral("tCategorie")))
+        executer(db, QStringLiteral("UPDATE OR IGNORE tCategorie SET AgeDebut = 7 WHERE Categorie = 'EA'"));
 }
 
-qint32 MajStructure_3_32_Version(Database &db, Error *erreur)
+void MajStructure_3_32_Version(Database &db)
 {
-    return etape(erreur, [&] {
-        TableDef t;
-        t.name = QStringLiteral("TVERSION");
-        t.fields = {entierLong(QStringLiteral("IDVERSION")), texte(QStringLiteral("DESCRIPTION"), 100, true),
-                    champ(QStringLiteral("VALEUR"), FieldType::Double)};
-        t.indexes = {indexPrimaire(QStringLiteral("IDVERSION"), {QStringLiteral("IDVERSION")})};
-        schema::createTable(db, t);
-    });
+    TableDef t;
+    t.name = QStringLiteral("TVERSION");
+    t.fields = {entierLong(QStringLiteral("IDVERSION")), texte(QStringLiteral("DESCRIPTION"), 100, true),
+                champ(QStringLiteral("VALEUR"), FieldType::Double)};
+    t.indexes = {indexPrimaire(QStringLiteral("IDVERSION"), {QStringLiteral("IDVERSION")})};
+    schema::createTable(db, t);
 }
 
-qint32 MajStructure_3_32(Database &db, Error *erreur)
+void MajStructure_3_32(Database &db)
 {
-    return etape(erreur, [&] {
-        if (schema::tableExists(db, QStringLiteral("tVersion")))
-            return;
-        appeler([&](Error *e) { return MajStructure_3_32_Version(db, e); });
-        const QStringList champs = {QStringLiteral("IDVERSION"), QStringLiteral("DESCRIPTION"),
-                                    QStringLiteral("VALEUR")};
-        insererSiPossible(db, QStringLiteral("TVERSION"), champs, {1, QStringLiteral("N° version fichier ligue"), -1});
-        insererSiPossible(db, QStringLiteral("TVERSION"), champs,
-                          {2, QStringLiteral("N° version fichier departement"), -1});
-    });
+    if (schema::tableExists(db, QStringLiteral("tVersion")))
+        return;
+    MajStructure_3_32_Version(db);
+    const QStringList champs = {QStringLiteral("IDVERSION"), QStringLiteral("DESCRIPTION"), QStringLiteral("VALEUR")};
+    insererSiPossible(db, schema::table(QStringLiteral("TVERSION")), champs,
+                      {1, QStringLiteral("N° version fichier ligue"), -1});
+    insererSiPossible(db, schema::table(QStringLiteral("TVERSION")), champs,
+                      {2, QStringLiteral("N° version fichier departement"), -1});
 }
 
 // --- Step 3.33 ----------------------------------------------------------------
@@ -453,12 +331,12 @@ namespace
 void elargirNoms(Database &db)
 {
     if (schema::tableExists(db, QStringLiteral("tEquipe")))
-        modifierChamp(db, QStringLiteral("tEquipe"), QStringLiteral("nomequipe"), FieldType::Text, 100, true);
+        modifierChamp(db, QStringLiteral("tEquipe"), QStringLiteral("nomequipe"), {FieldType::Text, 100, true});
     for (const QString &table : {QStringLiteral("tAthlete"), QStringLiteral("tJury")}) {
         if (!schema::tableExists(db, table))
             continue;
-        modifierChamp(db, table, QStringLiteral("nom"), FieldType::Text, 50, true);
-        modifierChamp(db, table, QStringLiteral("prenom"), FieldType::Text, 50, true);
+        modifierChamp(db, table, QStringLiteral("nom"), {FieldType::Text, 50, true});
+        modifierChamp(db, table, QStringLiteral("prenom"), {FieldType::Text, 50, true});
     }
 }
 
@@ -478,33 +356,31 @@ void ajouterClesRecherche(Database &db)
 
 } // namespace
 
-qint32 MajStructure_3_33(Database &db, Error *erreur)
+void MajStructure_3_33(Database &db)
 {
-    return etape(erreur, [&] {
-        modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
-                      true);
-        modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONIND"), QStringLiteral("COMMENTAIRE"), FieldType::Text, 150,
-                      true);
-        ajouterFin(db, QStringLiteral("TEPREUVECOMPETITIONEK"), booleen(QStringLiteral("EKIDENOFFICIEL")));
-        // The flag moves from the competition to its Ekiden events.
-        db.exec(QStringLiteral("UPDATE TEPREUVECOMPETITIONEK SET ekidenofficiel = -1 WHERE NOCOMPETITION IN "
-                               "(SELECT NOCOMPETITION FROM TCOMPETITION WHERE ekidenofficiel <> 0)"));
-        schema::dropField(db, QStringLiteral("TCOMPETITION"), QStringLiteral("ekidenofficiel"));
-        // Team names that hold a department code, then a league code, get its name.
-        if (schema::tableExists(db, QStringLiteral("TDEPT")))
-            db.exec(QStringLiteral(
-                "UPDATE TRESULTATEQUIPE SET NOMEQUIPE = (SELECT TDEPT.NOMDEPT FROM TDEPT "
-                "WHERE TDEPT.NODEPT = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
-                "WHERE EXISTS (SELECT 1 FROM TDEPT WHERE TDEPT.NODEPT = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
-        if (schema::tableExists(db, QStringLiteral("TLIGUE")))
-            db.exec(QStringLiteral(
-                "UPDATE TRESULTATEQUIPE SET NOMEQUIPE = (SELECT TLIGUE.NOMLIGUE FROM TLIGUE "
-                "WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
-                "WHERE EXISTS (SELECT 1 FROM TLIGUE WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
-        ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("PRENOMFEMININ")));
-        elargirNoms(db);
-        ajouterClesRecherche(db);
-    });
+    modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONEK"), QStringLiteral("COMMENTAIRE"),
+                  {FieldType::Text, 150, true});
+    modifierChamp(db, QStringLiteral("TEPREUVECOMPETITIONIND"), QStringLiteral("COMMENTAIRE"),
+                  {FieldType::Text, 150, true});
+    ajouterFin(db, QStringLiteral("TEPREUVECOMPETITIONEK"), booleen(QStringLiteral("EKIDENOFFICIEL")));
+    // The flag moves from the competition to its Ekiden events.
+    db.exec(QStringLiteral("UPDATE TEPREUVECOMPETITIONEK SET ekidenofficiel = -1 WHERE NOCOMPETITION IN "
+                           "(SELECT NOCOMPETITION FROM TCOMPETITION WHERE ekidenofficiel <> 0)"));
+    schema::dropField(db, QStringLiteral("TCOMPETITION"), QStringLiteral("ekidenofficiel"));
+    // Team names that hold a department code, then a league code, get its name.
+    if (schema::tableExists(db, QStringLiteral("TDEPT")))
+        db.exec(QStringLiteral(
+            "UPDATE TRESULTATEQUIPE SET NOMEQUIPE = (SELECT TDEPT.NOMDEPT FROM TDEPT "
+            "WHERE TDEPT.NODEPT = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
+            "WHERE EXISTS (SELECT 1 FROM TDEPT WHERE TDEPT.NODEPT = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
+    if (schema::tableExists(db, QStringLiteral("TLIGUE")))
+        db.exec(QStringLiteral(
+            "UPDATE TRESULTATEQUIPE SET NOMEQUIPE = (SELECT TLIGUE.NOMLIGUE FROM TLIGUE "
+            "WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE) "
+            "WHERE EXISTS (SELECT 1 FROM TLIGUE WHERE TLIGUE.NOLIGUE = TRESULTATEQUIPE.NOMEQUIPE COLLATE NOCASE)"));
+    ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("PRENOMFEMININ")));
+    elargirNoms(db);
+    ajouterClesRecherche(db);
 }
 
 } // namespace qp::upgrade

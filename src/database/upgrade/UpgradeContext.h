@@ -19,9 +19,9 @@ struct UpgradeServices {
     // The official reference package; nullptr: no package (steps that need it
     // fail with "Le référentiel officiel est introuvable...").
     ReferencePackage *package = nullptr;
-    // Recomputes the clubs' print labels of the working database (-1 or an
-    // error number it has reported); empty: the built-in computation.
-    std::function<qint32(Database &working)> majLibelleClubMaitre;
+    // Recomputes the clubs' print labels of the working database (throws
+    // qp::Error); empty: the built-in computation.
+    std::function<void(Database &working)> majLibelleClubMaitre;
     // Fills tPrenomF of the working database (asks first); empty: ImporterPrenomF.
     std::function<void(Database &working, bool blnMaj)> importerPrenomF;
     // Applies the main menus for a menu level (2 usable database, 0 none).

@@ -113,8 +113,8 @@ void executer(Database &db, Interaction &ui, const UpgradeServices &services, bo
 
 } // namespace
 
-qint32 MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services, bool interactif,
-                             Error *echec)
+std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services,
+                                           bool interactif)
 {
     const QString chemin = db.path();
     if (interactif)
@@ -133,22 +133,20 @@ qint32 MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeService
             AfficheMessageStatut(ui, pret(), false);
         }
         rouvrirPartage(db, chemin);
-        return -1;
+        return std::nullopt;
     } catch (const Error &e) {
         if (interactif) {
             ui.setPointer(Pointer::Default);
             AfficheMessageStatut(ui, pret(), false);
-            TraiteErreur(ui, e, GetLibErreur(customError(1114)));
+            TraiteErreur(ui, e, {.contexte = GetLibErreur(customError(1114))});
         }
-        if (echec)
-            *echec = e;
         try {
             if (!chemin.isEmpty())
                 rouvrirPartage(db, chemin);
         } catch (const Error &) {
             // The file cannot be reopened: the database stays closed, unusable.
         }
-        return e.number();
+        return e;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qp::upgrade
 {
@@ -18,10 +19,10 @@ namespace qp::upgrade
 // file shared (also after a failure). Interactive: hourglass pointer, status
 // texts, success message, and a failure reported through the central handler
 // with "Mise à jour de la base de données impossible." added. Silent: nothing
-// shown but the questions of the steps. Returns -1 on success, else the
-// number of the error that stopped it (the failure itself into `echec`).
-qint32 MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services, bool interactif,
-                             Error *echec = nullptr);
+// shown but the questions of the steps. Nothing on success; else the
+// failure that stopped it (already reported when interactive).
+std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services,
+                                           bool interactif);
 
 // Every step version in the order the driver runs them.
 const QStringList &versionsEtapes();

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
+#include "database/Catalogue.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/PrenomF.h"
 #include "database/upgrade/StepHelpers.h"
@@ -38,12 +39,12 @@ void signaler(UpgradeContext &c, const QString &version)
 void etape_2_2(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return MajStructure_2_2_Competition(db, e); });
+    MajStructure_2_2_Competition(db);
     if (existe(c, "tEpreuve"))
-        appeler([&](Error *e) { return MajStructure_2_2_Epreuve(db, e); });
-    appeler([&](Error *e) { return MajStructure_2_2_Licence(db, QStringLiteral("tAthlete"), e); });
+        MajStructure_2_2_Epreuve(db);
+    MajStructure_2_2_Licence(db, schema::table(QStringLiteral("tAthlete")));
     if (existe(c, "tLicencie")) {
-        appeler([&](Error *e) { return MajStructure_2_2_Licence(db, QStringLiteral("tLicencie"), e); });
+        MajStructure_2_2_Licence(db, schema::table(QStringLiteral("tLicencie")));
         schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("tel"));
         schema::dropField(db, QStringLiteral("tLicencie"), QStringLiteral("email"));
     }
@@ -52,15 +53,12 @@ void etape_2_2(UpgradeContext &c)
 void etape_3_2(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return MajStructure_3_2_DetectionRecord(db, QStringLiteral("tCourse"), e); });
-    appeler([&](Error *e) { return MajStructure_3_2_DetectionRecord(db, QStringLiteral("tEpreuveCompetitionEk"), e); });
-    appeler([&](Error *e) { return MajStructure_3_2_Record(db, QStringLiteral("tResultat"), e); });
-    appeler([&](Error *e) { return MajStructure_3_2_Record(db, QStringLiteral("tEngagementEkiden"), e); });
-    appeler([&](Error *e) { return MajStructure_3_2_TableRecord(db, e); });
-    appeler([&](Error *e) {
-        return MajStructure_3_2_RecordAthlete(db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"),
-                                              QStringLiteral("noresultat"), QStringLiteral("noengagement"), e);
-    });
+    MajStructure_3_2_DetectionRecord(db, schema::table(QStringLiteral("tCourse")));
+    MajStructure_3_2_DetectionRecord(db, schema::table(QStringLiteral("tEpreuveCompetitionEk")));
+    MajStructure_3_2_Record(db, schema::table(QStringLiteral("tResultat")));
+    MajStructure_3_2_Record(db, schema::table(QStringLiteral("tEngagementEkiden")));
+    MajStructure_3_2_TableRecord(db);
+    MajStructure_3_2_RecordAthlete(db);
     // The category code AT becomes EA, whatever its letter case.
     struct Table {
         const char *nom;
@@ -84,40 +82,36 @@ void etape_3_3(UpgradeContext &c)
 {
     if (!existe(c, "tLicencie"))
         return;
-    appeler([&](Error *e) {
-        return MajStructure_3_3_Podium(c.db, QStringLiteral("tResultat"), QStringLiteral("tEngagementEkiden"),
-                                       QStringLiteral("noresultat"), QStringLiteral("noengagement"),
-                                       QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe"), e);
-    });
+    MajStructure_3_3_Podium(c.db);
 }
 
 void etape_3_4(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return MajStructure_3_4_DEO(c.db, e); });
-    appeler([&](Error *e) { return MajStructure_3_4_JuryQualif(c.db, e); });
+    MajStructure_3_4_DEO(c.db);
+    MajStructure_3_4_JuryQualif(c.db);
 }
 
 void etape_3_5(UpgradeContext &c)
 {
     if (existe(c, "tLicencie")) {
-        appeler([&](Error *e) { return MajStructure_3_5_TypeLicence(c.db, e); });
-        appeler([&](Error *e) { return MajStructure_3_5_Nationalite(c.db, e); });
+        MajStructure_3_5_TypeLicence(c.db);
+        MajStructure_3_5_Nationalite(c.db);
     }
-    appeler([&](Error *e) { return MajStructure_3_5_Competition(c.db, e); });
+    MajStructure_3_5_Competition(c.db);
 }
 
 void etape_3_6(UpgradeContext &c)
 {
     if (existe(c, "tLicencie"))
-        appeler([&](Error *e) { return MajStructure_3_6(c.db, c.interactif ? &c.ui : nullptr, e); });
+        MajStructure_3_6(c.db, c.interactif ? &c.ui : nullptr);
 }
 
 void etape_3_7(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return MajStructure_3_7_Course(c.db, e); });
+    MajStructure_3_7_Course(c.db);
     if (!existe(c, "tLicencie"))
         return;
-    appeler([&](Error *e) { return MajStructure_3_7_PrenomF(c.db, e); });
+    MajStructure_3_7_PrenomF(c.db);
     // The fill asks first; whatever it does, the upgrade goes on.
     if (c.services.importerPrenomF)
         c.services.importerPrenomF(c.working, false);
@@ -130,11 +124,11 @@ void etape_3_7(UpgradeContext &c)
 void etape_3_8(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return MajStructure_3_8_Competition(db, e); });
-    appeler([&](Error *e) { return MajStructure_3_8_ResultatEquipe(db, e); });
-    appeler([&](Error *e) { return MajStructure_3_8_Resultat(db, e); });
-    appeler([&](Error *e) { return MajStructure_3_8_FiltreIndiv(db, e); });
-    appeler([&](Error *e) { return MajStructure_3_8_FiltreEquipe(db, e); });
+    MajStructure_3_8_Competition(db);
+    MajStructure_3_8_ResultatEquipe(db);
+    MajStructure_3_8_Resultat(db);
+    MajStructure_3_8_FiltreIndiv(db);
+    MajStructure_3_8_FiltreEquipe(db);
 }
 
 void etape_3_9(UpgradeContext &c)
@@ -143,28 +137,28 @@ void etape_3_9(UpgradeContext &c)
     if (existe(c, "tLigue")) {
         executer(
             db, QStringLiteral("UPDATE OR IGNORE tLigue SET NomLigue = 'Walis et Futuna (Old)' WHERE NoLigue = 'WAL'"));
-        insererSiPossible(db, QStringLiteral("tLigue"),
+        insererSiPossible(db, schema::table(QStringLiteral("tLigue")),
                           {QStringLiteral("NoLigue"), QStringLiteral("NomLigue"), QStringLiteral("NoInterRegion")},
                           {QStringLiteral("W-F"), QStringLiteral("Walis et Futuna"), QStringLiteral("O-M")});
     }
-    appeler([&](Error *e) { return MajStructure_3_9_Competition(db, e); });
+    MajStructure_3_9_Competition(db);
     if (existe(c, "tDept"))
-        appeler([&](Error *e) { return MajStructure_3_9_HorsFrance(db, e); });
+        MajStructure_3_9_HorsFrance(db);
 }
 
 void etape_3_10(UpgradeContext &c)
 {
     if (existe(c, "tDept"))
-        appeler([&](Error *e) { return MajStructure_3_10_Mayotte(c.db, e); });
+        MajStructure_3_10_Mayotte(c.db);
 }
 
 void etape_3_11(UpgradeContext &c)
 {
     Database &db = c.db;
-    appeler([&](Error *e) { return MajStructure_3_11_Competition(db, e); });
-    appeler([&](Error *e) { return MajStructure_3_11_Course(db, e); });
+    MajStructure_3_11_Competition(db);
+    MajStructure_3_11_Course(db);
     if (existe(c, "tClassementQualif"))
-        appeler([&](Error *e) { return MajStructure_3_11_ClassementQualif(db, e); });
+        MajStructure_3_11_ClassementQualif(db);
     if (existe(c, "tClassementEquipe")) {
         // Asked in silent mode too.
         const Answer a =
@@ -176,25 +170,25 @@ void etape_3_11(UpgradeContext &c)
                          Buttons::YesNo, Icon::Information, DefaultButton::First);
         if (a != Answer::Yes)
             raiseMessage(894, QStringLiteral("MiseAJourStructureBdd"));
-        appeler([&](Error *e) { return MajStructure_3_11_ClassementEquipe(db, e); });
+        MajStructure_3_11_ClassementEquipe(db);
     }
-    appeler([&](Error *e) { return MajStructure_3_11_Categorie(db, e); });
+    MajStructure_3_11_Categorie(db);
 }
 
 void etape_3_13(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return MajStructure_3_13(c.db, e); });
-    appeler([&](Error *e) { return MajStructure_3_13_Jury(c.db, e); });
+    MajStructure_3_13(c.db);
+    MajStructure_3_13_Jury(c.db);
 }
 
-template <qint32 (*F)(Database &, Error *)> void simple(UpgradeContext &c)
+template <void (*F)(Database &)> void simple(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return F(c.db, e); });
+    F(c.db);
 }
 
-template <qint32 (*F)(UpgradeContext &, Error *)> void avecContexte(UpgradeContext &c)
+template <void (*F)(UpgradeContext &)> void avecContexte(UpgradeContext &c)
 {
-    appeler([&](Error *e) { return F(c, e); });
+    F(c);
 }
 
 const QList<Etape> &etapes2()
@@ -255,7 +249,7 @@ void etapesTransaction1(UpgradeContext &ctx, const QString &cible)
     if (version::plusAncienne(GetVersionStructure(ctx.db), v22))
         CreerVersionStructure(ctx.db, v22);
     const QString v = GetVersionStructure(ctx.db);
-    if (version::comparer(v, v22) == version::kEgale && !version::plusAncienne(cible, v22)) {
+    if (version::comparer(v, v22) == version::Comparaison::Egale && !version::plusAncienne(cible, v22)) {
         signaler(ctx, v22);
         etape_2_2(ctx);
     }

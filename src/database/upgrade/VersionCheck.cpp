@@ -1,6 +1,7 @@
 #include "database/upgrade/VersionCheck.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Session.h"
 #include "database/Properties.h"
 #include "database/upgrade/UpgradeDriver.h"
 
@@ -30,90 +31,87 @@ void CreerVersionStructure(Database &db, const QString &valeur)
     schema::setStructureVersion(db, valeur);
 }
 
-int ComparerVersionStructure(Database &db, const QString &version)
+version::Comparaison ComparerVersionStructure(Database &db, const QString &version)
 {
     const QString stockee = GetVersionStructure(db);
     return version::comparer(stockee, version.isEmpty() ? kVersionProgramme : version);
 }
 
-qint32 VerifierVersionBdd(Database &db, Interaction &ui)
+std::optional<IssueVersion> VerifierVersionBdd(Database &db, Interaction &ui)
 {
     try {
         const QString stockee = GetVersionStructure(db);
         switch (version::comparer(stockee, kVersionProgramme)) {
-        case version::kEgale:
-            return -1;
-        case version::kPlusRecente:
+        case version::Comparaison::Egale:
+            return IssueVersion::Egale;
+        case version::Comparaison::PlusRecente:
             ui.message(QStringLiteral("La version de votre base de données est plus récente que celle de QUOREL.\r"
                                       "Certains problèmes peuvent survenir lors de l'utilisation."),
                        Buttons::Ok, Icon::Exclamation);
-            return kVersionBddPlusRecente;
-        default: {
-            const QString texte = QStringLiteral("Votre base de données (V") + stockee +
-                                  QStringLiteral(") n'est pas au format attendu .\r") +
-                                  QStringLiteral("QUOREL doit mettre votre base de données à jour pour continuer (V") +
-                                  kVersionProgramme + QStringLiteral(").\r") +
-                                  QStringLiteral("Cliquer sur Ok pour effectuer la mise à jour.\r") +
-                                  QStringLiteral("Cliquer sur Annuler pour ne pas effectuer la mise à jour.");
-            const Answer a = ui.message(MessageBox{texte, Buttons::OkCancel, Icon::Question, DefaultButton::First,
-                                                   QStringLiteral("Version de la base de données")});
-            return a == Answer::Ok ? kVersionBddMiseAJour : kVersionBddRefus;
+            return IssueVersion::PlusRecente;
+        case version::Comparaison::PlusAncienne:
+            break;
         }
-        }
+        const QString texte =
+            QStringLiteral("Votre base de données (V") + stockee + QStringLiteral(") n'est pas au format attendu .\r") +
+            QStringLiteral("QUOREL doit mettre votre base de données à jour pour continuer (V") + kVersionProgramme +
+            QStringLiteral(").\r") + QStringLiteral("Cliquer sur Ok pour effectuer la mise à jour.\r") +
+            QStringLiteral("Cliquer sur Annuler pour ne pas effectuer la mise à jour.");
+        const Answer a = ui.message(MessageBox{texte, Buttons::OkCancel, Icon::Question, DefaultButton::First,
+                                               QStringLiteral("Version de la base de données")});
+        return a == Answer::Ok ? IssueVersion::MiseAJour : IssueVersion::Refus;
     } catch (const Error &e) {
         ui.message(e.description(), Buttons::Ok, Icon::Exclamation);
-        return e.number();
+        return std::nullopt;
     }
 }
 
-qint32 ControlerVersionFichierImport(Database &fichier, Interaction &ui)
+IssueVersion ControlerVersionFichierImport(Database &fichier, Interaction &ui)
 {
-    try {
-        const QString stockee = GetVersionStructure(fichier);
-        const int c = version::comparer(stockee, kVersionProgramme);
-        if (c == version::kEgale)
-            return -1;
-        const bool recente = c == version::kPlusRecente;
-        const QString texte =
-            (recente ? QStringLiteral("Le fichier d'importation a une version postérieure ")
-                     : QStringLiteral("Le fichier d'importation a une version antérieure ")) +
-            QStringLiteral("(V") + stockee + QStringLiteral(")") + QStringLiteral(" à celle de la base de travail ") +
-            QStringLiteral("(V") + kVersionProgramme + QStringLiteral(")") + QStringLiteral("\r\n") +
-            (recente ? QStringLiteral("L'importation peut échouer.")
-                     : QStringLiteral("La structure de votre fichier d'importation va être modifiée.")) +
-            QStringLiteral("\r\nVoulez-vous continuer ?");
-        if (ui.message(texte, Buttons::YesNo, Icon::Question) != Answer::Yes)
-            return kVersionBddRefus;
-        return recente ? kVersionBddPlusRecente : kVersionBddMiseAJour;
-    } catch (const Error &e) {
-        return e.number();
-    }
+    const QString stockee = GetVersionStructure(fichier);
+    const version::Comparaison c = version::comparer(stockee, kVersionProgramme);
+    if (c == version::Comparaison::Egale)
+        return IssueVersion::Egale;
+    const bool recente = c == version::Comparaison::PlusRecente;
+    const QString texte = (recente ? QStringLiteral("Le fichier d'importation a une version postérieure ")
+                                   : QStringLiteral("Le fichier d'importation a une version antérieure ")) +
+                          QStringLiteral("(V") + stockee + QStringLiteral(")") +
+                          QStringLiteral(" à celle de la base de travail ") + QStringLiteral("(V") + kVersionProgramme +
+                          QStringLiteral(")") + QStringLiteral("\r\n") +
+                          (recente ? QStringLiteral("L'importation peut échouer.")
+                                   : QStringLiteral("La structure de votre fichier d'importation va être modifiée.")) +
+                          QStringLiteral("\r\nVoulez-vous continuer ?");
+    if (ui.message(texte, Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return IssueVersion::Refus;
+    return recente ? IssueVersion::PlusRecente : IssueVersion::MiseAJour;
 }
 
-qint32 ControlerVersionBdd(Database &db, Interaction &ui, const UpgradeServices &services, int &niveauMenu)
+bool ControlerVersionBdd(Session &session, Interaction &ui, const UpgradeServices &services)
 {
-    const qint32 verification = VerifierVersionBdd(db, ui);
-    qint32 resultat = 0;
-    if (verification == -1 || verification == kVersionBddPlusRecente)
-        resultat = -1;
-    else if (verification == kVersionBddMiseAJour)
-        resultat = MiseAJourStructureBdd(db, ui, services, true);
-    niveauMenu = resultat == -1 ? kNiveauMenuUtilisable : kNiveauMenuAucuneBase;
+    bool utilisable = false;
+    switch (VerifierVersionBdd(session.database, ui).value_or(IssueVersion::Refus)) {
+    case IssueVersion::Egale:
+    case IssueVersion::PlusRecente:
+        utilisable = true;
+        break;
+    case IssueVersion::MiseAJour:
+        utilisable = !MiseAJourStructureBdd(session.database, ui, services, true);
+        break;
+    case IssueVersion::Refus:
+        break;
+    }
+    session.niveauMenu = utilisable ? kNiveauMenuUtilisable : kNiveauMenuAucuneBase;
     if (services.gestionMenuPrincipal)
-        services.gestionMenuPrincipal(niveauMenu);
-    return resultat;
+        services.gestionMenuPrincipal(session.niveauMenu);
+    return utilisable;
 }
 
-qint32 PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services)
+bool PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services)
 {
-    Error echec(0, QString());
-    const qint32 r = MiseAJourStructureBdd(copie, ui, services, false, &echec);
-    if (r == -1)
-        return -1;
-    if (echec.number() != r)
-        echec = Error(r, QString(), QStringLiteral("PatcherBdd"));
-    TraiteErreur(ui, echec);
-    return r;
+    const std::optional<Error> echec = MiseAJourStructureBdd(copie, ui, services, false);
+    if (echec)
+        TraiteErreur(ui, *echec);
+    return !echec;
 }
 
 } // namespace qp::upgrade

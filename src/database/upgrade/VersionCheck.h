@@ -7,14 +7,23 @@
 #include "platform/Interaction.h"
 
 #include <QString>
+#include <optional>
+
+namespace qp
+{
+struct Session;
+} // namespace qp
 
 namespace qp::upgrade
 {
 
-// Outcomes of the version checks (full error numbers; -1 means equal).
-inline constexpr qint32 kVersionBddPlusRecente = customError(10513); // newer: warned, or the user went on
-inline constexpr qint32 kVersionBddMiseAJour = customError(10514);   // older: the user agreed to the upgrade
-inline constexpr qint32 kVersionBddRefus = customError(10515);       // the user refused
+// Outcome of a version check.
+enum class IssueVersion {
+    Egale,       // same structure as the program's
+    PlusRecente, // newer: warned, or the user went on
+    MiseAJour,   // older: the user agreed to the upgrade
+    Refus,       // the user refused
+};
 
 // Menu levels of the main window.
 inline constexpr int kNiveauMenuAucuneBase = 0;
@@ -25,32 +34,30 @@ inline constexpr int kNiveauMenuUtilisable = 2;
 QString GetVersionStructure(Database &db);
 // Creates (or replaces) the structure version property.
 void CreerVersionStructure(Database &db, const QString &valeur);
-// 2 when the stored version is older than `version` ("" = the program's),
-// 1 when newer, 0 when equal. Throws qp::Error for a malformed version.
-int ComparerVersionStructure(Database &db, const QString &version = {});
+// How the stored version compares with `version` ("" = the program's).
+// Throws qp::Error for a malformed version.
+version::Comparaison ComparerVersionStructure(Database &db, const QString &version = {});
 
 // Checks a working database against the program, with its warning or its
-// question: -1 equal, kVersionBddPlusRecente (warned), kVersionBddMiseAJour
-// (OK to the upgrade), kVersionBddRefus (Cancel), or the number of another
-// error after a warning box with its description.
-qint32 VerifierVersionBdd(Database &db, Interaction &ui);
+// question. Nothing after another error, shown in a warning box with its
+// description.
+std::optional<IssueVersion> VerifierVersionBdd(Database &db, Interaction &ui);
 
-// Checks a competition exchange file before it is imported: -1 equal (no
-// question), else asks; No gives kVersionBddRefus, Yes kVersionBddMiseAJour
-// (older file) or kVersionBddPlusRecente (newer file). An error gives its
-// number without a message.
-qint32 ControlerVersionFichierImport(Database &fichier, Interaction &ui);
+// Checks a competition exchange file before it is imported: equal without a
+// question, else asks; No gives Refus, Yes MiseAJour (older file) or
+// PlusRecente (newer file). A version that cannot be read throws qp::Error
+// (nothing shown).
+IssueVersion ControlerVersionFichierImport(Database &fichier, Interaction &ui);
 
-// Start-up and load check of the working database: runs the check, the
-// upgrade when the user accepts it, then sets the menu level (2 when the
-// result is -1, else 0) into `niveauMenu` and through
-// services.gestionMenuPrincipal. Returns -1 when the database is usable; any
-// other value means it is not (the start-up stops).
-qint32 ControlerVersionBdd(Database &db, Interaction &ui, const UpgradeServices &services, int &niveauMenu);
+// Start-up and load check of the session's working database: runs the
+// check, the upgrade when the user accepts it, then sets the session's menu
+// level (usable or none) and applies it through services.gestionMenuPrincipal.
+// True when the database is usable; otherwise the start-up stops.
+bool ControlerVersionBdd(Session &session, Interaction &ui, const UpgradeServices &services);
 
 // Silent upgrade of a copy of a competition exchange file (the 3.11 question
-// is still asked); on failure the error is reported through the central
-// handler and its number returned. -1 on success.
-qint32 PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services);
+// is still asked); a failure is reported through the central handler and
+// gives false.
+bool PatcherBdd(Database &copie, Interaction &ui, const UpgradeServices &services);
 
 } // namespace qp::upgrade

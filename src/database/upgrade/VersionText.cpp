@@ -13,15 +13,15 @@ Numero lire(const QString &text)
     return Numero{CInt(QVariant(text.left(point))), CInt(QVariant(text.mid(point + 1)))};
 }
 
-int comparer(const QString &stored, const QString &other)
+Comparaison comparer(const QString &stored, const QString &other)
 {
     const Numero a = lire(stored);
     const Numero b = lire(other);
     if (a.majeur != b.majeur)
-        return a.majeur < b.majeur ? kPlusAncienne : kPlusRecente;
+        return a.majeur < b.majeur ? Comparaison::PlusAncienne : Comparaison::PlusRecente;
     if (a.mineur != b.mineur)
-        return a.mineur < b.mineur ? kPlusAncienne : kPlusRecente;
-    return kEgale;
+        return a.mineur < b.mineur ? Comparaison::PlusAncienne : Comparaison::PlusRecente;
+    return Comparaison::Egale;
 }
 
 } // namespace qp::upgrade::version

@@ -13,9 +13,7 @@ namespace version
 {
 
 // Outcome of a comparison of a stored version with another.
-inline constexpr int kPlusAncienne = 2;
-inline constexpr int kPlusRecente = 1;
-inline constexpr int kEgale = 0;
+enum class Comparaison { Egale = 0, PlusRecente = 1, PlusAncienne = 2 };
 
 struct Numero {
     qint16 majeur = 0;
@@ -28,14 +26,14 @@ struct Numero {
 // mismatch (13), a number out of range overflow (6).
 Numero lire(const QString &text);
 
-// 2 when `stored` is older than `other`, 1 when newer, 0 when equal; numeric
-// part by part ("3.10" is newer than "3.9"). Throws as lire().
-int comparer(const QString &stored, const QString &other);
+// How `stored` compares with `other`, numeric part by part ("3.10" is newer
+// than "3.9"). Throws as lire().
+Comparaison comparer(const QString &stored, const QString &other);
 
 // Whether `stored` is older than `other`.
 inline bool plusAncienne(const QString &stored, const QString &other)
 {
-    return comparer(stored, other) == kPlusAncienne;
+    return comparer(stored, other) == Comparaison::PlusAncienne;
 }
 
 } // namespace version

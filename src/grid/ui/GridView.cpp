@@ -337,7 +337,7 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 
 void GridView::report(const Finding &finding)
 {
-    TraiteErreur(m_ui, messageError(finding.message), finding.context);
+    TraiteErreur(m_ui, messageError(finding.message), {.contexte = finding.context});
 }
 
 void GridView::report(const Error &error)
@@ -473,15 +473,25 @@ void GridView::applyPick(const reference::PickItem &item)
 {
     if (m_pickHandler && m_pickHandler(*this, item))
         return;
+    pickIntoCell(item);
+    setFocus();
+}
+
+bool GridView::pickIntoCell(const reference::PickItem &item)
+{
     if (QLineEdit *ed = cellEditor()) {
         ed->setText(item.text);
         ed->setModified(true);
-        commitEditor();
-    } else if (currentIndex().isValid() && !m_model->setCell(currentRow(), currentColumn(), item.text)) {
+        return commitEditor();
+    }
+    if (!m_model || !currentIndex().isValid())
+        return false;
+    if (!m_model->setCell(currentRow(), currentColumn(), item.text)) {
         if (const auto &r = m_model->lastRefusal())
             reportRefusal(*r);
+        return false;
     }
-    setFocus();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

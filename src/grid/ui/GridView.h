@@ -106,6 +106,10 @@ public:
     // Applies a pick of the typing-help list (the page's handler, or the
     // item's text into the cell).
     void applyPick(const reference::PickItem &item);
+    // The item's text into the current cell as if typed (its editor closes):
+    // false when the cell check refused it. A pick handler that fills other
+    // cells from the item starts here.
+    bool pickIntoCell(const reference::PickItem &item);
     // A key of the cell editor: true when the grid's key handling took it.
     bool editorKey(QKeyEvent *event);
 

@@ -29,8 +29,8 @@ std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDi
     const QVariant birth = fields.value(field("anneenaissance"));
     if (birth.isNull())
         return std::nullopt;
-    return reference::GetCategorieCalcul(c.db, c.ui, birth.toString(), c.rules.debutCompetition,
-                                         nzText(fields.value(field("sexe"))), c.rules.categories);
+    return reference::GetCategorieCalcul(c.db, c.ui, birth.toString(), nzText(fields.value(field("sexe"))),
+                                         c.rules.reglesCategorie());
 }
 
 QVariant properCased(const QVariant &v)
@@ -76,9 +76,7 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
         const schema::FieldDef *def = table.field(name);
         if (!def || def->autoIncrement)
             return; // a key that names no athlete field is left out
-        bool ok = false;
-        schema::convertValue(value, def->type, ok);
-        if (!ok) {
+        if (!schema::convertValue(value, def->type)) {
             saved.findings << Finding{.message = schema::kMessageValeurIncorrecte, .field = name};
             return;
         }
@@ -97,9 +95,8 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
         } else if (name == QLatin1String("nom")) {
             put(name, value.isNull() ? value : QVariant(value.toString().toUpper()));
         } else if (name == QLatin1String("pratiquant")) {
-            bool ok = false;
-            const QVariant stored = schema::convertValue(value, schema::FieldType::Boolean, ok);
-            put(name, ok ? QVariant(Database::fromStored(stored)) : value);
+            const std::optional<QVariant> stored = schema::convertValue(value, schema::FieldType::Boolean);
+            put(name, stored ? QVariant(Database::fromStored(*stored)) : value);
         } else if (name == QLatin1String("categorie")) {
             const std::optional<QString> computed = computedCategory(c, fields);
             put(name, computed ? QVariant(*computed) : value);
@@ -155,16 +152,12 @@ qint32 UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields,
     }
     // With a licence and no club, the licensee's club (or its master club).
     if (!fields.contains(field("noclub")) && fields.contains(field("nolicence"))) {
-        QList<QVariantMap> licencies;
-        const qint32 r = reference::RechercherLicencie(c.db, reference::ModeRecherche::Licence,
-                                                       fields.value(field("nolicence")), false, true, licencies, 0);
-        if (r == reference::kAthleteLicencie) {
-            QVariantMap club;
-            if (reference::GetClubAvecMaitre(c.db, licencies.first().value(field("noclub")), club, std::nullopt,
-                                             c.rules.clubMaitre) == -1)
-                values.append({field("noclub"), club.value(field("noclub"))});
-        } else if (r != 0) {
-            throw Error(r, rt::standardDescription(r), QStringLiteral("UpdateAthleteFromDico"));
+        const reference::AthletesTrouves licencies = reference::RechercherLicencie(
+            c.db, reference::ModeRecherche::Licence, fields.value(field("nolicence")), {.dansLicencies = true});
+        if (licencies.origine == reference::OrigineAthlete::Licencies) {
+            if (const std::optional<reference::Club> club = reference::GetClubAvecMaitre(
+                    c.db, licencies.lignes.first().value(field("noclub")), std::nullopt, c.rules.clubMaitre))
+                values.append({field("noclub"), club->noClub});
         }
     }
     values.append({field("nocompetition"), c.rules.noCompetition});

@@ -31,16 +31,16 @@ void recomputeCategory(const CellContext &context, grid::RowEdit &row, CategoryS
     if (source == CategorySource::Competition) {
         if (!context.competition)
             return;
-        categorie =
-            reference::GetCategorieCalcul(context.db, context.ui, naissance, context.competition->debutCompetition,
-                                          sexe, context.competition->categories);
+        categorie = reference::GetCategorieCalcul(context.db, context.ui, naissance, sexe,
+                                                  context.competition->reglesCategorie());
     } else {
         const QDate debut = dateOf(row.value(QStringLiteral("debutcompetition")), context.validation.today);
         if (!debut.isValid())
             return;
         reference::OptionsCategorieCalcul options = context.qualifiables;
         options.nonOfficielPrioritaire = false;
-        categorie = reference::GetCategorieCalcul(context.db, context.ui, naissance, debut, sexe, options);
+        options.reference = debut;
+        categorie = reference::GetCategorieCalcul(context.db, context.ui, naissance, sexe, options);
     }
     row.setValue(QStringLiteral("categorie"), categorie ? QVariant(*categorie) : QVariant());
 }
@@ -55,10 +55,10 @@ void derive(const CellContext &context, grid::RowEdit &row, const grid::CellEdit
     } else if (f == QLatin1String("nodept")) {
         if (!row.has(QStringLiteral("noligue")))
             return;
-        QString ligue;
-        const bool found = !row.text(cell.column).isEmpty() &&
-                           reference::GetLigueDepartement(context.db, row.value(cell.column), ligue) == -1;
-        row.setValue(QStringLiteral("noligue"), found ? ligue : QString(""));
+        const std::optional<QString> ligue = row.text(cell.column).isEmpty()
+                                                 ? std::nullopt
+                                                 : reference::GetLigueDepartement(context.db, row.value(cell.column));
+        row.setValue(QStringLiteral("noligue"), ligue.value_or(QString("")));
     } else if (f == QLatin1String("noligue")) {
         row.setValue(cell.column, stored);
         if (row.has(QStringLiteral("nodept")))

@@ -15,6 +15,14 @@ struct CompetitionRules {
     QDate debutCompetition{};                       // reference date of the categories
     reference::OptionsCategorieCalcul categories{}; // season calendar, today, CalculCategNOff, CategorieVx, CategorieMx
     bool clubMaitre = false;                        // ClubMaitre
+
+    // The category rules with the competition's start as the reference date.
+    reference::OptionsCategorieCalcul reglesCategorie() const
+    {
+        reference::OptionsCategorieCalcul regles = categories;
+        regles.reference = debutCompetition;
+        return regles;
+    }
 };
 
 } // namespace qp::athletes

@@ -38,16 +38,16 @@ QDate storedDate(const QVariant &v)
 // One licensee row: throws for a failed search, nothing when not found.
 std::optional<QVariantMap> search(Database &db, const QString &licence, std::optional<qint32> noCompetition)
 {
-    QList<QVariantMap> rows;
-    const qint32 r =
-        reference::RechercherLicencie(db, reference::ModeRecherche::Licence, licence, noCompetition.has_value(),
-                                      !noCompetition, rows, noCompetition.value_or(0));
-    const qint32 found = noCompetition ? reference::kAthleteDansCompetition : reference::kAthleteLicencie;
-    if (r == found)
-        return rows.first();
-    if (r == 0 || r == reference::kAthleteAutreCompetition)
-        return std::nullopt;
-    throw Error(r, rt::standardDescription(r), QStringLiteral("UpdateAthleteFromLicencie"));
+    const reference::AthletesTrouves trouves =
+        reference::RechercherLicencie(db, reference::ModeRecherche::Licence, licence,
+                                      {.dansCompetition = noCompetition.has_value(),
+                                       .dansLicencies = !noCompetition,
+                                       .noCompetition = noCompetition.value_or(0)});
+    const reference::OrigineAthlete attendue =
+        noCompetition ? reference::OrigineAthlete::Competition : reference::OrigineAthlete::Licencies;
+    if (trouves.origine == attendue)
+        return trouves.lignes.first();
+    return std::nullopt;
 }
 
 } // namespace
@@ -80,16 +80,15 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
         const QVariant value = licensee->value(name);
         if (name == QLatin1String("noclub")) {
             update.insert(field("noclubreel"), value);
-            QVariantMap club;
-            if (reference::GetClubAvecMaitre(c.db, value, club, std::nullopt, c.rules.clubMaitre) == -1) {
-                const QString noClub = nzText(club.value(field("noclub")));
+            if (const std::optional<reference::Club> club =
+                    reference::GetClubAvecMaitre(c.db, value, std::nullopt, c.rules.clubMaitre)) {
+                const QString noClub = club->noClub;
                 update.insert(name, noClub);
                 result.newValues.insert(name, noClub);
-                QString ligue;
                 const QString dept = noClub.left(3);
-                if (reference::GetLigueDepartement(c.db, dept, ligue) == -1) {
+                if (const std::optional<QString> ligue = reference::GetLigueDepartement(c.db, dept)) {
                     update.insert(field("nodept"), dept);
-                    update.insert(field("noligue"), ligue);
+                    update.insert(field("noligue"), *ligue);
                 }
                 if (athlete &&
                     (!sameText(athlete->value(name), noClub) || !sameText(athlete->value(field("noclubreel")), value)))
@@ -99,8 +98,9 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
         } else if (name == QLatin1String("categorie")) {
             reference::OptionsCategorieCalcul options = c.rules.categories;
             options.nonOfficielPrioritaire = false;
-            const std::optional<QString> computed = reference::GetCategorieCalcul(
-                c.db, c.ui, birthText, c.rules.debutCompetition, nzText(licensee->value(field("sexe"))), options);
+            options.reference = c.rules.debutCompetition;
+            const std::optional<QString> computed =
+                reference::GetCategorieCalcul(c.db, c.ui, birthText, nzText(licensee->value(field("sexe"))), options);
             const QVariant categorie = computed ? QVariant(*computed) : value;
             update.insert(name, categorie);
             result.newValues.insert(name, categorie);

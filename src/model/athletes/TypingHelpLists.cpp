@@ -110,35 +110,28 @@ reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpK
                                       const TypingHelpScope &scope)
 {
     using grid::HelpKind;
-    PickList list;
-    int longest = 0;
     switch (kind) {
     case HelpKind::Athletes:
         return athletes(db, ui, typed);
     case HelpKind::Licensees:
         return licensees(db, ui, typed);
     case HelpKind::Teams:
-        reference::RemplirListeEquipe(db, list, QStringLiteral("%1_1").arg(scope.noCompetition), typed, false, true,
-                                      false, longest);
-        break;
+        return reference::RemplirListeEquipe(
+            db, {.cleScope = QStringLiteral("%1_1").arg(scope.noCompetition), .prefixeNom = typed, .avecIndice = true});
     case HelpKind::Departments:
-        reference::RemplirListeDepartement(db, list, {}, false, longest);
-        break;
+        return reference::RemplirListeDepartement(db, {}, false);
     case HelpKind::Leagues:
-        reference::RemplirListeLigue(db, list, false, false, longest);
-        break;
+        return reference::RemplirListeLigue(db, false, false);
     case HelpKind::Categories:
-        reference::RemplirListeCategorie(db, list, scope.vx, scope.mx, false, longest);
-        break;
+        return reference::RemplirListeCategorie(db, reference::PickListKind::Combo, {.vx = scope.vx, .mx = scope.mx});
     case HelpKind::ParticipantTypes:
-        reference::RemplirListeTypeParticipant(db, list, scope.noCompetition, typed, false, longest);
-        break;
+        return reference::RemplirListeTypeParticipant(db, scope.noCompetition, typed, false);
     case HelpKind::Clubs:
-        reference::RemplirListeClub(db, list, scope.clubMaitre, true, {}, {}, true, false, typed.left(6), longest);
-        break;
+        return reference::RemplirListeClub(
+            db,
+            {.maitresSeuls = scope.clubMaitre, .avecNumeros = true, .avecNoms = true, .prefixeNoClub = typed.left(6)});
     case HelpKind::Nationalities:
-        reference::RemplirListeNationalite(db, list, true, false, longest, typed);
-        break;
+        return reference::RemplirListeNationalite(db, true, false, typed);
     case HelpKind::ConditionUnits:
         return fixed({QString(), QStringLiteral("Premier(s)"), QStringLiteral("%")});
     case HelpKind::LimitUnits:
@@ -155,7 +148,7 @@ reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpK
     case HelpKind::None:
         break;
     }
-    return list;
+    return PickList();
 }
 
 } // namespace qp::athletes

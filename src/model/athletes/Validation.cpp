@@ -116,11 +116,7 @@ struct Walk {
         const QVariant &v = item.entered;
         const QString t = text(v);
         if (field == QLatin1String("nodept")) {
-            QString ligue;
-            const qint32 r = reference::GetLigueDepartement(db, v, ligue);
-            if (r != -1 && r != 0)
-                throw Error(r, rt::standardDescription(r));
-            if (r != -1)
+            if (!reference::GetLigueDepartement(db, v))
                 return refuse(message::kDepartement, field);
             item.stored = v;
         } else if (field == QLatin1String("dossard")) {
@@ -132,18 +128,14 @@ struct Walk {
                 return f;
             item.stored = v;
         } else if (field == QLatin1String("noligue")) {
-            const qint32 r = reference::IsLigueExiste(db, v);
-            if (r != -1 && r != 0)
-                throw Error(r, rt::standardDescription(r));
-            if (r != -1)
+            if (!reference::IsLigueExiste(db, v))
                 return refuse(message::kLigue, field);
             item.stored = t.toUpper();
         } else if (field == QLatin1String("anneenaissance")) {
-            qint32 anneeSeule = 0;
-            if (!IsDateNaissanceValide(v, anneeSeule, context.today))
+            if (!IsDateNaissanceValide(v, context.today))
                 return refuse(message::kNaissance, field);
-            QDate date;
-            item.stored = ConvertirDateNaissance(t, anneeSeule, date, context.today);
+            const std::optional<DateNaissance> naissance = ConvertirDateNaissance(t, context.today);
+            item.stored = naissance ? naissance->texte : QString();
         } else if (field == QLatin1String("nom")) {
             item.stored = t.toUpper();
         } else if (field == QLatin1String("prenom") || field == QLatin1String("nationalite")) {
@@ -181,7 +173,7 @@ struct Walk {
 
     std::optional<Finding> checkLicence(const QString &field, const QString &licence) const
     {
-        if (reference::VerifierSaisieTexte(licence, kLongueurLicence) != -1)
+        if (!reference::VerifierSaisieTexte(licence, kLongueurLicence))
             return refuse(message::kFormatLicence, field);
         // Who holds the number can only be asked within a competition.
         if (!context.noCompetition)

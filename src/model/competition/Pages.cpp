@@ -1,7 +1,21 @@
 #include "model/competition/Pages.h"
 
+#include "model/competition/PageView.h"
+
 namespace qp::competition
 {
+
+Pages::Pages(QObject *parent) : QObject(parent) {}
+
+Pages::~Pages() = default;
+
+PageView &Pages::view(Page page)
+{
+    std::unique_ptr<PageView> &v = m_views[static_cast<size_t>(page)];
+    if (!v)
+        v = std::make_unique<PageView>();
+    return *v;
+}
 
 void Pages::InitFramePropriete()
 {

@@ -3,10 +3,14 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <array>
+#include <memory>
 #include <optional>
 
 namespace qp::competition
 {
+
+class PageView;
 
 // The property pages of the workspace, by their index: one page per kind of
 // tree node, one visible at a time.
@@ -32,7 +36,8 @@ class Pages : public QObject
 {
     Q_OBJECT
 public:
-    explicit Pages(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Pages(QObject *parent = nullptr);
+    ~Pages() override;
 
     // Hides every page and stops both timers; run before a page is shown.
     void InitFramePropriete();
@@ -52,6 +57,10 @@ public:
     void setButtonVisible(const QString &name, bool visible);
     bool buttonVisible(const QString &name) const { return m_buttons.contains(name); }
 
+    // The controls of a page (the pages that have their view state: the
+    // competition and race pages), created on first use.
+    PageView &view(Page page);
+
 Q_SIGNALS:
     void visibleChanged();
     void timersChanged();
@@ -62,6 +71,7 @@ private:
     bool m_aideSaisie = false;
     bool m_refreshReseau = false;
     QSet<QString> m_buttons;
+    std::array<std::unique_ptr<PageView>, kPageCount> m_views;
 };
 
 } // namespace qp::competition

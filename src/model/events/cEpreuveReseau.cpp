@@ -143,7 +143,7 @@ bool cEpreuve::conclure(const std::optional<Finding> &refus)
 {
     Interaction &ui = state().ui();
     if (refus) {
-        TraiteErreur(ui, messageError(refus->message), refus->context);
+        TraiteErreur(ui, messageError(refus->message), {.contexte = refus->context});
         return false;
     }
     try {

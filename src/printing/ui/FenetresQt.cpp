@@ -8,6 +8,8 @@
 #include "printing/reports/ReportPainter.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetreFiltreResultat.h"
+#include "printing/ui/FenetreFormatEtiquette.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,8 +19,8 @@ namespace qp::printing
 {
 
 FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiArea *mdi, QWidget *fenetrePrincipale)
-    : m_ui(ui), m_mdi(mdi), m_principale(fenetrePrincipale),
-      m_modele(std::make_unique<ConfigImpression>(db, ui, moteur))
+    : m_db(db), m_ui(ui), m_mdi(mdi), m_principale(fenetrePrincipale),
+      m_modele(std::make_unique<ConfigImpression>(db, ui, moteur)), m_filtres(db)
 {
     m_dialogue = new DialogueImpression(*m_modele, fenetrePrincipale);
     ConfigImpression &m = *m_modele;
@@ -45,6 +47,11 @@ FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiA
         QPrintDialog dialogue(&m_imprimante, m_dialogue);
         return dialogue.exec() == QDialog::Accepted;
     };
+    m.editerFormats = [this]() -> std::optional<qint32> {
+        FenetreFormatEtiquette editeur(m_db, m_ui, m_dialogue);
+        m_formatChoisi = editeur.InitForm(m_formatChoisi);
+        return m_formatChoisi;
+    };
 }
 
 FenetresQt::~FenetresQt()
@@ -52,6 +59,7 @@ FenetresQt::~FenetresQt()
     if (m_visualiseur)
         m_visualiseur->fermee = nullptr;
     delete m_dialogue.data();
+    delete m_fenetreFiltres.data();
 }
 
 DialogueImpression *FenetresQt::dialogue() const
@@ -128,6 +136,24 @@ bool FenetresQt::imprimerEtat(const reports::PageModel &pages)
     if (!fini)
         m_imprimante.abort();
     return fini;
+}
+
+void FenetresQt::afficherFiltresResultat(const CourseFiltres &course, std::function<void()> fermee)
+{
+    if (!m_fenetreFiltres)
+        m_fenetreFiltres = new FenetreFiltreResultat(m_db, m_ui, m_filtres, m_principale);
+    m_fenetreFiltres->fermee = std::move(fermee);
+    m_fenetreFiltres->Affiche(course);
+}
+
+FenetreFiltreResultat *FenetresQt::filtresResultat() const
+{
+    return m_fenetreFiltres;
+}
+
+bool FenetresQt::fermerEditeurs()
+{
+    return !m_fenetreFiltres || !m_fenetreFiltres->isVisible() || m_fenetreFiltres->close();
 }
 
 void FenetresQt::fermerVisualiseur()

@@ -2,6 +2,7 @@
 
 #include "printing/ConfigImpression.h"
 #include "printing/FenetresImpression.h"
+#include "printing/FiltresResultat.h"
 
 #include <QPointer>
 #include <QPrinter>
@@ -28,10 +29,13 @@ namespace qp::printing
 
 class DialogueImpression;
 class FenetreEtat;
+class FenetreFiltreResultat;
 
 // The print windows of the program: the options dialog (loaded once, hidden
-// between requests), the report viewer as a child of the main window, and
-// the printer the dialog's "Imprimante ..." chooses.
+// between requests), the report viewer as a child of the main window, the
+// printer the dialog's "Imprimante ..." chooses, and the two editors: the
+// label formats (modal over the dialog, from its "..." button) and the
+// stored filters of a race's results (one modeless window).
 class FenetresQt : public FenetresImpression
 {
 public:
@@ -51,12 +55,28 @@ public:
     std::function<bool(QPrinter &)> dialogueImprimante;
     void fermerVisualiseur();
 
+    // The label format chosen in the editor, kept for the run (0 until one is).
+    qint32 formatChoisi() const { return m_formatChoisi; }
+
+    // The stored print filters of the race's individual results (the
+    // results page's "Filtre impression..."): the one editor window, opened
+    // on that race; `fermee` runs when it closes (the page shows the new
+    // number of filters).
+    void afficherFiltresResultat(const CourseFiltres &course, std::function<void()> fermee = {});
+    FenetreFiltreResultat *filtresResultat() const;
+    // Closes the filter editor, its edited row written first, when the
+    // program ends or another working database is loaded; false when the
+    // write was refused (shown) and the editor stays open.
+    bool fermerEditeurs();
+    cFiltreRes &filtres() { return m_filtres; }
+
     void ouvrirOptions(Imprimable &objet) override;
     void fermerOptions() override;
     void afficherEtat(std::shared_ptr<const reports::PageModel> pages) override;
     bool imprimerEtat(const reports::PageModel &pages) override;
 
 private:
+    Database &m_db;
     Interaction &m_ui;
     QMdiArea *m_mdi;
     QWidget *m_principale;
@@ -65,6 +85,9 @@ private:
     QPointer<FenetreEtat> m_visualiseur;
     QPointer<QMdiSubWindow> m_desactivee; // the child window disabled while the dialog is open
     QPrinter m_imprimante;
+    qint32 m_formatChoisi = 0;
+    cFiltreRes m_filtres;
+    QPointer<FenetreFiltreResultat> m_fenetreFiltres;
 };
 
 } // namespace qp::printing

@@ -300,10 +300,10 @@ void CategoryWindow::EnregistrerCategorie()
         return;
     const CategorieSaisie saisie{m_code->text(),  m_sexe->currentText(), m_nom->text(),
                                  m_ordre->text(), m_ageDebut->text(),    m_ageFin->text()};
-    CategorieLigne ecrite;
-    if (m_editeur.enregistrer(m_courant->categorie, m_courant->sexe, saisie, &ecrite) != -1)
+    const std::optional<CategorieLigne> ecrite = m_editeur.enregistrer(m_courant->categorie, m_courant->sexe, saisie);
+    if (!ecrite)
         return; // the typed values stay and "Enregistrer" stays visible
-    RemplirItem(item, ecrite);
+    RemplirItem(item, *ecrite);
     afficherItem(item);
     TrierListe(m_colonneTri, m_descendant);
 }

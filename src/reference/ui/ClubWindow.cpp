@@ -253,7 +253,7 @@ void ClubWindow::chargerLigues()
         const QString avant = valeur(t.ligue);
         const QSignalBlocker bloque(t.ligue);
         t.ligue->clear();
-        for (const LigueRef &l : ligues)
+        for (const Ligue &l : ligues)
             t.ligue->addItem(l.nomLigue, l.noLigue);
         if (avant.isEmpty() || !choisir(t.ligue, avant))
             t.ligue->setCurrentIndex(t.ligue->count() > 0 ? 0 : -1);
@@ -330,14 +330,14 @@ void ClubWindow::afficherClub(const QString &noClub)
     if (!fiche)
         return;
     Onglet &t = m_tab[1];
-    const QVariantMap &c = fiche->club;
-    m_clubAffiche = nzText(c.value("noclub"));
-    m_ligueAffichee = nzText(c.value("noligue"));
+    const Club &c = fiche->club;
+    m_clubAffiche = c.noClub;
+    m_ligueAffichee = c.noLigue;
     m_noClub->setText(m_clubAffiche);
-    t.nomClub->setText(nzText(c.value("nomclub")));
-    t.sigleClub->setText(nzText(c.value("sigleclub")));
-    t.interRegion->setText(nzText(c.value("interregion")));
-    t.nature->setText(nzText(c.value("nature")));
+    t.nomClub->setText(c.nomClub);
+    t.sigleClub->setText(c.sigleClub);
+    t.interRegion->setText(c.interRegion);
+    t.nature->setText(c.nature);
 
     // The club's league with its own departments and master clubs, so that
     // its department and master club show (and a save keeps its master).
@@ -346,7 +346,7 @@ void ClubWindow::afficherClub(const QString &noClub)
     remplir(t.dept, m_editeur.departements(m_ligueAffichee));
     choisir(t.dept, m_clubAffiche.left(3));
     remplir(t.clubM, m_editeur.clubsMaitres(m_ligueAffichee));
-    const QVariant maitre = c.value("noclubmaitre");
+    const QVariant &maitre = c.noClubMaitre;
     if (aClubMaitre(maitre)) {
         t.clubMaitre->setChecked(false);
         choisir(t.clubM, maitre.toString());
@@ -355,17 +355,14 @@ void ClubWindow::afficherClub(const QString &noClub)
         t.clubMaitre->setChecked(true);
         t.noClubMaitre->setText(valeur(t.clubM));
     }
-    const bool actif = Database::fromStored(c.value("clubactif"));
-    t.clubActif->setChecked(actif);
-    if (!actif) {
-        const QVariant d = c.value("dateradie");
-        t.dateRadiation->setText(d.isNull() ? QString() : formatDate(d.toDate()));
-    }
-    t.clubEtranger->setChecked(Database::fromStored(c.value("clubetranger")));
+    t.clubActif->setChecked(c.clubActif);
+    if (!c.clubActif)
+        t.dateRadiation->setText(c.dateRadie.isNull() ? QString() : formatDate(c.dateRadie.toDate()));
+    t.clubEtranger->setChecked(c.clubEtranger);
 
-    const QVariantMap contact = fiche->contact.value_or(QVariantMap());
+    const ClubInfo contact = fiche->contact.value_or(ClubInfo{});
     for (std::size_t i = 0; i < std::size(kChampsContact); ++i)
-        t.contacts[i]->setText(nzText(contact.value(QString::fromLatin1(kChampsContact[i].colonne).toLower())));
+        t.contacts[i]->setText(contact.*kChampsContact[i].valeur);
     appliquerVisibilite(1);
 }
 
@@ -385,7 +382,7 @@ ClubSaisie ClubWindow::MajEnregistrementClub(int n) const
     s.dateRadiation = t.dateRadiation->text();
     s.clubEtranger = t.clubEtranger->isChecked();
     for (std::size_t i = 0; i < std::size(kChampsContact); ++i)
-        s.*kChampsContact[i].valeur = t.contacts[i]->text();
+        s.contact.*kChampsContact[i].valeur = t.contacts[i]->text();
     return s;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// The chronometer time file: tChrono written out and read back for
+// correction, and the same layout read as a list of bibs or of times for a
+// race, which the race's results then apply.
+
+#include "exchange/ImportDriver.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace qp::exchange
+{
+
+// Writes tChrono (with the lap columns when `tours`) and shows the end text.
+// False when the user declined to replace an existing file. Throws Error.
+bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool tours);
+
+// Kind 6: the file's rows added to tChrono (the chronometer window empties
+// it first when asked).
+class ImportFichierChrono : public TextImporter
+{
+public:
+    ResultatImporteur importer(ImportRun &run) override;
+};
+
+// One line of a bib or time list: bib, time (hhmmss digits), comment, lap
+// number and lap kind; a blank cell gives Null. Each line starts empty.
+struct LigneDossardTemps {
+    qint64 ligne = 0;
+    QVariant dossard{};
+    QVariant performancen{};
+    QVariant commentaire{};
+    QVariant notour{};
+    QVariant typetour{};
+};
+
+// Kinds 7 (bibs: every line needs its bib) and 8 (times: every line needs
+// its time). Writes nothing: the lines accepted are handed to the race's
+// results, which apply them inside the import's transaction.
+class ImportDossardsTemps : public TextImporter
+{
+public:
+    explicit ImportDossardsTemps(bool dossards) : m_dossards(dossards) {}
+    ResultatImporteur importer(ImportRun &run) override;
+    const QList<LigneDossardTemps> &lignes() const { return m_lignes; }
+
+private:
+    bool m_dossards;
+    QList<LigneDossardTemps> m_lignes;
+};
+
+} // namespace qp::exchange

@@ -1,0 +1,127 @@
+#include "exchange/CriteriaImport.h"
+
+#include "core/Performance.h"
+#include "database/Catalogue.h"
+#include "exchange/ImportTable.h"
+
+namespace qp::exchange
+{
+
+namespace
+{
+
+const QString kDoublon = QStringLiteral("     Doublon dans la clé (Categ+Sx+TypeCompet+NiveauCompet) !");
+
+bool estNombre(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+ResultatImporteur ImportCriteres::importer(ImportRun &run)
+{
+    const bool equipe = m_table == TableCriteres::ClassementEquipe;
+    const schema::TableDef &def =
+        schema::table(equipe ? QStringLiteral("tClassementEquipe") : QStringLiteral("tClassementQualif"));
+    ImportTableOptions options;
+    options.reglesChargement = false;
+    for (const schema::FieldDef &f : def.fields)
+        options.allowedColumns << f.name;
+    options.requiredColumns = {QStringLiteral("categorie"), QStringLiteral("notypecompet"),
+                               QStringLiteral("niveaucompet")};
+    const auto table = ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    run.consignerRejets(*table);
+
+    run.db.exec(QStringLiteral("DELETE FROM ") + schema::nomSql(def));
+    const QStringList requis = equipe ? QStringList{QStringLiteral("categorie"), QStringLiteral("notypecompet"),
+                                                    QStringLiteral("niveaucompet"), QStringLiteral("sexe")}
+                                      : QStringList{QStringLiteral("categorie"), QStringLiteral("notypecompet"),
+                                                    QStringLiteral("niveaucompet")};
+    const QStringList ignores = {QStringLiteral("codemute"), QStringLiteral("codeetranger"),
+                                 QStringLiteral("nbmuteaut")};
+    qint64 fait = 0;
+    for (const ImportRow &row : table->rows()) {
+        run.progression(++fait, table->rows().size());
+        OrderedDict champs(KeyMode::LowerCase);
+        QString raison;
+        for (const auto &[column, valeur] : row.valeurs) {
+            const QString brut = valeur.toString();
+            const QString texte = brut.trimmed();
+            if (texte.isEmpty()) {
+                if (requis.contains(column))
+                    raison = QStringLiteral("     ") + column + QStringLiteral(" absent!");
+                else if (column == u"typecross")
+                    champs.insert(column, QString(QLatin1String("")));
+            } else if (ignores.contains(column)) {
+                continue;
+            } else if (column == u"uniteconditionq") {
+                champs.insert(column, val(texte) == 1 ? QStringLiteral("%") : QStringLiteral("Premier(s)"));
+            } else if (column == u"typecross") {
+                const QString haut = brut.toUpper();
+                if (haut == u"CC" || haut == u"CL")
+                    champs.insert(column, haut);
+                else
+                    raison = QStringLiteral("     ") + column + QStringLiteral(" valeur incorrecte!");
+            } else if (const schema::FieldDef *f = def.field(column); f && f->isText()) {
+                champs.insert(column, properCase(f->size > 0 ? texte.left(f->size) : texte));
+            } else if (!estNombre(texte)) {
+                raison = QStringLiteral("     ") + column + QStringLiteral(" valeur incorrecte!");
+            } else {
+                champs.insert(column, texte.toDouble());
+            }
+            if (!raison.isEmpty())
+                break;
+        }
+        if (!raison.isEmpty()) {
+            run.rejeter(row.ligne, {raison}, row.texte);
+            continue;
+        }
+        if (!equipe) {
+            const QVariant perfmin = champs.value(QStringLiteral("perfmin"));
+            champs.insert(QStringLiteral("perfminn"),
+                          perfmin.toString().isEmpty() ? kPerformanceVide : ExtraireNombre(perfmin.toString()));
+        } else {
+            // The cross type is part of the key: a file without it stores
+            // the empty text, as for an empty value.
+            if (!champs.contains(QStringLiteral("typecross")))
+                champs.insert(QStringLiteral("typecross"), QString(QLatin1String("")));
+            // The first of two lines with one key stays.
+            QVariantList cle;
+            for (const QString &k :
+                 {QStringLiteral("categorie"), QStringLiteral("sexe"), QStringLiteral("notypecompet"),
+                  QStringLiteral("niveaucompet"), QStringLiteral("typecross")})
+                cle << champs.value(k);
+            if (run.db
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM tClassementEquipe WHERE categorie IS ? AND "
+                                           "sexe IS ? AND notypecompet IS ? AND niveaucompet IS ? AND "
+                                           "typecross IS ?"),
+                            cle)
+                    .toLongLong() > 0) {
+                run.rejeter(row.ligne, {kDoublon}, row.texte, false);
+                continue;
+            }
+        }
+        QStringList noms;
+        QStringList marques;
+        QVariantList valeurs;
+        for (const auto &[champ, v] : champs) {
+            noms << schema::nomSql(def, champ);
+            marques << QStringLiteral("?");
+            valeurs << v;
+        }
+        if (noms.isEmpty())
+            run.db.exec(QStringLiteral("INSERT INTO ") + schema::nomSql(def) + QStringLiteral(" DEFAULT VALUES"));
+        else
+            run.db.exec(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(schema::nomSql(def), noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
+                valeurs);
+        ++run.contexte.NbValides;
+    }
+    return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+} // namespace qp::exchange

@@ -1,0 +1,173 @@
+#include "exchange/ImportTable.h"
+
+#include "core/ErrorHandler.h"
+#include "exchange/ExchangeText.h"
+#include "platform/Interaction.h"
+#include "platform/TextFile.h"
+
+#include <QSet>
+
+namespace qp::exchange
+{
+
+namespace
+{
+
+QString guillemets(const QString &name)
+{
+    return QStringLiteral("« ") + name + QStringLiteral(" »");
+}
+
+Error enteteRefusee(qint32 number, const QString &text)
+{
+    return Error(number, text, QStringLiteral("ChargerFichierImport"));
+}
+
+} // namespace
+
+ImportTable::~ImportTable()
+{
+    m_insert.reset();
+    m_db.close();
+}
+
+void ImportTable::createTable()
+{
+    // The columns are named by their position, never by the file's text, so
+    // that nothing read from the file reaches a statement.
+    QStringList definitions{QStringLiteral("ligne INTEGER")};
+    QStringList marks{QStringLiteral("?")};
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        definitions << QStringLiteral("c%1 TEXT").arg(i);
+        marks << QStringLiteral("?");
+    }
+    m_db.exec(QStringLiteral("CREATE TABLE tImport (%1)").arg(definitions.join(QStringLiteral(", "))));
+    QStringList names{QStringLiteral("ligne")};
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        names << QStringLiteral("c%1").arg(i);
+    m_insert =
+        std::make_unique<Statement>(m_db, QStringLiteral("INSERT INTO tImport (%1) VALUES (%2)")
+                                              .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+}
+
+void ImportTable::store(const ImportRow &row)
+{
+    QVariantList values{row.ligne};
+    for (const QString &column : std::as_const(m_columns))
+        values << row.valeurs.value(column);
+    m_insert->exec(values);
+}
+
+qint64 ImportTable::storedRows()
+{
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tImport")).toLongLong();
+}
+
+std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const ImportTableOptions &options,
+                                               Interaction *progress)
+{
+    std::unique_ptr<ImportTable> table(new ImportTable);
+    LineReader reader(path);
+    QString line;
+    // Labels, then the names: a file without names holds nothing to import.
+    if (!reader.readLine(line) || !reader.readLine(line))
+        raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+
+    // Position in the line -> column name (empty names hold no column).
+    QList<QString> parPosition;
+    QSet<QString> vus;
+    const QList<QStringView> entete = LireChampsImport(line);
+    for (const QStringView field : entete) {
+        const QString name = field.trimmed().toString().toLower();
+        if (!name.isEmpty()) {
+            if (vus.contains(name) || options.keyColumns.contains(name, Qt::CaseInsensitive))
+                throw enteteRefusee(kColonneEnDouble,
+                                    QStringLiteral("Le fichier est refusé : la colonne %1 est nommée deux fois "
+                                                   "à la ligne 2.")
+                                        .arg(guillemets(name)));
+            if (!options.allowedColumns.isEmpty() && !options.allowedColumns.contains(name, Qt::CaseInsensitive))
+                throw enteteRefusee(kColonneInconnue,
+                                    QStringLiteral("Le fichier est refusé : la colonne %1 de la ligne 2 "
+                                                   "n'est pas un champ connu.")
+                                        .arg(guillemets(name)));
+            vus.insert(name);
+            table->m_columns << name;
+        }
+        parPosition << name;
+    }
+    for (const QString &required : options.requiredColumns)
+        if (!vus.contains(required.toLower()))
+            throw enteteRefusee(kColonneAbsente,
+                                QStringLiteral("Le fichier est refusé : la colonne %1 est absente de la ligne 2.")
+                                    .arg(guillemets(required.toLower())));
+    for (const QString &key : options.keyColumns)
+        table->m_columns << key.toLower();
+
+    const QString base = table->m_dir.isValid() ? table->m_dir.path() : QString();
+    if (base.isEmpty())
+        throw Error(kFileAccessNumber, QStringLiteral("Le fichier temporaire d'importation ne peut pas être créé."),
+                    QStringLiteral("ChargerFichierImport"));
+    table->m_db.open(base + QStringLiteral("/CompetTemp.db"), true);
+    table->m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    table->m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    table->createTable();
+
+    Transaction staging(table->m_db);
+    int shown = -1;
+    while (reader.readLine(line)) {
+        if (progress) {
+            const int percent = reader.percentRead();
+            if (percent != shown) {
+                shown = percent;
+                progress->setProgress(percent);
+                progress->processEvents();
+            }
+        }
+        // A line with nothing on it is no record.
+        if (line.isEmpty())
+            continue;
+        ImportRow row;
+        row.ligne = reader.lineNumber();
+        row.texte = line;
+        QStringList raisons;
+        const QList<QStringView> fields = LireChampsImport(line);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const QStringView field = fields.at(i);
+            if (i >= parPosition.size()) {
+                if (!field.trimmed().isEmpty()) {
+                    raisons << QStringLiteral("     champ %1 au-delà des colonnes nommées !").arg(i + 1);
+                    break;
+                }
+                continue;
+            }
+            const QString &column = parPosition.at(i);
+            if (column.isEmpty())
+                continue;
+            QString value = options.reglesChargement ? valeurImport(field) : field.toString();
+            if (options.reglesChargement && estColonneNom(column) && !value.isEmpty())
+                value = NettoyerTexteImport(value);
+            if (value.size() > kTailleChampImport) {
+                raisons << QStringLiteral("     ") + column + QStringLiteral(" valeur trop longue!");
+                continue;
+            }
+            if (options.checkValue) {
+                if (const auto raison = options.checkValue(column, value)) {
+                    raisons << QStringLiteral("     ") + column + QLatin1Char(' ') + *raison;
+                    continue;
+                }
+            }
+            row.valeurs.insert(column, value);
+        }
+        if (!raisons.isEmpty()) {
+            table->m_rejected.append({row.ligne, raisons, line});
+            continue;
+        }
+        table->store(row);
+        table->m_rows.append(std::move(row));
+    }
+    staging.commit();
+    table->m_lineCount = reader.lineNumber();
+    return table;
+}
+
+} // namespace qp::exchange

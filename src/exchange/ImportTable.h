@@ -1,0 +1,111 @@
+#pragma once
+
+// The import table: a file of the exchange text read whole into a temporary
+// SQLite file and checked before anything stored changes. Line 1 (labels) is
+// skipped, line 2 names the columns, every further line is a row. A header
+// that cannot be read refuses the file; a line that cannot be read is
+// rejected with its number and reasons, and the other lines stay.
+
+#include "core/Runtime.h"
+#include "platform/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qp
+{
+class Interaction;
+}
+
+namespace qp::exchange
+{
+
+// Error numbers of a header that refuses the file, as the old engine
+// numbered the faults of a table definition.
+inline constexpr qint32 kColonneEnDouble = 3191; // a field defined twice
+inline constexpr qint32 kColonneAbsente = 3265;  // a field not found
+inline constexpr qint32 kColonneInconnue = 3125; // not a valid field name
+
+// The size of a text of the import table.
+inline constexpr int kTailleChampImport = 255;
+
+// One data line of the file: its number in the file (counting the header
+// lines) and its values by lower-case column name. A column the line holds
+// no field for has no value (invalid QVariant), an empty field the empty text.
+struct ImportRow {
+    qint64 ligne = 0;
+    QString texte{}; // the line as read, for the log
+    OrderedDict valeurs{KeyMode::LowerCase};
+
+    QVariant value(const QString &column) const { return valeurs.value(column); }
+    // The value as text, "" for none.
+    QString text(const QString &column) const { return valeurs.value(column).toString(); }
+    bool has(const QString &column) const { return valeurs.contains(column); }
+};
+
+// A line refused while reading: its number, the reasons (each already
+// indented for the log) and the line as read.
+struct RejectedLine {
+    qint64 ligne = 0;
+    QStringList raisons;
+    QString texte;
+};
+
+struct ImportTableOptions {
+    // Empty columns that the importer fills with the keys it finds.
+    QStringList keyColumns{};
+    // Columns a file must name (else it is refused, naming the column).
+    QStringList requiredColumns{};
+    // Where the columns become fields of a table: the names allowed (else
+    // the file is refused, naming the column). Empty: any name.
+    QStringList allowedColumns{};
+    // A value a column cannot take: the reason, or nothing.
+    std::function<std::optional<QString>(const QString &column, const QString &value)> checkValue{};
+    // Whether name columns are cleaned and values trimmed and "0" read empty
+    // (the loader's rules); the line-by-line readers keep the values raw.
+    bool reglesChargement = true;
+};
+
+class ImportTable
+{
+public:
+    // Reads the whole file. Throws Error when the file cannot be read, is
+    // empty ("Fichier d'importation vide !", 863) or its line 2 cannot name
+    // the columns.
+    static std::unique_ptr<ImportTable> load(const QString &path, const ImportTableOptions &options,
+                                             Interaction *progress = nullptr);
+    ~ImportTable();
+
+    // The columns of line 2 in file order, then the key columns.
+    const QStringList &columns() const { return m_columns; }
+    bool hasColumn(const QString &column) const { return m_columns.contains(column.toLower()); }
+    QList<ImportRow> &rows() { return m_rows; }
+    const QList<ImportRow> &rows() const { return m_rows; }
+    const QList<RejectedLine> &rejected() const { return m_rejected; }
+    // Lines of the file, header lines included.
+    qint64 lineCount() const { return m_lineCount; }
+    // Rows stored in the temporary table (checks the staging).
+    qint64 storedRows();
+
+private:
+    ImportTable() = default;
+    void createTable();
+    void store(const ImportRow &row);
+
+    QTemporaryDir m_dir;
+    Database m_db;
+    std::unique_ptr<Statement> m_insert;
+    QStringList m_columns;
+    QList<ImportRow> m_rows;
+    QList<RejectedLine> m_rejected;
+    qint64 m_lineCount = 0;
+};
+
+} // namespace qp::exchange

@@ -1,0 +1,246 @@
+#include "exchange/TextExport.h"
+
+#include "database/Catalogue.h"
+#include "database/upgrade/ConfirmerEcrasement.h"
+#include "exchange/ExchangeText.h"
+
+#include <QFileInfo>
+#include <QSqlRecord>
+
+namespace qp::exchange
+{
+
+namespace
+{
+
+// The columns every event exports, then those an individual event adds.
+const QStringList kColonnesEpreuve = {QStringLiteral("dossard"),
+                                      QStringLiteral("nolicence"),
+                                      QStringLiteral("nom"),
+                                      QStringLiteral("prenom"),
+                                      QStringLiteral("nationalite"),
+                                      QStringLiteral("noclub"),
+                                      QStringLiteral("noclubequipe"),
+                                      QStringLiteral("nomequipe"),
+                                      QStringLiteral("indiceequipe"),
+                                      QStringLiteral("typeengagement"),
+                                      QStringLiteral("commentaireengagement"),
+                                      QStringLiteral("nodeptequipe"),
+                                      QStringLiteral("ligueequipe"),
+                                      QStringLiteral("typeparticipant"),
+                                      QStringLiteral("commentaire"),
+                                      QStringLiteral("anneenaissance"),
+                                      QStringLiteral("categorie"),
+                                      QStringLiteral("sexe"),
+                                      QStringLiteral("nodept"),
+                                      QStringLiteral("noligue"),
+                                      QStringLiteral("nomepreuve"),
+                                      QStringLiteral("nomcourse"),
+                                      QStringLiteral("codeappel"),
+                                      QStringLiteral("distancecourse"),
+                                      QStringLiteral("duree"),
+                                      QStringLiteral("place"),
+                                      QStringLiteral("performancen"),
+                                      QStringLiteral("qualif"),
+                                      QStringLiteral("lieucompetition"),
+                                      QStringLiteral("nomcompetition"),
+                                      QStringLiteral("debutcompetition"),
+                                      QStringLiteral("adresse1"),
+                                      QStringLiteral("adresse2"),
+                                      QStringLiteral("codepostal"),
+                                      QStringLiteral("ville"),
+                                      QStringLiteral("pratiquant"),
+                                      QStringLiteral("typelicence")};
+const QStringList kColonnesIndividuelles = {
+    QStringLiteral("cotisationpaye"), QStringLiteral("certifmedicalfourni"), QStringLiteral("hc"),
+    QStringLiteral("invite"),         QStringLiteral("perfengagementn"),     QStringLiteral("tpsofficiel"),
+    QStringLiteral("tpsreel")};
+const QStringList kColonnesResultat = {QStringLiteral("qualif"),          QStringLiteral("niveaures"),
+                                       QStringLiteral("placeekiden"),     QStringLiteral("performancecumuln"),
+                                       QStringLiteral("performanceindn"), QStringLiteral("place"),
+                                       QStringLiteral("performancen"),    QStringLiteral("tpsofficiel"),
+                                       QStringLiteral("tpsreel")};
+const QStringList kColonnesOuiNon = {QStringLiteral("cotisationpaye"), QStringLiteral("certifmedicalfourni"),
+                                     QStringLiteral("hc"), QStringLiteral("invite"), QStringLiteral("pratiquant")};
+
+// One row per entry and result of the individual events; an entry without
+// result gives one row whose race and result fields are empty.
+const QString kRequeteIndividuelle = QStringLiteral(
+    "SELECT e.dossard AS dossard, a.nolicence AS nolicence, a.nom AS nom, a.prenom AS prenom, "
+    "a.nationalite AS nationalite, a.noclub AS noclub, q.noclub AS noclubequipe, q.nomequipe AS nomequipe, "
+    "q.indiceequipe AS indiceequipe, e.typeengagement AS typeengagement, q.nodept AS nodeptequipe, "
+    "q.noligue AS ligueequipe, q.typeparticipant AS typeparticipant, e.commentaire AS commentaire, "
+    "a.anneenaissance AS anneenaissance, a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, "
+    "a.noligue AS noligue, p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
+    "c.distancecourse AS distancecourse, CASE WHEN c.epreuveduree <> 0 THEN c.duree END AS duree, "
+    "r.place AS place, r.performancen AS performancen, r.qualif AS qualif, o.lieucompetition AS lieucompetition, "
+    "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
+    "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
+    "e.cotisationpaye AS cotisationpaye, e.certifmedicalfourni AS certifmedicalfourni, e.hc AS hc, "
+    "e.invite AS invite, e.perfengagementn AS perfengagementn, a.pratiquant AS pratiquant, "
+    "a.typelicence AS typelicence, r.niveaures AS niveaures, r.tpsofficiel AS tpsofficiel, r.tpsreel AS tpsreel "
+    "FROM tEngagement_Individuel e "
+    "INNER JOIN tEpreuveCompetitionInd p ON p.noepreuvecompetition = e.noepreuvecompetition "
+    "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
+    "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
+    "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+    "LEFT JOIN tResultat r ON r.noengagement = e.noengagement "
+    "LEFT JOIN tCourse c ON c.nocourse = r.nocourse "
+    "WHERE p.nocompetition = ? AND (? IS NULL OR p.noepreuvecompetition = ?) AND (? IS NULL OR r.nocourse = ?) "
+    "AND (? = 0 OR COALESCE(r.qualif, '') <> '') ");
+
+QString ordre(TriExport tri)
+{
+    switch (tri) {
+    case TriExport::CourseEtPlace:
+        return QStringLiteral("ORDER BY p.noepreuvecompetition, c.ordreedit, c.nocourse, r.place, e.noengagement");
+    case TriExport::Dossard:
+        return QStringLiteral("ORDER BY e.dossard, e.noengagement");
+    case TriExport::Nom:
+        return QStringLiteral("ORDER BY a.nom, a.prenom, e.noengagement");
+    case TriExport::Aucun:
+        break;
+    }
+    return QStringLiteral("ORDER BY p.noepreuvecompetition, c.nocourse, e.noengagement");
+}
+
+QString typeEngagementQualifie(const QVariant &qualif)
+{
+    const QString q = qualif.toString().toLower();
+    if (q == u"qe" || q == u"q")
+        return QStringLiteral("E");
+    if (q == u"qi")
+        return QStringLiteral("I");
+    return {};
+}
+
+QString dateExport(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const QDate d = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valeurExport(value);
+}
+
+} // namespace
+
+std::optional<OrderedMap<QString>> ExportIndividuel::colonnes()
+{
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tEpreuveCompetitionInd WHERE nocompetition = ?"),
+                    {m_portee.noCompetition})
+            .toLongLong() == 0)
+        return std::nullopt;
+    const OrderedMap<QString> labels = GetLibelleChampExport();
+    OrderedMap<QString> out;
+    for (const auto &[field, label] : labels)
+        if (kColonnesEpreuve.contains(field) || kColonnesIndividuelles.contains(field))
+            out.insert(field, label);
+    return out;
+}
+
+qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                                      const OptionsLignes &options, Interaction &ui)
+{
+    const QVariant epreuve = m_portee.noEpreuve ? QVariant(*m_portee.noEpreuve) : QVariant();
+    const QVariant course = m_portee.noCourse ? QVariant(*m_portee.noCourse) : QVariant();
+    QSqlQuery query =
+        m_db.query(kRequeteIndividuelle + ordre(options.tri),
+                   {m_portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0});
+    const QSqlRecord record = query.record();
+    QList<int> positions;
+    for (const auto &[field, label] : colonnes) {
+        (void)label;
+        positions << record.indexOf(field);
+    }
+    qint64 rows = 0;
+    const QStringList fields = colonnes.keys();
+    while (query.next()) {
+        QStringList values;
+        values.reserve(fields.size());
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const QString &field = fields.at(i);
+            const int at = positions.at(i);
+            if (at < 0 || (!options.resultats && kColonnesResultat.contains(field)) ||
+                (!options.dossards && field == u"dossard")) {
+                values << QString();
+                continue;
+            }
+            const QVariant value = query.value(at);
+            if (options.qualifiesSeuls && field == u"typeengagement")
+                values << typeEngagementQualifie(query.value(QStringLiteral("qualif")));
+            else if (field == u"debutcompetition")
+                values << dateExport(value);
+            else
+                values << valeurExport(value, kColonnesOuiNon.contains(field));
+        }
+        writer.writeRecord(values);
+        if (++rows % 256 == 0)
+            ui.processEvents();
+    }
+    return rows;
+}
+
+QString texteFinExport(TypeExportation type)
+{
+    switch (type) {
+    case TypeExportation::Engages:
+        return QStringLiteral("Exportation des engagé(e)s terminée avec succès");
+    case TypeExportation::Qualifies:
+        return QStringLiteral("Exportation des qualifié(e)s terminée avec succès");
+    case TypeExportation::Resultats:
+        return QStringLiteral("Exportation des résultats terminée avec succès");
+    case TypeExportation::Personnalise:
+        return QStringLiteral("Exportation personnalisée terminée avec succès");
+    default:
+        return {};
+    }
+}
+
+IssueExport ExporterTexte(Interaction &ui, const DemandeExport &demande, ExportSource &source)
+{
+    OptionsLignes options;
+    options.qualifiesSeuls = demande.type == TypeExportation::Qualifies;
+    options.resultats = demande.type == TypeExportation::Resultats || demande.type == TypeExportation::Personnalise;
+    if (!options.resultats)
+        options.dossards = ui.message(QStringLiteral("Voulez-vous exporter les n° de dossard ?"), Buttons::YesNo,
+                                      Icon::Question) == Answer::Yes;
+    if (QFileInfo::exists(demande.fichier) && !upgrade::ConfirmerEcrasementFichier(ui, demande.fichier))
+        return IssueExport::Abandonne;
+
+    std::optional<OrderedMap<QString>> colonnes;
+    if (demande.type == TypeExportation::Personnalise) {
+        if (!demande.personnalise)
+            return IssueExport::Abandonne;
+        colonnes = demande.personnalise->colonnes;
+        options.tri = demande.personnalise->tri;
+    } else {
+        colonnes = source.colonnes();
+    }
+    if (!colonnes)
+        return IssueExport::Abandonne;
+
+    ui.setPointer(Pointer::Busy);
+    ui.showProgress(100);
+    struct Fin {
+        Interaction &ui;
+        ~Fin()
+        {
+            ui.hideProgress();
+            ui.setPointer(Pointer::Default);
+        }
+    } fin{ui};
+
+    ExchangeWriter writer(demande.fichier);
+    writer.writeRecord(colonnes->values());
+    writer.writeRecord(colonnes->keys());
+    const qint64 rows = source.ecrireLignes(writer, *colonnes, options, ui);
+    writer.finish();
+    if (rows > 0) {
+        ui.message(texteFinExport(demande.type), Buttons::Ok, Icon::Information);
+        return IssueExport::Ecrit;
+    }
+    ui.message(QStringLiteral("Aucune donnée à exporter !"), Buttons::Ok, Icon::Information);
+    return IssueExport::RienAExporter;
+}
+
+} // namespace qp::exchange

@@ -1,0 +1,403 @@
+#include "model/events/EntryImport.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Performance.h"
+#include "exchange/ExchangeText.h"
+#include "model/athletes/Teams.h"
+#include "reference/Clubs.h"
+#include "reference/ReferenceAdapter.h"
+
+#include <QSet>
+
+namespace qp::events
+{
+
+using exchange::ImportRow;
+
+namespace
+{
+
+QVariant ouNull(const ImportRow &row, const QString &column)
+{
+    const QString v = row.text(column);
+    return v.isEmpty() ? QVariant() : QVariant(v);
+}
+
+QVariant coupe(const ImportRow &row, const QString &column, int size)
+{
+    const QString v = row.text(column);
+    return v.isEmpty() ? QVariant() : QVariant(v.left(size));
+}
+
+struct ClubResolu {
+    QVariant noClub{};
+    QVariant noDept{};
+    QVariant noLigue{};
+};
+
+// The club of a number (or its master club), with the department made of the
+// first three characters of its number and the club's league.
+std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, const QVariant &noClub)
+{
+    if (noClub.toString().isEmpty())
+        return std::nullopt;
+    const auto club = reference::GetClubAvecMaitre(context.db, noClub, std::nullopt, context.rules.clubMaitre);
+    if (!club)
+        return std::nullopt;
+    ClubResolu out;
+    out.noClub = club->noClub;
+    const QString dept = club->noClub.left(3);
+    if (reference::GetLigueDepartement(context.db, dept)) {
+        out.noDept = dept;
+        out.noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
+    }
+    return out;
+}
+
+std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &context, const ImportRow &row)
+{
+    const QVariant id = context.db.scalar(
+        QStringLiteral("SELECT noathlete FROM tAthlete WHERE nocompetition = ? AND COALESCE(nolicence, '') = ? "
+                       "AND COALESCE(nom, '') = ? COLLATE NOCASE AND COALESCE(prenom, '') = ? COLLATE NOCASE "
+                       "ORDER BY noathlete"),
+        {context.rules.noCompetition, row.text(QStringLiteral("nolicence")), row.text(QStringLiteral("nom")).left(20),
+         row.text(QStringLiteral("prenom")).left(15)});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toInt();
+}
+
+} // namespace
+
+AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
+                                        athletes::LicenceTypes *types)
+{
+    AthleteEtEquipe out;
+    std::optional<ClubResolu> resolu;
+    // The athlete.
+    if (!row.text(QStringLiteral("nolicence")).isEmpty() || !row.text(QStringLiteral("nom")).isEmpty()) {
+        out.noAthlete = athleteReutilisable(context, row);
+        if (!out.noAthlete) {
+            OrderedDict champs(KeyMode::LowerCase);
+            for (const QString &column : row.valeurs.keys()) {
+                if (column == u"nolicence")
+                    champs.insert(column, ouNull(row, column));
+                else if (column == u"nom")
+                    champs.insert(column, coupe(row, column, 20));
+                else if (column == u"prenom")
+                    champs.insert(column, coupe(row, column, 15));
+                else if (column == u"nationalite")
+                    champs.insert(column, row.value(column).isValid() && row.text(column).isEmpty()
+                                              ? QVariant(QStringLiteral("Fra"))
+                                              : row.value(column));
+                else if (column == u"pratiquant") {
+                    if (const auto oui = exchange::lireOuiNon(row.text(column)))
+                        champs.insert(column, *oui);
+                } else if (QStringList{QStringLiteral("categorie"), QStringLiteral("anneenaissance"),
+                                       QStringLiteral("sexe"), QStringLiteral("typelicence"),
+                                       QStringLiteral("adresse1"), QStringLiteral("adresse2"),
+                                       QStringLiteral("codepostal"), QStringLiteral("ville"), QStringLiteral("tel"),
+                                       QStringLiteral("email")}
+                               .contains(column))
+                    champs.insert(column, ouNull(row, column));
+                else if (column == u"noclub") {
+                    resolu = resoudreClub(context, row.value(column));
+                    if (resolu) {
+                        champs.insert(QStringLiteral("noclub"), resolu->noClub);
+                        if (resolu->noDept.isValid()) {
+                            champs.insert(QStringLiteral("nodept"), resolu->noDept);
+                            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+                        }
+                    } else {
+                        resolu = ClubResolu{};
+                        if (row.has(QStringLiteral("nodept"))) {
+                            resolu->noDept = ouNull(row, QStringLiteral("nodept"));
+                            champs.insert(QStringLiteral("nodept"), resolu->noDept);
+                        }
+                        if (row.has(QStringLiteral("noligue"))) {
+                            resolu->noLigue = ouNull(row, QStringLiteral("noligue"));
+                            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+                        }
+                    }
+                }
+            }
+            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types);
+            out.noAthlete = saved.noAthlete;
+        }
+    }
+
+    // The team: named by the row, else after the athlete's club.
+    QString nomEquipe = row.text(QStringLiteral("nomequipe")).left(30);
+    QVariant indice = ouNull(row, QStringLiteral("indiceequipe"));
+    if (nomEquipe.isEmpty()) {
+        const QVariant club =
+            resolu && !resolu->noClub.toString().isEmpty() ? resolu->noClub : row.value(QStringLiteral("noclub"));
+        if (const auto c = reference::GetClubAvecMaitre(context.db, club, std::nullopt, context.rules.clubMaitre);
+            c && !club.toString().isEmpty())
+            nomEquipe = c->nomClub.trimmed();
+        indice = QVariant();
+    }
+    if (nomEquipe.isEmpty())
+        return out;
+    const QList<athletes::Equipe> found = athletes::GetRstEquipe(context.db, athletes::TeamLookup::ByName, nomEquipe,
+                                                                 context.rules.noCompetition, indice);
+    if (!found.isEmpty()) {
+        out.noEquipe = found.first().noEquipe;
+        if (row.has(QStringLiteral("typeparticipant"))) {
+            OrderedDict champs(KeyMode::LowerCase);
+            champs.insert(QStringLiteral("noequipe"), found.first().noEquipe);
+            champs.insert(QStringLiteral("typeparticipant"), ouNull(row, QStringLiteral("typeparticipant")));
+            athletes::UpdateEquipe(context.db, athletes::TeamKey::ByNumber, champs, context.rules.noCompetition);
+        }
+        return out;
+    }
+    OrderedDict champs(KeyMode::LowerCase);
+    if (row.has(QStringLiteral("typeparticipant")))
+        champs.insert(QStringLiteral("typeparticipant"), ouNull(row, QStringLiteral("typeparticipant")));
+    champs.insert(QStringLiteral("nomequipe"), nomEquipe);
+    champs.insert(QStringLiteral("indiceequipe"), indice);
+    const std::pair<const char *, const char *> renvois[] = {{"noclubequipe", "noclub"},
+                                                             {"nodeptequipe", "nodept"},
+                                                             {"ligueequipe", "noligue"},
+                                                             {"categorieekiden", "categorie"},
+                                                             {"sexeekiden", "sexe"}};
+    for (const auto &[colonne, champ] : renvois)
+        if (!row.text(QLatin1String(colonne)).isEmpty())
+            champs.insert(QLatin1String(champ), row.text(QLatin1String(colonne)));
+    if (resolu) {
+        if (row.has(QStringLiteral("noclub")) && !champs.contains(QStringLiteral("noclub")))
+            champs.insert(QStringLiteral("noclub"), resolu->noClub);
+        if (row.has(QStringLiteral("nodept")) && !champs.contains(QStringLiteral("nodept")))
+            champs.insert(QStringLiteral("nodept"), resolu->noDept);
+        if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
+            champs.insert(QStringLiteral("noligue"), resolu->noLigue);
+    }
+    out.noEquipe = athletes::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
+    return out;
+}
+
+athletes::LicenceTypes typesLicenceConnus(Database &db)
+{
+    athletes::LicenceTypes types;
+    const QList<QVariantMap> rows = db.rows(QStringLiteral(
+        "SELECT typelicence, typelicenceobsolete, typelicenceremplace FROM tTypeLicence ORDER BY valtypelicence"));
+    for (const QVariantMap &row : rows) {
+        const QString type = row.value(QStringLiteral("typelicence")).toString().toUpper();
+        if (type.isEmpty())
+            continue;
+        types.known.insert(type);
+        if (Database::fromStored(row.value(QStringLiteral("typelicenceobsolete"))))
+            types.replacements.insert(type, row.value(QStringLiteral("typelicenceremplace")).toString().toUpper());
+    }
+    return types;
+}
+
+namespace
+{
+
+QString formatPerf(Database &db, qint32 noCompetition)
+{
+    const QString f =
+        db.scalar(QStringLiteral("SELECT formatperf FROM tCompetition WHERE nocompetition = ?"), {noCompetition})
+            .toString();
+    return f.isEmpty() ? kMasqueTemps : f;
+}
+
+QVariant ouiNonStocke(const ImportRow &row, const QString &column)
+{
+    return Database::toStored(exchange::lireOuiNon(row.text(column)).value_or(false));
+}
+
+QVariant nombre(const ImportRow &row, const QString &column)
+{
+    const QString v = row.text(column);
+    if (v.isEmpty())
+        return {};
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant(v);
+}
+
+} // namespace
+
+void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve, QList<ImportRow> &rows,
+                        exchange::ImportRun &run, athletes::LicenceTypes &types)
+{
+    Database &db = context.db;
+    Transaction savepoint(db);
+    const QString masque = formatPerf(db, context.rules.noCompetition);
+    const QString numero = QString::number(epreuve.noEpreuve);
+    Statement insert(db, QStringLiteral("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, "
+                                        "noequipe, dossard, typeengagement, commentaire, perfengagementn, "
+                                        "perfengagement, cotisationpaye, certifmedicalfourni, invite, hc) "
+                                        "VALUES (?, ?, ?, ?, COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)"));
+    QSet<QString> dossardsVus;
+    QSet<QString> licencesVues;
+    qint64 fait = 0;
+    for (ImportRow &row : rows) {
+        run.progression(++fait, rows.size());
+        if (row.text(QStringLiteral("noepreuvecompetition")) != numero)
+            continue;
+        const QString licence = row.text(QStringLiteral("nolicence"));
+        QString dossard = row.text(QStringLiteral("dossard"));
+        // A bib or licence met earlier in this file is not taken twice.
+        if (!dossard.isEmpty() && dossardsVus.contains(dossard))
+            dossard.clear();
+        if (!dossard.isEmpty())
+            dossardsVus.insert(dossard);
+        const bool licenceRepetee = !licence.isEmpty() && licencesVues.contains(licence.toUpper());
+        if (!licence.isEmpty())
+            licencesVues.insert(licence.toUpper());
+
+        auto rejeter = [&](int message) {
+            run.rejeter(row.ligne,
+                        {QStringLiteral("     ->Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") +
+                         GetLibErreur(customError(message))},
+                        row.texte);
+        };
+        QVariant existant;
+        if (!dossard.isEmpty()) {
+            existant = db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel "
+                                                "WHERE noepreuvecompetition = ? AND dossard = ? ORDER BY noengagement"),
+                                 {epreuve.noEpreuve, dossard});
+            if (existant.isValid() && !epreuve.engageInRes) {
+                // The bib belongs to another entry: the row is entered without it.
+                dossard.clear();
+                existant = QVariant();
+            }
+        }
+        if (dossard.isEmpty() && !existant.isValid() && !licence.isEmpty()) {
+            existant = db.scalar(
+                QStringLiteral("SELECT e.noengagement FROM tEngagement_Individuel e INNER JOIN tAthlete a "
+                               "ON a.noathlete = e.noathlete WHERE e.noepreuvecompetition = ? AND a.nolicence = ? "
+                               "ORDER BY e.noengagement"),
+                {epreuve.noEpreuve, licence});
+            if ((existant.isValid() || licenceRepetee) && !epreuve.engageInRes) {
+                rejeter(627);
+                continue;
+            }
+        }
+        if (epreuve.course && epreuve.course->controleCategorie) {
+            const ControleCourse &c = *epreuve.course;
+            const QString sexe = row.text(QStringLiteral("sexe"));
+            const QString categorie = row.text(QStringLiteral("categorie"));
+            if ((!c.sexe.isEmpty() && sexe.compare(c.sexe, Qt::CaseInsensitive) != 0) ||
+                !c.categoriesAutorisees.contains(categorie, Qt::CaseInsensitive)) {
+                rejeter(639);
+                continue;
+            }
+        }
+        if (epreuve.engageInRes && existant.isValid()) {
+            row.valeurs.insert(QStringLiteral("noengagement"), existant.toString());
+            ++run.contexte.NbValides;
+            continue;
+        }
+        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types);
+        const QString perfN = row.text(QStringLiteral("perfengagementn"));
+        QVariant perfTexte;
+        if (!perfN.isEmpty()) {
+            try {
+                perfTexte = FormaterPerformance(masque, perfN).texte;
+            } catch (const Error &) {
+                run.rejeter(row.ligne, {QStringLiteral("     perfengagementn valeur incorrecte!")}, row.texte);
+                continue;
+            }
+        }
+        insert.exec({epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
+                     ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
+                     dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
+                     ouNull(row, QStringLiteral("typeengagement")), ouNull(row, QStringLiteral("commentaire")),
+                     nombre(row, QStringLiteral("perfengagementn")), perfTexte,
+                     ouiNonStocke(row, QStringLiteral("cotisationpaye")),
+                     ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
+                     ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
+        row.valeurs.insert(QStringLiteral("noengagement"),
+                           db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toString());
+        ++run.contexte.NbValides;
+    }
+    savepoint.commit();
+}
+
+exchange::ImportTableOptions optionsTableEngagements()
+{
+    exchange::ImportTableOptions options;
+    options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
+                          QStringLiteral("nocompositionrelais")};
+    // Values bound for number fields must read as numbers.
+    options.checkValue = [](const QString &column, const QString &value) -> std::optional<QString> {
+        static const QStringList nombres = {QStringLiteral("dossard"),         QStringLiteral("indiceequipe"),
+                                            QStringLiteral("perfengagementn"), QStringLiteral("place"),
+                                            QStringLiteral("performancen"),    QStringLiteral("tpsofficiel"),
+                                            QStringLiteral("tpsreel"),         QStringLiteral("ordreathlete")};
+        if (value.isEmpty() || !nombres.contains(column))
+            return std::nullopt;
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        if (!ok || n < 0 || n > 2147483647LL)
+            return QStringLiteral("valeur incorrecte!");
+        return std::nullopt;
+    };
+    return options;
+}
+
+exchange::ResultatImporteur ImportEngagements::importer(exchange::ImportRun &run)
+{
+    Database &db = m_context.db;
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, optionsTableEngagements(), &run.ui);
+    run.consignerRejets(*table);
+    QList<ImportRow> &rows = table->rows();
+
+    // Each row's event: the target event, or the competition's event of the
+    // row's name (created when missing; the same name as the row before
+    // takes the same event without a look-up).
+    QList<std::pair<qint32, QString>> epreuves;
+    if (m_noEpreuve) {
+        const QString nom = db.scalar(QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionInd "
+                                                     "WHERE noepreuvecompetition = ?"),
+                                      {*m_noEpreuve})
+                                .toString();
+        epreuves.append({*m_noEpreuve, nom});
+        for (ImportRow &row : rows)
+            row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(*m_noEpreuve));
+    } else {
+        std::optional<qint32> dernier;
+        QString dernierNom;
+        for (ImportRow &row : rows) {
+            const QString nom = row.text(QStringLiteral("nomepreuve"));
+            if (!dernier || nom != dernierNom) {
+                dernierNom = nom;
+                const QList<QVariantMap> found =
+                    db.rows(QStringLiteral("SELECT noepreuvecompetition, nomepreuve FROM tEpreuveCompetitionInd "
+                                           "WHERE nocompetition = ? ORDER BY noepreuvecompetition"),
+                            {m_context.rules.noCompetition});
+                dernier.reset();
+                for (const QVariantMap &e : found)
+                    if (e.value(QStringLiteral("nomepreuve")).toString() == nom) {
+                        dernier = e.value(QStringLiteral("noepreuvecompetition")).toInt();
+                        break;
+                    }
+                if (!dernier) {
+                    db.exec(QStringLiteral("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) "
+                                           "VALUES (?, ?)"),
+                            {m_context.rules.noCompetition, nom.left(100)});
+                    dernier = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+                }
+                bool connu = false;
+                for (const auto &e : std::as_const(epreuves))
+                    connu = connu || e.first == *dernier;
+                if (!connu)
+                    epreuves.append({*dernier, nom});
+            }
+            row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(*dernier));
+        }
+    }
+
+    athletes::LicenceTypes types = typesLicenceConnus(db);
+    for (const auto &[numero, nom] : std::as_const(epreuves))
+        ImporterEngagement(m_context, {.noEpreuve = numero, .nomEpreuve = nom}, rows, run, types);
+    run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
+    return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
+                                        : exchange::ResultatImporteur::ToutImporte;
+}
+
+} // namespace qp::events

@@ -1,0 +1,79 @@
+#pragma once
+
+// The entry import: the rows of an exchange text file become entries of the
+// individual events of a competition (events created by name) or of one
+// event, with their athletes and teams found or created. Every row refused
+// is logged with its line number; the whole import is one transaction.
+
+#include "exchange/ImportDriver.h"
+#include "exchange/ImportTable.h"
+#include "model/athletes/AthleteWriter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qp::events
+{
+
+// The athlete and team of one row (nothing when the row names none).
+struct AthleteEtEquipe {
+    std::optional<qint32> noAthlete{};
+    std::optional<qint32> noEquipe{};
+};
+
+// One row of the import table to an athlete (found among the competition's
+// athletes by licence, name and first name, else created) and a team (found
+// by name and index, or named after the club, else created).
+AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
+                                        athletes::LicenceTypes *types);
+
+// The race whose category control applies to the rows (results import).
+struct ControleCourse {
+    qint32 noCourse = 0;
+    bool controleCategorie = false;
+    QString sexe{};
+    QStringList categoriesAutorisees{};
+};
+
+struct EpreuveImportee {
+    qint32 noEpreuve = 0;
+    QString nomEpreuve{};
+    // Rows whose bib (or licence) is already entered take that entry instead
+    // of being refused (results import).
+    bool engageInRes = false;
+    std::optional<ControleCourse> course{};
+};
+
+// Gives each row of `rows` that belongs to the event an entry: a new one, or
+// with `engageInRes` the one already holding its bib or licence. The entry's
+// number is written into the row's "noengagement"; refused rows are logged
+// and counted through `run`. Runs as a savepoint of the import.
+void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveImportee &epreuve,
+                        QList<exchange::ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types);
+
+// The licence types the import knows (the reference tables).
+athletes::LicenceTypes typesLicenceConnus(Database &db);
+
+// Kind 9: entries into a competition (rows sorted to their events by name,
+// missing events created) or into one individual event.
+class ImportEngagements : public exchange::TextImporter
+{
+public:
+    ImportEngagements(athletes::AthleteContext context, std::optional<qint32> noEpreuve)
+        : m_context(std::move(context)), m_noEpreuve(noEpreuve)
+    {
+    }
+    exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
+
+private:
+    athletes::AthleteContext m_context;
+    std::optional<qint32> m_noEpreuve;
+};
+
+// The options of the import table of an entry file.
+exchange::ImportTableOptions optionsTableEngagements();
+
+} // namespace qp::events

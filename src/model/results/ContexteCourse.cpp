@@ -1,0 +1,72 @@
+#include "model/results/ContexteCourse.h"
+
+#include "core/Performance.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace qp::results
+{
+
+namespace
+{
+// The engine's "no current record" number: a race or event that is gone.
+constexpr qint32 kNoCurrentRecord = 3021;
+} // namespace
+
+qint32 ContexteCourse::performanceVide() const
+{
+    return duree() ? 0 : kPerformanceVide;
+}
+
+ContexteCourse chargerContexte(Database &db, qint32 noCourse, PlagePoste plage)
+{
+    const auto course = races::GetParam(db, noCourse);
+    if (!course)
+        throw Error(kNoCurrentRecord, QStringLiteral("La course n° %1 n'existe pas.").arg(noCourse),
+                    QStringLiteral("chargerContexte"));
+    const QVariant noCompetition =
+        db.scalar(QStringLiteral("SELECT NoCompetition FROM tEpreuveCompetitionInd WHERE NoEpreuveCompetition = ?"),
+                  {course->noEpreuveCompetitionInd});
+    const auto competition = noCompetition.isNull() ? std::nullopt : competition::GetParam(db, noCompetition.toInt());
+    if (!competition)
+        throw Error(kNoCurrentRecord,
+                    QStringLiteral("La course n° %1 n'appartient à aucune épreuve individuelle.").arg(noCourse),
+                    QStringLiteral("chargerContexte"));
+    ContexteCourse c;
+    c.course = *course;
+    c.competition = *competition;
+    c.noEpreuve = course->noEpreuveCompetitionInd;
+    c.plage = plage;
+    return c;
+}
+
+QString PlagesFermees::liste() const
+{
+    if (numeros.isEmpty())
+        return QStringLiteral("0");
+    QStringList texts;
+    for (qint16 n : numeros)
+        texts << QString::number(n);
+    return texts.join(QLatin1Char(','));
+}
+
+PlagesFermees plagesFermees(Database &db, qint32 noCourse)
+{
+    PlagesFermees p;
+    QSqlQuery q = db.query(QStringLiteral("SELECT NoPlageResultat, PlageResultatCloture FROM tGestionReseau "
+                                          "WHERE NoCourse = ? ORDER BY NoPlageResultat"),
+                           {noCourse});
+    while (q.next()) {
+        if (Database::fromStored(q.value(1))) {
+            const auto n = static_cast<qint16>(q.value(0).toInt());
+            if (!p.numeros.contains(n))
+                p.numeros << n;
+        } else {
+            p.toutesFermees = false;
+        }
+    }
+    return p;
+}
+
+} // namespace qp::results

@@ -1,0 +1,207 @@
+#include "model/results/ListesChrono.h"
+
+#include "core/Performance.h"
+#include "model/results/EditionResultats.h"
+#include "model/results/Numerotation.h"
+#include "model/results/RequeteResultats.h"
+#include "platform/Database.h"
+
+namespace qp::results
+{
+
+namespace
+{
+
+// The performance's text in the mask; empty when the mask refuses it.
+QString formater(const QString &mask, const QVariant &performance)
+{
+    try {
+        return FormaterPerformance(mask, QString::number(performance.toLongLong())).texte;
+    } catch (const Error &) {
+        return {};
+    }
+}
+
+void ecrireTemps(Database &db, const ContexteCourse &c, qint64 noResultat, const QVariant &performance)
+{
+    const QString texte = formater(c.competition.formatPerf, performance);
+    db.exec(QStringLiteral("UPDATE tResultat SET nocourse = ?, performancen = ?, performance = ?, tpsofficiel = ?, "
+                           "tpsofficielformate = ? WHERE noresultat = ?"),
+            {c.noCourse(), performance, texte, performance, texte, noResultat});
+}
+
+qint64 nouvelleLigne(Database &db, const ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
+{
+    db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement) VALUES (?, ?, ?)"),
+            {c.noCourse(), place, noEngagement});
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+QVariant plusUn(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
+}
+
+// The result of one bib: its entry (created when missing), after the
+// category question in a race that checks categories; 0 when refused.
+qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneChrono &ligne, bool avecPerf,
+                          QVariant &place, const EngagerMalgreCategorie &engager)
+{
+    const qint32 dossard = ligne.dossard.toInt();
+    const qint64 noEngagement = engagementDuDossard(db, c, dossard);
+    if (c.course.controleCategorie && !IsCategorieAutorise(db, c, noEngagement) && !(engager && engager(dossard)))
+        return 0;
+    const qint64 no = nouvelleLigne(db, c, plusUn(place), noEngagement);
+    if (avecPerf && !ligne.performance.isNull())
+        ecrireTemps(db, c, no, ligne.performance);
+    place = plusUn(place);
+    return no;
+}
+
+} // namespace
+
+BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+                            const EngagerMalgreCategorie &engager)
+{
+    BilanDossards bilan;
+    Transaction tr(db);
+    if (c.duree()) {
+        Statement tour(db, QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, performancen, "
+                                          "performance, commentaire, notour, typetour) VALUES (?, ?, ?, ?, ?, ?)"));
+        qint32 precedent = 0;
+        qint64 courant = 0;
+        for (const LigneChrono &l : lignes) {
+            const qint32 dossard = l.dossard.toInt();
+            if (dossard != precedent) {
+                precedent = dossard;
+                if (const auto existant = resultatDuDossard(db, c, dossard)) {
+                    courant = *existant;
+                    db.exec(QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?"), {courant});
+                } else {
+                    QVariant sansPlace;
+                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager);
+                    bilan.ajoutes += courant != 0 ? 1 : 0;
+                }
+            }
+            if (courant == 0)
+                continue;
+            const QString masque = l.typeTour.toInt() == 2 ? kMasqueDistance : c.competition.formatPerf;
+            tour.exec({courant, l.performance, l.performance.isNull() ? QVariant() : formater(masque, l.performance),
+                       l.commentaire, l.noTour, l.typeTour});
+            ++bilan.tours;
+        }
+        CalculerPlace(db, c, {.mode = ModeNumerotation::Performance});
+    } else {
+        SelectionResultats s;
+        s.ordre = OrdreResultats::ListeChrono;
+        const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+        QVariant place = rows.empty() ? QVariant(0) : rows.back().place;
+        for (const LigneChrono &l : lignes) {
+            const qint32 dossard = l.dossard.toInt();
+            if (resultatDuDossard(db, c, dossard)) {
+                bilan.findings << Finding{kMessageDejaClasse, QStringLiteral("dossard"), l.ligne,
+                                          QStringLiteral(" (Dossard %1)").arg(dossard)};
+                continue;
+            }
+            if (AddResultatDossard(db, c, l, true, place, engager) != 0)
+                ++bilan.ajoutes;
+        }
+    }
+    tr.commit();
+    return bilan;
+}
+
+namespace
+{
+
+struct Rang {
+    qint64 noResultat = 0;
+    QVariant dossard;
+    QVariant place;
+};
+
+std::vector<Rang> lireRangs(Database &db, const ContexteCourse &c)
+{
+    SelectionResultats s;
+    s.ordre = c.duree() ? OrdreResultats::Place : OrdreResultats::ListeChrono;
+    std::vector<Rang> rangs;
+    for (const LigneResultat &r : lireResultats(db, c, s))
+        rangs.push_back({r.noResultat, r.dossard, r.place});
+    return rangs;
+}
+
+} // namespace
+
+BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+                       const DossardAbsent &absent)
+{
+    BilanTemps bilan;
+    Transaction tr(db);
+    std::vector<Rang> rangs = lireRangs(db, c);
+    std::size_t pos = 0; // the row in sequence; rangs.size() once they are exhausted
+    QVariant compteur = 0;
+    for (const LigneChrono &l : lignes) {
+        QVariant nouvellePlace;
+        QVariant engagement;
+        if (!l.dossard.isNull()) {
+            const qint32 dossard = l.dossard.toInt();
+            const std::size_t p = pos;
+            std::size_t q = 0;
+            while (q < rangs.size() && (rangs[q].dossard.isNull() || rangs[q].dossard.toInt() != dossard))
+                ++q;
+            if (q == rangs.size()) {
+                const ChoixDossardAbsent choix = absent ? absent(dossard) : ChoixDossardAbsent::Ignorer;
+                if (choix == ChoixDossardAbsent::Arreter) {
+                    bilan.arrete = true;
+                    break;
+                }
+                if (choix == ChoixDossardAbsent::Inserer) {
+                    engagement = engagementDuDossard(db, c, dossard);
+                    nouvellePlace = plusUn(compteur);
+                }
+            } else if (p > q + 10) {
+                bilan.avertissements << QStringLiteral("Temps importé à la %1ème place - Dossard %2 trouvé à la "
+                                                       "%3ème place")
+                                            .arg(p + 1)
+                                            .arg(dossard)
+                                            .arg(q + 1);
+            } else {
+                pos = q;
+            }
+        }
+        qint64 no = 0;
+        if (nouvellePlace.isNull()) {
+            if (pos >= rangs.size()) {
+                no = nouvelleLigne(db, c, plusUn(compteur), {});
+                rangs.push_back({no, {}, plusUn(compteur)});
+                pos = rangs.size() - 1;
+            } else {
+                no = rangs[pos].noResultat;
+            }
+            compteur = rangs[pos].place;
+        } else {
+            no = nouvelleLigne(db, c, nouvellePlace, engagement);
+            compteur = nouvellePlace;
+        }
+        ecrireTemps(db, c, no, l.performance);
+        ++bilan.ecrits;
+        if (!nouvellePlace.isNull()) {
+            // The inserted bib pushes down one place every row from its place
+            // on, the row that held that place included: no two rows share it.
+            Statement update(db, QStringLiteral("UPDATE tResultat SET place = place + 1 WHERE noresultat = ?"));
+            for (const Rang &r : rangs)
+                if (!r.place.isNull() && r.place.toLongLong() >= nouvellePlace.toLongLong() &&
+                    r.place.toLongLong() <= kPlaceMaxi)
+                    update.exec({r.noResultat});
+            rangs = lireRangs(db, c);
+            pos = 0;
+            while (pos < rangs.size() && rangs[pos].noResultat != no)
+                ++pos;
+        }
+        ++pos;
+    }
+    tr.commit();
+    return bilan;
+}
+
+} // namespace qp::results

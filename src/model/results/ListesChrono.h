@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Finding.h"
+#include "model/results/ContexteCourse.h"
+
+#include <QList>
+#include <QVariant>
+#include <functional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::results
+{
+
+// One accepted line of a chronometer file, as the import hands it over: its
+// own values only (nothing is carried over from the line before).
+struct LigneChrono {
+    int ligne = 0;        // line number in the file
+    QVariant dossard;     // Null when the line has none
+    QVariant performance; // hhmmss digits (metres for a last partial lap); Null when none
+    QString commentaire;
+    QVariant noTour;
+    QVariant typeTour;
+};
+
+// The answer to "the bib has no entry fit for the race": enter it anyway?
+using EngagerMalgreCategorie = std::function<bool(qint32 dossard)>;
+
+struct BilanDossards {
+    int ajoutes = 0;
+    int tours = 0;
+    QList<Finding> findings; // 637 for a bib already placed, with " (Dossard n)"
+};
+
+// A bib list in arrival order. In a timed race each bib gets a row at the
+// place after the last one, with its entry (created when the bib has none)
+// and the line's time; a bib already placed is reported and skipped. In a
+// duration race each bib gets one result (found or created) and one lap per
+// line, its earlier laps replaced, and the race is numbered at the end. One
+// transaction.
+BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+                            const EngagerMalgreCategorie &engager);
+
+enum class ChoixDossardAbsent { Inserer, Ignorer, Arreter };
+using DossardAbsent = std::function<ChoixDossardAbsent(qint32 dossard)>;
+
+struct BilanTemps {
+    int ecrits = 0;
+    bool arrete = false;
+    // "Temps importé à la 16ème place - Dossard 3 trouvé à la 2ème place"
+    QStringList avertissements;
+};
+
+// A time list laid onto the race's rows in place order, one row after the
+// other. A line's bib, when given, sends the time to that bib's row (unless
+// the row lies more than ten rows back: a warning, and the time goes to the
+// row in sequence); a bib missing from the race is inserted, ignored or stops
+// the import as `absent` answers. Extra times become new rows. The rows
+// written before a stop stay.
+BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+                       const DossardAbsent &absent);
+
+} // namespace qp::results

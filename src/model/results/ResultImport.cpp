@@ -1,0 +1,135 @@
+#include "model/results/ResultImport.h"
+
+#include "core/Performance.h"
+#include "model/events/EntryImport.h"
+
+#include <QRegularExpression>
+
+namespace qp::results
+{
+
+using exchange::ImportRow;
+
+QString questionSuppressionResultats(qint64 nombre)
+{
+    return QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE") +
+           QStringLiteral(" (%1 résultats).").arg(nombre) + QStringLiteral("\r\nVoulez-vous continuer ?");
+}
+
+namespace
+{
+
+struct Course {
+    qint32 noEpreuve = 0;
+    QString nomEpreuve;
+    QString masque;
+    events::ControleCourse controle;
+};
+
+Course lireCourse(Database &db, qint32 noCourse)
+{
+    const QList<QVariantMap> rows = db.rows(
+        QStringLiteral("SELECT c.noepreuvecompetitionind AS noepreuve, p.nomepreuve AS nomepreuve, "
+                       "o.formatperf AS formatperf, c.controlecateg AS controlecateg, c.sexe AS sexe, "
+                       "c.categorieaut AS categorieaut FROM tCourse c "
+                       "INNER JOIN tEpreuveCompetitionInd p ON p.noepreuvecompetition = c.noepreuvecompetitionind "
+                       "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition WHERE c.nocourse = ?"),
+        {noCourse});
+    if (rows.isEmpty())
+        throw Error(kDatabaseErrorNumber, QStringLiteral("La course n'existe plus."), QStringLiteral("Importer"));
+    const QVariantMap &r = rows.first();
+    Course c;
+    c.noEpreuve = r.value(QStringLiteral("noepreuve")).toInt();
+    c.nomEpreuve = r.value(QStringLiteral("nomepreuve")).toString();
+    c.masque = r.value(QStringLiteral("formatperf")).toString();
+    if (c.masque.isEmpty())
+        c.masque = kMasqueTemps;
+    c.controle.noCourse = noCourse;
+    c.controle.controleCategorie = Database::fromStored(r.value(QStringLiteral("controlecateg")));
+    c.controle.sexe = r.value(QStringLiteral("sexe")).toString();
+    c.controle.categoriesAutorisees = r.value(QStringLiteral("categorieaut"))
+                                          .toString()
+                                          .split(QRegularExpression(QStringLiteral("[,; ]+")), Qt::SkipEmptyParts);
+    return c;
+}
+
+QVariant nombre(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return text.toLongLong();
+}
+
+// The text of a performance: a status place gives its status back (the file
+// carries the place, not the text), a race over a fixed duration shows
+// distances.
+QString texteperformance(const QString &perf, const QString &place, const QString &duree, const QString &masque)
+{
+    bool ok = false;
+    const qint64 p = place.toLongLong(&ok);
+    if (ok && p >= kCodeDNF && p <= kCodeNM)
+        return kStatutPerf.at(static_cast<int>(p - kCodeDNF));
+    if (perf.isEmpty())
+        return {};
+    const bool distance = !duree.isEmpty() && duree != QStringLiteral("99999999");
+    return FormaterPerformance(distance ? kMasqueDistance : masque, perf).texte;
+}
+
+} // namespace
+
+exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &run)
+{
+    Database &db = m_context.db;
+    const Course course = lireCourse(db, m_options.noCourse);
+    const qint64 existants =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {m_options.noCourse})
+            .toLongLong();
+    if (existants > 0) {
+        if (run.ui.message(questionSuppressionResultats(existants), Buttons::YesNo, Icon::Question) != Answer::Yes)
+            return exchange::ResultatImporteur::ArretUtilisateur;
+        db.exec(QStringLiteral("DELETE FROM tResultat WHERE nocourse = ?"), {m_options.noCourse});
+    }
+
+    exchange::ImportTableOptions options = events::optionsTableEngagements();
+    options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    run.consignerRejets(*table);
+    QList<ImportRow> &rows = table->rows();
+    for (ImportRow &row : rows)
+        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(course.noEpreuve));
+
+    athletes::LicenceTypes types = events::typesLicenceConnus(db);
+    events::ImporterEngagement(m_context,
+                               {.noEpreuve = course.noEpreuve,
+                                .nomEpreuve = course.nomEpreuve,
+                                .engageInRes = true,
+                                .course = course.controle},
+                               rows, run, types);
+    run.contexte.TypesLicenceInconnus = types.unknownFound.keys().join(QStringLiteral(" - "));
+
+    Statement insert(db, QStringLiteral("INSERT INTO tResultat (noengagement, nocourse, place, qualif, performancen, "
+                                        "performance, tpsofficiel, tpsofficielformate, tpsreel, tpsreelformate) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const ImportRow &row : std::as_const(rows)) {
+        const QString engagement = row.text(QStringLiteral("noengagement"));
+        if (engagement.isEmpty())
+            continue;
+        const QString perf = row.text(QStringLiteral("performancen"));
+        const QString place = row.text(QStringLiteral("place"));
+        const QString duree = row.text(QStringLiteral("duree"));
+        const QString reel = row.text(QStringLiteral("tpsreel"));
+        const QString texte = texteperformance(perf, place, duree, course.masque);
+        const QVariant texteOuNull = texte.isEmpty() ? QVariant() : QVariant(texte);
+        const QString texteReel = reel.isEmpty() ? QString() : texteperformance(reel, QString(), duree, course.masque);
+        const QString qualif = row.text(QStringLiteral("qualif"));
+        insert.exec({engagement.toLongLong(), m_options.noCourse, nombre(place),
+                     qualif.isEmpty() ? QVariant() : QVariant(qualif.left(5)), nombre(perf), texteOuNull, nombre(perf),
+                     texteOuNull, nombre(reel), texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
+    }
+    if (m_options.recalcul)
+        m_options.recalcul->recalculer(db, m_options.noCourse);
+    return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
+                                        : exchange::ResultatImporteur::ToutImporte;
+}
+
+} // namespace qp::results

@@ -1,0 +1,237 @@
+#include "printing/ui/FenetreFiltreResultat.h"
+
+#include "core/Runtime.h"
+#include "grid/ui/GridView.h"
+#include "platform/Error.h"
+#include "reference/CategoryList.h"
+#include "reference/ui/PickListWidgets.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qp::printing
+{
+
+FenetreFiltreResultat::FenetreFiltreResultat(Database &db, Interaction &ui, cFiltreRes &filtres, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_filtres(filtres), m_ui(ui),
+      m_grille(db, ui, filtres.grille(), this, [&filtres] { return filtres.Parent().noCompetition; })
+{
+    setObjectName(QStringLiteral("fFiltreResultat"));
+    setWindowTitle(QStringLiteral("Filtre"));
+
+    grid::ui::GridView *vue = m_grille.vue();
+    vue->setFixedSize(505, 174);
+    // Tab leaves the grid for the next control.
+    vue->setTabKeyNavigation(false);
+    vue->setPickHandler([this](grid::ui::GridView &, const reference::PickItem &choix) { return choixListe(choix); });
+    connect(vue, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &ici, const QModelIndex &avant) {
+        if (ici.row() != avant.row())
+            GetCategorieMultiple();
+    });
+    connect(&m_grille.modele(), &grid::GridModel::valueWritten, this, [this](int ligne, int colonne) {
+        if (colonne == static_cast<int>(ColFiltre::Performance))
+            limitationSaisie(ligne);
+    });
+
+    m_vueCategories = new QTreeWidget(this);
+    m_vueCategories->setObjectName(QStringLiteral("lvwCategories"));
+    m_vueCategories->setHeaderLabels({QStringLiteral("Catégorie")});
+    m_vueCategories->setRootIsDecorated(false);
+    m_vueCategories->setFixedSize(99, 172);
+    m_vueCategories->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_vueCategories->hide();
+    connect(m_vueCategories, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem *item, int) { cocheChangee(item); });
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("mnuLvwCategAut"));
+    QAction *tout = m_menu->addAction(QStringLiteral("Sélectionner tout"));
+    tout->setObjectName(QStringLiteral("mnuLvwCategAut(0)"));
+    QAction *rien = m_menu->addAction(QStringLiteral("Déselectionner tout"));
+    rien->setObjectName(QStringLiteral("mnuLvwCategAut(1)"));
+    connect(tout, &QAction::triggered, this, [this] { SelectionAllCategMult(true); });
+    connect(rien, &QAction::triggered, this, [this] { SelectionAllCategMult(false); });
+    connect(m_vueCategories, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &ou) { m_menu->popup(m_vueCategories->viewport()->mapToGlobal(ou)); });
+
+    QPushButton *ajouter = boutonAction(this, 0, QStringLiteral("Ajouter"));
+    QPushButton *fermer = boutonAction(this, 1, QStringLiteral("Fermer"));
+    QPushButton *supprimer = boutonAction(this, 2, QStringLiteral("Supprimer"));
+    connect(ajouter, &QPushButton::clicked, this, &FenetreFiltreResultat::Ajouter);
+    connect(supprimer, &QPushButton::clicked, this, &FenetreFiltreResultat::Supprimer);
+    connect(fermer, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *haut = new QHBoxLayout;
+    haut->addWidget(vue);
+    haut->addWidget(m_vueCategories, 0, Qt::AlignTop);
+    auto *boutons = new QHBoxLayout;
+    boutons->addStretch();
+    for (QPushButton *b : {ajouter, supprimer, fermer})
+        boutons->addWidget(b);
+    auto *corps = new QVBoxLayout(this);
+    corps->setContentsMargins(6, 4, 6, 6);
+    corps->addLayout(haut);
+    corps->addLayout(boutons);
+    // The grid keeps its place whether the category list shows or not.
+    setFixedSize(505 + 99 + 6 + 6 + corps->spacing(), 174 + 4 + 6 + corps->spacing() + ajouter->sizeHint().height());
+}
+
+void FenetreFiltreResultat::Affiche(const CourseFiltres &course)
+{
+    if (isVisible() && !m_grille.vue()->leaveRow()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    m_filtres.setParent(course);
+    setWindowTitle(m_filtres.titreEditeur());
+    Refresh();
+    show();
+    raise();
+    activateWindow();
+}
+
+void FenetreFiltreResultat::Refresh()
+{
+    try {
+        m_grille.charger(m_filtres.requeteGrille());
+    } catch (const Error &e) {
+        m_grille.vue()->report(e);
+    }
+    GetCategorieMultiple();
+}
+
+void FenetreFiltreResultat::GetCategorieMultiple()
+{
+    const int ligne = m_grille.vue()->currentRow();
+    if (ligne < 0 || ligne >= m_grille.modele().rowCount()) {
+        m_vueCategories->hide();
+        return;
+    }
+    FiltreIndiv filtre;
+    filtre.categories = m_grille.modele().value(ligne, ColFiltre::Categories);
+    try {
+        m_categories = m_filtres.GetCategorieMultiple(filtre);
+    } catch (const Error &e) {
+        m_grille.vue()->report(e);
+    }
+    m_maj = true;
+    reference::afficherListe(m_vueCategories, m_categories, true);
+    m_maj = false;
+    m_vueCategories->show();
+}
+
+void FenetreFiltreResultat::afficherCategories()
+{
+    // In place: the list keeps its scroll and the item being ticked.
+    m_maj = true;
+    for (int i = 0; i < m_vueCategories->topLevelItemCount() && i < m_categories.size(); ++i) {
+        QTreeWidgetItem *item = m_vueCategories->topLevelItem(i);
+        item->setCheckState(0, m_categories[i].checked ? Qt::Checked : Qt::Unchecked);
+        if (m_categories[i].ghosted)
+            item->setForeground(0, m_vueCategories->palette().brush(QPalette::Disabled, QPalette::Text));
+        else
+            item->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_maj = false;
+}
+
+void FenetreFiltreResultat::cocheChangee(QTreeWidgetItem *item)
+{
+    if (m_maj)
+        return;
+    const int i = m_vueCategories->indexOfTopLevelItem(item);
+    if (i < 0 || i >= m_categories.size())
+        return;
+    const bool coche = item->checkState(0) == Qt::Checked;
+    // An item greyed by the all-categories item stays ticked.
+    if (m_categories[i].ghosted && !coche) {
+        afficherCategories();
+        return;
+    }
+    m_categories[i].checked = coche;
+    cFiltreRes::GestionCategMult(m_categories, i);
+    afficherCategories();
+    marquerCategories();
+}
+
+void FenetreFiltreResultat::SelectionAllCategMult(bool cocher)
+{
+    if (m_vueCategories->isHidden())
+        return;
+    cFiltreRes::SelectionAllCategMult(m_categories, cocher);
+    afficherCategories();
+    marquerCategories();
+}
+
+void FenetreFiltreResultat::marquerCategories()
+{
+    // The ticks go into the row; they are written with it when it is left.
+    const int ligne = m_grille.vue()->currentRow();
+    if (ligne >= 0)
+        m_grille.ecrire(ligne, ColFiltre::Categories, reference::GetListeCategorieTexte(&m_categories));
+}
+
+bool FenetreFiltreResultat::choixListe(const reference::PickItem &choix)
+{
+    grid::ui::GridView &vue = *m_grille.vue();
+    if (static_cast<ColFiltre>(vue.currentColumn()) != ColFiltre::UniteLimitation)
+        return false;
+    const int ligne = vue.currentRow();
+    grid::GridModel &modele = m_grille.modele();
+    FiltreIndiv filtre;
+    filtre.unitelimitation = modele.value(ligne, ColFiltre::UniteLimitation);
+    filtre.performance = modele.value(ligne, ColFiltre::Performance);
+    filtre.performancen = modele.value(ligne, ColFiltre::PerformanceN);
+    if (!vue.pickIntoCell(choix))
+        return true;
+    // Another unit drops the limitation.
+    cFiltreRes::changerUnite(filtre, choix.text);
+    m_grille.ecrire(ligne, ColFiltre::Performance, filtre.performance);
+    m_grille.ecrire(ligne, ColFiltre::PerformanceN, filtre.performancen);
+    vue.setFocus();
+    return true;
+}
+
+void FenetreFiltreResultat::limitationSaisie(int ligne)
+{
+    // The digits typed, written with the mask of the row's unit.
+    grid::GridModel &modele = m_grille.modele();
+    FiltreIndiv filtre;
+    filtre.unitelimitation = modele.value(ligne, ColFiltre::UniteLimitation);
+    filtre.performance = modele.value(ligne, ColFiltre::Performance);
+    filtre.performancen = modele.value(ligne, ColFiltre::PerformanceN);
+    cFiltreRes::affecterPerformance(m_ui, filtre, nzText(filtre.performance));
+    m_grille.ecrire(ligne, ColFiltre::Performance, filtre.performance);
+    m_grille.ecrire(ligne, ColFiltre::PerformanceN, filtre.performancen);
+}
+
+void FenetreFiltreResultat::Ajouter()
+{
+    m_grille.ajouter([this] { return QVariant(m_filtres.Add().nofiltre); }, m_filtres.requeteGrille());
+    GetCategorieMultiple();
+}
+
+void FenetreFiltreResultat::Supprimer()
+{
+    m_grille.supprimerCourante();
+    GetCategorieMultiple();
+}
+
+void FenetreFiltreResultat::closeEvent(QCloseEvent *event)
+{
+    // The edited row is written first, or the window stays.
+    if (!m_grille.fermeturePermise(event))
+        return;
+    QWidget::closeEvent(event);
+    if (fermee)
+        fermee();
+}
+
+} // namespace qp::printing

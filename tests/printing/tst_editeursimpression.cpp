@@ -1,0 +1,663 @@
+// The two print editors driven as a user drives them, headless: the label
+// formats (layouts and sizes from the lists, a layout typed by hand, the
+// format handed back, deletion) and the stored result filters of a race
+// (sex, limitation and unit, the category ticks saved with their row); in
+// both, a write the database refuses is shown and the edit stays.
+
+#include "database/NewDatabase.h"
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
+#include "platform/Database.h"
+#include "printing/ui/FenetreFiltreResultat.h"
+#include "printing/ui/FenetreFormatEtiquette.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::printing;
+using grid::ui::GridView;
+
+namespace
+{
+
+const QChar kSep(5);
+
+struct Base {
+    QTemporaryDir dir;
+    Database db;
+    test::ScriptedInteraction ui;
+
+    Base()
+    {
+        schema::createDatabase(dir.filePath(QStringLiteral("Vindar.db")));
+        db.open(dir.filePath(QStringLiteral("Vindar.db")));
+    }
+    // A competition with one event and two races, and teams of two challenges.
+    void courses()
+    {
+        db.exec("INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (1, 'Cross')");
+        db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) "
+                "VALUES (1, 1, 'Cross long')");
+        db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, ordreedit) "
+                "VALUES (1, 1, 'Course A', 1), (2, 1, 'Course B', 2)");
+        db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (1, 'Pau', 'ENT'), "
+                "(1, 'Tarbes', 'CLUB')");
+    }
+    // Every update of the table refused, as a row another workstation locks.
+    void verrouiller(const QString &table)
+    {
+        db.exec(QStringLiteral("CREATE TRIGGER verrou BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'verrouillé'); END")
+                    .arg(table));
+    }
+    void deverrouiller() { db.exec("DROP TRIGGER verrou"); }
+    QVariant valeur(const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params); }
+};
+
+// Types into the current cell: the first key opens the editor, the others
+// go to it.
+void taper(GridView *vue, const QString &texte)
+{
+    QTest::keyClick(vue, texte.at(0).toLatin1());
+    QLineEdit *editeur = vue->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, texte.mid(1));
+}
+
+// Types a value and ends the cell with Enter.
+void saisir(GridView *vue, int colonne, const QString &texte)
+{
+    vue->setCurrentCell(vue->currentRow(), colonne);
+    taper(vue, texte);
+    QTest::keyClick(vue->cellEditor(), Qt::Key_Return);
+}
+
+// Opens the cell's list with F3, goes down into it and takes the line.
+void choisir(GridView *vue, int colonne, const QString &ligne)
+{
+    vue->setCurrentCell(vue->currentRow(), colonne);
+    QTest::keyClick(vue, Qt::Key_F3);
+    auto *liste = vue->window()->findChild<grid::ui::TypingHelpList *>(QStringLiteral("lstAideSaisie"));
+    QVERIFY(liste && liste->isVisible());
+    QTest::keyClick(vue, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), liste);
+    for (int i = 0; i < liste->count() && liste->currentItem()->text() != ligne; ++i)
+        QTest::keyClick(liste, Qt::Key_Down);
+    QCOMPARE(liste->currentItem()->text(), ligne);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QVERIFY(!liste->isVisible());
+}
+
+void cliquer(QWidget *fenetre, int index)
+{
+    auto *bouton = fenetre->findChild<QPushButton *>(QStringLiteral("cmdAction(%1)").arg(index));
+    QVERIFY(bouton);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+}
+
+// Null read from the database is compared as Null, whatever its type.
+bool memeValeur(const QVariant &lu, const QVariant &attendu)
+{
+    if (lu.isNull() || attendu.isNull())
+        return lu.isNull() == attendu.isNull();
+    return lu == attendu;
+}
+#define COMPARER(lu, attendu)                                                                                          \
+    QVERIFY2(memeValeur(lu, attendu),                                                                                  \
+             qPrintable(QStringLiteral("%1 : %2 / %3").arg(#lu, (lu).toString(), (attendu).toString())))
+
+template <typename Col> int col(Col c)
+{
+    return static_cast<int>(c);
+}
+
+QStringList coches(const QTreeWidget *liste)
+{
+    QStringList out;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        if (liste->topLevelItem(i)->checkState(0) == Qt::Checked)
+            out << liste->topLevelItem(i)->text(0);
+    return out;
+}
+
+// Ticks or unticks an item as a user does: the item made current, then Space.
+void basculer(QTreeWidget *liste, const QString &categorie)
+{
+    const QList<QTreeWidgetItem *> items = liste->findItems(categorie, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    liste->setFocus();
+    liste->setCurrentItem(items.first());
+    QTest::keyClick(liste, Qt::Key_Space);
+}
+
+bool grise(const QTreeWidget *liste, const QString &categorie)
+{
+    return liste->findItems(categorie, Qt::MatchExactly).first()->data(0, Qt::ForegroundRole).isValid();
+}
+
+// The label format editor, shown without its modal loop.
+struct Formats : Base {
+    FenetreFormatEtiquette fenetre{db, ui};
+    GridView *vue = fenetre.grille().vue();
+    grid::GridModel &modele = fenetre.grille().modele();
+
+    void ouvrir(qint32 dernierChoix = 0)
+    {
+        fenetre.setChoisi(dernierChoix);
+        fenetre.ChargerFormats();
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        vue->setFocus();
+    }
+    QVariant stocke(const char *champ, const QVariant &cle)
+    {
+        return valeur(QStringLiteral("SELECT %1 FROM tFormatEtiquette WHERE noetiquette = ?").arg(champ), {cle});
+    }
+};
+
+// The filter editor, opened on race 1.
+struct Filtres : Base {
+    cFiltreRes objet{db};
+    std::unique_ptr<FenetreFiltreResultat> fenetre;
+    GridView *vue = nullptr;
+    QTreeWidget *categories = nullptr;
+
+    Filtres()
+    {
+        courses();
+        fenetre = std::make_unique<FenetreFiltreResultat>(db, ui, objet);
+        vue = fenetre->grille().vue();
+        categories = fenetre->categories();
+    }
+    grid::GridModel &modele() { return fenetre->grille().modele(); }
+    void ouvrir(qint32 course = 1)
+    {
+        fenetre->Affiche({course, course == 1 ? QStringLiteral("Course A") : QStringLiteral("Course B"), 1});
+        QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+        vue->setFocus();
+    }
+    void ajouter()
+    {
+        cliquer(fenetre.get(), 0);
+        QVERIFY(modele().rowCount() > 0);
+    }
+    QVariant stocke(const char *champ, const QVariant &cle)
+    {
+        return valeur(QStringLiteral("SELECT %1 FROM tFiltreIndiv WHERE nofiltre = ?").arg(champ), {cle});
+    }
+};
+
+} // namespace
+
+class TestEditeursImpression : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatFromTheLists_data();
+    void formatFromTheLists();
+    void layoutTypedByHand();
+    void formatHandedBack();
+    void formatDeletedAtOnce();
+    void formatSaveRefusedKeepsTheEdit();
+
+    void raceWithoutFilters();
+    void newFilterIsEmptyAndCurrent();
+    void sexTyped_data();
+    void sexTyped();
+    void limitTyped_data();
+    void limitTyped();
+    void unitFromTheListDropsTheLimit();
+    void ticksSavedWhenTheRowIsLeft();
+    void allCategoriesGreysTheOthers();
+    void deletingTheLastFilterHidesTheList();
+    void filterSaveRefusedKeepsTheEdit();
+    void reopenedForAnotherRace();
+};
+
+void TestEditeursImpression::formatFromTheLists_data()
+{
+    QTest::addColumn<QString>("disposition");
+    QTest::addColumn<QString>("taille");
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<QString>("libelle");
+    QTest::newRow("layout then size") << "3 col x 8 lignes - mg haut 8.5mm"
+                                      << "10" << QVariant(4) << "3 col x 8 lignes - mg haut 8.5mm - font 10";
+    QTest::newRow("size alone") << ""
+                                << "12" << QVariant() << " - font 12";
+    QTest::newRow("layout alone") << "2 col x 7 lignes - mg haut 2mm"
+                                  << "" << QVariant(9) << "2 col x 7 lignes - mg haut 2mm - font ";
+}
+
+void TestEditeursImpression::formatFromTheLists()
+{
+    QFETCH(QString, disposition);
+    QFETCH(QString, taille);
+    QFETCH(QVariant, code);
+    QFETCH(QString, libelle);
+    Formats f;
+    f.ouvrir();
+    QCOMPARE(f.modele.rowCount(), 7);
+    cliquer(&f.fenetre, 0);
+    // The new format, empty, is the current row.
+    QCOMPARE(f.modele.rowCount(), 8);
+    QCOMPARE(f.vue->currentRow(), 7);
+    const QVariant cle = f.modele.key(7);
+    QVERIFY(f.stocke("nomformat", cle).isNull());
+    if (!disposition.isEmpty())
+        choisir(f.vue, col(ColFormat::NomFormat), disposition);
+    if (!taille.isEmpty())
+        choisir(f.vue, col(ColFormat::TaillePolice), taille);
+    QCOMPARE(f.vue->model()->index(7, col(ColFormat::LibFormat)).data().toString(), libelle);
+    cliquer(&f.fenetre, 2);
+    QVERIFY(!f.fenetre.isVisible());
+    QCOMPARE(f.fenetre.choisi(), cle.toInt());
+    COMPARER(f.stocke("nomformat", cle), disposition.isEmpty() ? QVariant() : QVariant(disposition));
+    COMPARER(f.stocke("tailleetiq", cle), code);
+    COMPARER(f.stocke("taillepolice", cle), taille.isEmpty() ? QVariant() : QVariant(taille.toInt()));
+    QCOMPARE(f.stocke("libformat", cle).toString(), libelle);
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void TestEditeursImpression::layoutTypedByHand()
+{
+    Formats f;
+    f.ouvrir();
+    f.vue->setCurrentCell(6, 0);
+    const QVariant cle = f.modele.key(6);
+    saisir(f.vue, col(ColFormat::NomFormat), QStringLiteral("Mon format"));
+    // Only the cell typed into changes, in the grid and in the database.
+    QCOMPARE(f.modele.value(6, ColFormat::TailleEtiq).toInt(), 4);
+    QCOMPARE(f.stocke("nomformat", cle).toString(), QStringLiteral("3 col x 8 lignes - mg haut 8.5mm"));
+    QTest::keyClick(f.vue, Qt::Key_Up);
+    QCOMPARE(f.stocke("nomformat", cle).toString(), QStringLiteral("Mon format"));
+    QCOMPARE(f.stocke("tailleetiq", cle).toInt(), 4);
+    QCOMPARE(f.stocke("libformat", cle).toString(), QStringLiteral("3 col x 8 lignes - mg haut 8.5mm - font 10"));
+    // A size taken from the list then rebuilds the label from the typed name.
+    f.vue->setCurrentCell(6, 0);
+    choisir(f.vue, col(ColFormat::TaillePolice), QStringLiteral("14"));
+    cliquer(&f.fenetre, 2);
+    QCOMPARE(f.stocke("libformat", cle).toString(), QStringLiteral("Mon format - font 14"));
+    QCOMPARE(f.fenetre.choisi(), cle.toInt());
+}
+
+void TestEditeursImpression::formatHandedBack()
+{
+    // The close box at the first opening: 0.
+    {
+        Formats f;
+        f.ouvrir(0);
+        f.fenetre.close();
+        QVERIFY(!f.fenetre.isVisible());
+        QCOMPARE(f.fenetre.choisi(), 0);
+    }
+    // "Fermer" on an empty table: the number kept from the last choice.
+    {
+        Formats f;
+        f.db.exec("DELETE FROM tFormatEtiquette");
+        f.ouvrir(5);
+        QCOMPARE(f.modele.rowCount(), 0);
+        cliquer(&f.fenetre, 2);
+        QVERIFY(!f.fenetre.isVisible());
+        QCOMPARE(f.fenetre.choisi(), 5);
+    }
+    // "Ajouter" then "Fermer": the new, empty format.
+    {
+        Formats f;
+        f.ouvrir(5);
+        cliquer(&f.fenetre, 0);
+        const qint32 nouveau = f.modele.key(f.vue->currentRow()).toInt();
+        QVERIFY(nouveau > 7);
+        cliquer(&f.fenetre, 2);
+        QCOMPARE(f.fenetre.choisi(), nouveau);
+        QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette").toInt(), 8);
+    }
+}
+
+void TestEditeursImpression::formatDeletedAtOnce()
+{
+    Formats f;
+    f.ouvrir();
+    f.vue->setCurrentCell(2, 0);
+    const QVariant cle = f.modele.key(2);
+    cliquer(&f.fenetre, 1);
+    QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(f.modele.rowCount(), 6);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette WHERE noetiquette = ?", {cle}).toInt(), 0);
+    // An empty table: nothing to delete.
+    f.db.exec("DELETE FROM tFormatEtiquette");
+    f.fenetre.ChargerFormats();
+    cliquer(&f.fenetre, 1);
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void TestEditeursImpression::formatSaveRefusedKeepsTheEdit()
+{
+    Formats f;
+    f.ouvrir(3);
+    // A label longer than its field: said, and the text stays in its cell to be shortened.
+    f.vue->setCurrentCell(0, col(ColFormat::LibFormat));
+    taper(f.vue, QString(51, QLatin1Char('x')));
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Return);
+    QCOMPARE(f.ui.lastMessage().trimmed(), QStringLiteral("La valeur saisie est trop longue"));
+    QVERIFY(f.vue->isEditing());
+    QCOMPARE(f.vue->cellEditor()->text().size(), 51);
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Backspace);
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Return);
+    QVERIFY(!f.vue->isEditing());
+
+    // Another workstation holds the row: the write is refused and said, the
+    // edit and the window stay.
+    const QVariant cle = f.modele.key(0);
+    f.verrouiller(QStringLiteral("tFormatEtiquette"));
+    f.ui.messages.clear();
+    saisir(f.vue, col(ColFormat::NomFormat), QStringLiteral("Format du club"));
+    cliquer(&f.fenetre, 2);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("verrouillé")), qPrintable(f.ui.lastMessage()));
+    QVERIFY(f.fenetre.isVisible());
+    QCOMPARE(f.modele.pendingRow(), 0);
+    QCOMPARE(f.modele.value(0, ColFormat::NomFormat).toString(), QStringLiteral("Format du club"));
+    QCOMPARE(f.stocke("nomformat", cle).toString(), QStringLiteral("2 col x 7 lignes"));
+    f.fenetre.close();
+    QVERIFY(f.fenetre.isVisible());
+    QCOMPARE(f.fenetre.choisi(), 3);
+    // Freed, the same edit goes in.
+    f.deverrouiller();
+    cliquer(&f.fenetre, 2);
+    QVERIFY(!f.fenetre.isVisible());
+    QCOMPARE(f.stocke("nomformat", cle).toString(), QStringLiteral("Format du club"));
+    QCOMPARE(f.stocke("libformat", cle).toString().size(), 50);
+    QCOMPARE(f.fenetre.choisi(), cle.toInt());
+}
+
+void TestEditeursImpression::raceWithoutFilters()
+{
+    Filtres f;
+    f.ouvrir();
+    QCOMPARE(f.fenetre->windowTitle(), QStringLiteral("Filtre(s) d'impression des résultats individuels : Course A"));
+    QCOMPARE(f.modele().rowCount(), 0);
+    QVERIFY(!f.categories->isVisible());
+    cliquer(f.fenetre.get(), 2);
+    QVERIFY(f.ui.messages.isEmpty());
+    QVERIFY(f.fenetre->isVisible());
+}
+
+void TestEditeursImpression::newFilterIsEmptyAndCurrent()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'Seniors')");
+    f.ouvrir();
+    f.ajouter();
+    QCOMPARE(f.modele().rowCount(), 2);
+    // A filter without a name comes first, by name.
+    QCOMPARE(f.vue->currentRow(), 0);
+    const QVariant cle = f.modele().key(0);
+    for (int c = 0; c < col(ColFiltre::NoFiltre); ++c)
+        QVERIFY(f.vue->model()->index(0, c).data().toString().isEmpty());
+    QVERIFY(f.categories->isVisible());
+    QVERIFY(f.categories->topLevelItemCount() > 10);
+    QCOMPARE(f.categories->topLevelItem(0)->text(0), QStringLiteral("TC"));
+    QVERIFY(coches(f.categories).isEmpty());
+    QCOMPARE(f.stocke("nocourse", cle).toInt(), 1);
+    for (const char *champ :
+         {"nomfiltre", "categories", "sexe", "typeparticipant", "performance", "performancen", "unitelimitation"})
+        QVERIFY2(f.stocke(champ, cle).isNull(), champ);
+    QCOMPARE(QApplication::focusWidget(), f.vue);
+}
+
+void TestEditeursImpression::sexTyped_data()
+{
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QVariant>("stocke");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("m") << "m" << QVariant("M") << "";
+    QTest::newRow("F") << "F" << QVariant("F") << "";
+    QTest::newRow("x") << "x" << QVariant("F") << "Le code sexe est incorrect: M ou F";
+    QTest::newRow("too long") << "MF" << QVariant("F") << "La valeur saisie est trop longue";
+}
+
+void TestEditeursImpression::sexTyped()
+{
+    QFETCH(QString, tape);
+    QFETCH(QVariant, stocke);
+    QFETCH(QString, message);
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe) VALUES (1, 'Filles', 'F')");
+    f.ouvrir();
+    saisir(f.vue, col(ColFiltre::Sexe), tape);
+    QCOMPARE(f.ui.lastMessage().trimmed(), message);
+    QCOMPARE(f.modele().value(0, ColFiltre::Sexe), stocke);
+    cliquer(f.fenetre.get(), 1);
+    QVERIFY(!f.fenetre->isVisible());
+    QCOMPARE(f.stocke("sexe", f.modele().key(0)), stocke);
+}
+
+void TestEditeursImpression::limitTyped_data()
+{
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QVariant>("performance");
+    QTest::addColumn<QVariant>("performancen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("time") << "temps maxi"
+                          << "4500" << QVariant("45'00''") << QVariant(4500) << "";
+    QTest::newRow("time carried") << "temps maxi"
+                                  << "4575" << QVariant("46'15''") << QVariant(4575) << "";
+    QTest::newRow("hours") << "temps maxi"
+                           << "13000" << QVariant("1h30'00''") << QVariant(13000) << "";
+    QTest::newRow("percent") << "%"
+                             << "80" << QVariant("80%") << QVariant(80) << "";
+    QTest::newRow("no unit") << ""
+                             << "4500" << QVariant() << QVariant() << "";
+    QTest::newRow("not a number") << "temps maxi"
+                                  << "45x" << QVariant("") << QVariant() << "Format de performance non valide";
+    QTest::newRow("status") << "%"
+                            << "DNF" << QVariant("") << QVariant() << "Format de performance non valide";
+}
+
+void TestEditeursImpression::limitTyped()
+{
+    QFETCH(QString, unite);
+    QFETCH(QString, tape);
+    QFETCH(QVariant, performance);
+    QFETCH(QVariant, performancen);
+    QFETCH(QString, message);
+    Filtres f;
+    f.ouvrir();
+    f.ajouter();
+    if (!unite.isEmpty())
+        choisir(f.vue, col(ColFiltre::UniteLimitation), unite);
+    saisir(f.vue, col(ColFiltre::Performance), tape);
+    QCOMPARE(f.ui.lastMessage().trimmed(), message);
+    COMPARER(f.modele().value(0, ColFiltre::Performance), performance);
+    cliquer(f.fenetre.get(), 1);
+    const QVariant cle = f.modele().key(0);
+    COMPARER(f.stocke("performance", cle), performance);
+    COMPARER(f.stocke("performancen", cle), performancen);
+    COMPARER(f.stocke("unitelimitation", cle), unite.isEmpty() ? QVariant() : QVariant(unite));
+}
+
+void TestEditeursImpression::unitFromTheListDropsTheLimit()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, unitelimitation, performance, performancen) "
+              "VALUES (1, 'Rapides', 'temps maxi', '45''00''''', 4500)");
+    f.ouvrir();
+    // The same unit keeps the limitation.
+    choisir(f.vue, col(ColFiltre::UniteLimitation), QStringLiteral("temps maxi"));
+    QCOMPARE(f.modele().value(0, ColFiltre::Performance).toString(), QStringLiteral("45'00''"));
+    QCOMPARE(f.modele().value(0, ColFiltre::PerformanceN).toInt(), 4500);
+    // Delete empties the limitation; its number becomes the empty performance.
+    f.vue->setCurrentCell(0, col(ColFiltre::Performance));
+    QTest::keyClick(f.vue, Qt::Key_Delete);
+    QCOMPARE(f.modele().value(0, ColFiltre::Performance).toString(), QString());
+    QCOMPARE(f.modele().value(0, ColFiltre::PerformanceN).toInt(), 99999999);
+    // Another unit drops it and its number.
+    choisir(f.vue, col(ColFiltre::UniteLimitation), QStringLiteral("%"));
+    QVERIFY(f.modele().value(0, ColFiltre::Performance).isNull());
+    QVERIFY(f.modele().value(0, ColFiltre::PerformanceN).isNull());
+    // The challenges are those of the competition's teams.
+    choisir(f.vue, col(ColFiltre::TypeParticipant), QStringLiteral("ENT"));
+    cliquer(f.fenetre.get(), 1);
+    const QVariant cle = f.modele().key(0);
+    QCOMPARE(f.stocke("unitelimitation", cle).toString(), QStringLiteral("%"));
+    QVERIFY(f.stocke("performance", cle).isNull());
+    QVERIFY(f.stocke("performancen", cle).isNull());
+    QCOMPARE(f.stocke("typeparticipant", cle).toString(), QStringLiteral("ENT"));
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void TestEditeursImpression::ticksSavedWhenTheRowIsLeft()
+{
+    Filtres f;
+    f.db.exec(QStringLiteral("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories) VALUES (1, 'A', ?), "
+                             "(1, 'B', NULL)"),
+              {QStringLiteral("SE") + kSep + QStringLiteral("JU") + kSep});
+    f.ouvrir();
+    const QVariant a = f.modele().key(0);
+    const QVariant b = f.modele().key(1);
+    QCOMPARE(coches(f.categories), (QStringList{"JU", "SE"}));
+    basculer(f.categories, QStringLiteral("JU"));
+    basculer(f.categories, QStringLiteral("CA"));
+    QCOMPARE(coches(f.categories), (QStringList{"CA", "SE"}));
+    // Not written until the row is left.
+    QCOMPARE(f.stocke("categories", a).toString(), QStringLiteral("SE") + kSep + QStringLiteral("JU") + kSep);
+    f.vue->setFocus();
+    QTest::keyClick(f.vue, Qt::Key_Down);
+    QCOMPARE(f.vue->currentRow(), 1);
+    QCOMPARE(f.stocke("categories", a).toString(), QStringLiteral("CA") + kSep + QStringLiteral("SE") + kSep);
+    // The list follows the current row.
+    QVERIFY(coches(f.categories).isEmpty());
+    basculer(f.categories, QStringLiteral("SE"));
+    QTest::keyClick(f.vue, Qt::Key_Up);
+    QCOMPARE(f.stocke("categories", b).toString(), QStringLiteral("SE") + kSep);
+    QCOMPARE(coches(f.categories), (QStringList{"CA", "SE"}));
+    // Every tick removed: no categories at all.
+    basculer(f.categories, QStringLiteral("CA"));
+    basculer(f.categories, QStringLiteral("SE"));
+    cliquer(f.fenetre.get(), 1);
+    QVERIFY(f.stocke("categories", a).isNull());
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void TestEditeursImpression::allCategoriesGreysTheOthers()
+{
+    Filtres f;
+    f.ouvrir();
+    f.ajouter();
+    const QVariant cle = f.modele().key(0);
+    const int toutes = f.categories->topLevelItemCount();
+    basculer(f.categories, QStringLiteral("SE"));
+    basculer(f.categories, QStringLiteral("TC"));
+    QCOMPARE(coches(f.categories).size(), toutes);
+    QVERIFY(grise(f.categories, QStringLiteral("SE")));
+    QVERIFY(!grise(f.categories, QStringLiteral("TC")));
+    // A greyed item cannot be unticked.
+    basculer(f.categories, QStringLiteral("SE"));
+    QCOMPARE(coches(f.categories).size(), toutes);
+    cliquer(f.fenetre.get(), 0);
+    QCOMPARE(f.stocke("categories", cle).toString(), QStringLiteral("TC") + kSep);
+
+    // The list's menu: "Déselectionner tout" unticks and ungreys every item,
+    // "Sélectionner tout" ticks them all and greys all but TC.
+    QCOMPARE(f.modele().rowCount(), 2);
+    auto action = [&f](int i) { return f.fenetre->findChild<QAction *>(QStringLiteral("mnuLvwCategAut(%1)").arg(i)); };
+    QCOMPARE(action(0)->text(), QStringLiteral("Sélectionner tout"));
+    QCOMPARE(action(1)->text(), QStringLiteral("Déselectionner tout"));
+    f.vue->setFocus();
+    QTest::keyClick(f.vue, Qt::Key_Up);
+    QCOMPARE(f.modele().key(f.vue->currentRow()), cle);
+    action(1)->trigger();
+    QVERIFY(coches(f.categories).isEmpty());
+    QVERIFY(!grise(f.categories, QStringLiteral("SE")));
+    QTest::keyClick(f.vue, Qt::Key_Down);
+    QVERIFY(f.stocke("categories", cle).isNull());
+    QTest::keyClick(f.vue, Qt::Key_Up);
+    action(0)->trigger();
+    QCOMPARE(coches(f.categories).size(), toutes);
+    QVERIFY(grise(f.categories, QStringLiteral("SE")));
+    QVERIFY(!grise(f.categories, QStringLiteral("TC")));
+    cliquer(f.fenetre.get(), 1);
+    QCOMPARE(f.stocke("categories", cle).toString(), QStringLiteral("TC") + kSep);
+}
+
+void TestEditeursImpression::deletingTheLastFilterHidesTheList()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'A'), (1, 'B')");
+    f.ouvrir();
+    QVERIFY(f.categories->isVisible());
+    cliquer(f.fenetre.get(), 2);
+    QCOMPARE(f.modele().rowCount(), 1);
+    QVERIFY(f.categories->isVisible());
+    cliquer(f.fenetre.get(), 2);
+    QCOMPARE(f.modele().rowCount(), 0);
+    QVERIFY(!f.categories->isVisible());
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv").toInt(), 0);
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void TestEditeursImpression::filterSaveRefusedKeepsTheEdit()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'A'), (1, 'B')");
+    f.ouvrir();
+    const QVariant a = f.modele().key(0);
+    f.verrouiller(QStringLiteral("tFiltreIndiv"));
+    saisir(f.vue, col(ColFiltre::NomFiltre), QStringLiteral("Seniors hommes"));
+    basculer(f.categories, QStringLiteral("SE"));
+    f.vue->setFocus();
+    QTest::keyClick(f.vue, Qt::Key_Down);
+    // Refused: said once, the row stays current with its name and its ticks.
+    QCOMPARE(f.ui.messages.size(), 1);
+    QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("verrouillé")), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(f.vue->currentRow(), 0);
+    QCOMPARE(f.modele().value(0, ColFiltre::NomFiltre).toString(), QStringLiteral("Seniors hommes"));
+    QCOMPARE(coches(f.categories), QStringList{"SE"});
+    QCOMPARE(f.stocke("nomfiltre", a).toString(), QStringLiteral("A"));
+    // Nor does the window close, or add, over it.
+    cliquer(f.fenetre.get(), 1);
+    QVERIFY(f.fenetre->isVisible());
+    cliquer(f.fenetre.get(), 0);
+    QCOMPARE(f.modele().rowCount(), 2);
+    QCOMPARE(f.ui.messages.size(), 3);
+    QCOMPARE(coches(f.categories), QStringList{"SE"});
+    f.deverrouiller();
+    cliquer(f.fenetre.get(), 1);
+    QVERIFY(!f.fenetre->isVisible());
+    QCOMPARE(f.stocke("nomfiltre", a).toString(), QStringLiteral("Seniors hommes"));
+    QCOMPARE(f.stocke("categories", a).toString(), QStringLiteral("SE") + kSep);
+}
+
+void TestEditeursImpression::reopenedForAnotherRace()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'A1'), (2, 'B1'), (2, 'B2')");
+    int fermetures = 0;
+    f.fenetre->fermee = [&fermetures] { ++fermetures; };
+    f.ouvrir(1);
+    QCOMPARE(f.modele().rowCount(), 1);
+    saisir(f.vue, col(ColFiltre::NomFiltre), QStringLiteral("A2"));
+    // Opened for race B while A's row is edited: A's row is written first.
+    f.ouvrir(2);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nomfiltre = 'A2' AND nocourse = 1").toInt(), 1);
+    QCOMPARE(f.fenetre->windowTitle(), QStringLiteral("Filtre(s) d'impression des résultats individuels : Course B"));
+    QCOMPARE(f.modele().rowCount(), 2);
+    QCOMPARE(f.modele().value(1, ColFiltre::NomFiltre).toString(), QStringLiteral("B2"));
+    f.ajouter();
+    QCOMPARE(f.stocke("nocourse", f.modele().key(f.vue->currentRow())).toInt(), 2);
+    QCOMPARE(fermetures, 0);
+    cliquer(f.fenetre.get(), 1);
+    QCOMPARE(fermetures, 1);
+    QVERIFY(!f.fenetre->isVisible());
+}
+
+QTEST_MAIN(TestEditeursImpression)
+#include "tst_editeursimpression.moc"

@@ -1,0 +1,517 @@
+// The silent computations of a race's results: numbering, row editing, bib
+// and time lists, levels, official and real time, qualification.
+
+#include "ResultsFixture.h"
+
+#include "core/Performance.h"
+#include "model/results/EditionResultats.h"
+#include "model/results/ListesChrono.h"
+#include "model/results/NiveauxTemps.h"
+#include "model/results/Numerotation.h"
+#include "model/results/Qualification.h"
+
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::results;
+using resultstest::Athlete;
+using resultstest::Resultat;
+
+class TestResultats : public QObject
+{
+    Q_OBJECT
+
+private:
+    resultstest::Fixture f;
+    qint32 co = 0;
+
+    // A race whose rows are given as "bib:perf" tokens (perf a number or a
+    // status text; a trailing "h" makes the entry hors-concours), in order.
+    void course(const QStringList &rows, const resultstest::OptionsCourse &o = {})
+    {
+        co = f.course(o);
+        for (const QString &token : rows) {
+            const QStringList parts = token.split(':');
+            Athlete a;
+            a.hc = parts.value(1).endsWith('h');
+            const QString perf = parts.value(1).remove('h');
+            const qint64 e = f.entree(parts[0].toInt(), a);
+            bool number = false;
+            const qint32 n = perf.toInt(&number);
+            f.resultat(co, {.noEngagement = e,
+                            .performancen = number ? QVariant(n) : QVariant(kPerformanceVide),
+                            .performance = number ? QString() : perf,
+                            .place = parts.value(2).isEmpty() ? QVariant() : QVariant(parts.value(2).toInt())});
+        }
+    }
+
+private slots:
+    void initTestCase() {}
+    void init()
+    {
+        f.fresh();
+        f.competition();
+    }
+
+    void regleNumerotation_data();
+    void regleNumerotation();
+    void numerotationParPerformance_data();
+    void numerotationParPerformance();
+    void numerotationApresSuppression();
+    void plagesFermees_data();
+    void plagesFermees();
+    void numerotationAnnuleeEnEntier();
+    void tempsReel();
+    void ajout_data();
+    void ajout();
+    void insertionEtSuppression();
+    void decalageTemps_data();
+    void decalageTemps();
+    void effacements();
+    void categorie_data();
+    void categorie();
+    void listeDossards();
+    void listeDossardsDuree();
+    void listeTemps_data();
+    void listeTemps();
+    void niveaux();
+    void tempsOfficielEtReel();
+    void qualification_data();
+    void qualification();
+    void limitePlace_data();
+    void limitePlace();
+};
+
+// The rule alone, on rows in their order.
+void TestResultats::regleNumerotation_data()
+{
+    QTest::addColumn<QStringList>("rows"); // perf or status, "h" for hors-concours
+    QTest::addColumn<qint32>("start");
+    QTest::addColumn<QList<qint32>>("places");
+    QTest::newRow("worked example") << QStringList{"1", "1h", "1", "DNF", "1h", "1h", "1", "1"} << 0
+                                    << QList<qint32>{1, 2, 2, 9999991, 3, 3, 3, 4};
+    QTest::newRow("first hc") << QStringList{"1h", "1", "1"} << 0 << QList<qint32>{1, 1, 2};
+    QTest::newRow("status only") << QStringList{"DQ", "dns", "Nm", "DNF"} << 0
+                                 << QList<qint32>{9999992, 9999993, 9999994, 9999991};
+    QTest::newRow("status between hc and next") << QStringList{"1h", "DQ", "1"} << 0 << QList<qint32>{1, 9999992, 1};
+    QTest::newRow("counting from 4") << QStringList{"1", "1"} << 4 << QList<qint32>{5, 6};
+    QTest::newRow("empty") << QStringList{} << 0 << QList<qint32>{};
+}
+
+void TestResultats::regleNumerotation()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(qint32, start);
+    QFETCH(QList<qint32>, places);
+    std::vector<LigneResultat> lignes;
+    for (QString r : rows) {
+        LigneResultat l;
+        l.hc = r.endsWith('h');
+        l.performance = r.remove('h') == "1" ? QString("10203") : r;
+        lignes.push_back(l);
+    }
+    const std::vector<qint32> got = placesNumerotees(lignes, start);
+    QCOMPARE(QList<qint32>(got.begin(), got.end()), places);
+}
+
+void TestResultats::numerotationParPerformance_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("timed, status last") << QStringList{"1:3100", "2:DNF", "3:3000", "4:3050h", "5:3200"} << false
+                                        << QStringList{"3:1", "4:2", "1:2", "5:3", "2:9999991"};
+    QTest::newRow("duration, longest first")
+        << QStringList{"1:5000", "2:7000", "3:6000"} << true << QStringList{"2:1", "3:2", "1:3"};
+}
+
+void TestResultats::numerotationParPerformance()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(bool, duree);
+    QFETCH(QStringList, expected);
+    course(rows, {.duree = duree});
+    const Numerotation n = CalculerPlace(f.db, co);
+    QCOMPARE(n.lignes, rows.size());
+    QCOMPARE(f.classement(co), expected);
+}
+
+void TestResultats::numerotationApresSuppression()
+{
+    course({"1:1000:1", "2:1001:2", "3:1002:3", "4:1003:4", "5:1004:5"});
+    const auto rows = f.db.rows("SELECT noresultat FROM tResultat WHERE nocourse = ? ORDER BY place", {co});
+    f.db.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) VALUES (?, 1)",
+              {rows[3].value("noresultat")});
+    Supprimer(f.db, f.contexte(co), {rows[3].value("noresultat").toLongLong()});
+    QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", "3:3", "5:4"}));
+    QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
+    // The first row gone: counting starts from the first remaining place.
+    Supprimer(f.db, f.contexte(co), {rows[0].value("noresultat").toLongLong()});
+    QCOMPARE(f.classement(co), (QStringList{"2:2", "3:3", "5:4"}));
+}
+
+void TestResultats::plagesFermees_data()
+{
+    QTest::addColumn<bool>("troisiemeFermee");
+    QTest::addColumn<QString>("information");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("range 2 open") << false << "Classement partiel pour les plages clôturées - n° 1,3 seulement"
+                                  << QStringList{"21:", "11:1", "12:2", "31:3", "32:4"};
+    QTest::newRow("all closed") << true << "" << QStringList{"11:1", "12:2", "21:3", "31:4", "32:5"};
+}
+
+void TestResultats::plagesFermees()
+{
+    QFETCH(bool, troisiemeFermee);
+    QFETCH(QString, information);
+    QFETCH(QStringList, expected);
+    f.fresh();
+    f.competition({.reseau = true});
+    co = f.course();
+    for (auto [plage, closed] : {std::pair{1, true}, {2, troisiemeFermee}, {3, true}})
+        f.db.exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                  "VALUES (?, 'P', ?, ?)",
+                  {co, plage, closed ? -1 : 0});
+    // Entered in ranges: range 3 first, positions out of creation order.
+    const QList<std::tuple<int, int, int>> rows{{3, 2, 32}, {1, 2, 12}, {3, 1, 31}, {2, 1, 21}, {1, 1, 11}};
+    for (auto [plage, pos, bib] : rows)
+        f.resultat(co,
+                   {.noEngagement = f.entree(bib), .performancen = 1000 - bib, .noPlage = plage, .placePlage = pos});
+    const Numerotation n = CalculerPlace(f.db, co);
+    QVERIFY(n.plagesFermees);
+    QCOMPARE(n.information, information);
+    QCOMPARE(f.classement(co), expected);
+}
+
+void TestResultats::numerotationAnnuleeEnEntier()
+{
+    course({"1:1000:7", "2:1001:8", "3:1002:9"});
+    f.db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF place ON tResultat WHEN NEW.place = 3 "
+              "BEGIN SELECT RAISE(ABORT, 'verrou'); END");
+    QVERIFY_THROWS_EXCEPTION(Error, CalculerPlace(f.db, co));
+    QCOMPARE(f.classement(co), (QStringList{"1:7", "2:8", "3:9"}));
+    QCOMPARE(f.db.transactionDepth(), 0);
+}
+
+void TestResultats::tempsReel()
+{
+    course({"1:3000", "2:3000", "3:3000h", "4:2900"});
+    f.db.exec("UPDATE tResultat SET tpsreel = 10 * noresultat");
+    f.db.exec("UPDATE tResultat SET tpsreel = 1 WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
+    // A row without entry stays outside.
+    f.resultat(co, {.performancen = 1, .place = 77});
+    QCOMPARE(CalculerPlaceTempsReel(f.db, co), 4);
+    QCOMPARE(f.classement(co), (QStringList{"4:1", "1:2", "2:3", "3:4", "-:77"}));
+}
+
+void TestResultats::ajout_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("jeune");
+    QTest::addColumn<QString>("expected"); // bib-less new row's place
+    QTest::newRow("empty race") << QStringList{} << false << "-:1";
+    QTest::newRow("after 7") << QStringList{"1:1000:6", "2:1000:7"} << false << "-:8";
+    QTest::newRow("after hc 7") << QStringList{"1:1000:6", "2:1000h:7"} << false << "-:7";
+    QTest::newRow("after no place") << QStringList{"1:1000"} << false << "-:1";
+    QTest::newRow("young") << QStringList{"1:1000:6"} << true << "-:1";
+}
+
+void TestResultats::ajout()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(bool, jeune);
+    QFETCH(QString, expected);
+    course(rows, {.adapteJeune = jeune});
+    const qint64 no = AjouterEnFin(f.db, f.contexte(co));
+    QCOMPARE(f.db.scalar("SELECT '-:' || place FROM tResultat WHERE noresultat = ?", {no}).toString(), expected);
+    QCOMPARE(f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {no}).toInt(), kPerformanceVide);
+}
+
+void TestResultats::insertionEtSuppression()
+{
+    QStringList rows;
+    for (int i = 1; i <= 10; ++i)
+        rows << QString("%1:%2:%1").arg(i).arg(1000 + i);
+    course(rows);
+    const qint64 at4 = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 4").toLongLong();
+    const qint64 nouveau = Inserer(f.db, f.contexte(co), at4);
+    QCOMPARE(f.db.scalar("SELECT place FROM tResultat WHERE noresultat = ?", {nouveau}).toInt(), 4);
+    QCOMPARE(f.db.scalar("SELECT place FROM tResultat WHERE noresultat = ?", {at4}).toInt(), 5);
+    QCOMPARE(f.db.scalar("SELECT max(place) FROM tResultat").toInt(), 11);
+    QCOMPARE(f.db.scalar("SELECT group_concat(place) FROM (SELECT place FROM tResultat WHERE place < 4 ORDER BY "
+                         "place)")
+                 .toString(),
+             QString("1,2,3"));
+    Supprimer(f.db, f.contexte(co), {nouveau});
+    QCOMPARE(f.db.scalar("SELECT place FROM tResultat WHERE noresultat = ?", {at4}).toInt(), 4);
+    QCOMPARE(f.db.scalar("SELECT max(place) FROM tResultat").toInt(), 10);
+}
+
+void TestResultats::decalageTemps_data()
+{
+    QTest::addColumn<bool>("versLaFin");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("toward the end") << true << QStringList{"100", "200", "<null>", "300", "400"};
+    QTest::newRow("toward the start") << false << QStringList{"100", "200", "400", "500", "<null>"};
+}
+
+void TestResultats::decalageTemps()
+{
+    QFETCH(bool, versLaFin);
+    QFETCH(QStringList, expected);
+    course({"1:100:1", "2:200:2", "3:300:3", "4:400:4", "5:500:5"});
+    const qint64 third = f.db.scalar("SELECT noresultat FROM tResultat WHERE place = 3").toLongLong();
+    DecaleTemps(f.db, f.contexte(co), third, versLaFin);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen FROM tResultat ORDER BY place"), expected);
+}
+
+void TestResultats::effacements()
+{
+    course({"1:100:1", "2:200:2"}, {.duree = true});
+    f.db.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) SELECT noresultat, 1 FROM tResultat");
+    EffaceTemps(f.db, f.contexte(co));
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen IS NULL"), 2);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
+    EffacePlace(f.db, f.contexte(co));
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place IS NULL"), 2);
+}
+
+void TestResultats::categorie_data()
+{
+    QTest::addColumn<QString>("autorisees");
+    QTest::addColumn<QString>("sexeCourse");
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<bool>("autorise");
+    QTest::newRow("all, mixed") << "TC"
+                                << ""
+                                << "CA"
+                                << "F" << true;
+    QTest::newRow("men's race, woman") << "TC"
+                                       << "M"
+                                       << "SE"
+                                       << "F" << false;
+    QTest::newRow("not in list") << "SE"
+                                 << ""
+                                 << "CA"
+                                 << "M" << false;
+    QTest::newRow("in list") << "SE"
+                             << "M"
+                             << "SE"
+                             << "M" << true;
+}
+
+void TestResultats::categorie()
+{
+    QFETCH(QString, autorisees);
+    QFETCH(QString, sexeCourse);
+    QFETCH(QString, categorie);
+    QFETCH(QString, sexe);
+    QFETCH(bool, autorise);
+    co = f.course({.categorieAut = autorisees, .sexe = sexeCourse});
+    const qint64 e = f.entree(5, {.categorie = categorie, .sexe = sexe});
+    QCOMPARE(IsCategorieAutorise(f.db, f.contexte(co), e), autorise);
+}
+
+void TestResultats::listeDossards()
+{
+    course({"1:1000:12"}, {.categorieAut = "SE", .controleCategorie = true});
+    f.entree(2);
+    f.entree(3, {.categorie = "CA"});
+    QList<LigneChrono> lignes{{.ligne = 1, .dossard = 2, .performance = 3105},
+                              {.ligne = 2, .dossard = 1},
+                              {.ligne = 3, .dossard = 3},
+                              {.ligne = 4, .dossard = 9}};
+    QList<qint32> asked;
+    // Bib 3 is a cadet, bib 9 has no entry (no athlete): refuse 3, accept 9.
+    const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, [&](qint32 d) {
+        asked << d;
+        return d == 9;
+    });
+    QCOMPARE(asked, (QList<qint32>{3, 9}));
+    QCOMPARE(b.ajoutes, 2);
+    QCOMPARE(b.findings, (QList<Finding>{{637, "dossard", 2, " (Dossard 1)"}}));
+    QCOMPARE(f.classement(co), (QStringList{"1:12", "2:13", "9:14"}));
+    QCOMPARE(f.db.scalar("SELECT performance || '|' || tpsofficielformate FROM tResultat r JOIN "
+                         "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE e.dossard = 2")
+                 .toString(),
+             QString("31'05''|31'05''"));
+    // Bib 9's entry was created (bib, no athlete); bib 3's entry existed.
+    QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 9 AND noathlete IS NULL"), 1);
+}
+
+void TestResultats::listeDossardsDuree()
+{
+    co = f.course({.duree = true});
+    f.entree(12);
+    f.entree(7);
+    QList<LigneChrono> lignes;
+    int n = 0;
+    for (int bib : {12, 12, 7, 12, 7})
+        lignes << LigneChrono{.ligne = ++n, .dossard = bib, .performance = 1000 * n, .noTour = n, .typeTour = 1};
+    const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(b.ajoutes, 2);
+    // 12 came back after 7: only its last run of lines stays; 7 likewise.
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT e.dossard || ':' || d.notour FROM tResultatDetailIndCrDuree d JOIN "
+                                         "tResultat r ON r.noresultat = d.noresultat JOIN tEngagement_Individuel e "
+                                         "ON e.noengagement = r.noengagement ORDER BY d.noresultatdetail"),
+             (QStringList{"12:4", "7:5"}));
+}
+
+void TestResultats::listeTemps_data()
+{
+    QTest::addColumn<QList<int>>("bibs");      // 0: no bib
+    QTest::addColumn<QList<int>>("answers");   // 0 insert, 1 ignore, 2 stop
+    QTest::addColumn<QStringList>("expected"); // bib:place:time
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("in sequence, extra time")
+        << QList<int>{0, 0, 0, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:102", "3:3:103", "-:4:104"} << 0;
+    QTest::newRow("bib found ahead") << QList<int>{0, 3} << QList<int>{} << QStringList{"1:1:101", "2:2:", "3:3:102"}
+                                     << 0;
+    QTest::newRow("missing, insert") << QList<int>{1, 8, 0} << QList<int>{0}
+                                     << QStringList{"1:1:101", "8:2:102", "2:3:103", "3:4:"} << 0;
+    QTest::newRow("missing, ignore") << QList<int>{1, 8, 0} << QList<int>{1}
+                                     << QStringList{"1:1:101", "2:2:102", "3:3:103"} << 0;
+    QTest::newRow("missing, stop") << QList<int>{1, 8, 0} << QList<int>{2} << QStringList{"1:1:101", "2:2:", "3:3:"}
+                                   << 0;
+}
+
+void TestResultats::listeTemps()
+{
+    QFETCH(QList<int>, bibs);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, expected);
+    QFETCH(int, warnings);
+    course({"1::1", "2::2", "3::3"});
+    f.db.exec("UPDATE tResultat SET performancen = NULL");
+    QList<LigneChrono> lignes;
+    for (int i = 0; i < bibs.size(); ++i)
+        lignes << LigneChrono{
+            .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performance = 101 + i};
+    const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes,
+                                     [&](qint32) { return static_cast<ChoixDossardAbsent>(answers.takeFirst()); });
+    QVERIFY(answers.isEmpty());
+    QCOMPARE(b.avertissements.size(), warnings);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
+                                         "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
+                                         "tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                         "ORDER BY r.place"),
+             expected);
+}
+
+void TestResultats::niveaux()
+{
+    co = f.course();
+    f.db.exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut, n1, r1, d1) VALUES ('CRO', 'M', 'SE', 3000, "
+              "3200, 3400), ('CRO', 'M', 'CA', 2800, 3000, 3100)");
+    const qint64 se = f.entree(1);
+    const qint64 ca = f.entree(2, {.categorie = "CA"});
+    f.resultat(co, {.noEngagement = se, .performancen = 3050});
+    f.resultat(co, {.noEngagement = ca, .performancen = 3050});
+    f.resultat(co, {.noEngagement = f.entree(3)});
+    CalculNiveau(f.db, f.contexte(co), {.avecCategorie = true});
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(niveaures, '') FROM tResultat ORDER BY noresultat"),
+             (QStringList{"R1", "D1", ""}));
+    f.db.exec("UPDATE tResultat SET tpsreel = 2990 WHERE noengagement = ?", {se});
+    CalculNiveau(f.db, f.contexte(co), {.avecCategorie = true, .modeTempsReel = true});
+    QCOMPARE(f.db.scalar("SELECT niveaures FROM tResultat WHERE noengagement = ?", {se}).toString(), QString("N1"));
+}
+
+void TestResultats::tempsOfficielEtReel()
+{
+    co = f.course();
+    f.db.exec("INSERT INTO tNiveau2010 (codeappel, sexe, categaut, ir4) VALUES ('CRO', 'M', 'SE', 3130)");
+    struct Row {
+        QString sexe, niveau;
+        int perf, reel;
+    };
+    for (const Row &r : {Row{"M", "R2", 3300, 3245}, Row{"M", "R2", 3300, 3100}, Row{"M", "N3", 3300, 3000},
+                         Row{"F", "D1", 3300, 3000}}) {
+        const qint64 e = f.entree(1, {.sexe = r.sexe});
+        f.db.exec("INSERT INTO tResultat (nocourse, noengagement, performancen, niveaures, tpsreel, tpsofficiel) "
+                  "VALUES (?, ?, ?, ?, ?, ?)",
+                  {co, e, r.perf, r.niveau, r.reel, r.perf});
+    }
+    QVERIFY(UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen || '|' || COALESCE(performance, '') FROM tResultat "
+                                         "ORDER BY noresultat"),
+             (QStringList{"3245|32'45''", "3130|31'30''", "3300|", "3300|"}));
+    f.db.exec("UPDATE tResultat SET tpsreel = 3310, tpsreelformate = 'x', tpsofficiel = 3305, "
+              "tpsofficielformate = '33''05''''' WHERE noresultat = (SELECT min(noresultat) FROM tResultat)");
+    f.db.exec("UPDATE tResultat SET tpsofficiel = NULL WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
+    UpdatePerformanceWithTpsOfficiel(f.db, f.contexte(co));
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(tpsreel, '-') || '|' || COALESCE(performancen, '-') || '|' "
+                                         "|| COALESCE(performance, '-') FROM tResultat ORDER BY noresultat"),
+             (QStringList{"-|3305|33'05''", "3100|3300|-", "3000|3300|-", "3000|-|-"}));
+    // No candidate: nothing changes.
+    f.db.exec("UPDATE tResultat SET niveaures = 'N1'");
+    QVERIFY(!UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
+}
+
+void TestResultats::qualification_data()
+{
+    QTest::addColumn<QString>("criteres"); // categ,sexe,nb,perfmin,condition,unite;...
+    QTest::addColumn<QStringList>("expected");
+    // Rows in place order: SE M x4 (the second hc), SE M DNF, CA M.
+    QTest::newRow("no criterion") << "" << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("three SE men") << "SE,M,3,,," << QStringList{"qi", "", "qi", "qi", "", ""};
+    QTest::newRow("three SE men, then TC") << "SE,M,3,,,;TC,M,,,," << QStringList{"qi", "", "qi", "qi", "", "qi"};
+    QTest::newRow("minimum 3130") << "TC,M,,3130,," << QStringList{"qi", "", "qi", "", "", ""};
+    QTest::newRow("first 2 places") << "TC,M,,,2,Premier(s)" << QStringList{"qi", "", "", "", "", ""};
+    QTest::newRow("50 percent of 6") << "TC,M,,,50,%" << QStringList{"qi", "", "qi", "", "", ""};
+}
+
+void TestResultats::qualification()
+{
+    QFETCH(QString, criteres);
+    QFETCH(QStringList, expected);
+    co = f.course();
+    struct Row {
+        QString categ;
+        bool hc;
+        int perf;
+        QString status;
+    };
+    int place = 0;
+    for (const Row &r : {Row{"SE", false, 3100, ""}, Row{"SE", true, 3110, ""}, Row{"SE", false, 3130, ""},
+                         Row{"SE", false, 3131, ""}, Row{"SE", false, 0, "DNF"}, Row{"CA", false, 3200, ""}}) {
+        const qint64 e = f.entree(++place, {.categorie = r.categ, .hc = r.hc});
+        f.resultat(co, {.noEngagement = e,
+                        .performancen = r.perf ? QVariant(r.perf) : QVariant(),
+                        .performance = r.status,
+                        .place = r.status.isEmpty() ? place : kCodeDNF});
+    }
+    f.db.exec("UPDATE tResultat SET qualif = 'old'");
+    for (const QString &c : criteres.split(';', Qt::SkipEmptyParts)) {
+        const QStringList p = c.split(',');
+        const auto v = [&](int i) { return p[i].isEmpty() ? QVariant() : QVariant(p[i]); };
+        f.db.exec("INSERT INTO tQualifCourse (nocourse, categorie, sexe, nbathleteqind, perfminn, conditionq, "
+                  "uniteconditionq) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {co, p[0], p[1], v(2), v(3), v(4), v(5)});
+    }
+    CalculQualifAthlete(f.db, f.contexte(co), {});
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(qualif, '') FROM tResultat ORDER BY noresultat"), expected);
+}
+
+void TestResultats::limitePlace_data()
+{
+    QTest::addColumn<int>("condition");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<int>("limite");
+    QTest::newRow("2.5 -> 2") << 10 << "%" << 25 << 2;
+    QTest::newRow("3.5 -> 4") << 10 << "%" << 35 << 4;
+    QTest::newRow("places") << 10 << "Premier(s)" << 35 << 10;
+}
+
+void TestResultats::limitePlace()
+{
+    QFETCH(int, condition);
+    QFETCH(QString, unite);
+    QFETCH(int, classes);
+    QFETCH(int, limite);
+    QCOMPARE(results::limitePlace(condition, unite, classes), limite);
+}
+
+QTEST_GUILESS_MAIN(TestResultats)
+#include "tst_resultats.moc"
