@@ -1,6 +1,7 @@
 #include "core/ErrorHandler.h"
 
 #include "core/Runtime.h"
+#include "platform/Database.h"
 
 namespace qp
 {
@@ -99,6 +100,16 @@ QMap<qint32, QString> ChargerTableErreurs()
                               "utilisent cette plage.") +
                    kCrLf + QStringLiteral("Clôturer la plage avant d'en utiliser une autre")},
         {1190, QStringLiteral("Plage introuvable")},
+        // The program's own messages of the multi-station ranges and bibs.
+        {1191, QStringLiteral("La plage est tenue par un autre poste :")},
+        {1192, QStringLiteral("La plage est clôturée.")},
+        {1193, QStringLiteral("La plage n'est pas tenue par ce poste.")},
+        {1194, QStringLiteral("Le n° de plage doit être un nombre entier de 1 à 32767.")},
+        {1195, QStringLiteral("Le dossard dépasse le plus grand numéro possible (2147483647).")},
+        {1196, QStringLiteral("Le nom du poste de travail est inconnu : les plages de saisie ne peuvent pas être "
+                              "utilisées.")},
+        {1197, QStringLiteral("Ce poste ne tient plus la plage de saisie : la saisie est refusée.")},
+        {1198, QStringLiteral("La plage n'est pas clôturée.")},
         {10613, QStringLiteral("Impossible de créer la clé dans la base de registre")},
         {10723, QStringLiteral("Le référentiel officiel est introuvable. La mise à jour est impossible.")},
         {10813, QStringLiteral("Aucun athlète sélectionné pour la mise à jour")},
@@ -127,9 +138,15 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     ui.setPointer(Pointer::Default);
 
     const QString tableText = GetLibErreur(error.number());
+    const bool busy = error.number() == kDatabaseBusyNumber;
     QString message;
     if (!tableText.isEmpty()) {
         message = tableText;
+    } else if (busy) {
+        // The engine says "database is locked" in English; a caller may have
+        // said more precisely what could not be done.
+        message = error.description().isEmpty() || error.description() == error.databaseText() ? kMessageBaseOccupee
+                                                                                               : error.description();
     } else {
         message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + error.description() + kCrLf +
                   QStringLiteral(" No : ") + QString::number(error.number()) + kCrLf + QStringLiteral(" Source : ") +
@@ -138,7 +155,7 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     message += kCrLf + options.contexte;
     // The engine's own text comes with an error the engine raised (the
     // error carries it); a stale engine error of another operation never does.
-    if (error.fromDatabase())
+    if (error.fromDatabase() && !busy)
         message += kCrLf + error.databaseText() + kCrLf + QStringLiteral("Erreur base de données.");
 
     switch (options.affichage) {

@@ -22,6 +22,7 @@
 #include "reference/ui/CategoryWindow.h"
 #include "reference/ui/ClubWindow.h"
 #include "reference_import/ReferenceCommands.h"
+#include "shell/AffectDossardDialog.h"
 #include "shell/CommandesImpression.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
@@ -31,6 +32,8 @@
 #include "shell/QtInteraction.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
+#include "workspace/CommandesDossards.h"
+#include "workspace/CommandesReseau.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -79,6 +82,8 @@ Application::Application(ApplicationOptions options)
         return legs;
     };
     services.calendrierSaison = [this] { return reference::calendrierSaison(m_ctx.settings.startup); };
+    // Read afresh each time: the setting may be changed while the program runs.
+    services.nomPoste = [this] { return NomPoste(&m_ctx.settings.store()).GetNomPoste(); };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
@@ -89,6 +94,11 @@ Application::Application(ApplicationOptions options)
     m_commandesImpression = std::make_unique<CommandesImpression>(*m_workspace, m_base->db(), m_ctx.ui(),
                                                                   [this] { return m_ctx.impression; });
     m_commandesImpression->enregistrer();
+    workspace::ajouterCommandesDossards(*m_workspace, [this] {
+        AffectDossardDialog dialogue(m_ctx.ui(), m_window.get());
+        return dialogue.InitForm();
+    });
+    workspace::ajouterCommandesReseau(*m_workspace);
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });

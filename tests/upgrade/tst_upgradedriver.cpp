@@ -1,6 +1,7 @@
 #include "UpgradeFixture.h"
 
 #include "core/AppContext.h"
+#include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
 #include "database/Properties.h"
 #include "database/SchemaReader.h"
@@ -291,9 +292,8 @@ void TestUpgradeDriver::fileInUseElsewhereIsNotUpgraded()
     AutrePoste autre(m_chemin);
     QVERIFY(autre.garderLecture());
     QCOMPARE(upgrade::MiseAJourStructureBdd(db, ui, services, true)->number(), kDatabaseBusyNumber);
-    QCOMPARE(ui.lastMessage(), QString("L'erreur suivante s'est déclenchée:\r\n\r\ndatabase is locked\r\n No : 3260\r\n"
-                                       " Source : BEGIN EXCLUSIVE\r\n") +
-                                   kImpossible + "\r\ndatabase is locked\r\nErreur base de données.");
+    // A busy file is told in French, without the engine's English text.
+    QCOMPARE(ui.lastMessage(), kMessageBaseOccupee + "\r\n" + kImpossible);
     autre.lacher();
     QVERIFY(db.isOpen());
     QVERIFY(!schema::structureVersion(db));

@@ -8,6 +8,7 @@
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cResultatEq.h"
+#include "workspace/CommandesDossards.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void entriesModeSwitch();
     void addCommands();
     void addCourseInTheChallenge();
+    void bibCommands();
     void addCourseRefusedInAFullEkiden();
     void deleteCompetitionAsksTwice_data();
     void deleteCompetitionAsksTwice();
@@ -411,6 +413,36 @@ void TestWorkspace::addCommands()
     QCOMPARE(ws.state().tree().roots().last(), ws.state().tree().selected());
     QVERIFY(!ws.commandes().run("ImprimeResultatInd"));
     QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+void TestWorkspace::bibCommands()
+{
+    buildIndividual();
+    Workspace &ws = open({m_a});
+    int dialogues = 0;
+    ajouterCommandesDossards(ws, [&dialogues] {
+        ++dialogues;
+        events::OptionsAffectation o;
+        o.affectation = true;
+        o.dossFirst = 7;
+        return o;
+    });
+    const auto dossard = [this] { return m_base.db.scalar("SELECT Dossard FROM tEngagement_Individuel"); };
+    // No: nothing asked further, nothing changed.
+    m_base.ui.answer(Answer::No);
+    QVERIFY(ws.commandes().run("AffectDossardCompetition"));
+    QCOMPARE(dialogues, 0);
+    QVERIFY(dossard().isNull());
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(ws.commandes().run("AffectDossardCompetition"));
+    QCOMPARE(dialogues, 1);
+    QCOMPARE(dossard().toInt(), 7);
+    QVERIFY(ws.commandes().run("TestUniciteDossardCompet"));
+    QCOMPARE(m_base.ui.lastMessage(), QString("Pas de doublon sur les dossards de la compétition."));
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(ws.commandes().run("DeleteDossardCompetition"));
+    QVERIFY(dossard().isNull());
+    QVERIFY(!m_base.ui.hasPendingAnswers());
 }
 
 void TestWorkspace::addCourseInTheChallenge()

@@ -37,4 +37,9 @@ QList<EkidenLeg> WorkspaceState::ekidenLegs() const
     return m_services.ekidenLegs ? m_services.ekidenLegs() : QList<EkidenLeg>{};
 }
 
+QString WorkspaceState::nomPoste() const
+{
+    return m_services.nomPoste ? m_services.nomPoste() : QString();
+}
+
 } // namespace qp::competition

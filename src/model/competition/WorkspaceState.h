@@ -45,6 +45,9 @@ struct ModelServices {
     // The season calendar of the settings (the age categories' change date);
     // the standard one when not given.
     std::function<reference::SeasonCalendar()> calendrierSaison;
+    // The workstation's name, as the multi-station ranges store and compare
+    // it (empty: no name, no range can be held).
+    std::function<QString()> nomPoste;
 };
 
 // The workspace's own steps of a cell edit and of a row write, which every
@@ -76,6 +79,8 @@ public:
     QDate today() const;
     QList<EkidenLeg> ekidenLegs() const;
     reference::SeasonCalendar calendrierSaison() const;
+    // GetNomPoste: this workstation's name ("" when unknown).
+    QString nomPoste() const;
 
     NodeTree &tree() { return m_tree; }
     Pages &pages() { return m_pages; }

@@ -17,6 +17,20 @@ public:
     static const events::TablesEpreuve &tablesEk();
     // "Résultats : " and the event's name, on the team-results node.
     void SetNomResultat() override;
+
+    // The bibs of an Ekiden event are those of its relay legs: the
+    // individual bib members do nothing here.
+    void AffectDossard(qint32, const events::OptionsAffectation &) override {}
+    void DeleteDossard(qint32) override {}
+    bool IsDossardUnique(const QVariant &, qint32) const override { return true; }
+    QString TestUniciteDossard() const override { return {}; }
+    std::optional<qint32> GetMaxDossard(qint32) const override { return std::nullopt; }
+    std::optional<qint32> GetMinDossard(qint32) const override { return std::nullopt; }
+    std::optional<qint32> DossardNouvelEngagement() const override { return std::nullopt; }
+
+    // Bib ranges of relay teams cover whole tens (21 -> 50).
+    events::LienReseau lienReseau() const override { return events::LienReseau::Ekiden; }
+    bool regleDizaines() const override { return true; }
 };
 
 } // namespace qp::ekiden

@@ -113,21 +113,6 @@ QList<LigneResultatAthlete> cEpreuve::GetReqResFromAthlete(qint32) const
     return {};
 }
 
-bool cEpreuve::IsDossardUnique(const QVariant &, qint32) const
-{
-    return true;
-}
-
-QVariant cEpreuve::GetMaxDossard(qint32) const
-{
-    return {};
-}
-
-QVariant cEpreuve::GetMinDossard(qint32) const
-{
-    return {};
-}
-
 void cEpreuve::RefreshEngagement(qint32, bool) {}
 
 void cEpreuve::EngageAthleteFromListe(QList<competition::AthleteTrouve> &, bool) {}

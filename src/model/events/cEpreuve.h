@@ -1,9 +1,14 @@
 #pragma once
 
 #include "core/Runtime.h"
+#include "model/athletes/Validation.h"
 #include "model/competition/NodeCounter.h"
 #include "model/competition/TypeGestion.h"
+#include "model/events/AffectationDossards.h"
+#include "model/events/Dossards.h"
 #include "model/events/EpreuveRow.h"
+#include "model/events/GestionReseau.h"
+#include "model/events/ListeReseau.h"
 
 #include <QList>
 #include <QString>
@@ -34,12 +39,6 @@ namespace qp::events
 {
 
 class cEpreuves;
-
-// This workstation's bib entry range on an event.
-struct PlageDossards {
-    qint32 inf = 0;
-    qint32 sup = 0;
-};
 
 // A line of what an athlete runs in an event: one per race of the event and
 // result of the athlete's entry (the race alone when the entry has none).
@@ -111,7 +110,7 @@ public:
     // Writes the text of the Ekiden team-results node (Ekiden events).
     virtual void SetNomResultat() {}
     // This workstation's bib entry range on the event, when it holds one.
-    virtual std::optional<PlageDossards> IsPlageSaisieDefined() const { return std::nullopt; }
+    std::optional<PlageDossards> IsPlageSaisieDefined() const;
 
     // Shows the event page.
     virtual void AfficheParam();
@@ -152,12 +151,6 @@ public:
     virtual QVariant GetFirstEquipeAthlete(qint32 noAthlete) const;
     // What the athlete runs in the event.
     virtual QList<LigneResultatAthlete> GetReqResFromAthlete(qint32 noAthlete) const;
-    // Whether no other entry than `noEngagement` holds the bib.
-    virtual bool IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const;
-    // Highest and lowest bib of the event (or of competition `noCompet`),
-    // inside this workstation's range while it is in force; Null when none.
-    virtual QVariant GetMaxDossard(qint32 noCompet = 0) const;
-    virtual QVariant GetMinDossard(qint32 noCompet = 0) const;
     // Binds the entries page's grid to the entries, on entry `selected`.
     virtual void RefreshEngagement(qint32 selected, bool usePlageSaisie = true);
     // The entries grid of the page in use, bound by RefreshEngagement.
@@ -181,13 +174,94 @@ public:
 
     qint32 countItself() const override { return GetNbEntiteEngage(); }
 
+    // --- Bibs (an Ekiden event has its own bibs on the relay legs: these do
+    // nothing there and answer nothing).
+
+    // AffectDossard: one automatic bib assignment run with the dialog's
+    // options, over this event (`noCompet` 0) or every event of competition
+    // `noCompet`, with the status message, the progress bar and the report of
+    // a failure (nothing is then changed); the entries grid of a run on this
+    // event is refreshed, also when the dialog was cancelled.
+    virtual void AffectDossard(qint32 noCompet, const OptionsAffectation &options);
+    // DeleteDossard: the bibs of this event or of competition `noCompet` are
+    // removed; a failure is reported; the entries grid is refreshed.
+    virtual void DeleteDossard(qint32 noCompet);
+    // IsDossardUnique: no other entry of the uniqueness scope holds the bib.
+    // Throws qp::Error when the database cannot tell.
+    virtual bool IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const;
+    // TestUniciteDossard: the duplicate report of the event, or "".
+    virtual QString TestUniciteDossard() const;
+    // GetMaxDossard / GetMinDossard of this event (`noCompet` 0) or of the
+    // competition, inside this workstation's range while it is in force.
+    virtual std::optional<qint32> GetMaxDossard(qint32 noCompet) const;
+    virtual std::optional<qint32> GetMinDossard(qint32 noCompet) const;
+    // The bib of a new entry when the competition gives bibs automatically
+    // (within this workstation's range when it holds one: error 656 when the
+    // range is full); nothing when it does not.
+    virtual std::optional<qint32> DossardNouvelEngagement() const;
+    // What the central field validation checks of a typed bib: this
+    // workstation's range, read afresh (a database failure throws, and the
+    // bib is refused), and the uniqueness.
+    athletes::BibRules reglesDossards();
+
+    // --- Multi-station ranges.
+
+    // The link of the event's bib ranges and whether they follow the tens rule.
+    virtual LienReseau lienReseau() const { return LienReseau::Individuel; }
+    virtual bool regleDizaines() const { return false; }
+    // The ranges of this workstation's name.
+    GestionReseau gestionReseau() const;
+    // The ranges list of the event page.
+    ListeReseau &listeReseau() { return m_listeReseau; }
+    // RefreshParamReseau: fills the ranges list from the table and sets the
+    // range properties of the event and its races. Throws qp::Error when the
+    // table cannot be read (the list then stays as it was).
+    void RefreshParamReseau();
+    // AddReseauPlageSaisie: on a bib line, asks the bounds and defines (or,
+    // with `noModifier`, changes) a bib range; on a race line, asks the number
+    // and defines a result range. Refusals are reported; the list is refreshed
+    // after a change. True when something was written.
+    bool AddReseauPlageSaisie(const LigneReseau &ligne, qint32 noModifier);
+    // DeleteReseauPlageSaisie: deletes the line's range (1189 for a result
+    // range in use); the list is refreshed.
+    bool DeleteReseauPlageSaisie(const LigneReseau &ligne);
+    // DeleteReseauAllPlageSaisie: after confirmation, deletes every range of
+    // the list that no result uses; the list is refreshed.
+    bool DeleteReseauAllPlageSaisie();
+    // Result range life: claim, free, close, reopen (the reopening erases the
+    // race's places, in the same transaction). Refusals reported; the list is
+    // refreshed after a change. True when the change was made.
+    bool UseReseauPlageResultat(const LigneReseau &ligne);
+    bool FreeReseauPlageResultat(const LigneReseau &ligne);
+    bool ClotureReseauPlageResultat(const LigneReseau &ligne);
+    bool OpenReseauPlageResultat(const LigneReseau &ligne);
+    // IsReseauPlageAlreadyDefined: this workstation holds a range of the
+    // line's kind on the line's event or race (false on a line without range).
+    bool IsReseauPlageAlreadyDefined(const LigneReseau &ligne) const;
+    // UsePlageSaisie: bib input limited to this workstation's range (true)
+    // or forbidden (false) on the entries page.
+    void UsePlageSaisie(bool active);
+    // What the entries page shows of the range: the switch and its label,
+    // and whether the entries may be edited here.
+    EtatPlageSaisie etatPlageSaisie() const;
+    // The range that limits the entries list and the bibs: network use, a
+    // range held here and input limited to it.
+    std::optional<PlageDossards> plageEnVigueur() const;
+
 protected:
     competition::WorkspaceState &counterState() const override { return state(); }
     QString counterNodeKey() const override { return KeyEngagement; }
 
 private:
+    // Reports a refusal of a range operation (the range or workstation at
+    // fault on its second line) or refreshes the list after a change.
+    bool conclure(const std::optional<Finding> &refus);
+    bool operationPlageResultat(const LigneReseau &ligne, std::optional<Finding> (GestionReseau::*operation)(qint32));
+    PorteeDossards portee(qint32 noCompet) const;
+
     cEpreuves &m_container;
     std::unique_ptr<races::cCourses> m_courses;
+    ListeReseau m_listeReseau;
 };
 
 } // namespace qp::events

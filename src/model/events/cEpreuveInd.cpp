@@ -141,61 +141,12 @@ void cEpreuveInd::ActiverSaisieEngagement(bool enabled)
 // ---------------------------------------------------------------------------
 // Bibs
 
-QVariant cEpreuveInd::maxMinDossard(const char *aggregate, qint32 noCompet) const
-{
-    QString sql = QStringLiteral("SELECT %1(E.dossard) FROM tEpreuveCompetitionInd P INNER JOIN "
-                                 "tEngagement_Individuel E ON P.noepreuvecompetition = E.noepreuvecompetition ")
-                      .arg(QLatin1String(aggregate));
-    QVariantList params;
-    if (noCompet != 0) {
-        sql += QStringLiteral("WHERE P.nocompetition = ?");
-        params << noCompet;
-    } else {
-        sql += QStringLiteral("WHERE P.noepreuvecompetition = ?");
-        params << NoEpreuveCompetition;
-    }
-    if (plageEnVigueur()) {
-        sql += QStringLiteral(" AND E.dossard >= ? AND E.dossard <= ?");
-        params << PlageSaisieInf << PlageSaisieSup;
-    }
-    return state().db().scalar(sql, params);
-}
-
-QVariant cEpreuveInd::GetMaxDossard(qint32 noCompet) const
-{
-    return maxMinDossard("max", noCompet);
-}
-
-QVariant cEpreuveInd::GetMinDossard(qint32 noCompet) const
-{
-    return maxMinDossard("min", noCompet);
-}
-
 qint32 cEpreuveInd::GetDossardAuto() const
 {
     const QVariant m = state().db().scalar(
         QStringLiteral("SELECT max(dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?"),
         {NoEpreuveCompetition});
     return m.isNull() ? 1 : m.toInt() + 1;
-}
-
-bool cEpreuveInd::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const
-{
-    if (dossard.isNull() || nzText(dossard).isEmpty())
-        return true;
-    QString sql;
-    QVariantList params;
-    if (param(*this).dossardUnique) {
-        sql = QStringLiteral("SELECT count(*) FROM tEngagement_Individuel E INNER JOIN tEpreuveCompetitionInd P "
-                             "ON E.noepreuvecompetition = P.noepreuvecompetition WHERE P.nocompetition = ?");
-        params << competition().NoCompetition();
-    } else {
-        sql = QStringLiteral("SELECT count(*) FROM tEngagement_Individuel E WHERE E.noepreuvecompetition = ?");
-        params << NoEpreuveCompetition;
-    }
-    sql += QStringLiteral(" AND E.dossard = ? AND E.noengagement <> ?");
-    params << dossard << noEngagement;
-    return state().db().scalar(sql, params).toInt() == 0;
 }
 
 QVariant cEpreuveInd::nextBib(const QVariant &dossard) const
@@ -205,14 +156,14 @@ QVariant cEpreuveInd::nextBib(const QVariant &dossard) const
     const competition::CompetitionRow &p = param(*this);
     if (!p.affectDossardAuto)
         return {};
-    const QVariant m = p.dossardUnique ? GetMaxDossard(competition().NoCompetition()) : GetMaxDossard(0);
+    const std::optional<qint32> m = p.dossardUnique ? GetMaxDossard(competition().NoCompetition()) : GetMaxDossard(0);
     if (p.utilisationReseau && PlageSaisieDefined) {
-        const qint32 bib = m.isNull() ? PlageSaisieInf : m.toInt() + 1;
+        const qint32 bib = m ? *m + 1 : PlageSaisieInf;
         if (bib > PlageSaisieSup || bib < PlageSaisieInf)
             throw messageError(kDossardHorsPlage);
         return bib;
     }
-    return m.isNull() ? 1 : m.toInt() + 1;
+    return m ? *m + 1 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -301,8 +252,8 @@ void cEpreuveInd::InsereEngagement()
                     row = s.donnees().currentRow(index);
                 }
                 bib = m->value(row, QStringLiteral("dossard"));
-                const QVariant max = GetMaxDossard(0);
-                if (reseau && !max.isNull() && max.toInt() >= PlageSaisieSup)
+                const std::optional<qint32> max = GetMaxDossard(0);
+                if (reseau && max && *max >= PlageSaisieSup)
                     throw messageError(kDossardHorsPlage);
             }
         }

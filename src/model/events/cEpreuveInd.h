@@ -37,9 +37,6 @@ public:
                                const QVariant &noEquipe) override;
     QVariant GetFirstEquipeAthlete(qint32 noAthlete) const override;
     QList<LigneResultatAthlete> GetReqResFromAthlete(qint32 noAthlete) const override;
-    bool IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const override;
-    QVariant GetMaxDossard(qint32 noCompet = 0) const override;
-    QVariant GetMinDossard(qint32 noCompet = 0) const override;
     void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
     grid::GridModel *engagements() override;
     void EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs) override;
@@ -64,7 +61,6 @@ private:
     competition::Page pageEngagement() const;
     int pageIndex() const;
     bool hasResult(qint32 noEngagement) const;
-    QVariant maxMinDossard(const char *aggregate, qint32 noCompet) const;
     // The bib of a new entry (Null: none); throws 656 outside the range.
     QVariant nextBib(const QVariant &dossard) const;
     qint32 insertEntry(const QVariant &dossard, const QVariant &noEquipe);

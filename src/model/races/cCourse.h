@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/competition/TypeGestion.h"
+#include "model/events/ListeReseau.h"
 #include "model/races/CourseRow.h"
+#include "model/races/PlagesCourse.h"
 
 #include <QString>
 #include <memory>
@@ -45,8 +47,9 @@ public:
     virtual TypeGestion typeGestion() const = 0;
     // True when the event may take no further race.
     virtual bool IsLimiteNbCourseAtteint() const { return false; }
-    // This workstation's result range on the race, when it holds one.
-    virtual std::optional<qint16> IsPlageSaisieDefined() const { return std::nullopt; }
+    // This workstation's open result range on the race, by number, when it
+    // holds one.
+    std::optional<qint16> IsPlageSaisieDefined() const;
 
     // The race's settings as loaded ("C" put in OrdreTri).
     const CourseRow &param() const { return m_row; }
@@ -74,6 +77,28 @@ public:
     // Whether an athlete of the category may run the race (the authorised
     // categories: "TC" all, "VE" every veteran category; none when empty).
     bool IsCategIsInListeCategAut(const QString &categorie) const;
+
+    // --- Result ranges (multi-station use).
+
+    // IsCourseHaveResultatIndivForPlage, GetListePlageCloture,
+    // IsCourseHavePlageCloture, IsPlageDefined of the race (PlagesCourse.h).
+    bool IsCourseHaveResultatIndivForPlage(qint16 noPlage) const;
+    PlagesCloturees GetListePlageCloture() const;
+    bool IsCourseHavePlageCloture() const;
+    bool IsPlageDefined(bool comptePlageCloture) const;
+    // UsePlageSaisie: result input limited to this workstation's range (true)
+    // or forbidden (false) on the results page.
+    void UsePlageSaisie(bool active) { PlageSaisieActive = active; }
+    // What the results page shows of the range: the switch, "saisie sur plage
+    // n°  3" or "saisie interdite", and whether results may be typed here.
+    events::EtatPlageSaisie etatPlageSaisie() const;
+    // The range the results grid and new results are limited to: network
+    // use, a range held here and input limited to it.
+    std::optional<qint16> plageEnVigueur() const;
+    // The position within this workstation's range of a result about to be
+    // stored (inside the write transaction that stores it); error 1197 when
+    // the workstation no longer holds the range.
+    qint32 PlacePlageSuivante() const;
 
     // Shows the race page.
     virtual void AfficheParam();

@@ -5,6 +5,7 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
+#include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -126,6 +127,7 @@ void CompetitionWindow::build(const PageRegistry &pages)
     m_refreshReseau = new QTimer(this);
     m_refreshReseau->setObjectName(QStringLiteral("timRefreshReseau"));
     m_refreshReseau->setInterval(4000);
+    connect(m_refreshReseau, &QTimer::timeout, this, [this] { RafraichirReseau(m_ws); });
 }
 
 QString CompetitionWindow::keyOf(const QTreeWidgetItem *item) const

@@ -1,0 +1,308 @@
+// The multi-station members of an event: the ranges list of the event page
+// and the operations on its lines.
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "platform/Interaction.h"
+
+#include <cmath>
+
+namespace qp::events
+{
+
+namespace
+{
+
+// The refresh of the ranges list stops while a range is being defined, and
+// starts again afterwards whatever the outcome.
+class PauseRafraichissement
+{
+public:
+    explicit PauseRafraichissement(competition::Pages &pages) : m_pages(pages), m_avant(pages.refreshReseau())
+    {
+        m_pages.setRefreshReseau(false);
+    }
+    ~PauseRafraichissement() { m_pages.setRefreshReseau(m_avant); }
+    PauseRafraichissement(const PauseRafraichissement &) = delete;
+    PauseRafraichissement &operator=(const PauseRafraichissement &) = delete;
+
+private:
+    competition::Pages &m_pages;
+    bool m_avant;
+};
+
+// The answer of an input box read as its leading number; nothing when the
+// user gave up (Cancel or an empty answer).
+std::optional<double> saisirNombre(Interaction &ui, const QString &invite, const QString &titre)
+{
+    const std::optional<QString> reponse = ui.input(invite, titre);
+    if (!reponse || reponse->isEmpty())
+        return std::nullopt;
+    return std::trunc(val(*reponse));
+}
+
+// A line of the list for an event or a race without range.
+LigneReseau ligneSansPlage(const QString &key, const QString &texte, const QString &icone)
+{
+    LigneReseau ligne;
+    ligne.key = key;
+    ligne.texte = texte;
+    ligne.icone = icone;
+    return ligne;
+}
+
+} // namespace
+
+GestionReseau cEpreuve::gestionReseau() const
+{
+    return GestionReseau(state().db(), state().nomPoste());
+}
+
+std::optional<PlageDossards> cEpreuve::IsPlageSaisieDefined() const
+{
+    return gestionReseau().plageDossardsPoste(lienReseau(), NoEpreuveCompetition);
+}
+
+void cEpreuve::RefreshParamReseau()
+{
+    const QList<PlageReseau> plages = gestionReseau().plagesEpreuve(lienReseau(), NoEpreuveCompetition);
+    const QString poste = state().nomPoste();
+    const auto aMoi = [&poste](const PlageReseau &p) { return !poste.isEmpty() && memePoste(p.poste, poste); };
+
+    QList<LigneReseau> lignes;
+    PlageSaisieDefined = false;
+    PlageSaisieInf = 0;
+    PlageSaisieSup = 0;
+    for (const PlageReseau &p : plages) {
+        if (p.estPlageResultat())
+            continue;
+        LigneReseau l;
+        l.key = QString::number(p.noGestionReseau) + QStringLiteral("_EP");
+        l.texte = NomEpreuve;
+        l.icone = QStringLiteral("Epreuve");
+        l.poste = p.poste;
+        l.plageDossard = QString::number(p.plageInf) + QStringLiteral("->") + QString::number(p.plageSup);
+        l.keybdd = QString::number(NoEpreuveCompetition);
+        l.keyobj = key;
+        if (aMoi(p)) {
+            l.gras = true;
+            PlageSaisieDefined = true;
+            PlageSaisieInf = p.plageInf;
+            PlageSaisieSup = p.plageSup;
+        }
+        lignes << l;
+    }
+    if (lignes.isEmpty())
+        lignes << ligneSansPlage(QString::number(NoEpreuveCompetition) + QStringLiteral("_EV"), NomEpreuve,
+                                 QStringLiteral("Epreuve"));
+
+    if (races::cCourses *courses = coursesIfCreated()) {
+        for (races::cCourse *c : courses->items()) {
+            c->PlageSaisieDefined = false;
+            c->NoPlageSaisieRes = 0;
+            bool aucune = true;
+            for (const PlageReseau &p : plages) {
+                if (p.noCourse != c->NoCourse())
+                    continue;
+                aucune = false;
+                LigneReseau l;
+                l.key = QString::number(p.noGestionReseau) + QStringLiteral("_CP");
+                l.texte = c->NomCourse();
+                l.icone = QStringLiteral("Course");
+                l.poste = p.poste;
+                l.noPlageResultat = p.noPlageResultat ? QString::number(*p.noPlageResultat) : QString();
+                l.keybdd = QString::number(c->NoCourse());
+                l.keyobj = c->key;
+                if (p.cloturee) {
+                    l.cloturee = true;
+                } else if (aMoi(p)) {
+                    l.gras = true;
+                    c->PlageSaisieDefined = true;
+                    c->NoPlageSaisieRes = p.noPlageResultat.value_or(0);
+                }
+                lignes << l;
+            }
+            if (aucune)
+                lignes << ligneSansPlage(QString::number(c->NoCourse()) + QStringLiteral("_CV"), c->NomCourse(),
+                                         QStringLiteral("Course"));
+            // Decided once all the race's ranges are read: input stays
+            // switched on only while this workstation holds a range.
+            if (!c->PlageSaisieDefined)
+                c->PlageSaisieActive = false;
+        }
+    }
+    m_listeReseau.remplir(std::move(lignes));
+}
+
+bool cEpreuve::conclure(const std::optional<Finding> &refus)
+{
+    Interaction &ui = state().ui();
+    if (refus) {
+        TraiteErreur(ui, messageError(refus->message), {.contexte = refus->context});
+        return false;
+    }
+    try {
+        RefreshParamReseau();
+    } catch (const Error &e) {
+        TraiteErreur(ui, e);
+    }
+    return true;
+}
+
+bool cEpreuve::AddReseauPlageSaisie(const LigneReseau &ligne, qint32 noModifier)
+{
+    PauseRafraichissement pause(state().pages());
+    Interaction &ui = state().ui();
+    std::optional<Finding> refus;
+    try {
+        if (ligne.estLigneDossard()) {
+            const std::optional<double> inf =
+                saisirNombre(ui, QStringLiteral("Indiquer la valeur inférieure de la plage de saisie"), ligne.texte);
+            if (!inf)
+                return false;
+            const std::optional<double> sup =
+                saisirNombre(ui, QStringLiteral("Indiquer la valeur supérieure de la plage de saisie"), ligne.texte);
+            if (!sup)
+                return false;
+            const qint32 noEpreuve =
+                ligne.type() == TypeLigneReseau::PlageDossard ? ligne.keybdd.toInt() : ligne.numero();
+            refus = gestionReseau().AddPlageDossard(lienReseau(), noEpreuve, noModifier, CLng(*inf), CLng(*sup),
+                                                    regleDizaines());
+        } else if (ligne.estLigneCourse()) {
+            const std::optional<double> numero =
+                saisirNombre(ui, QStringLiteral("Indiquer le n° de plage"), ligne.texte);
+            if (!numero)
+                return false;
+            const qint32 noCourse =
+                ligne.type() == TypeLigneReseau::PlageResultat ? ligne.keybdd.toInt() : ligne.numero();
+            const qint64 n = std::abs(*numero) < 1.0e9 ? static_cast<qint64>(*numero) : 0;
+            refus = gestionReseau().AddPlageResultat(noCourse, noModifier, n);
+        } else {
+            return false;
+        }
+    } catch (const Error &e) {
+        TraiteErreur(ui, e);
+        return false;
+    }
+    return conclure(refus);
+}
+
+bool cEpreuve::DeleteReseauPlageSaisie(const LigneReseau &ligne)
+{
+    if (!ligne.estPlage())
+        return false;
+    PauseRafraichissement pause(state().pages());
+    std::optional<Finding> refus;
+    bool fait = false;
+    try {
+        refus = gestionReseau().DeleteReseauPlageSaisie(ligne.numero());
+        fait = !refus;
+    } catch (const Error &e) {
+        TraiteErreur(state().ui(), e);
+    }
+    // The list is read again whatever the outcome.
+    conclure(refus);
+    if (refus)
+        conclure(std::nullopt);
+    return fait;
+}
+
+bool cEpreuve::DeleteReseauAllPlageSaisie()
+{
+    Interaction &ui = state().ui();
+    if (ui.message(QStringLiteral("Toutes les plages de saisie (sans résultats) de la liste d'engagés vont être "
+                                  "supprimées.\r\nVoulez-vous continuer ?"),
+                   Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return false;
+    QList<qint32> numeros;
+    for (const LigneReseau &l : m_listeReseau.lignes())
+        if (l.estPlage())
+            numeros << l.numero();
+    try {
+        gestionReseau().DeleteReseauAllPlageSaisie(numeros);
+    } catch (const Error &e) {
+        TraiteErreur(ui, e);
+        return false;
+    }
+    return conclure(std::nullopt);
+}
+
+bool cEpreuve::operationPlageResultat(const LigneReseau &ligne,
+                                      std::optional<Finding> (GestionReseau::*operation)(qint32))
+{
+    if (ligne.type() != TypeLigneReseau::PlageResultat)
+        return false;
+    std::optional<Finding> refus;
+    try {
+        GestionReseau g = gestionReseau();
+        refus = (g.*operation)(ligne.numero());
+    } catch (const Error &e) {
+        TraiteErreur(state().ui(), e);
+        return false;
+    }
+    return conclure(refus);
+}
+
+bool cEpreuve::UseReseauPlageResultat(const LigneReseau &ligne)
+{
+    return operationPlageResultat(ligne, &GestionReseau::UseReseauPlageResultat);
+}
+
+bool cEpreuve::FreeReseauPlageResultat(const LigneReseau &ligne)
+{
+    return operationPlageResultat(ligne, &GestionReseau::FreeReseauPlageResultat);
+}
+
+bool cEpreuve::ClotureReseauPlageResultat(const LigneReseau &ligne)
+{
+    return operationPlageResultat(ligne, &GestionReseau::ClotureReseauPlageResultat);
+}
+
+bool cEpreuve::OpenReseauPlageResultat(const LigneReseau &ligne)
+{
+    return operationPlageResultat(ligne, &GestionReseau::OpenReseauPlageResultat);
+}
+
+bool cEpreuve::IsReseauPlageAlreadyDefined(const LigneReseau &ligne) const
+{
+    try {
+        switch (ligne.type()) {
+        case TypeLigneReseau::PlageDossard:
+            return gestionReseau().plagePosteDefinie(lienReseau(), ligne.keybdd.toInt(), std::nullopt);
+        case TypeLigneReseau::PlageResultat:
+            return gestionReseau().plagePosteDefinie(lienReseau(), std::nullopt, ligne.keybdd.toInt());
+        default:
+            return false;
+        }
+    } catch (const Error &e) {
+        TraiteErreur(state().ui(), e);
+    }
+    return false;
+}
+
+void cEpreuve::UsePlageSaisie(bool active)
+{
+    PlageSaisieActive = active;
+}
+
+EtatPlageSaisie cEpreuve::etatPlageSaisie() const
+{
+    EtatPlageSaisie etat;
+    etat.visible = competition().UtilisationReseau() && PlageSaisieDefined;
+    if (!etat.visible)
+        return etat;
+    etat.active = PlageSaisieActive;
+    etat.libelle = PlageSaisieActive
+                       ? QStringLiteral("plage saisie limitée: dossard ") + QString::number(PlageSaisieInf) +
+                             QStringLiteral("->") + QString::number(PlageSaisieSup)
+                       : QStringLiteral("saisie interdite");
+    etat.saisiePermise = PlageSaisieActive;
+    return etat;
+}
+
+} // namespace qp::events

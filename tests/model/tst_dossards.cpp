@@ -1,0 +1,348 @@
+#include "ModelFixture.h"
+
+#include "core/Runtime.h"
+#include "model/events/AffectationDossards.h"
+#include "model/events/Dossards.h"
+#include "model/events/PlagesExclusion.h"
+
+#include <QTest>
+
+using namespace qp;
+using namespace qp::events;
+
+// Bibs: the next-bib walk over the exclusion ranges, the dialog's input
+// checks, the assignment runs (scope, selection, order, failure) and the bib
+// queries.
+class TestDossards : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void walk_data();
+    void walk();
+    void saisie_data();
+    void saisie();
+
+    void assignment_data();
+    void assignment();
+    void failingRunChangesNothing_data();
+    void failingRunChangesNothing();
+    void duplicateReport();
+    void maxMinWithinRange();
+    void deleteOverCompetition();
+    void uniqueness();
+
+private:
+    // Two events of one competition and a third of another; athletes
+    // entered with the given bibs.
+    qint64 engager(qint64 epreuve, const QString &nom, const QString &sexe, QVariant dossard,
+                   const QString &type = QStringLiteral("I"), const QString &categorie = QStringLiteral("SE"));
+    QList<QVariant> dossards(qint64 epreuve);
+
+    modeltest::Base m_base;
+    qint64 m_compet = 0, m_autreCompet = 0, m_ep1 = 0, m_ep2 = 0, m_ep3 = 0;
+};
+
+void TestDossards::init()
+{
+    m_base.fresh();
+    m_compet = m_base.insert("INSERT INTO tCompetition (NomCompetition) VALUES ('Cross')");
+    m_autreCompet = m_base.insert("INSERT INTO tCompetition (NomCompetition) VALUES ('Autre')");
+    m_ep1 = m_base.insert("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Seniors')",
+                          {m_compet});
+    m_ep2 = m_base.insert("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Cadets')",
+                          {m_compet});
+    m_ep3 = m_base.insert("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Ailleurs')",
+                          {m_autreCompet});
+}
+
+qint64 TestDossards::engager(qint64 epreuve, const QString &nom, const QString &sexe, QVariant dossard,
+                             const QString &type, const QString &categorie)
+{
+    const qint64 athlete = m_base.insert("INSERT INTO tAthlete (Nom, Prenom, Sexe, Categorie) VALUES (?, 'A', ?, ?)",
+                                         {nom, sexe, categorie});
+    return m_base.insert("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, Dossard, "
+                         "TypeEngagement) VALUES (?, ?, ?, ?)",
+                         {epreuve, athlete, dossard, type});
+}
+
+QList<QVariant> TestDossards::dossards(qint64 epreuve)
+{
+    QList<QVariant> out;
+    for (const QVariantMap &r :
+         m_base.db.rows("SELECT e.Dossard FROM tEngagement_Individuel e JOIN tAthlete a ON a.NoAthlete = e.NoAthlete "
+                        "WHERE e.NoEpreuveCompetition = ? ORDER BY a.Nom, e.NoEngagement",
+                        {epreuve}))
+        out << (r.value("dossard").isNull() ? QVariant() : QVariant(r.value("dossard").toInt()));
+    return out;
+}
+
+void TestDossards::walk_data()
+{
+    QTest::addColumn<QString>("exclusion");
+    QTest::addColumn<qint64>("premier");
+    QTest::addColumn<QList<qint64>>("attendus");
+
+    QTest::newRow("none") << "" << qint64(1) << QList<qint64>{1, 2, 3};
+    QTest::newRow("5;10-20;45 from 1") << "5;10-20;45" << qint64(1) << QList<qint64>{1, 2, 3, 4, 6, 7, 8, 9, 21, 22};
+    QTest::newRow("5;10-20;45 from 15") << "5;10-20;45" << qint64(15) << QList<qint64>{21, 22};
+    QTest::newRow("5;10-20;45 from 20") << "5;10-20;45" << qint64(20) << QList<qint64>{21};
+    QTest::newRow("around 45") << "5;10-20;45" << qint64(43) << QList<qint64>{43, 44, 46, 47};
+    QTest::newRow("reversed range is its lower bound") << "20-10" << qint64(19) << QList<qint64>{19, 21};
+    QTest::newRow("overlapping ranges") << "10-20;15-30" << qint64(9) << QList<qint64>{9, 31};
+    QTest::newRow("unsorted text") << "15-30;10-20" << qint64(9) << QList<qint64>{9, 31};
+    QTest::newRow("range from 0 ignored") << "5;0-3" << qint64(1) << QList<qint64>{1, 2, 3, 4, 6};
+    QTest::newRow("first bib excluded") << "1-3" << qint64(1) << QList<qint64>{4, 5};
+    QTest::newRow("adjacent ranges") << "2-3;4-6;7" << qint64(1) << QList<qint64>{1, 8};
+    QTest::newRow("nested ranges") << "10-50;20-30" << qint64(10) << QList<qint64>{51};
+}
+
+void TestDossards::walk()
+{
+    QFETCH(QString, exclusion);
+    QFETCH(qint64, premier);
+    QFETCH(QList<qint64>, attendus);
+    const PlagesExclusion plages = PlagesExclusion::depuisTexte(exclusion);
+    QList<qint64> obtenus;
+    qint64 dossard = premier - 1;
+    for (qsizetype i = 0; i < attendus.size(); ++i)
+        obtenus << (dossard = plages.GetDossardSuivant(dossard));
+    QCOMPARE(obtenus, attendus);
+}
+
+void TestDossards::saisie_data()
+{
+    QTest::addColumn<QString>("premier");
+    QTest::addColumn<QString>("exclusion");
+    QTest::addColumn<int>("message"); // 0: accepted
+    QTest::addColumn<QString>("champ");
+
+    QTest::newRow("defaults") << "1"
+                              << "" << 0 << "";
+    QTest::newRow("example") << "1"
+                             << "5;10-20;45" << 0 << "";
+    QTest::newRow("range from 0") << "1"
+                                  << "5;0-3" << 0 << "";
+    QTest::newRow("first not numeric") << "a"
+                                       << "" << kMessageFormatDossard << kChampPremierDossard;
+    QTest::newRow("first empty") << ""
+                                 << "" << kMessageFormatDossard << kChampPremierDossard;
+    QTest::newRow("first too big") << "2147483648"
+                                   << "" << kMessageFormatDossard << kChampPremierDossard;
+    QTest::newRow("first largest") << "2147483647"
+                                   << "" << 0 << "";
+    QTest::newRow("first checked before the text") << "x"
+                                                   << ";" << kMessageFormatDossard << kChampPremierDossard;
+    QTest::newRow("starts with 0") << "1"
+                                   << "05" << kMessagePlageExclusion << kChampPlageExclusion;
+    QTest::newRow("starts with ;") << "1"
+                                   << ";5" << kMessagePlageExclusion << kChampPlageExclusion;
+    QTest::newRow("ends with ;") << "1"
+                                 << "5;" << kMessagePlageExclusion << kChampPlageExclusion;
+    QTest::newRow("ends with -") << "1"
+                                 << "5-" << kMessagePlageExclusion << kChampPlageExclusion;
+    QTest::newRow("comma") << "1"
+                           << "5,6" << kMessagePlageExclusion << kChampPlageExclusion;
+    QTest::newRow("letters") << "1"
+                             << "5;a" << kMessagePlageExclusion << kChampPlageExclusion;
+    QTest::newRow("space") << "1"
+                           << "5; 6" << kMessagePlageExclusion << kChampPlageExclusion;
+    QTest::newRow("number too big") << "1"
+                                    << "5-3000000000" << kMessagePlageExclusion << kChampPlageExclusion;
+}
+
+void TestDossards::saisie()
+{
+    QFETCH(QString, premier);
+    QFETCH(QString, exclusion);
+    QFETCH(int, message);
+    QFETCH(QString, champ);
+    const std::optional<Finding> refus = IsSaisieValide(premier, exclusion);
+    QCOMPARE(refus.has_value(), message != 0);
+    if (refus) {
+        QCOMPARE(refus->message, message);
+        QCOMPARE(refus->field, champ);
+    }
+}
+
+// Each case: the entries of events 1 and 2 (name order within an event), the
+// run and the bibs expected afterwards.
+void TestDossards::assignment_data()
+{
+    QTest::addColumn<bool>("surCompetition");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<OptionsAffectation>("options");
+    QTest::addColumn<QList<QVariant>>("ep1");
+    QTest::addColumn<QList<QVariant>>("ep2");
+
+    // Event 1 holds (by name): ALBERT M I 50, BRUNO M E -, CLAIRE F I 7,
+    // DENISE F I 1; event 2 holds EMILE M I 1, FABIEN M I 2, GERARD M I 3.
+    OptionsAffectation base;
+    base.affectation = true;
+    using L = QList<QVariant>;
+
+    QTest::newRow("one event by name") << false << false << base << L{1, 2, 3, 4} << L{1, 2, 3};
+    QTest::newRow("unique over the competition skips other events' bibs")
+        << false << true << base << L{4, 5, 6, 7} << L{1, 2, 3};
+    OptionsAffectation exclusion = base;
+    exclusion.dossPlage = QStringLiteral("2-3");
+    QTest::newRow("exclusions") << false << false << exclusion << L{1, 4, 5, 6} << L{1, 2, 3};
+    OptionsAffectation premier = base;
+    premier.dossFirst = 100;
+    QTest::newRow("first bib") << false << false << premier << L{100, 101, 102, 103} << L{1, 2, 3};
+    OptionsAffectation sansEquipes = base;
+    sansEquipes.exclureEq = true;
+    QTest::newRow("team entries excluded") << false << false << sansEquipes << L{1, QVariant(), 2, 3} << L{1, 2, 3};
+    OptionsAffectation sansInd = base;
+    sansInd.exclureInd = true;
+    QTest::newRow("individual entries excluded") << false << false << sansInd << L{50, 1, 7, 1} << L{1, 2, 3};
+    OptionsAffectation aucun = sansInd;
+    aucun.exclureEq = true;
+    QTest::newRow("both excluded: nothing changes") << false << true << aucun << L{50, QVariant(), 7, 1} << L{1, 2, 3};
+    OptionsAffectation femmes = base;
+    femmes.filtre = QStringLiteral("F");
+    QTest::newRow("women only, bibs of the men kept")
+        << false << false << femmes << L{50, QVariant(), 1, 2} << L{1, 2, 3};
+    QTest::newRow("women only, unique: the men's bibs are skipped")
+        << false << true << femmes << L{50, QVariant(), 4, 5} << L{1, 2, 3};
+    QTest::newRow("competition: event order, numbers run on") << true << false << base << L{1, 2, 3, 4} << L{5, 6, 7};
+    QTest::newRow("competition, unique") << true << true << exclusion << L{1, 4, 5, 6} << L{7, 8, 9};
+    OptionsAffectation categorie = base;
+    categorie.tri = triAffectation(true, false, false);
+    QTest::newRow("category first") << false << false << categorie << L{3, 4, 1, 2} << L{1, 2, 3};
+}
+
+void TestDossards::assignment()
+{
+    QFETCH(bool, surCompetition);
+    QFETCH(bool, unique);
+    QFETCH(OptionsAffectation, options);
+    QFETCH(QList<QVariant>, ep1);
+    QFETCH(QList<QVariant>, ep2);
+
+    engager(m_ep1, "ALBERT", "M", 50, "I", "SE");
+    engager(m_ep1, "BRUNO", "M", QVariant(), "E", "SE");
+    engager(m_ep1, "CLAIRE", "F", 7, "I", "CA");
+    engager(m_ep1, "DENISE", "F", 1, "I", "CA");
+    engager(m_ep2, "EMILE", "M", 1);
+    engager(m_ep2, "FABIEN", "M", 2);
+    engager(m_ep2, "GERARD", "M", 3);
+    engager(m_ep3, "HORS", "M", 5); // another competition: never counted
+
+    AffecterDossards(
+        m_base.db,
+        DemandeAffectation{static_cast<qint32>(m_ep1), surCompetition ? static_cast<qint32>(m_compet) : 0, unique},
+        options);
+    QCOMPARE(dossards(m_ep1), ep1);
+    QCOMPARE(dossards(m_ep2), ep2);
+    QCOMPARE(dossards(m_ep3), QList<QVariant>{5});
+}
+
+// A run that fails part-way (a database failure, a bib beyond the largest
+// possible) leaves every bib as it was.
+void TestDossards::failingRunChangesNothing_data()
+{
+    QTest::addColumn<bool>("trigger");
+    QTest::addColumn<qint64>("premier");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("database failure on the third bib") << true << qint64(1) << int(kDatabaseErrorNumber);
+    QTest::newRow("beyond the largest bib")
+        << false << qint64(2147483646) << int(customError(kMessageDossardTropGrand));
+}
+
+void TestDossards::failingRunChangesNothing()
+{
+    QFETCH(bool, trigger);
+    QFETCH(qint64, premier);
+    QFETCH(int, numero);
+    engager(m_ep1, "A", "M", 10);
+    engager(m_ep1, "B", "M", 20);
+    engager(m_ep1, "C", "M", 30);
+    if (trigger)
+        m_base.db.exec("CREATE TRIGGER panne BEFORE UPDATE OF Dossard ON tEngagement_Individuel "
+                       "WHEN NEW.Dossard = 3 BEGIN SELECT RAISE(ABORT, 'panne'); END");
+    OptionsAffectation options;
+    options.affectation = true;
+    options.dossFirst = premier;
+    try {
+        AffecterDossards(m_base.db, DemandeAffectation{static_cast<qint32>(m_ep1), 0, true}, options);
+        QFAIL("the run should fail");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), numero);
+    }
+    QCOMPARE(dossards(m_ep1), (QList<QVariant>{10, 20, 30}));
+    QCOMPARE(m_base.db.transactionDepth(), 0);
+}
+
+void TestDossards::duplicateReport()
+{
+    for (int d : {12, 7, 12, 3, 7, 7})
+        engager(m_ep1, "X", "M", d);
+    engager(m_ep1, "Y", "M", 0);
+    engager(m_ep1, "Z", "M", 0);
+    engager(m_ep1, "N", "M", QVariant());
+    engager(m_ep1, "N", "M", QVariant());
+    QCOMPARE(TestUniciteDossard(m_base.db, m_ep1, "Seniors"), QString("dossard non unique sur Seniors (7, 12)"));
+    QCOMPARE(TestUniciteDossard(m_base.db, m_ep2, "Cadets"), QString());
+    engager(m_ep2, "W", "M", 3);
+    QCOMPARE(TestUniciteDossardCompetition(m_base.db, m_compet).isEmpty(), false);
+}
+
+void TestDossards::maxMinWithinRange()
+{
+    const PorteeDossards event{static_cast<qint32>(m_ep1), 0};
+    QCOMPARE(GetMaxDossard(m_base.db, event), std::nullopt);
+    for (int d : {5, 120, 150, 250})
+        engager(m_ep1, "X", "M", d);
+    engager(m_ep2, "Y", "M", 400);
+    QCOMPARE(GetMaxDossard(m_base.db, event), 250);
+    QCOMPARE(GetMinDossard(m_base.db, event), 5);
+    QCOMPARE(GetMaxDossard(m_base.db, event, PlageDossards{100, 199}), 150);
+    QCOMPARE(GetMinDossard(m_base.db, event, PlageDossards{100, 199}), 120);
+    QCOMPARE(GetMaxDossard(m_base.db, event, PlageDossards{300, 399}), std::nullopt);
+    QCOMPARE(GetMaxDossard(m_base.db, PorteeDossards{0, static_cast<qint32>(m_compet)}), 400);
+    // The bib of a new entry: one above the highest in the range, the range's
+    // first when it is empty, refused when the range is full.
+    QCOMPARE(DossardAutomatique(m_base.db, event, std::nullopt), 251);
+    QCOMPARE(DossardAutomatique(m_base.db, event, PlageDossards{100, 199}), 151);
+    QCOMPARE(DossardAutomatique(m_base.db, event, PlageDossards{300, 399}), 300);
+    try {
+        DossardAutomatique(m_base.db, event, PlageDossards{140, 150});
+        QFAIL("a full range has no bib left");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), customError(kMessageHorsPlage));
+    }
+}
+
+void TestDossards::deleteOverCompetition()
+{
+    engager(m_ep1, "A", "M", 1);
+    engager(m_ep2, "B", "M", 2);
+    engager(m_ep3, "C", "M", 3);
+    QCOMPARE(DeleteDossard(m_base.db, PorteeDossards{static_cast<qint32>(m_ep2), 0}), 1);
+    QCOMPARE(dossards(m_ep1), QList<QVariant>{1});
+    QCOMPARE(DeleteDossard(m_base.db, PorteeDossards{0, static_cast<qint32>(m_compet)}),
+             1); // bibs already gone are not counted
+    QCOMPARE(dossards(m_ep1), QList<QVariant>{QVariant()});
+    QCOMPARE(dossards(m_ep3), QList<QVariant>{3});
+}
+
+void TestDossards::uniqueness()
+{
+    const qint64 a = engager(m_ep1, "A", "M", 1);
+    engager(m_ep2, "B", "M", 2);
+    const PorteeUnicite epreuve{static_cast<qint32>(m_ep1), static_cast<qint32>(m_compet), false};
+    const PorteeUnicite competition{static_cast<qint32>(m_ep1), static_cast<qint32>(m_compet), true};
+    QVERIFY(IsDossardUnique(m_base.db, epreuve, QVariant(), 0));
+    QVERIFY(IsDossardUnique(m_base.db, epreuve, 1, a)); // its own bib
+    QVERIFY(!IsDossardUnique(m_base.db, epreuve, 1, 0));
+    QVERIFY(IsDossardUnique(m_base.db, epreuve, 2, 0));
+    QVERIFY(!IsDossardUnique(m_base.db, competition, 2, 0));
+    // A query that cannot run tells "not free" by throwing.
+    m_base.db.exec("ALTER TABLE tEngagement_Individuel RENAME TO tAutre");
+    QVERIFY_THROWS_EXCEPTION(Error, IsDossardUnique(m_base.db, competition, 3, 0));
+}
+
+QTEST_GUILESS_MAIN(TestDossards)
+#include "tst_dossards.moc"
