@@ -39,6 +39,18 @@ void FormPanel::setState(competition::FormState *state)
     });
 }
 
+// A user's change of a control goes into the state (not while the panel itself
+// is filling its controls from the state), then is announced.
+void FormPanel::fromControl(const QString &tag, const std::function<void()> &write)
+{
+    if (m_syncing || !m_state)
+        return;
+    m_syncing = true;
+    write();
+    m_syncing = false;
+    Q_EMIT edited(tag);
+}
+
 void FormPanel::rebuild()
 {
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -53,14 +65,8 @@ void FormPanel::rebuild()
         case FieldKind::Text: {
             auto *e = new QLineEdit(this);
             e->setObjectName(QStringLiteral("txt_") + tag);
-            connect(e, &QLineEdit::textEdited, this, [this, tag](const QString &text) {
-                if (m_syncing || !m_state)
-                    return;
-                m_syncing = true;
-                m_state->setText(tag, text);
-                m_syncing = false;
-                Q_EMIT edited(tag);
-            });
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, tag](const QString &text) { fromControl(tag, [&] { m_state->setText(tag, text); }); });
             w = e;
             break;
         }
@@ -69,28 +75,16 @@ void FormPanel::rebuild()
             c->setObjectName(QStringLiteral("cbo_") + tag);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
-            connect(c, &QComboBox::currentTextChanged, this, [this, tag](const QString &text) {
-                if (m_syncing || !m_state)
-                    return;
-                m_syncing = true;
-                m_state->setText(tag, text);
-                m_syncing = false;
-                Q_EMIT edited(tag);
-            });
+            connect(c, &QComboBox::currentTextChanged, this,
+                    [this, tag](const QString &text) { fromControl(tag, [&] { m_state->setText(tag, text); }); });
             w = c;
             break;
         }
         case FieldKind::Check: {
             auto *b = new QCheckBox(m_labels.value(tag, tag), this);
             b->setObjectName(QStringLiteral("chk_") + tag);
-            connect(b, &QCheckBox::toggled, this, [this, tag](bool on) {
-                if (m_syncing || !m_state)
-                    return;
-                m_syncing = true;
-                m_state->setChecked(tag, on);
-                m_syncing = false;
-                Q_EMIT edited(tag);
-            });
+            connect(b, &QCheckBox::toggled, this,
+                    [this, tag](bool on) { fromControl(tag, [&] { m_state->setChecked(tag, on); }); });
             w = b;
             break;
         }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QGridLayout;
 
@@ -34,6 +35,7 @@ Q_SIGNALS:
     void edited(const QString &tag);
 
 private:
+    void fromControl(const QString &tag, const std::function<void()> &write);
     void rebuild();
     void show(const QString &tag);
     void layoutOf(const QString &tag);
