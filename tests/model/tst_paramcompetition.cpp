@@ -30,6 +30,7 @@ private Q_SLOTS:
     void checksInTheirOrder();
     void fillFollowsTheRowAndTheManagementType_data();
     void fillFollowsTheRowAndTheManagementType();
+    void licenceTypesAreTheMaskBits();
     void checkBoxesAdjustEachOther_data();
     void checkBoxesAdjustEachOther();
     void saveWritesTheRowAndRunsOnlyTheChangedCascades();
@@ -217,6 +218,27 @@ void TestParamCompetition::fillFollowsTheRowAndTheManagementType()
     // Read back unchanged, the row is the stored one (the unknown format
     // stays as typed).
     QCOMPARE(page.lire(c.param(), m_base.now.date()).formatPerf, format);
+}
+
+void TestParamCompetition::licenceTypesAreTheMaskBits()
+{
+    m_base.db.exec("DELETE FROM tTypeLicence");
+    m_base.db.exec("INSERT INTO tTypeLicence (TypeLicence, LibTypeLicence, ValTypeLicence, TypeLicenceObsolete) "
+                   "VALUES ('COMP', 'Compétition', 0, 0), ('LOIS', 'Loisir', 2, 0), ('ANC', 'Ancienne', 5, -1)");
+    cCompetition &c = cross();
+    // Competition and the obsolete type allowed.
+    m_base.db.exec("UPDATE tCompetition SET TypeLicenceAut = ?", {1 | 32});
+    c.param().typeLicenceAut = 1 | 32;
+    PageCompetition page;
+    remplirValide(page, c);
+    const reference::PickList &types = page.complements().items("typelicenceaut");
+    QCOMPARE(types.size(), 2);
+    QVERIFY(types[0].checked);
+    QVERIFY(!types[1].checked);
+    page.complements().setItemChecked("typelicenceaut", 0, false);
+    page.complements().setItemChecked("typelicenceaut", 1, true);
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 4 | 32);
 }
 
 void TestParamCompetition::checkBoxesAdjustEachOther_data()

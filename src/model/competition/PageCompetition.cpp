@@ -5,6 +5,7 @@
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
+#include "reference/LicenceTypes.h"
 #include "reference/ListFillers.h"
 
 namespace qp::competition
@@ -69,6 +70,7 @@ PageCompetition::PageCompetition()
                           "memoriserinfoengage", "compositionautoequipe"})
         c.addCheck(QString::fromLatin1(f));
     c.addCombo(QStringLiteral("methodecompositionequipe"));
+    c.addCheckList(QStringLiteral("typelicenceaut"));
 }
 
 FormState *PageCompetition::form(const QString &field)
@@ -106,6 +108,7 @@ void PageCompetition::chargerListes(Database &db, TypeGestion typeGestion)
                          textes({QStringLiteral("xxhxx'xx''"), QStringLiteral("xx:xx:xx")}));
     m_complements.setItems(QStringLiteral("methodecompositionequipe"),
                            liste({{"Fichier équipe", 0}, {"Ligue", 1}, {"Département", 2}}));
+    m_typesLicence = reference::RemplirListeTypeLicence(db, reference::PickListKind::ListView, false, false);
 }
 
 void PageCompetition::afficher(const QString &nomCompetition, const std::optional<CompetitionRow> &row,
@@ -136,6 +139,14 @@ void PageCompetition::afficher(const QString &nomCompetition, const std::optiona
                     f->select(tag, indexOfData(f->items(tag), v.toInt()));
                 } else if (f->kind(tag) == FieldKind::Combo) {
                     f->setText(tag, v.toString());
+                } else if (f->kind(tag) == FieldKind::CheckList) {
+                    // Each licence type is a bit of the mask, its number in the item's tag.
+                    reference::PickList types = m_typesLicence;
+                    for (reference::PickItem &t : types.items()) {
+                        const int bit = t.tag.toInt();
+                        t.checked = bit >= 0 && bit < 31 && (row->typeLicenceAut >> bit & 1) != 0;
+                    }
+                    f->setItems(tag, types);
                 } else if (f->kind(tag) == FieldKind::Check) {
                     f->setChecked(tag, Database::fromStored(v));
                 } else if (tag == QLatin1String("debutcompetition")) {
@@ -225,6 +236,16 @@ CompetitionRow PageCompetition::lire(const CompetitionRow &base, const QDate &to
     r.saisieTempsParcours = coche(c, "saisietempsparcours");
     r.memoriserInfoEngage = coche(c, "memoriserinfoengage");
     r.compositionAutoEquipe = coche(c, "compositionautoequipe");
+    // The ticked types of the list; the bits of the types it does not show
+    // (obsolete ones) stay as stored.
+    const reference::PickList &types = c.items(QStringLiteral("typelicenceaut"));
+    if (!types.isEmpty()) {
+        qint32 montres = 0;
+        for (const reference::PickItem &t : types.items())
+            if (const int bit = t.tag.toInt(); bit >= 0 && bit < 31)
+                montres |= 1 << bit;
+        r.typeLicenceAut = (base.typeLicenceAut & ~montres) | reference::GetMasqueTypeLicenceAut(types);
+    }
     return r;
 }
 

@@ -61,6 +61,7 @@ public:
 private:
     FormState m_principal;
     FormState m_complements;
+    reference::PickList m_typesLicence{reference::PickListKind::ListView};
     QString m_caption;
     bool m_complementsVisibles = false;
 };

@@ -53,6 +53,7 @@ const QHash<QString, QString> kLabels = {
     {"memoriserinfoengage", "mémoriser Sexe/Categ/Equipe sur un nouvel engagement"},
     {"compositionautoequipe", "composition automatique des équipes 1,2,3... si elles existent"},
     {"methodecompositionequipe", "méthode de composition des équipes"},
+    {"typelicenceaut", "type(s) de licence autorisé(s)"},
 };
 
 } // namespace
