@@ -1,18 +1,22 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/athletes/cInfoAthEng.h"
 #include "model/competition/cCompetition.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/AthletesPage.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +121,36 @@ struct Run {
         QTest::keyClick(editor, Qt::Key_Return);
     }
     int entryCount() { return scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(); }
+
+    // "Mode engagement par fiche": the entry form page.
+    workspace::EntryFormPage *toForm()
+    {
+        QTest::mouseClick(page->button(1), Qt::LeftButton);
+        return qobject_cast<workspace::EntryFormPage *>(compet()->currentPage());
+    }
+    // Types into a field of the form as a user would.
+    static void typeIn(workspace::EntryFormPage *form, const QString &tag, const QString &text)
+    {
+        QWidget *w = form->panel()->control(tag);
+        QVERIFY2(w, qPrintable(tag));
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            c->lineEdit()->setFocus();
+            c->lineEdit()->selectAll();
+            QTest::keyClicks(c->lineEdit(), text);
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, text);
+        }
+    }
+    QString shown(workspace::EntryFormPage *form, const QString &tag)
+    {
+        QWidget *w = form->panel()->control(tag);
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText();
+        auto *e = qobject_cast<QLineEdit *>(w);
+        return e ? e->text() : QString();
+    }
 };
 
 } // namespace
@@ -134,6 +168,9 @@ private Q_SLOTS:
     void teamTypedIsFoundOrMade();
     void athletePageSavesAndDeletes();
     void formPanelFollowsItsState();
+    void entryFormSavesAndClearsItsEntry();
+    void entryFormWithoutEntry_data();
+    void entryFormWithoutEntry();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -380,6 +417,116 @@ void TestEntryPages::formPanelFollowsItsState()
     QVERIFY(!state.checked("typeclassement"));
     QVERIFY(place->isChecked());
     QCOMPARE(label->text(), QString("Distance (m)"));
+}
+
+// The form shows the list's entry, saves a change, refuses the athlete of
+// another entry of the event, and "Effacer" takes the athlete off the entry
+// (after Yes) while its bib stays.
+void TestEntryPages::entryFormSavesAndClearsItsEntry()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("123456");
+    r.newRow("nolicence");
+    r.type("654321");
+    const qint32 claire = r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '123456'").toInt();
+    r.db().exec("UPDATE tEngagement_Individuel SET dossard = 7 WHERE noathlete = ?", {claire});
+    r.grid()->setCurrentCell(0, 0);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), QString("fraPropriete(4)"));
+    form->grid()->setCurrentCell(form->grid()->gridModel()->rowOfKey(r.scalar(
+                                     "SELECT noengagement FROM tEngagement_Individuel WHERE noathlete = ?", {claire})),
+                                 0);
+    QCOMPARE(r.shown(form, "nom"), QString("MARTIN"));
+    QCOMPARE(r.shown(form, "dossard"), QString("7"));
+    QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+    QVERIFY(!enregistrer->isVisible());
+
+    // A comment typed and saved.
+    Run::typeIn(form, "commentaire", "Arrivee 10h");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!enregistrer->isVisible());
+    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel WHERE noathlete = ?", {claire}).toString(),
+             QString("Arrivee 10h"));
+
+    // The athlete of the other entry put on this one is refused; nothing changes.
+    const QVariant paul = r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '654321'");
+    r.app->workspace().saisieDonnee().infoAthEng()->NoAthlete = paul;
+    Run::typeIn(form, "commentaire", "x");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"));
+    QVERIFY(enregistrer->isVisible());
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {paul}).toInt(), 1);
+
+    // "Effacer", answered No then Yes.
+    r.ui.answer(Answer::No);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(4)"), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer l'athlète de l'engagement.\r\nSeul le numéro de "
+                                         "dossard sera conservé.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {claire}).toInt(), 1);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(4)"), Qt::LeftButton);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {claire}).toInt(), 0);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 7 AND noathlete IS NULL").toInt(),
+             1);
+    QCOMPARE(r.shown(form, "nom"), QString());
+    QCOMPARE(r.shown(form, "dossard"), QString("7"));
+    QCOMPARE(r.entryCount(), 2);
+}
+
+// "Enregistrer" on a form shown without entry (an empty list) makes the entry
+// as it saves it; a refused value leaves neither entry nor athlete behind.
+void TestEntryPages::entryFormWithoutEntry_data()
+{
+    QTest::addColumn<QString>("dossard");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::newRow("bib only") << "12"
+                              << ""
+                              << "";
+    QTest::newRow("name with apostrophe") << "13"
+                                          << "D'Arc"
+                                          << "";
+    QTest::newRow("name with double quote") << "14"
+                                            << "Le \"Grand\""
+                                            << "";
+    QTest::newRow("bad bib") << "1a"
+                             << "Durand"
+                             << "Format de dossard non valide (format numérique)\r\n";
+}
+
+void TestEntryPages::entryFormWithoutEntry()
+{
+    QFETCH(QString, dossard);
+    QFETCH(QString, nom);
+    QFETCH(QString, message);
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(form->grid()->gridModel()->rowCount(), 0);
+    Run::typeIn(form, "dossard", dossard);
+    Run::typeIn(form, "nom", nom);
+    Run::typeIn(form, "sexe", "M");
+    Run::typeIn(form, "categorie", "SE");
+    Run::typeIn(form, "nationalite", "Fra");
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    if (!message.isEmpty()) {
+        QCOMPARE(r.ui.lastMessage(), message);
+        QCOMPARE(r.entryCount(), 0);
+        QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+        return;
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.scalar("SELECT dossard FROM tEngagement_Individuel").toString(), dossard);
+    const QVariant athlete = r.scalar("SELECT nom FROM tAthlete a JOIN tEngagement_Individuel g ON g.noathlete = "
+                                      "a.noathlete");
+    QCOMPARE(athlete.isNull() ? QString() : athlete.toString(), nom.toUpper());
+    QCOMPARE(form->grid()->gridModel()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestEntryPages)

@@ -1,6 +1,7 @@
 #include "workspace/ui/PageRegistry.h"
 
 #include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/RacePage.h"
@@ -26,6 +27,7 @@ PageRegistry standardPages()
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
+    pages.add(competition::Page::EntryForm, [](Workspace &w, QWidget *p) { return new EntryFormPage(w, p); });
     return pages;
 }
 
