@@ -13,6 +13,8 @@
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
+#include "model/athletes/Contextes.h"
+#include "model/competition/cCompetition.h"
 #include "platform/Documents.h"
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
@@ -37,6 +39,7 @@
 #include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QCoreApplication>
@@ -99,6 +102,13 @@ Application::Application(ApplicationOptions options)
         return dialogue.InitForm();
     });
     workspace::ajouterCommandesReseau(*m_workspace);
+    m_workspace->commandes().add(QStringLiteral("UpdateAtheleWithRefLicence"), [this](const QVariantList &) {
+        if (competition::cCompetition *c = m_workspace->competition()) {
+            workspace::MajLicencieDialog dialogue(athletes::contexteAthlete(*c), QStringLiteral("anneenaissance"),
+                                                  m_window.get());
+            dialogue.exec();
+        }
+    });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });

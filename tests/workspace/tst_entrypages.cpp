@@ -1,5 +1,6 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthEng.h"
 #include "model/competition/cCompetition.h"
 #include "shell/Application.h"
@@ -14,6 +15,7 @@
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/FormPanel.h"
+#include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QComboBox>
@@ -171,6 +173,7 @@ private Q_SLOTS:
     void entryFormSavesAndClearsItsEntry();
     void entryFormWithoutEntry_data();
     void entryFormWithoutEntry();
+    void licenseeUpdateWindow();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -527,6 +530,68 @@ void TestEntryPages::entryFormWithoutEntry()
                                       "a.noathlete");
     QCOMPARE(athlete.isNull() ? QString() : athlete.toString(), nom.toUpper());
     QCOMPARE(form->grid()->gridModel()->rowCount(), 1);
+}
+
+// "Mise à jour des licenciés": only the athletes that differ from their
+// licensee record are listed; the detail shows what differs; the ticked ones
+// are rewritten and leave the list.
+void TestEntryPages::licenseeUpdateWindow()
+{
+    Run r;
+    for (const char *licence : {"123456", "654321"}) {
+        r.newRow("nolicence");
+        r.type(QLatin1String(licence));
+    }
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("UPDATE tAthlete SET prenom = 'Clara' WHERE nolicence = '123456'");
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '2011' WHERE nolicence = '654321'");
+    // Not listed: no licence, a licence the licensees do not have, another name.
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'SANS', 'M')", {compet});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom) VALUES (?, '777777', 'INCONNU')", {compet});
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe) VALUES ('888888', 'VRAI', 'Jo', 'M')");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom) VALUES (?, '888888', 'AUTRE', 'Jo')",
+                {compet});
+
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    QCOMPARE(d.count()->text(), QString("2"));
+    QTreeWidget *list = d.athletes();
+    QCOMPARE(list->topLevelItem(0)->text(1), QString("Clara"));
+    QCOMPARE(list->topLevelItem(1)->text(3), QString("2011"));
+
+    // The birth year against the licensee's birth date; equal fields show nothing.
+    d.afficherDetail(list->topLevelItem(1));
+    QVERIFY(d.detail()->isVisibleTo(&d));
+    const auto line = [&](const QString &champ) -> QTreeWidgetItem * {
+        for (int i = 0; i < d.detail()->topLevelItemCount(); ++i)
+            if (d.detail()->topLevelItem(i)->text(0) == champ)
+                return d.detail()->topLevelItem(i);
+        return nullptr;
+    };
+    QVERIFY(line("anneenaissance"));
+    QCOMPARE(line("anneenaissance")->text(1), QString("20/01/2012"));
+    QCOMPARE(line("anneenaissance")->text(2), QString("2011"));
+    QCOMPARE(line("anneenaissance")->foreground(1).color(), QColor(255, 0, 0));
+    QVERIFY(line("nom") && line("nom")->text(2).isEmpty());
+
+    // Nothing ticked: the message, nothing written.
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+    QCOMPARE(r.ui.lastMessage(), QString("Aucun athlète sélectionné pour la mise à jour"));
+    // A tick on one of the highlighted rows ticks them all.
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    d.cocherTout(false);
+    list->clearSelection();
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE nolicence = '123456'").toString(), QString("Claire"));
+    QCOMPARE(r.scalar("SELECT anneenaissance FROM tAthlete WHERE nolicence = '654321'").toString(), QString("2011"));
+    QCOMPARE(d.count()->text(), QString("1"));
+    QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
 }
 
 QTEST_MAIN(TestEntryPages)
