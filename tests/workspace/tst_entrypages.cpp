@@ -18,6 +18,7 @@
 #include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,8 @@ private Q_SLOTS:
     void entryFormWithoutEntry_data();
     void entryFormWithoutEntry();
     void licenseeUpdateWindow();
+    void entryFormBoxesLeft_data();
+    void entryFormBoxesLeft();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -592,6 +595,62 @@ void TestEntryPages::licenseeUpdateWindow()
     QCOMPARE(r.scalar("SELECT anneenaissance FROM tAthlete WHERE nolicence = '654321'").toString(), QString("2011"));
     QCOMPARE(d.count()->text(), QString("1"));
     QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
+}
+
+// The entry performance shows its digits while it has the focus and the
+// competition's format after; a type of entry of two letters is refused as
+// the box is left, and the focus goes back to it.
+void TestEntryPages::entryFormBoxesLeft_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("onEntry"); // shown when the box gets the focus again
+    QTest::addColumn<QString>("message");
+    QTest::newRow("time") << "perfengagement"
+                          << "10203"
+                          << "10203"
+                          << "";
+    QTest::newRow("status text") << "perfengagement"
+                                 << "DNF"
+                                 << ""
+                                 << "";
+    QTest::newRow("empty performance") << "perfengagement"
+                                       << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("type of two letters") << "typeengagement"
+                                         << "EI"
+                                         << "EI"
+                                         << "La valeur saisie est trop longue\r\n(1car.)";
+    QTest::newRow("type of one letter") << "typeengagement"
+                                        << "I"
+                                        << "I"
+                                        << "";
+}
+
+void TestEntryPages::entryFormBoxesLeft()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, onEntry);
+    QFETCH(QString, message);
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, tag, typed);
+    QWidget *box = form->panel()->control(tag);
+    QVERIFY(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+    form->panel()->control("commentaire")->setFocus();
+    QCOMPARE(r.ui.messages.isEmpty() ? QString() : r.ui.lastMessage(), message);
+    // A refused box takes the focus back.
+    QCOMPARE(box->isAncestorOf(QApplication::focusWidget()) || box->hasFocus(), !message.isEmpty());
+    if (tag == QLatin1String("perfengagement")) {
+        const QString formatted = r.shown(form, tag);
+        QVERIFY2(typed.isEmpty() || typed == QLatin1String("DNF") ? formatted == typed : formatted != typed,
+                 qPrintable(formatted));
+        form->panel()->control(tag)->setFocus();
+    }
+    QCOMPARE(r.shown(form, tag), onEntry);
 }
 
 QTEST_MAIN(TestEntryPages)
