@@ -1,6 +1,7 @@
 #include "workspace/ui/PageRegistry.h"
 
 #include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/CompetitionPage.h"
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
@@ -23,6 +24,7 @@ PageRegistry standardPages()
 {
     PageRegistry pages;
     // Each page adds itself here as its subsystem is built.
+    pages.add(competition::Page::Competition, [](Workspace &w, QWidget *p) { return new CompetitionPage(w, p); });
     pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
