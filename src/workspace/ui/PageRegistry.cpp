@@ -3,6 +3,7 @@
 #include "workspace/ui/AthletesPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
+#include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/RacePage.h"
 
 #include <QWidget>
@@ -26,6 +27,8 @@ PageRegistry standardPages()
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
+    pages.add(competition::Page::IndividualResults,
+              [](Workspace &w, QWidget *p) { return new PageResultatsInd(w, p); });
     return pages;
 }
 
