@@ -5,6 +5,7 @@
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
+#include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/RacePage.h"
 
 #include <QWidget>
@@ -30,6 +31,8 @@ PageRegistry standardPages()
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
     pages.add(competition::Page::EntryForm, [](Workspace &w, QWidget *p) { return new EntryFormPage(w, p); });
+    pages.add(competition::Page::IndividualResults,
+              [](Workspace &w, QWidget *p) { return new PageResultatsInd(w, p); });
     return pages;
 }
 
