@@ -4,6 +4,7 @@
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/RacePage.h"
+#include "workspace/ui/TeamsPage.h"
 
 #include <QWidget>
 
@@ -26,6 +27,7 @@ PageRegistry standardPages()
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
+    pages.add(competition::Page::Teams, [](Workspace &w, QWidget *p) { return new TeamsPage(w, p); });
     return pages;
 }
 
