@@ -7,6 +7,7 @@
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/RacePage.h"
+#include "workspace/ui/TeamsPage.h"
 
 #include <QWidget>
 
@@ -33,6 +34,7 @@ PageRegistry standardPages()
     pages.add(competition::Page::EntryForm, [](Workspace &w, QWidget *p) { return new EntryFormPage(w, p); });
     pages.add(competition::Page::IndividualResults,
               [](Workspace &w, QWidget *p) { return new PageResultatsInd(w, p); });
+    pages.add(competition::Page::Teams, [](Workspace &w, QWidget *p) { return new TeamsPage(w, p); });
     return pages;
 }
 
