@@ -89,7 +89,8 @@ Application::Application(ApplicationOptions options)
     });
     workspace::ajouterCommandesEchange(*m_workspace, [this] {
         return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
-                                          .fichierLog = m_ctx.session.fichierErrImport()};
+                                          .fichierLog = m_ctx.session.fichierErrImport(),
+                                          .modeTempsReel = m_ctx.settings.startup.modeTempsReel};
     });
     m_commandesImpression = std::make_unique<CommandesImpression>(*m_workspace, m_base->db(), m_ctx.ui(),
                                                                   [this] { return m_ctx.impression; });

@@ -7,6 +7,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/ResultImport.h"
+#include "model/teams/RecalculImport.h"
 #include "workspace/Workspace.h"
 
 #include <QDir>
@@ -114,17 +115,15 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         races::cCourse *course = ws.course();
         if (!c || !course)
             return;
-        if (args.value(0).toInt() != 0) {
-            ws.ui().message(QStringLiteral("L'importation au format Gmcap n'est pas disponible dans cette version."),
-                            Buttons::Ok, Icon::Information);
-            return;
-        }
-        // The real-time mode is the workstation's setting; off until the
-        // settings reach the workspace.
-        results::RecalculResultatsInd recalcul(false);
-        results::ImportResultatsInd importeur(contexteAthletes(ws, c->NoCompetition()),
-                                              {.noCourse = course->NoCourse(), .recalcul = &recalcul});
-        importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
+        // The first argument chooses the outside timing program's format.
+        const auto format =
+            args.value(0).toInt() == 1 ? results::FormatResultats::Gmcap : results::FormatResultats::TexteEchange;
+        const DossiersEchange dossiers = d();
+        teams::RecalculCourseImportee recalcul(dossiers.modeTempsReel);
+        results::ImportResultatsInd importeur(
+            contexteAthletes(ws, c->NoCompetition()),
+            {.noCourse = course->NoCourse(), .format = format, .recalcul = &recalcul});
+        importer(ws, dossiers, importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
                  QStringLiteral("Importation des résultats terminée avec succès."),
                  QStringLiteral("Importation des résultats en cours."));
     });

@@ -13,9 +13,11 @@ namespace qp::workspace
 
 class Workspace;
 
+// What the commands read of the session and the settings when they run.
 struct DossiersEchange {
-    QString importExport; // the default folder of text files (base/ImportExport)
-    QString fichierLog;   // ErrImport.log in the program's folder
+    QString importExport;       // the default folder of text files (base/ImportExport)
+    QString fichierLog;         // ErrImport.log in the program's folder
+    bool modeTempsReel = false; // the workstation's real-time setting
 };
 
 // Adds the commands to the workspace's list; the popup menus start them.
