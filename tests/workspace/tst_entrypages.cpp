@@ -13,9 +13,13 @@
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -129,6 +133,7 @@ private Q_SLOTS:
     void namesWithQuotesAreStoredAsTyped();
     void teamTypedIsFoundOrMade();
     void athletePageSavesAndDeletes();
+    void formPanelFollowsItsState();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -315,6 +320,66 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE noathlete = ?", {no}).toInt(), 0);
     QCOMPARE(r.entryCount(), 1);
     QCOMPARE(page->grid()->gridModel()->rowCount(), 0);
+}
+
+// Every kind of control: what the program writes is shown, what the user does
+// goes back into the state, and clearing empties the values but not the
+// captions.
+void TestEntryPages::formPanelFollowsItsState()
+{
+    competition::FormState state;
+    state.addFrame("fraCourse(0)", "Course");
+    state.addText("nomcourse", 5);
+    state.addOption("typeclassement", "Temps", "Place");
+    state.addCheckList("categories");
+    state.addLabel("lblCourse(2)", "Distance");
+    state.addButton("cmdActionCourse(0)", "Enregistrer");
+    QCOMPARE(state.tagOfField("NomCourse"), QString("nomcourse"));
+    QCOMPARE(state.tagOfField("lblCourse(2)"), QString()); // not a data control
+    workspace::FormPanel panel({{"nomcourse", "Nom"}}, 1);
+    panel.setState(&state);
+    QSignalSpy edited(&panel, &workspace::FormPanel::edited);
+    QSignalSpy clicked(&panel, &workspace::FormPanel::clicked);
+
+    reference::PickList categories(reference::PickListKind::ListView);
+    categories.addText("SE");
+    categories.addText("VE").checked = true;
+    state.setItems("categories", categories);
+    state.setItemGhosted("categories", 0, true);
+    state.setChecked("typeclassement", true);
+    state.setText("lblCourse(2)", "Distance (m)");
+    state.setText("nomcourse", "Cross long"); // longer than the box takes
+    auto *nom = qobject_cast<QLineEdit *>(panel.control("nomcourse"));
+    auto *list = qobject_cast<QListWidget *>(panel.control("categories"));
+    auto *label = qobject_cast<QLabel *>(panel.control("lblCourse(2)"));
+    auto *button = qobject_cast<QPushButton *>(panel.control("cmdActionCourse(0)"));
+    auto *place = panel.control("typeclassement")->findChild<QRadioButton *>("opt_typeclassement_1");
+    QVERIFY(nom && list && label && button && place);
+    QCOMPARE(nom->text(), QString("Cross"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+    QVERIFY(!(list->item(0)->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(label->text(), QString("Distance (m)"));
+    QCOMPARE(button->text(), QString("Enregistrer"));
+    QVERIFY(!place->isChecked());
+    QCOMPARE(edited.count(), 0);
+
+    place->click();
+    list->item(1)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!state.checked("typeclassement"));
+    QVERIFY(!state.items("categories")[1].checked);
+    QCOMPARE(edited.count(), 2);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first().first().toString(), QString("cmdActionCourse(0)"));
+
+    state.setChecked("typeclassement", true);
+    state.clear();
+    QCOMPARE(nom->text(), QString());
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!state.checked("typeclassement"));
+    QVERIFY(place->isChecked());
+    QCOMPARE(label->text(), QString("Distance (m)"));
 }
 
 QTEST_MAIN(TestEntryPages)

@@ -161,7 +161,7 @@ void cInfoAthEng::AfficheChamps()
         case FieldKind::Check:
             p.setChecked(tag, Database::fromStored(v));
             break;
-        case FieldKind::List:
+        default: // the panel has no other kind of data control
             break;
         }
     }

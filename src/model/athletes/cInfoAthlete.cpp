@@ -342,7 +342,7 @@ void cInfoAthlete::RemplirPagePropriete()
         case FieldKind::Check:
             p.setChecked(tag, Database::fromStored(v));
             break;
-        case FieldKind::List:
+        default: // the panel has no other kind of data control
             break;
         }
     }

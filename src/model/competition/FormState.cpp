@@ -47,6 +47,53 @@ void FormState::addList(const QString &tag, const QStringList &headers)
     add(tag, FieldState{.kind = FieldKind::List, .headers = headers});
 }
 
+void FormState::addOption(const QString &tag, const QString &first, const QString &second)
+{
+    FieldState s{.kind = FieldKind::Option};
+    s.items.addText(first);
+    s.items.addText(second);
+    add(tag, std::move(s));
+}
+
+void FormState::addCheckList(const QString &tag)
+{
+    add(tag, FieldState{.kind = FieldKind::CheckList, .items = reference::PickList(reference::PickListKind::ListView)});
+}
+
+void FormState::addLabel(const QString &name, const QString &caption)
+{
+    add(name, FieldState{.kind = FieldKind::Label, .text = caption});
+}
+
+void FormState::addFrame(const QString &name, const QString &caption)
+{
+    add(name, FieldState{.kind = FieldKind::Frame, .text = caption});
+}
+
+void FormState::addButton(const QString &name, const QString &caption)
+{
+    add(name, FieldState{.kind = FieldKind::Button, .text = caption});
+}
+
+QString FormState::tagOfField(const QString &fieldName) const
+{
+    for (const QString &tag : m_order) {
+        switch (m_fields.value(tag).kind) {
+        case FieldKind::Text:
+        case FieldKind::Combo:
+        case FieldKind::Check:
+        case FieldKind::Option:
+        case FieldKind::CheckList:
+            if (tag.compare(fieldName, Qt::CaseInsensitive) == 0)
+                return tag;
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
 void FormState::setRows(const QString &tag, const QList<QStringList> &rows)
 {
     edit(tag).rows = rows;
@@ -96,7 +143,7 @@ void FormState::setItems(const QString &tag, const reference::PickList &items)
 {
     FieldState &f = edit(tag);
     f.items = items;
-    f.selected = indexOfText(f.items, f.text);
+    f.selected = f.kind == FieldKind::Combo ? indexOfText(f.items, f.text) : -1;
     Q_EMIT layoutChanged(tag);
 }
 
@@ -119,6 +166,32 @@ std::optional<int> FormState::selectedData(const QString &tag) const
     if (f.selected < 0 || f.selected >= f.items.size())
         return std::nullopt;
     return f.items[f.selected].itemData;
+}
+
+QString FormState::selectedKey(const QString &tag) const
+{
+    const FieldState &f = field(tag);
+    if (f.selected < 0 || f.selected >= f.items.size())
+        return {};
+    return f.items[f.selected].key;
+}
+
+void FormState::setItemChecked(const QString &tag, qsizetype item, bool checked)
+{
+    FieldState &f = edit(tag);
+    if (item < 0 || item >= f.items.size() || f.items[item].checked == checked)
+        return;
+    f.items[item].checked = checked;
+    Q_EMIT changed(tag);
+}
+
+void FormState::setItemGhosted(const QString &tag, qsizetype item, bool ghosted)
+{
+    FieldState &f = edit(tag);
+    if (item < 0 || item >= f.items.size() || f.items[item].ghosted == ghosted)
+        return;
+    f.items[item].ghosted = ghosted;
+    Q_EMIT layoutChanged(tag);
 }
 
 void FormState::setMaxLength(const QString &tag, int length)
@@ -160,10 +233,24 @@ void FormState::setToolTip(const QString &tag, const QString &tip)
 void FormState::clear()
 {
     for (const QString &tag : m_order) {
-        if (kind(tag) == FieldKind::Check)
+        switch (kind(tag)) {
+        case FieldKind::Check:
+        case FieldKind::Option:
             setChecked(tag, false);
-        else if (kind(tag) != FieldKind::List)
+            break;
+        case FieldKind::Text:
+        case FieldKind::Combo:
             setText(tag, QString());
+            break;
+        case FieldKind::CheckList:
+            if (!items(tag).isEmpty()) {
+                edit(tag).items.clear();
+                Q_EMIT layoutChanged(tag);
+            }
+            break;
+        default:
+            break;
+        }
     }
 }
 

@@ -11,15 +11,25 @@
 namespace qp::competition
 {
 
-enum class FieldKind { Text, Combo, Check, List };
+enum class FieldKind {
+    Text,      // text box
+    Combo,     // editable combo box
+    Check,     // check box
+    List,      // read-only list in columns
+    Option,    // a pair of option buttons: checked is the first one chosen
+    CheckList, // list view whose items have check boxes
+    Label,     // caption only
+    Frame,     // a group's caption
+    Button,
+};
 
-// One input control of a page panel, without its widget.
+// One control of a page panel, without its widget.
 struct FieldState {
     FieldKind kind = FieldKind::Text;
-    QString text{};              // a text box's or a combo's text
-    reference::PickList items{}; // a combo's list
+    QString text{};              // a text box's or a combo's text; the caption of a label, frame or button
+    reference::PickList items{}; // a combo's list; a check list's items; an option pair's two captions
     qsizetype selected = -1;     // a combo's selected item
-    bool checked = false;        // a check box
+    bool checked = false;        // a check box; an option pair's first button
     QStringList headers{};       // a list's column headers
     QList<QStringList> rows{};   // a list's lines
     int maxLength = 0;           // 0: no limit
@@ -28,9 +38,11 @@ struct FieldState {
     QString toolTip{};
 };
 
-// The input controls of a page panel as plain state, each under the name of
-// the field it edits (its tag), in the order of the panel: the domain object
-// fills and reads it, the page renders it and hands the user's edits back.
+// The controls of a page panel as plain state, each under its name, in the
+// order of the panel: a data control is named after the field it edits (its
+// tag, "nomcourse"), the others after their window name ("lblCourse(2)").
+// The domain object fills and reads it, the page renders it and hands the
+// user's edits back before it runs the page's handlers.
 // A combo behaves as an editable combo box: choosing an item puts its text
 // in the box; setting the text selects the item of exactly that text
 // (letter case aside), or none.
@@ -40,26 +52,39 @@ class FormState : public QObject
 public:
     explicit FormState(QObject *parent = nullptr) : QObject(parent) {}
 
+    // Adding a name a second time replaces its control in place.
     void addText(const QString &tag, int maxLength = 0);
     void addCombo(const QString &tag, const QStringList &items = {});
     void addCheck(const QString &tag);
     // A list in columns (read only).
     void addList(const QString &tag, const QStringList &headers);
+    // Two option buttons with these captions.
+    void addOption(const QString &tag, const QString &first, const QString &second);
+    void addCheckList(const QString &tag);
+    void addLabel(const QString &name, const QString &caption = {});
+    void addFrame(const QString &name, const QString &caption = {});
+    void addButton(const QString &name, const QString &caption);
 
     bool has(const QString &tag) const { return m_fields.contains(tag); }
     // The tags in the order the controls were added.
     const QStringList &tags() const { return m_order; }
     const FieldState &field(const QString &tag) const;
     FieldKind kind(const QString &tag) const { return field(tag).kind; }
+    // The data control that edits a field, its name matched letter case
+    // aside; empty when none does.
+    QString tagOfField(const QString &fieldName) const;
 
     QString text(const QString &tag) const { return field(tag).text; }
     void setText(const QString &tag, const QString &text);
     bool checked(const QString &tag) const { return field(tag).checked; }
     void setChecked(const QString &tag, bool checked);
+    bool visible(const QString &tag) const { return field(tag).visible; }
+    bool enabled(const QString &tag) const { return field(tag).enabled; }
 
-    // Combos.
+    // Combos and check lists.
     const reference::PickList &items(const QString &tag) const { return field(tag).items; }
-    // Replaces the list; the text stays, and selects its item when it has one.
+    // Replaces the list; a combo's text stays, and selects its item when it
+    // has one.
     void setItems(const QString &tag, const reference::PickList &items);
     qsizetype selected(const QString &tag) const { return field(tag).selected; }
     // Selects an item (its text goes into the box); -1 selects none and
@@ -67,8 +92,12 @@ public:
     void select(const QString &tag, qsizetype index);
     // Selects the item found, or none.
     void select(const QString &tag, std::optional<qsizetype> index) { select(tag, index.value_or(-1)); }
-    // The item data of the selected item.
+    // The item data / key of the selected item.
     std::optional<int> selectedData(const QString &tag) const;
+    QString selectedKey(const QString &tag) const;
+    // A check list's item ticked / greyed out (no change for an index out of range).
+    void setItemChecked(const QString &tag, qsizetype item, bool checked);
+    void setItemGhosted(const QString &tag, qsizetype item, bool ghosted);
 
     // Lists.
     const QList<QStringList> &rows(const QString &tag) const { return field(tag).rows; }
@@ -79,8 +108,9 @@ public:
     void setEnabled(const QString &tag, bool enabled);
     void setToolTip(const QString &tag, const QString &tip);
 
-    // Empties every text box and combo text and unticks every check box (the
-    // lists keep their items).
+    // Empties every text box and combo text, unticks every check box and
+    // option pair and empties the check lists (the read-only lists, the
+    // captions, visibility and enabling stay).
     void clear();
     // Asks the page to put the cursor in a control.
     void focus(const QString &tag) { Q_EMIT focusRequested(tag); }

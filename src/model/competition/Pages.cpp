@@ -1,6 +1,6 @@
 #include "model/competition/Pages.h"
 
-#include "model/competition/PageView.h"
+#include "model/competition/FormState.h"
 
 namespace qp::competition
 {
@@ -9,11 +9,11 @@ Pages::Pages(QObject *parent) : QObject(parent) {}
 
 Pages::~Pages() = default;
 
-PageView &Pages::view(Page page)
+FormState &Pages::view(Page page)
 {
-    std::unique_ptr<PageView> &v = m_views[static_cast<size_t>(page)];
+    std::unique_ptr<FormState> &v = m_views[static_cast<size_t>(page)];
     if (!v)
-        v = std::make_unique<PageView>();
+        v = std::make_unique<FormState>();
     return *v;
 }
 

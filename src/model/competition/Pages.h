@@ -11,7 +11,7 @@
 namespace qp::competition
 {
 
-class PageView;
+class FormState;
 
 // The property pages of the workspace, by their index: one page per kind of
 // tree node, one visible at a time.
@@ -60,7 +60,7 @@ public:
 
     // The controls of a page (the pages that have their view state: the
     // competition and race pages), created on first use.
-    PageView &view(Page page);
+    FormState &view(Page page);
     // A page's caption ("Liste des engagé(e)s : Cross court").
     void setCaption(Page page, const QString &caption);
     QString caption(Page page) const { return m_captions.value(static_cast<int>(page)); }
@@ -82,7 +82,7 @@ private:
     bool m_aideSaisie = false;
     bool m_refreshReseau = false;
     QSet<QString> m_buttons;
-    std::array<std::unique_ptr<PageView>, kPageCount> m_views;
+    std::array<std::unique_ptr<FormState>, kPageCount> m_views;
     QHash<int, QString> m_captions;
     QSet<QString> m_disabled;
 };

@@ -2,17 +2,33 @@
 
 #include "model/competition/FormState.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 namespace qp::workspace
 {
 
 using competition::FieldKind;
+
+namespace
+{
+// The kinds that show their field's label beside them (a check box, a label
+// and a button carry their own text).
+bool hasLabel(FieldKind kind)
+{
+    return kind != FieldKind::Check && kind != FieldKind::Label && kind != FieldKind::Frame &&
+           kind != FieldKind::Button;
+}
+} // namespace
 
 FormPanel::FormPanel(QHash<QString, QString> labels, int columns, QWidget *parent)
     : QWidget(parent), m_labels(std::move(labels)), m_columns(std::max(columns, 1))
@@ -95,10 +111,58 @@ void FormPanel::rebuild()
             w = l;
             break;
         }
+        case FieldKind::Option: {
+            // Two option buttons in a box; the first one's state is the field's.
+            auto *box = new QWidget(this);
+            box->setObjectName(QStringLiteral("opt_") + tag);
+            auto *layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto *group = new QButtonGroup(box);
+            const reference::PickList &captions = m_state->items(tag);
+            for (int k = 0; k < 2; ++k) {
+                auto *r = new QRadioButton(k < captions.size() ? captions[k].text : QString(), box);
+                r->setObjectName(QStringLiteral("opt_%1_%2").arg(tag).arg(k));
+                group->addButton(r, k);
+                layout->addWidget(r);
+            }
+            connect(group->button(0), &QRadioButton::toggled, this,
+                    [this, tag](bool on) { fromControl(tag, [&] { m_state->setChecked(tag, on); }); });
+            w = box;
+            break;
+        }
+        case FieldKind::CheckList: {
+            auto *l = new QListWidget(this);
+            l->setObjectName(QStringLiteral("lvw_") + tag);
+            connect(l, &QListWidget::itemChanged, this, [this, tag, l](QListWidgetItem *item) {
+                fromControl(tag,
+                            [&] { m_state->setItemChecked(tag, l->row(item), item->checkState() == Qt::Checked); });
+            });
+            w = l;
+            break;
+        }
+        case FieldKind::Label:
+        case FieldKind::Frame: {
+            auto *l = new QLabel(this);
+            l->setObjectName(QStringLiteral("lbl_") + tag);
+            if (m_state->kind(tag) == FieldKind::Frame) {
+                QFont f = l->font();
+                f.setBold(true);
+                l->setFont(f);
+            }
+            w = l;
+            break;
+        }
+        case FieldKind::Button: {
+            auto *b = new QPushButton(this);
+            b->setObjectName(QStringLiteral("cmd_") + tag);
+            connect(b, &QPushButton::clicked, this, [this, tag] { Q_EMIT clicked(tag); });
+            w = b;
+            break;
+        }
         }
         const int row = i / m_columns;
         const int column = (i % m_columns) * 2;
-        if (m_state->kind(tag) != FieldKind::Check)
+        if (hasLabel(m_state->kind(tag)))
             m_grid->addWidget(new QLabel(m_labels.value(tag, tag), this), row, column);
         m_grid->addWidget(w, row, column + 1);
         m_controls.insert(tag, w);
@@ -132,6 +196,14 @@ void FormPanel::layoutOf(const QString &tag)
         for (const QStringList &line : f.rows)
             l->addTopLevelItem(new QTreeWidgetItem(line));
     }
+    if (auto *l = qobject_cast<QListWidget *>(w)) {
+        l->clear();
+        for (const reference::PickItem &it : f.items.items()) {
+            auto *item = new QListWidgetItem(it.text, l);
+            item->setFlags(it.ghosted ? Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            item->setCheckState(it.checked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
     m_syncing = syncing;
 }
 
@@ -151,7 +223,16 @@ void FormPanel::show(const QString &tag)
     }
     if (auto *b = qobject_cast<QCheckBox *>(w))
         b->setChecked(f.checked);
-    if (qobject_cast<QTreeWidget *>(w))
+    if (auto *l = qobject_cast<QLabel *>(w))
+        l->setText(f.text);
+    if (auto *b = qobject_cast<QPushButton *>(w))
+        b->setText(f.text);
+    if (f.kind == FieldKind::Option) {
+        const auto radios = w->findChildren<QRadioButton *>();
+        if (radios.size() == 2)
+            (f.checked ? radios[0] : radios[1])->setChecked(true);
+    }
+    if (qobject_cast<QTreeWidget *>(w) || qobject_cast<QListWidget *>(w))
         layoutOf(tag);
     m_syncing = false;
 }

@@ -14,10 +14,11 @@ namespace qp::workspace
 {
 
 // Draws the controls of a panel's plain state (a text box, an editable combo
-// box, a check box or a read-only list per field, in the panel's order, each
-// under its label) and keeps both in step: what the domain object writes is
-// shown, what the user types goes back into the state. The state may be
-// another one at each display (one per competition).
+// box, a check box, a read-only list, an option pair, a check list, a label or
+// a button per name, in the panel's order, a data control beside its label)
+// and keeps both in step: what the domain object writes is shown, what the
+// user types goes back into the state. The state may be another one at each
+// display (one per competition).
 class FormPanel : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
 Q_SIGNALS:
     // The user changed a field (not the program).
     void edited(const QString &tag);
+    // The user clicked a button of the panel.
+    void clicked(const QString &name);
 
 private:
     void fromControl(const QString &tag, const std::function<void()> &write);

@@ -1,0 +1,215 @@
+// A race day from start to finish through the program's own entry points, as
+// a secretariat runs it: a cross competition created, its race set, the entry
+// file imported, bibs assigned, the finish typed as a bib list with times,
+// places numbered, teams ranked and the results printed. Each step works on
+// what the one before wrote, so a change that breaks the hand-over between
+// two steps fails here even when each step's own tests pass.
+
+#include "model/ModelFixture.h"
+
+#include "exchange/ImportDriver.h"
+#include "model/athletes/Contextes.h"
+#include "model/competition/cCompetition.h"
+#include "model/competition/cCompetitions.h"
+#include "model/events/AffectationDossards.h"
+#include "model/events/EntryImport.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/ParamCourse.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/results/ContexteCourse.h"
+#include "model/results/ListesChrono.h"
+#include "model/results/Numerotation.h"
+#include "model/teams/ClassementEquipe.h"
+#include "printing/Impression.h"
+#include "printing/ImpressionResultatsInd.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
+#include "testsupport/DatabaseRows.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::competition;
+
+namespace
+{
+
+const QStringList kClubs{"AC Lille", "US Ivry", "EA Tours", "SA Metz"};
+constexpr int kParClub = 5;
+
+// The federation's entry file: five runners per club, the last club's
+// fifth runner entered twice (the second line must be refused and logged),
+// and one line with a bib that is not a number.
+QByteArray fichierEngagements()
+{
+    QByteArray t = "l\r\nnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\ttypeengagement\r\n";
+    int licence = 100000;
+    for (int c = 0; c < kClubs.size(); ++c)
+        for (int i = 0; i < kParClub; ++i) {
+            ++licence;
+            t += QStringLiteral("%1\tCOUREUR%2\tPrénom%2\tM\t%3\t%4\tE\r\n")
+                     .arg(licence)
+                     .arg(c * kParClub + i + 1)
+                     .arg(1990 + i)
+                     .arg(kClubs[c])
+                     .toUtf8();
+        }
+    t += QStringLiteral("%1\tCOUREUR20\tPrénom20\tM\t1994\tSA Metz\tE\r\n").arg(licence).toUtf8();
+    return t;
+}
+
+} // namespace
+
+class TestRaceDay : public QObject
+{
+    Q_OBJECT
+
+    modeltest::Base m_base;
+    std::unique_ptr<WorkspaceState> m_state;
+    std::unique_ptr<cCompetitions> m_competitions;
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        m_base.fresh();
+        m_base.ui = {};
+        m_state = std::make_unique<WorkspaceState>(m_base.services());
+        m_state->typeGestion = TypeGestion::Individuel;
+        m_competitions = std::make_unique<cCompetitions>(*m_state);
+    }
+    void cleanup()
+    {
+        m_competitions.reset();
+        m_state.reset();
+    }
+
+    void crossFromEntriesToPrintedResults();
+};
+
+void TestRaceDay::crossFromEntriesToPrintedResults()
+{
+    Database &db = m_base.db;
+
+    // The competition, its event and its race, set as the race page saves it.
+    cCompetition &compet = m_competitions->Item(m_competitions->AddNew(TypeCompetition::Cross));
+    const events::NouvelleEpreuve n = compet.epreuves().AddNew(QStringLiteral("Cross long"));
+    QVERIFY(n.refus.isEmpty());
+    events::cEpreuve &epreuve = compet.epreuves().Item(n.key);
+    const qint32 noEpreuve = epreuve.NoEpreuveCompetition;
+    races::cCourse &course = epreuve.courses().Item(epreuve.courses().AddNew());
+    const qint32 noCourse = course.NoCourse();
+    races::SaisieCourse saisie{.nomCourse = QStringLiteral("Seniors hommes"), .distance = QStringLiteral("8000")};
+    saisie.sexe = QStringLiteral("M");
+    saisie.nbAthleteInd = QStringLiteral("4");
+    saisie.nbAthleteEq = QStringLiteral("3");
+    QCOMPARE(races::ControleParamCourse(db, saisie), std::nullopt);
+    QCOMPARE(races::EnregistrerCourse(db, noCourse, saisie, false), races::EnregistrementCourse::Enregistree);
+
+    // The entry file: twenty runners, one line refused and logged, kept.
+    const QString fichier = m_dir.filePath(QStringLiteral("engages.txt"));
+    {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fichierEngagements());
+    }
+    events::ImportEngagements importer({db, m_base.ui, athletes::reglesCompetition(compet)}, noEpreuve);
+    exchange::ContexteFichier contexte;
+    contexte.Fichier = fichier;
+    m_base.ui.answer(Answer::Yes); // keep what was imported
+    const exchange::IssueImport issue = exchange::ImporterFichierTexte(
+        db, m_base.ui, contexte, importer, {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))});
+    QCOMPARE(issue.fin, exchange::FinImport::Termine);
+    QCOMPARE(contexte.NbValides, 20);
+    QCOMPARE(contexte.NbInvalides, 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {noEpreuve}),
+             20);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE nocompetition = ? AND nomequipe IN "
+                          "('AC Lille', 'US Ivry', 'EA Tours', 'SA Metz')",
+                          {compet.NoCompetition()}),
+             4);
+
+    // Bibs from 101, by team then name: every runner numbered, no bib twice.
+    events::OptionsAffectation options;
+    options.affectation = true;
+    options.dossFirst = 101;
+    options.tri = events::TriAffectation::EquipeNomPrenom;
+    const events::ResultatAffectation bibs =
+        events::AffecterDossards(db, events::DemandeAffectation{noEpreuve, 0, false}, options);
+    QCOMPARE(bibs.nbDossards, 20);
+    QCOMPARE(bibs.dernier, std::optional<qint32>(120));
+    QCOMPARE(m_base.count("SELECT COUNT(DISTINCT dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?",
+                          {noEpreuve}),
+             20);
+
+    // The finish: nineteen bibs in arrival order with their times (bibs go
+    // by team name: 101 AC Lille, 106 EA Tours, 111 SA Metz, 116 US Ivry),
+    // one runner of US Ivry does not finish; a bib typed twice is reported.
+    QList<results::LigneChrono> arrivee;
+    const QList<qint32> ordre{101, 106, 111, 102, 107, 116, 112, 103, 108, 117,
+                              113, 104, 109, 118, 114, 105, 110, 115, 119, 106};
+    for (int i = 0; i < ordre.size(); ++i)
+        arrivee << results::LigneChrono{.ligne = i + 1, .dossard = ordre[i], .performancen = 2500 + i};
+    const results::ContexteCourse contexteCourse = results::chargerContexte(db, noCourse);
+    const results::BilanDossards arrives =
+        results::ImportDossard(db, contexteCourse, arrivee, [](qint32) { return false; });
+    QCOMPARE(arrives.ajoutes, 19);
+    QCOMPARE(arrives.findings.size(), 1);
+    QVERIFY(arrives.findings.first().context.contains(QLatin1String("106")));
+
+    results::CalculerPlace(db, noCourse);
+    const QStringList parPlace = qp::test::firstColumn(
+        db, QStringLiteral("SELECT e.dossard FROM tResultat r INNER JOIN tEngagement_Individuel e ON "
+                           "e.noengagement = r.noengagement WHERE r.nocourse = %1 ORDER BY r.place")
+                .arg(noCourse));
+    QStringList attendu;
+    for (int i = 0; i < 19; ++i)
+        attendu << QString::number(ordre[i]);
+    QCOMPARE(parPlace, attendu);
+
+    // Teams of four, three scoring, on places: AC Lille 1+4+8 = 13,
+    // EA Tours 2+5+9 = 16, SA Metz 3+7+11 = 21, US Ivry 6+10+14 = 30.
+    teams::ClasserEquipes(db, noCourse);
+    const QList<QVariantMap> equipes = db.rows(
+        QStringLiteral("SELECT q.nomequipe, r.place, r.placecumuln AS points FROM tResultatEquipe r INNER JOIN tEquipe "
+                       "q ON q.noequipe = r.noequipe WHERE r.nocourse = ? AND r.nofiltre IS NULL AND r.place IS NOT "
+                       "NULL ORDER BY r.place"),
+        {noCourse});
+    QCOMPARE(equipes.size(), 4);
+    const QStringList nomsAttendus{"AC Lille", "EA Tours", "SA Metz", "US Ivry"};
+    const QList<int> points{13, 16, 21, 30};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(equipes[i]["nomequipe"].toString().toUpper(), nomsAttendus[i].toUpper()); // stored capitalised
+        QCOMPARE(equipes[i]["place"].toInt(), i + 1);
+        QCOMPARE(equipes[i]["points"].toInt(), points[i]);
+    }
+
+    // The results sheet: the winner's line and the race's title on the PDF.
+    printing::cImpression moteur(m_base.ui, m_dir.filePath(QStringLiteral("base/posteImpr.db")));
+    moteur.base().setAttenteEssai(0);
+    printing::ImpressionResultatsInd resultats(db, m_base.ui, noCourse);
+    resultats.DemandeImpression(moteur, printing::TypeImpression::ResultatIndCourse);
+    moteur.Filtre = {};
+    moteur.Tri = printing::TriImpression::CoursePlace;
+    resultats.AffecterOptionsImpression({.resultats = printing::OptionsResultats{}});
+    QVERIFY(resultats.Imprime(moteur));
+    const reports::ReportData donnees =
+        reports::ReportData::load(moteur.base().bdd(), resultats.MyEtat()->tablesRead());
+    const auto pages = reports::layoutReport(*resultats.MyEtat(), donnees);
+    QVERIFY(pages);
+    const QString pdf = m_dir.filePath(QStringLiteral("resultats.pdf"));
+    reports::ReportPainter(*pages).writePdf(pdf);
+    const QString texte = qp::test::pdfText(pdf);
+    for (const QString &attendu : {QStringLiteral("Seniors hommes"), QStringLiteral("COUREUR1 "),
+                                   QStringLiteral("Ac Lille"), QStringLiteral("COUREUR19")})
+        QVERIFY2(texte.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texte.left(600)));
+}
+
+QTEST_MAIN(TestRaceDay)
+#include "tst_raceday.moc"
