@@ -1,6 +1,7 @@
 #include "workspace/ExchangeCommands.h"
 
 #include "core/ErrorHandler.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/EntryImport.h"
@@ -76,14 +77,21 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
     }
 }
 
-void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation type, exchange::PorteeExport portee)
+void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation type, exchange::PorteeExport portee,
+              const ChoisirColonnes &choisir = {})
 {
     const QString fichier = choisirFichier(ws, d, false);
     if (fichier.isEmpty())
         return;
+    exchange::DemandeExport demande{.fichier = fichier, .type = type};
+    if (type == exchange::TypeExportation::Personnalise) {
+        demande.personnalise = choisir(exchange::GetLibelleChampExport(), ws.state().isIndividuel());
+        if (!demande.personnalise)
+            return;
+    }
     exchange::ExportIndividuel source(ws.state().db(), portee);
     try {
-        exchange::ExporterTexte(ws.ui(), {.fichier = fichier, .type = type}, source);
+        exchange::ExporterTexte(ws.ui(), demande, source);
     } catch (const Error &e) {
         TraiteErreur(ws.ui(), e);
         ws.ui().message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
@@ -165,6 +173,26 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                 exporter(ws, d(), type, *p);
         });
     }
+}
+
+void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEchange()> dossiers,
+                                        ChoisirColonnes choisir)
+{
+    const auto lancer = [&ws, d = std::move(dossiers), choisir = std::move(choisir)](bool epreuve) {
+        competition::cCompetition *c = ws.competition();
+        if (!c)
+            return;
+        exchange::PorteeExport p{.noCompetition = c->NoCompetition()};
+        if (epreuve) {
+            events::cEpreuve *e = ws.epreuve();
+            if (!e)
+                return;
+            p.noEpreuve = e->NoEpreuveCompetition;
+        }
+        exporter(ws, d(), exchange::TypeExportation::Personnalise, p, choisir);
+    };
+    ws.commandes().add(QStringLiteral("ExporterPersoCompet"), [lancer](const QVariantList &) { lancer(false); });
+    ws.commandes().add(QStringLiteral("ExporterPersoEp"), [lancer](const QVariantList &) { lancer(true); });
 }
 
 } // namespace qp::workspace
