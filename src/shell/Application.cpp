@@ -28,6 +28,7 @@
 #include "reference_import/ReferenceCommands.h"
 #include "shell/AffectDossardDialog.h"
 #include "shell/CommandesImpression.h"
+#include "shell/FenetreExport.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -95,10 +96,17 @@ Application::Application(ApplicationOptions options)
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
-    workspace::ajouterCommandesEchange(*m_workspace, [this] {
+    const auto dossiersEchange = [this] {
         return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
-                                          .fichierLog = m_ctx.session.fichierErrImport()};
-    });
+                                          .fichierLog = m_ctx.session.fichierErrImport(),
+                                          .modeTempsReel = m_ctx.settings.startup.modeTempsReel};
+    };
+    workspace::ajouterCommandesEchange(*m_workspace, dossiersEchange);
+    workspace::ajouterCommandesExportPersonnalise(*m_workspace, dossiersEchange,
+                                                  [this](const OrderedMap<QString> &champs, bool individuel) {
+                                                      FenetreExport fenetre(champs, individuel, m_window.get());
+                                                      return fenetre.InitForm();
+                                                  });
     m_commandesImpression = std::make_unique<CommandesImpression>(*m_workspace, m_base->db(), m_ctx.ui(),
                                                                   [this] { return m_ctx.impression; });
     m_commandesImpression->enregistrer();
