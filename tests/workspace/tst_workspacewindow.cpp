@@ -150,7 +150,7 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     }
     QCOMPARE(r.popupItem("mnuSaisieAthleteRelais_sm1(8)")->text(), QString("9ème position"));
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(0)")->isEnabled()); // entries are built
-    QVERIFY(!r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled());
+    QVERIFY(r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled()); // "Effacer l'engagement"
     QVERIFY(!r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
     QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled()); // a submenu of nothing built yet
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());

@@ -2,9 +2,12 @@
 
 #include "workspace/ui/AthletesPage.h"
 #include "workspace/ui/CompetitionPage.h"
+#include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
+#include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/RacePage.h"
+#include "workspace/ui/TeamsPage.h"
 
 #include <QWidget>
 
@@ -28,6 +31,10 @@ PageRegistry standardPages()
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
+    pages.add(competition::Page::EntryForm, [](Workspace &w, QWidget *p) { return new EntryFormPage(w, p); });
+    pages.add(competition::Page::IndividualResults,
+              [](Workspace &w, QWidget *p) { return new PageResultatsInd(w, p); });
+    pages.add(competition::Page::Teams, [](Workspace &w, QWidget *p) { return new TeamsPage(w, p); });
     return pages;
 }
 
