@@ -33,6 +33,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
+#include "shell/ParamDialog.h"
 #include "shell/ProgramStructure.h"
 #include "shell/QtInteraction.h"
 #include "shell/SplashWindow.h"
@@ -193,6 +194,10 @@ void Application::wireCommands()
     for (int i = 0; i < 3; ++i)
         w.setCommand(menu::nouvelleCompetition(i), [this, i] { nouvelleCompetition(static_cast<quint8>(i + 1)); });
     w.setCommand(menu::competition(8), [this] { fermerEspace(); });
+    w.setCommand(menu::competition(7), [this] {
+        ParamDialog dialogue(m_ctx.settings, m_ctx.ui(), m_ctx.clock.today(), m_window.get());
+        dialogue.InitForm();
+    });
     w.setCommand(menu::base(2), [this] { maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui()); });
     w.setCommand(menu::majPrenomsF(0), [this] {
         if (m_base->isOpen())
