@@ -130,6 +130,9 @@ private Q_SLOTS:
     void deleteFromTheTree();
     void deleteFromTheOpeningDialogClosesItFirst();
     void racePageSavesItsParameters();
+    void racePageOfficialEventAndAuthorisedCategories();
+    void racePageCrossType();
+    void racePageAppliesTheReferenceTeamCriteria();
     void competitionPageRewritesThePerformances();
     void competitionPageSplitsTheRacesForTheChallenge();
 };
@@ -596,6 +599,233 @@ void tick(QCheckBox *box)
 }
 
 } // namespace
+
+namespace
+{
+
+QTreeWidgetItem *categorieAut(QWidget *page, const QString &code)
+{
+    auto *vue = page->findChild<QTreeWidget *>("lvwCategorieAut");
+    for (int i = 0; vue && i < vue->topLevelItemCount(); ++i)
+        if (vue->topLevelItem(i)->data(0, Qt::UserRole).toString() == code + "_C")
+            return vue->topLevelItem(i);
+    return nullptr;
+}
+
+// Shows the race's page again, as selecting its node does.
+QWidget *raceShownAgain(Run &r, const QString &race)
+{
+    r.click(r.ws().competition()->key());
+    r.click(race);
+    return r.compet()->currentPage();
+}
+
+} // namespace
+
+void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    // A road race: its races may be codified official events.
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
+    r.ws().competition()->param().noTypeCompetition = 3;
+    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable) VALUES "
+                "('901', '10 km route', 'C', 10000, 0), ('902', 'Heure route', 'D', 10000, -1), "
+                "('903', 'Route libre', 'C', NULL, 0)");
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const QString race = r.ws().state().tree().selected();
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    QWidget *page = raceShownAgain(r, race);
+    QVERIFY(page && page->objectName() == "fraPropriete(7)");
+    auto *codifiee = page->findChild<QCheckBox *>("chkModifiable");
+    auto *code = page->findChild<QComboBox *>("cboCodeAppel");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    auto *distance = page->findChild<QLineEdit *>("txtDistanceCourse");
+    auto *duree = page->findChild<QLineEdit *>("txtDuree");
+    auto *epreuveDuree = page->findChild<QCheckBox *>("chkEpreuveDuree");
+    auto *controle = page->findChild<QCheckBox *>("chkControleCateg");
+    auto *vue = page->findChild<QTreeWidget *>("lvwCategorieAut");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCourse(0)");
+    QVERIFY(codifiee && code && nom && distance && duree && epreuveDuree && controle && vue && enregistrer);
+    // A new road race is a codified one, its official event still to choose.
+    QVERIFY(codifiee->isVisibleTo(page) && codifiee->isChecked());
+    QVERIFY(!vue->isVisibleTo(page));
+    tick(codifiee);
+    QVERIFY(!code->isVisibleTo(page));
+    tick(codifiee);
+    QVERIFY(code->isVisibleTo(page));
+    QCOMPARE(code->currentIndex(), -1);
+    // Each official event: its defaults fill the page, its lock hides the
+    // name and holds a fixed distance.
+    struct Cas {
+        const char *epreuve;
+        bool duree;
+        QString distance;
+        QString dureeTexte;
+        bool nomVisible;
+        bool distanceLibre;
+    };
+    const QList<Cas> cas = {
+        {"Heure route", true, "", "1h00'00''", true, false},
+        {"10 km route", false, "10000", "", false, false},
+        {"Route libre", false, "", "", false, true},
+        {"10 km route", false, "10000", "", false, false},
+    };
+    for (const Cas &c : cas) {
+        code->setCurrentIndex(code->findText(c.epreuve));
+        QCOMPARE(epreuveDuree->isChecked(), c.duree);
+        QCOMPARE(distance->text(), c.distance);
+        QCOMPARE(duree->text(), c.dureeTexte);
+        QCOMPARE(nom->isVisibleTo(page), c.nomVisible);
+        QCOMPARE(distance->isEnabled(), c.distanceLibre);
+        QCOMPARE(duree->isEnabled(), c.distanceLibre);
+    }
+    QVERIFY(enregistrer->isVisibleTo(page));
+
+    // The authorised categories, shown with their control.
+    tick(controle);
+    QVERIFY(vue->isVisibleTo(page));
+    QVERIFY(categorieAut(page, "SE") && categorieAut(page, "JU") && categorieAut(page, "TC"));
+    categorieAut(page, "JU")->setCheckState(0, Qt::Checked);
+    categorieAut(page, "SE")->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    const QVariantMap row =
+        r.db()
+            .rows("SELECT NomCourse, Modifiable, CodeAppel, DistanceCourse, ControleCateg, CategorieAut "
+                  "FROM tCourse WHERE NoCourse = ?",
+                  {no})
+            .first();
+    QCOMPARE(row["nomcourse"].toString(), QString("10 km route"));
+    QCOMPARE(row["modifiable"].toInt(), 0);
+    QCOMPARE(row["codeappel"].toString(), QString("901"));
+    QCOMPARE(row["distancecourse"].toInt(), 10000);
+    QCOMPARE(row["controlecateg"].toInt(), -1);
+    QCOMPARE(row["categorieaut"].toString(), QString("JU\x05SE\x05"));
+
+    // Shown again: the race's official event, its lock and its ticks.
+    page = raceShownAgain(r, race);
+    QVERIFY(codifiee->isChecked() && code->isVisibleTo(page));
+    QCOMPARE(code->currentText(), QString("10 km route"));
+    QVERIFY(!nom->isVisibleTo(page));
+    QVERIFY(!distance->isEnabled());
+    QCOMPARE(distance->text(), QString("10000"));
+    QVERIFY(vue->isVisibleTo(page));
+    QCOMPARE(categorieAut(page, "JU")->checkState(0), Qt::Checked);
+    QCOMPARE(categorieAut(page, "SE")->checkState(0), Qt::Checked);
+    QCOMPARE(categorieAut(page, "CA")->checkState(0), Qt::Unchecked);
+    QVERIFY(!enregistrer->isVisibleTo(page));
+
+    // An unticked "épreuve codifiée" stores no official code and frees the
+    // name; it brings the reference team criteria (none here: no ticks).
+    tick(codifiee);
+    QVERIFY(!code->isVisibleTo(page));
+    QVERIFY(nom->isVisibleTo(page) && nom->text().isEmpty() && distance->isEnabled());
+    QCOMPARE(categorieAut(page, "JU")->checkState(0), Qt::Unchecked);
+    // All categories: every other item ticked with it, "TC" alone saved.
+    categorieAut(page, "TC")->setCheckState(0, Qt::Checked);
+    QCOMPARE(categorieAut(page, "CA")->checkState(0), Qt::Checked);
+    categorieAut(page, "CA")->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(categorieAut(page, "CA")->checkState(0), Qt::Checked);
+    QTest::keyClicks(nom, "Course libre");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    const QVariantMap libre =
+        r.db()
+            .rows("SELECT NomCourse, Modifiable, CodeAppel, CategorieAut FROM tCourse WHERE NoCourse = ?", {no})
+            .first();
+    QCOMPARE(libre["nomcourse"].toString(), QString("Course libre"));
+    QCOMPARE(libre["modifiable"].toInt(), -1);
+    QVERIFY(libre["codeappel"].isNull());
+    QCOMPARE(libre["categorieaut"].toString(), QString("TC\x05"));
+}
+
+void TestWorkspaceWindow::racePageCrossType()
+{
+    Run r;
+    const QString race = competitionWithARace(r);
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 1");
+    r.ws().competition()->param().noTypeCompetition = 1;
+    // Only juniors have criteria that tell the cross types apart.
+    r.db().exec("INSERT INTO tClassementEquipe (categorie, sexe, notypecompet, niveaucompet, typecross, classementpt) "
+                "VALUES ('ju', 'M', '1', '0', 'CC', 'P'), ('SE', 'M', '1', '0', '', 'P')");
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    QWidget *page = raceShownAgain(r, race);
+    auto *typeCross = page->findChild<QComboBox *>("cboTypeCross");
+    auto *categorie = page->findChild<QComboBox *>("cboCategorie");
+    QVERIFY(typeCross && categorie);
+    QVERIFY(!page->findChild<QCheckBox *>("chkModifiable")->isVisibleTo(page));
+    QVERIFY(page->findChild<QCheckBox *>("chkEpAdapteJeune")->isVisibleTo(page));
+    const QList<std::pair<QString, bool>> cas = {{"SE", false}, {"JU", true}, {"", false}, {"JU", true}};
+    for (const auto &[categ, visible] : cas) {
+        categorie->setCurrentText(categ);
+        QCOMPARE(typeCross->isVisibleTo(page), visible);
+    }
+    typeCross->setCurrentIndex(typeCross->findText("Cross Long"));
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtNomCourse"), "Cross juniors");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtDistanceCourse"), "6000");
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT TypeCross FROM tCourse WHERE NoCourse = ?", {no}).toString(), QString("CL"));
+    page = raceShownAgain(r, race);
+    QVERIFY(typeCross->isVisibleTo(page));
+    QCOMPARE(typeCross->currentText(), QString("Cross Long"));
+
+    // Hidden, the cross type is not kept.
+    categorie->setCurrentText("SE");
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+    QVERIFY(r.db().scalar("SELECT TypeCross FROM tCourse WHERE NoCourse = ?", {no}).isNull());
+}
+
+void TestWorkspaceWindow::racePageAppliesTheReferenceTeamCriteria()
+{
+    Run r;
+    const QString race = competitionWithARace(r);
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 1");
+    r.ws().competition()->param().noTypeCompetition = 1;
+    const QString niveau = r.ws().competition()->param().niveauCompet;
+    r.db().exec("INSERT INTO tClassementEquipe (categorie, sexe, notypecompet, niveaucompet, typecross, classementpt, "
+                "nbathleteind, nbathleteeq, nbhind, nbfind, categorieaut) VALUES "
+                "('JU', 'M', '1', ?, 'CL', 'T', 6, 4, -1, NULL, 'JU' || char(5) || 'ES' || char(5)), "
+                "('JU', 'M', '1', ?, 'CC', 'P', 5, 3, 2, -1, 'TC' || char(5))",
+                {niveau, niveau});
+    QWidget *page = raceShownAgain(r, race);
+    auto *categorie = page->findChild<QComboBox *>("cboCategorie");
+    auto *sexe = page->findChild<QComboBox *>("cboSexe");
+    auto *typeCross = page->findChild<QComboBox *>("cboTypeCross");
+    auto *composant = page->findChild<QLineEdit *>("txtNbAthleteInd");
+    auto *comptant = page->findChild<QLineEdit *>("txtNbAthleteEq");
+    auto *hommes = page->findChild<QLineEdit *>("txtNbHInd");
+    auto *temps = page->findChild<QRadioButton *>("optClassementPT(1)");
+    QVERIFY(categorie && sexe && typeCross && composant && comptant && hommes && temps);
+    categorie->setCurrentText("JU");
+    sexe->setCurrentText("M");
+    struct Cas {
+        const char *typeCross;
+        QString composant, comptant, hommes;
+        bool auTemps;
+        const char *coche, *nonCoche;
+    };
+    const QList<Cas> cas = {
+        {"Cross Long", "6", "4", "", true, "ES", "CA"},
+        {"Cross Court", "5", "3", "2", false, "CA", "ZZ"},
+    };
+    for (const Cas &c : cas) {
+        typeCross->setCurrentIndex(typeCross->findText(c.typeCross));
+        QCOMPARE(composant->text(), c.composant);
+        QCOMPARE(comptant->text(), c.comptant);
+        QCOMPARE(hommes->text(), c.hommes);
+        QCOMPARE(temps->isChecked(), c.auTemps);
+        QCOMPARE(categorieAut(page, c.coche)->checkState(0), Qt::Checked);
+        if (QTreeWidgetItem *item = categorieAut(page, c.nonCoche))
+            QCOMPARE(item->checkState(0), Qt::Unchecked);
+    }
+    // No reference row for women: no criteria, nothing ticked.
+    sexe->setCurrentText("F");
+    QVERIFY(composant->text().isEmpty() && !temps->isChecked());
+    QCOMPARE(categorieAut(page, "TC")->checkState(0), Qt::Unchecked);
+}
 
 void TestWorkspaceWindow::competitionPageRewritesThePerformances()
 {

@@ -9,6 +9,9 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Database.h"
+#include "reference/CategoryList.h"
+#include "reference/ListFillers.h"
+#include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -73,6 +77,20 @@ RacePage::RacePage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_w
     m_controleCateg->setObjectName(QStringLiteral("chkControleCateg"));
     m_epAdapteJeune = new QCheckBox(QStringLiteral("épreuve adaptée jeunes"));
     m_epAdapteJeune->setObjectName(QStringLiteral("chkEpAdapteJeune"));
+    m_codifiee = new QCheckBox(QStringLiteral("épreuve codifiée"));
+    m_codifiee->setObjectName(QStringLiteral("chkModifiable"));
+    m_codeAppel = new QComboBox;
+    m_codeAppel->setObjectName(QStringLiteral("cboCodeAppel"));
+    m_typeCross = new QComboBox;
+    m_typeCross->setObjectName(QStringLiteral("cboTypeCross"));
+    reference::afficherListe(m_typeCross, reference::RemplirComboTypeCross());
+    m_vueCategoriesAut = new QTreeWidget;
+    m_vueCategoriesAut->setObjectName(QStringLiteral("lvwCategorieAut"));
+    m_vueCategoriesAut->setHeaderLabels({QStringLiteral("Cat. autorisée(s)")});
+    m_vueCategoriesAut->setRootIsDecorated(false);
+    m_vueCategoriesAut->setMaximumHeight(172);
+    general->addRow(QString(), m_codifiee);
+    general->addRow(QStringLiteral("(Selon les codes ZAT)"), m_codeAppel);
     general->addRow(QStringLiteral("Nom de la course"), m_nom);
     general->addRow(QStringLiteral("Distance (m)"), m_distance);
     general->addRow(QString(), m_epreuveDuree);
@@ -84,7 +102,9 @@ RacePage::RacePage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_w
     general->addRow(QStringLiteral("Heure"), m_heure);
     general->addRow(QStringLiteral("Commentaire"), m_commentaire);
     general->addRow(QStringLiteral("Ordre d'édition"), m_ordreEdit);
+    general->addRow(QStringLiteral("Type cross"), m_typeCross);
     general->addRow(QString(), m_controleCateg);
+    general->addRow(QString(), m_vueCategoriesAut);
     general->addRow(QString(), m_epAdapteJeune);
     page->addLayout(general);
 
@@ -126,6 +146,25 @@ RacePage::RacePage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_w
     connect(m_place, &QRadioButton::toggled, this, &RacePage::modifie);
     connect(m_categorie, &QComboBox::currentTextChanged, this, &RacePage::modifie);
     connect(m_sexe, &QComboBox::currentTextChanged, this, &RacePage::modifie);
+    connect(m_typeCross, &QComboBox::currentTextChanged, this, &RacePage::modifie);
+    connect(m_categorie, &QComboBox::currentTextChanged, this, [this] {
+        majAffichageTypeCross();
+        criteresEquipeParDefaut();
+    });
+    connect(m_sexe, &QComboBox::currentTextChanged, this, &RacePage::criteresEquipeParDefaut);
+    connect(m_typeCross, &QComboBox::currentTextChanged, this, &RacePage::criteresEquipeParDefaut);
+    connect(m_codeAppel, &QComboBox::currentIndexChanged, this, [this] {
+        criteresEquipeParDefaut();
+        epreuveOfficielleChoisie();
+        modifie();
+    });
+    connect(m_codifiee, &QCheckBox::toggled, this, [this] {
+        majAffichageCodification();
+        criteresEquipeParDefaut();
+    });
+    connect(m_controleCateg, &QCheckBox::toggled, this, &RacePage::majAffichage);
+    connect(m_vueCategoriesAut, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem *item, int) { cocheCategorieAut(item); });
     connect(m_epreuveDuree, &QCheckBox::toggled, this, &RacePage::majAffichage);
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
@@ -141,6 +180,21 @@ void RacePage::afficher()
         return;
     m_lecture = true;
     const races::CourseRow &p = c->param();
+    Database &db = m_ws.state().db();
+    const competition::cCompetition *compet = m_ws.competition();
+    const quint8 type = compet ? compet->NoTypeCompetition() : 0;
+    // The official events; the stored code picks its own (its defaults are
+    // not applied: the race's stored values follow).
+    m_codeAppel->clear();
+    for (const QVariantMap &r :
+         db.rows(QStringLiteral("SELECT CodeAppel, NomEpreuve FROM tEpreuve ORDER BY NomEpreuve, CodeAppel")))
+        m_codeAppel->addItem(r.value(QStringLiteral("nomepreuve")).toString(),
+                             static_cast<int>(val(r.value(QStringLiteral("codeappel")).toString())));
+    m_codeAppel->setCurrentIndex(p.codeAppel.isEmpty() ? -1
+                                                       : m_codeAppel->findData(static_cast<int>(val(p.codeAppel))));
+    // Only road races are codified.
+    m_codifiee->setVisible(type == 3);
+    m_codifiee->setChecked(type == 3 && !p.modifiable);
     m_nom->setText(p.nomCourse);
     m_distance->setText(nombre(p.distance, p.distance == 0));
     m_epreuveDuree->setChecked(p.epreuveDuree);
@@ -148,7 +202,6 @@ void RacePage::afficher()
     m_depart->setText(nombre(p.distanceDepart, !p.epreuveDuree));
     m_tour->setText(nombre(p.distanceTour, !p.epreuveDuree));
     m_categorie->clear();
-    Database &db = m_ws.state().db();
     for (const QVariantMap &r :
          db.rows(QStringLiteral("SELECT Categorie FROM tCategorie GROUP BY Categorie ORDER BY MIN(Ordre), Categorie")))
         m_categorie->addItem(r.value(QStringLiteral("categorie")).toString());
@@ -158,7 +211,12 @@ void RacePage::afficher()
     m_commentaire->setText(p.commentaire);
     m_ordreEdit->setText(QString::number(p.ordreEdit));
     m_controleCateg->setChecked(p.controleCategorie);
+    m_controleCateg->setEnabled(!(compet && compet->CpteInChallengeNat()));
     m_epAdapteJeune->setChecked(p.epAdapteJeune);
+    m_epAdapteJeune->setVisible(type == 1);
+    m_categoriesTypeCross = reference::GetListeCategClassementEquipe(db).keys();
+    m_typeCross->setCurrentIndex(m_typeCross->findText(reference::GetLibTypeCross(p.typeCross)));
+    afficherCategoriesAut(p.categorieAut.isEmpty() ? QVariant() : QVariant(p.categorieAut));
     const races::TextesCriteresEquipe t = races::textesCriteresEquipe(races::criteresCourse(db, p.noCourse));
     m_place->setChecked(t.classementPlace);
     m_temps->setChecked(!t.classementPlace);
@@ -169,6 +227,8 @@ void RacePage::afficher()
     m_nbEtrangerAut->setText(t.nbEtrangerAut);
     m_nbQEq->setText(nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
     majAffichage();
+    majAffichageCodification();
+    majAffichageTypeCross();
     m_enregistrer->hide();
     m_lecture = false;
 }
@@ -183,6 +243,147 @@ void RacePage::majAffichage()
         if (QWidget *label = m_general->labelForField(w))
             label->setVisible(duree);
     }
+    m_vueCategoriesAut->setVisible(m_controleCateg->isChecked());
+}
+
+QString RacePage::codeAppel() const
+{
+    return m_codeAppel->currentIndex() < 0 ? QString() : m_codeAppel->currentData().toString();
+}
+
+void RacePage::epreuveOfficielleChoisie()
+{
+    majAffichageCodification();
+    if (m_lecture)
+        return;
+    const competition::cCompetition *compet = m_ws.competition();
+    try {
+        const races::DefautsEpreuveOfficielle d = races::defautsEpreuveOfficielle(
+            m_ws.state().db(), codeAppel(), compet ? compet->param().formatPerf : QString());
+        m_epreuveDuree->setChecked(d.epreuveDuree);
+        m_distance->setText(d.distance);
+        m_duree->setText(d.duree);
+    } catch (const Error &e) {
+        m_duree->clear();
+        TraiteErreur(m_ws.ui(), e);
+    }
+}
+
+void RacePage::majAffichageCodification()
+{
+    const bool codifiee = m_codifiee->isVisibleTo(this) && m_codifiee->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(m_codeAppel), m_general->labelForField(m_codeAppel)})
+        if (w)
+            w->setVisible(codifiee);
+    races::VerrouEpreuveOfficielle v;
+    try {
+        v = races::IsEpreuveOfficielleNonModifiable(m_ws.state().db(), codifiee, codeAppel());
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    // A locked official event names the race itself.
+    const bool nomVisible = !v.nonModifiable;
+    if (nomVisible && !m_nom->isVisibleTo(this) && !m_lecture)
+        m_nom->clear();
+    for (QWidget *w : {static_cast<QWidget *>(m_nom), m_general->labelForField(m_nom)})
+        if (w)
+            w->setVisible(nomVisible);
+    m_distance->setEnabled(!v.distanceNonModifiable);
+    m_duree->setEnabled(!v.distanceNonModifiable);
+}
+
+void RacePage::majAffichageTypeCross()
+{
+    // A cross type only means something in a cross-country competition, for
+    // a category whose team criteria tell the cross types apart.
+    const competition::cCompetition *compet = m_ws.competition();
+    const bool visible = compet && compet->NoTypeCompetition() == 1 &&
+                         m_categoriesTypeCross.contains(m_categorie->currentText().trimmed().toUpper());
+    for (QWidget *w : {static_cast<QWidget *>(m_typeCross), m_general->labelForField(m_typeCross)})
+        if (w)
+            w->setVisible(visible);
+}
+
+void RacePage::criteresEquipeParDefaut()
+{
+    const competition::cCompetition *compet = m_ws.competition();
+    if (m_lecture || !compet)
+        return;
+    races::FiltreClassementEquipe f;
+    f.noTypeCompet = QString::number(compet->NoTypeCompetition());
+    f.niveauCompet = compet->param().niveauCompet;
+    f.categorie = m_categorie->currentText().trimmed().toUpper();
+    f.sexe = m_sexe->currentText();
+    // The reference rows hold the official code in its three-digit form.
+    const QString code = codeAppel();
+    if (m_codifiee->isVisibleTo(this) && m_codifiee->isChecked() && !code.isEmpty())
+        f.codeAppel = QStringLiteral("%1").arg(code.toInt(), 3, 10, QChar(u'0'));
+    f.typeCross = m_typeCross->isVisibleTo(this) ? reference::GetCodeTypeCross(m_typeCross->currentText()) : QString();
+    try {
+        const QList<races::ClassementEquipeRow> rows = races::GetReqClassementEquipe(m_ws.state().db(), f);
+        const races::TextesCriteresEquipe t = races::textesCriteresEquipe(
+            rows.isEmpty() ? std::nullopt : std::optional<races::CriteresEquipe>(rows.first().criteres));
+        m_place->setChecked(t.classementPlace);
+        m_temps->setChecked(!t.classementPlace);
+        m_nbAthleteInd->setText(t.nbAthleteInd);
+        m_nbAthleteEq->setText(t.nbAthleteEq);
+        m_nbHInd->setText(t.nbHInd);
+        m_nbFInd->setText(t.nbFInd);
+        m_nbEtrangerAut->setText(t.nbEtrangerAut);
+        afficherCategoriesAut(t.categorieAut);
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+}
+
+void RacePage::afficherCategoriesAut(const QVariant &liste)
+{
+    Database &db = m_ws.state().db();
+    const competition::cCompetition *compet = m_ws.competition();
+    reference::OptionsListeCategorie options;
+    options.vx = compet && compet->param().categorieVx;
+    options.mx = compet && compet->param().categorieMx;
+    options.coches = reference::GetDicoCategorie(db, liste);
+    options.icone = true;
+    m_categoriesAut = reference::RemplirListeCategorie(db, reference::PickListKind::ListView, options);
+    for (qsizetype i = 0; i < m_categoriesAut.size(); ++i)
+        if (m_categoriesAut[i].checked)
+            reference::GererCocheToutesCategories(m_categoriesAut, i);
+    const bool lecture = std::exchange(m_lecture, true);
+    reference::afficherListe(m_vueCategoriesAut, m_categoriesAut, true);
+    m_lecture = lecture;
+}
+
+void RacePage::afficherCoches()
+{
+    // In place: the list keeps its scroll and the item being ticked.
+    const bool lecture = std::exchange(m_lecture, true);
+    for (int i = 0; i < m_vueCategoriesAut->topLevelItemCount() && i < m_categoriesAut.size(); ++i) {
+        QTreeWidgetItem *item = m_vueCategoriesAut->topLevelItem(i);
+        item->setCheckState(0, m_categoriesAut[i].checked ? Qt::Checked : Qt::Unchecked);
+        if (m_categoriesAut[i].ghosted)
+            item->setForeground(0, m_vueCategoriesAut->palette().brush(QPalette::Disabled, QPalette::Text));
+        else
+            item->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_lecture = lecture;
+}
+
+void RacePage::cocheCategorieAut(QTreeWidgetItem *item)
+{
+    if (m_lecture)
+        return;
+    const int i = m_vueCategoriesAut->indexOfTopLevelItem(item);
+    if (i < 0 || i >= m_categoriesAut.size())
+        return;
+    const bool coche = item->checkState(0) == Qt::Checked;
+    // An item greyed by the all-categories item stays ticked.
+    if (!(m_categoriesAut[i].ghosted && !coche)) {
+        m_categoriesAut[i].checked = coche;
+        reference::GererCocheToutesCategories(m_categoriesAut, i);
+    }
+    afficherCoches();
+    modifie();
 }
 
 void RacePage::modifie()
@@ -194,7 +395,8 @@ void RacePage::modifie()
 races::SaisieCourse RacePage::saisie() const
 {
     races::SaisieCourse s;
-    s.nomCourse = m_nom->text();
+    if (m_nom->isVisibleTo(this))
+        s.nomCourse = m_nom->text();
     s.distance = m_distance->text();
     s.epAdapteJeune = m_epAdapteJeune->isChecked();
     s.epreuveDuree = m_epreuveDuree->isChecked();
@@ -214,13 +416,14 @@ races::SaisieCourse RacePage::saisie() const
     s.nbFInd = m_nbFInd->text();
     s.nbEtrangerAut = m_nbEtrangerAut->text();
     s.nbQEq = m_nbQEq->text();
-    if (races::cCourse *c = m_ws.course()) {
-        const races::CourseRow &p = c->param();
-        s.uniteResEquipe = p.uniteResEquipe;
-        s.categorieAut = p.categorieAut.isEmpty() ? QVariant() : QVariant(p.categorieAut);
-        s.codifiee = !p.modifiable && !p.codeAppel.isEmpty();
-        s.codeAppel = p.codeAppel;
-    }
+    s.codifiee = m_codifiee->isVisibleTo(this) && m_codifiee->isChecked();
+    s.codeAppel = codeAppel();
+    s.libelleAppel = m_codeAppel->currentIndex() < 0 ? QString() : m_codeAppel->currentText();
+    if (m_typeCross->isVisibleTo(this))
+        s.typeCross = reference::GetCodeTypeCross(m_typeCross->currentText());
+    s.categorieAut = reference::GetListeCategorieTexte(&m_categoriesAut);
+    if (races::cCourse *c = m_ws.course())
+        s.uniteResEquipe = c->param().uniteResEquipe;
     return s;
 }
 
@@ -264,7 +467,8 @@ bool RacePage::enregistrer()
         }
         events::cEpreuve &epreuve = c->epreuve();
         const qint32 ordreAvant = c->OrdreEdit();
-        if (races::EnregistrerCourse(db, c->NoCourse(), s, false) == races::EnregistrementCourse::Supprimee) {
+        const bool nomVerrouille = !m_nom->isVisibleTo(this);
+        if (races::EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille) == races::EnregistrementCourse::Supprimee) {
             ui.message(kSupprimee, Buttons::Ok, Icon::Exclamation);
             m_ws.RefreshNodeCourses(epreuve);
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/PickList.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -8,6 +10,8 @@ class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qp::races
 {
@@ -35,6 +39,18 @@ private:
     void afficher();
     void majAffichage();
     void modifie();
+    // The chosen official event's defaults (duration flag, distance, duration).
+    void epreuveOfficielleChoisie();
+    // Name and official code laid out for the race's codification.
+    void majAffichageCodification();
+    void majAffichageTypeCross();
+    // The federation's team criteria for the page's category, sex, cross
+    // type and official event.
+    void criteresEquipeParDefaut();
+    void afficherCategoriesAut(const QVariant &liste);
+    void cocheCategorieAut(QTreeWidgetItem *item);
+    void afficherCoches();
+    QString codeAppel() const;
     races::SaisieCourse saisie() const;
     QWidget *controle(const QString &field) const;
 
@@ -54,6 +70,13 @@ private:
     QLineEdit *m_ordreEdit = nullptr;
     QCheckBox *m_controleCateg = nullptr;
     QCheckBox *m_epAdapteJeune = nullptr;
+    QCheckBox *m_codifiee = nullptr;
+    QComboBox *m_codeAppel = nullptr;
+    QComboBox *m_typeCross = nullptr;
+    QTreeWidget *m_vueCategoriesAut = nullptr;
+    reference::PickList m_categoriesAut{reference::PickListKind::ListView};
+    // Categories with cross-type team-ranking criteria, read at each display.
+    QStringList m_categoriesTypeCross;
     QRadioButton *m_place = nullptr;
     QRadioButton *m_temps = nullptr;
     QLineEdit *m_nbAthleteInd = nullptr;
