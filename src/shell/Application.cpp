@@ -13,6 +13,10 @@
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
+#include "model/athletes/Contextes.h"
+#include "model/competition/cCompetition.h"
+#include "model/races/cCourse.h"
+#include "model/results/cResultat.h"
 #include "platform/Documents.h"
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
@@ -24,6 +28,7 @@
 #include "reference_import/ReferenceCommands.h"
 #include "shell/AffectDossardDialog.h"
 #include "shell/CommandesImpression.h"
+#include "shell/FenetreExport.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -34,11 +39,15 @@
 #include "shell/StatusPanes.h"
 #include "workspace/CommandesDossards.h"
 #include "workspace/CommandesReseau.h"
+#include "workspace/CommandesResultats.h"
 #include "workspace/ExchangeCommands.h"
+#include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -87,10 +96,17 @@ Application::Application(ApplicationOptions options)
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
-    workspace::ajouterCommandesEchange(*m_workspace, [this] {
+    const auto dossiersEchange = [this] {
         return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
-                                          .fichierLog = m_ctx.session.fichierErrImport()};
-    });
+                                          .fichierLog = m_ctx.session.fichierErrImport(),
+                                          .modeTempsReel = m_ctx.settings.startup.modeTempsReel};
+    };
+    workspace::ajouterCommandesEchange(*m_workspace, dossiersEchange);
+    workspace::ajouterCommandesExportPersonnalise(*m_workspace, dossiersEchange,
+                                                  [this](const OrderedMap<QString> &champs, bool individuel) {
+                                                      FenetreExport fenetre(champs, individuel, m_window.get());
+                                                      return fenetre.InitForm();
+                                                  });
     m_commandesImpression = std::make_unique<CommandesImpression>(*m_workspace, m_base->db(), m_ctx.ui(),
                                                                   [this] { return m_ctx.impression; });
     m_commandesImpression->enregistrer();
@@ -99,6 +115,34 @@ Application::Application(ApplicationOptions options)
         return dialogue.InitForm();
     });
     workspace::ajouterCommandesReseau(*m_workspace);
+    m_workspace->commandes().add(QStringLiteral("UpdateAtheleWithRefLicence"), [this](const QVariantList &) {
+        if (competition::cCompetition *c = m_workspace->competition()) {
+            workspace::MajLicencieDialog dialogue(athletes::contexteAthlete(*c), QStringLiteral("anneenaissance"),
+                                                  m_window.get());
+            dialogue.exec();
+        }
+    });
+    workspace::ajouterCommandesResultats(*m_workspace, [this] { return m_ctx.settings.startup.modeTempsReel; });
+    // The reader's menu item holds the user's wish; the "Lcb" pane shows
+    // while the reader works on the page shown.
+    auto *lecteur = new workspace::LecteurCodeBarre(*m_workspace);
+    QObject::connect(lecteur, &workspace::LecteurCodeBarre::modeChanged, m_window.get(),
+                     [this](int mode) { m_window->statusPanes().setPaneVisible(QStringLiteral("Lcb"), mode != 0); });
+    m_window->setCommand(menu::lecteurCodeBar(0), [this, lecteur] {
+        // The click has already turned the check mark over: it is the wish.
+        QAction *item = m_window->action(menu::lecteurCodeBar(0));
+        const bool souhait = item->isChecked();
+        if (!m_workspace->competitions()) {
+            item->setChecked(!souhait);
+            return;
+        }
+        const int mode = lecteur->ActivateLecteurCB(souhait);
+        if (mode == 0 && souhait)
+            m_ctx.ui().message(QStringLiteral("Placez-vous sur les résultats individuels ou sur les engagements en "
+                                              "mode liste d'une course pour activer le lecteur codeBarre."),
+                               Buttons::Ok, Icon::Information);
+        item->setChecked(mode != 0);
+    });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });
@@ -312,6 +356,19 @@ void Application::creerImpression()
         return m_ctx.settings.SetPointsPlacingTable(m_ctx.ui(), points);
     };
     m_window->setCommand(menu::kFermerImp, [this] { m_fenetresImpression->fermerVisualiseur(); });
+    // The results page's "Filtre impression...": the filter editor on its race.
+    m_workspace->commandes().add(QStringLiteral("AfficheFiltreResultat"), [this](const QVariantList &) {
+        const results::cResultat *r = m_workspace->resultat();
+        if (!r)
+            return;
+        const races::cCourse &course = r->Parent();
+        const competition::CompetitionRow &p = course.competition().param();
+        m_fenetresImpression->afficherFiltresResultat({.noCourse = course.NoCourse(),
+                                                       .nomCourse = course.NomCourse(),
+                                                       .noCompetition = p.noCompetition,
+                                                       .categorieVx = p.categorieVx,
+                                                       .categorieMx = p.categorieMx});
+    });
 }
 
 void Application::ensureWindowShown()

@@ -4,6 +4,7 @@
 #include "ResultsFixture.h"
 
 #include "core/Performance.h"
+#include "model/races/PlagesCourse.h"
 #include "model/results/EditionResultats.h"
 #include "model/results/ListesChrono.h"
 #include "model/results/NiveauxTemps.h"
@@ -78,6 +79,8 @@ private slots:
     void tempsOfficielEtReel();
     void qualification_data();
     void qualification();
+    void qualificationParEquipeRegionale_data();
+    void qualificationParEquipeRegionale();
     void limitePlace_data();
     void limitePlace();
 };
@@ -272,7 +275,7 @@ void TestResultats::effacements()
     EffaceTemps(f.db, f.contexte(co));
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen IS NULL"), 2);
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
-    EffacePlace(f.db, f.contexte(co));
+    races::EffacePlace(f.db, co);
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place IS NULL"), 2);
 }
 
@@ -491,6 +494,48 @@ void TestResultats::qualification()
     }
     CalculQualifAthlete(f.db, f.contexte(co), {});
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(qualif, '') FROM tResultat ORDER BY noresultat"), expected);
+}
+
+void TestResultats::qualificationParEquipeRegionale_data()
+{
+    QTest::addColumn<QString>("methode");
+    QTest::addColumn<QStringList>("expected");
+    // Rows in place order: leagues ARA, BRE, ARA, none; departments 069, 035,
+    // 038 (ARA), none. The qualified team is the one named "Auvergne" in
+    // the league ranking, "Rhône" in the department ranking.
+    QTest::newRow("league teams") << "1" << QStringList{"qe", "", "qe", ""};
+    QTest::newRow("department teams") << "2" << QStringList{"qe", "", "", ""};
+}
+
+void TestResultats::qualificationParEquipeRegionale()
+{
+    QFETCH(QString, methode);
+    QFETCH(QStringList, expected);
+    f.fresh();
+    f.competition({.methode = methode});
+    co = f.course();
+    f.db.exec("INSERT INTO tLigue (noligue, nomligue) VALUES ('ARA', 'Auvergne'), ('BRE', 'Bretagne') "
+              "ON CONFLICT (noligue) DO UPDATE SET nomligue = excluded.nomligue");
+    f.db.exec("INSERT INTO tDept (nodept, nomdept, noligue) VALUES ('069', 'Rhône', 'ARA'), "
+              "('035', 'Ille-et-Vilaine', 'BRE'), ('038', 'Isère', 'ARA') "
+              "ON CONFLICT (nodept) DO UPDATE SET nomdept = excluded.nomdept");
+    // The team rows of the race's rankings hold the names of the league or
+    // the department, as the ranking writes them.
+    const QString qualifiee = methode == "1" ? "Auvergne" : "Rhône";
+    for (const QString &nom : {qualifiee, methode == "1" ? QString("Bretagne") : QString("Ille-et-Vilaine")})
+        f.db.exec("INSERT INTO tResultatEquipe (nocourse, nomequipe, place) VALUES (?, ?, 1)", {co, nom});
+    const QList<QPair<QString, QString>> origines{{"ARA", "069"}, {"BRE", "035"}, {"ARA", "038"}, {"", ""}};
+    int place = 0;
+    for (const auto &[ligue, dept] : origines) {
+        const qint64 e = f.entree(++place);
+        f.db.exec("UPDATE tAthlete SET noligue = ?, nodept = ? WHERE noathlete = "
+                  "(SELECT noathlete FROM tEngagement_Individuel WHERE noengagement = ?)",
+                  {ligue.isEmpty() ? QVariant() : ligue, dept.isEmpty() ? QVariant() : dept, e});
+        f.resultat(co, {.noEngagement = e, .performancen = 3000 + place, .place = place});
+    }
+    const Qualification q = CalculQualifAthlete(f.db, f.contexte(co), {{qualifiee + "_K", "1"}});
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(qualif, '') FROM tResultat ORDER BY noresultat"), expected);
+    QCOMPARE(q.parEquipe, static_cast<int>(expected.count("qe")));
 }
 
 void TestResultats::limitePlace_data()

@@ -100,10 +100,13 @@ void GridView::setGridModel(GridModel *model)
     m_model = model;
     setModel(model);
     QItemSelectionModel *made = selectionModel();
-    setSelectionModel(new GuardedSelection(model, this));
-    delete made;
     if (former != made)
         delete former;
+    // No model: the view shows nothing, with the selection Qt made for that.
+    if (!model)
+        return;
+    setSelectionModel(new GuardedSelection(model, this));
+    delete made;
     connect(model, &GridModel::headerDataChanged, this, &GridView::applyColumns);
     applyColumns();
 }

@@ -41,32 +41,4 @@ ContexteCourse chargerContexte(Database &db, qint32 noCourse, PlagePoste plage)
     return c;
 }
 
-QString PlagesFermees::liste() const
-{
-    if (numeros.isEmpty())
-        return QStringLiteral("0");
-    QStringList texts;
-    for (qint16 n : numeros)
-        texts << QString::number(n);
-    return texts.join(QLatin1Char(','));
-}
-
-PlagesFermees plagesFermees(Database &db, qint32 noCourse)
-{
-    PlagesFermees p;
-    QSqlQuery q = db.query(QStringLiteral("SELECT NoPlageResultat, PlageResultatCloture FROM tGestionReseau "
-                                          "WHERE NoCourse = ? ORDER BY NoPlageResultat"),
-                           {noCourse});
-    while (q.next()) {
-        if (Database::fromStored(q.value(1))) {
-            const auto n = static_cast<qint16>(q.value(0).toInt());
-            if (!p.numeros.contains(n))
-                p.numeros << n;
-        } else {
-            p.toutesFermees = false;
-        }
-    }
-    return p;
-}
-
 } // namespace qp::results

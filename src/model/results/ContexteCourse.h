@@ -51,14 +51,4 @@ struct ContexteCourse {
 // when the race or its individual event is not in the database.
 ContexteCourse chargerContexte(Database &db, qint32 noCourse, PlagePoste plage = {});
 
-// The closed result ranges of a race and whether every one of its ranges is
-// closed (true for a race without range).
-struct PlagesFermees {
-    QList<qint16> numeros;
-    bool toutesFermees = true;
-    // "1,3", or "0" when none is closed.
-    QString liste() const;
-};
-PlagesFermees plagesFermees(Database &db, qint32 noCourse);
-
 } // namespace qp::results

@@ -177,11 +177,6 @@ void EffaceTemps(Database &db, const ContexteCourse &c)
     tr.commit();
 }
 
-void EffacePlace(Database &db, const ContexteCourse &c)
-{
-    db.exec(QStringLiteral("UPDATE tResultat SET place = NULL WHERE nocourse = ?"), {c.noCourse()});
-}
-
 bool IsCategorieAutorise(Database &db, const ContexteCourse &c, const QString &sexe, const QString &categorie)
 {
     if (!reference::IsCategorieInListe(db, categorie, c.course.categorieAut))

@@ -58,9 +58,8 @@ void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ve
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse);
 
 // Empties the performances and times of the race (and the lap details of a
-// duration race), or its places.
+// duration race); its places are emptied by races::EffacePlace.
 void EffaceTemps(Database &db, const ContexteCourse &c);
-void EffacePlace(Database &db, const ContexteCourse &c);
 
 // Whether an athlete of that category and sex may run the race: the race's
 // authorised categories hold the category (or "TC"), and the race has no sex

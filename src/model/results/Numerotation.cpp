@@ -1,6 +1,7 @@
 #include "model/results/Numerotation.h"
 
 #include "core/Performance.h"
+#include "model/races/PlagesCourse.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -53,18 +54,18 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
     bool depuisPremiere = options.depuisPremierePlace;
     // Begun before reading: no other workstation writes the race meanwhile.
     Transaction tr(db);
-    PlagesFermees fermees;
+    races::PlagesCloturees fermees;
     if (course.reseau() && !course.duree()) {
-        fermees = plagesFermees(db, course.noCourse());
-        n.plagesFermees = !fermees.numeros.isEmpty();
+        fermees = races::GetListePlageCloture(db, course.noCourse());
+        n.plagesFermees = !fermees.vide();
     }
     if (n.plagesFermees) {
-        if (!fermees.toutesFermees)
+        if (!fermees.toutesCloturees)
             n.information = QStringLiteral("Classement partiel pour les plages clôturées - n° ") + fermees.liste() +
                             QStringLiteral(" seulement");
         selection.ordre = OrdreResultats::PlageEtPlace;
         selection.restreindrePlage = false;
-        selection.plages = fermees.numeros;
+        selection.plages = fermees.numeros();
         depuisPremiere = false;
     } else {
         switch (options.mode) {

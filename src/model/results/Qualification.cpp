@@ -49,18 +49,25 @@ struct LigneCritere {
 
 std::vector<Classe> lireClasses(Database &db, const ContexteCourse &c)
 {
+    // The key of a result's team as the team ranking names its rows: the
+    // athlete's team for club teams, the name of the athlete's league or
+    // department for league and department teams (their rows hold names).
     QString cle;
     QString jointure;
     const QString methode = c.competition.methodeCompositionEquipe.trimmed();
     if (methode == QLatin1String("0")) {
         cle = QStringLiteral("re.noequipe");
-        jointure = QStringLiteral("re.noequipe = q.noequipe");
+        jointure = QStringLiteral("LEFT JOIN tResultatEquipe re ON re.noequipe = q.noequipe");
     } else if (methode == QLatin1String("1")) {
         cle = QStringLiteral("re.nomequipe");
-        jointure = QStringLiteral("re.nomequipe = q.noligue");
+        jointure = QStringLiteral("LEFT JOIN tLigue lg ON lg.noligue = a.noligue "
+                                  "LEFT JOIN tResultatEquipe re ON re.nocourse = r.nocourse AND "
+                                  "re.nomequipe = lg.nomligue");
     } else if (methode == QLatin1String("2")) {
         cle = QStringLiteral("re.nomequipe");
-        jointure = QStringLiteral("re.nomequipe = q.nodept");
+        jointure = QStringLiteral("LEFT JOIN tDept dp ON dp.nodept = a.nodept "
+                                  "LEFT JOIN tResultatEquipe re ON re.nocourse = r.nocourse AND "
+                                  "re.nomequipe = dp.nomdept");
     } else {
         throw Error(kDatabaseErrorNumber,
                     QStringLiteral("Méthode de composition des équipes inconnue : %1").arg(methode),
@@ -72,8 +79,7 @@ std::vector<Classe> lireClasses(Database &db, const ContexteCourse &c)
                        "r.noplageresultat "
                        "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                        "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
-                       "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
-                       "LEFT JOIN tResultatEquipe re ON %2 "
+                       "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe %2 "
                        "WHERE r.nocourse = ? AND r.place IS NOT NULL ORDER BY r.place, r.noresultat")
             .arg(cle, jointure),
         {c.noCourse()});

@@ -2,6 +2,8 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
+#include "core/StatusMessage.h"
+#include "model/races/PlagesCourse.h"
 #include "model/results/EditionResultats.h"
 #include "model/results/NiveauxTemps.h"
 #include "model/results/Numerotation.h"
@@ -186,7 +188,7 @@ bool SaisieResultats::boutonActif(BoutonRes b) const
         return true;
     case BoutonRes::CalculPlace:
         return !m_course.reseau() ||
-               (!m_course.plage.active && !plagesFermees(m_db, m_course.noCourse()).numeros.isEmpty());
+               (!m_course.plage.active && races::IsCourseHavePlageCloture(m_db, m_course.noCourse()));
     default:
         return saisieActive();
     }
@@ -338,7 +340,7 @@ void SaisieResultats::CalculPlace()
 
 bool SaisieResultats::Renumeroter()
 {
-    if (m_course.reseau() && (m_course.plage.defined || !plagesFermees(m_db, m_course.noCourse()).numeros.isEmpty()))
+    if (m_course.reseau() && (m_course.plage.defined || races::IsCourseHavePlageCloture(m_db, m_course.noCourse())))
         return false;
     try {
         results::CalculerPlace(
@@ -354,13 +356,16 @@ bool SaisieResultats::Renumeroter()
 
 void SaisieResultats::CalculNiveau(bool modeTempsReel)
 {
-    m_ui.setStatusText(QStringLiteral("Operation"), QStringLiteral("Calcul des niveaux."));
+    AfficheMessageStatut(m_ui, QStringLiteral("Calcul des niveaux."), true);
+    m_ui.setPointer(Pointer::Busy);
     try {
         results::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
     } catch (const Error &e) {
+        m_ui.setPointer(Pointer::Default);
         signaler(e);
     }
-    m_ui.setStatusText(QStringLiteral("Operation"), QStringLiteral("Prêt"));
+    m_ui.setPointer(Pointer::Default);
+    AfficheMessageStatut(m_ui, pret(), false);
     rafraichir();
 }
 

@@ -1,7 +1,10 @@
 #include "model/results/cResultat.h"
 
+#include "core/ErrorHandler.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/races/cCourse.h"
+#include "model/results/SaisieResultats.h"
 #include "platform/Database.h"
 
 namespace qp::results
@@ -12,9 +15,36 @@ competition::WorkspaceState &cResultat::counterState() const
     return m_parent.state();
 }
 
+cResultat::cResultat(races::cCourse &parent)
+    : NodeCounter(QStringLiteral("Résultats individuels"), false), m_parent(parent)
+{
+}
+
+cResultat::~cResultat()
+{
+    // The results grid no longer shows this race's rows.
+    competition::DataControls &d = m_parent.state().donnees();
+    if (m_saisie && d.model(competition::grille::kResultats) == &m_saisie->grille())
+        d.bind(competition::grille::kResultats, nullptr);
+}
+
 void cResultat::Affiche()
 {
-    m_parent.state().pages().show(competition::Page::IndividualResults);
+    competition::WorkspaceState &s = m_parent.state();
+    const PlagePoste plage{.defined = m_parent.PlageSaisieDefined,
+                           .active = m_parent.PlageSaisieActive,
+                           .numero = m_parent.NoPlageSaisieRes};
+    // The new rows are bound before the old ones go, so that the grid never
+    // shows a model that no longer exists.
+    std::unique_ptr<SaisieResultats> ancienne = std::move(m_saisie);
+    try {
+        m_saisie = std::make_unique<SaisieResultats>(s.db(), s.ui(), m_parent.NoCourse(), plage);
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+    s.donnees().bind(competition::grille::kResultats, m_saisie ? &m_saisie->grille() : nullptr);
+    s.pages().setCaption(competition::Page::IndividualResults, m_saisie ? m_saisie->titre() : QString());
+    s.pages().show(competition::Page::IndividualResults);
 }
 
 qint32 cResultat::GetNbResultat() const

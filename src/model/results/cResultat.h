@@ -3,6 +3,7 @@
 #include "model/competition/NodeCounter.h"
 
 #include <QString>
+#include <memory>
 
 namespace qp::races
 {
@@ -12,15 +13,15 @@ class cCourse;
 namespace qp::results
 {
 
+class SaisieResultats;
+
 // The individual results of a race, under the race's results node
 // "Résultats individuels(40)".
 class cResultat : public competition::NodeCounter
 {
 public:
-    explicit cResultat(races::cCourse &parent)
-        : NodeCounter(QStringLiteral("Résultats individuels"), false), m_parent(parent)
-    {
-    }
+    explicit cResultat(races::cCourse &parent);
+    ~cResultat() override;
 
     races::cCourse &Parent() const { return m_parent; }
     // Key of the results node: the race's key ending in 3.
@@ -31,8 +32,13 @@ public:
     void setAthleteCount(qint32 n) { setCount(n); }
     // The number of results of the race.
     virtual qint32 GetNbResultat() const;
-    // Shows the results page.
+    // Shows the results page: the race's rows are read again (with this
+    // workstation's result range as it stands) and bound to the results
+    // grid.
     virtual void Affiche();
+    // What the results page works on; null until the page was first shown
+    // (or when the race could not be read).
+    SaisieResultats *saisie() const { return m_saisie.get(); }
 
     qint32 countItself() const override { return GetNbResultat(); }
 
@@ -42,6 +48,7 @@ protected:
 
 private:
     races::cCourse &m_parent;
+    std::unique_ptr<SaisieResultats> m_saisie;
 };
 
 } // namespace qp::results

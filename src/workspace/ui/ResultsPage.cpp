@@ -16,17 +16,21 @@ namespace qp::workspace
 using results::BoutonRes;
 using results::ColRes;
 
-ResultsPage::ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWidget *parent)
-    : QWidget(parent), m_saisie(saisie), m_ui(ui)
+ResultsPage::ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWidget *parent) : ResultsPage(ui, parent)
+{
+    setSaisie(&saisie);
+}
+
+ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_ui(ui)
 {
     setObjectName(QStringLiteral("fraPropriete(6)"));
     auto *layout = new QVBoxLayout(this);
-    m_titre = new QLabel(saisie.titre(), this);
+    m_titre = new QLabel(this);
+    m_titre->setObjectName(QStringLiteral("lblTitrePropriete(6)"));
     layout->addWidget(m_titre);
     m_grille = new grid::ui::GridView(ui, this);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(6)"));
     m_grille->setGridIndex(6);
-    m_grille->setGridModel(&saisie.grille());
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) { return touche(v, e); });
     layout->addWidget(m_grille, 1);
     auto *buttons = new QHBoxLayout;
@@ -56,13 +60,26 @@ ResultsPage::ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWid
             text.prepend(QLatin1Char('*'));
         // Emptied after each read, so that the next read starts clean.
         m_lecteur->clear();
-        if (m_saisie.TraiterLectureCodeBarre(text))
-            montrer(m_saisie.grille().rowCount() - 1);
+        if (m_saisie && m_saisie->TraiterLectureCodeBarre(text))
+            montrer(m_saisie->grille().rowCount() - 1);
     });
     buttons->addWidget(m_lecteur);
     layout->addLayout(buttons);
-    connect(&saisie, &results::SaisieResultats::dossardSaisi, this,
-            [this](int row, const QVariant &dossard) { montrer(m_saisie.SaisieDossardResultat(row, dossard)); });
+    actualiser();
+}
+
+void ResultsPage::setSaisie(results::SaisieResultats *saisie)
+{
+    if (m_saisie)
+        disconnect(m_saisie, nullptr, this, nullptr);
+    m_saisie = saisie;
+    m_grille->setGridModel(saisie ? &saisie->grille() : nullptr);
+    m_titre->setText(saisie ? saisie->titre() : QString());
+    if (saisie)
+        connect(saisie, &results::SaisieResultats::dossardSaisi, this, [this](int row, const QVariant &dossard) {
+            if (m_saisie)
+                montrer(m_saisie->SaisieDossardResultat(row, dossard));
+        });
     actualiser();
 }
 
@@ -70,10 +87,10 @@ void ResultsPage::actualiser()
 {
     for (int i = 0; i < 8; ++i) {
         const auto b = static_cast<BoutonRes>(i);
-        m_boutons[static_cast<std::size_t>(i)]->setVisible(m_saisie.boutonVisible(b));
-        m_boutons[static_cast<std::size_t>(i)]->setEnabled(m_saisie.boutonActif(b));
+        m_boutons[static_cast<std::size_t>(i)]->setVisible(m_saisie && m_saisie->boutonVisible(b));
+        m_boutons[static_cast<std::size_t>(i)]->setEnabled(m_saisie && m_saisie->boutonActif(b));
     }
-    m_grille->setLocked(!m_saisie.saisieActive());
+    m_grille->setLocked(!m_saisie || !m_saisie->saisieActive());
 }
 
 void ResultsPage::montrer(int row)
@@ -98,20 +115,22 @@ QList<int> ResultsPage::lignesChoisies() const
 
 void ResultsPage::clic(BoutonRes b)
 {
+    if (!m_saisie)
+        return;
     switch (b) {
     case BoutonRes::Nouveau:
-        montrer(m_saisie.Nouveau());
+        montrer(m_saisie->Nouveau());
         break;
     case BoutonRes::Supprimer:
-        if (m_saisie.Supprimer(lignesChoisies()))
-            montrer(qMin(m_grille->currentRow(), m_saisie.grille().rowCount() - 1));
+        if (m_saisie->Supprimer(lignesChoisies()))
+            montrer(qMin(m_grille->currentRow(), m_saisie->grille().rowCount() - 1));
         break;
     case BoutonRes::CalculPlace:
-        m_saisie.CalculPlace();
+        m_saisie->CalculPlace();
         montrer(-1);
         break;
     case BoutonRes::CalculNiveau:
-        m_saisie.CalculNiveau();
+        m_saisie->CalculNiveau();
         montrer(-1);
         break;
     default:
@@ -123,13 +142,15 @@ void ResultsPage::clic(BoutonRes b)
 
 bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
 {
+    if (!m_saisie)
+        return false;
     const bool ctrl = e.modifiers().testFlag(Qt::ControlModifier);
     if (e.key() == Qt::Key_Insert && !ctrl) {
-        montrer(m_saisie.Inserer(view.currentRow()));
+        montrer(m_saisie->Inserer(view.currentRow()));
         return true;
     }
     if (ctrl && e.key() == Qt::Key_R) {
-        m_saisie.Renumeroter();
+        m_saisie->Renumeroter();
         montrer(-1);
         return true;
     }

@@ -19,13 +19,19 @@ namespace qp::workspace
 
 // The individual results page of a race: the results grid, where bibs are
 // typed or scanned in arrival order, its eight buttons and the hidden box
-// that takes a barcode read while the grid has no row.
+// that takes a barcode read while the grid has no row. It shows one race's
+// results at a time (setSaisie).
 class ResultsPage : public QWidget
 {
     Q_OBJECT
 
 public:
+    explicit ResultsPage(Interaction &ui, QWidget *parent = nullptr);
     ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWidget *parent = nullptr);
+
+    // The race's results shown (null: none).
+    void setSaisie(results::SaisieResultats *saisie);
+    results::SaisieResultats *saisie() const { return m_saisie; }
 
     grid::ui::GridView &grille() const { return *m_grille; }
     QPushButton &bouton(results::BoutonRes b) const { return *m_boutons[static_cast<std::size_t>(b)]; }
@@ -34,13 +40,16 @@ public:
     // Re-applies the buttons' state and the grid's lock.
     void actualiser();
 
-private:
-    void clic(results::BoutonRes b);
+protected:
+    // A button's work; the workspace's page starts its commands instead.
+    virtual void clic(results::BoutonRes b);
     bool touche(grid::ui::GridView &view, QKeyEvent &event);
+    // Makes `row` current on the bib column (when there is one) and gives
+    // the grid the focus when it shows.
     void montrer(int row);
     QList<int> lignesChoisies() const;
 
-    results::SaisieResultats &m_saisie;
+    results::SaisieResultats *m_saisie = nullptr;
     Interaction &m_ui;
     QLabel *m_titre = nullptr;
     grid::ui::GridView *m_grille = nullptr;

@@ -1,0 +1,169 @@
+#include "workspace/CommandesResultats.h"
+
+#include "core/StatusMessage.h"
+#include "model/competition/DataControls.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/results/EditionResultats.h"
+#include "model/results/SaisieResultats.h"
+#include "model/results/cResultat.h"
+#include "model/teams/QualifCourse.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "workspace/Workspace.h"
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+using competition::grille::kResultats;
+
+const QString kQualification = QStringLiteral("Calcul des équipes et des athlètes qualifiés.");
+
+bool confirmer(Interaction &ui, const QString &message)
+{
+    return ui.message(message + QStringLiteral("\r\nVoulez-vous continuer ?"), Buttons::YesNo, Icon::Question,
+                      DefaultButton::First) == Answer::Yes;
+}
+
+// The results of the race last selected on a results node, read when the
+// results page was shown (it is shown first when it was not).
+results::SaisieResultats *saisie(Workspace &ws)
+{
+    results::cResultat *r = ws.resultat();
+    if (!r)
+        return nullptr;
+    if (!r->saisie())
+        r->Affiche();
+    return r->saisie();
+}
+
+// After a change of the rows: the new row current on the bib column, and the
+// node's count follows.
+void montrer(Workspace &ws, int row)
+{
+    competition::DataControls &d = ws.state().donnees();
+    if (row >= 0)
+        d.moveTo(kResultats, row, QStringLiteral("dossard"));
+    d.focus(kResultats);
+    if (results::cResultat *r = ws.resultat())
+        ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
+}
+
+// The qualification of the individual races among `courses`.
+void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calculEquipes, bool modeTempsReel)
+{
+    Interaction &ui = ws.ui();
+    AfficheMessageStatut(ui, kQualification, true);
+    ui.setPointer(Pointer::Busy);
+    for (races::cCourse *c : courses)
+        if (c->typeGestion() == TypeGestion::Individuel)
+            teams::CalculQualif(ws.state().db(), c->NoCourse(),
+                                {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel});
+    ui.setPointer(Pointer::Default);
+    AfficheMessageStatut(ui, pret(), false);
+}
+
+QList<races::cCourse *> coursesDe(events::cEpreuve &e)
+{
+    QList<races::cCourse *> courses;
+    for (int i = 1; i <= e.courses().Count(); ++i)
+        courses << &e.courses().Item(i);
+    return courses;
+}
+
+} // namespace
+
+void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsReel)
+{
+    Commandes &c = ws.commandes();
+    Database &db = ws.state().db();
+
+    ws.setHandler(Evenement::AddResultatInd, [&ws](EvenementArgs &) {
+        if (results::SaisieResultats *s = saisie(ws))
+            montrer(ws, s->Nouveau());
+    });
+    c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
+        if (results::SaisieResultats *s = saisie(ws))
+            montrer(ws, s->Inserer(ws.state().donnees().currentRow(kResultats)));
+    });
+    c.add(QStringLiteral("DeleteResultat"), [&ws](const QVariantList &) {
+        results::SaisieResultats *s = saisie(ws);
+        if (!s)
+            return;
+        competition::DataControls &d = ws.state().donnees();
+        // The current row is deleted when none is selected.
+        QList<int> rows = d.selectedRows(kResultats);
+        if (rows.isEmpty() && d.currentRow(kResultats) >= 0)
+            d.setSelectedRows(kResultats, rows = {d.currentRow(kResultats)});
+        ws.ui().setPointer(Pointer::Busy);
+        const bool supprime = s->Supprimer(rows);
+        ws.ui().setPointer(Pointer::Default);
+        if (supprime)
+            ws.NodeClick(ws.resultat()->key);
+    });
+    c.add(QStringLiteral("DeleteAllResultat"), [&ws, &db](const QVariantList &) {
+        results::SaisieResultats *s = saisie(ws);
+        if (!s || !confirmer(ws.ui(), QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA "
+                                                     "COURSE (%1 résultats).")
+                                          .arg(s->grille().rowCount())))
+            return;
+        ws.ui().setPointer(Pointer::Busy);
+        s->grille().revertRow();
+        results::SupprimerTout(db, s->contexte());
+        ws.ui().setPointer(Pointer::Default);
+        s->rafraichir();
+        montrer(ws, -1);
+    });
+    c.add(QStringLiteral("EffacerTempsRes"), [&ws, &db](const QVariantList &) {
+        results::SaisieResultats *s = saisie(ws);
+        if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer tous les temps de la course.")))
+            return;
+        s->grille().revertRow();
+        results::EffaceTemps(db, s->contexte());
+        s->rafraichir();
+    });
+    c.add(QStringLiteral("EffacerPlaceRes"), [&ws, &db](const QVariantList &) {
+        results::SaisieResultats *s = saisie(ws);
+        if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer toutes les places de la course.")))
+            return;
+        s->grille().revertRow();
+        races::EffacePlace(db, s->contexte().noCourse());
+        s->rafraichir();
+    });
+    const auto decaler = [&ws](bool versLaFin) {
+        if (results::SaisieResultats *s = saisie(ws))
+            s->DecaleTemps(ws.state().donnees().currentRow(kResultats), versLaFin);
+    };
+    c.add(QStringLiteral("DecaleTempsResBas"), [decaler](const QVariantList &) { decaler(true); });
+    c.add(QStringLiteral("DecaleTempsResHaut"), [decaler](const QVariantList &) { decaler(false); });
+
+    c.add(QStringLiteral("CalculNiveauCourse"), [&ws, modeTempsReel](const QVariantList &) {
+        if (results::SaisieResultats *s = saisie(ws))
+            s->CalculNiveau(modeTempsReel && modeTempsReel());
+    });
+    c.add(QStringLiteral("CalculQualifCourse"), [&ws, modeTempsReel](const QVariantList &a) {
+        if (races::cCourse *course = ws.course())
+            qualifier(ws, {course}, a.value(0, true).toBool(), modeTempsReel && modeTempsReel());
+    });
+    c.add(QStringLiteral("CalculQualifEpreuve"), [&ws, modeTempsReel](const QVariantList &) {
+        if (events::cEpreuve *e = ws.epreuve())
+            qualifier(ws, coursesDe(*e), true, modeTempsReel && modeTempsReel());
+    });
+    c.add(QStringLiteral("CalculQualifCompet"), [&ws, modeTempsReel](const QVariantList &) {
+        competition::cCompetition *compet = ws.competition();
+        if (!compet)
+            return;
+        QList<races::cCourse *> courses;
+        for (int i = 1; i <= compet->epreuves().Count(); ++i)
+            courses << coursesDe(compet->epreuves().Item(i));
+        qualifier(ws, courses, true, modeTempsReel && modeTempsReel());
+    });
+}
+
+} // namespace qp::workspace

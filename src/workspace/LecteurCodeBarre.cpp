@@ -1,0 +1,42 @@
+#include "workspace/LecteurCodeBarre.h"
+
+#include "model/competition/TreeKey.h"
+#include "model/competition/cCompetitions.h"
+#include "workspace/Workspace.h"
+
+namespace qp::workspace
+{
+
+using competition::NodeType;
+
+LecteurCodeBarre::LecteurCodeBarre(Workspace &workspace) : QObject(&workspace), m_ws(workspace)
+{
+    m_ws.addEtapeSelection(EtapeSelection::Fin,
+                           [this](const QString &, const QString &) { SetModeLecteurCB(m_souhait); });
+}
+
+int LecteurCodeBarre::SetModeLecteurCB(bool activer)
+{
+    const QString key = m_ws.state().tree().selected();
+    int mode = 0;
+    if (activer && competition::isNodeType(key, NodeType::IndividualResults))
+        mode = 1;
+    else if (activer && competition::isNodeType(key, NodeType::Entries) && m_ws.competitions() &&
+             m_ws.competitions()->PageEngagement() == competition::Page::EntryList)
+        mode = 2;
+    int &courant = m_ws.state().lecteurCbActivate;
+    const bool change = courant != mode;
+    courant = mode;
+    if (change)
+        Q_EMIT modeChanged(mode);
+    return mode;
+}
+
+int LecteurCodeBarre::ActivateLecteurCB(bool activer)
+{
+    const int mode = SetModeLecteurCB(activer);
+    m_souhait = mode != 0;
+    return mode;
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,118 @@
+#include "workspace/ui/PageResultatsInd.h"
+
+#include "core/ErrorHandler.h"
+#include "grid/ui/GridView.h"
+#include "model/competition/DataControls.h"
+#include "model/races/cCourse.h"
+#include "model/results/cResultat.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "records/SuppressionPodiums.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/GridBinding.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace qp::workspace
+{
+
+namespace
+{
+constexpr int kIndex = competition::grille::kResultats;
+} // namespace
+
+PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
+    : ResultsPage(workspace.ui(), parent), m_ws(workspace)
+{
+    competition::DataControls &donnees = m_ws.state().donnees();
+    new GridBinding(donnees, grille(), kIndex);
+    connect(&donnees, &competition::DataControls::bound, this, [this](int i) {
+        if (i == kIndex)
+            lier();
+    });
+    // A read's start character while the grid has no row: the read goes to
+    // the hidden box.
+    grille().installEventFilter(this);
+    lier();
+}
+
+bool PageResultatsInd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &grille() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->text() == QLatin1String("*") && m_ws.state().lecteurCbActivate == 1 &&
+        (!m_saisie || m_saisie->grille().rowCount() == 0)) {
+        lecteur().setFocus();
+        return true;
+    }
+    return ResultsPage::eventFilter(watched, event);
+}
+
+void PageResultatsInd::lier()
+{
+    results::cResultat *r = m_ws.resultat();
+    results::SaisieResultats *s = r ? r->saisie() : nullptr;
+    // Only the rows the data control holds: another race's are gone.
+    if (s && &s->grille() != m_ws.state().donnees().model(kIndex))
+        s = nullptr;
+    setSaisie(s);
+}
+
+void PageResultatsInd::rafraichir()
+{
+    if (m_saisie)
+        m_saisie->rafraichir();
+    actualiser();
+    montrer(m_saisie && m_saisie->grille().rowCount() > 0 ? 0 : -1);
+}
+
+void PageResultatsInd::clic(results::BoutonRes b)
+{
+    using results::BoutonRes;
+    Commandes &commandes = m_ws.commandes();
+    switch (b) {
+    case BoutonRes::Nouveau:
+        if (grille().leaveRow())
+            m_ws.raise(Evenement::AddResultatInd, {.index = kIndex});
+        break;
+    case BoutonRes::Imprimer:
+        commandes.run(QStringLiteral("ImprimeResultatInd"));
+        break;
+    case BoutonRes::Supprimer:
+        commandes.run(QStringLiteral("DeleteResultat"));
+        break;
+    case BoutonRes::ImprimerDetail:
+        commandes.run(QStringLiteral("ImprimeDetailResultat"));
+        break;
+    case BoutonRes::CalculPlace:
+        if (!m_saisie)
+            break;
+        m_saisie->CalculPlace();
+        // The podiums of the race follow places that may have changed.
+        try {
+            records::SupprimerPodiumsCourse(m_ws.state().db(), records::GroupePodium::ResultatsCourse,
+                                            m_saisie->contexte().noCourse());
+        } catch (const Error &e) {
+            TraiteErreur(m_ws.ui(), e);
+        }
+        montrer(-1);
+        break;
+    case BoutonRes::CalculQualif: {
+        const Answer a =
+            m_ws.ui().message(QStringLiteral("Voulez-vous auparavant recalculer les qualifications par équipe ?"),
+                              Buttons::YesNo, Icon::Question, DefaultButton::First);
+        commandes.run(QStringLiteral("CalculQualifCourse"), {a == Answer::Yes});
+        rafraichir();
+        break;
+    }
+    case BoutonRes::Filtre:
+        commandes.run(QStringLiteral("AfficheFiltreResultat"));
+        break;
+    case BoutonRes::CalculNiveau:
+        commandes.run(QStringLiteral("CalculNiveauCourse"));
+        rafraichir();
+        break;
+    }
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,329 @@
+// The individual results page in the workspace window: reached from the
+// race's results node, its buttons and the results commands of the tree and
+// grid popups, driven as a secretary does on race day.
+
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "model/competition/DataControls.h"
+#include "model/competition/cCompetition.h"
+#include "model/races/cCourse.h"
+#include "model/results/SaisieResultats.h"
+#include "model/results/cResultat.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "shell/StatusPanes.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+using qp::results::BoutonRes;
+using qp::results::ColRes;
+
+namespace
+{
+
+// The program on a new installation with one cross-country competition, one
+// event and one race, bibs 1 to 5 entered, the race's results page shown.
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<Application> app;
+    QString resultsKey;
+    qint32 noCourse = 0;
+    workspace::PageResultatsInd *page = nullptr;
+
+    Run()
+    {
+        ApplicationOptions o;
+        o.programFolder = install.programFolder();
+        o.settingsFile = install.settingsFile();
+        o.interaction = &ui;
+        o.clock = [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); };
+        app = std::make_unique<Application>(std::move(o));
+        app->importerLicencie = {};
+        app->importerClub = {};
+        app->start();
+        app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        QVERIFY(ws().commandes().run("AddCourse"));
+        races::cCourse *course = ws().course();
+        QVERIFY(course);
+        noCourse = course->NoCourse();
+        const QVariant epreuve =
+            db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {noCourse});
+        for (int bib = 1; bib <= 5; ++bib) {
+            db().exec("INSERT INTO tAthlete (nocompetition, nom, categorie, sexe) VALUES (?, ?, 'SE', 'M')",
+                      {ws().competition()->NoCompetition(), QStringLiteral("COUREUR%1").arg(bib)});
+            db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, "
+                      "typeengagement) VALUES (?, last_insert_rowid(), ?, 0, 'E')",
+                      {epreuve, bib});
+        }
+        resultsKey = course->resultat().key;
+        click(resultsKey);
+        page = qobject_cast<workspace::PageResultatsInd *>(compet()->currentPage());
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitForWindowActive(&app->mainWindow()));
+    }
+    ~Run() { app.reset(); }
+
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    workspace::CompetitionWindow *compet() { return app->competitionWindow(); }
+    QTreeWidget *tree() { return compet()->tree(); }
+    grid::ui::GridView &grid() { return page->grille(); }
+    grid::GridModel *model() { return grid().gridModel(); }
+
+    void click(const QString &key)
+    {
+        QTreeWidgetItem *i = compet()->item(key);
+        QVERIFY2(i, qPrintable(key));
+        tree()->scrollToItem(i);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(i).center());
+    }
+    void press(BoutonRes b)
+    {
+        QPushButton &button = page->bouton(b);
+        QVERIFY2(button.isVisible() && button.isEnabled(), qPrintable(button.text()));
+        QTest::mouseClick(&button, Qt::LeftButton);
+    }
+    // A bib typed into the bib cell of the current row.
+    void type(const QString &text)
+    {
+        grid().setFocus();
+        grid().setCurrentCell(grid().currentRow(), static_cast<int>(ColRes::Dossard));
+        QTest::keyClick(&grid(), text.at(0).toLatin1());
+        QLineEdit *editor = grid().cellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // A popup item of the tree or of a grid, as its menu starts it.
+    void choose(const QString &item)
+    {
+        QAction *a = app->popups().action(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    }
+    // "bib:place" of the race's rows in place order.
+    QStringList ranking()
+    {
+        return firstColumn(db(),
+                           "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || COALESCE(CAST(r.place AS TEXT), "
+                           "'') FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                           "WHERE r.nocourse = ? ORDER BY r.place, r.noresultat",
+                           {noCourse});
+    }
+    // Bibs 1..n placed in that order through the page.
+    void enter(int n)
+    {
+        for (int bib = 1; bib <= n; ++bib) {
+            press(BoutonRes::Nouveau);
+            type(QString::number(bib));
+            QTRY_COMPARE(ranking().size(), bib);
+            QTRY_COMPARE(ranking().constLast(), QStringLiteral("%1:%1").arg(bib));
+        }
+    }
+};
+
+} // namespace
+
+class TestResultsPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pageOfTheResultsNode();
+    void newRowsAndDeletion();
+    void treeAndGridCommands_data();
+    void treeAndGridCommands();
+    void calculationButtons_data();
+    void calculationButtons();
+    void barcodeReaderMode();
+};
+
+void TestResultsPages::pageOfTheResultsNode()
+{
+    Run r;
+    // The results node shows the results page of its race, its grid bound to
+    // the workspace's results data control.
+    QVERIFY(r.page->isVisible());
+    QCOMPARE(r.page->objectName(), QString("fraPropriete(6)"));
+    QCOMPARE(r.model(), r.ws().state().donnees().model(competition::grille::kResultats));
+    QVERIFY(r.page->saisie());
+    QCOMPARE(r.page->saisie()->contexte().noCourse(), r.noCourse);
+    QVERIFY(r.page->bouton(BoutonRes::Nouveau).isVisible());
+    QVERIFY(!r.page->bouton(BoutonRes::CalculPlace).isVisible());
+    // Another race's results node: the page follows it.
+    QVERIFY(r.ws().commandes().run("AddCourse"));
+    races::cCourse *other = r.ws().course();
+    QVERIFY(other && other->NoCourse() != r.noCourse);
+    r.click(other->resultat().key);
+    QCOMPARE(r.page->saisie()->contexte().noCourse(), other->NoCourse());
+    QCOMPARE(r.model(), &other->resultat().saisie()->grille());
+    QCOMPARE(r.model()->rowCount(), 0);
+}
+
+void TestResultsPages::newRowsAndDeletion()
+{
+    Run r;
+    r.enter(3);
+    // The results node counts them.
+    QVERIFY(r.compet()->item(r.resultsKey)->text(0).contains("(3)"));
+    // The second row deleted through the button: asked, deleted, the places
+    // close up and the page is shown again.
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::Place));
+    r.ui.answer(Answer::Yes);
+    r.press(BoutonRes::Supprimer);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "3:2"}));
+    QCOMPARE(r.model()->rowCount(), 2);
+    QVERIFY(r.compet()->item(r.resultsKey)->text(0).contains("(2)"));
+    // Answered No: nothing goes.
+    r.ui.answer(Answer::No);
+    r.press(BoutonRes::Supprimer);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "3:2"}));
+}
+
+void TestResultsPages::treeAndGridCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("insert") << "mnuSaisieResultat_sm1(0)" << 1 << Answer::Yes << QString()
+                            << QStringList{"1:1", "-:2", "2:3", "3:4"};
+    QTest::newRow("delete") << "mnuSaisieResultat_sm1(1)" << 1 << Answer::Yes
+                            << "Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"
+                            << QStringList{"1:1", "3:2"};
+    QTest::newRow("delete all, No")
+        << "mnuTvwResultatInd_sm1(5)" << 0 << Answer::No
+        << "ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE (3 résultats).\r\nVoulez-vous continuer ?"
+        << QStringList{"1:1", "2:2", "3:3"};
+    QTest::newRow("delete all")
+        << "mnuTvwResultatInd_sm1(5)" << 0 << Answer::Yes
+        << "ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE (3 résultats).\r\nVoulez-vous continuer ?"
+        << QStringList{};
+    QTest::newRow("clear places") << "mnuTvwResultatInd_sm1(4)" << 0 << Answer::Yes
+                                  << "Vous allez effacer toutes les places de la course.\r\nVoulez-vous continuer ?"
+                                  << QStringList{"1:", "2:", "3:"};
+}
+
+void TestResultsPages::treeAndGridCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(int, row);
+    QFETCH(Answer, answer);
+    QFETCH(QString, question);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(3);
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::Place));
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.choose(item);
+    if (question.isEmpty())
+        QCOMPARE(r.ui.messages.size(), 0);
+    else
+        QCOMPARE(r.ui.lastMessage(), question);
+    QCOMPARE(r.ranking(), ranking);
+    // The grid shows what the table holds.
+    QCOMPARE(r.model()->rowCount(), ranking.size());
+}
+
+void TestResultsPages::calculationButtons_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("teams first") << Answer::Yes;
+    QTest::newRow("athletes only") << Answer::No;
+}
+
+void TestResultsPages::calculationButtons()
+{
+    QFETCH(Answer, answer);
+    Run r;
+    r.enter(2);
+    // "Calcul qualif." asks whether the teams come first; either way the
+    // race's qualification runs and the grid shows its first row.
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.press(BoutonRes::CalculQualif);
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.ui.messages[0].text, QString("Voulez-vous auparavant recalculer les qualifications par équipe ?"));
+    QCOMPARE(r.ui.messages[0].buttons, Buttons::YesNo);
+    QCOMPARE(r.grid().currentRow(), 0);
+    QVERIFY(r.ui.statusTexts.contains(
+        QPair<QString, QString>("Operation", "Calcul des équipes et des athlètes qualifiés.  Veuillez patienter ...")));
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    // "Calcul niveau" runs with its status messages and asks nothing.
+    r.ui.messages.clear();
+    r.press(BoutonRes::CalculNiveau);
+    QCOMPARE(r.ui.messages.size(), 0);
+    QVERIFY(
+        r.ui.statusTexts.contains(QPair<QString, QString>("Operation", "Calcul des niveaux.  Veuillez patienter ...")));
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+}
+
+void TestResultsPages::barcodeReaderMode()
+{
+    Run r;
+    QAction *activer = r.app->mainWindow().action(menu::lecteurCodeBar(0));
+    StatusPanes &panes = r.app->mainWindow().statusPanes();
+    // Off: the reader's start character never reaches the page.
+    QTest::keyClick(&r.grid(), '*');
+    QCOMPARE(r.page->lecteur().text(), QString());
+    QVERIFY(!panes.isPaneVisible("Lcb"));
+    // "Activer" on the results node: checked, the pane shows.
+    activer->trigger();
+    QVERIFY(activer->isChecked());
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    QVERIFY(panes.isPaneVisible("Lcb"));
+    // The first read of an empty race goes through the hidden box; the next
+    // one is typed into the grid's current cell.
+    r.grid().setFocus();
+    QTest::keyClick(&r.grid(), '*');
+    QVERIFY(r.page->lecteur().hasFocus());
+    QTest::keyClicks(&r.page->lecteur(), "2*");
+    QTest::keyClick(&r.page->lecteur(), Qt::Key_Return);
+    QTRY_COMPARE(r.ranking(), (QStringList{"2:1"}));
+    QCOMPARE(r.page->lecteur().text(), QString());
+    r.type("*4*");
+    QTRY_COMPARE(r.ranking(), (QStringList{"2:1", "4:2"}));
+    // Elsewhere the reader is off and the wish kept; back on the results
+    // node it works again.
+    r.click(r.ws().competition()->key());
+    QCOMPARE(r.ws().state().lecteurCbActivate, 0);
+    QVERIFY(!panes.isPaneVisible("Lcb"));
+    QVERIFY(activer->isChecked());
+    r.click(r.resultsKey);
+    QCOMPARE(r.ws().state().lecteurCbActivate, 1);
+    // Switched off from the menu.
+    activer->trigger();
+    QVERIFY(!activer->isChecked());
+    QCOMPARE(r.ws().state().lecteurCbActivate, 0);
+    // Asked for on the competition node: it cannot work there.
+    r.click(r.ws().competition()->key());
+    r.ui.messages.clear();
+    activer->trigger();
+    QVERIFY(!activer->isChecked());
+    QCOMPARE(r.ui.lastMessage(), QString("Placez-vous sur les résultats individuels ou sur les engagements en mode "
+                                         "liste d'une course pour activer le lecteur codeBarre."));
+}
+
+QTEST_MAIN(TestResultsPages)
+#include "tst_resultspages.moc"
