@@ -13,6 +13,7 @@
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
+#include "exchange/CriteriaImport.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/cCourse.h"
@@ -217,6 +218,14 @@ void Application::wireCommands()
     w.setCommand(menu::maj(1), [reference] { reference(TypeImportation::Clubs, false); });
     w.setCommand(menu::majRecords(0), [reference] { reference(TypeImportation::Records, false); });
     w.setCommand(menu::majRecords(1), [reference] { reference(TypeImportation::Records, true); });
+    w.setCommand(menu::maj(2), [this] {
+        exchange::importerCriteres(reference_import::ReferenceContext::of(m_ctx),
+                                   exchange::TableCriteres::ClassementEquipe);
+    });
+    w.setCommand(menu::maj(3), [this] {
+        exchange::importerCriteres(reference_import::ReferenceContext::of(m_ctx),
+                                   exchange::TableCriteres::ClassementQualif);
+    });
     w.setCommand(menu::maj(7), [reference] { reference(TypeImportation::Deo, false); });
     w.setCommand(menu::maj(8), [reference] { reference(TypeImportation::Nationalites, false); });
     w.setCommand(menu::maj(12), [this] {
