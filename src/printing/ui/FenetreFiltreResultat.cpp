@@ -131,14 +131,7 @@ void FenetreFiltreResultat::afficherCategories()
 {
     // In place: the list keeps its scroll and the item being ticked.
     m_maj = true;
-    for (int i = 0; i < m_vueCategories->topLevelItemCount() && i < m_categories.size(); ++i) {
-        QTreeWidgetItem *item = m_vueCategories->topLevelItem(i);
-        item->setCheckState(0, m_categories[i].checked ? Qt::Checked : Qt::Unchecked);
-        if (m_categories[i].ghosted)
-            item->setForeground(0, m_vueCategories->palette().brush(QPalette::Disabled, QPalette::Text));
-        else
-            item->setData(0, Qt::ForegroundRole, QVariant());
-    }
+    reference::afficherCoches(m_vueCategories, m_categories);
     m_maj = false;
 }
 

@@ -33,6 +33,18 @@ void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches)
     }
 }
 
+void afficherCoches(QTreeWidget *vue, const PickList &liste)
+{
+    for (int i = 0; i < vue->topLevelItemCount() && i < liste.size(); ++i) {
+        QTreeWidgetItem *item = vue->topLevelItem(i);
+        item->setCheckState(0, liste[i].checked ? Qt::Checked : Qt::Unchecked);
+        if (liste[i].ghosted)
+            item->setForeground(0, vue->palette().brush(QPalette::Disabled, QPalette::Text));
+        else
+            item->setData(0, Qt::ForegroundRole, QVariant());
+    }
+}
+
 void lireCoches(const QTreeWidget *vue, PickList &liste)
 {
     for (int i = 0; i < vue->topLevelItemCount() && i < liste.size(); ++i)

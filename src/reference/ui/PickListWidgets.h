@@ -21,6 +21,9 @@ inline constexpr int kRoleTag = 0x0100 + 1; // Qt::UserRole + 1
 void afficherListe(QComboBox *combo, const PickList &liste);
 // With `avecCoches` every item gets a check box; a ghosted item is greyed.
 void afficherListe(QTreeWidget *vue, const PickList &liste, bool avecCoches);
+// The ticks and greying of the list onto the view's items, in place (the
+// view keeps its scroll and current item).
+void afficherCoches(QTreeWidget *vue, const PickList &liste);
 // The check boxes of the view back into the list (matched by position).
 void lireCoches(const QTreeWidget *vue, PickList &liste);
 

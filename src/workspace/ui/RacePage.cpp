@@ -216,15 +216,7 @@ void RacePage::afficher()
     m_epAdapteJeune->setVisible(type == 1);
     m_categoriesTypeCross = reference::GetListeCategClassementEquipe(db).keys();
     m_typeCross->setCurrentIndex(m_typeCross->findText(reference::GetLibTypeCross(p.typeCross)));
-    afficherCategoriesAut(p.categorieAut.isEmpty() ? QVariant() : QVariant(p.categorieAut));
-    const races::TextesCriteresEquipe t = races::textesCriteresEquipe(races::criteresCourse(db, p.noCourse));
-    m_place->setChecked(t.classementPlace);
-    m_temps->setChecked(!t.classementPlace);
-    m_nbAthleteInd->setText(t.nbAthleteInd);
-    m_nbAthleteEq->setText(t.nbAthleteEq);
-    m_nbHInd->setText(t.nbHInd);
-    m_nbFInd->setText(t.nbFInd);
-    m_nbEtrangerAut->setText(t.nbEtrangerAut);
+    afficherCriteres(races::textesCriteresEquipe(races::criteresCourse(db, p.noCourse)));
     m_nbQEq->setText(nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
     majAffichage();
     majAffichageCodification();
@@ -323,17 +315,22 @@ void RacePage::criteresEquipeParDefaut()
         const QList<races::ClassementEquipeRow> rows = races::GetReqClassementEquipe(m_ws.state().db(), f);
         const races::TextesCriteresEquipe t = races::textesCriteresEquipe(
             rows.isEmpty() ? std::nullopt : std::optional<races::CriteresEquipe>(rows.first().criteres));
-        m_place->setChecked(t.classementPlace);
-        m_temps->setChecked(!t.classementPlace);
-        m_nbAthleteInd->setText(t.nbAthleteInd);
-        m_nbAthleteEq->setText(t.nbAthleteEq);
-        m_nbHInd->setText(t.nbHInd);
-        m_nbFInd->setText(t.nbFInd);
-        m_nbEtrangerAut->setText(t.nbEtrangerAut);
-        afficherCategoriesAut(t.categorieAut);
+        afficherCriteres(t);
     } catch (const Error &e) {
         TraiteErreur(m_ws.ui(), e);
     }
+}
+
+void RacePage::afficherCriteres(const races::TextesCriteresEquipe &t)
+{
+    m_place->setChecked(t.classementPlace);
+    m_temps->setChecked(!t.classementPlace);
+    m_nbAthleteInd->setText(t.nbAthleteInd);
+    m_nbAthleteEq->setText(t.nbAthleteEq);
+    m_nbHInd->setText(t.nbHInd);
+    m_nbFInd->setText(t.nbFInd);
+    m_nbEtrangerAut->setText(t.nbEtrangerAut);
+    afficherCategoriesAut(t.categorieAut);
 }
 
 void RacePage::afficherCategoriesAut(const QVariant &liste)
@@ -358,14 +355,7 @@ void RacePage::afficherCoches()
 {
     // In place: the list keeps its scroll and the item being ticked.
     const bool lecture = std::exchange(m_lecture, true);
-    for (int i = 0; i < m_vueCategoriesAut->topLevelItemCount() && i < m_categoriesAut.size(); ++i) {
-        QTreeWidgetItem *item = m_vueCategoriesAut->topLevelItem(i);
-        item->setCheckState(0, m_categoriesAut[i].checked ? Qt::Checked : Qt::Unchecked);
-        if (m_categoriesAut[i].ghosted)
-            item->setForeground(0, m_vueCategoriesAut->palette().brush(QPalette::Disabled, QPalette::Text));
-        else
-            item->setData(0, Qt::ForegroundRole, QVariant());
-    }
+    reference::afficherCoches(m_vueCategoriesAut, m_categoriesAut);
     m_lecture = lecture;
 }
 

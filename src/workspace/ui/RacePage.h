@@ -16,7 +16,8 @@ class QTreeWidgetItem;
 namespace qp::races
 {
 struct SaisieCourse;
-}
+struct TextesCriteresEquipe;
+} // namespace qp::races
 
 namespace qp::workspace
 {
@@ -47,6 +48,8 @@ private:
     // The federation's team criteria for the page's category, sex, cross
     // type and official event.
     void criteresEquipeParDefaut();
+    // Team criteria and authorised categories shown from their texts.
+    void afficherCriteres(const races::TextesCriteresEquipe &t);
     void afficherCategoriesAut(const QVariant &liste);
     void cocheCategorieAut(QTreeWidgetItem *item);
     void afficherCoches();
