@@ -21,6 +21,7 @@
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -152,6 +153,8 @@ private Q_SLOTS:
     void calculationButtons_data();
     void calculationButtons();
     void barcodeReaderMode();
+    void timeListFromTheResultsNode_data();
+    void timeListFromTheResultsNode();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -323,6 +326,41 @@ void TestResultsPages::barcodeReaderMode()
     QVERIFY(!activer->isChecked());
     QCOMPARE(r.ui.lastMessage(), QString("Placez-vous sur les résultats individuels ou sur les engagements en mode "
                                          "liste d'une course pour activer le lecteur codeBarre."));
+}
+
+void TestResultsPages::timeListFromTheResultsNode_data()
+{
+    QTest::addColumn<Answer>("missing"); // the answer about bib 40, not in the race
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("inserted") << Answer::Yes << QStringList{"1:1:31'00''", "40:2:31'05''", "2:3:31'10''", "3:4:"};
+    QTest::newRow("ignored") << Answer::No << QStringList{"1:1:31'00''", "2:2:31'05''", "3:3:31'10''"};
+    QTest::newRow("stopped") << Answer::Cancel << QStringList{"1:1:31'00''", "2:2:", "3:3:"};
+}
+
+void TestResultsPages::timeListFromTheResultsNode()
+{
+    QFETCH(Answer, missing);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(3);
+    const QString file = r.install.path("temps.txt");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("Dossard\tTemps\r\ndossard\tperformancen\r\n1\t3100\r\n40\t3105\r\n\t3110\r\n");
+    out.close();
+    r.ui.answerFile(file);
+    r.ui.answer(Answer::Yes); // the import's confirmation
+    r.ui.answer(missing);
+    r.choose("mnuTvwResultatInd_sm11(1)");
+    QVERIFY(r.ui.messages.first().text.startsWith(
+        "Ce traitement opère l'importation et la mise à jour des temps dans une course."));
+    QVERIFY(r.ui.messages[1].text.startsWith("Le dossard 40 n'a pas été trouvé dans la course."));
+    QCOMPARE(firstColumn(r.db(), "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
+                                 "COALESCE(r.performance, '') FROM tResultat r LEFT JOIN tEngagement_Individuel e "
+                                 "ON e.noengagement = r.noengagement ORDER BY r.place"),
+             ranking);
+    // The page shows the race as the import left it.
+    QCOMPARE(r.model()->rowCount(), ranking.size());
 }
 
 QTEST_MAIN(TestResultsPages)
