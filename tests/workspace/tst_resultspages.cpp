@@ -21,6 +21,8 @@
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -153,6 +155,7 @@ private Q_SLOTS:
     void calculationButtons_data();
     void calculationButtons();
     void barcodeReaderMode();
+    void gridKeysAndPopup();
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
 };
@@ -326,6 +329,38 @@ void TestResultsPages::barcodeReaderMode()
     QVERIFY(!activer->isChecked());
     QCOMPARE(r.ui.lastMessage(), QString("Placez-vous sur les résultats individuels ou sur les engagements en mode "
                                          "liste d'une course pour activer le lecteur codeBarre."));
+}
+
+void TestResultsPages::gridKeysAndPopup()
+{
+    Run r;
+    r.enter(2);
+    // Down from the last row, its bib in: a new row for the next finisher,
+    // on its bib column.
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::Dossard));
+    QTest::keyClick(&r.grid(), Qt::Key_Down);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    QCOMPARE(r.grid().currentRow(), 2);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    // Not again while that row has no bib.
+    QTest::keyClick(&r.grid(), Qt::Key_Down);
+    QCOMPARE(r.model()->rowCount(), 3);
+    // Ctrl+S deletes the current row after the question; Ctrl+N adds one.
+    r.ui.answer(Answer::Yes);
+    QTest::keyClick(&r.grid(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    QTest::keyClick(&r.grid(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    // A right click on a selected row offers the results grid's popup.
+    r.grid().selectRow(0);
+    const QPoint at = r.grid().visualRect(r.model()->index(0, 0)).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, r.grid().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(r.grid().viewport(), &menu);
+    QMenu *popup = r.app->popups().menu("mnuSaisieResultat");
+    QVERIFY(popup && popup->isVisible());
+    QVERIFY(r.app->popups().action("mnuSaisieResultat_sm1(0)")->isEnabled());
+    popup->hide();
 }
 
 void TestResultsPages::timeListFromTheResultsNode_data()
