@@ -19,7 +19,8 @@ void ImportRun::consignerRejets(const ImportTable &table)
 
 void ImportRun::rejeter(qint64 ligne, const QStringList &raisons, const QString &texte, bool ligneVideAvantTexte)
 {
-    log.writeRejectedLine(ligne, raisons, texte, ligneVideAvantTexte);
+    if (log)
+        log->writeRejectedLine(ligne, raisons, texte, ligneVideAvantTexte);
     ++contexte.NbInvalides;
 }
 
@@ -64,6 +65,37 @@ private:
 
 } // namespace
 
+namespace
+{
+
+struct Comptes {
+    qint64 valides = 0;
+    qint64 invalides = 0;
+    bool operator==(const Comptes &) const = default;
+};
+
+// One run of the importer inside a transaction of its own, counted afresh.
+// The transaction is committed when `garder` says so, else rolled back.
+template <typename Garder>
+std::pair<ResultatImporteur, Comptes> passe(Database &db, Interaction &ui, ContexteFichier &contexte,
+                                            TextImporter &importer, ImportLog *log, Garder garder)
+{
+    contexte.NbValides = 0;
+    contexte.NbInvalides = 0;
+    contexte.TypesLicenceInconnus.clear();
+    Transaction transaction(db);
+    ImportRun run{db, ui, log, contexte};
+    const ResultatImporteur resultat = importer.importer(run);
+    const Comptes comptes{contexte.NbValides, contexte.NbInvalides};
+    if (garder(resultat, comptes))
+        transaction.commit();
+    else
+        transaction.rollback();
+    return {resultat, comptes};
+}
+
+} // namespace
+
 IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier &contexte, TextImporter &importer,
                                  const OptionsImport &options)
 {
@@ -78,39 +110,33 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         if (contexte.NbLignes < 0)
             raiseMessage(863, QStringLiteral("OuvrirFichierImport"));
         const QString fin = reference_import::partialImportText(contexte.Fichier, options.fichierLog);
+        if (!importer.preparer(db, ui))
+            return {FinImport::Annule, 0};
 
-        Transaction transaction(db);
-        ImportRun run{db, ui, log, contexte};
-        const ResultatImporteur resultat = importer.importer(run);
-        switch (resultat) {
-        case ResultatImporteur::ToutImporte:
-            transaction.commit();
+        // First run: committed when nothing was rejected; otherwise counted,
+        // logged and rolled back before the user is asked.
+        const auto [resultat, comptes] =
+            passe(db, ui, contexte, importer, &log,
+                  [](ResultatImporteur r, const Comptes &) { return r == ResultatImporteur::ToutImporte; });
+        if (resultat == ResultatImporteur::ToutImporte) {
             log.close();
             if (!contexte.MsgFin.isEmpty())
                 ui.message(contexte.MsgFin, Buttons::Ok, Icon::Information);
             return {FinImport::Termine, 0};
-        case ResultatImporteur::ArretUtilisateur:
-            transaction.rollback();
-            return {FinImport::Annule, 0};
-        case ResultatImporteur::RejetsConsignes:
-            break;
         }
-        log.writeCounts(contexte.NbValides, contexte.NbInvalides);
+        log.writeCounts(comptes.valides, comptes.invalides);
         log.close();
-        if (!options.choixConserver) {
-            ui.message(reference_import::finalQuestion(fin, contexte.NbValides, contexte.NbInvalides, QString()),
-                       Buttons::Ok, Icon::Information);
-            transaction.commit();
-            ui.message(QStringLiteral("Importation du fichier terminée."), Buttons::Ok, Icon::Information);
-            return {FinImport::Termine, 0};
-        }
-        if (ui.message(reference_import::finalQuestion(fin, contexte.NbValides, contexte.NbInvalides,
+        if (ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides,
                                                        QStringLiteral("Voulez-vous continuer ?")),
-                       Buttons::YesNo, Icon::Information, DefaultButton::Second) != Answer::Yes) {
-            transaction.rollback();
+                       Buttons::YesNo, Icon::Information, DefaultButton::Second) != Answer::Yes)
             return {FinImport::Annule, 0};
-        }
-        transaction.commit();
+
+        // Kept: the same work again, written only when it counts the lines
+        // the user was shown (the file or the database may have changed).
+        const auto again = passe(db, ui, contexte, importer, nullptr,
+                                 [&](ResultatImporteur, const Comptes &c) { return c == comptes; });
+        if (again.second != comptes)
+            throw reference_import::changeDuringImport(QStringLiteral("ImporterFichierTexte"));
         ui.message(QStringLiteral("Importation du fichier terminée."), Buttons::Ok, Icon::Information);
         return {FinImport::Termine, 0};
     } catch (const Error &e) {

@@ -4,7 +4,9 @@
 // the import log started afresh, one write transaction around the importer,
 // the counts written to the log and shown, and the user's choice between
 // keeping and undoing an import with rejected lines. Nothing stored changes
-// unless the import ends kept; any failure rolls everything back.
+// unless the import ends kept; any failure rolls everything back. No question
+// is ever asked while the transaction is open: another workstation can go on
+// writing while the user reads a box.
 
 #include "core/ImportLog.h"
 #include "platform/Database.h"
@@ -55,15 +57,15 @@ struct ContexteFichier {
 enum class ResultatImporteur {
     ToutImporte,     // no record rejected
     RejetsConsignes, // some records rejected and written to the log
-    ArretUtilisateur // the user stopped it through one of its own questions
 };
 
 // What an importer works with: the database (inside the import's
-// transaction), the port, the log and the context it counts into.
+// transaction), the port (progress only), the log (none on the pass that
+// writes what the user chose to keep) and the context it counts into.
 struct ImportRun {
     Database &db;
     Interaction &ui;
-    ImportLog &log;
+    ImportLog *log;
     ContexteFichier &contexte;
 
     // Writes the lines the import table refused, each as a block of the log,
@@ -81,13 +83,25 @@ class TextImporter
 {
 public:
     virtual ~TextImporter() = default;
+    // The questions the import asks before it changes anything (whether to
+    // replace what the file replaces), with no transaction open. False stops
+    // the import: nothing is written.
+    virtual bool preparer(Database &db, Interaction &ui)
+    {
+        (void)db;
+        (void)ui;
+        return true;
+    }
+    // Does the work inside the driver's transaction and asks nothing. It may
+    // run twice: once to count, rolled back while the user decides, and once
+    // more to write what the user kept; each run starts from its own state.
     virtual ResultatImporteur importer(ImportRun &run) = 0;
 };
 
 // How the driver ended.
 enum class FinImport {
     Termine, // committed (all lines, or the user kept a partial import)
-    Annule,  // the user undid a partial import, or the importer stopped
+    Annule,  // the user undid a partial import, or a question stopped it
     Refuse,  // the confirmation was refused: nothing opened or changed
     Echec    // an error ended it (shown to the user), nothing kept
 };
@@ -99,12 +113,13 @@ struct IssueImport {
 
 struct OptionsImport {
     QString fichierLog; // the import log, started afresh
-    // Whether a partial import can be undone from the count box. Every kind
-    // runs in one transaction, so the choice is always offered.
-    bool choixConserver = true;
 };
 
-// Runs one text import of the context's file through `importer`.
+// Runs one text import of the context's file through `importer`. An import
+// with rejected lines is rolled back before the count box offers to keep or
+// undo it; kept, it runs again in a new transaction, which is committed only
+// when it counts the same lines as the box showed (else nothing is kept and
+// the user is told to start again).
 IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier &contexte, TextImporter &importer,
                                  const OptionsImport &options);
 

@@ -23,6 +23,39 @@ Error enteteRefusee(qint32 number, const QString &text)
     return Error(number, text, QStringLiteral("ChargerFichierImport"));
 }
 
+// The column names of line 2, by position; the columns in file order go
+// to `columns`. Throws when a name cannot be a column.
+QList<QString> lireEntete(const QString &line, const ImportTableOptions &options, QStringList &columns)
+{
+    QList<QString> parPosition;
+    QSet<QString> vus;
+    const QList<QStringView> entete = LireChampsImport(line);
+    for (const QStringView field : entete) {
+        const QString name = field.trimmed().toString().toLower();
+        if (!name.isEmpty()) {
+            if (vus.contains(name) || options.keyColumns.contains(name, Qt::CaseInsensitive))
+                throw enteteRefusee(kColonneEnDouble,
+                                    QStringLiteral("Le fichier est refusé : la colonne %1 est nommée deux fois "
+                                                   "à la ligne 2.")
+                                        .arg(guillemets(name)));
+            if (!options.allowedColumns.isEmpty() && !options.allowedColumns.contains(name, Qt::CaseInsensitive))
+                throw enteteRefusee(kColonneInconnue,
+                                    QStringLiteral("Le fichier est refusé : la colonne %1 de la ligne 2 "
+                                                   "n'est pas un champ connu.")
+                                        .arg(guillemets(name)));
+            vus.insert(name);
+            columns << name;
+        }
+        parPosition << name;
+    }
+    for (const QString &required : options.requiredColumns)
+        if (!vus.contains(required.toLower()))
+            throw enteteRefusee(kColonneAbsente,
+                                QStringLiteral("Le fichier est refusé : la colonne %1 est absente de la ligne 2.")
+                                    .arg(guillemets(required.toLower())));
+    return parPosition;
+}
+
 } // namespace
 
 ImportTable::~ImportTable()
@@ -69,37 +102,22 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
     std::unique_ptr<ImportTable> table(new ImportTable);
     LineReader reader(path);
     QString line;
-    // Labels, then the names: a file without names holds nothing to import.
-    if (!reader.readLine(line) || !reader.readLine(line))
-        raiseMessage(863, QStringLiteral("ChargerFichierImport"));
-
     // Position in the line -> column name (empty names hold no column).
     QList<QString> parPosition;
-    QSet<QString> vus;
-    const QList<QStringView> entete = LireChampsImport(line);
-    for (const QStringView field : entete) {
-        const QString name = field.trimmed().toString().toLower();
-        if (!name.isEmpty()) {
-            if (vus.contains(name) || options.keyColumns.contains(name, Qt::CaseInsensitive))
-                throw enteteRefusee(kColonneEnDouble,
-                                    QStringLiteral("Le fichier est refusé : la colonne %1 est nommée deux fois "
-                                                   "à la ligne 2.")
-                                        .arg(guillemets(name)));
-            if (!options.allowedColumns.isEmpty() && !options.allowedColumns.contains(name, Qt::CaseInsensitive))
-                throw enteteRefusee(kColonneInconnue,
-                                    QStringLiteral("Le fichier est refusé : la colonne %1 de la ligne 2 "
-                                                   "n'est pas un champ connu.")
-                                        .arg(guillemets(name)));
-            vus.insert(name);
-            table->m_columns << name;
+    if (!options.colonnesFixes.isEmpty()) {
+        if (!reader.readLine(line))
+            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+        for (const QString &name : options.colonnesFixes) {
+            parPosition << name.toLower();
+            if (!name.isEmpty())
+                table->m_columns << name.toLower();
         }
-        parPosition << name;
+    } else {
+        // Labels, then the names: a file without names holds nothing to import.
+        if (!reader.readLine(line) || !reader.readLine(line))
+            raiseMessage(863, QStringLiteral("ChargerFichierImport"));
+        parPosition = lireEntete(line, options, table->m_columns);
     }
-    for (const QString &required : options.requiredColumns)
-        if (!vus.contains(required.toLower()))
-            throw enteteRefusee(kColonneAbsente,
-                                QStringLiteral("Le fichier est refusé : la colonne %1 est absente de la ligne 2.")
-                                    .arg(guillemets(required.toLower())));
     for (const QString &key : options.keyColumns)
         table->m_columns << key.toLower();
 
@@ -134,7 +152,9 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
         for (qsizetype i = 0; i < fields.size(); ++i) {
             const QStringView field = fields.at(i);
             if (i >= parPosition.size()) {
-                if (!field.trimmed().isEmpty()) {
+                // Beyond the named columns of line 2 a value is a fault; the
+                // fixed layouts ignore the positions they do not read.
+                if (options.colonnesFixes.isEmpty() && !field.trimmed().isEmpty()) {
                     raisons << QStringLiteral("     champ %1 au-delà des colonnes nommées !").arg(i + 1);
                     break;
                 }
@@ -157,6 +177,10 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
                 }
             }
             row.valeurs.insert(column, value);
+        }
+        if (raisons.isEmpty() && options.apresLecture) {
+            if (const auto raison = options.apresLecture(row))
+                raisons << *raison;
         }
         if (!raisons.isEmpty()) {
             table->m_rejected.append({row.ligne, raisons, line});

@@ -71,6 +71,13 @@ struct ImportTableOptions {
     // Whether name columns are cleaned and values trimmed and "0" read empty
     // (the loader's rules); the line-by-line readers keep the values raw.
     bool reglesChargement = true;
+    // A file without names (the outside timing program's results): line 1 is
+    // skipped, the data start at line 2, and the field at position i is the
+    // column `colonnesFixes[i]` (an empty name is not read).
+    QStringList colonnesFixes{};
+    // Each row as read, before it is kept: may change its values, or refuse
+    // it with its reason (indented for the log).
+    std::function<std::optional<QString>(ImportRow &row)> apresLecture{};
 };
 
 class ImportTable

@@ -138,11 +138,13 @@ bool MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition)
 
 void EvenementFormCommun(bool) {}
 
-void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
-                          const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection)
+namespace
 {
-    Interaction &ui = ctx.ui();
-    Database &db = ctx.session.database;
+
+void majCategories(Database &db, Interaction &ui, OptionsCategorieCalcul options, TableAthletes table,
+                   std::optional<qint32> noCompetition, const std::optional<OptionsCategorie> &competition,
+                   const QSet<QString> *selection)
+{
     const bool athletes = table == TableAthletes::Athlete;
     // Identifiers from the catalogue.
     const schema::TableDef &def = schema::table(athletes ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable"));
@@ -153,13 +155,11 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
     ui.setPointer(Pointer::Busy);
     ui.setStatusText(QStringLiteral("Operation"),
                      QStringLiteral("Modification de la catégorie des athlètes.  Veuillez patienter ..."));
-
-    OptionsCategorieCalcul options;
-    options.calendrier = calendrierSaison(ctx.settings.startup);
-    options.aujourdhui = ctx.clock.today();
-    options.nonOfficielPrioritaire = competition ? competition->nonOfficielPrioritaire : false;
-    options.vx = competition ? competition->vx : ctx.settings.IsGestionCategVx();
-    options.mx = competition ? competition->mx : ctx.settings.IsGestionCategMx();
+    if (competition) {
+        options.nonOfficielPrioritaire = competition->nonOfficielPrioritaire;
+        options.vx = competition->vx;
+        options.mx = competition->mx;
+    }
     try {
         Transaction t(db);
         QString sql = QStringLiteral("SELECT %1, AnneeNaissance, Sexe%2 FROM %3")
@@ -200,6 +200,28 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
     }
     ui.setPointer(Pointer::Default);
     ui.setStatusText(QStringLiteral("Operation"), QStringLiteral("Prêt"));
+}
+
+} // namespace
+
+void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
+                          const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection)
+{
+    OptionsCategorieCalcul options;
+    options.calendrier = calendrierSaison(ctx.settings.startup);
+    options.aujourdhui = ctx.clock.today();
+    options.vx = ctx.settings.IsGestionCategVx();
+    options.mx = ctx.settings.IsGestionCategMx();
+    majCategories(ctx.session.database, ctx.ui(), options, table, noCompetition, competition, selection);
+}
+
+void MajCategorieAthletes(Database &db, Interaction &ui, const SeasonCalendar &calendrier, const QDate &aujourdhui,
+                          qint32 noCompetition, const OptionsCategorie &competition)
+{
+    OptionsCategorieCalcul options;
+    options.calendrier = calendrier;
+    options.aujourdhui = aujourdhui;
+    majCategories(db, ui, options, TableAthletes::Athlete, noCompetition, competition, nullptr);
 }
 
 } // namespace qp::reference

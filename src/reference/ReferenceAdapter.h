@@ -107,5 +107,9 @@ enum class TableAthletes { Athlete, Qualifiable };
 // everything back and is reported.
 void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
                           const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection = nullptr);
+// The same for the athletes of a competition, on any database, with the
+// season calendar and the date given.
+void MajCategorieAthletes(Database &db, Interaction &ui, const SeasonCalendar &calendrier, const QDate &aujourdhui,
+                          qint32 noCompetition, const OptionsCategorie &competition);
 
 } // namespace qp::reference

@@ -117,6 +117,14 @@ QString finalQuestion(const QString &partialText, qint64 valid, qint64 invalid, 
            QStringLiteral("Nombre d'enreg. invalides   : %1\r\n\r\n").arg(invalid) + lastLine;
 }
 
+Error changeDuringImport(const QString &source)
+{
+    return Error(kDatabaseErrorNumber,
+                 QStringLiteral("Le fichier ou la base de données a changé pendant l'importation : "
+                                "rien n'a été importé. Veuillez recommencer l'importation."),
+                 source);
+}
+
 Error withBusyText(const Error &error)
 {
     if (error.number() != kDatabaseBusyNumber)
@@ -176,10 +184,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     Transaction transaction(db);
     const PassCounts again = runPass(db, ui, format, path, nullptr);
     if (again.valid != counts.valid || again.invalid != counts.invalid)
-        throw Error(kDatabaseErrorNumber,
-                    QStringLiteral("Le fichier ou la base de données a changé pendant l'importation : "
-                                   "rien n'a été importé. Veuillez recommencer l'importation."),
-                    QStringLiteral("runImport"));
+        throw changeDuringImport(QStringLiteral("runImport"));
     format.endPass(db);
     transaction.commit();
     outcome.result = ImportResult::PartlyImported;

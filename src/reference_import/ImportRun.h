@@ -110,6 +110,10 @@ ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, 
 // kept busy past the waiting time gets a plain French explanation.
 Error withBusyText(const Error &error);
 
+// The failure of a kept partial import whose second run did not count the
+// lines the user was shown: nothing is kept.
+Error changeDuringImport(const QString &source);
+
 // The partial-import text of a chosen file and its log.
 QString partialImportText(const QString &path, const QString &logPath);
 

@@ -13,6 +13,7 @@
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
+#include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/cCourse.h"
 #include "model/results/cResultat.h"
@@ -27,6 +28,7 @@
 #include "reference_import/ReferenceCommands.h"
 #include "shell/AffectDossardDialog.h"
 #include "shell/CommandesImpression.h"
+#include "shell/FenetreExport.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -42,6 +44,7 @@
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QAction>
@@ -93,10 +96,17 @@ Application::Application(ApplicationOptions options)
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
-    workspace::ajouterCommandesEchange(*m_workspace, [this] {
+    const auto dossiersEchange = [this] {
         return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
-                                          .fichierLog = m_ctx.session.fichierErrImport()};
-    });
+                                          .fichierLog = m_ctx.session.fichierErrImport(),
+                                          .modeTempsReel = m_ctx.settings.startup.modeTempsReel};
+    };
+    workspace::ajouterCommandesEchange(*m_workspace, dossiersEchange);
+    workspace::ajouterCommandesExportPersonnalise(*m_workspace, dossiersEchange,
+                                                  [this](const OrderedMap<QString> &champs, bool individuel) {
+                                                      FenetreExport fenetre(champs, individuel, m_window.get());
+                                                      return fenetre.InitForm();
+                                                  });
     m_commandesImpression = std::make_unique<CommandesImpression>(*m_workspace, m_base->db(), m_ctx.ui(),
                                                                   [this] { return m_ctx.impression; });
     m_commandesImpression->enregistrer();
@@ -105,6 +115,13 @@ Application::Application(ApplicationOptions options)
         return dialogue.InitForm();
     });
     workspace::ajouterCommandesReseau(*m_workspace);
+    m_workspace->commandes().add(QStringLiteral("UpdateAtheleWithRefLicence"), [this](const QVariantList &) {
+        if (competition::cCompetition *c = m_workspace->competition()) {
+            workspace::MajLicencieDialog dialogue(athletes::contexteAthlete(*c), QStringLiteral("anneenaissance"),
+                                                  m_window.get());
+            dialogue.exec();
+        }
+    });
     workspace::ajouterCommandesResultats(*m_workspace, [this] { return m_ctx.settings.startup.modeTempsReel; });
     // The reader's menu item holds the user's wish; the "Lcb" pane shows
     // while the reader works on the page shown.

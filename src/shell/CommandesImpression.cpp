@@ -6,6 +6,10 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
+#include "model/teams/EtatListeEquipes.h"
+#include "model/teams/EtatResultatsEquipe.h"
+#include "model/teams/cEquipe.h"
+#include "model/teams/cResultatEq.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionEngagements.h"
 #include "printing/ImpressionResultatsInd.h"
@@ -33,6 +37,9 @@ void CommandesImpression::enregistrer()
     c.add(QStringLiteral("ImprimeResultatIndEpreuve"), [this](const QVariantList &) { ImprimeResultatIndEpreuve(); });
     c.add(QStringLiteral("ImprimeResultatIndCompet"),
           [this](const QVariantList &a) { ImprimeResultatIndCompet(a.value(0).toBool()); });
+    c.add(QStringLiteral("ImprimeEquipeInd"), [this](const QVariantList &) { ImprimeEquipeInd(); });
+    c.add(QStringLiteral("ImprimeResultatEqSimple"), [this](const QVariantList &) { ImprimeResultatEq(false); });
+    c.add(QStringLiteral("ImprimeResultatEqDetail"), [this](const QVariantList &) { ImprimeResultatEq(true); });
 }
 
 printing::ImpressionEngagements &CommandesImpression::engagements(qint32 noEpreuve)
@@ -109,6 +116,35 @@ void CommandesImpression::ImprimeResultatIndCompet(bool presse)
                                 presse ? TypeImpression::ResultatPresse : TypeImpression::ResultatIndCompetition);
         return;
     }
+}
+
+void CommandesImpression::ImprimeEquipeInd()
+{
+    competition::cCompetition *c = m_ws.competition();
+    printing::cImpression *moteur = m_moteur();
+    if (!c || !moteur)
+        return;
+    auto &objet = m_equipes[c->NoCompetition()];
+    if (!objet)
+        objet = std::make_shared<teams::EtatListeEquipes>(m_db, m_ui, c->NoCompetition());
+    // The list comes in the order the teams grid shows.
+    objet->champTri = c->equipe().ChampTri;
+    objet->triDecroissant = c->equipe().TriDecroissant;
+    objet->DemandeImpression(*moteur, TypeImpression::Equipes);
+}
+
+void CommandesImpression::ImprimeResultatEq(bool detail)
+{
+    teams::cResultatEq *r = m_ws.resultatEq();
+    printing::cImpression *moteur = m_moteur();
+    if (!r || !moteur)
+        return;
+    const qint32 noCourse = r->Parent().NoCourse();
+    auto &objet = m_resultatsEquipe[noCourse];
+    if (!objet)
+        objet = std::make_shared<teams::EtatResultatsEquipe>(m_db, m_ui, noCourse);
+    objet->vue = r->vue;
+    objet->DemandeImpression(*moteur, detail ? TypeImpression::ResultatEqDetail : TypeImpression::ResultatEqSimple);
 }
 
 } // namespace qp::shell

@@ -17,6 +17,12 @@ class ImpressionEngagements;
 class ImpressionResultatsInd;
 } // namespace qp::printing
 
+namespace qp::teams
+{
+class EtatListeEquipes;
+class EtatResultatsEquipe;
+} // namespace qp::teams
+
 namespace qp::workspace
 {
 class Workspace;
@@ -37,7 +43,9 @@ public:
 
     // ImprimeEngagementEp (4), ImprimeEngagementCompet (5),
     // ImprimeResultatInd (3), ImprimeResultatIndEpreuve (7),
-    // ImprimeResultatIndCompet (6, or 9 with the press flag).
+    // ImprimeResultatIndCompet (6, or 9 with the press flag),
+    // ImprimeEquipeInd (8), ImprimeResultatEqSimple (1),
+    // ImprimeResultatEqDetail (2).
     void enregistrer();
 
     void ImprimeEngagementEp();
@@ -45,6 +53,10 @@ public:
     void ImprimeResultatInd();
     void ImprimeResultatIndEpreuve();
     void ImprimeResultatIndCompet(bool presse);
+    void ImprimeEquipeInd();
+    // The team results of the race whose team results node is selected,
+    // as its page shows them.
+    void ImprimeResultatEq(bool detail);
 
 private:
     printing::ImpressionEngagements &engagements(qint32 noEpreuve);
@@ -56,6 +68,8 @@ private:
     std::function<printing::cImpression *()> m_moteur;
     QHash<qint32, std::shared_ptr<printing::ImpressionEngagements>> m_engagements;
     QHash<qint32, std::shared_ptr<printing::ImpressionResultatsInd>> m_resultats;
+    QHash<qint32, std::shared_ptr<teams::EtatListeEquipes>> m_equipes;
+    QHash<qint32, std::shared_ptr<teams::EtatResultatsEquipe>> m_resultatsEquipe;
 };
 
 } // namespace qp::shell

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "exchange/ChronoFile.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/EntryImport.h"
@@ -10,6 +11,7 @@
 #include "model/results/ResultImport.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
+#include "model/teams/RecalculImport.h"
 #include "workspace/Workspace.h"
 
 #include <QDir>
@@ -106,14 +108,21 @@ private:
     bool m_dossards;
 };
 
-void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation type, exchange::PorteeExport portee)
+void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation type, exchange::PorteeExport portee,
+              const ChoisirColonnes &choisir = {})
 {
     const QString fichier = choisirFichier(ws, d, false);
     if (fichier.isEmpty())
         return;
+    exchange::DemandeExport demande{.fichier = fichier, .type = type};
+    if (type == exchange::TypeExportation::Personnalise) {
+        demande.personnalise = choisir(exchange::GetLibelleChampExport(), ws.state().isIndividuel());
+        if (!demande.personnalise)
+            return;
+    }
     exchange::ExportIndividuel source(ws.state().db(), portee);
     try {
-        exchange::ExporterTexte(ws.ui(), {.fichier = fichier, .type = type}, source);
+        exchange::ExporterTexte(ws.ui(), demande, source);
     } catch (const Error &e) {
         TraiteErreur(ws.ui(), e);
         ws.ui().message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
@@ -145,17 +154,15 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         races::cCourse *course = ws.course();
         if (!c || !course)
             return;
-        if (args.value(0).toInt() != 0) {
-            ws.ui().message(QStringLiteral("L'importation au format Gmcap n'est pas disponible dans cette version."),
-                            Buttons::Ok, Icon::Information);
-            return;
-        }
-        // The real-time mode is the workstation's setting; off until the
-        // settings reach the workspace.
-        results::RecalculResultatsInd recalcul(false);
-        results::ImportResultatsInd importeur(contexteAthletes(ws, c->NoCompetition()),
-                                              {.noCourse = course->NoCourse(), .recalcul = &recalcul});
-        importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
+        // The first argument chooses the outside timing program's format.
+        const auto format =
+            args.value(0).toInt() == 1 ? results::FormatResultats::Gmcap : results::FormatResultats::TexteEchange;
+        const DossiersEchange dossiers = d();
+        teams::RecalculCourseImportee recalcul(dossiers.modeTempsReel);
+        results::ImportResultatsInd importeur(
+            contexteAthletes(ws, c->NoCompetition()),
+            {.noCourse = course->NoCourse(), .format = format, .recalcul = &recalcul});
+        importer(ws, dossiers, importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
                  QStringLiteral("Importation des résultats terminée avec succès."),
                  QStringLiteral("Importation des résultats en cours."));
     });
@@ -218,6 +225,26 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                 exporter(ws, d(), type, *p);
         });
     }
+}
+
+void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEchange()> dossiers,
+                                        ChoisirColonnes choisir)
+{
+    const auto lancer = [&ws, d = std::move(dossiers), choisir = std::move(choisir)](bool epreuve) {
+        competition::cCompetition *c = ws.competition();
+        if (!c)
+            return;
+        exchange::PorteeExport p{.noCompetition = c->NoCompetition()};
+        if (epreuve) {
+            events::cEpreuve *e = ws.epreuve();
+            if (!e)
+                return;
+            p.noEpreuve = e->NoEpreuveCompetition;
+        }
+        exporter(ws, d(), exchange::TypeExportation::Personnalise, p, choisir);
+    };
+    ws.commandes().add(QStringLiteral("ExporterPersoCompet"), [lancer](const QVariantList &) { lancer(false); });
+    ws.commandes().add(QStringLiteral("ExporterPersoEp"), [lancer](const QVariantList &) { lancer(true); });
 }
 
 } // namespace qp::workspace

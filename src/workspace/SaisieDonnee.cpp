@@ -11,7 +11,9 @@
 #include "model/athletes/LicenseeUpdate.h"
 #include "model/athletes/PrenomsFeminins.h"
 #include "model/athletes/Teams.h"
+#include "model/athletes/cInfoAthEng.h"
 #include "model/athletes/cInfoAthlete.h"
+#include "model/competition/FormState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
@@ -97,6 +99,28 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
                      [ligneAthlete](int index, int) { ligneAthlete(index); });
     QObject::connect(&donnees, &competition::DataControls::moveRequested, &m_context,
                      [ligneAthlete](int index, int, int) { ligneAthlete(index); });
+    // The entry form's panel lives as long as the loaded competitions.
+    QObject::connect(&m_ws, &Workspace::competitionsChargees, &m_context, [this] {
+        m_ficheAffichee = QVariant();
+        m_infoAthEng = std::make_unique<athletes::cInfoAthEng>(
+            m_ws.state(),
+            [this] {
+                return std::pair{m_ws.competition(), m_ws.epreuve()};
+            },
+            m_ws.state().isIndividuel() ? kEngagementFiche : competition::grille::kCompositionRelais);
+    });
+    m_ws.state().memoriserFiche = [this](const QVariantMap &values, const QString &focus) {
+        if (m_infoAthEng)
+            m_infoAthEng->Memoriser(values, focus);
+    };
+    QObject::connect(&donnees, &competition::DataControls::currentRowChanged, &m_context, [this](int index, int) {
+        if (index == kEngagementFiche)
+            ligneFiche();
+    });
+    QObject::connect(&donnees, &competition::DataControls::bound, &m_context, [this](int index) {
+        if (index == kEngagementFiche)
+            ligneFiche();
+    });
     m_ws.setHandler(Evenement::AddEngagement, [this](EvenementArgs &a) {
         try {
             addEngagement(a.index);
@@ -122,6 +146,22 @@ void SaisieDonnee::registerCommands()
             donnees.setSelectedRows(index, rows = {donnees.currentRow(index)});
         e->DeleteEngagement(rows.size() > 1);
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+    });
+    commandes.add(QStringLiteral("DeleteEngagement_Athlete"), [this](const QVariantList &) {
+        events::cEpreuve *e = m_ws.epreuve();
+        const int index = static_cast<int>(
+            m_ws.competitions() ? m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList)
+                                : competition::Page::EntryList);
+        if (!e || m_ws.state().donnees().currentRow(index) < 0 ||
+            !confirmer(QStringLiteral("Vous allez supprimer l'athlète de l'engagement.\r\nSeul le numéro de "
+                                      "dossard sera conservé.")))
+            return;
+        // A relay team entry keeps its runners.
+        if (!m_ws.state().isIndividuel())
+            return;
+        e->DeleteEngagementAthlete();
+        if (index == kEngagementFiche)
+            ligneFiche(true);
     });
     commandes.add(QStringLiteral("InsereEngagement"), [this](const QVariantList &) {
         if (events::cEpreuve *e = m_ws.epreuve())
@@ -153,6 +193,7 @@ SaisieDonnee::~SaisieDonnee()
 {
     if (m_ws.state().gridSteps == this)
         m_ws.state().gridSteps = nullptr;
+    m_ws.state().memoriserFiche = {};
 }
 
 // ---------------------------------------------------------------------------
@@ -231,14 +272,95 @@ void SaisieDonnee::affecteValeurListe(int index, const QVariant &itemData)
 void SaisieDonnee::addEngagement(int index)
 {
     events::cEpreuve *e = m_ws.epreuve();
-    if (!e || index != kEngagementListe)
+    if (!e)
         return;
     competition::DataControls &donnees = m_ws.state().donnees();
+    if (index == kEngagementFiche) {
+        // A changed form is saved first (without the first-name check); a
+        // refused save keeps the form as typed.
+        competition::Pages &pages = m_ws.state().pages();
+        const QString enregistrer = QStringLiteral("cmdActionInfoAthleteEngagement(1)");
+        if (pages.buttonVisible(enregistrer)) {
+            const bool saved = EnregistrerEngagementFiche();
+            pages.setButtonVisible(enregistrer, false);
+            if (!saved)
+                return;
+        }
+        e->AddEngagement(QVariant(), false);
+        return;
+    }
+    if (index != kEngagementListe)
+        return;
     // The row being typed is written first; a refused row stays current.
     if (!donnees.leaveRow(index))
         return;
     e->AddEngagement(QVariant(), false);
     donnees.focus(index);
+}
+
+// ---------------------------------------------------------------------------
+// The entry form.
+
+void SaisieDonnee::ligneFiche(bool force)
+{
+    athletes::cInfoAthEng *info = m_infoAthEng.get();
+    if (!info)
+        return;
+    const competition::DataControls &donnees = m_ws.state().donnees();
+    const grid::GridModel *m = donnees.model(kEngagementFiche);
+    const int row = donnees.currentRow(kEngagementFiche);
+    const bool ligne = m && row >= 0 && row < m->rowCount();
+    info->NoEngagement = ligne ? m->value(row, QStringLiteral("noengagement")) : QVariant();
+    const QVariant noAthlete = ligne ? m->value(row, QStringLiteral("noathlete")) : QVariant();
+    if (noAthlete.isNull()) {
+        info->Pratiquant = true;
+        info->TypeLicence = reference::GetTypeLicenceDefaut();
+    } else {
+        const QVariant pratiquant = m->value(row, QStringLiteral("pratiquant"));
+        info->Pratiquant = pratiquant.isNull() || Database::fromStored(pratiquant);
+        info->TypeLicence = nzText(m->value(row, QStringLiteral("typelicence")));
+    }
+    if (m_ws.state().notAffichDonne)
+        return;
+    if (!force && m_ficheAffichee.isValid() && nzText(m_ficheAffichee) == nzText(info->NoEngagement))
+        return;
+    m_ficheAffichee = info->NoEngagement.isNull() ? QVariant(QString()) : info->NoEngagement;
+    info->AfficheParam(info->NoEngagement.isNull());
+}
+
+bool SaisieDonnee::EnregistrerEngagementFiche()
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    athletes::cInfoAthEng *info = m_infoAthEng.get();
+    if (!e || !info)
+        return false;
+    try {
+        // A form without athlete counts as athlete 0, never entered.
+        if (!info->NoAthlete.isNull() && e->IsAthleteEngager(info->NoAthlete, info->NoEngagement))
+            throw messageError(kDejaEngage);
+    } catch (const Error &err) {
+        TraiteErreur(m_ws.ui(), err);
+        return false;
+    }
+    if (info->Update())
+        return false;
+    ligneFiche(true);
+    return true;
+}
+
+void SaisieDonnee::EnregistrerFiche()
+{
+    competition::cCompetition *c = m_ws.competition();
+    athletes::cInfoAthEng *info = m_infoAthEng.get();
+    if (!c || !info || !m_ws.epreuve())
+        return;
+    const competition::FormState &p = info->panneau();
+    if (c->param().prenomFeminin &&
+        !athletes::ControlePrenomSexe(m_ws.state().db(), m_ws.ui(), p.text(QStringLiteral("sexe")),
+                                      p.text(QStringLiteral("prenom"))))
+        return;
+    if (EnregistrerEngagementFiche())
+        m_ws.state().pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEngagement(1)"), false);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,10 +4,15 @@
 
 #include <QObject>
 #include <QVariant>
+#include <memory>
 
 namespace qp::grid
 {
 class GridModel;
+}
+namespace qp::athletes
+{
+class cInfoAthEng;
 }
 
 namespace qp::workspace
@@ -49,6 +54,19 @@ public:
     // itself is never renamed.
     void AffecteInfoEquipeEngage(int index);
 
+    // gMyInfoAthleteEngagement: the entry form's panel, made when the
+    // competitions are loaded; null before.
+    athletes::cInfoAthEng *infoAthEng() const { return m_infoAthEng.get(); }
+    // "Enregistrer" of the entry form: the first-name check where the
+    // competition asks for it, then EnregistrerEngagementFiche; the button
+    // is hidden once saved. A form shown without entry makes its entry as
+    // it is saved, so that a refused save leaves no entry behind.
+    void EnregistrerFiche();
+    // The athlete refused when already entered in another entry of the
+    // event (627), then the panel saved; true when saved (a refusal has been
+    // shown).
+    bool EnregistrerEngagementFiche();
+
 private:
     void registerCommands();
     bool confirmer(const QString &message);
@@ -58,9 +76,14 @@ private:
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
     void ecrireLigne(int index, int row, const QString &colonne);
+    // The entry form follows the current row of its list (`force`: shown
+    // again even when it is the row already shown).
+    void ligneFiche(bool force = false);
 
     Workspace &m_ws;
-    QObject m_context; // the connections end with this object
+    std::unique_ptr<athletes::cInfoAthEng> m_infoAthEng;
+    QVariant m_ficheAffichee; // the entry the form shows
+    QObject m_context;        // the connections end with this object
 };
 
 } // namespace qp::workspace

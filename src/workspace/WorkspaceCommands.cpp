@@ -5,6 +5,7 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Interaction.h"
+#include "workspace/CommandesEquipes.h"
 #include "workspace/Workspace.h"
 
 // The commands that add and delete competitions, events and races.
@@ -26,6 +27,7 @@ void Workspace::registerStandardCommands()
     m_commandes.add(QStringLiteral("DeleteCompetition"), [this](const QVariantList &) { DeleteCompetition(); });
     m_commandes.add(QStringLiteral("DeleteEpreuve"), [this](const QVariantList &) { DeleteEpreuve(); });
     m_commandes.add(QStringLiteral("DeleteCourse"), [this](const QVariantList &) { DeleteCourse(); });
+    ajouterCommandesEquipes(*this);
 }
 
 bool Workspace::confirmer(const QString &message)

@@ -10,26 +10,74 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
+
+#include <functional>
 
 namespace importtest
 {
+
+// The scripted port, with a look at the world each time a box is shown.
+struct ProbedInteraction : qp::test::ScriptedInteraction {
+    using ScriptedInteraction::message;
+    std::function<void(const qp::MessageBox &)> pendantMessage;
+    qp::Answer message(const qp::MessageBox &box) override
+    {
+        if (pendantMessage)
+            pendantMessage(box);
+        return ScriptedInteraction::message(box);
+    }
+};
+
+// Whether another workstation could write into the database file now: a
+// second connection that does not wait writes a row of its own and commits.
+inline bool autrePosteEcrit(const QString &path)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(path);
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (other.open()) {
+            QSqlQuery q(other);
+            ok = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                 q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tAutrePoste (n INTEGER)")) &&
+                 q.exec(QStringLiteral("INSERT INTO tAutrePoste (n) VALUES (1)")) && q.exec(QStringLiteral("COMMIT"));
+            if (!ok)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
 
 struct Fixture {
     qp::test::DatabaseCopies copies;
     std::unique_ptr<qp::test::TempInstall> install;
     qp::Database db;
-    qp::test::ScriptedInteraction ui;
+    ProbedInteraction ui;
 
     void createTemplate() { copies.create(); }
     void open()
     {
         install = std::make_unique<qp::test::TempInstall>();
         db.open(copies.copy());
-        ui = {};
+        ui = ProbedInteraction();
+        ecrituresPossibles.clear();
     }
     void close() { db.close(); }
+
+    // Every box from now on notes whether another workstation could write.
+    QList<bool> ecrituresPossibles;
+    void sonderEcritures()
+    {
+        ui.pendantMessage = [this](const qp::MessageBox &) { ecrituresPossibles.append(autrePosteEcrit(db.path())); };
+    }
 
     QString logPath() const { return install->path("ErrImport.log"); }
     QString file(const QString &name) const { return install->path(name); }

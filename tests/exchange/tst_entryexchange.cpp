@@ -9,6 +9,7 @@
 #include "exchange/TextExport.h"
 #include "model/events/EntryImport.h"
 #include "model/results/ResultImport.h"
+#include "model/teams/RecalculImport.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -82,6 +83,10 @@ private Q_SLOTS:
     void resultsRoundTrip();
     void failedResultsFileKeepsResults();
     void refusedRowsAndUndo();
+    void questionsLeaveDatabaseFree();
+    void teamPlacesAfterImport_data();
+    void teamPlacesAfterImport();
+    void timingProgramFile();
     void fuzz_data();
     void fuzz();
 
@@ -328,17 +333,131 @@ void TestEntryExchange::refusedRowsAndUndo()
              40);
 }
 
+// The deletion question and the count box wait with no transaction open:
+// another workstation writes meanwhile, and what the user kept is written.
+void TestEntryExchange::questionsLeaveDatabaseFree()
+{
+    const QString path = f.write("r.txt", "l\r\ndossard\tnom\tprenom\tplace\tperformancen\r\n"
+                                          "12\tNUNEZ\tJose\t1\t3100\r\n"
+                                          "abc\tSANS\tBib\t2\t3200\r\n"
+                                          "77\tNOUVEAU\tPaul\t3\t3300\r\n");
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+    f.sonderEcritures();
+    f.ui.answer(Answer::Yes); // delete the race's results
+    f.ui.answer(Answer::Yes); // keep the partial import
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QVERIFY(f.ui.messages.first().text.startsWith("ATTENTION, VOUS ALLEZ SUPPRIMER"));
+    QCOMPARE(f.ecrituresPossibles, QList<bool>(3, true));
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 1);
+    const QList<QVariantMap> rows = f.db.rows(kResults, {source.noCourse});
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0]["dossard"].toInt(), 12);
+    QCOMPARE(rows[1]["dossard"].toInt(), 77);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAutrePoste").toInt(), 3);
+}
+
+void TestEntryExchange::teamPlacesAfterImport_data()
+{
+    QTest::addColumn<QString>("codeAppel");
+    QTest::newRow("race with a call code") << "SEM";
+    QTest::newRow("race without call code") << "";
+}
+
+// A race with a call code gets its team ranking and its qualification from
+// the import, inside the import's transaction.
+void TestEntryExchange::teamPlacesAfterImport()
+{
+    QFETCH(QString, codeAppel);
+    f.db.exec("UPDATE tCourse SET codeappel = ?, classementpt = 'P', nbathleteind = 2, nbathleteeq = 2, "
+              "nbhind = -1, nbfind = -1, nbetrangeraut = -1, nbqeq = 1 WHERE nocourse = ?",
+              {codeAppel.isEmpty() ? QVariant() : QVariant(codeAppel), source.noCourse});
+    const QString path = f.write("r.txt", "l\r\ndossard\tnom\tprenom\tnomequipe\tplace\tperformancen\r\n"
+                                          "81\tAUBERT\tLuc\tClub Est\t1\t3000\r\n"
+                                          "82\tBRUN\tLeo\tClub Ouest\t2\t3010\r\n"
+                                          "83\tCAMUS\tJean\tClub Est\t3\t3020\r\n"
+                                          "84\tDUPRE\tMarc\tClub Ouest\t4\t3030\r\n");
+    teams::RecalculCourseImportee recalcul(false);
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition),
+                                         {.noCourse = source.noCourse, .recalcul = &recalcul});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    const QList<QVariantMap> equipes =
+        f.db.rows("SELECT nomequipe, place, qualif FROM tResultatEquipe WHERE nocourse = ? AND nofiltre IS NULL "
+                  "ORDER BY place",
+                  {source.noCourse});
+    if (codeAppel.isEmpty()) {
+        QVERIFY(equipes.isEmpty());
+        return;
+    }
+    QCOMPARE(equipes.size(), 2);
+    QCOMPARE(equipes[0]["nomequipe"].toString(), QStringLiteral("Club Est"));
+    QCOMPARE(equipes[0]["place"].toInt(), 1);
+    QCOMPARE(equipes[0]["qualif"].toString(), QStringLiteral("q"));
+    QCOMPARE(equipes[1]["nomequipe"].toString(), QStringLiteral("Club Ouest"));
+    QCOMPARE(equipes[1]["place"].toInt(), 2);
+    QVERIFY(equipes[1]["qualif"].toString().isEmpty());
+}
+
+// The outside timing program's file: rows matched to entries by licence,
+// seconds turned into times, the lines without place logged.
+void TestEntryExchange::timingProgramFile()
+{
+    const auto line = [](const QMap<int, QByteArray> &values) {
+        QList<QByteArray> fields(29);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            fields[it.key()] = it.value();
+        return fields.join('\t') + "\r\n";
+    };
+    const QString path =
+        f.write("gmcap.txt", "entete\r\n" +
+                                 line({{0, "NUNEZ"}, {1, "JOSE"}, {7, "M"}, {9, "123456"}, {26, "1805"}, {28, "1"}}) +
+                                 line({{0, "MARTIN"},
+                                       {1, "ANNE"},
+                                       {7, "F"},
+                                       {9, "L77"},
+                                       {10, "1995"},
+                                       {15, "CLUB SUD"},
+                                       {26, "1900"},
+                                       {28, "2"}}) +
+                                 line({{0, "ABANDON"}, {1, "Paul"}, {9, "L78"}, {26, "2000"}}));
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition),
+                                         {.noCourse = source.noCourse, .format = results::FormatResultats::Gmcap});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    f.ui.answer(Answer::Yes); // keep without the line of no place
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 1);
+    QVERIFY(f.log().contains("Erreur d'importation, ligne 4\r\n     place absent!\r\n"));
+    const QList<QVariantMap> rows = f.db.rows(kResults, {source.noCourse});
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0]["dossard"].toInt(), 12); // found by licence
+    QCOMPARE(rows[0]["performancen"].toInt(), 3005);
+    QCOMPARE(rows[0]["performance"].toString(), QStringLiteral("30'05''"));
+    QCOMPARE(rows[1]["nom"].toString(), QStringLiteral("MARTIN"));
+    QCOMPARE(rows[1]["performancen"].toInt(), 3140);
+    QCOMPARE(f.db.scalar("SELECT q.nomequipe FROM tAthlete a INNER JOIN tEngagement_Individuel e ON e.noathlete = "
+                         "a.noathlete INNER JOIN tEquipe q ON q.noequipe = e.noequipe WHERE a.nolicence = 'L77'")
+                 .toString(),
+             QStringLiteral("Club Sud"));
+}
+
 void TestEntryExchange::fuzz_data()
 {
     QTest::addColumn<bool>("results");
-    QTest::newRow("entries") << false;
-    QTest::newRow("results") << true;
+    QTest::addColumn<bool>("gmcap");
+    QTest::newRow("entries") << false << false;
+    QTest::newRow("results") << true << false;
+    QTest::newRow("results, timing program") << true << true;
 }
 
 void TestEntryExchange::fuzz()
 {
     QFETCH(bool, results);
-    QRandomGenerator rng(results ? 108u : 107u);
+    QFETCH(bool, gmcap);
+    QRandomGenerator rng(gmcap ? 104u : results ? 108u : 107u);
     const QByteArray header = "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tplace\tperformancen\tpratiquant";
     const QStringList tables{"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe", "tResultat"};
     for (int round = 0; round < 16; ++round) {
@@ -381,7 +500,9 @@ void TestEntryExchange::fuzz()
         if (results)
             importer = std::make_unique<results::ImportResultatsInd>(
                 context(f.db, f.ui, source.noCompetition),
-                results::OptionsImportResultats{.noCourse = source.noCourse});
+                results::OptionsImportResultats{.noCourse = source.noCourse,
+                                                .format = gmcap ? results::FormatResultats::Gmcap
+                                                                : results::FormatResultats::TexteEchange});
         else
             importer =
                 std::make_unique<events::ImportEngagements>(context(f.db, f.ui, source.noCompetition), std::nullopt);
@@ -397,7 +518,7 @@ void TestEntryExchange::fuzz()
         QString line;
         qint64 lines = 0;
         while (reader.readLine(line))
-            if (reader.lineNumber() > 2 && !line.isEmpty())
+            if (reader.lineNumber() > (gmcap ? 1 : 2) && !line.isEmpty())
                 ++lines;
         QCOMPARE(c.NbValides + c.NbInvalides, lines);
     }

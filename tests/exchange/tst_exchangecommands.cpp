@@ -24,6 +24,7 @@ private Q_SLOTS:
     void cleanup() { m_ws.reset(); }
     void entryImportFromTheCompetitionNode();
     void exportOfTheRace();
+    void customExportFromTheCompetitionNode();
 
 private:
     modeltest::Base m_base;
@@ -83,6 +84,49 @@ void TestExchangeCommands::exportOfTheRace()
     // No entries: the two header lines only, and the message.
     QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Aucune donnée à exporter !"));
     QVERIFY(QFile::exists(m_install->path("res.txt")));
+}
+
+// The custom export: the window's choice (here scripted) gives the columns
+// and their order; cancelling it writes nothing.
+void TestExchangeCommands::customExportFromTheCompetitionNode()
+{
+    const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
+    const qint32 athlete =
+        m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, 'DURAND', 'Luc')", {m_compet});
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 7)",
+                  {event, athlete});
+    std::optional<exchange::ColonnesPersonnalisees> reponse;
+    QList<bool> individuels;
+    qsizetype champsProposes = 0;
+    ajouterCommandesExportPersonnalise(
+        *m_ws,
+        [this] {
+            return DossiersEchange{m_install->path("ImportExport"), m_install->path("prog/ErrImport.log")};
+        },
+        [&](const OrderedMap<QString> &champs, bool individuel) {
+            champsProposes = champs.size();
+            individuels << individuel;
+            return reponse;
+        });
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+
+    // Cancelled: no file.
+    m_base.ui.answerFile(m_install->path("perso.txt"));
+    QVERIFY(m_ws->commandes().run("ExporterPersoCompet"));
+    QVERIFY(!QFile::exists(m_install->path("perso.txt")));
+
+    exchange::ColonnesPersonnalisees choix;
+    choix.colonnes.insert("nom", "Nom");
+    choix.colonnes.insert("dossard", "Dossard");
+    reponse = choix;
+    m_base.ui.answerFile(m_install->path("perso.txt"));
+    QVERIFY(m_ws->commandes().run("ExporterPersoCompet"));
+    QCOMPARE(champsProposes, 53);
+    QCOMPARE(individuels, (QList<bool>{true, true}));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation personnalisée terminée avec succès"));
+    QFile f(m_install->path("perso.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Nom\tDossard\r\nnom\tdossard\r\nDURAND\t7\r\n"));
 }
 
 QTEST_MAIN(TestExchangeCommands)

@@ -3,6 +3,7 @@
 
 #include "exchange/ExchangeText.h"
 #include "exchange/ExchangeWriter.h"
+#include "exchange/Gmcap.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
@@ -28,7 +29,39 @@ private Q_SLOTS:
     void yesNo();
     void writerBytes();
     void writerLeavesOldFileUntilDone();
+    void gmcapRows_data();
+    void gmcapRows();
+    void gmcapRepeatedLicences();
 };
+
+namespace
+{
+
+// A Gmcap line: the given values at their positions, 30 fields.
+QByteArray gmcapLine(const QMap<int, QString> &values)
+{
+    QStringList fields(30);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        fields[it.key()] = it.value();
+    return fields.join('\t').toLatin1();
+}
+
+std::unique_ptr<ImportTable> loadGmcap(const QTemporaryDir &dir, const QList<QByteArray> &lines, bool duree)
+{
+    QFile f(dir.filePath("gmcap.txt"));
+    f.open(QIODevice::WriteOnly);
+    f.write("ligne ignoree\r\n");
+    for (const QByteArray &l : lines)
+        f.write(l + "\r\n");
+    f.close();
+    return ImportTable::load(
+        f.fileName(), optionsGmcap({"noengagement", "duree"},
+                                   {.epreuveDuree = duree, .categorie = [](const QString &annee, const QString &sexe) {
+                                        return std::optional<QString>(annee.right(2) + sexe);
+                                    }}));
+}
+
+} // namespace
 
 void TestExchangeText::labels()
 {
@@ -208,6 +241,155 @@ void TestExchangeText::writerLeavesOldFileUntilDone()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old\r\n"));
     QVERIFY(!QFile::exists(path + ".tmp"));
+}
+
+void TestExchangeText::gmcapRows_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QString>("perf");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("annee");
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("perfn");     // the value kept
+    QTest::addColumn<QString>("categorie"); // the value kept
+    QTest::addColumn<QString>("reason");    // empty when the row is kept
+    QTest::newRow("3725 s") << false << "3725"
+                            << "1"
+                            << "1990"
+                            << "M"
+                            << "10205"
+                            << "90M"
+                            << "";
+    QTest::newRow("725 s") << false << "725"
+                           << "2"
+                           << ""
+                           << "M"
+                           << "1205"
+                           << "SE"
+                           << "";
+    QTest::newRow("59 s") << false << "59"
+                          << "10"
+                          << "1990"
+                          << ""
+                          << "59"
+                          << "SE"
+                          << "";
+    QTest::newRow("metres") << true << "12345"
+                            << "1"
+                            << "1990"
+                            << "F"
+                            << "12345"
+                            << "90F"
+                            << "";
+    QTest::newRow("place 01") << false << "100"
+                              << "01"
+                              << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "     place valeur incorrecte!";
+    QTest::newRow("place empty") << false << "100"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "     place absent!";
+    QTest::newRow("place 0") << false << "100"
+                             << "0"
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "     place absent!";
+    QTest::newRow("place text") << false << "100"
+                                << "2e"
+                                << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "     place valeur incorrecte!";
+    QTest::newRow("tenths") << false << "12.5"
+                            << "3"
+                            << ""
+                            << ""
+                            << ""
+                            << ""
+                            << "     performancen valeur incorrecte!";
+    QTest::newRow("no time") << false << ""
+                             << "3"
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "     performancen valeur incorrecte!";
+}
+
+void TestExchangeText::gmcapRows()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, perf);
+    QFETCH(QString, place);
+    QFETCH(QString, annee);
+    QFETCH(QString, sexe);
+    QFETCH(QString, perfn);
+    QFETCH(QString, categorie);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const auto table = loadGmcap(dir,
+                                 {gmcapLine({{0, "Müller, Jr"},
+                                             {1, "JEAN-PIERRE"},
+                                             {7, sexe},
+                                             {9, " 1234567890123 "},
+                                             {10, annee},
+                                             {11, "XX"},
+                                             {15, "AC NORD"},
+                                             {26, perf},
+                                             {28, place},
+                                             {29, "ignored"}})},
+                                 duree);
+    if (!reason.isEmpty()) {
+        QCOMPARE(table->rows().size(), 0);
+        QCOMPARE(table->rejected().size(), 1);
+        QCOMPARE(table->rejected().first().ligne, 2);
+        QCOMPARE(table->rejected().first().raisons, QStringList{reason});
+        return;
+    }
+    QCOMPARE(table->rows().size(), 1);
+    const ImportRow &row = table->rows().first();
+    QCOMPARE(row.ligne, 2);
+    QCOMPARE(row.text("performancen"), perfn);
+    QCOMPARE(row.text("categorie"), categorie);
+    QCOMPARE(row.text("nom"), QStringLiteral("Muller Jr"));
+    QCOMPARE(row.text("prenom"), QStringLiteral("Jean-pierre"));
+    QCOMPARE(row.text("nomequipe"), QStringLiteral("Ac Nord"));
+    QCOMPARE(row.text("nolicence"), QStringLiteral("1234567890"));
+    QVERIFY(row.has("duree") && row.text("duree").isEmpty());
+    QVERIFY(!row.has("noengagement"));
+    QCOMPARE(table->columns().last(), QStringLiteral("duree"));
+}
+
+// A licence met once is never read again, even when its first line had no
+// place; an empty licence is never a repeat.
+void TestExchangeText::gmcapRepeatedLicences()
+{
+    QTemporaryDir dir;
+    const auto table =
+        loadGmcap(dir,
+                  {gmcapLine({{9, "A1"}, {26, "100"}, {28, "1"}}), gmcapLine({{9, "A1"}, {26, "110"}, {28, "2"}}),
+                   gmcapLine({{9, "B2"}, {26, "120"}}), gmcapLine({{9, "B2"}, {26, "130"}, {28, "3"}}),
+                   gmcapLine({{26, "140"}, {28, "4"}}), gmcapLine({{26, "150"}, {28, "5"}})},
+                  false);
+    QList<qint64> kept;
+    for (const ImportRow &r : table->rows())
+        kept << r.ligne;
+    QCOMPARE(kept, (QList<qint64>{2, 6, 7}));
+    QList<qint64> refused;
+    for (const RejectedLine &r : table->rejected())
+        refused << r.ligne;
+    QCOMPARE(refused, (QList<qint64>{3, 4, 5}));
+    QCOMPARE(table->rejected().at(0).raisons.first(),
+             QStringLiteral("     nolicence déjà lue sur une ligne précédente!"));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeText)

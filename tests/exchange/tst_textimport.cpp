@@ -29,6 +29,9 @@ private Q_SLOTS:
     void emptyFiles();
     void criteriaRulesAndLog();
     void criteriaUndoRestoresTable();
+    void countBoxLeavesDatabaseFree_data();
+    void countBoxLeavesDatabaseFree();
+    void fileChangedBeforeKeep();
     void malformedLines_data();
     void malformedLines();
     void lineEnds_data();
@@ -177,6 +180,79 @@ void TestTextImport::criteriaUndoRestoresTable()
     QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
     // The log keeps the report of the undone import.
     QVERIFY(f.log().contains("ligne 4"));
+}
+
+void TestTextImport::countBoxLeavesDatabaseFree_data()
+{
+    QTest::addColumn<bool>("chrono");
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("criteria kept") << false << true;
+    QTest::newRow("criteria undone") << false << false;
+    QTest::newRow("chronometer kept") << true << true;
+    QTest::newRow("chronometer undone") << true << false;
+}
+
+// While the user reads the count box, another workstation can write: the
+// import is rolled back before the box and written again when kept.
+void TestTextImport::countBoxLeavesDatabaseFree()
+{
+    QFETCH(bool, chrono);
+    QFETCH(bool, keep);
+    {
+        // The probe sees an open write transaction.
+        Transaction t(f.db);
+        QVERIFY(!importtest::autrePosteEcrit(f.db.path()));
+    }
+    addCriteria("OLD");
+    const QStringList tables{"tClassementEquipe", "tChrono"};
+    const QByteArray before = f.snapshot(tables);
+    const QString path = chrono ? f.write("c.txt", "l\r\ndossard\tperformancen\r\n1\t1000\r\nx\t2000\r\n3\t3000\r\n")
+                                : f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n"
+                                                   "SE\tM\t1\tDep\r\n\tM\t1\tDep\r\nCA\tF\t1\tDep\r\n");
+    std::unique_ptr<TextImporter> importer;
+    if (chrono)
+        importer = std::make_unique<ImportFichierChrono>();
+    else
+        importer = std::make_unique<ImportCriteres>(TableCriteres::ClassementEquipe);
+    f.sonderEcritures();
+    f.ui.answer(keep ? Answer::Yes : Answer::No);
+    ContexteFichier c;
+    QCOMPARE(f.run(*importer, path, &c).fin, keep ? FinImport::Termine : FinImport::Annule);
+    QCOMPARE(f.ecrituresPossibles, QList<bool>(keep ? 2 : 1, true));
+    QCOMPARE(c.NbValides, 2);
+    QCOMPARE(c.NbInvalides, 1);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAutrePoste").toInt(), keep ? 2 : 1);
+    if (!keep) {
+        QCOMPARE(f.snapshot(tables), before);
+        return;
+    }
+    QCOMPARE(f.db.scalar(chrono ? "SELECT COUNT(*) FROM tChrono" : "SELECT COUNT(*) FROM tClassementEquipe").toInt(),
+             2);
+    // The log holds the rejected line once, then the counts.
+    QCOMPARE(f.log().count("Erreur d'importation, ligne 4"), 1);
+    QVERIFY(f.log().endsWith("Nombre d'enreg. invalides   : 1\r\n"));
+}
+
+// A file changed (or a database written by another workstation) between the
+// count box and the keep: the counts differ, nothing is kept.
+void TestTextImport::fileChangedBeforeKeep()
+{
+    addCriteria("OLD");
+    const QByteArray before = f.snapshot({"tClassementEquipe"});
+    const QString path = f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n"
+                                          "SE\tM\t1\tDep\r\n\tM\t1\tDep\r\n");
+    f.ui.pendantMessage = [&](const MessageBox &box) {
+        if (box.text.endsWith(QStringLiteral("Voulez-vous continuer ?")))
+            f.write("c.txt", "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n"
+                             "SE\tM\t1\tDep\r\nCA\tM\t1\tDep\r\n");
+    };
+    f.ui.answer(Answer::Yes);
+    ImportCriteres importer(TableCriteres::ClassementEquipe);
+    const IssueImport issue = f.run(importer, path);
+    QCOMPARE(issue.fin, FinImport::Echec);
+    QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("a changé pendant l'importation")),
+             qPrintable(f.ui.lastMessage()));
+    QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
 }
 
 void TestTextImport::malformedLines_data()

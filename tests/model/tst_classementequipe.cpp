@@ -3,6 +3,8 @@
 #include "model/teams/ClassementEquipe.h"
 #include "model/teams/CommandesResultatsEquipe.h"
 #include "model/teams/Equipes.h"
+#include "model/teams/EtatListeEquipes.h"
+#include "model/teams/EtatResultatsEquipe.h"
 #include "model/teams/FiltresEquipe.h"
 #include "model/teams/ImpressionEquipe.h"
 #include "model/teams/QualifCourse.h"
@@ -10,14 +12,22 @@
 #include "model/teams/ReglesEquipe.h"
 #include "model/teams/ScoreEquipe.h"
 
+#include "database/Catalogue.h"
 #include "grid/GridModel.h"
 #include "model/competition/TreeKey.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "testsupport/DatabaseRows.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qp;
@@ -58,6 +68,9 @@ private Q_SLOTS:
     void printRows();
     void detailedPrintWritesNothing();
     void teamList();
+    void teamResultsPrints_data();
+    void teamResultsPrints();
+    void teamListPrint();
     void pageCommands();
     void teamResultsPage();
 
@@ -680,6 +693,124 @@ void TestClassementEquipe::teamList()
     SupprimerEquipe(base.db, b, TypeGestion::Individuel);
     QCOMPARE(base.count("SELECT count(*) FROM tEquipe WHERE NoEquipe = ?", {b}), 0);
     QCOMPARE(base.count("SELECT count(*) FROM tEngagement_Individuel WHERE NoEquipe IS NULL"), 2);
+}
+
+namespace
+{
+// The print engine of a test, its print database in a folder of its own.
+struct Moteur {
+    QTemporaryDir dir;
+    qp::test::ScriptedInteraction ui;
+    printing::cImpression moteur{ui, dir.filePath(QStringLiteral("posteImpr.db"))};
+    Moteur() { moteur.base().setAttenteEssai(0); }
+    QStringList colonne(const QString &sql) { return qp::test::firstColumn(moteur.base().bdd(), sql); }
+    // The pages of the design over the print database, as text.
+    QStringList textes(reports::ReportDesign &etat)
+    {
+        const auto pages =
+            reports::layoutReport(etat, reports::ReportData::load(moteur.base().bdd(), etat.tablesRead()));
+        QStringList out;
+        for (int p = 0; pages && p < pages->pageCount(); ++p)
+            out += pages->texts(p);
+        return out;
+    }
+};
+} // namespace
+
+void TestClassementEquipe::teamResultsPrints_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<bool>("filtre");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::newRow("simple") << false << false << "Résultats par équipe : Seniors"
+                            << QStringList{"1|A 1|6 pt|1 (101), 2 (102), 3 (103)|",
+                                           "2|B 1|17 pt|4 (104), 6 (106), 7 (107)|"};
+    QTest::newRow("detailed") << true << false << "Résultats par équipe : Seniors"
+                              << QStringList{"1|A 1|6 pt||NOM101 P101",  "1|A 1|6||NOM102 P102",
+                                             "1|A 1|6||NOM103 P103",     "1|A 1|6||NOM105 P105",
+                                             "2|B 1|17 pt||NOM104 P104", "2|B 1|17||NOM106 P106",
+                                             "2|B 1|17||NOM107 P107"};
+    // The women's stored filter: its own ranking, its name on every line.
+    QTest::newRow("stored filter") << false << true << "Résultats par équipe : Seniors (F)"
+                                   << QStringList{"1|B 1|6 pt|1 (102), 2 (105), 3 (106)|"};
+}
+
+void TestClassementEquipe::teamResultsPrints()
+{
+    QFETCH(bool, detail);
+    QFETCH(bool, filtre);
+    QFETCH(QString, titre);
+    QFETCH(QStringList, lignes);
+    teamtest::Race r(base);
+    r.create();
+    if (filtre)
+        r.addAll("A:M:1;B:F:2;A:M:3;A:M:4;B:F:5;B:F:6;A:M:7");
+    else
+        r.addAll("A:M:1:1500;A:M:2:1510;A:M:3:1520;B:M:4:1530;A:M:5:1540;B:M:6:1550;B:M:7:1600");
+    ClasserEquipes(base.db, r.course);
+    Moteur m;
+    EtatResultatsEquipe etat(base.db, base.ui, r.course);
+    if (filtre) {
+        CriteresFiltreEquipe f;
+        f.sexe = "F";
+        etat.vue.criteres = f;
+        etat.vue.noFiltre = AjouterFiltre(base.db, LireReglesEquipe(base.db, r.course, false), f).noFiltre;
+    }
+    etat.DemandeImpression(m.moteur, detail ? printing::TypeImpression::ResultatEqDetail
+                                            : printing::TypeImpression::ResultatEqSimple);
+    QVERIFY(etat.Imprime(m.moteur));
+    QCOMPARE(m.colonne("SELECT titre5 FROM tTitre2"), QStringList{titre});
+    QCOMPARE(m.colonne("SELECT Place || '|' || nomequipe || '|' || cumul || '|' || COALESCE(DetailC, '') || '|' || "
+                       "COALESCE(nomprenom, '') FROM tImprime2 ORDER BY rowid"),
+             lignes);
+    if (filtre)
+        QCOMPARE(m.colonne("SELECT DISTINCT nomfiltreselected FROM tImprime2"), QStringList{" F"});
+    // The design shows the captions of its kind of print and the teams.
+    QCOMPARE(etat.MyEtat()->suppress("Texte5"), detail);
+    QCOMPARE(etat.MyEtat()->suppress("Texte8"), !detail);
+    const QStringList textes = m.textes(*etat.MyEtat());
+    QVERIFY(textes.contains(titre));
+    QVERIFY(textes.contains(detail ? "Athlète" : "Comptent"));
+    QVERIFY(textes.contains(filtre ? "B 1" : "A 1"));
+
+    // Another code prints nothing; a ranking without placed team says so.
+    etat.DemandeImpression(m.moteur, printing::TypeImpression::ResultatEkidenInter);
+    QVERIFY(!etat.Imprime(m.moteur));
+    base.db.exec("UPDATE tResultatEquipe SET Place = NULL");
+    etat.DemandeImpression(m.moteur, printing::TypeImpression::ResultatEqSimple);
+    QVERIFY(!etat.Imprime(m.moteur));
+    QCOMPARE(base.ui.lastMessage(), QString("Aucune donnée à imprimer !"));
+}
+
+void TestClassementEquipe::teamListPrint()
+{
+    teamtest::Race r(base);
+    r.create();
+    r.team("Zèbre");
+    r.team("Alpha", {{"classementeq", -1}});
+    Moteur m;
+    EtatListeEquipes etat(base.db, base.ui, r.compet);
+    etat.DemandeImpression(m.moteur, printing::TypeImpression::Equipes);
+    QVERIFY(etat.Imprime(m.moteur));
+    QCOMPARE(m.colonne("SELECT titre5 FROM tTitre"), QStringList{"Liste des équipes"});
+    // Every column of the teams, in the grid's order.
+    QStringList colonnes;
+    for (const auto &f : schema::table("tEquipe").fields)
+        colonnes << f.name;
+    QCOMPARE(m.colonne("SELECT name FROM pragma_table_info('tImprime1') ORDER BY cid"), colonnes);
+    QCOMPARE(m.colonne("SELECT nomequipe || '|' || classementeq FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"Alpha|Oui", "Zèbre|"}));
+    const QStringList textes = m.textes(*etat.MyEtat());
+    QVERIFY(textes.contains("Liste des équipes"));
+    QVERIFY(textes.indexOf("Alpha") < textes.indexOf("Zèbre"));
+
+    // Descending, as the grid sorted with Shift; another code prepares nothing.
+    etat.triDecroissant = true;
+    QVERIFY(etat.Imprime(m.moteur));
+    QCOMPARE(m.colonne("SELECT nomequipe FROM tImprime1 ORDER BY rowid"), (QStringList{"Zèbre", "Alpha"}));
+    etat.DemandeImpression(m.moteur, printing::TypeImpression::ResultatEqSimple);
+    QVERIFY(!etat.Imprime(m.moteur));
 }
 
 void TestClassementEquipe::pageCommands()

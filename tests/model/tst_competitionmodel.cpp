@@ -61,6 +61,8 @@ private Q_SLOTS:
     void failedDeleteKeepsTheCompetition();
     void deleteEventAndRace();
     void defaultTeamIsNotDoubled();
+    void newEntryBib_data();
+    void newEntryBib();
     void openingList();
 
 private:
@@ -713,6 +715,56 @@ void TestCompetitionModel::defaultTeamIsNotDoubled()
     QVERIFY(second != first);
     QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), second);
     QCOMPARE(m_base.count("SELECT count(*) FROM tEquipe"), 2);
+}
+
+// A new entry's automatic bib is one above the highest of the scope in which
+// bibs are unique: another event's bib is never given again when bibs are
+// unique over the competition. Every way a new entry is made agrees.
+void TestCompetitionModel::newEntryBib_data()
+{
+    QTest::addColumn<bool>("auto_");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<int>("way"); // 0 new entry row, 1 athlete and team written, 2 form saved
+    QTest::addColumn<QVariant>("expected");
+    for (int way = 0; way < 3; ++way) {
+        const QByteArray w = QByteArray::number(way);
+        QTest::newRow("unique over the competition " + w) << true << true << way << QVariant(8);
+        QTest::newRow("unique in the event " + w) << true << false << way << QVariant(4);
+        QTest::newRow("no automatic bibs " + w) << false << true << way << QVariant();
+    }
+}
+
+void TestCompetitionModel::newEntryBib()
+{
+    QFETCH(bool, auto_);
+    QFETCH(bool, unique);
+    QFETCH(int, way);
+    QFETCH(QVariant, expected);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = auto_;
+    c.param().dossardUnique = unique;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    events::cEpreuve &other = c.epreuves().Item(c.epreuves().AddNew("F").key);
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 3)",
+                  {e.NoEpreuveCompetition});
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 7)",
+                  {other.NoEpreuveCompetition});
+    qint32 no = 0;
+    if (way == 0) {
+        no = e.AddEngagement(QVariant(), true);
+    } else if (way == 1) {
+        no = e.UpdateEngagement(QVariant(), QVariant(), QVariant());
+    } else {
+        OrderedDict fields(KeyMode::LowerCase);
+        fields.insert("dossard", QVariant());
+        fields.insert("hc", 0);
+        no = e.UpdateEngagementAth(fields, QVariant(), QVariant(), QVariant());
+    }
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+    QVERIFY(no > 0);
+    const QVariant bib = m_base.db.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {no});
+    QCOMPARE(bib.isNull() ? QVariant() : QVariant(bib.toInt()), expected);
 }
 
 void TestCompetitionModel::openingList()

@@ -1,18 +1,25 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/athletes/Contextes.h"
+#include "model/athletes/cInfoAthEng.h"
 #include "model/competition/cCompetition.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/AthletesPage.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/FormPanel.h"
+#include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +124,36 @@ struct Run {
         QTest::keyClick(editor, Qt::Key_Return);
     }
     int entryCount() { return scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(); }
+
+    // "Mode engagement par fiche": the entry form page.
+    workspace::EntryFormPage *toForm()
+    {
+        QTest::mouseClick(page->button(1), Qt::LeftButton);
+        return qobject_cast<workspace::EntryFormPage *>(compet()->currentPage());
+    }
+    // Types into a field of the form as a user would.
+    static void typeIn(workspace::EntryFormPage *form, const QString &tag, const QString &text)
+    {
+        QWidget *w = form->panel()->control(tag);
+        QVERIFY2(w, qPrintable(tag));
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            c->lineEdit()->setFocus();
+            c->lineEdit()->selectAll();
+            QTest::keyClicks(c->lineEdit(), text);
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, text);
+        }
+    }
+    QString shown(workspace::EntryFormPage *form, const QString &tag)
+    {
+        QWidget *w = form->panel()->control(tag);
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText();
+        auto *e = qobject_cast<QLineEdit *>(w);
+        return e ? e->text() : QString();
+    }
 };
 
 } // namespace
@@ -134,6 +171,12 @@ private Q_SLOTS:
     void teamTypedIsFoundOrMade();
     void athletePageSavesAndDeletes();
     void formPanelFollowsItsState();
+    void entryFormSavesAndClearsItsEntry();
+    void entryFormWithoutEntry_data();
+    void entryFormWithoutEntry();
+    void licenseeUpdateWindow();
+    void entryFormBoxesLeft_data();
+    void entryFormBoxesLeft();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -380,6 +423,234 @@ void TestEntryPages::formPanelFollowsItsState()
     QVERIFY(!state.checked("typeclassement"));
     QVERIFY(place->isChecked());
     QCOMPARE(label->text(), QString("Distance (m)"));
+}
+
+// The form shows the list's entry, saves a change, refuses the athlete of
+// another entry of the event, and "Effacer" takes the athlete off the entry
+// (after Yes) while its bib stays.
+void TestEntryPages::entryFormSavesAndClearsItsEntry()
+{
+    Run r;
+    r.newRow("nolicence");
+    r.type("123456");
+    r.newRow("nolicence");
+    r.type("654321");
+    const qint32 claire = r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '123456'").toInt();
+    r.db().exec("UPDATE tEngagement_Individuel SET dossard = 7 WHERE noathlete = ?", {claire});
+    r.grid()->setCurrentCell(0, 0);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), QString("fraPropriete(4)"));
+    form->grid()->setCurrentCell(form->grid()->gridModel()->rowOfKey(r.scalar(
+                                     "SELECT noengagement FROM tEngagement_Individuel WHERE noathlete = ?", {claire})),
+                                 0);
+    QCOMPARE(r.shown(form, "nom"), QString("MARTIN"));
+    QCOMPARE(r.shown(form, "dossard"), QString("7"));
+    QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+    QVERIFY(!enregistrer->isVisible());
+
+    // A comment typed and saved.
+    Run::typeIn(form, "commentaire", "Arrivee 10h");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!enregistrer->isVisible());
+    QCOMPARE(r.scalar("SELECT commentaire FROM tEngagement_Individuel WHERE noathlete = ?", {claire}).toString(),
+             QString("Arrivee 10h"));
+
+    // The athlete of the other entry put on this one is refused; nothing changes.
+    const QVariant paul = r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '654321'");
+    r.app->workspace().saisieDonnee().infoAthEng()->NoAthlete = paul;
+    Run::typeIn(form, "commentaire", "x");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"));
+    QVERIFY(enregistrer->isVisible());
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {paul}).toInt(), 1);
+
+    // "Effacer", answered No then Yes.
+    r.ui.answer(Answer::No);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(4)"), Qt::LeftButton);
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer l'athlète de l'engagement.\r\nSeul le numéro de "
+                                         "dossard sera conservé.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {claire}).toInt(), 1);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(4)"), Qt::LeftButton);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {claire}).toInt(), 0);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 7 AND noathlete IS NULL").toInt(),
+             1);
+    QCOMPARE(r.shown(form, "nom"), QString());
+    QCOMPARE(r.shown(form, "dossard"), QString("7"));
+    QCOMPARE(r.entryCount(), 2);
+}
+
+// "Enregistrer" on a form shown without entry (an empty list) makes the entry
+// as it saves it; a refused value leaves neither entry nor athlete behind.
+void TestEntryPages::entryFormWithoutEntry_data()
+{
+    QTest::addColumn<QString>("dossard");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::newRow("bib only") << "12"
+                              << ""
+                              << "";
+    QTest::newRow("name with apostrophe") << "13"
+                                          << "D'Arc"
+                                          << "";
+    QTest::newRow("name with double quote") << "14"
+                                            << "Le \"Grand\""
+                                            << "";
+    QTest::newRow("bad bib") << "1a"
+                             << "Durand"
+                             << "Format de dossard non valide (format numérique)\r\n";
+}
+
+void TestEntryPages::entryFormWithoutEntry()
+{
+    QFETCH(QString, dossard);
+    QFETCH(QString, nom);
+    QFETCH(QString, message);
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(form->grid()->gridModel()->rowCount(), 0);
+    Run::typeIn(form, "dossard", dossard);
+    Run::typeIn(form, "nom", nom);
+    Run::typeIn(form, "sexe", "M");
+    Run::typeIn(form, "categorie", "SE");
+    Run::typeIn(form, "nationalite", "Fra");
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    if (!message.isEmpty()) {
+        QCOMPARE(r.ui.lastMessage(), message);
+        QCOMPARE(r.entryCount(), 0);
+        QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+        return;
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.scalar("SELECT dossard FROM tEngagement_Individuel").toString(), dossard);
+    const QVariant athlete = r.scalar("SELECT nom FROM tAthlete a JOIN tEngagement_Individuel g ON g.noathlete = "
+                                      "a.noathlete");
+    QCOMPARE(athlete.isNull() ? QString() : athlete.toString(), nom.toUpper());
+    QCOMPARE(form->grid()->gridModel()->rowCount(), 1);
+}
+
+// "Mise à jour des licenciés": only the athletes that differ from their
+// licensee record are listed; the detail shows what differs; the ticked ones
+// are rewritten and leave the list.
+void TestEntryPages::licenseeUpdateWindow()
+{
+    Run r;
+    for (const char *licence : {"123456", "654321"}) {
+        r.newRow("nolicence");
+        r.type(QLatin1String(licence));
+    }
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("UPDATE tAthlete SET prenom = 'Clara' WHERE nolicence = '123456'");
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '2011' WHERE nolicence = '654321'");
+    // Not listed: no licence, a licence the licensees do not have, another name.
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'SANS', 'M')", {compet});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom) VALUES (?, '777777', 'INCONNU')", {compet});
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe) VALUES ('888888', 'VRAI', 'Jo', 'M')");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom) VALUES (?, '888888', 'AUTRE', 'Jo')",
+                {compet});
+
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    QCOMPARE(d.count()->text(), QString("2"));
+    QTreeWidget *list = d.athletes();
+    QCOMPARE(list->topLevelItem(0)->text(1), QString("Clara"));
+    QCOMPARE(list->topLevelItem(1)->text(3), QString("2011"));
+
+    // The birth year against the licensee's birth date; equal fields show nothing.
+    d.afficherDetail(list->topLevelItem(1));
+    QVERIFY(d.detail()->isVisibleTo(&d));
+    const auto line = [&](const QString &champ) -> QTreeWidgetItem * {
+        for (int i = 0; i < d.detail()->topLevelItemCount(); ++i)
+            if (d.detail()->topLevelItem(i)->text(0) == champ)
+                return d.detail()->topLevelItem(i);
+        return nullptr;
+    };
+    QVERIFY(line("anneenaissance"));
+    QCOMPARE(line("anneenaissance")->text(1), QString("20/01/2012"));
+    QCOMPARE(line("anneenaissance")->text(2), QString("2011"));
+    QCOMPARE(line("anneenaissance")->foreground(1).color(), QColor(255, 0, 0));
+    QVERIFY(line("nom") && line("nom")->text(2).isEmpty());
+
+    // Nothing ticked: the message, nothing written.
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+    QCOMPARE(r.ui.lastMessage(), QString("Aucun athlète sélectionné pour la mise à jour"));
+    // A tick on one of the highlighted rows ticks them all.
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    d.cocherTout(false);
+    list->clearSelection();
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE nolicence = '123456'").toString(), QString("Claire"));
+    QCOMPARE(r.scalar("SELECT anneenaissance FROM tAthlete WHERE nolicence = '654321'").toString(), QString("2011"));
+    QCOMPARE(d.count()->text(), QString("1"));
+    QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
+}
+
+// The entry performance shows its digits while it has the focus and the
+// competition's format after; a type of entry of two letters is refused as
+// the box is left, and the focus goes back to it.
+void TestEntryPages::entryFormBoxesLeft_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("onEntry"); // shown when the box gets the focus again
+    QTest::addColumn<QString>("message");
+    QTest::newRow("time") << "perfengagement"
+                          << "10203"
+                          << "10203"
+                          << "";
+    QTest::newRow("status text") << "perfengagement"
+                                 << "DNF"
+                                 << ""
+                                 << "";
+    QTest::newRow("empty performance") << "perfengagement"
+                                       << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("type of two letters") << "typeengagement"
+                                         << "EI"
+                                         << "EI"
+                                         << "La valeur saisie est trop longue\r\n(1car.)";
+    QTest::newRow("type of one letter") << "typeengagement"
+                                        << "I"
+                                        << "I"
+                                        << "";
+}
+
+void TestEntryPages::entryFormBoxesLeft()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, onEntry);
+    QFETCH(QString, message);
+    Run r;
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, tag, typed);
+    QWidget *box = form->panel()->control(tag);
+    QVERIFY(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+    form->panel()->control("commentaire")->setFocus();
+    QCOMPARE(r.ui.messages.isEmpty() ? QString() : r.ui.lastMessage(), message);
+    // A refused box takes the focus back.
+    QCOMPARE(box->isAncestorOf(QApplication::focusWidget()) || box->hasFocus(), !message.isEmpty());
+    if (tag == QLatin1String("perfengagement")) {
+        const QString formatted = r.shown(form, tag);
+        QVERIFY2(typed.isEmpty() || typed == QLatin1String("DNF") ? formatted == typed : formatted != typed,
+                 qPrintable(formatted));
+        form->panel()->control(tag)->setFocus();
+    }
+    QCOMPARE(r.shown(form, tag), onEntry);
 }
 
 QTEST_MAIN(TestEntryPages)

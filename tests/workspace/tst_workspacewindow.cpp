@@ -1,5 +1,9 @@
 #include "core/Settings.h"
+#include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -12,6 +16,7 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +130,8 @@ private Q_SLOTS:
     void deleteFromTheTree();
     void deleteFromTheOpeningDialogClosesItFirst();
     void racePageSavesItsParameters();
+    void competitionPageRewritesThePerformances();
+    void competitionPageSplitsTheRacesForTheChallenge();
 };
 
 void TestWorkspaceWindow::popupMenusOfTheMainWindow()
@@ -143,7 +150,7 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     }
     QCOMPARE(r.popupItem("mnuSaisieAthleteRelais_sm1(8)")->text(), QString("9ème position"));
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(0)")->isEnabled()); // entries are built
-    QVERIFY(!r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled());
+    QVERIFY(r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled()); // "Effacer l'engagement"
     QVERIFY(!r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
     QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled()); // a submenu of nothing built yet
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
@@ -540,6 +547,184 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
     QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 0);
     QVERIFY(!r.item(race));
+}
+
+namespace
+{
+
+// A competition with an event and a race, made from the tree's popups; the
+// race's key.
+QString competitionWithARace(Run &r)
+{
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    return r.ws().state().tree().selected();
+}
+
+// A finisher of the race: athlete, entry and result, its performance given.
+qint32 finisher(Run &r, qint32 noCourse, const QString &categorie, const QString &sexe, qint32 place, qint32 perf,
+                const QString &texte)
+{
+    const QVariant epreuve =
+        r.db().scalar("SELECT NoEpreuveCompetitionInd FROM tCourse WHERE NoCourse = ?", {noCourse});
+    const QVariant competition =
+        r.db().scalar("SELECT NoCompetition FROM tEpreuveCompetitionInd WHERE NoEpreuveCompetition = ?", {epreuve});
+    r.db().exec("INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Categorie, Sexe) VALUES (?, 'X', 'Y', ?, ?)",
+                {competition, categorie, sexe});
+    const QVariant athlete = r.db().scalar("SELECT last_insert_rowid()");
+    r.db().exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, Dossard) VALUES (?, ?, ?)",
+                {epreuve, athlete, place});
+    const QVariant engagement = r.db().scalar("SELECT last_insert_rowid()");
+    r.db().exec("INSERT INTO tResultat (NoEngagement, NoCourse, Place, PerformanceN, Performance) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {engagement, noCourse, place, perf, texte});
+    return r.db().scalar("SELECT last_insert_rowid()").toInt();
+}
+
+QWidget *competitionPage(Run &r)
+{
+    r.click(r.ws().competition()->key());
+    QWidget *page = r.compet()->currentPage();
+    return page && page->objectName() == "fraPropriete(2)" ? page : nullptr;
+}
+
+void tick(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+}
+
+} // namespace
+
+void TestWorkspaceWindow::competitionPageRewritesThePerformances()
+{
+    Run r;
+    competitionWithARace(r);
+    const qint32 course = r.count("SELECT NoCourse FROM tCourse");
+    r.choose(r.rightClick(r.ws().course()->epreuve().key), "mnuTvwEpreuve_sm1(0)");
+    const qint32 duree = r.count("SELECT MAX(NoCourse) FROM tCourse");
+    r.db().exec("UPDATE tCourse SET EpreuveDuree = -1 WHERE NoCourse = ?", {duree});
+    const qint32 temps = finisher(r, course, "SE", "M", 1, 1500, "00h15'00''");
+    const qint32 abandon = finisher(r, course, "SE", "M", 2, 99999999, "Ab");
+    const qint32 metres = finisher(r, duree, "SE", "F", 1, 15250, "15km250m");
+
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *format = page->findChild<QComboBox *>("cbo_formatperf");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCompet(0)");
+    QVERIFY(format && enregistrer);
+    QCOMPARE(format->currentText(), QString("xxhxx'xx''"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    format->setCurrentIndex(format->findText("xx:xx:xx"));
+    QVERIFY(enregistrer->isVisibleTo(page));
+    // What a new competition leaves to give.
+    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+    poste->setCurrentIndex(poste->findText("Monoposte"));
+    QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    auto texte = [&r](qint32 no) {
+        return r.db().scalar("SELECT Performance FROM tResultat WHERE NoResultat = ?", {no}).toString();
+    };
+    QCOMPARE(r.db().scalar("SELECT FormatPerf FROM tCompetition").toString(), QString("xx:xx:xx"));
+    QCOMPARE(texte(temps), QString("15:00"));
+    QCOMPARE(texte(abandon), QString("Ab"));
+    QCOMPARE(texte(metres), QString("15km250m"));
+
+    // A check refuses the save, the cursor goes to the field.
+    auto *titre = page->findChild<QLineEdit *>("txt_titrecompetition");
+    titre->clear();
+    QTest::keyClicks(titre, "12a");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY(r.ui.messageTexts().last().startsWith("Format du n° de compétition Kelvast incorrect (6 car numériques)"));
+    QVERIFY(enregistrer->isVisibleTo(page));
+}
+
+void TestWorkspaceWindow::competitionPageSplitsTheRacesForTheChallenge()
+{
+    Run r;
+    // A competition stored with the national cross challenge on.
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("UPDATE tCompetition SET CpteInChallengeNat = -1");
+    r.ws().competition()->param().cpteInChallengeNat = true;
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const qint32 course = r.count("SELECT NoCourse FROM tCourse");
+    QCOMPARE(r.count("SELECT CourseScinder FROM tCourse"), course); // a new race counts as it stands
+    QWidget *race = r.compet()->currentPage();
+    QTest::keyClicks(race->findChild<QLineEdit *>("txtNomCourse"), "Cross long");
+    QTest::keyClicks(race->findChild<QLineEdit *>("txtDistanceCourse"), "4200");
+    race->findChild<QComboBox *>("cboCategorie")->setCurrentText("SE");
+    race->findChild<QComboBox *>("cboSexe")->setCurrentText("F");
+    QTest::mouseClick(race->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+    QVERIFY2(r.db().scalar("SELECT Categorie FROM tCourse").toString() == "SE",
+             qPrintable(r.ui.messageTexts().join('|')));
+    // The federation's criteria: juniors women make a race of their own.
+    r.db().exec("INSERT INTO tClassementEquipe (categorie, sexe, notypecompet, niveaucompet, typecross, classementpt, "
+                "nbathleteind, nbhind, nbfind, nbathleteeq, categorieaut) "
+                "VALUES ('JU', 'F', '1', '0', '', 'P', 4, 0, NULL, 3, 'JU' || char(5))");
+    finisher(r, course, "JU", "F", 1, 1500, "00h15'00''");
+    finisher(r, course, "SE", "M", 2, 1600, "00h16'00''");
+    finisher(r, course, "JU", "F", 3, 1700, "00h17'00''");
+
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *challenge = page->findChild<QCheckBox *>("chk_cpteinchallengenat");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCompet(0)");
+    QVERIFY(challenge && challenge->isVisibleTo(page) && challenge->isChecked());
+    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+    poste->setCurrentIndex(poste->findText("Monoposte"));
+    auto *niveau = page->findChild<QComboBox *>("cbo_niveaucompet");
+    niveau->setCurrentIndex(niveau->findText("Départemental"));
+    QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+
+    // Off: the mark of the race goes.
+    tick(challenge);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse WHERE CourseScinder IS NOT NULL"), 0);
+    QCOMPARE(r.count("SELECT CpteInChallengeNat FROM tCompetition"), 0);
+
+    // On again: the race is split, its results copied by category and sex.
+    tick(challenge);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT CpteInChallengeNat FROM tCompetition"), -1);
+    const QList<QVariantMap> subs = r.db().rows(
+        "SELECT NoCourse, NomCourse, Categorie, Sexe FROM tCourse WHERE CourseScinder = ? ORDER BY NoCourse", {course});
+    QCOMPARE(subs.size(), 2);
+    QCOMPARE(subs[0]["categorie"].toString(), QString("JU"));
+    const auto resultats = [&r](const QVariant &no) {
+        return r.count("SELECT COUNT(*) FROM tResultat WHERE NoCourse = ?", {no});
+    };
+    QCOMPARE(resultats(subs[0]["nocourse"]), 2);
+    QCOMPARE(resultats(subs[1]["nocourse"]), 1);
+    QCOMPARE(resultats(course), 3);
+    QCOMPARE(r.count("SELECT MAX(Place) FROM tResultat WHERE NoCourse = ?", {subs[0]["nocourse"]}), 2);
+    // The tree shows the sub-races after the race they were split from.
+    const QString eventKey = r.ws().competition()->epreuves().Item(1).key;
+    QCOMPARE(r.childTexts(eventKey), (QStringList{"Engagement (3)", "Cross long", subs[0]["nomcourse"].toString(),
+                                                  subs[1]["nomcourse"].toString()}));
+
+    // Saved again, and split again after an off/on: never twice.
+    page = competitionPage(r);
+    enregistrer = page->findChild<QPushButton *>("cmdActionCompet(0)");
+    challenge = page->findChild<QCheckBox *>("chk_cpteinchallengenat");
+    auto *nom = page->findChild<QLineEdit *>("txt_nomcompetition");
+    QTest::keyClicks(nom, " bis");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 3);
+    tick(challenge);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 1);
+    tick(challenge);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 3);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tResultat"), 6);
 }
 
 QTEST_MAIN(TestWorkspaceWindow)

@@ -190,6 +190,62 @@ void cInfoAthEng::Memoriser(const QVariantMap &values, const QString &focus)
         p.focus(focus);
 }
 
+void cInfoAthEng::perfEntree()
+{
+    FormState &p = *m_panneau;
+    const QString tag = QStringLiteral("perfengagement");
+    qint32 n = kPerformanceVide;
+    try {
+        n = ExtraireNombre(p.text(tag));
+    } catch (const Error &) {
+        // Too many digits to be a performance: shown empty.
+    }
+    p.setText(tag, n == 0 || n == kPerformanceVide ? QString() : QString::number(n));
+}
+
+void cInfoAthEng::perfSortie()
+{
+    const auto [c, e] = m_selection();
+    if (!c)
+        return;
+    FormState &p = *m_panneau;
+    const QString tag = QStringLiteral("perfengagement");
+    try {
+        p.setText(tag, FormaterPerformance(c->param().formatPerf, p.text(tag)).texte);
+    } catch (const Error &err) {
+        TraiteErreur(m_state.ui(), err);
+        p.setText(tag, QString());
+    }
+}
+
+bool cInfoAthEng::typeEngagementQuitte()
+{
+    if (m_panneau->text(QStringLiteral("typeengagement")).size() <= 1)
+        return true;
+    TraiteErreur(m_state.ui(), messageError(schema::kMessageValueTooLong), {.contexte = QStringLiteral("(1car.)")});
+    return false;
+}
+
+void cInfoAthEng::indiceEquipeQuitte()
+{
+    const auto [c, e] = m_selection();
+    if (!c)
+        return;
+    FormState &p = *m_panneau;
+    const QString indice = p.text(QStringLiteral("indiceequipe"));
+    const QList<QVariantMap> equipes = m_state.db().rows(
+        QStringLiteral("SELECT noligue, nodept FROM tEquipe WHERE nocompetition = ? AND nomequipe = ? AND "
+                       "COALESCE(indiceequipe, '') = ? ORDER BY noequipe"),
+        {c->NoCompetition(), p.text(QStringLiteral("nomequipe")), indice});
+    if (equipes.isEmpty())
+        return;
+    const QVariantMap &equipe = equipes.first();
+    p.select(QStringLiteral("noligue"),
+             IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(),
+                                         nzText(equipe.value(QStringLiteral("noligue"))), 3));
+    p.setText(QStringLiteral("nodept"), nzText(equipe.value(QStringLiteral("nodept"))));
+}
+
 std::optional<Error> cInfoAthEng::Update()
 {
     const auto [c, e] = m_selection();
@@ -202,8 +258,11 @@ std::optional<Error> cInfoAthEng::Update()
         // The three checks first: a refused value writes nothing.
         const ValidationContext contexte = contexteValidation(*c, e);
         ValidationDict athlete(KeyMode::LowerCase);
-        for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom", "nationalite"})
+        for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom"})
             athlete.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
+        // The nationality list shows "Fra - France": its code is the value.
+        athlete.insert(QStringLiteral("nationalite"),
+                       ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
         athlete.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
         athlete.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
         ValidationDict equipe(KeyMode::LowerCase);

@@ -57,6 +57,19 @@ public:
     // The values kept from the previous entry, on a new entry.
     void Memoriser(const QVariantMap &values, const QString &focus);
 
+    // The entry performance box got the focus: its digits alone, for editing
+    // (empty for none).
+    void perfEntree();
+    // ... and lost it: the text written with the competition's mask; a text
+    // that cannot be is refused (1013) and the box emptied.
+    void perfSortie();
+    // The type of entry was left: false after the too-long message (714),
+    // the focus going back to it.
+    bool typeEngagementQuitte();
+    // The team index was left: the league and department of the team of that
+    // name and index, when the competition has one.
+    void indiceEquipeQuitte();
+
 private:
     void EffaceChamps();
     void AfficheChamps();

@@ -2,6 +2,7 @@
 
 #include "core/Performance.h"
 #include "platform/Database.h"
+#include "reference/ReferenceAdapter.h"
 
 namespace qp::competition
 {
@@ -80,6 +81,81 @@ QList<Finding> ConvertirFormatPerf(Database &db, qint32 noCompetition, const QSt
     }
     t.commit();
     return refus;
+}
+
+void UpdateClubAthletes(Database &db, qint32 noCompetition, bool clubMaitre)
+{
+    Transaction t(db);
+    reference::MajClubAthleteCompet(db, noCompetition, clubMaitre);
+    t.commit();
+}
+
+std::optional<qint32> GetNoEquipeClub(Database &db, qint32 noCompetition, const QString &noClub)
+{
+    const QVariant no = db.scalar(QStringLiteral("SELECT NoEquipe FROM tEquipe WHERE NoClub = ? AND NoCompetition = ? "
+                                                 "ORDER BY NoEquipe LIMIT 1"),
+                                  {noClub, noCompetition});
+    if (no.isNull() || !no.isValid())
+        return std::nullopt;
+    return no.toInt();
+}
+
+void MajEquipeClubMaitre(Database &db, qint32 noCompetition)
+{
+    Transaction t(db);
+    const QList<QVariantMap> equipes =
+        db.rows(QStringLiteral("SELECT NoEquipe, NoClub FROM tEquipe WHERE NoClub IS NOT NULL AND NoCompetition = ? "
+                               "ORDER BY NoEquipe"),
+                {noCompetition});
+    for (const QVariantMap &e : equipes) {
+        const qint32 noEquipe = e.value(QStringLiteral("noequipe")).toInt();
+        const QString noClub = e.value(QStringLiteral("noclub")).toString();
+        const std::optional<reference::Club> maitre = reference::GetClubAvecMaitre(db, noClub, std::nullopt, true);
+        if (!maitre || maitre->noClub == noClub)
+            continue;
+        if (const std::optional<qint32> equipeMaitre = GetNoEquipeClub(db, noCompetition, maitre->noClub)) {
+            db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET NoEquipe = ? WHERE NoEquipe = ?"),
+                    {*equipeMaitre, noEquipe});
+            db.exec(QStringLiteral("DELETE FROM tEquipe WHERE NoEquipe = ?"), {noEquipe});
+        } else {
+            db.exec(QStringLiteral("UPDATE tEquipe SET NomEquipe = ?, NoClub = ? WHERE NoEquipe = ?"),
+                    {maitre->nomClub.trimmed(), maitre->noClub, noEquipe});
+        }
+    }
+    t.commit();
+}
+
+void MajEquipeClubReel(Database &db, qint32 noCompetition)
+{
+    Transaction t(db);
+    // Entries of athletes whose licence club is a section, in a team of a
+    // club that has no master.
+    const QList<QVariantMap> lignes = db.rows(
+        QStringLiteral("SELECT g.NoEngagement, q.TypeParticipant, c.NoClub, c.NomClub, c.NoLigue "
+                       "FROM tEngagement_Individuel g "
+                       "JOIN tAthlete a ON a.NoAthlete = g.NoAthlete "
+                       "JOIN tLicencie l ON l.NoLicence = a.NoLicence "
+                       "JOIN tClub c ON c.NoClub = l.NoClub "
+                       "JOIN tEquipe q ON q.NoEquipe = g.NoEquipe "
+                       "JOIN tClub cq ON cq.NoClub = q.NoClub "
+                       "WHERE COALESCE(TRIM(cq.NoClubMaitre), '') = '' AND COALESCE(TRIM(c.NoClubMaitre), '') <> '' "
+                       "AND a.NoCompetition = ? "
+                       "ORDER BY g.NoEngagement"),
+        {noCompetition});
+    for (const QVariantMap &l : lignes) {
+        const QString noClub = l.value(QStringLiteral("noclub")).toString();
+        std::optional<qint32> equipe = GetNoEquipeClub(db, noCompetition, noClub);
+        if (!equipe) {
+            db.exec(QStringLiteral("INSERT INTO tEquipe (NoCompetition, NomEquipe, NoClub, NoLigue, NoDept, "
+                                   "TypeParticipant) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {noCompetition, l.value(QStringLiteral("nomclub")).toString().trimmed(), noClub,
+                     l.value(QStringLiteral("noligue")), noClub.left(3), l.value(QStringLiteral("typeparticipant"))});
+            equipe = GetNoEquipeClub(db, noCompetition, noClub);
+        }
+        db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET NoEquipe = ? WHERE NoEngagement = ?"),
+                {*equipe, l.value(QStringLiteral("noengagement"))});
+    }
+    t.commit();
 }
 
 } // namespace qp::competition

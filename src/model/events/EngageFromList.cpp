@@ -159,7 +159,7 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
             }
             // The entry, its team and its athlete are written together.
             Transaction t(db);
-            const QVariant autoBib = nextBib(QVariant());
+            const QVariant autoBib = bibOrAutomatic(QVariant());
             const qint32 noEngagement = insertEntry(autoBib, QVariant());
             const Equipe equipe = equipeDe(ctx, item.nomClub, v("noclub"));
             if (noAthlete.isNull())

@@ -141,29 +141,12 @@ void cEpreuveInd::ActiverSaisieEngagement(bool enabled)
 // ---------------------------------------------------------------------------
 // Bibs
 
-qint32 cEpreuveInd::GetDossardAuto() const
-{
-    const QVariant m = state().db().scalar(
-        QStringLiteral("SELECT max(dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?"),
-        {NoEpreuveCompetition});
-    return m.isNull() ? 1 : m.toInt() + 1;
-}
-
-QVariant cEpreuveInd::nextBib(const QVariant &dossard) const
+QVariant cEpreuveInd::bibOrAutomatic(const QVariant &dossard) const
 {
     if (!dossard.isNull())
         return dossard;
-    const competition::CompetitionRow &p = param(*this);
-    if (!p.affectDossardAuto)
-        return {};
-    const std::optional<qint32> m = p.dossardUnique ? GetMaxDossard(competition().NoCompetition()) : GetMaxDossard(0);
-    if (p.utilisationReseau && PlageSaisieDefined) {
-        const qint32 bib = m ? *m + 1 : PlageSaisieInf;
-        if (bib > PlageSaisieSup || bib < PlageSaisieInf)
-            throw messageError(kDossardHorsPlage);
-        return bib;
-    }
-    return m ? *m + 1 : 1;
+    const std::optional<qint32> bib = DossardNouvelEngagement();
+    return bib ? QVariant(*bib) : QVariant();
 }
 
 // ---------------------------------------------------------------------------
@@ -201,7 +184,7 @@ qint32 cEpreuveInd::AddEngagement(const QVariant &dossard, bool vide)
             // The bib is drawn and the entry written at once: another
             // workstation cannot draw the same automatic bib in between.
             Transaction t(s.db());
-            noEngagement = insertEntry(nextBib(dossard), memoriser ? m_memoire.noEquipe : QVariant());
+            noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
             t.commit();
         }
         RefreshEngagement(noEngagement, true);
@@ -272,7 +255,7 @@ void cEpreuveInd::InsereEngagement()
                 }
                 s.db().exec(sql, params);
             }
-            noEngagement = insertEntry(nextBib(bib), p.memoriserInfoEngage ? m_memoire.noEquipe : QVariant());
+            noEngagement = insertEntry(bibOrAutomatic(bib), p.memoriserInfoEngage ? m_memoire.noEquipe : QVariant());
             t.commit();
         }
         RefreshEngagement(noEngagement, reseau);
@@ -406,8 +389,7 @@ qint32 cEpreuveInd::UpdateEngagement(const QVariant &noEngagement, const QVarian
     Transaction t(db);
     if (!exists) {
         values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
-        if (param(*this).affectDossardAuto)
-            values.insert(QStringLiteral("dossard"), GetDossardAuto());
+        values.insert(QStringLiteral("dossard"), bibOrAutomatic(QVariant()));
     }
     values.insert(QStringLiteral("noathlete"), noAthlete);
     values.insert(QStringLiteral("noequipe"), noEquipe);
@@ -434,9 +416,13 @@ qint32 cEpreuveInd::UpdateEngagementAth(const OrderedDict &fields, const QVarian
         if (fields.contains(name))
             values.insert(name, fields.value(name));
     }
-    // A new entry always belongs to this event.
-    if (!exists && !values.contains(QStringLiteral("noepreuvecompetition")))
-        values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+    // A new entry always belongs to this event, and gets its automatic bib
+    // when none is given.
+    if (!exists) {
+        if (!values.contains(QStringLiteral("noepreuvecompetition")))
+            values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+        values.insert(QStringLiteral("dossard"), bibOrAutomatic(values.value(QStringLiteral("dossard"))));
+    }
     values.insert(QStringLiteral("noathlete"), noAthlete);
     values.insert(QStringLiteral("noequipe"), noEquipe);
     return static_cast<qint32>(schema::writeRow(

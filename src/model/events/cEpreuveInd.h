@@ -42,8 +42,6 @@ public:
     void EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs) override;
     void InitTypeEngage() override;
 
-    // GetDossardAuto: one above the event's highest bib (1 when it has none).
-    qint32 GetDossardAuto() const;
     // The entries grid of an entries page (the list or the form), made on
     // first use.
     grid::GridModel &engagementsPage(competition::Page page);
@@ -61,8 +59,10 @@ private:
     competition::Page pageEngagement() const;
     int pageIndex() const;
     bool hasResult(qint32 noEngagement) const;
-    // The bib of a new entry (Null: none); throws 656 outside the range.
-    QVariant nextBib(const QVariant &dossard) const;
+    // The bib given, or when Null the automatic bib of a new entry (Null when
+    // the competition gives none); throws 656 when this workstation's range
+    // is full.
+    QVariant bibOrAutomatic(const QVariant &dossard) const;
     qint32 insertEntry(const QVariant &dossard, const QVariant &noEquipe);
 
     std::unique_ptr<grid::GridModel> m_liste;

@@ -207,8 +207,8 @@ QList<CourseRow> cCourses::lireCourses(Database &db, TypeGestion typeGestion, qi
         if (main.courseScinder && *main.courseScinder != main.noCourse)
             continue;
         out << main;
-        if (!main.courseScinder)
-            continue;
+        // The sub-races follow the race they were split from (whose own mark
+        // is Null).
         for (const CourseRow &sub : all)
             if (sub.courseScinder == main.noCourse && sub.noCourse != main.noCourse)
                 out << sub;

@@ -1,10 +1,12 @@
 #include "model/results/ResultImport.h"
 
 #include "core/Performance.h"
+#include "exchange/Gmcap.h"
 #include "model/events/EntryImport.h"
 #include "model/results/ContexteCourse.h"
 #include "model/results/NiveauxTemps.h"
 #include "model/results/Numerotation.h"
+#include "reference/ReferenceAdapter.h"
 
 #include <QRegularExpression>
 
@@ -19,34 +21,37 @@ QString questionSuppressionResultats(qint64 nombre)
            QStringLiteral(" (%1 résultats).").arg(nombre) + QStringLiteral("\r\nVoulez-vous continuer ?");
 }
 
-namespace
-{
-
-struct Course {
+// What the import reads of its race.
+struct CourseImportee {
     qint32 noEpreuve = 0;
     QString nomEpreuve;
     QString masque;
     events::ControleCourse controle;
+    bool duree = false; // run over a fixed duration: performances are distances
 };
 
-Course lireCourse(Database &db, qint32 noCourse)
+namespace
+{
+
+CourseImportee lireCourse(Database &db, qint32 noCourse)
 {
     const QList<QVariantMap> rows = db.rows(
         QStringLiteral("SELECT c.noepreuvecompetitionind AS noepreuve, p.nomepreuve AS nomepreuve, "
                        "o.formatperf AS formatperf, c.controlecateg AS controlecateg, c.sexe AS sexe, "
-                       "c.categorieaut AS categorieaut FROM tCourse c "
+                       "c.categorieaut AS categorieaut, c.epreuveduree AS epreuveduree FROM tCourse c "
                        "INNER JOIN tEpreuveCompetitionInd p ON p.noepreuvecompetition = c.noepreuvecompetitionind "
                        "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition WHERE c.nocourse = ?"),
         {noCourse});
     if (rows.isEmpty())
         throw Error(kDatabaseErrorNumber, QStringLiteral("La course n'existe plus."), QStringLiteral("Importer"));
     const QVariantMap &r = rows.first();
-    Course c;
+    CourseImportee c;
     c.noEpreuve = r.value(QStringLiteral("noepreuve")).toInt();
     c.nomEpreuve = r.value(QStringLiteral("nomepreuve")).toString();
     c.masque = r.value(QStringLiteral("formatperf")).toString();
     if (c.masque.isEmpty())
         c.masque = kMasqueTemps;
+    c.duree = Database::fromStored(r.value(QStringLiteral("epreuveduree")));
     c.controle.noCourse = noCourse;
     c.controle.controleCategorie = Database::fromStored(r.value(QStringLiteral("controlecateg")));
     c.controle.sexe = r.value(QStringLiteral("sexe")).toString();
@@ -66,7 +71,7 @@ QVariant nombre(const QString &text)
 // The text of a performance: a status place gives its status back (the file
 // carries the place, not the text), a race over a fixed duration shows
 // distances.
-QString texteperformance(const QString &perf, const QString &place, const QString &duree, const QString &masque)
+QString texteperformance(const QString &perf, const QString &place, bool distance, const QString &masque)
 {
     bool ok = false;
     const qint64 p = place.toLongLong(&ok);
@@ -74,11 +79,27 @@ QString texteperformance(const QString &perf, const QString &place, const QStrin
         return kStatutPerf.at(static_cast<int>(p - kCodeDNF));
     if (perf.isEmpty())
         return {};
-    const bool distance = !duree.isEmpty() && duree != QStringLiteral("99999999");
     return FormaterPerformance(distance ? kMasqueDistance : masque, perf).texte;
 }
 
 } // namespace
+
+exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImportee &course) const
+{
+    if (m_options.format == FormatResultats::Gmcap) {
+        const athletes::AthleteContext &c = m_context;
+        return exchange::optionsGmcap(
+            {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"), QStringLiteral("dossard"),
+             QStringLiteral("indiceequipe"), QStringLiteral("noclub"), QStringLiteral("nodept"),
+             QStringLiteral("noligue"), QStringLiteral("duree")},
+            {.epreuveDuree = course.duree, .categorie = [&c](const QString &annee, const QString &sexe) {
+                 return reference::GetCategorieCalcul(c.db, c.ui, annee, sexe, c.rules.reglesCategorie());
+             }});
+    }
+    exchange::ImportTableOptions options = events::optionsTableEngagements();
+    options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
+    return options;
+}
 
 void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
 {
@@ -106,22 +127,40 @@ void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
         CalculerPlaceTempsReel(db, noCourse);
 }
 
+namespace
+{
+
+qint64 nombreResultats(Database &db, qint32 noCourse)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {noCourse}).toLongLong();
+}
+
+} // namespace
+
+bool ImportResultatsInd::preparer(Database &db, Interaction &ui)
+{
+    const qint64 existants = nombreResultats(db, m_options.noCourse);
+    m_suppressionAcceptee = existants == 0 || ui.message(questionSuppressionResultats(existants), Buttons::YesNo,
+                                                         Icon::Question) == Answer::Yes;
+    return m_suppressionAcceptee;
+}
+
 exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
-    const Course course = lireCourse(db, m_options.noCourse);
-    const qint64 existants =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {m_options.noCourse})
-            .toLongLong();
-    if (existants > 0) {
-        if (run.ui.message(questionSuppressionResultats(existants), Buttons::YesNo, Icon::Question) != Answer::Yes)
-            return exchange::ResultatImporteur::ArretUtilisateur;
+    const CourseImportee course = lireCourse(db, m_options.noCourse);
+    if (nombreResultats(db, m_options.noCourse) > 0) {
+        // Results typed on another workstation after the question was
+        // answered are never deleted unasked.
+        if (!m_suppressionAcceptee)
+            throw Error(kDatabaseErrorNumber,
+                        QStringLiteral("Des résultats ont été saisis dans la course pendant l'importation : "
+                                       "rien n'a été importé. Veuillez recommencer l'importation."),
+                        QStringLiteral("ImporterResultatsInd"));
         db.exec(QStringLiteral("DELETE FROM tResultat WHERE nocourse = ?"), {m_options.noCourse});
     }
 
-    exchange::ImportTableOptions options = events::optionsTableEngagements();
-    options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
-    const auto table = exchange::ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, optionsTable(course), &run.ui);
     run.consignerRejets(*table);
     QList<ImportRow> &rows = table->rows();
     for (ImportRow &row : rows)
@@ -146,10 +185,12 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QString perf = row.text(QStringLiteral("performancen"));
         const QString place = row.text(QStringLiteral("place"));
         const QString duree = row.text(QStringLiteral("duree"));
+        const bool distance = course.duree || (!duree.isEmpty() && duree != QStringLiteral("99999999"));
         const QString reel = row.text(QStringLiteral("tpsreel"));
-        const QString texte = texteperformance(perf, place, duree, course.masque);
+        const QString texte = texteperformance(perf, place, distance, course.masque);
         const QVariant texteOuNull = texte.isEmpty() ? QVariant() : QVariant(texte);
-        const QString texteReel = reel.isEmpty() ? QString() : texteperformance(reel, QString(), duree, course.masque);
+        const QString texteReel =
+            reel.isEmpty() ? QString() : texteperformance(reel, QString(), distance, course.masque);
         const QString qualif = row.text(QStringLiteral("qualif"));
         insert.exec({engagement.toLongLong(), m_options.noCourse, nombre(place),
                      qualif.isEmpty() ? QVariant() : QVariant(qualif.left(5)), nombre(perf), texteOuNull, nombre(perf),

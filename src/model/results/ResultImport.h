@@ -34,6 +34,9 @@ public:
     explicit RecalculResultatsInd(bool modeTempsReel) : m_modeTempsReel(modeTempsReel) {}
     void recalculer(Database &db, qint32 noCourse) override;
 
+protected:
+    bool modeTempsReel() const { return m_modeTempsReel; }
+
 private:
     bool m_modeTempsReel;
 };
@@ -49,8 +52,11 @@ struct OptionsImportResultats {
 // The question asked before a race's results are replaced.
 QString questionSuppressionResultats(qint64 nombre);
 
+struct CourseImportee;
+
 // Kind 10. The race's results are deleted inside the transaction, after the
-// user agreed: a file that then fails to load leaves them in place.
+// user agreed (asked before it opens): a file that then fails to load leaves
+// them in place.
 class ImportResultatsInd : public exchange::TextImporter
 {
 public:
@@ -58,11 +64,14 @@ public:
         : m_context(std::move(context)), m_options(options)
     {
     }
+    bool preparer(Database &db, Interaction &ui) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
 
 private:
+    exchange::ImportTableOptions optionsTable(const CourseImportee &course) const;
     athletes::AthleteContext m_context;
     OptionsImportResultats m_options;
+    bool m_suppressionAcceptee = false;
 };
 
 } // namespace qp::results

@@ -34,6 +34,9 @@ public:
     QString champTri = QStringLiteral("place");
     bool triDecroissant = false;
 
+    // What the page shows, for its prints.
+    VueResultatsEquipe vue() const { return {criteres, m_noFiltre, champTri, triDecroissant}; }
+
     // The rows the grid shows: the current ranking under the page's filter.
     QList<ResultatEquipeRow> lignes();
     // The same rows as the grid's query (the grid adds the order).

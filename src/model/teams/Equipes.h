@@ -4,6 +4,7 @@
 // deleting a team, counting its athletes, copying its league and department
 // onto them, and the count label.
 
+#include "grid/Declaration.h"
 #include "model/competition/TypeGestion.h"
 
 #include <QString>
@@ -15,6 +16,28 @@ class Database;
 
 namespace qp::teams
 {
+
+// The columns of the teams grid.
+enum class EquipeCol {
+    NomEquipe,
+    IndiceEquipe,
+    NoLigue,
+    NoDept,
+    NoClub,
+    Categorie,
+    Sexe,
+    TypeParticipant,
+    ClassementEq,
+    NoEquipe,
+    Count
+};
+
+// The teams grid: every field of the team edited in place; an individual
+// competition hides the category and sex and shows the exclusion from the
+// ranking, an Ekiden competition the other way round.
+grid::Declaration equipesGrid(TypeGestion gestion);
+// The teams of the competition (the grid adds the order).
+grid::Query equipesQuery(qint32 noCompetition);
 
 // "0 équipe", "1 équipe", "3 équipes".
 QString LibelleNbEquipe(qint32 n);

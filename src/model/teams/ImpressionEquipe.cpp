@@ -141,7 +141,7 @@ QList<QVariantMap> LignesListeEquipes(Database &db, qint32 noCompetition, const 
                                         {noCompetition});
     for (QVariantMap &l : lignes)
         l.insert(QStringLiteral("classementeq"),
-                 Database::fromStored(l.value(QStringLiteral("classementeq"))) ? QStringLiteral("Oui") : QString());
+                 Database::fromStored(l.value(QStringLiteral("classementeq"))) ? QStringLiteral("Oui") : QString(""));
     return lignes;
 }
 

@@ -52,6 +52,15 @@ struct CoucheEquipe {
     std::optional<qint32> noFiltre{};
 };
 
+// What the team results page shows, which its prints follow: the criteria,
+// the stored filter chosen (none: the plain ranking) and the grid's order.
+struct VueResultatsEquipe {
+    CriteresFiltreEquipe criteres{};
+    std::optional<qint32> noFiltre{};
+    QString champTri = QStringLiteral("place");
+    bool triDecroissant = false;
+};
+
 // The order of the rows read.
 enum class OrdreResEq {
     Aucun,     // no order: the grid adds its own

@@ -1,20 +1,31 @@
 #include "model/teams/cEquipe.h"
 
+#include "core/ErrorHandler.h"
+#include "database/RowWriter.h"
+#include "grid/GridModel.h"
+#include "model/athletes/CellCheck.h"
+#include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/teams/Equipes.h"
 #include "platform/Database.h"
+#include "reference/ReferenceAdapter.h"
 
 namespace qp::teams
 {
 
+namespace
+{
+constexpr int kIndex = competition::grille::kEquipes;
+} // namespace
+
+cEquipe::cEquipe(competition::cCompetition &parent) : NodeCounter(QStringLiteral("Equipe"), true), m_parent(parent) {}
+
+cEquipe::~cEquipe() = default;
+
 competition::WorkspaceState &cEquipe::counterState() const
 {
     return m_parent.state();
-}
-
-void cEquipe::Affiche()
-{
-    m_parent.state().pages().show(competition::Page::Teams);
 }
 
 qint32 cEquipe::GetNbEquipeEngage() const
@@ -23,6 +34,146 @@ qint32 cEquipe::GetNbEquipeEngage() const
         .db()
         .scalar(QStringLiteral("SELECT count(*) FROM tEquipe WHERE NoCompetition = ?"), {m_parent.NoCompetition()})
         .toInt();
+}
+
+grid::GridModel &cEquipe::liste()
+{
+    if (m_liste)
+        return *m_liste;
+    grid::Declaration d = equipesGrid(typeGestion());
+    d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        // The team's own fields need the team's row; an empty sex is a mixed team.
+        if (cell.field != QLatin1String("nomequipe") && row.record(QStringLiteral("noequipe")).isNull())
+            return grid::CellVerdict::restore();
+        if (cell.field == QLatin1String("nomequipe") || cell.field == QLatin1String("noclub") ||
+            (cell.field == QLatin1String("sexe") && row.text(cell.column).isEmpty()))
+            return grid::CellVerdict::accept();
+        return athletes::ControleSaisieCellule(athletes::contexteCellule(m_parent, nullptr), row, cell);
+    };
+    m_liste = std::make_unique<grid::GridModel>(m_parent.state().db(), std::move(d));
+    // A written team hands its league and department to the athletes entered with it.
+    QObject::connect(m_liste.get(), &grid::GridModel::rowWritten, m_liste.get(), [this](int row) {
+        if (typeGestion() != TypeGestion::Individuel)
+            return;
+        try {
+            UpdateLigueDeptAthFromEq(m_parent.state().db(), m_liste->key(row).toInt());
+        } catch (const Error &) {
+            // The team is written; its athletes keep their league until the next write.
+        }
+    });
+    return *m_liste;
+}
+
+int cEquipe::currentRow() const
+{
+    const competition::DataControls &d = m_parent.state().donnees();
+    return m_liste && d.model(kIndex) == m_liste.get() ? d.currentRow(kIndex) : -1;
+}
+
+QList<int> cEquipe::lignesChoisies() const
+{
+    const QList<int> selected = m_parent.state().donnees().selectedRows(kIndex);
+    if (!selected.isEmpty() && m_liste && m_parent.state().donnees().model(kIndex) == m_liste.get())
+        return selected;
+    const int row = currentRow();
+    return row >= 0 ? QList<int>{row} : QList<int>{};
+}
+
+void cEquipe::Affiche()
+{
+    competition::WorkspaceState &s = m_parent.state();
+    s.pages().InitFramePropriete();
+    s.pages().setCaption(competition::Page::Teams,
+                         QStringLiteral("Equipes de la compétition : ") + m_parent.NomCompetition());
+    s.pages().show(competition::Page::Teams);
+    Refresh(0);
+    s.donnees().focus(kIndex);
+}
+
+void cEquipe::Refresh(qint32 selected)
+{
+    grid::GridModel &m = liste();
+    m.setQuery(equipesQuery(m_parent.NoCompetition()));
+    m.setSort({m.column(ChampTri) >= 0 ? ChampTri : QStringLiteral("nomequipe"), TriDecroissant});
+    int row = m.reload(selected != 0 ? QVariant(selected) : QVariant());
+    if (row < 0 && m.rowCount() > 0)
+        row = 0;
+    competition::DataControls &d = m_parent.state().donnees();
+    d.bind(kIndex, &m);
+    d.moveTo(kIndex, row);
+    setEquipeCount(m.rowCount());
+}
+
+void cEquipe::Add()
+{
+    competition::WorkspaceState &s = m_parent.state();
+    try {
+        if (!s.donnees().leaveRow(kIndex))
+            return;
+        OrderedDict values(KeyMode::LowerCase);
+        values.insert(QStringLiteral("nocompetition"), m_parent.NoCompetition());
+        const auto no = static_cast<qint32>(schema::writeRow(s.db(), QStringLiteral("tEquipe"), values, std::nullopt));
+        Refresh(no);
+        s.donnees().moveTo(kIndex, liste().rowOfKey(no), QStringLiteral("nomequipe"));
+        s.donnees().focus(kIndex);
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+}
+
+qint32 cEquipe::GetNbAthlete(const QList<int> &rows) const
+{
+    if (!m_liste)
+        return 0;
+    qint32 n = 0;
+    for (int row : rows) {
+        const QVariant no = m_liste->key(row);
+        if (!no.isNull())
+            n += teams::GetNbAthlete(m_parent.state().db(), no.toInt(), typeGestion());
+    }
+    return n;
+}
+
+void cEquipe::Delete(const QList<int> &rows)
+{
+    competition::WorkspaceState &s = m_parent.state();
+    grid::GridModel &m = liste();
+    if (rows.isEmpty())
+        return;
+    // The row after the last one deleted becomes current.
+    const QVariant next = rows.last() + 1 < m.rowCount() ? m.key(rows.last() + 1) : QVariant();
+    QList<qint32> numbers;
+    for (int row : rows)
+        if (const QVariant no = m.key(row); !no.isNull())
+            numbers << no.toInt();
+    try {
+        m.revertRow();
+        Transaction t(s.db());
+        for (qint32 no : numbers)
+            SupprimerEquipe(s.db(), no, typeGestion());
+        t.commit();
+    } catch (const Error &e) {
+        TraiteErreur(s.ui(), e);
+    }
+    Refresh(next.isNull() ? 0 : next.toInt());
+}
+
+bool cEquipe::AffecteClub(const QString &noClub)
+{
+    const int row = currentRow();
+    if (row < 0 || noClub.trimmed().isEmpty())
+        return false;
+    const std::optional<reference::Club> club = reference::GetClubAvecMaitre(m_parent.state().db(), noClub.trimmed(),
+                                                                             std::nullopt, m_parent.param().clubMaitre);
+    if (!club)
+        return false;
+    grid::GridModel &m = liste();
+    auto nullIfEmpty = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    m.setValue(row, m.column(EquipeCol::NomEquipe), club->nomClub.trimmed());
+    m.setValue(row, m.column(EquipeCol::NoLigue), nullIfEmpty(club->noLigue));
+    m.setValue(row, m.column(EquipeCol::NoClub), club->noClub);
+    m.setValue(row, m.column(EquipeCol::NoDept), nullIfEmpty(club->noClub.left(3)));
+    return true;
 }
 
 } // namespace qp::teams

@@ -3,31 +3,41 @@
 #include "model/competition/NodeCounter.h"
 #include "model/competition/TypeGestion.h"
 
+#include <QList>
 #include <QString>
+#include <memory>
 
 namespace qp::competition
 {
 class cCompetition;
 }
+namespace qp::grid
+{
+class GridModel;
+}
 
 namespace qp::teams
 {
 
-// The teams of a competition, under the node "Equipe (5)": the interface of
-// the individual and Ekiden variants, which the competition chooses by the
-// management type.
+// The teams of a competition, under the node "Equipe (5)", and their page:
+// the grid of the teams (edited in place), "Nouvelle équipe", the deletion
+// and the club-number box that fills a team from a club. The individual and
+// Ekiden variants differ by the management type.
 class cEquipe : public competition::NodeCounter
 {
 public:
-    explicit cEquipe(competition::cCompetition &parent) : NodeCounter(QStringLiteral("Equipe"), true), m_parent(parent)
-    {
-    }
+    explicit cEquipe(competition::cCompetition &parent);
+    ~cEquipe() override;
 
     virtual TypeGestion typeGestion() const = 0;
 
     competition::cCompetition &Parent() const { return m_parent; }
     // Key of the teams node: the competition's key ending in 8.
     QString key;
+
+    // Sort of the grid, kept while the competition is open.
+    bool TriDecroissant = false;
+    QString ChampTri = QStringLiteral("nomequipe");
 
     qint32 EquipeCount() const { return count(); }
     // Stores the count and rewrites the teams node.
@@ -36,6 +46,25 @@ public:
     qint32 GetNbEquipeEngage() const;
     // Shows the teams page.
     virtual void Affiche();
+    // Rebuilds the grid; the team `selected` (not 0) becomes current.
+    void Refresh(qint32 selected);
+    // "Nouvelle équipe": an empty team written at once and made current on
+    // its first column.
+    void Add();
+    // The athletes of the teams of these grid rows: the entries, or the
+    // relay legs of an Ekiden team.
+    qint32 GetNbAthlete(const QList<int> &rows) const;
+    // Deletes the teams of these grid rows in one transaction; their entries
+    // stay, without team.
+    void Delete(const QList<int> &rows);
+    // The club-number box: the current team takes the club's (or its master
+    // club's) name, league, number and department. False when there is no
+    // such club or no current team; the row is written when it is left.
+    bool AffecteClub(const QString &noClub);
+    // The grid rows the user picked: the selected ones, else the current one.
+    QList<int> lignesChoisies() const;
+
+    grid::GridModel &liste();
 
     qint32 countItself() const override { return GetNbEquipeEngage(); }
 
@@ -44,7 +73,10 @@ protected:
     QString counterNodeKey() const override { return key; }
 
 private:
+    int currentRow() const;
+
     competition::cCompetition &m_parent;
+    std::unique_ptr<grid::GridModel> m_liste;
 };
 
 // The teams of a cross-country or road-race competition.

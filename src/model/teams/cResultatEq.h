@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/competition/NodeCounter.h"
+#include "model/teams/ResultatsEquipe.h"
 
 #include <QString>
 
@@ -25,6 +26,9 @@ public:
     races::cCourse &Parent() const { return m_parent; }
     // Key of the team-results node: the race's key ending in 7.
     QString key;
+
+    // What its page shows, kept for the prints of the ranking.
+    VueResultatsEquipe vue;
 
     qint32 EquipeCount() const { return count(); }
     // Stores the count and rewrites the node when the race has one.

@@ -1,10 +1,13 @@
 #include "workspace/ui/PageRegistry.h"
 
 #include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/CompetitionPage.h"
+#include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/RacePage.h"
+#include "workspace/ui/TeamsPage.h"
 
 #include <QWidget>
 
@@ -23,12 +26,15 @@ PageRegistry standardPages()
 {
     PageRegistry pages;
     // Each page adds itself here as its subsystem is built.
+    pages.add(competition::Page::Competition, [](Workspace &w, QWidget *p) { return new CompetitionPage(w, p); });
     pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });
+    pages.add(competition::Page::EntryForm, [](Workspace &w, QWidget *p) { return new EntryFormPage(w, p); });
     pages.add(competition::Page::IndividualResults,
               [](Workspace &w, QWidget *p) { return new PageResultatsInd(w, p); });
+    pages.add(competition::Page::Teams, [](Workspace &w, QWidget *p) { return new TeamsPage(w, p); });
     return pages;
 }
 

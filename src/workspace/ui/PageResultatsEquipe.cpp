@@ -102,6 +102,21 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_calculPlace = bouton(QStringLiteral("cmdActionResEq(0)"), QStringLiteral("Calcul place"));
     QPushButton *qualif = bouton(QStringLiteral("cmdActionResEq(4)"), QStringLiteral("Calcul qualif."));
     actions->addWidget(m_calculPlace);
+    const QStringList impressions = {QStringLiteral("ImprimeResultatEqSimple"),
+                                     QStringLiteral("ImprimeResultatEqDetail"),
+                                     QStringLiteral("ImprimeResultatEqInter")};
+    const QStringList libelles = {QStringLiteral("Impression simp ..."), QStringLiteral("Impression détail ..."),
+                                  QStringLiteral("Impression inter ...")};
+    for (int i = 0; i < impressions.size(); ++i) {
+        QPushButton *b = bouton(QStringLiteral("cmdActionResEq(%1)").arg(i + 1), libelles[i]);
+        connect(b, &QPushButton::clicked, this, [this, commande = impressions[i]] {
+            if (!m_commandes)
+                return;
+            rafraichir();
+            m_ws.commandes().run(commande);
+        });
+        actions->addWidget(b);
+    }
     actions->addWidget(qualif);
     actions->addStretch();
     colonne->addLayout(actions);
@@ -155,6 +170,15 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_grille = new grid::ui::GridView(m_ws.ui(), contenu);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGridIndex(8);
+    // A header click is the order the prints follow.
+    connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
+        if (!m_commandes)
+            return;
+        m_commandes->champTri = tri.field;
+        m_commandes->triDecroissant = tri.descending;
+        if (teams::cResultatEq *r = m_ws.resultatEq())
+            r->vue = m_commandes->vue();
+    });
     colonne->addWidget(m_grille, 1);
 
     connect(m_calculPlace, &QPushButton::clicked, this, [this] {
@@ -289,7 +313,10 @@ void PageResultatsEquipe::rafraichir()
         return;
     const SqlStatement s = m_commandes->requeteGrille();
     m_modele->setQuery({s.sql, s.params});
+    m_modele->setSort({m_commandes->champTri, m_commandes->triDecroissant});
     m_modele->reload();
+    if (teams::cResultatEq *r = m_ws.resultatEq())
+        r->vue = m_commandes->vue();
     m_supprimerNonFiltres->setVisible(!m_commandes->noFiltreImp() && m_modele->rowCount() > 0);
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+// The results file of the outside timing program ("Format Gmcap..."): no
+// header line of names, fixed column positions, times in whole seconds (or
+// metres in a race run over a fixed duration). Each row is brought to the
+// form of an exchange text row; the lines the import cannot take are
+// refused with their reason, so that the log accounts for every line.
+
+#include "exchange/ImportTable.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace qp::exchange
+{
+
+// The column of each position (29 positions, empty where nothing is read).
+QStringList colonnesGmcap();
+
+struct ReglesGmcap {
+    bool epreuveDuree = false; // metres, not seconds
+    // The category of a birth year and a sex (nothing when it cannot be
+    // computed); the file's own category is never kept.
+    std::function<std::optional<QString>(const QString &annee, const QString &sexe)> categorie{};
+};
+
+// The rules of one file's rows, in file order: names in proper case, the
+// licence cut to 10 characters, the category computed ("SE" without birth
+// year or sex), the seconds of a placed row turned into a time, and a row
+// refused when its place is not a number from 1 written without a leading
+// zero, when its time is not a whole number, or when its licence was met on
+// an earlier line.
+class LecteurGmcap
+{
+public:
+    explicit LecteurGmcap(ReglesGmcap regles) : m_regles(std::move(regles)) {}
+    std::optional<QString> operator()(ImportRow &row);
+
+private:
+    ReglesGmcap m_regles;
+    QSet<QString> m_licences;
+};
+
+// The import table options of a Gmcap file with the rows' rules; `keyColumns`
+// are added after the file's columns.
+ImportTableOptions optionsGmcap(const QStringList &keyColumns, ReglesGmcap regles);
+
+} // namespace qp::exchange

@@ -1,0 +1,45 @@
+#pragma once
+
+// The athletes of a competition that differ from their licensee record, the
+// differing fields of one of them, and their update from the licensee table.
+
+#include "model/athletes/Athlete.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace qp::athletes
+{
+
+// One athlete listed for the update.
+struct AthleteAMettreAJour {
+    qint32 noAthlete = 0;
+    QString nom, prenom, sexe, naissance, licence, nomClub;
+    // The list's key of the row ("512_A").
+    QString key() const { return QString::number(noAthlete) + QStringLiteral("_A"); }
+};
+
+// One compared field of an athlete: the licensee's value, and the athlete's
+// when it differs ("[Vide]" for an empty one).
+struct LigneDetail {
+    QString champ;
+    QString refLicence;
+    QString competition{};
+    bool differe = false;
+};
+
+// ChargerListeAthletes: the athletes of the context's competition, in number
+// order, whose licensee record (same licence, same name) differs from them;
+// `progress` is told the percentage done after each athlete. Failures throw.
+QList<AthleteAMettreAJour> ChargerListeAthletes(const AthleteContext &context, const QString &champNaissance,
+                                                const std::function<void(int percent)> &progress = {});
+
+// AfficherDetail: the compared fields of one listed athlete, in the order the
+// comparison gives them; empty when it is no longer comparable.
+QList<LigneDetail> DetailAthlete(const AthleteContext &context, const AthleteAMettreAJour &athlete);
+
+// The athlete rewritten from its licensee record. Failures throw.
+void MettreAJourAthlete(const AthleteContext &context, const AthleteAMettreAJour &athlete);
+
+} // namespace qp::athletes

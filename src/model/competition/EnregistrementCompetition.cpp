@@ -1,0 +1,180 @@
+#include "model/competition/EnregistrementCompetition.h"
+
+#include "core/ErrorHandler.h"
+#include "core/StatusMessage.h"
+#include "database/RowWriter.h"
+#include "model/competition/Cascades.h"
+#include "model/competition/ChallengeNat.h"
+#include "model/competition/PageCompetition.h"
+#include "model/competition/TreeKey.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/competition/cCompetitions.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/teams/ClassementEquipe.h"
+#include "model/teams/ReglesEquipe.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/ReferenceAdapter.h"
+
+namespace qp::competition
+{
+
+namespace
+{
+
+const QString kSupprimee =
+    QStringLiteral("Cette compétition a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
+const QString kStatutClub = QStringLiteral("Modification du club des athlètes (club maître ou sous-section).");
+
+// Every team ranking of every race rebuilt under the new composition rules;
+// entries typed "-" are counted again.
+void UpdateMethodeCompositionEquipe(cCompetition &c)
+{
+    Database &db = c.state().db();
+    Interaction &ui = c.state().ui();
+    AfficheMessageStatut(ui, QStringLiteral("Modification de la méthode de composition des équipes"), true);
+    Transaction t(db);
+    events::cEpreuves &epreuves = c.epreuves();
+    for (int i = 1; i <= epreuves.Count(); ++i) {
+        events::cEpreuve &e = epreuves.Item(i);
+        e.InitTypeEngage();
+        for (int j = 1; j <= e.courses().Count(); ++j) {
+            const qint32 no = e.courses().Item(j).NoCourse();
+            teams::DeleteResEquipe(db, no, -1);
+            teams::ClasserEquipes(db, no);
+            teams::UpdateFiltre(db, teams::LireReglesEquipe(db, no, false));
+        }
+    }
+    t.commit();
+    AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+}
+
+void cascadeFormatPerf(cCompetition &c, const CompetitionRow &row)
+{
+    Interaction &ui = c.state().ui();
+    AfficheMessageStatut(ui, QStringLiteral("Modification du format des performances."), true);
+    const QList<Finding> refus = ConvertirFormatPerf(c.state().db(), row.noCompetition, row.formatPerf);
+    AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+    // One message for the whole conversion rather than one per value.
+    if (!refus.isEmpty())
+        TraiteErreur(ui, messageError(1013),
+                     {.contexte = QStringLiteral("%1 performance(s) laissée(s) vide(s).").arg(refus.size())});
+}
+
+void cascadeClub(cCompetition &c, const CompetitionRow &row)
+{
+    Database &db = c.state().db();
+    Interaction &ui = c.state().ui();
+    AfficheMessageStatut(ui, kStatutClub, true);
+    UpdateClubAthletes(db, row.noCompetition, row.clubMaitre);
+    // Ekiden teams are not club teams.
+    if (c.state().isIndividuel()) {
+        if (row.clubMaitre)
+            MajEquipeClubMaitre(db, row.noCompetition);
+        else
+            MajEquipeClubReel(db, row.noCompetition);
+    }
+    AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+}
+
+} // namespace
+
+bool Update(cCompetition &c, PageCompetition &page)
+{
+    WorkspaceState &state = c.state();
+    Database &db = state.db();
+    Interaction &ui = state.ui();
+    FormState &principal = page.principal();
+    const QString challenge = QStringLiteral("cpteinchallengenat");
+    try {
+        if (const std::optional<Finding> refus = ControleParamCompetition(db, page, state.today())) {
+            TraiteErreur(ui, messageError(refus->message));
+            if (FormState *f = page.form(refus->field); f && f->field(refus->field).visible)
+                f->focus(refus->field);
+            return false;
+        }
+
+        // A competition another workstation deleted meanwhile is not written
+        // again: the open competitions are read afresh.
+        if (db.scalar(QStringLiteral("SELECT NoCompetition FROM tCompetition WHERE NoCompetition = ?"),
+                      {c.NoCompetition()})
+                .isNull()) {
+            ui.message(kSupprimee, Buttons::Ok, Icon::Exclamation);
+            c.container().RefreshListeCompet();
+            return false;
+        }
+
+        bool recharger = false;
+        const bool nouveau = principal.checked(challenge);
+        if (nouveau && !c.CpteInChallengeNat()) {
+            const QStringList lignes = IsCoursesConformesChallengeNat(db, c.NoCompetition());
+            if (!lignes.isEmpty()) {
+                TraiteErreur(ui, messageError(kMessageCoursesNonConformes), {.contexte = lignes.join(QString())});
+                return false;
+            }
+            const IssueChallenge issue = ScinderCoursesChallengeNat(c, false, ui);
+            recharger = issue.refresh;
+            if (!issue.fait) {
+                principal.setChecked(challenge, false);
+                recharger = false;
+            }
+        } else if (!nouveau && c.CpteInChallengeNat()) {
+            const IssueChallenge issue = ScinderCoursesChallengeNat(c, true, ui);
+            recharger = issue.refresh;
+            if (!issue.fait)
+                principal.setChecked(challenge, true);
+        }
+
+        const CompetitionRow avant = c.param();
+        CompetitionRow row = page.lire(avant, state.today());
+        OrderedDict champs;
+        const QVariantMap f = row.toFields();
+        for (auto it = f.cbegin(); it != f.cend(); ++it)
+            if (it.key() != QLatin1String("nocompetition"))
+                champs.insert(it.key(), it.value());
+        schema::writeRow(db, QStringLiteral("tCompetition"), champs, std::optional<qint64>(avant.noCompetition));
+
+        if (row.formatPerf != avant.formatPerf) {
+            c.param().formatPerf = row.formatPerf;
+            cascadeFormatPerf(c, row);
+        }
+        if (row.categorieVx != avant.categorieVx || row.categorieMx != avant.categorieMx ||
+            row.calculCategNOff != avant.calculCategNOff) {
+            c.param().categorieVx = row.categorieVx;
+            c.param().categorieMx = row.categorieMx;
+            c.param().calculCategNOff = row.calculCategNOff;
+            // The start date as it was before this save.
+            reference::MajCategorieAthletes(db, ui, state.calendrierSaison(), state.today(), row.noCompetition,
+                                            {.nonOfficielPrioritaire = row.calculCategNOff,
+                                             .vx = row.categorieVx,
+                                             .mx = row.categorieMx,
+                                             .reference = avant.debutCompetition});
+        }
+        if (row.methodeCompositionEquipe != avant.methodeCompositionEquipe ||
+            row.compositionAutoEquipe != avant.compositionAutoEquipe || row.clubMaitre != avant.clubMaitre) {
+            if (row.clubMaitre != avant.clubMaitre) {
+                c.param().clubMaitre = row.clubMaitre;
+                cascadeClub(c, row);
+            }
+            c.param().methodeCompositionEquipe = row.methodeCompositionEquipe;
+            c.param().compositionAutoEquipe = row.compositionAutoEquipe;
+            UpdateMethodeCompositionEquipe(c);
+        }
+
+        c.param() = row;
+        c.container().ArbreElt().setText(c.key(), row.nomCompetition);
+        if (recharger)
+            c.container().RefreshListeCompet();
+        return true;
+    } catch (const Error &e) {
+        AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+        TraiteErreur(ui, e);
+        return false;
+    }
+}
+
+} // namespace qp::competition

@@ -1,0 +1,149 @@
+#include "workspace/ui/CompetitionPage.h"
+
+#include "model/competition/EnregistrementCompetition.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/FormPanel.h"
+#include "workspace/ui/GridBinding.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+const QString kEnregistrer = QStringLiteral("cmdActionCompet(0)");
+
+const QHash<QString, QString> kLabels = {
+    {"notypecompet", "type de compétition"},
+    {"titrecompetition", "n° compétition Kelvast"},
+    {"nomcompetition", "libellé  de la compétition"},
+    {"organisateur", "organisateur"},
+    {"lieucompetition", "lieu de la compétition"},
+    {"nodept", "département"},
+    {"niveaucompet", "niveau compétition"},
+    {"debutcompetition", "début de la compétition"},
+    {"uniteallure", "unité allure"},
+    {"nbjour", "nombre de jour(s)"},
+    {"formatperf", "format de performance"},
+    {"multiposte", "gestion multi-poste (bdd séprarées)"},
+    {"codefederation", "fédération"},
+    {"affectdossardauto", "incrémentation des numéros de dossard lors de la saisie des engagements"},
+    {"clubmaitre", "utilisation des clubs maîtres"},
+    {"implibclubmsl", "impression club maître - section locale"},
+    {"utilisationreseau", "utilisation en réseau (bdd partagée)"},
+    {"cpteinchallengenat", "compte pour le challenage nat. cross"},
+    {"prenomfeminin", "utiliser la table des prénoms féminins"},
+    {"categorievx", "utiliser des catégories vétéran (V0, V1, ...)"},
+    {"categoriemx", "utiliser des catégories vétéran (M45, M50, ...)"},
+    {"calculcategnoff", "calcul des catégories en priorité sur les âges des catégories non officielles"},
+    {"blocageaffectdossauto", "bloquer l'affectation automatique des dossards sur la compétition"},
+    {"dossardunique", "unicité des dossards sur la compétition"},
+    {"controlelicenceaut", "contrôle des types de licence autorisés"},
+    {"multicourse", "autoriser plusieurs courses par engagement"},
+    {"gestioneiresequipe", "utiliser le code E/I dans les résultats par équipe"},
+    {"saisietempsparcours", "saisie des temps au parcours"},
+    {"memoriserinfoengage", "mémoriser Sexe/Categ/Equipe sur un nouvel engagement"},
+    {"compositionautoequipe", "composition automatique des équipes 1,2,3... si elles existent"},
+    {"methodecompositionequipe", "méthode de composition des équipes"},
+    {"typelicenceaut", "type(s) de licence autorisé(s)"},
+};
+
+} // namespace
+
+CompetitionPage::CompetitionPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
+{
+    competition::WorkspaceState &s = m_ws.state();
+    auto *layout = pageLayout(*this);
+    m_caption = new QLabel(QStringLiteral("Paramètres de la compétition"), this);
+    m_caption->setObjectName(QStringLiteral("lblTitrePropriete(2)"));
+    layout->addWidget(m_caption);
+    m_principal = new FormPanel(kLabels, 2, this);
+    m_principal->setObjectName(QStringLiteral("fraParamCompetition"));
+    layout->addWidget(m_principal);
+
+    auto *boutons = new QHBoxLayout;
+    for (const auto &[index, caption] : {std::pair{0, "Enregistrer"}, std::pair{1, "Paramètres complémentaires ..."}}) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QStringLiteral("cmdActionCompet(%1)").arg(index));
+        boutons->addWidget(b);
+    }
+    boutons->addStretch();
+    layout->addLayout(boutons);
+
+    m_cadre = new QGroupBox(QStringLiteral("Paramètres complémentaires"), this);
+    m_cadre->setObjectName(QStringLiteral("fraContainer(1)"));
+    auto *cadre = new QVBoxLayout(m_cadre);
+    m_complements = new FormPanel(kLabels, 1, m_cadre);
+    cadre->addWidget(m_complements);
+    m_cadre->hide();
+    layout->addWidget(m_cadre);
+    layout->addStretch(1);
+
+    m_principal->setState(&m_page.principal());
+    m_complements->setState(&m_page.complements());
+    button(0)->setVisible(s.pages().buttonVisible(kEnregistrer));
+
+    connect(m_principal, &FormPanel::edited, this, &CompetitionPage::modifie);
+    connect(m_complements, &FormPanel::edited, this, &CompetitionPage::modifie);
+    connect(button(0), &QPushButton::clicked, this, [this] { enregistrer(); });
+    connect(button(1), &QPushButton::clicked, this, [this] {
+        m_page.afficherComplements();
+        m_cadre->show();
+        button(1)->hide();
+    });
+    connect(&s.pages(), &competition::Pages::buttonChanged, this, [this](const QString &name) {
+        if (name == kEnregistrer)
+            button(0)->setVisible(m_ws.state().pages().buttonVisible(name));
+    });
+    connect(&s.pages(), &competition::Pages::visibleChanged, this, [this] {
+        if (m_ws.state().pages().isVisible(competition::Page::Competition))
+            afficher();
+    });
+}
+
+QPushButton *CompetitionPage::button(int index) const
+{
+    return findChild<QPushButton *>(QStringLiteral("cmdActionCompet(%1)").arg(index));
+}
+
+void CompetitionPage::afficher()
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c)
+        return;
+    competition::WorkspaceState &s = m_ws.state();
+    {
+        competition::LectureProp lecture(s);
+        m_page.chargerListes(s.db(), s.typeGestion);
+        m_page.afficher(c->NomCompetition(), competition::GetParam(s.db(), c->NoCompetition()), s.typeGestion);
+    }
+    m_caption->setText(m_page.caption());
+    m_cadre->hide();
+    button(1)->show();
+    s.pages().setButtonVisible(kEnregistrer, false);
+}
+
+void CompetitionPage::modifie(const QString &tag)
+{
+    m_page.clic(tag);
+    m_ws.raise(Evenement::ProprCompetChanged);
+}
+
+bool CompetitionPage::enregistrer()
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c || !competition::Update(*c, m_page))
+        return false;
+    m_ws.state().pages().setButtonVisible(kEnregistrer, false);
+    return true;
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/competition/PageCompetition.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace qp::workspace
+{
+
+class FormPanel;
+class Workspace;
+
+// The competition's parameter page ("fraPropriete(2)"): the selected
+// competition's settings, its further parameters behind "Paramètres
+// complémentaires ...", saved by "Enregistrer", which shows as soon as a
+// value changes.
+class CompetitionPage : public QWidget
+{
+    Q_OBJECT
+public:
+    CompetitionPage(Workspace &workspace, QWidget *parent = nullptr);
+
+    competition::PageCompetition &page() { return m_page; }
+    FormPanel *principal() const { return m_principal; }
+    FormPanel *complements() const { return m_complements; }
+    QPushButton *button(int index) const;
+
+    // Saves the page; false when a check refused it or the save failed (the
+    // message was shown).
+    bool enregistrer();
+
+private:
+    void afficher();
+    void modifie(const QString &tag);
+
+    Workspace &m_ws;
+    competition::PageCompetition m_page;
+    QLabel *m_caption = nullptr;
+    FormPanel *m_principal = nullptr;
+    FormPanel *m_complements = nullptr;
+    QGroupBox *m_cadre = nullptr;
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,195 @@
+#include "workspace/ui/EntryFormPage.h"
+
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "model/athletes/cInfoAthEng.h"
+#include "model/competition/cCompetitions.h"
+#include "model/events/cEpreuve.h"
+#include "workspace/SaisieDonnee.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/FormPanel.h"
+#include "workspace/ui/GridBinding.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+constexpr int kIndex = competition::grille::kEngagementFiche;
+const QString kEnregistrer = QStringLiteral("cmdActionInfoAthleteEngagement(1)");
+
+const QHash<QString, QString> kLabels = {{"dossard", "dossard"},
+                                         {"nolicence", "licence"},
+                                         {"nom", "nom"},
+                                         {"prenom", "prénom"},
+                                         {"anneenaissance", "naiss."},
+                                         {"sexe", "sexe *"},
+                                         {"categorie", "cat. *"},
+                                         {"nationalite", "nationalite *"},
+                                         {"nomequipe", "équipe"},
+                                         {"indiceequipe", "indice"},
+                                         {"typeparticipant", "challenge"},
+                                         {"noligue", "ligue"},
+                                         {"nodept", "dept"},
+                                         {"typeengagement", "ind (I)"},
+                                         {"perfengagement", "perf engag."},
+                                         {"commentaire", "info. libre"},
+                                         {"hc", "hors concours"},
+                                         {"cotisationpaye", "cotisation payé"},
+                                         {"certifmedicalfourni", "certificat médical fourni"},
+                                         {"invite", "invité"},
+                                         {"adresse1", "adresse 1"},
+                                         {"adresse2", "adresse 2"},
+                                         {"email", "e-mail"},
+                                         {"tel", "tel"},
+                                         {"codepostal", "cp"},
+                                         {"ville", "ville"}};
+
+} // namespace
+
+EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
+{
+    competition::WorkspaceState &s = m_ws.state();
+    auto *layout = pageLayout(*this);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("lblTitrePropriete(4)"));
+    layout->addWidget(m_caption);
+
+    auto *fiche = new QGroupBox(this);
+    fiche->setObjectName(QStringLiteral("fraSousPropriete(12)"));
+    auto *ficheLayout = new QVBoxLayout(fiche);
+    m_panel = new FormPanel(kLabels, 4, fiche);
+    ficheLayout->addWidget(m_panel);
+    auto *buttons = new QHBoxLayout;
+    const QList<std::pair<int, const char *>> captions = {
+        {0, "Nouveau"}, {1, "Enregistrer"}, {3, "Supprimer"}, {4, "Effacer"}, {5, "Insérer"}};
+    for (const auto &[index, caption] : captions) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), fiche);
+        b->setObjectName(QStringLiteral("cmdActionInfoAthleteEngagement(%1)").arg(index));
+        connect(b, &QPushButton::clicked, this, [this, i = index] { action(i); });
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    auto *liste = new QPushButton(QStringLiteral("Mode liste"), fiche);
+    liste->setObjectName(QStringLiteral("cmdActionEgagementFiche(1)"));
+    connect(liste, &QPushButton::clicked, this, &EntryFormPage::modeListe);
+    buttons->addWidget(liste);
+    ficheLayout->addLayout(buttons);
+    layout->addWidget(fiche);
+
+    m_grid = new grid::ui::GridView(m_ws.ui(), this);
+    m_grid->setObjectName(QStringLiteral("dbgDonnee(4)"));
+    layout->addWidget(m_grid, 1);
+    new GridBinding(s.donnees(), *m_grid, kIndex);
+    button(kEnregistrer)->setVisible(s.pages().buttonVisible(kEnregistrer));
+
+    // Every change typed in the form shows its "Enregistrer".
+    connect(m_panel, &FormPanel::edited, this, [this] { m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged); });
+    connect(&s.pages(), &competition::Pages::buttonChanged, this, [this](const QString &name) {
+        if (name == kEnregistrer)
+            button(kEnregistrer)->setVisible(m_ws.state().pages().buttonVisible(name));
+    });
+    connect(&s.pages(), &competition::Pages::captionChanged, this, [this](competition::Page p) {
+        if (p == competition::Page::EntryForm)
+            m_caption->setText(m_ws.state().pages().caption(p));
+    });
+    connect(&s.pages(), &competition::Pages::inputEnabledChanged, this, [this](const QString &name) {
+        if (name == QLatin1String("saisieEngagement"))
+            m_grid->setLocked(!m_ws.state().pages().inputEnabled(name));
+    });
+    connect(&s.pages(), &competition::Pages::visibleChanged, this, &EntryFormPage::shown);
+    shown();
+}
+
+QPushButton *EntryFormPage::button(const QString &name) const
+{
+    return findChild<QPushButton *>(name);
+}
+
+void EntryFormPage::shown()
+{
+    athletes::cInfoAthEng *info = m_ws.saisieDonnee().infoAthEng();
+    if (!info || !m_ws.state().pages().isVisible(competition::Page::EntryForm))
+        return;
+    if (m_panel->state() == &info->panneau())
+        return;
+    m_panel->setState(&info->panneau());
+    // The boxes whose leaving the form checks.
+    for (const char *tag : {"perfengagement", "typeengagement", "indiceequipe"}) {
+        if (QWidget *w = m_panel->control(QLatin1String(tag)))
+            w->installEventFilter(this);
+    }
+}
+
+bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
+{
+    athletes::cInfoAthEng *info = m_ws.saisieDonnee().infoAthEng();
+    if (!info || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_panel->control(QStringLiteral("perfengagement"))) {
+        if (event->type() == QEvent::FocusIn)
+            info->perfEntree();
+        else
+            info->perfSortie();
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == m_panel->control(QStringLiteral("typeengagement"))) {
+            if (!info->typeEngagementQuitte())
+                info->panneau().focus(QStringLiteral("typeengagement"));
+        } else if (watched == m_panel->control(QStringLiteral("indiceequipe"))) {
+            info->indiceEquipeQuitte();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EntryFormPage::action(int index)
+{
+    if (!m_ws.epreuve())
+        return;
+    SaisieDonnee &saisie = m_ws.saisieDonnee();
+    switch (index) {
+    case 0:
+        m_ws.raise(Evenement::AddEngagement, {.index = kIndex});
+        break;
+    case 1:
+        saisie.EnregistrerFiche();
+        break;
+    case 3: {
+        m_ws.commandes().run(QStringLiteral("DeleteEngagement"));
+        competition::DataControls &d = m_ws.state().donnees();
+        if (const grid::GridModel *m = d.model(kIndex); m && m->rowCount() > 0)
+            d.moveTo(kIndex, 0, QString());
+        break;
+    }
+    case 4:
+        m_ws.commandes().run(QStringLiteral("DeleteEngagement_Athlete"));
+        break;
+    case 5:
+        m_ws.commandes().run(QStringLiteral("InsereEngagement"));
+        break;
+    default:
+        break;
+    }
+}
+
+void EntryFormPage::modeListe()
+{
+    if (!m_ws.epreuve())
+        return;
+    const competition::DataControls &d = m_ws.state().donnees();
+    const grid::GridModel *m = d.model(kIndex);
+    const int row = d.currentRow(kIndex);
+    const qint32 n = m && row >= 0 && row < m->rowCount() ? m->value(row, QStringLiteral("noengagement")).toInt() : 0;
+    m_ws.raise(Evenement::ModeSaisieChanged,
+               {.indexFrame = static_cast<int>(competition::Page::EntryList), .noEngagement = n});
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace qp::grid::ui
+{
+class GridView;
+}
+
+namespace qp::workspace
+{
+
+class FormPanel;
+class Workspace;
+
+// "Engagement par fiche": one entry of the selected individual event in a
+// form (the athlete, the athlete's team for the entry and the entry itself),
+// the event's entries listed under it; the form follows the list's current
+// row and is saved by its "Enregistrer".
+class EntryFormPage : public QWidget
+{
+    Q_OBJECT
+public:
+    EntryFormPage(Workspace &workspace, QWidget *parent = nullptr);
+
+    grid::ui::GridView *grid() const { return m_grid; }
+    FormPanel *panel() const { return m_panel; }
+    // A button by its control name ("cmdActionInfoAthleteEngagement(1)").
+    QPushButton *button(const QString &name) const;
+
+private:
+    void shown();
+    void action(int index);
+    void modeListe();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    Workspace &m_ws;
+    QLabel *m_caption = nullptr;
+    grid::ui::GridView *m_grid = nullptr;
+    FormPanel *m_panel = nullptr;
+};
+
+} // namespace qp::workspace

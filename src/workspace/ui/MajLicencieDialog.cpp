@@ -1,0 +1,229 @@
+#include "workspace/ui/MajLicencieDialog.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Runtime.h"
+#include "model/athletes/MajLicencie.h"
+#include "platform/Interaction.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+constexpr int kKeyRole = Qt::UserRole;
+
+enum Colonne { Nom, Prenom, Sexe, Naissance, Licence, Club };
+
+athletes::AthleteAMettreAJour athleteDe(const QTreeWidgetItem *item)
+{
+    return {.noAthlete = static_cast<qint32>(val(item->data(Nom, kKeyRole).toString())),
+            .nom = item->text(Nom),
+            .licence = item->text(Licence)};
+}
+
+void setBold(QTreeWidgetItem *item, bool bold)
+{
+    for (int c = 0; c < item->columnCount(); ++c) {
+        QFont f = item->font(c);
+        f.setBold(bold);
+        item->setFont(c, f);
+    }
+}
+
+} // namespace
+
+MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QString &champNaissance, QWidget *parent)
+    : QDialog(parent), m_context(std::move(context)), m_champNaissance(champNaissance)
+{
+    setObjectName(QStringLiteral("fCommunMajLicencie"));
+    setWindowTitle(QStringLiteral("Mise à jour des licenciés"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(
+        new QLabel(QStringLiteral("Liste des athlètes à mettre à jour avec le référentiel licence :"), this));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("lblNbAthlete"));
+    QFont bold = m_count->font();
+    bold.setBold(true);
+    m_count->setFont(bold);
+    top->addWidget(m_count);
+    top->addStretch();
+    layout->addLayout(top);
+
+    m_athletes = new QTreeWidget(this);
+    m_athletes->setObjectName(QStringLiteral("lvwAthlete"));
+    m_athletes->setRootIsDecorated(false);
+    m_athletes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_athletes->setHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Sexe"),
+                                 QStringLiteral("Date naissance"), QStringLiteral("N° licence"),
+                                 QStringLiteral("Club")});
+    connect(m_athletes, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { ligneCochee(item); });
+    connect(m_athletes, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { afficherDetail(item); });
+    layout->addWidget(m_athletes, 2);
+
+    m_detail = new QTreeWidget(this);
+    m_detail->setObjectName(QStringLiteral("lvwDetail"));
+    m_detail->setRootIsDecorated(false);
+    m_detail->setHeaderLabels({QStringLiteral("Champ"), QStringLiteral("Ref licence"), QStringLiteral("Compétition")});
+    m_detail->hide();
+    layout->addWidget(m_detail, 1);
+
+    auto *bottom = new QHBoxLayout;
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("pgb"));
+    m_bar->setRange(0, 100);
+    m_bar->setTextVisible(false);
+    m_barLabel = new QLabel(this);
+    m_barLabel->setObjectName(QStringLiteral("lblPgb"));
+    bottom->addWidget(m_bar, 1);
+    bottom->addWidget(m_barLabel);
+    finProgression();
+    const QStringList captions = {QStringLiteral("Sélectionner tout"), QStringLiteral("Désélectionner tout"),
+                                  QStringLiteral("Lancer la mise à jour"), QStringLiteral("Fermer")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new QPushButton(captions[i], this);
+        b->setObjectName(QStringLiteral("cmdAction(%1)").arg(i));
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            switch (i) {
+            case 0:
+            case 1:
+                cocherTout(i == 0);
+                break;
+            case 2:
+                mettreAJour();
+                break;
+            default:
+                accept();
+            }
+        });
+    }
+    layout->addLayout(bottom);
+    resize(760, 480);
+    charger();
+}
+
+void MajLicencieDialog::progression(int percent)
+{
+    const int value = std::min(percent, 100);
+    m_bar->setValue(value);
+    m_barLabel->setText(QString::number(value) + QLatin1Char('%'));
+    m_bar->setVisible(true);
+    m_barLabel->setVisible(true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MajLicencieDialog::finProgression()
+{
+    m_bar->setVisible(false);
+    m_barLabel->setVisible(false);
+}
+
+void MajLicencieDialog::charger()
+{
+    m_count->clear();
+    m_athletes->clear();
+    m_detail->hide();
+    m_detailRow = nullptr;
+    progression(0);
+    try {
+        const QList<athletes::AthleteAMettreAJour> list =
+            athletes::ChargerListeAthletes(m_context, m_champNaissance, [this](int p) { progression(p); });
+        const QSignalBlocker block(m_athletes);
+        for (const athletes::AthleteAMettreAJour &a : list) {
+            auto *item = new QTreeWidgetItem(m_athletes, {a.nom, a.prenom, a.sexe, a.naissance, a.licence, a.nomClub});
+            item->setData(Nom, kKeyRole, a.key());
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Nom, Qt::Unchecked);
+        }
+        m_count->setText(QString::number(m_athletes->topLevelItemCount()));
+    } catch (const Error &e) {
+        TraiteErreur(m_context.ui, e);
+    }
+    finProgression();
+}
+
+void MajLicencieDialog::cocherTout(bool checked)
+{
+    const bool was = std::exchange(m_checking, true);
+    for (int i = 0; i < m_athletes->topLevelItemCount(); ++i)
+        m_athletes->topLevelItem(i)->setCheckState(Nom, checked ? Qt::Checked : Qt::Unchecked);
+    m_checking = was;
+}
+
+void MajLicencieDialog::ligneCochee(QTreeWidgetItem *item)
+{
+    // A block of highlighted rows is ticked or unticked at once.
+    if (m_checking || !item->isSelected())
+        return;
+    m_checking = true;
+    for (QTreeWidgetItem *other : m_athletes->selectedItems())
+        other->setCheckState(Nom, item->checkState(Nom));
+    m_checking = false;
+}
+
+void MajLicencieDialog::afficherDetail(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    if (m_detailRow)
+        setBold(m_detailRow, false);
+    setBold(row, true);
+    m_detailRow = row;
+    m_detail->clear();
+    try {
+        for (const athletes::LigneDetail &l : athletes::DetailAthlete(m_context, athleteDe(row))) {
+            auto *item = new QTreeWidgetItem(m_detail, {l.champ, l.refLicence, l.competition});
+            if (l.differe)
+                item->setForeground(1, QColor(255, 0, 0));
+        }
+    } catch (const Error &e) {
+        TraiteErreur(m_context.ui, e);
+        return;
+    }
+    m_detail->show();
+    m_detail->setFocus();
+}
+
+void MajLicencieDialog::mettreAJour()
+{
+    if (m_context.ui.message(QStringLiteral("Vous allez mettre à jour les athlètes sélectionnés avec le référentiel "
+                                            "licence.\r\nVoulez-vous continuer ?"),
+                             Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return;
+    QList<QTreeWidgetItem *> checked;
+    for (int i = 0; i < m_athletes->topLevelItemCount(); ++i) {
+        if (m_athletes->topLevelItem(i)->checkState(Nom) == Qt::Checked)
+            checked << m_athletes->topLevelItem(i);
+    }
+    if (checked.isEmpty()) {
+        m_context.ui.message(messageError(10813).description(), Buttons::Ok, Icon::Information);
+        return;
+    }
+    progression(0);
+    for (qsizetype i = 0; i < checked.size(); ++i) {
+        // An athlete whose update failed stays listed, its failure shown.
+        try {
+            athletes::MettreAJourAthlete(m_context, athleteDe(checked[i]));
+        } catch (const Error &e) {
+            TraiteErreur(m_context.ui, e);
+        }
+        progression(static_cast<int>((i + 1) * 100 / checked.size()));
+    }
+    finProgression();
+    charger();
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/athletes/Athlete.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qp::workspace
+{
+
+// "Mise à jour des licenciés": the athletes of the competition that differ
+// from their licensee record, ticked and updated from the licensee table; a
+// double-click shows the fields compared of one athlete.
+class MajLicencieDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // `champNaissance`: the athlete field shown as the birth date.
+    MajLicencieDialog(athletes::AthleteContext context, const QString &champNaissance, QWidget *parent = nullptr);
+
+    QTreeWidget *athletes() const { return m_athletes; }
+    QTreeWidget *detail() const { return m_detail; }
+    QLabel *count() const { return m_count; }
+
+    // ChargerListeAthletes: the list read again (done at opening and after
+    // each update).
+    void charger();
+    // AfficherDetail of a row.
+    void afficherDetail(QTreeWidgetItem *row);
+    // "Lancer la mise à jour".
+    void mettreAJour();
+    // "Sélectionner tout" / "Désélectionner tout".
+    void cocherTout(bool checked);
+
+private:
+    void progression(int percent);
+    void finProgression();
+    void ligneCochee(QTreeWidgetItem *item);
+
+    athletes::AthleteContext m_context;
+    QString m_champNaissance;
+    QLabel *m_count = nullptr;
+    QTreeWidget *m_athletes = nullptr;
+    QTreeWidget *m_detail = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QLabel *m_barLabel = nullptr;
+    QTreeWidgetItem *m_detailRow = nullptr;
+    bool m_checking = false;
+};
+
+} // namespace qp::workspace

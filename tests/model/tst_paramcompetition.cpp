@@ -1,0 +1,460 @@
+#include "ModelFixture.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Performance.h"
+#include "model/competition/Cascades.h"
+#include "model/competition/EnregistrementCompetition.h"
+#include "model/competition/PageCompetition.h"
+#include "model/competition/cCompetition.h"
+#include "model/competition/cCompetitions.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "model/races/cCourses.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::competition;
+
+// The competition's parameter page: its checks, its fill and handlers, its
+// save and the cascades of the changed settings.
+class TestParamCompetition : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void checksInTheirOrder_data();
+    void checksInTheirOrder();
+    void fillFollowsTheRowAndTheManagementType_data();
+    void fillFollowsTheRowAndTheManagementType();
+    void licenceTypesAreTheMaskBits();
+    void checkBoxesAdjustEachOther_data();
+    void checkBoxesAdjustEachOther();
+    void saveWritesTheRowAndRunsOnlyTheChangedCascades();
+    void refusedSaveWritesNothing();
+    void competitionDeletedElsewhereIsNotWrittenAgain();
+    void challengeRefusedForNonConformRaces();
+    void masterClubsMergeTeams_data();
+    void masterClubsMergeTeams();
+    void masterClubMergeFailureLeavesEveryTeam();
+    void ownClubsGetTheirTeamsBack();
+
+private:
+    cCompetition &cross();
+    // The page of `c` filled from its row with every check passing.
+    void remplirValide(PageCompetition &page, cCompetition &c);
+    qint32 equipe(cCompetition &c, const QString &noClub, const QString &nom);
+    qint32 engagement(cCompetition &c, qint32 noEquipe, const QString &noLicence = {});
+    void club(const QString &no, const QString &nom, const QString &maitre = {});
+
+    modeltest::Base m_base;
+    std::unique_ptr<WorkspaceState> m_state;
+    std::unique_ptr<cCompetitions> m_competitions;
+    qint32 m_epreuve = 0;
+};
+
+void TestParamCompetition::init()
+{
+    m_base.fresh();
+    m_base.ui = {};
+    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    m_state->typeGestion = TypeGestion::Individuel;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    m_epreuve = 0;
+}
+
+void TestParamCompetition::cleanup()
+{
+    m_competitions.reset();
+    m_state.reset();
+}
+
+cCompetition &TestParamCompetition::cross()
+{
+    return m_competitions->Item(m_competitions->AddNew(TypeCompetition::Cross));
+}
+
+void TestParamCompetition::remplirValide(PageCompetition &page, cCompetition &c)
+{
+    if (m_base.count("SELECT COUNT(*) FROM tDept WHERE NoDept = '001'") == 0)
+        m_base.db.exec("INSERT INTO tDept (NoDept, NomDept, NoLigue) VALUES ('001', 'Ain', 'ARA')");
+    page.chargerListes(m_base.db, m_state->typeGestion);
+    page.afficher(c.NomCompetition(), GetParam(m_base.db, c.NoCompetition()), m_state->typeGestion);
+    FormState &p = page.principal();
+    p.setText("nodept", "001");
+    p.select("niveaucompet", 0);
+    p.select("uniteallure", 1);
+    p.select("formatperf", 0);
+    p.select("multiposte", 0);
+    p.setText("debutcompetition", "15/03/2025");
+    p.setText("nbjour", "1");
+    p.setText("titrecompetition", "123456");
+    page.complements().select("methodecompositionequipe", 0);
+}
+
+qint32 TestParamCompetition::equipe(cCompetition &c, const QString &noClub, const QString &nom)
+{
+    return static_cast<qint32>(
+        m_base.insert("INSERT INTO tEquipe (NoCompetition, NoClub, NomEquipe, TypeParticipant) VALUES (?, ?, ?, 'C')",
+                      {c.NoCompetition(), noClub, nom}));
+}
+
+qint32 TestParamCompetition::engagement(cCompetition &c, qint32 noEquipe, const QString &noLicence)
+{
+    if (!m_epreuve)
+        m_epreuve = static_cast<qint32>(m_base.insert(
+            "INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Cross')", {c.NoCompetition()}));
+    const qlonglong a = m_base.insert("INSERT INTO tAthlete (NoCompetition, Nom, NoLicence) VALUES (?, 'X', ?)",
+                                      {c.NoCompetition(), noLicence.isEmpty() ? QVariant() : QVariant(noLicence)});
+    return static_cast<qint32>(
+        m_base.insert("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, NoEquipe) VALUES (?, ?, ?)",
+                      {m_epreuve, a, noEquipe}));
+}
+
+void TestParamCompetition::club(const QString &no, const QString &nom, const QString &maitre)
+{
+    m_base.db.exec("INSERT INTO tClub (NoClub, NomClub, NoLigue, NoClubMaitre) VALUES (?, ?, 'ARA', ?)",
+                   {no, nom, maitre.isEmpty() ? QVariant() : QVariant(maitre)});
+}
+
+void TestParamCompetition::checksInTheirOrder_data()
+{
+    QTest::addColumn<QStringList>("spoil"); // "field=value", "field=-" unselects
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("valid") << QStringList{} << 0 << "";
+    QTest::newRow("department first") << QStringList{"nodept=-", "niveaucompet=-"} << 613 << "nodept";
+    QTest::newRow("department not in the list") << QStringList{"nodept=999"} << 613 << "nodept";
+    QTest::newRow("level") << QStringList{"niveaucompet=-"} << 614 << "niveaucompet";
+    QTest::newRow("pace unit") << QStringList{"uniteallure=-"} << 616 << "uniteallure";
+    QTest::newRow("composition") << QStringList{"methodecompositionequipe=-"} << 615 << "methodecompositionequipe";
+    QTest::newRow("format") << QStringList{"formatperf=xx.xx"} << 620 << "formatperf";
+    QTest::newRow("workstation") << QStringList{"multiposte=-"} << 646 << "multiposte";
+    QTest::newRow("date") << QStringList{"debutcompetition=31/02/2025"} << 618 << "debutcompetition";
+    QTest::newRow("date without year") << QStringList{"debutcompetition=15/03"} << 618 << "debutcompetition";
+    QTest::newRow("days") << QStringList{"nbjour=deux"} << 617 << "nbjour";
+    QTest::newRow("number empty") << QStringList{"titrecompetition="} << 645 << "titrecompetition";
+    QTest::newRow("number of five digits") << QStringList{"titrecompetition=12345"} << 645 << "titrecompetition";
+    QTest::newRow("number with a letter") << QStringList{"titrecompetition=12a456"} << 645 << "titrecompetition";
+}
+
+void TestParamCompetition::checksInTheirOrder()
+{
+    QFETCH(QStringList, spoil);
+    QFETCH(int, message);
+    QFETCH(QString, field);
+    cCompetition &c = cross();
+    PageCompetition page;
+    remplirValide(page, c);
+    for (const QString &s : spoil) {
+        const QString tag = s.section('=', 0, 0);
+        const QString value = s.section('=', 1);
+        FormState *f = page.form(tag);
+        QVERIFY(f);
+        if (value == "-")
+            f->select(tag, -1);
+        else
+            f->setText(tag, value);
+    }
+    const std::optional<Finding> refus = ControleParamCompetition(m_base.db, page, m_base.now.date());
+    QCOMPARE(refus ? refus->message : 0, message);
+    if (refus)
+        QCOMPARE(refus->field, field);
+}
+
+void TestParamCompetition::fillFollowsTheRowAndTheManagementType_data()
+{
+    QTest::addColumn<int>("gestion");
+    QTest::addColumn<bool>("challenge");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("formatIndex");
+    QTest::newRow("cross, challenge on") << 1 << true << "xx:xx:xx" << 1;
+    QTest::newRow("cross, format in other case") << 1 << false << "XXHXX'XX''" << 0;
+    QTest::newRow("unknown format") << 1 << false << "xx.xx" << -1;
+    QTest::newRow("Ekiden") << 2 << false << "xxhxx'xx''" << 0;
+}
+
+void TestParamCompetition::fillFollowsTheRowAndTheManagementType()
+{
+    QFETCH(int, gestion);
+    QFETCH(bool, challenge);
+    QFETCH(QString, format);
+    QFETCH(int, formatIndex);
+    cCompetition &c = cross();
+    m_base.db.exec("UPDATE tCompetition SET FormatPerf = ?, CpteInChallengeNat = ?, CategorieVx = -1, "
+                   "CategorieMx = -1, ClubMaitre = 0, ImpLibClubMSL = -1, TitreCompetition = '654321' "
+                   "WHERE NoCompetition = ?",
+                   {format, challenge ? -1 : 0, c.NoCompetition()});
+    const auto tg = static_cast<TypeGestion>(gestion);
+    PageCompetition page;
+    QSignalSpy focus(&page.principal(), &FormState::focusRequested);
+    page.chargerListes(m_base.db, tg);
+    page.afficher("Nom tenu", GetParam(m_base.db, c.NoCompetition()), tg);
+    const FormState &p = page.principal();
+    const FormState &x = page.complements();
+    QCOMPARE(page.caption(), QString("Paramètres de la compétition : Nom tenu"));
+    QCOMPARE(p.selected("formatperf"), formatIndex);
+    QCOMPARE(p.text("titrecompetition"), QString("654321"));
+    QCOMPARE(p.field("titrecompetition").maxLength, 6);
+    QCOMPARE(p.field("debutcompetition").maxLength, 10);
+    QCOMPARE(p.field("cpteinchallengenat").visible, challenge);
+    QCOMPARE(p.checked("cpteinchallengenat"), challenge);
+    QVERIFY(!p.field("notypecompet").enabled);
+    // The later box of each pair wins: the M scheme, the label as stored
+    // but greyed while master clubs are off.
+    QVERIFY(x.checked("categoriemx"));
+    QVERIFY(!x.checked("categorievx"));
+    QVERIFY(p.checked("implibclubmsl"));
+    QVERIFY(!p.field("implibclubmsl").enabled);
+    QCOMPARE(x.field("saisietempsparcours").enabled, tg == TypeGestion::Ekiden);
+    QCOMPARE(x.field("blocageaffectdossauto").enabled, tg == TypeGestion::Individuel);
+    QCOMPARE(x.field("compositionautoequipe").enabled, tg == TypeGestion::Individuel);
+    QVERIFY(!page.complementsVisibles());
+    QCOMPARE(focus.count(), 1);
+    QCOMPARE(focus.first().first().toString(), QString("nomcompetition"));
+    // Read back unchanged, the row is the stored one (the unknown format
+    // stays as typed).
+    QCOMPARE(page.lire(c.param(), m_base.now.date()).formatPerf, format);
+}
+
+void TestParamCompetition::licenceTypesAreTheMaskBits()
+{
+    m_base.db.exec("DELETE FROM tTypeLicence");
+    m_base.db.exec("INSERT INTO tTypeLicence (TypeLicence, LibTypeLicence, ValTypeLicence, TypeLicenceObsolete) "
+                   "VALUES ('COMP', 'Compétition', 0, 0), ('LOIS', 'Loisir', 2, 0), ('ANC', 'Ancienne', 5, -1)");
+    cCompetition &c = cross();
+    // Competition and the obsolete type allowed.
+    m_base.db.exec("UPDATE tCompetition SET TypeLicenceAut = ?", {1 | 32});
+    c.param().typeLicenceAut = 1 | 32;
+    PageCompetition page;
+    remplirValide(page, c);
+    const reference::PickList &types = page.complements().items("typelicenceaut");
+    QCOMPARE(types.size(), 2);
+    QVERIFY(types[0].checked);
+    QVERIFY(!types[1].checked);
+    page.complements().setItemChecked("typelicenceaut", 0, false);
+    page.complements().setItemChecked("typelicenceaut", 1, true);
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.count("SELECT TypeLicenceAut FROM tCompetition"), 4 | 32);
+}
+
+void TestParamCompetition::checkBoxesAdjustEachOther_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("M scheme drops V") << "categoriemx" << true << "categorievx" << true << false;
+    QTest::newRow("V scheme drops M") << "categorievx" << true << "categoriemx" << true << false;
+    QTest::newRow("unticking keeps the other") << "categorievx" << false << "categoriemx" << true << true;
+    QTest::newRow("automatic bibs lock") << "affectdossardauto" << true << "blocageaffectdossauto" << false << true;
+    QTest::newRow("no automatic bibs") << "affectdossardauto" << false << "blocageaffectdossauto" << true << true;
+    QTest::newRow("master clubs tick the label") << "clubmaitre" << true << "implibclubmsl" << false << true;
+    QTest::newRow("no master clubs") << "clubmaitre" << false << "implibclubmsl" << true << false;
+}
+
+void TestParamCompetition::checkBoxesAdjustEachOther()
+{
+    QFETCH(QString, clicked);
+    QFETCH(bool, ticked);
+    QFETCH(QString, other);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    PageCompetition page;
+    page.form(other)->setChecked(other, before);
+    page.form(clicked)->setChecked(clicked, ticked);
+    page.clic(clicked);
+    QCOMPARE(page.form(other)->checked(other), after);
+    if (clicked == "clubmaitre")
+        QCOMPARE(page.principal().field("implibclubmsl").enabled, ticked);
+}
+
+void TestParamCompetition::saveWritesTheRowAndRunsOnlyTheChangedCascades()
+{
+    cCompetition &c = cross();
+    const qint32 e = engagement(c, equipe(c, {}, "Libre"));
+    m_base.db.exec("UPDATE tEngagement_Individuel SET PerfEngagementN = 10203, PerfEngagement = 'ancien' "
+                   "WHERE NoEngagement = ?",
+                   {e});
+    auto perf = [&] {
+        return m_base.db.scalar("SELECT PerfEngagement FROM tEngagement_Individuel WHERE NoEngagement = ?", {e})
+            .toString();
+    };
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setText("nomcompetition", "Cross de l'Ain");
+    page.principal().setText("formatperf", c.param().formatPerf);
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.db.scalar("SELECT NomCompetition FROM tCompetition WHERE NoCompetition = ?", {c.NoCompetition()})
+                 .toString(),
+             QString("Cross de l'Ain"));
+    QCOMPARE(c.NomCompetition(), QString("Cross de l'Ain"));
+    QCOMPARE(m_state->tree().text(c.key()), QString("Cross de l'Ain"));
+    QCOMPARE(c.param().debutCompetition, QDate(2025, 3, 15));
+    QCOMPARE(c.param().uniteAllure, QString("1"));
+    QCOMPARE(perf(), QString("ancien")); // the format did not change
+
+    page.principal().select("formatperf", 1);
+    QVERIFY(Update(c, page));
+    QCOMPARE(c.param().formatPerf, QString("xx:xx:xx"));
+    QCOMPARE(perf(), FormaterPerformance("xx:xx:xx", "10203").texte);
+    QVERIFY(m_base.ui.messageTexts().isEmpty());
+}
+
+void TestParamCompetition::refusedSaveWritesNothing()
+{
+    cCompetition &c = cross();
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setText("nomcompetition", "Autre nom");
+    page.principal().setText("titrecompetition", "12");
+    QSignalSpy focus(&page.principal(), &FormState::focusRequested);
+    QVERIFY(!Update(c, page));
+    QCOMPARE(m_base.ui.messageTexts().size(), 1);
+    QVERIFY(m_base.ui.messageTexts().first().startsWith(
+        "Format du n° de compétition Kelvast incorrect (6 car numériques)"));
+    QCOMPARE(focus.count(), 1);
+    QCOMPARE(focus.first().first().toString(), QString("titrecompetition"));
+    QVERIFY(m_base.db.scalar("SELECT NomCompetition FROM tCompetition").toString() != "Autre nom");
+}
+
+void TestParamCompetition::competitionDeletedElsewhereIsNotWrittenAgain()
+{
+    cCompetition &c = cross();
+    PageCompetition page;
+    remplirValide(page, c);
+    m_base.db.exec("DELETE FROM tCompetition");
+    QVERIFY(!Update(c, page));
+    QVERIFY(m_base.ui.messageTexts().last().contains("supprimée par un autre poste"));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCompetition"), 0);
+}
+
+void TestParamCompetition::challengeRefusedForNonConformRaces()
+{
+    cCompetition &c = cross();
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("Cross").key);
+    OrderedDict f(KeyMode::LowerCase);
+    f.insert("nomcourse", "Course");
+    f.insert("distancecourse", 5000);
+    e.courses().AddNew(f);
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setText("nomcompetition", "Nouveau");
+    page.principal().setChecked("cpteinchallengenat", true);
+    QVERIFY(!Update(c, page));
+    QVERIFY(m_base.ui.messageTexts().last().startsWith(
+        "Les paramètres des courses suivantes ne sont pas conformes pour le Challenge National des cross\r\n"
+        "\r\nCross->Course - catégorie non définie"));
+    QVERIFY(!c.CpteInChallengeNat());
+    QVERIFY(m_base.db.scalar("SELECT NomCompetition FROM tCompetition").toString() != "Nouveau");
+}
+
+void TestParamCompetition::masterClubsMergeTeams_data()
+{
+    QTest::addColumn<bool>("masterTeam");
+    QTest::newRow("first section team becomes the master's") << false;
+    QTest::newRow("master team exists") << true;
+}
+
+void TestParamCompetition::masterClubsMergeTeams()
+{
+    QFETCH(bool, masterTeam);
+    club("001001", " Athlé Maître ");
+    club("001002", "Section A", "001001");
+    club("001003", "Section B", "001001");
+    club("001004", "Autre");
+    cCompetition &c = cross();
+    m_base.db.exec("UPDATE tCompetition SET ClubMaitre = 0");
+    c.param().clubMaitre = false;
+    const qint32 maitre = masterTeam ? equipe(c, "001001", "Maître") : 0;
+    const qint32 a = equipe(c, "001002", "Section A");
+    const qint32 b = equipe(c, "001003", "Section B");
+    const qint32 autre = equipe(c, "001004", "Autre");
+    const qint32 inconnu = equipe(c, "999999", "Inconnu");
+    const qint32 ea = engagement(c, a);
+    const qint32 eb = engagement(c, b);
+    engagement(c, autre);
+
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setChecked("clubmaitre", true);
+    QVERIFY(Update(c, page));
+    const qint32 cible = masterTeam ? maitre : a;
+    auto equipeDe = [this](qint32 e) {
+        return m_base.count("SELECT NoEquipe FROM tEngagement_Individuel WHERE NoEngagement = ?", {e});
+    };
+    QCOMPARE(equipeDe(ea), cible);
+    QCOMPARE(equipeDe(eb), cible);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe = ?", {b}), 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe = ?", {a}), masterTeam ? 0 : 1);
+    QCOMPARE(m_base.db.scalar("SELECT NomEquipe FROM tEquipe WHERE NoEquipe = ?", {cible}).toString(),
+             masterTeam ? QString("Maître") : QString("Athlé Maître"));
+    QCOMPARE(m_base.db.scalar("SELECT NoClub FROM tEquipe WHERE NoEquipe = ?", {cible}).toString(), QString("001001"));
+    QCOMPARE(m_base.db.scalar("SELECT NomEquipe FROM tEquipe WHERE NoEquipe = ?", {autre}).toString(),
+             QString("Autre"));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe = ?", {inconnu}), 1);
+}
+
+void TestParamCompetition::masterClubMergeFailureLeavesEveryTeam()
+{
+    club("001001", "Maître");
+    club("001002", "Section A", "001001");
+    club("001003", "Section B", "001001");
+    cCompetition &c = cross();
+    const qint32 a = equipe(c, "001002", "Section A");
+    const qint32 b = equipe(c, "001003", "Section B");
+    const qint32 eb = engagement(c, b);
+    // The second team cannot be deleted: the merge stops half way.
+    m_base.db.exec(QString("CREATE TRIGGER bloque BEFORE DELETE ON tEquipe WHEN OLD.NoEquipe = %1 "
+                           "BEGIN SELECT RAISE(ABORT, 'bloqué'); END")
+                       .arg(b));
+    QVERIFY_THROWS_EXCEPTION(Error, MajEquipeClubMaitre(m_base.db, c.NoCompetition()));
+    QCOMPARE(m_base.db.scalar("SELECT NomEquipe FROM tEquipe WHERE NoEquipe = ?", {a}).toString(),
+             QString("Section A"));
+    QCOMPARE(m_base.count("SELECT NoEquipe FROM tEngagement_Individuel WHERE NoEngagement = ?", {eb}), b);
+}
+
+void TestParamCompetition::ownClubsGetTheirTeamsBack()
+{
+    club("001001", "Maître");
+    club("002002", " Section A ", "001001");
+    cCompetition &c = cross();
+    m_base.db.exec("INSERT INTO tLicencie (NoLicence, Nom, NoClub) VALUES ('111', 'A', '002002'), "
+                   "('222', 'B', '002002'), ('333', 'C', '001001')");
+    const qint32 maitre = equipe(c, "001001", "Maître");
+    const qint32 e1 = engagement(c, maitre, "111");
+    const qint32 e2 = engagement(c, maitre, "222");
+    const qint32 e3 = engagement(c, maitre, "333");
+    const qint32 e4 = engagement(c, maitre, "999"); // no licensee found
+    m_base.db.exec("UPDATE tCompetition SET ClubMaitre = -1");
+    c.param().clubMaitre = true;
+
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setChecked("clubmaitre", false);
+    QVERIFY(Update(c, page));
+    const qint32 section = m_base.count("SELECT NoEquipe FROM tEquipe WHERE NoClub = '002002'");
+    QVERIFY(section > 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoClub = '002002'"), 1);
+    QCOMPARE(m_base.db
+                 .scalar("SELECT NomEquipe || '|' || NoDept || '|' || TypeParticipant FROM tEquipe "
+                         "WHERE NoEquipe = ?",
+                         {section})
+                 .toString(),
+             QString("Section A|002|C"));
+    auto equipeDe = [this](qint32 e) {
+        return m_base.count("SELECT NoEquipe FROM tEngagement_Individuel WHERE NoEngagement = ?", {e});
+    };
+    QCOMPARE(equipeDe(e1), section);
+    QCOMPARE(equipeDe(e2), section);
+    QCOMPARE(equipeDe(e3), maitre);
+    QCOMPARE(equipeDe(e4), maitre);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe = ?", {maitre}), 1);
+}
+
+QTEST_GUILESS_MAIN(TestParamCompetition)
+#include "tst_paramcompetition.moc"

@@ -1,0 +1,233 @@
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "model/competition/cCompetition.h"
+#include "model/teams/cEquipe.h"
+#include "printing/reports/PageModel.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageResultatsEquipe.h"
+#include "workspace/ui/TeamsPage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+
+namespace
+{
+
+// The program on a new installation with one cross-country competition,
+// driven as a user would: its teams page, and the prints of its teams and
+// team results through the print dialog and the viewer.
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<Application> app;
+    qint32 compet = 0;
+
+    Run()
+    {
+        ApplicationOptions o;
+        o.programFolder = install.programFolder();
+        o.settingsFile = install.settingsFile();
+        o.interaction = &ui;
+        o.clock = [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); };
+        app = std::make_unique<Application>(std::move(o));
+        app->importerLicencie = {};
+        app->importerClub = {};
+        app->start();
+        db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
+        app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+        compet = ws().competition()->NoCompetition();
+        // A new competition comes with its team of unlicensed athletes; these
+        // tests start without it.
+        db().exec("DELETE FROM tEquipe");
+    }
+    ~Run() { app.reset(); }
+
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    workspace::CompetitionWindow *compet_() { return app->competitionWindow(); }
+    QTreeWidget *tree() { return compet_()->tree(); }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
+    QString teamsKey() { return QStringLiteral("%1_8").arg(compet); }
+
+    void click(const QString &key)
+    {
+        QTreeWidgetItem *i = compet_()->item(key);
+        QVERIFY2(i, qPrintable(key));
+        tree()->scrollToItem(i);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(i).center());
+    }
+    workspace::TeamsPage *teamsPage()
+    {
+        click(teamsKey());
+        return qobject_cast<workspace::TeamsPage *>(compet_()->currentPage());
+    }
+    qint32 team(const QString &name, int excluded = 0)
+    {
+        db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe, noclub, classementeq) "
+                  "VALUES (?, ?, 1, '069012', ?)",
+                  {compet, name, excluded});
+        return db().scalar("SELECT last_insert_rowid()").toInt();
+    }
+    void entry(qint32 noEquipe)
+    {
+        const qint32 epreuve =
+            db().scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {compet})
+                .toInt();
+        db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, 'NOM', 'P', 'M')", {compet});
+        const qint32 athlete = db().scalar("SELECT last_insert_rowid()").toInt();
+        db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe) VALUES (?, ?, ?)",
+                  {epreuve ? QVariant(epreuve) : QVariant(), athlete, noEquipe});
+    }
+    printing::FenetresQt &fenetres() { return *app->fenetresImpression(); }
+    // "Aperçu" in the print dialog: the pages the viewer shows, as text.
+    QStringList preview()
+    {
+        printing::DialogueImpression *d = fenetres().dialogue();
+        if (!d || !d->isVisible())
+            return {};
+        QCoreApplication::processEvents();
+        QTest::mouseClick(d->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+        printing::FenetreEtat *etat = fenetres().visualiseur();
+        if (!etat || !etat->pages())
+            return {};
+        QStringList texts;
+        for (int p = 0; p < etat->pages()->pageCount(); ++p)
+            texts += etat->pages()->texts(p);
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestTeamsPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newTeamsAreCountedAndFilledFromTheirClub();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void teamListPrint();
+    void teamListPrintWithoutTeams();
+};
+
+void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
+{
+    Run r;
+    workspace::TeamsPage *page = r.teamsPage();
+    QVERIFY(page);
+    QCOMPARE(page->countLabel()->text(), QString("0 équipe"));
+    QCOMPARE(r.compet_()->item(r.teamsKey())->text(0), QString("Equipe (0)"));
+
+    // "Nouvelle équipe": a row written at once, current on its first column,
+    // the cursor in the club-number box.
+    QTest::mouseClick(page->button(0), Qt::LeftButton);
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe WHERE nocompetition = ?", {r.compet}), 1);
+    QCOMPARE(page->countLabel()->text(), QString("1 équipe"));
+    QCOMPARE(r.compet_()->item(r.teamsKey())->text(0), QString("Equipe (1)"));
+    QCOMPARE(page->grid()->currentColumn(), 0);
+    QTRY_VERIFY(page->clubBox()->hasFocus());
+
+    // The club number fills the team; leaving the row writes it.
+    QTest::keyClicks(page->clubBox(), "069012");
+    QTest::keyClick(page->clubBox(), Qt::Key_Return);
+    QVERIFY(page->clubBox()->text().isEmpty());
+    QVERIFY(page->grid()->leaveRow());
+    const QVariantMap t = r.db().rows("SELECT * FROM tEquipe WHERE nocompetition = ?", {r.compet}).value(0);
+    QCOMPARE(t.value("nomequipe").toString(), QString("AC Villeurbanne"));
+    QCOMPARE(t.value("noclub").toString(), QString("069012"));
+    QCOMPARE(t.value("nodept").toString(), QString("069"));
+    QCOMPARE(t.value("noligue").toString(), QString("ARA"));
+
+    // An unknown club changes nothing and keeps what was typed.
+    QTest::mouseClick(page->button(0), Qt::LeftButton);
+    QTest::keyClicks(page->clubBox(), "999999");
+    QTest::keyClick(page->clubBox(), Qt::Key_Return);
+    QCOMPARE(page->clubBox()->text(), QString("999999"));
+    QCOMPARE(page->countLabel()->text(), QString("2 équipes"));
+    QCOMPARE(r.compet_()->item(r.teamsKey())->text(0), QString("Equipe (2)"));
+}
+
+void TestTeamsPages::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("withEntries");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no entry, yes") << false << true;
+    QTest::newRow("no entry, no") << false << false;
+    QTest::newRow("entries, yes") << true << true;
+    QTest::newRow("entries, no") << true << false;
+}
+
+void TestTeamsPages::deleteAsksFirst()
+{
+    QFETCH(bool, withEntries);
+    QFETCH(bool, yes);
+    Run r;
+    r.team("Alpha");
+    const qint32 bravo = r.team("Bravo");
+    if (withEntries) {
+        r.entry(bravo);
+        r.entry(bravo);
+    }
+    workspace::TeamsPage *page = r.teamsPage();
+    QCOMPARE(page->countLabel()->text(), QString("2 équipes"));
+    page->grid()->setCurrentCell(page->grid()->gridModel()->rowOfKey(bravo), 0);
+    r.ui.answer(yes ? Answer::Yes : Answer::No);
+    QTest::mouseClick(page->button(2), Qt::LeftButton);
+
+    QString expected = "Vous allez supprimer les équipes sélectionnées.";
+    if (withEntries)
+        expected += "\r\nDes athlètes sont rattachés à ces équipes.";
+    QCOMPARE(r.ui.lastMessage(), expected + "\r\nVoulez-vous continuer ?");
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe WHERE noequipe = ?", {bravo}), yes ? 0 : 1);
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe"), yes ? 1 : 2);
+    // The entries stay, without team when it is gone.
+    QCOMPARE(r.count("SELECT count(*) FROM tEngagement_Individuel"), withEntries ? 2 : 0);
+    QCOMPARE(r.count("SELECT count(*) FROM tEngagement_Individuel WHERE noequipe IS NULL"), yes && withEntries ? 2 : 0);
+    QCOMPARE(page->countLabel()->text(), QString(yes ? "1 équipe" : "2 équipes"));
+    QCOMPARE(r.compet_()->item(r.teamsKey())->text(0), QString(yes ? "Equipe (1)" : "Equipe (2)"));
+}
+
+void TestTeamsPages::teamListPrint()
+{
+    Run r;
+    r.team("Zèbre");
+    r.team("Alpha", -1);
+    r.team("Bravo");
+    workspace::TeamsPage *page = r.teamsPage();
+    QTest::mouseClick(page->button(1), Qt::LeftButton);
+    const QStringList texts = r.preview();
+    QVERIFY(texts.contains("Liste des équipes"));
+    // In the grid's order, the excluded team marked.
+    const qsizetype a = texts.indexOf("Alpha"), b = texts.indexOf("Bravo"), z = texts.indexOf("Zèbre");
+    QVERIFY(a >= 0 && a < b && b < z);
+    QCOMPARE(texts.count("Oui"), 1);
+    QVERIFY(texts.contains("3"));
+}
+
+void TestTeamsPages::teamListPrintWithoutTeams()
+{
+    Run r;
+    workspace::TeamsPage *page = r.teamsPage();
+    QTest::mouseClick(page->button(1), Qt::LeftButton);
+    QVERIFY(r.preview().isEmpty());
+    QCOMPARE(r.ui.lastMessage(), QString("Aucune donnée à imprimer !"));
+}
+
+QTEST_MAIN(TestTeamsPages)
+#include "tst_teamspages.moc"
