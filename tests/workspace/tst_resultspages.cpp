@@ -6,6 +6,7 @@
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
@@ -24,10 +25,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace qp;
@@ -156,6 +159,7 @@ private Q_SLOTS:
     void calculationButtons();
     void barcodeReaderMode();
     void gridKeysAndPopup();
+    void resultRangeSwitch();
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
 };
@@ -361,6 +365,38 @@ void TestResultsPages::gridKeysAndPopup()
     QVERIFY(popup && popup->isVisible());
     QVERIFY(r.app->popups().action("mnuSaisieResultat_sm1(0)")->isEnabled());
     popup->hide();
+}
+
+void TestResultsPages::resultRangeSwitch()
+{
+    Run r;
+    QVERIFY(!r.page->plageSaisie().isVisible());
+    // Network use, this workstation holding result range 1 of the race.
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                "VALUES (?, ?, 1, 0)",
+                {r.noCourse, r.ws().state().nomPoste()});
+    r.ws().epreuve()->RefreshParamReseau();
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    // Held but switched off: typing is forbidden here.
+    QVERIFY(r.page->plageSaisie().isVisible());
+    QVERIFY(!r.page->plageSaisie().isChecked());
+    QCOMPARE(r.page->libellePlage().text(), QString("saisie interdite"));
+    QVERIFY(!r.page->bouton(BoutonRes::Nouveau).isEnabled());
+    // Switched on: the finishers are typed within the range.
+    QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
+    QVERIFY(r.page->plageSaisie().isChecked());
+    QCOMPARE(r.page->libellePlage().text(), QString("saisie sur plage n°  1"));
+    r.press(BoutonRes::Nouveau);
+    r.type("3");
+    QTRY_COMPARE(firstColumn(r.db(), "SELECT e.dossard || ':' || r.noplageresultat || ':' || r.placeplage FROM "
+                                     "tResultat r JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement"),
+                 (QStringList{"3:1:1"}));
+    // Switched off again: locked.
+    QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
+    QVERIFY(!r.page->bouton(BoutonRes::Nouveau).isEnabled());
 }
 
 void TestResultsPages::timeListFromTheResultsNode_data()
