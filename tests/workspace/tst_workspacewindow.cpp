@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -130,6 +131,8 @@ private Q_SLOTS:
     void deleteFromTheTree();
     void deleteFromTheOpeningDialogClosesItFirst();
     void racePageSavesItsParameters();
+    void eventPageSavesItsParameters_data();
+    void eventPageSavesItsParameters();
     void competitionPageRewritesThePerformances();
     void competitionPageSplitsTheRacesForTheChallenge();
 };
@@ -547,6 +550,88 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
     QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 0);
     QVERIFY(!r.item(race));
+}
+
+void TestWorkspaceWindow::eventPageSavesItsParameters_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("ekiden");
+    QTest::newRow("cross") << 0 << "tEpreuveCompetitionInd" << false;
+    QTest::newRow("ekiden") << 1 << "tEpreuveCompetitionEk" << true;
+    QTest::newRow("hors stade") << 2 << "tEpreuveCompetitionInd" << false;
+}
+
+void TestWorkspaceWindow::eventPageSavesItsParameters()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(bool, ekiden);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(kind));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    const qint32 no = r.db().scalar(QString("SELECT NoEpreuveCompetition FROM %1").arg(table)).toInt();
+    r.click(key);
+    r.click(event);
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QString("fraPropriete(1)"));
+    auto *nom = page->findChild<QLineEdit *>("txtNomEpreuve(1)");
+    auto *commentaire = page->findChild<QPlainTextEdit *>("txtCommentaire(1)");
+    auto *officiel = page->findChild<QCheckBox *>("chkEkidenOfficiel");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionEpreuve(0)");
+    auto *caption = page->findChild<QLabel *>("lblTitrePropriete(1)");
+    QVERIFY(nom && commentaire && officiel && enregistrer && caption);
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    QCOMPARE(officiel->isEnabled(), ekiden);
+    QVERIFY(!officiel->isChecked());
+
+    // Named, commented (two lines) and saved: stored, the node follows.
+    QTest::keyClicks(nom, "Cross des jeunes");
+    QVERIFY(enregistrer->isVisibleTo(page));
+    QTest::keyClicks(commentaire, "ligne 1");
+    QTest::keyClick(commentaire, Qt::Key_Return);
+    QTest::keyClicks(commentaire, "ligne 2");
+    if (ekiden)
+        QTest::mouseClick(officiel, Qt::LeftButton, {}, QPoint(5, officiel->height() / 2));
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    const QVariantMap row =
+        r.db().rows(QString("SELECT * FROM %1 WHERE NoEpreuveCompetition = ?").arg(table), {no}).value(0);
+    QCOMPARE(row["nomepreuve"].toString(), QString("Cross des jeunes"));
+    QCOMPARE(row["commentaire"].toString(), QString("ligne 1\nligne 2"));
+    if (ekiden)
+        QVERIFY(row["ekidenofficiel"].toInt() != 0);
+    QCOMPARE(r.item(event)->text(0), QString("Cross des jeunes"));
+    QCOMPARE(caption->text(), QString("Paramètres de la liste d'engagé(e)s : Cross des jeunes"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    QVERIFY(r.ui.messages.isEmpty());
+
+    // Shown again: the stored values, nothing to save.
+    r.click(key);
+    r.click(event);
+    QCOMPARE(r.compet()->currentPage(), page);
+    QCOMPARE(nom->text(), QString("Cross des jeunes"));
+    QCOMPARE(commentaire->toPlainText(), QString("ligne 1\nligne 2"));
+    QCOMPARE(officiel->isChecked(), ekiden);
+    QVERIFY(!enregistrer->isVisibleTo(page));
+
+    // The comment keeps to what the database holds.
+    commentaire->clear();
+    QTest::keyClicks(commentaire, QString(160, QChar('x')));
+    QCOMPARE(commentaire->toPlainText(), QString(150, QChar('x')));
+
+    // Saved after another workstation deleted the event: told, not
+    // re-created, and the event leaves the tree.
+    QTest::keyClicks(nom, " bis");
+    r.db().exec(QString("DELETE FROM %1 WHERE NoEpreuveCompetition = ?").arg(table), {no});
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts().size(), 1);
+    QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
+    QCOMPARE(r.count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    QVERIFY(!r.item(event));
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(2)"));
 }
 
 namespace
