@@ -1,6 +1,7 @@
 #include "exchange/CriteriaImport.h"
 
 #include "core/Performance.h"
+#include "core/Session.h"
 #include "database/Catalogue.h"
 #include "exchange/ImportTable.h"
 
@@ -122,6 +123,28 @@ ResultatImporteur ImportCriteres::importer(ImportRun &run)
         ++run.contexte.NbValides;
     }
     return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+void importerCriteres(reference_import::ReferenceContext ctx, TableCriteres table)
+{
+    if (!ctx.session.database.isOpen())
+        return;
+    const QString chemin = reference_import::choisirFichierImport(ctx, false);
+    if (chemin.isEmpty())
+        return;
+    const bool equipe = table == TableCriteres::ClassementEquipe;
+    const QString quoi =
+        equipe ? QStringLiteral("critères de classement par équipe") : QStringLiteral("critères de qualification");
+    ContexteFichier c;
+    c.Fichier = chemin;
+    c.TypeTraitement = equipe ? TypeImportation::CriteresClassementEquipe : TypeImportation::CriteresQualif;
+    c.MsgConfirmation =
+        QStringLiteral("Ce traitement opère l'importation des %1.\r\nVoulez-vous continuer ?").arg(quoi);
+    c.MsgFin =
+        QStringLiteral("Importation du fichier terminée.\r\nTous les %1 ont été importés avec succès.").arg(quoi);
+    c.MsgEnCours = QStringLiteral("Importation des %1 en cours.").arg(quoi);
+    ImportCriteres importer(table);
+    ImporterFichierTexte(ctx.session.database, ctx.ui, c, importer, {.fichierLog = ctx.session.fichierErrImport()});
 }
 
 } // namespace qp::exchange

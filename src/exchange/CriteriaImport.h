@@ -5,6 +5,7 @@
 // rows of an exchange text file, inside the import's transaction.
 
 #include "exchange/ImportDriver.h"
+#include "reference_import/ReferenceCommands.h"
 
 namespace qp::exchange
 {
@@ -20,5 +21,9 @@ public:
 private:
     TableCriteres m_table;
 };
+
+// The "Mise à jour" menu's criteria imports: the file chosen as the
+// reference imports choose theirs, then the import with its texts.
+void importerCriteres(reference_import::ReferenceContext ctx, TableCriteres table);
 
 } // namespace qp::exchange

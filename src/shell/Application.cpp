@@ -13,6 +13,7 @@
 #include "database/maintenance/UpdaterFile.h"
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
+#include "exchange/CriteriaImport.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/cCourse.h"
@@ -33,6 +34,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
+#include "shell/ParamDialog.h"
 #include "shell/ProgramStructure.h"
 #include "shell/QtInteraction.h"
 #include "shell/SplashWindow.h"
@@ -193,6 +195,10 @@ void Application::wireCommands()
     for (int i = 0; i < 3; ++i)
         w.setCommand(menu::nouvelleCompetition(i), [this, i] { nouvelleCompetition(static_cast<quint8>(i + 1)); });
     w.setCommand(menu::competition(8), [this] { fermerEspace(); });
+    w.setCommand(menu::competition(7), [this] {
+        ParamDialog dialogue(m_ctx.settings, m_ctx.ui(), m_ctx.clock.today(), m_window.get());
+        dialogue.InitForm();
+    });
     w.setCommand(menu::base(2), [this] { maintenance::CompacterBdd(*m_base, m_ctx.settings, m_ctx.ui()); });
     w.setCommand(menu::majPrenomsF(0), [this] {
         if (m_base->isOpen())
@@ -212,6 +218,14 @@ void Application::wireCommands()
     w.setCommand(menu::maj(1), [reference] { reference(TypeImportation::Clubs, false); });
     w.setCommand(menu::majRecords(0), [reference] { reference(TypeImportation::Records, false); });
     w.setCommand(menu::majRecords(1), [reference] { reference(TypeImportation::Records, true); });
+    w.setCommand(menu::maj(2), [this] {
+        exchange::importerCriteres(reference_import::ReferenceContext::of(m_ctx),
+                                   exchange::TableCriteres::ClassementEquipe);
+    });
+    w.setCommand(menu::maj(3), [this] {
+        exchange::importerCriteres(reference_import::ReferenceContext::of(m_ctx),
+                                   exchange::TableCriteres::ClassementQualif);
+    });
     w.setCommand(menu::maj(7), [reference] { reference(TypeImportation::Deo, false); });
     w.setCommand(menu::maj(8), [reference] { reference(TypeImportation::Nationalites, false); });
     w.setCommand(menu::maj(12), [this] {

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
+#include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
@@ -21,28 +22,6 @@ namespace
 
 const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
 const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
-
-athletes::AthleteContext contexteAthletes(Workspace &ws, qint32 noCompetition)
-{
-    Database &db = ws.state().db();
-    athletes::CompetitionRules r;
-    r.noCompetition = noCompetition;
-    const QList<QVariantMap> rows =
-        db.rows(QStringLiteral("SELECT debutcompetition, clubmaitre, calculcategnoff, categorievx, categoriemx "
-                               "FROM tCompetition WHERE nocompetition = ?"),
-                {noCompetition});
-    if (!rows.isEmpty()) {
-        const QVariantMap &c = rows.first();
-        r.debutCompetition =
-            QDate::fromString(c.value(QStringLiteral("debutcompetition")).toString().left(10), Qt::ISODate);
-        r.clubMaitre = Database::fromStored(c.value(QStringLiteral("clubmaitre")));
-        r.categories.nonOfficielPrioritaire = Database::fromStored(c.value(QStringLiteral("calculcategnoff")));
-        r.categories.vx = Database::fromStored(c.value(QStringLiteral("categorievx")));
-        r.categories.mx = Database::fromStored(c.value(QStringLiteral("categoriemx")));
-    }
-    r.categories.aujourdhui = ws.state().today();
-    return {db, ws.ui(), r};
-}
 
 QString choisirFichier(Workspace &ws, const DossiersEchange &d, bool ouvrir)
 {
@@ -108,7 +87,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         competition::cCompetition *c = ws.competition();
         if (!c)
             return;
-        events::ImportEngagements importeur(contexteAthletes(ws, c->NoCompetition()), noEpreuve);
+        events::ImportEngagements importeur(athletes::contexteAthlete(*c), noEpreuve);
         importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
                  QStringLiteral("Importation des engagements terminée avec succès."),
                  QStringLiteral("Importation des engagements en cours."));
@@ -129,8 +108,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         const DossiersEchange dossiers = d();
         teams::RecalculCourseImportee recalcul(dossiers.modeTempsReel);
         results::ImportResultatsInd importeur(
-            contexteAthletes(ws, c->NoCompetition()),
-            {.noCourse = course->NoCourse(), .format = format, .recalcul = &recalcul});
+            athletes::contexteAthlete(*c), {.noCourse = course->NoCourse(), .format = format, .recalcul = &recalcul});
         importer(ws, dossiers, importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
                  QStringLiteral("Importation des résultats terminée avec succès."),
                  QStringLiteral("Importation des résultats en cours."));

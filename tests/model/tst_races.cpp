@@ -7,6 +7,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/CriteresEquipe.h"
+#include "model/races/CriteresQualif.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/ScinderCourse.h"
 #include "model/races/cCourse.h"
@@ -59,6 +60,12 @@ private Q_SLOTS:
     void challengeOnAndOff();
 
     void formatCascadeSkipsDurationRaces();
+
+    void qualificationImport_data();
+    void qualificationImport();
+    void proposedCriteriaMatch_data();
+    void proposedCriteriaMatch();
+    void qualificationCriteriaAddedAndDeleted();
 
 private:
     cCompetition &cross();
@@ -377,6 +384,10 @@ void TestRaces::splitByCategoryAndSex()
     resultat(r, ju, 2);
     resultat(r, mi, 3);
     resultat(r, athlete(c, "JU", "F"), 4);
+    // The qualification criteria proposed for the CA/JU sub-race.
+    m_base.db.exec("INSERT INTO tClassementQualif (notypecompet, categorie, sexe, niveaucompet, typecross, codecommun, "
+                   "nbathleteqind, nbqeq) VALUES ('1', 'CA', 'F', 'D', 'CL', 1, 12, 2), ('1', 'JU', 'F', 'D', 'CL', 1, "
+                   "8, 2)");
     const qint32 no = r.NoCourse();
     const ResultatScission s = ScinderCourse(r);
     QCOMPARE(s.voie, VoieScission::Scindee);
@@ -389,6 +400,9 @@ void TestRaces::splitByCategoryAndSex()
     QCOMPARE(subs[0]["nbfind"].toInt(), -1);
     QCOMPARE(subs[0]["nbathleteind"].toInt(), 6);
     QCOMPARE(subs[1]["nomcourse"].toString(), QString("Course SE TC"));
+    QCOMPARE(LireCriteresCourse(m_base.db, subs[0]["nocourse"].toInt()).size(), 2);
+    QCOMPARE(subs[0]["nbqeq"].toInt(), 2);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse <> ?", {subs[0]["nocourse"]}), 0);
     QCOMPARE(subs[1]["categorieaut"].toString(), "TC" + kSep);
     // Copies numbered from 1 in the order of the split race; the race keeps its own.
     const QList<QVariantMap> copies = m_base.db.rows(
@@ -531,6 +545,149 @@ void TestRaces::formatCascadeSkipsDurationRaces()
     QVERIFY(texte(temps) != QString("ancien"));
     QCOMPARE(texte(dnf), QString("DNF"));
     QCOMPARE(texte(metres), QString("15km250m"));
+}
+
+namespace
+{
+
+// A proposed criterion: category, sex ("" Null), official code ("" Null),
+// cross type, common code, qualified athletes and teams.
+void propose(Database &db, const QString &categorie, const QString &sexe, const QString &code, const QString &cross,
+             int commun, int athletes, int equipes = 2)
+{
+    db.exec("INSERT INTO tClassementQualif (notypecompet, codeappel, categorie, sexe, niveaucompet, typecross, "
+            "codecommun, nbathleteqind, perfmin, nbqeq, conditionq, uniteconditionq) "
+            "VALUES ('1', ?, ?, ?, '2', ?, ?, ?, '', ?, 10, 'Premier(s)')",
+            {code.isEmpty() ? QVariant() : QVariant(code), categorie, sexe.isEmpty() ? QVariant() : QVariant(sexe),
+             cross, commun, athletes, equipes});
+}
+
+const CleQualif kCleSE{"SE", "F", "1", "2", "", ""};
+
+} // namespace
+
+void TestRaces::qualificationImport_data()
+{
+    QTest::addColumn<int>("own");
+    QTest::addColumn<int>("proposals");
+    QTest::addColumn<int>("remplaces");
+    QTest::addColumn<int>("ajoutes");
+    QTest::addColumn<int>("supprimes");
+    QTest::newRow("three rows, two proposals") << 3 << 2 << 2 << 0 << 1;
+    QTest::newRow("three rows, four proposals") << 3 << 4 << 3 << 1 << 0;
+    QTest::newRow("no proposal") << 2 << 0 << 0 << 0 << 2;
+    QTest::newRow("no own row") << 0 << 2 << 0 << 2 << 0;
+}
+
+void TestRaces::qualificationImport()
+{
+    QFETCH(int, own);
+    QFETCH(int, proposals);
+    QFETCH(int, remplaces);
+    QFETCH(int, ajoutes);
+    QFETCH(int, supprimes);
+    cCompetition &c = cross();
+    const qint32 no = course(c).NoCourse();
+    m_base.db.exec("UPDATE tCourse SET NbQEq = 7 WHERE NoCourse = ?", {no});
+    QList<qint32> keys;
+    for (int i = 0; i < own; ++i) {
+        keys << AddCritereQualif(m_base.db, no);
+        // Stored out of the grid's order: the import follows the grid's.
+        m_base.db.exec("UPDATE tQualifCourse SET Categorie = ? WHERE NoQualifCourse = ?",
+                       {QString("Z%1").arg(own - i), keys.last()});
+    }
+    const QStringList categories{"SE", "VE", "ES", "JU"};
+    for (int i = 0; i < proposals; ++i)
+        propose(m_base.db, categories[i], "F", "", "", 1, 10 + i, 3 + i);
+    const BilanImportQualif b = UpdateQualif(m_base.db, no, kCleSE);
+    QCOMPARE(b.remplaces, remplaces);
+    QCOMPARE(b.ajoutes, ajoutes);
+    QCOMPARE(b.supprimes, supprimes);
+    const QList<QualifCourseRow> rows = LireCriteresCourse(m_base.db, no);
+    QCOMPARE(rows.size(), proposals);
+    // The first row in the grid's order (the last inserted) took the first
+    // proposal in category order and kept its key.
+    QStringList proposees = categories.mid(0, proposals);
+    proposees.sort();
+    if (proposals > 0 && own > 0) {
+        QCOMPARE(
+            m_base.db.scalar("SELECT Categorie FROM tQualifCourse WHERE NoQualifCourse = ?", {keys.last()}).toString(),
+            proposees.first());
+    }
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoEpreuveCompetition IS NOT NULL"), 0);
+    // The number of qualified teams of the first proposal (3 + its position).
+    QCOMPARE(m_base.count("SELECT NbQEq FROM tCourse WHERE NoCourse = ?", {no}),
+             proposals ? 3 + int(categories.indexOf(proposees.first())) : 7);
+}
+
+void TestRaces::proposedCriteriaMatch_data()
+{
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("cross");
+    QTest::addColumn<QStringList>("expected"); // category + sex, in order
+    QTest::newRow("grouped by common code") << "F"
+                                            << ""
+                                            << "" << QStringList{"SEF", "VEF"};
+    QTest::newRow("empty sex matches Null only") << ""
+                                                 << ""
+                                                 << "" << QStringList{"SE"};
+    QTest::newRow("official code") << "F"
+                                   << "296"
+                                   << "" << QStringList{"SEF"};
+    QTest::newRow("cross type as text") << "F"
+                                        << ""
+                                        << "CL" << QStringList{"CAF"};
+}
+
+void TestRaces::proposedCriteriaMatch()
+{
+    QFETCH(QString, sexe);
+    QFETCH(QString, code);
+    QFETCH(QString, cross);
+    QFETCH(QStringList, expected);
+    propose(m_base.db, "VE", "F", "", "", 1, 5);
+    propose(m_base.db, "SE", "F", "", "", 1, 6);
+    propose(m_base.db, "SE", "", "", "", 2, 7);
+    propose(m_base.db, "SE", "F", "296", "", 3, 8);
+    propose(m_base.db, "CA", "F", "", "CL", 4, 9);
+    propose(m_base.db, "SE", "F", "", "CL", 4, 9);
+    const CleQualif cle{"SE", sexe, "1", "2", code, cross};
+    QStringList got;
+    for (const QVariantMap &r : LireCriteresProposes(m_base.db, cle))
+        got << r.value("categorie").toString() + r.value("sexe").toString();
+    got.removeDuplicates();
+    if (cross == "CL")
+        got.removeAll("SEF");
+    QCOMPARE(got, expected);
+    // Sorted on the sex, descending: the proposals follow.
+    if (sexe == "F" && code.isEmpty() && cross.isEmpty()) {
+        propose(m_base.db, "SE", "M", "", "", 1, 4);
+        QStringList sexes;
+        for (const QVariantMap &r : LireCriteresProposes(m_base.db, cle, {.champ = "sexe", .decroissant = true}))
+            sexes << r.value("sexe").toString();
+        QCOMPARE(sexes, (QStringList{"M", "F", "F"}));
+    }
+}
+
+void TestRaces::qualificationCriteriaAddedAndDeleted()
+{
+    cCompetition &c = cross();
+    const qint32 no = course(c).NoCourse();
+    const qint32 a = AddCritereQualif(m_base.db, no);
+    const qint32 b = AddCritereQualif(m_base.db, no);
+    const qint32 d = AddCritereQualif(m_base.db, no);
+    QCOMPARE(
+        m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse = ? AND NoEpreuveCompetition IS NULL", {no}),
+        3);
+    DeleteCritereQualif(m_base.db, {});
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse"), 3);
+    DeleteCritereQualif(m_base.db, {a, d});
+    QCOMPARE(m_base.count("SELECT NoQualifCourse FROM tQualifCourse"), b);
+    DeleteAllCritereQualif(m_base.db, no);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse"), 0);
+    QVERIFY(champTriQualif("Sexe") == QString("sexe"));
+    QVERIFY(!champTriQualif("sexe; DROP TABLE tCourse"));
 }
 
 QTEST_GUILESS_MAIN(TestRaces)

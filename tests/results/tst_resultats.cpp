@@ -321,10 +321,10 @@ void TestResultats::listeDossards()
     course({"1:1000:12"}, {.categorieAut = "SE", .controleCategorie = true});
     f.entree(2);
     f.entree(3, {.categorie = "CA"});
-    QList<LigneChrono> lignes{{.ligne = 1, .dossard = 2, .performancen = 3105},
-                              {.ligne = 2, .dossard = 1},
-                              {.ligne = 3, .dossard = 3},
-                              {.ligne = 4, .dossard = 9}};
+    QList<LigneDossardTemps> lignes{{.ligne = 1, .dossard = 2, .performancen = 3105},
+                                    {.ligne = 2, .dossard = 1},
+                                    {.ligne = 3, .dossard = 3},
+                                    {.ligne = 4, .dossard = 9}};
     QList<qint32> asked;
     // Bib 3 is a cadet, bib 9 has no entry (no athlete): refuse 3, accept 9.
     const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, [&](qint32 d) {
@@ -348,10 +348,10 @@ void TestResultats::listeDossardsDuree()
     co = f.course({.duree = true});
     f.entree(12);
     f.entree(7);
-    QList<LigneChrono> lignes;
+    QList<LigneDossardTemps> lignes;
     int n = 0;
     for (int bib : {12, 12, 7, 12, 7})
-        lignes << LigneChrono{.ligne = ++n, .dossard = bib, .performancen = 1000 * n, .notour = n, .typetour = 1};
+        lignes << LigneDossardTemps{.ligne = ++n, .dossard = bib, .performancen = 1000 * n, .notour = n, .typetour = 1};
     const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
     QCOMPARE(b.ajoutes, 2);
     // 12 came back after 7: only its last run of lines stays; 7 likewise.
@@ -387,9 +387,9 @@ void TestResultats::listeTemps()
     QFETCH(int, warnings);
     course({"1::1", "2::2", "3::3"});
     f.db.exec("UPDATE tResultat SET performancen = NULL");
-    QList<LigneChrono> lignes;
+    QList<LigneDossardTemps> lignes;
     for (int i = 0; i < bibs.size(); ++i)
-        lignes << LigneChrono{
+        lignes << LigneDossardTemps{
             .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
     const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes,
                                      [&](qint32) { return static_cast<ChoixDossardAbsent>(answers.takeFirst()); });

@@ -151,11 +151,11 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     // The finish: nineteen bibs in arrival order with their times (bibs go
     // by team name: 101 AC Lille, 106 EA Tours, 111 SA Metz, 116 US Ivry),
     // one runner of US Ivry does not finish; a bib typed twice is reported.
-    QList<results::LigneChrono> arrivee;
+    QList<results::LigneDossardTemps> arrivee;
     const QList<qint32> ordre{101, 106, 111, 102, 107, 116, 112, 103, 108, 117,
                               113, 104, 109, 118, 114, 105, 110, 115, 119, 106};
     for (int i = 0; i < ordre.size(); ++i)
-        arrivee << results::LigneChrono{.ligne = i + 1, .dossard = ordre[i], .performancen = 2500 + i};
+        arrivee << results::LigneDossardTemps{.ligne = i + 1, .dossard = ordre[i], .performancen = 2500 + i};
     const results::ContexteCourse contexteCourse = results::chargerContexte(db, noCourse);
     const results::BilanDossards arrives =
         results::ImportDossard(db, contexteCourse, arrivee, [](qint32) { return false; });

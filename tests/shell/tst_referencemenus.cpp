@@ -71,6 +71,8 @@ private Q_SLOTS:
     void updateMenuImportsTheChosenFile();
     void officialPackageFromTheMenu();
     void licenseeReminderYesImports();
+    void criteriaFromTheUpdateMenu_data();
+    void criteriaFromTheUpdateMenu();
 };
 
 void TestReferenceMenus::clubsOpensTheModalClubWindow()
@@ -217,6 +219,40 @@ void TestReferenceMenus::officialPackageFromTheMenu()
     Database &db = p.app->context().session.database;
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM tEpreuve").toInt(), 1);
     QVERIFY(p.app->context().settings.startup.modeTempsReel);
+}
+
+void TestReferenceMenus::criteriaFromTheUpdateMenu_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("quoi");
+    QTest::newRow("team ranking") << 2 << "tClassementEquipe"
+                                  << "critères de classement par équipe";
+    QTest::newRow("qualification") << 3 << "tClassementQualif"
+                                   << "critères de qualification";
+}
+
+void TestReferenceMenus::criteriaFromTheUpdateMenu()
+{
+    QFETCH(int, item);
+    QFETCH(QString, table);
+    QFETCH(QString, quoi);
+    Program p;
+    QVERIFY(p.window().action(menu::maj(item))->isEnabled());
+    const QString fichier = refimport::ecrireFichier(
+        p.install.path("import/crit.txt"),
+        {"Cat\tSx\tType\tNiv", "categorie\tsexe\tnotypecompet\tniveaucompet", "SE\tM\t1\tDep", "CA\tF\t1\tDep"});
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes);
+    const int avant = p.ui.messages.size();
+    p.window().action(menu::maj(item))->trigger();
+    QCOMPARE(p.ui.fileRequests.last().title, QString("Importation"));
+    QCOMPARE(p.ui.messages[avant].text,
+             QString("Ce traitement opère l'importation des %1.\r\nVoulez-vous continuer ?").arg(quoi));
+    QCOMPARE(p.ui.lastMessage(),
+             QString("Importation du fichier terminée.\r\nTous les %1 ont été importés avec succès.").arg(quoi));
+    Database &db = p.app->context().session.database;
+    QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 2);
 }
 
 void TestReferenceMenus::licenseeReminderYesImports()

@@ -6,6 +6,7 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/CriteresEquipe.h"
+#include "model/races/CriteresQualif.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/Numerotation.h"
@@ -200,6 +201,14 @@ ResultatScission ScinderCourse(cCourse &course)
             out.sousCourses << key;
             const qint32 no = competition::keyNumber(key);
             ordre << no;
+            // The qualification criteria the rules propose for the sub-race.
+            UpdateQualif(db, no,
+                         {.categorie = champs.value(QStringLiteral("categorie")).toString(),
+                          .sexe = champs.value(QStringLiteral("sexe")).toString(),
+                          .noTypeCompet = noType,
+                          .niveauCompet = niveau,
+                          .codeAppel = QString(),
+                          .typeCross = champs.value(QStringLiteral("typecross")).toString()});
             return no;
         };
         for (const QVariantMap &r : resultats) {

@@ -44,7 +44,7 @@ QVariant plusUn(const QVariant &v)
 
 // The result of one bib: its entry (created when missing), after the
 // category question in a race that checks categories; 0 when refused.
-qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneChrono &ligne, bool avecPerf,
+qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
                           QVariant &place, const EngagerMalgreCategorie &engager)
 {
     const qint32 dossard = ligne.dossard.toInt();
@@ -60,7 +60,7 @@ qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneChro
 
 } // namespace
 
-BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                             const EngagerMalgreCategorie &engager)
 {
     BilanDossards bilan;
@@ -70,7 +70,7 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
                                           "performance, commentaire, notour, typetour) VALUES (?, ?, ?, ?, ?, ?)"));
         qint32 precedent = 0;
         qint64 courant = 0;
-        for (const LigneChrono &l : lignes) {
+        for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             if (dossard != precedent) {
                 precedent = dossard;
@@ -96,7 +96,7 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
         s.ordre = OrdreResultats::ListeChrono;
         const std::vector<LigneResultat> rows = lireResultats(db, c, s);
         QVariant place = rows.empty() ? QVariant(0) : rows.back().place;
-        for (const LigneChrono &l : lignes) {
+        for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             if (resultatDuDossard(db, c, dossard)) {
                 bilan.findings << Finding{kMessageDejaClasse, QStringLiteral("dossard"), static_cast<int>(l.ligne),
@@ -132,7 +132,7 @@ std::vector<Rang> lireRangs(Database &db, const ContexteCourse &c)
 
 } // namespace
 
-BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent)
 {
     BilanTemps bilan;
@@ -140,7 +140,7 @@ BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneC
     std::vector<Rang> rangs = lireRangs(db, c);
     std::size_t pos = 0; // the row in sequence; rangs.size() once they are exhausted
     QVariant compteur = 0;
-    for (const LigneChrono &l : lignes) {
+    for (const LigneDossardTemps &l : lignes) {
         QVariant nouvellePlace;
         QVariant engagement;
         if (!l.dossard.isNull()) {

@@ -17,7 +17,7 @@ namespace qp::results
 {
 
 // One accepted line of a bib or time list, as the import hands it over.
-using LigneChrono = exchange::LigneDossardTemps;
+using exchange::LigneDossardTemps;
 
 // The answer to "the bib has no entry fit for the race": enter it anyway?
 using EngagerMalgreCategorie = std::function<bool(qint32 dossard)>;
@@ -34,7 +34,7 @@ struct BilanDossards {
 // duration race each bib gets one result (found or created) and one lap per
 // line, its earlier laps replaced, and the race is numbered at the end. One
 // transaction.
-BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                             const EngagerMalgreCategorie &engager);
 
 enum class ChoixDossardAbsent { Inserer, Ignorer, Arreter };
@@ -53,7 +53,7 @@ struct BilanTemps {
 // row in sequence); a bib missing from the race is inserted, ignored or stops
 // the import as `absent` answers. Extra times become new rows. The rows
 // written before a stop stay.
-BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneChrono> &lignes,
+BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent);
 
 } // namespace qp::results

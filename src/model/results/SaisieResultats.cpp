@@ -382,7 +382,7 @@ void SaisieResultats::DecaleTemps(int row, bool versLaFin)
     rafraichir(no);
 }
 
-void SaisieResultats::ImportDossard(const QList<LigneChrono> &lignes)
+void SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes)
 {
     try {
         const BilanDossards b = results::ImportDossard(m_db, m_course, lignes, [this](qint32 dossard) {
@@ -398,7 +398,7 @@ void SaisieResultats::ImportDossard(const QList<LigneChrono> &lignes)
     rafraichir();
 }
 
-void SaisieResultats::ImportTemps(const QList<LigneChrono> &lignes)
+void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)
 {
     try {
         const BilanTemps b = results::ImportTemps(m_db, m_course, lignes, [this](qint32 dossard) {

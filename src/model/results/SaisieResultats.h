@@ -108,8 +108,8 @@ public:
     // Shifts of the times from the row.
     void DecaleTemps(int row, bool versLaFin);
     // The bib and time lists, from the lines an import hands over.
-    void ImportDossard(const QList<LigneChrono> &lignes);
-    void ImportTemps(const QList<LigneChrono> &lignes);
+    void ImportDossard(const QList<LigneDossardTemps> &lignes);
+    void ImportTemps(const QList<LigneDossardTemps> &lignes);
 
     qint64 noResultat(int row) const;
 

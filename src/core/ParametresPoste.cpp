@@ -1,0 +1,94 @@
+#include "core/ParametresPoste.h"
+
+#include "core/ProgramSettings.h"
+#include "core/RegistryStore.h"
+#include "core/Runtime.h"
+
+namespace qp
+{
+
+namespace
+{
+
+// A day and month of that year, the day as the number it is.
+bool jourMoisValides(const QString &jour, const QString &mois, int annee)
+{
+    bool okJour = false;
+    bool okMois = false;
+    const int j = jour.toInt(&okJour);
+    const int m = mois.trimmed().toInt(&okMois);
+    return okJour && okMois && QDate(annee, m, j).isValid() && QString::number(j) == jour;
+}
+
+QString image(const QString &stored)
+{
+    return stored.trimmed().isEmpty() ? QString() : stored;
+}
+
+} // namespace
+
+ParametresPoste ChargerParametres(const ProgramSettings &settings)
+{
+    ParametresPoste p;
+    p.images = {image(settings.GetImgEtatG()), image(settings.GetImgEtatD()), image(settings.GetImgEtatP())};
+    p.saisonJour = QString::number(settings.GetDebutSaisonJour());
+    p.saisonMois = QString::number(settings.GetDebutSaisonMois());
+    p.chgtCategJour = QString::number(settings.GetChgtCategJour());
+    p.chgtCategMois = QString::number(settings.GetChgtCategMois());
+    const OrderedMap<QString> noms = settings.GetListeParcoursEkiden();
+    const OrderedMap<QString> distances = settings.GetListeDistanceEkiden();
+    for (const auto &[cle, nom] : noms)
+        p.courses << CourseEkidenParam{nom, distances.value(cle)};
+    return p;
+}
+
+std::optional<Finding> ControleParametres(const ParametresPoste &p, const QDate &today)
+{
+    if (!jourMoisValides(p.saisonJour, p.saisonMois, today.year()))
+        return Finding{.message = kMessageSaison, .field = QStringLiteral("saison")};
+    if (!jourMoisValides(p.chgtCategJour, p.chgtCategMois, today.year()))
+        return Finding{.message = kMessageChgtCateg, .field = QStringLiteral("chgtcateg")};
+    for (qsizetype i = 0; i < p.courses.size(); ++i)
+        if (p.courses[i].nom.contains(QLatin1Char('_')))
+            return Finding{
+                .field = QStringLiteral("ekiden"), .row = static_cast<int>(i), .context = kNomEkidenSouligne};
+    return std::nullopt;
+}
+
+std::optional<Finding> EnregistrerParametres(ProgramSettings &settings, Interaction &ui, const ParametresPoste &p,
+                                             const QDate &today)
+{
+    if (std::optional<Finding> refus = ControleParametres(p, today))
+        return refus;
+    const auto stocke = [](const QString &path) { return path.isEmpty() ? ValeurRegistreAbsente() : path; };
+    settings.SetImgEtatG(ui, stocke(p.images[0]));
+    settings.SetImgEtatD(ui, stocke(p.images[1]));
+    settings.SetImgEtatP(ui, stocke(p.images[2]));
+    settings.SetDebutSaisonJour(ui, static_cast<qint16>(p.saisonJour.toInt()));
+    settings.SetDebutSaisonMois(ui, static_cast<qint16>(p.saisonMois.trimmed().toInt()));
+    settings.SetChgtCategJour(ui, static_cast<qint16>(p.chgtCategJour.toInt()));
+    settings.SetChgtCategMois(ui, static_cast<qint16>(p.chgtCategMois.trimmed().toInt()));
+    // Legs numbered by their position in the list.
+    OrderedMap<QString> noms;
+    OrderedMap<QString> distances;
+    for (qsizetype i = 0; i < p.courses.size(); ++i) {
+        const QString cle = QString::number(i + 1) + QStringLiteral("_Ekiden");
+        noms.add(cle, p.courses[i].nom);
+        distances.add(cle, p.courses[i].distance);
+    }
+    settings.SetListeParcoursEkiden(ui, noms, distances);
+
+    StartupSettings &copies = settings.startup;
+    copies.imgEtatG = settings.GetImgEtatG();
+    copies.imgEtatD = settings.GetImgEtatD();
+    copies.imgEtatP = settings.GetImgEtatP();
+    copies.debutSaisonJour = settings.GetDebutSaisonJour();
+    copies.debutSaisonMois = settings.GetDebutSaisonMois();
+    copies.chgtCategJour = settings.GetChgtCategJour();
+    copies.chgtCategMois = settings.GetChgtCategMois();
+    copies.libelleEkiden = settings.GetListeParcoursEkiden();
+    copies.distanceEkiden = settings.GetListeDistanceEkiden();
+    return std::nullopt;
+}
+
+} // namespace qp

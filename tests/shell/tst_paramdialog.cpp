@@ -1,0 +1,158 @@
+#include "core/ParametresPoste.h"
+#include "core/ProgramSettings.h"
+#include "core/RegistryStore.h"
+#include "shell/ParamDialog.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+
+// The "Paramètres" dialog over a settings file of its own, driven as a user
+// would.
+class TestParamDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void datesChecked_data();
+    void datesChecked();
+    void defaultLegsAndTheirSave();
+    void legNameWithUnderscoreRefused();
+
+private:
+    QLineEdit *boite(const QString &name) { return m_dialog->findChild<QLineEdit *>(name); }
+    void clic(int index)
+    {
+        QTest::mouseClick(m_dialog->findChild<QPushButton *>(QString("cmdAction(%1)").arg(index)), Qt::LeftButton);
+    }
+    void taper(const QString &name, const QString &text)
+    {
+        QLineEdit *e = boite(name);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+
+    std::unique_ptr<TempInstall> m_install;
+    std::unique_ptr<ProgramSettings> m_settings;
+    ScriptedInteraction m_ui;
+    std::unique_ptr<shell::ParamDialog> m_dialog;
+};
+
+void TestParamDialog::init()
+{
+    m_install = std::make_unique<TempInstall>();
+    m_settings = std::make_unique<ProgramSettings>(m_install->settingsFile());
+    m_settings->SetDebutSaisonJour(m_ui, 1);
+    m_settings->SetDebutSaisonMois(m_ui, 11);
+    m_settings->SetChgtCategJour(m_ui, 1);
+    m_settings->SetChgtCategMois(m_ui, 1);
+    m_settings->SetDicoEkiden(m_ui, LibellesEkidenDefaut(), DistancesEkidenDefaut());
+    m_ui = {};
+    m_dialog = std::make_unique<shell::ParamDialog>(*m_settings, m_ui, QDate(2024, 3, 10));
+    m_dialog->charger();
+}
+
+void TestParamDialog::cleanup()
+{
+    m_dialog.reset();
+    m_settings.reset();
+    m_install.reset();
+}
+
+void TestParamDialog::datesChecked_data()
+{
+    QTest::addColumn<QString>("jour");
+    QTest::addColumn<QString>("mois");
+    QTest::addColumn<bool>("saison"); // typed in the season start, else in the category change
+    QTest::addColumn<int>("message");
+    QTest::addColumn<int>("moisStocke");
+    QTest::newRow("1/11") << "1"
+                          << "11" << true << 0 << 11;
+    QTest::newRow("day with a zero") << "01"
+                                     << "11" << true << 644 << 0;
+    QTest::newRow("month with a zero") << "1"
+                                       << "01" << true << 0 << 1;
+    QTest::newRow("31/2") << "31"
+                          << "2" << true << 644 << 0;
+    QTest::newRow("29/2 of a leap year") << "29"
+                                         << "2" << true << 0 << 2;
+    QTest::newRow("13/12") << "13"
+                           << "12" << false << 0 << 12;
+    QTest::newRow("12/13") << "12"
+                           << "13" << false << 658 << 0;
+    QTest::newRow("empty day") << ""
+                               << "3" << false << 658 << 0;
+}
+
+void TestParamDialog::datesChecked()
+{
+    QFETCH(QString, jour);
+    QFETCH(QString, mois);
+    QFETCH(bool, saison);
+    QFETCH(int, message);
+    QFETCH(int, moisStocke);
+    const QString nom = saison ? "txtSaison" : "txtChgtCateg";
+    taper(nom + "(0)", jour);
+    taper(nom + "(1)", mois);
+    clic(2);
+    if (message == 0) {
+        QVERIFY(m_ui.messageTexts().isEmpty());
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(saison ? m_settings->GetDebutSaisonMois() : m_settings->GetChgtCategMois(), moisStocke);
+        QCOMPARE(saison ? m_settings->startup.debutSaisonMois : m_settings->startup.chgtCategMois, moisStocke);
+    } else {
+        QVERIFY(m_ui.messageTexts().last().startsWith(message == 644 ? "Format de saison incorrect."
+                                                                     : "Format de Changement de catégorie incorrect."));
+        // Nothing saved.
+        QCOMPARE(m_settings->GetDebutSaisonMois(), 11);
+        QCOMPARE(m_settings->GetChgtCategMois(), 1);
+    }
+}
+
+void TestParamDialog::defaultLegsAndTheirSave()
+{
+    QTreeWidget *l = m_dialog->listeEkiden();
+    QCOMPARE(l->topLevelItemCount(), 6);
+    QCOMPARE(l->topLevelItem(0)->text(0), QString("5km"));
+    QCOMPARE(l->topLevelItem(5)->text(1), QString("7195"));
+    QCOMPARE(l->topLevelItem(5)->text(2), QString("06"));
+    QCOMPARE(boite("txtEkiden(0)")->text(), QString("5km"));
+    // The third row goes, a row is added and named.
+    l->setCurrentItem(l->topLevelItem(2));
+    clic(7);
+    clic(6);
+    QCOMPARE(l->topLevelItemCount(), 6);
+    QCOMPARE(l->topLevelItem(5)->text(2), QString("07"));
+    QCOMPARE(l->topLevelItem(5)->text(1), QString("0"));
+    QCOMPARE(boite("txtEkiden(0)")->text(), QString("nom course"));
+    taper("txtEkiden(0)", "Relais final");
+    taper("txtEkiden(1)", "2195");
+    clic(2);
+    QVERIFY(m_ui.messageTexts().isEmpty());
+    const OrderedMap<QString> noms = m_settings->GetListeParcoursEkiden();
+    QCOMPARE(noms.keys(), (QStringList{"1_Ekiden", "2_Ekiden", "3_Ekiden", "4_Ekiden", "5_Ekiden", "6_Ekiden"}));
+    QCOMPARE(noms.value("6_Ekiden"), QString("Relais final"));
+    QCOMPARE(m_settings->GetListeDistanceEkiden().value("6_Ekiden"), QString("2195"));
+    QCOMPARE(m_settings->startup.libelleEkiden.value("6_Ekiden"), QString("Relais final"));
+}
+
+void TestParamDialog::legNameWithUnderscoreRefused()
+{
+    taper("txtEkiden(0)", "A_B");
+    taper("txtSaison(0)", "2");
+    clic(2);
+    QCOMPARE(m_ui.messageTexts().last(), kNomEkidenSouligne);
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(m_settings->GetListeParcoursEkiden().value("1_Ekiden"), QString("5km"));
+    QCOMPARE(m_settings->GetDebutSaisonJour(), 1); // nothing written
+}
+
+QTEST_MAIN(TestParamDialog)
+#include "tst_paramdialog.moc"
