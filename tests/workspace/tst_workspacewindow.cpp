@@ -133,6 +133,7 @@ private Q_SLOTS:
     void racePageSavesItsParameters();
     void eventPageSavesItsParameters_data();
     void eventPageSavesItsParameters();
+    void eventPageListsTheNetworkRanges();
     void competitionPageRewritesThePerformances();
     void competitionPageSplitsTheRacesForTheChallenge();
 };
@@ -585,6 +586,7 @@ void TestWorkspaceWindow::eventPageSavesItsParameters()
     auto *caption = page->findChild<QLabel *>("lblTitrePropriete(1)");
     QVERIFY(nom && commentaire && officiel && enregistrer && caption);
     QVERIFY(!enregistrer->isVisibleTo(page));
+    QVERIFY(!page->findChild<QWidget *>("fraParamReseau")->isVisibleTo(page));
     QCOMPARE(officiel->isEnabled(), ekiden);
     QVERIFY(!officiel->isChecked());
 
@@ -632,6 +634,55 @@ void TestWorkspaceWindow::eventPageSavesItsParameters()
     QCOMPARE(r.count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0);
     QVERIFY(!r.item(event));
     QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(2)"));
+}
+
+void TestWorkspaceWindow::eventPageListsTheNetworkRanges()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    const qint32 no = r.db().scalar("SELECT NoEpreuveCompetition FROM tEpreuveCompetitionInd").toInt();
+    const QString poste = r.ws().state().nomPoste();
+    QVERIFY(!poste.isEmpty());
+    r.ws().competition()->param().utilisationReseau = true;
+    const QString insert = "INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) "
+                           "VALUES (?, ?, ?, ?)";
+    r.db().exec(insert, {no, "POSTE-B", 1, 50});
+    r.db().exec(insert, {no, poste, 51, 100});
+    r.click(key);
+    r.click(event);
+    QWidget *page = r.compet()->currentPage();
+    QCOMPARE(page->objectName(), QString("fraPropriete(1)"));
+    QVERIFY(page->findChild<QWidget *>("fraParamReseau")->isVisibleTo(page));
+    auto *list = page->findChild<QTreeWidget *>("lvwUtilisationReseau");
+    QVERIFY(list);
+    QCOMPARE(list->headerItem()->text(0), QString("Engagement - Course"));
+    QCOMPARE(list->headerItem()->text(3), QString("N° plage rés."));
+    const auto lines = [list] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *it = list->topLevelItem(i);
+            out << it->text(1) + " " + it->text(2) + (it->font(0).bold() ? " (ici)" : "");
+        }
+        out.sort();
+        return out;
+    };
+    QCOMPARE(lines(), (QStringList{"POSTE-B 1->50", poste + " 51->100 (ici)"}));
+
+    // Every range deleted only once confirmed; the list follows.
+    auto *supprimer = page->findChild<QPushButton *>("cmdActionEpreuve(2)");
+    QVERIFY(supprimer && supprimer->isVisibleTo(page));
+    r.ui.answer(Answer::No);
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau"), 2);
+    QCOMPARE(lines().size(), 2);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
+    QCOMPARE(lines(), QStringList{" "});
+    QCOMPARE(r.ui.messageTexts().size(), 2);
 }
 
 namespace

@@ -9,11 +9,14 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,6 +30,11 @@ constexpr qsizetype kLongueurCommentaire = 150;
 const QString kTitre = QStringLiteral("Paramètres de la liste d'engagé(e)s : ");
 const QString kSupprimee = QStringLiteral(
     "Cette liste d'engagé(e)s a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
+
+// The columns of the ranges list; the last two hold keys and stay hidden.
+const QStringList kColonnesReseau = {
+    QStringLiteral("Engagement - Course"), QStringLiteral("Poste"),   QStringLiteral("Plage dossard"),
+    QStringLiteral("N° plage rés."),       QStringLiteral("_keybdd"), QStringLiteral("_keyObj")};
 
 } // namespace
 
@@ -54,7 +62,33 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_enregistrer->setObjectName(QStringLiteral("cmdActionEpreuve(0)"));
     m_enregistrer->hide();
     page->addWidget(m_enregistrer, 0, Qt::AlignRight);
+
+    m_reseau = new QGroupBox(QStringLiteral("Utilisation en réseau "), this);
+    m_reseau->setObjectName(QStringLiteral("fraParamReseau"));
+    auto *reseau = new QVBoxLayout(m_reseau);
+    m_plages = new QTreeWidget(m_reseau);
+    m_plages->setObjectName(QStringLiteral("lvwUtilisationReseau"));
+    m_plages->setRootIsDecorated(false);
+    m_plages->setHeaderLabels(kColonnesReseau);
+    m_plages->hideColumn(4);
+    m_plages->hideColumn(5);
+    m_plages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    reseau->addWidget(m_plages);
+    m_supprimerPlages = new QPushButton(QStringLiteral("Supprimer toutes les plages de saisie"), m_reseau);
+    m_supprimerPlages->setObjectName(QStringLiteral("cmdActionEpreuve(2)"));
+    reseau->addWidget(m_supprimerPlages, 0, Qt::AlignRight);
+    m_reseau->hide();
+    page->addWidget(m_reseau, 1);
     page->addStretch(1);
+
+    connect(m_plages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (m_liste && item)
+            m_liste->selectionner(item->data(0, Qt::UserRole).toString());
+    });
+    connect(m_supprimerPlages, &QPushButton::clicked, this, [this] {
+        if (events::cEpreuve *e = m_ws.epreuve())
+            e->DeleteReseauAllPlageSaisie();
+    });
 
     connect(m_nom, &QLineEdit::textEdited, this, &EventPage::modifie);
     // The stored comment holds 150 characters, like a one-line box's limit.
@@ -93,6 +127,59 @@ void EventPage::afficher()
     m_ekidenOfficiel->setEnabled(ekiden);
     m_enregistrer->hide();
     m_lecture = false;
+
+    // The ranges are shared by the workstations only in network use.
+    const bool enReseau = e->competition().UtilisationReseau();
+    m_reseau->setVisible(enReseau);
+    suivreListe(enReseau ? &e->listeReseau() : nullptr);
+    if (!enReseau)
+        return;
+    try {
+        e->RefreshParamReseau();
+    } catch (const Error &err) {
+        TraiteErreur(m_ws.ui(), err);
+    }
+    afficherReseau();
+}
+
+void EventPage::suivreListe(events::ListeReseau *liste)
+{
+    if (liste == m_liste)
+        return;
+    disconnect(m_listeChangee);
+    m_liste = liste;
+    m_plages->clear();
+    if (liste)
+        m_listeChangee = connect(liste, &events::ListeReseau::changed, this, &EventPage::afficherReseau);
+}
+
+void EventPage::afficherReseau()
+{
+    m_plages->clear();
+    if (!m_liste)
+        return;
+    QTreeWidgetItem *courant = nullptr;
+    for (const events::LigneReseau &l : m_liste->lignes()) {
+        auto *item = new QTreeWidgetItem(
+            m_plages, QStringList{l.texte, l.poste, l.plageDossard, l.noPlageResultat, l.keybdd, l.keyobj});
+        item->setData(0, Qt::UserRole, l.key);
+        item->setIcon(0, m_icones.icon(l.icone));
+        if (l.gras || l.cloturee) {
+            for (int column = 0; column < kColonnesReseau.size(); ++column) {
+                QFont font = item->font(column);
+                font.setBold(l.gras);
+                item->setFont(column, font);
+                if (l.cloturee)
+                    item->setForeground(column, Qt::gray);
+            }
+        }
+        if (l.key == m_liste->selection())
+            courant = item;
+    }
+    if (courant) {
+        const QSignalBlocker bloque(m_plages);
+        m_plages->setCurrentItem(courant);
+    }
 }
 
 void EventPage::modifie()

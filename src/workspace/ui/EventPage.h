@@ -1,12 +1,23 @@
 #pragma once
 
+#include "workspace/ui/TreeIcons.h"
+
+#include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTreeWidget;
+
+namespace qp::events
+{
+class ListeReseau;
+}
 
 namespace qp::workspace
 {
@@ -28,6 +39,9 @@ public:
 private:
     void afficher();
     void modifie();
+    // The ranges list of the current event, drawn again after each refill.
+    void afficherReseau();
+    void suivreListe(events::ListeReseau *liste);
 
     Workspace &m_ws;
     bool m_lecture = false;
@@ -36,6 +50,12 @@ private:
     QPlainTextEdit *m_commentaire = nullptr;
     QCheckBox *m_ekidenOfficiel = nullptr;
     QPushButton *m_enregistrer = nullptr;
+    QGroupBox *m_reseau = nullptr;
+    QTreeWidget *m_plages = nullptr;
+    QPushButton *m_supprimerPlages = nullptr;
+    QPointer<events::ListeReseau> m_liste;
+    QMetaObject::Connection m_listeChangee;
+    TreeIcons m_icones;
 };
 
 } // namespace qp::workspace
