@@ -183,6 +183,10 @@ SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qin
             "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
             "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
     s.sql += scopeCondition(noCompet, noEp, noCourse, s.params);
+    if (plageResultat) {
+        s.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
+        s.params << m_noCourse << *plageResultat;
+    }
     if (!condition.sql.trimmed().isEmpty()) {
         s.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
         s.params += condition.params;

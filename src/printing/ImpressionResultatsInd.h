@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <memory>
+#include <optional>
 
 namespace qp
 {
@@ -33,6 +34,10 @@ public:
     qint32 noCourse() const { return m_noCourse; }
     // 1 individual competitions, 2 Ekiden.
     int typeGestion = 1;
+    // The result range of the race `noCourse` that this workstation holds
+    // and keeps its input to (multi-station use): the race's rows printed
+    // are those of that range; other races print whole.
+    std::optional<qint16> plageResultat;
 
     // A print request: the code, the dialog's frame and the scope (the race,
     // its event or its competition), then the engine opens the dialog.

@@ -87,7 +87,9 @@ void CommandesImpression::ImprimeResultatInd()
     printing::cImpression *moteur = m_moteur();
     if (!r || !moteur)
         return;
-    resultats(r->Parent().NoCourse()).DemandeImpression(*moteur, TypeImpression::ResultatIndCourse);
+    printing::ImpressionResultatsInd &objet = resultats(r->Parent().NoCourse());
+    objet.plageResultat = r->Parent().plageEnVigueur();
+    objet.DemandeImpression(*moteur, TypeImpression::ResultatIndCourse);
 }
 
 void CommandesImpression::ImprimeResultatIndEpreuve()
@@ -96,7 +98,10 @@ void CommandesImpression::ImprimeResultatIndEpreuve()
     printing::cImpression *moteur = m_moteur();
     if (!ep || !moteur || ep->typeGestion() != reference::TypeGestion::Individuel || ep->courses().Count() == 0)
         return;
-    resultats(ep->courses().Item(1).NoCourse()).DemandeImpression(*moteur, TypeImpression::ResultatIndEpreuve);
+    races::cCourse &premiere = ep->courses().Item(1);
+    printing::ImpressionResultatsInd &objet = resultats(premiere.NoCourse());
+    objet.plageResultat = premiere.plageEnVigueur();
+    objet.DemandeImpression(*moteur, TypeImpression::ResultatIndEpreuve);
 }
 
 void CommandesImpression::ImprimeResultatIndCompet(bool presse)
@@ -111,6 +116,7 @@ void CommandesImpression::ImprimeResultatIndCompet(bool presse)
         if (ep.courses().Count() == 0)
             continue;
         printing::ImpressionResultatsInd &objet = resultats(ep.courses().Item(1).NoCourse());
+        objet.plageResultat = ep.courses().Item(1).plageEnVigueur();
         objet.typeGestion = ep.typeGestion() == reference::TypeGestion::Individuel ? 1 : 2;
         objet.DemandeImpression(*moteur,
                                 presse ? TypeImpression::ResultatPresse : TypeImpression::ResultatIndCompetition);

@@ -20,6 +20,8 @@
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
+#include "reference/CategoryList.h"
+#include "reference/ui/PickListWidgets.h"
 #include "testsupport/DatabaseRows.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace qp;
 using namespace qp::teams;
@@ -73,6 +76,7 @@ private Q_SLOTS:
     void teamListPrint();
     void pageCommands();
     void teamResultsPage();
+    void teamResultsPageLists();
 
 private:
     modeltest::Base base;
@@ -934,6 +938,75 @@ void TestClassementEquipe::teamResultsPage()
     QCOMPARE(grid->rowCount(), 0);
     QVERIFY(button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Place IS NULL"), 2);
+}
+
+void TestClassementEquipe::teamResultsPageLists()
+{
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:F:1;B:M:2;A:M:3;B:F:4");
+    workspace::Workspace ws(base.services());
+    ws.InitForm({r.compet}, 0);
+    workspace::PageResultatsEquipe page(ws);
+    const QString raceKey = QStringLiteral("%1_%2_%3_6").arg(r.course).arg(r.epreuve).arg(r.compet);
+    ws.NodeClick(competition::nodeKey(raceKey, competition::NodeType::RaceTeamResults));
+    auto *categories = page.findChild<QTreeWidget *>("lvwCategorieAut(14)");
+    auto *licences = page.findChild<QTreeWidget *>("lvwTypeLicence(14)");
+    auto *filtres = page.findChild<QComboBox *>("cboFilreImp");
+    auto *appliquer = page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)");
+    QVERIFY(categories && licences && categories->topLevelItemCount() > 2 && licences->topLevelItemCount() > 0);
+    QVERIFY(appliquer->isHidden());
+    const auto item = [](QTreeWidget *list, const QString &key) -> QTreeWidgetItem * {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(0, reference::kRoleCle).toString() == key)
+                return list->topLevelItem(i);
+        return nullptr;
+    };
+
+    // A tick is a change of the criteria: "Appliquer filtre" is offered and
+    // no stored filter is chosen.
+    QTreeWidgetItem *se = item(categories, "SE_C");
+    QVERIFY(se);
+    se->setCheckState(0, Qt::Checked);
+    QVERIFY(!appliquer->isHidden());
+    QCOMPARE(filtres->currentIndex(), -1);
+    QTest::mouseClick(appliquer, Qt::LeftButton);
+    QVERIFY(appliquer->isHidden());
+
+    // The all-categories item ticks and greys the others; a greyed item keeps its tick.
+    QTreeWidgetItem *tc = item(categories, reference::kCleToutesCategories);
+    tc->setCheckState(0, Qt::Checked);
+    QTreeWidgetItem *autre = categories->topLevelItem(categories->indexOfTopLevelItem(tc) == 0 ? 1 : 0);
+    QCOMPARE(autre->checkState(0), Qt::Checked);
+    QVERIFY(!(autre->flags() & Qt::ItemIsEnabled));
+    autre->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(autre->checkState(0), Qt::Checked);
+    tc->setCheckState(0, Qt::Unchecked);
+    QVERIFY(autre->flags() & Qt::ItemIsEnabled);
+    QCOMPARE(se->checkState(0), Qt::Checked);
+
+    // Stored with its categories and licence types (by their code), and
+    // shown again when chosen.
+    for (int i = 0; i < categories->topLevelItemCount(); ++i)
+        if (categories->topLevelItem(i) != se)
+            categories->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    QTreeWidgetItem *licence = licences->topLevelItem(0);
+    const QString code = licence->data(0, reference::kRoleCle).toString();
+    licence->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    const QVariantMap f = base.db.rows("SELECT * FROM tFiltreEquipe").value(0);
+    QCOMPARE(f.value("categories").toString(), QString("SE") + kSeparateurListe);
+    QCOMPARE(f.value("typelicences").toString(), code + kSeparateurListe);
+    filtres->setCurrentIndex(0);
+    Q_EMIT filtres->activated(0);
+    // (The lists are filled anew.)
+    QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Unchecked);
+    QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    filtres->setCurrentIndex(1);
+    Q_EMIT filtres->activated(1);
+    QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Checked);
+    QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Checked);
+    QVERIFY(appliquer->isHidden());
 }
 
 QTEST_MAIN(TestClassementEquipe)

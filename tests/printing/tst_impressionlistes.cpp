@@ -139,6 +139,8 @@ private slots:
     void conditionsFiltre();
     void presse();
     void equipesSousLesResultats();
+    void plageDuPoste_data();
+    void plageDuPoste();
     void quaranteMilleArrivants();
     void titresEngagements_data();
     void titresEngagements();
@@ -394,6 +396,37 @@ void TestImpressionListes::equipesSousLesResultats()
     QVERIFY(paris > dernierAthlete);
     QVERIFY(textes.lastIndexOf(QStringLiteral("US Ivry 1")) > paris);
     QVERIFY(textes.contains(QStringLiteral("Classement par équipe")));
+}
+
+void TestImpressionListes::plageDuPoste_data()
+{
+    QTest::addColumn<int>("plage");
+    QTest::addColumn<QStringList>("places");
+    // ALPHA, CHARLIE and DELTA were typed on range 2, the others on range 1.
+    QTest::newRow("no range in force") << -1
+                                       << QStringList({"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", ""});
+    QTest::newRow("range 2") << 2 << QStringList({"1", "3", "HC"});
+    QTest::newRow("range 3, empty") << 3 << QStringList();
+}
+
+void TestImpressionListes::plageDuPoste()
+{
+    QFETCH(int, plage);
+    QFETCH(QStringList, places);
+    m_db.exec("UPDATE tResultat SET noplageresultat = 1");
+    m_db.exec("UPDATE tResultat SET noplageresultat = 2 WHERE noengagement IN (1, 3, 4)");
+    ImpressionResultatsInd res(m_db, m_ui, 1);
+    if (plage > 0)
+        res.plageResultat = qint16(plage);
+    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
+    m_moteur->Filtre = {};
+    m_moteur->Tri = TriImpression::CoursePlace;
+    res.AffecterOptionsImpression({.resultats = OptionsResultats{}});
+    QCOMPARE(res.Imprime(*m_moteur), !places.isEmpty());
+    if (places.isEmpty())
+        QCOMPARE(m_ui.lastMessage(), QStringLiteral("Aucune donnée à imprimer !"));
+    else
+        QCOMPARE(colonne("place"), places);
 }
 
 void TestImpressionListes::quaranteMilleArrivants()

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void deleteAsksFirst();
     void teamListPrint();
     void teamListPrintWithoutTeams();
+    void teamResultsPrints_data();
+    void teamResultsPrints();
 };
 
 void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
@@ -227,6 +229,57 @@ void TestTeamsPages::teamListPrintWithoutTeams()
     QTest::mouseClick(page->button(1), Qt::LeftButton);
     QVERIFY(r.preview().isEmpty());
     QCOMPARE(r.ui.lastMessage(), QString("Aucune donnée à imprimer !"));
+}
+
+void TestTeamsPages::teamResultsPrints_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("simple") << "cmdActionResEq(1)" << QStringList{"Comptent", "1 (1), 2 (2)", "3 (3), 4 (4)"};
+    QTest::newRow("detailed") << "cmdActionResEq(2)" << QStringList{"Athlète", "DUPONT A1", "DUPONT B4"};
+}
+
+void TestTeamsPages::teamResultsPrints()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, shown);
+    Run r;
+    // A race of four finishers, two teams of two scoring two.
+    r.db().exec("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross')", {r.compet});
+    const qint32 epreuve = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    r.db().exec("INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, classementpt, nbathleteind, nbathleteeq, "
+                "nbhind, nbfind, nbetrangeraut, nbqeq, epreuveduree, epadaptejeune) "
+                "VALUES (?, 'Seniors', 'P', 2, 2, -1, -1, -1, 0, 0, 0)",
+                {epreuve});
+    const qint32 course = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    const QList<qint32> equipes = {r.team("Alpha"), r.team("Bravo")};
+    for (int place = 1; place <= 4; ++place) {
+        const QString nom = place <= 2 ? QStringLiteral("A%1").arg(place) : QStringLiteral("B%1").arg(place);
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) VALUES (?, 'DUPONT', ?, 'M', "
+                    "'SE')",
+                    {r.compet, nom});
+        const qint32 athlete = r.db().scalar("SELECT last_insert_rowid()").toInt();
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, "
+                    "typeengagement, hc) VALUES (?, ?, ?, ?, 'E', 0)",
+                    {epreuve, athlete, equipes[place <= 2 ? 0 : 1], place});
+        const qint32 engagement = r.db().scalar("SELECT last_insert_rowid()").toInt();
+        r.db().exec("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, ?, ?)",
+                    {engagement, course, place, place * 100});
+    }
+    r.ws().RefreshListeCompet();
+    const QString key = QStringLiteral("%1_%2_%3_7").arg(course).arg(epreuve).arg(r.compet);
+    r.ws().NodeClick(key);
+    auto *page = qobject_cast<workspace::PageResultatsEquipe *>(r.compet_()->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(r.count("SELECT count(*) FROM tResultatEquipe WHERE place IS NOT NULL"), 2);
+
+    QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+    const QStringList texts = r.preview();
+    QVERIFY(texts.contains("Résultats par équipe : Seniors"));
+    for (const QString &t : shown)
+        QVERIFY2(texts.contains(t), qPrintable(t + " / " + texts.join('|')));
+    QVERIFY(texts.indexOf("Alpha 1") < texts.indexOf("Bravo 1"));
 }
 
 QTEST_MAIN(TestTeamsPages)

@@ -1,11 +1,18 @@
 #include "workspace/ui/PageResultatsEquipe.h"
 
+#include "core/HelpersListe.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/Pages.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/teams/CommandesResultatsEquipe.h"
 #include "model/teams/cResultatEq.h"
+#include "reference/CategoryList.h"
+#include "reference/LicenceTypes.h"
+#include "reference/ListFillers.h"
+#include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -15,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -140,8 +148,22 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     criteres->addWidget(new QLabel(QStringLiteral("info. libre engagement")), 1, 0);
     criteres->addWidget(m_commentaire, 1, 1);
     criteres->addWidget(m_toutesEquipes, 1, 2, 1, 2);
+    m_categories = new QTreeWidget;
+    m_categories->setObjectName(QStringLiteral("lvwCategorieAut(14)"));
+    m_categories->setHeaderLabels({QStringLiteral("Catégorie")});
+    m_categories->setRootIsDecorated(false);
+    m_categories->setMaximumHeight(140);
+    m_licences = new QTreeWidget;
+    m_licences->setObjectName(QStringLiteral("lvwTypeLicence(14)"));
+    m_licences->setHeaderLabels({QStringLiteral("Type de licence")});
+    m_licences->setRootIsDecorated(false);
+    m_licences->setMaximumHeight(140);
+    criteres->addWidget(m_categories, 0, 4, 3, 1);
+    criteres->addWidget(m_licences, 0, 5, 3, 1);
     QPushButton *appliquer =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(0)"), QStringLiteral("Appliquer filtre"));
+    m_appliquer = appliquer;
+    appliquer->hide();
     QPushButton *ajouter =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(1)"), QStringLiteral("Ajouter filtre"));
     criteres->addWidget(appliquer, 2, 0);
@@ -193,6 +215,25 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     connect(appliquer, &QPushButton::clicked, this, [this] {
         lireCriteres();
         rafraichir();
+        m_appliquer->hide();
+    });
+    connect(m_sexe, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
+    connect(m_typeParticipant, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
+    connect(m_commentaire, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
+    connect(m_toutesEquipes, &QCheckBox::toggled, this, &PageResultatsEquipe::critereModifie);
+    connect(m_licences, &QTreeWidget::itemChanged, this, &PageResultatsEquipe::critereModifie);
+    connect(m_categories, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
+        if (m_lecture)
+            return;
+        // A greyed item keeps its tick.
+        if (!(item->flags() & Qt::ItemIsEnabled) && item->checkState(0) != Qt::Checked) {
+            const bool lecture = std::exchange(m_lecture, true);
+            item->setCheckState(0, Qt::Checked);
+            m_lecture = lecture;
+            return;
+        }
+        categorieCochee(item);
+        critereModifie();
     });
     connect(ajouter, &QPushButton::clicked, this, [this] {
         if (!m_commandes)
@@ -257,6 +298,14 @@ void PageResultatsEquipe::charger()
     m_grille->setGridModel(modele.get());
     m_modele = std::move(modele);
     m_commandes->Update();
+    {
+        const bool lecture = std::exchange(m_lecture, true);
+        reference::afficherListe(
+            m_typeParticipant, reference::RemplirListeTypeParticipant(
+                                   m_ws.state().db(), course.epreuve().competition().NoCompetition(), QString(), true));
+        m_lecture = lecture;
+    }
+    m_appliquer->hide();
     remplirFiltres();
 }
 
@@ -268,6 +317,84 @@ void PageResultatsEquipe::lireCriteres()
     m_commandes->criteres.typeParticipant = m_typeParticipant->currentText();
     m_commandes->criteres.commentaire = m_commentaire->currentText();
     m_commandes->criteres.equipeTouteClasse = m_toutesEquipes->isChecked();
+    reference::PickList categories =
+        reference::RemplirListeCategorie(m_ws.state().db(), reference::PickListKind::ListView, optionsCategories());
+    if (categories.size() == m_categories->topLevelItemCount()) {
+        reference::lireCoches(m_categories, categories);
+        m_commandes->criteres.categories = reference::GetListeCategorieTexte(&categories);
+    }
+    // Licence types by their code, as the athletes hold them.
+    QList<QPair<QString, bool>> licences;
+    for (int i = 0; i < m_licences->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_licences->topLevelItem(i);
+        licences.append({item->data(0, reference::kRoleCle).toString(), item->checkState(0) == Qt::Checked});
+    }
+    m_commandes->criteres.typeLicences = GetListeCocheeTexte(licences);
+}
+
+reference::OptionsListeCategorie PageResultatsEquipe::optionsCategories() const
+{
+    const competition::cCompetition *c = m_ws.competition();
+    return {.vx = c && c->param().categorieVx, .mx = c && c->param().categorieMx};
+}
+
+void PageResultatsEquipe::afficherCriteres()
+{
+    const bool lecture = std::exchange(m_lecture, true);
+    const teams::CriteresFiltreEquipe &c = m_commandes->criteres;
+    m_sexe->setCurrentText(c.sexe);
+    m_typeParticipant->setCurrentText(c.typeParticipant);
+    m_commentaire->setCurrentText(c.commentaire);
+    m_toutesEquipes->setChecked(c.equipeTouteClasse);
+    Database &db = m_ws.state().db();
+    reference::PickList categories =
+        reference::RemplirListeCategorie(db, reference::PickListKind::ListView, optionsCategories());
+    const std::optional<reference::CategoryDict> cochees = reference::GetDicoCategorie(db, c.categories);
+    for (reference::PickItem &item : categories.items())
+        item.checked = cochees && cochees->contains(item.key.section(QLatin1Char('_'), 0, 0).toUpper());
+    reference::afficherListe(m_categories, categories, true);
+    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
+        if (m_categories->topLevelItem(i)->checkState(0) == Qt::Checked)
+            categorieCochee(m_categories->topLevelItem(i));
+    reference::PickList licences =
+        reference::RemplirListeTypeLicence(db, reference::PickListKind::ListView, true, false);
+    const std::optional<OrderedMap<QString>> types = GetDicoFromListe(c.typeLicences);
+    for (reference::PickItem &item : licences.items())
+        item.checked = types && types->contains(item.key.toUpper());
+    reference::afficherListe(m_licences, licences, true);
+    m_lecture = lecture;
+}
+
+void PageResultatsEquipe::categorieCochee(QTreeWidgetItem *item)
+{
+    if (item->data(0, reference::kRoleCle).toString() != reference::kCleToutesCategories)
+        return;
+    const bool toutes = item->checkState(0) == Qt::Checked;
+    const bool lecture = std::exchange(m_lecture, true);
+    for (int i = 0; i < m_categories->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *autre = m_categories->topLevelItem(i);
+        if (autre == item)
+            continue;
+        if (toutes)
+            autre->setCheckState(0, Qt::Checked);
+        autre->setFlags(toutes ? autre->flags() & ~Qt::ItemIsEnabled : autre->flags() | Qt::ItemIsEnabled);
+    }
+    m_lecture = lecture;
+}
+
+void PageResultatsEquipe::critereModifie()
+{
+    if (m_lecture || !m_commandes)
+        return;
+    m_appliquer->show();
+    // No stored filter chosen: the plain ranking, the fields as they stand.
+    m_lecture = true;
+    m_filtres->setCurrentIndex(-1);
+    m_lecture = false;
+    m_commandes->SetFiltre(std::nullopt);
+    m_libelle->setVisible(false);
+    m_calculPlace->setVisible(true);
+    rafraichir();
 }
 
 void PageResultatsEquipe::remplirFiltres()
@@ -294,15 +421,11 @@ void PageResultatsEquipe::appliquerFiltreChoisi()
         return;
     const int no = m_filtres->currentData().toInt();
     m_commandes->SetFiltre(no > 0 ? std::optional<qint32>(no) : std::nullopt);
-    m_lecture = true;
-    const teams::CriteresFiltreEquipe &c = m_commandes->criteres;
-    m_sexe->setCurrentText(c.sexe);
-    m_typeParticipant->setCurrentText(c.typeParticipant);
-    m_commentaire->setCurrentText(c.commentaire);
-    m_toutesEquipes->setChecked(c.equipeTouteClasse);
-    m_lecture = false;
+    afficherCriteres();
     const bool plain = !m_commandes->noFiltreImp().has_value();
     m_libelle->setVisible(!plain);
+    // The criteria shown are those of the ranking chosen.
+    m_appliquer->hide();
     m_calculPlace->setVisible(plain);
     rafraichir();
 }

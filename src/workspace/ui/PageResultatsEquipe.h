@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/ListFillers.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -7,6 +9,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qp::grid
 {
@@ -45,7 +49,15 @@ private:
     void remplirFiltres();
     void lireCriteres();
     void appliquerFiltreChoisi();
+    // The criteria of the object into the fields and lists.
+    void afficherCriteres();
+    // A filter field changed: "Appliquer filtre" is offered and the plain
+    // ranking is shown, the fields kept.
+    void critereModifie();
+    // The rule of the all-categories item: ticked, it ticks and greys the others.
+    void categorieCochee(QTreeWidgetItem *item);
     QPushButton *bouton(const QString &nom, const QString &texte);
+    reference::OptionsListeCategorie optionsCategories() const;
 
     Workspace &m_ws;
     std::unique_ptr<teams::CommandesResultatsEquipe> m_commandes;
@@ -58,6 +70,9 @@ private:
     QComboBox *m_typeParticipant = nullptr;
     QComboBox *m_commentaire = nullptr;
     QCheckBox *m_toutesEquipes = nullptr;
+    QTreeWidget *m_categories = nullptr;
+    QTreeWidget *m_licences = nullptr;
+    QPushButton *m_appliquer = nullptr;
     QPushButton *m_calculPlace = nullptr;
     QPushButton *m_supprimerNonFiltres = nullptr;
     QPushButton *m_libelle = nullptr;
