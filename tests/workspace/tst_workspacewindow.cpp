@@ -606,6 +606,8 @@ void TestWorkspaceWindow::eventPageSavesItsParameters()
     if (ekiden)
         QVERIFY(row["ekidenofficiel"].toInt() != 0);
     QCOMPARE(r.item(event)->text(0), QString("Cross des jeunes"));
+    if (ekiden)
+        QVERIFY(r.childTexts(event).contains("Résultats : Cross des jeunes"));
     QCOMPARE(caption->text(), QString("Paramètres de la liste d'engagé(e)s : Cross des jeunes"));
     QVERIFY(!enregistrer->isVisibleTo(page));
     QVERIFY(r.ui.messages.isEmpty());

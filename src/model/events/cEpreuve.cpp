@@ -67,6 +67,7 @@ bool cEpreuve::Update(const EpreuveRow &saisie)
     competition::NodeTree &tree = state().tree();
     if (tree.contains(key))
         tree.setText(key, NomEpreuve);
+    SetNomResultat();
     return true;
 }
 

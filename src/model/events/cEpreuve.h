@@ -115,7 +115,7 @@ public:
     // Shows the event page.
     virtual void AfficheParam();
     // Saves the event page's name and comment (and, for Ekiden, the official
-    // flag) in one statement, then renames the event's node. False, nothing
+    // flag) in one statement, then renames the event's nodes. False, nothing
     // written, when the row is gone (deleted by another workstation).
     bool Update(const EpreuveRow &saisie);
     // Shows the entries page in use (list or form for individual events), on
