@@ -1,6 +1,7 @@
 #include "workspace/ExchangeCommands.h"
 
 #include "core/ErrorHandler.h"
+#include "exchange/ChronoFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/athletes/Contextes.h"
@@ -9,6 +10,8 @@
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/ResultImport.h"
+#include "model/results/SaisieResultats.h"
+#include "model/results/cResultat.h"
 #include "model/teams/RecalculImport.h"
 #include "workspace/Workspace.h"
 
@@ -30,9 +33,11 @@ QString choisirFichier(Workspace &ws, const DossiersEchange &d, bool ouvrir)
     return ouvrir ? ws.ui().chooseOpenFile(request) : ws.ui().chooseSaveFile(request);
 }
 
-// Runs one import of kind 9 or 10 and tells about unknown licence types.
+// Runs one import and tells about unknown licence types; the open
+// competitions are read again after the entries and results files (the bib
+// and time lists only change the race shown, which refreshes itself).
 void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &importeur, const QString &texte,
-              const QString &fin, const QString &enCours)
+              const QString &fin, const QString &enCours, bool relireCompetitions = true)
 {
     exchange::ContexteFichier c;
     c.Fichier = choisirFichier(ws, d, true);
@@ -52,9 +57,35 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
                     QStringLiteral("\r\nVous devez mettre à jour votre référentiel Type "
                                    "licence."),
                 Buttons::Ok, Icon::Exclamation);
-        ws.RefreshListeCompet();
+        if (relireCompetitions)
+            ws.RefreshListeCompet();
     }
 }
+
+// A bib or time list of the race shown: the file's lines are read, then the
+// race's results apply them inside the import's transaction.
+class ListeCourse : public exchange::TextImporter
+{
+public:
+    ListeCourse(results::SaisieResultats &saisie, bool dossards)
+        : m_saisie(saisie), m_lecture(dossards), m_dossards(dossards)
+    {
+    }
+    exchange::ResultatImporteur importer(exchange::ImportRun &run) override
+    {
+        const exchange::ResultatImporteur r = m_lecture.importer(run);
+        if (m_dossards)
+            m_saisie.ImportDossard(m_lecture.lignes());
+        else
+            m_saisie.ImportTemps(m_lecture.lignes());
+        return r;
+    }
+
+private:
+    results::SaisieResultats &m_saisie;
+    exchange::ImportDossardsTemps m_lecture;
+    bool m_dossards;
+};
 
 void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation type, exchange::PorteeExport portee,
               const ChoisirColonnes &choisir = {})
@@ -113,6 +144,27 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                  QStringLiteral("Importation des résultats terminée avec succès."),
                  QStringLiteral("Importation des résultats en cours."));
     });
+
+    const auto liste = [&ws, d](bool dossards) {
+        results::cResultat *r = ws.resultat();
+        if (r && !r->saisie())
+            r->Affiche();
+        results::SaisieResultats *saisie = r ? r->saisie() : nullptr;
+        if (!saisie)
+            return;
+        ListeCourse importeur(*saisie, dossards);
+        importer(ws, d(), importeur,
+                 dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
+                          : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une "
+                                           "course."),
+                 dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
+                          : QStringLiteral("Importation des temps terminée avec succès."),
+                 QStringLiteral("Importation des données du chronomètre en cours."), false);
+        saisie->rafraichir();
+        ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
+    };
+    cmd.add(QStringLiteral("ImporterDossardRes"), [liste](const QVariantList &) { liste(true); });
+    cmd.add(QStringLiteral("ImporterTempsRes"), [liste](const QVariantList &) { liste(false); });
 
     using exchange::TypeExportation;
     const auto portee = [&ws](int niveau) -> std::optional<exchange::PorteeExport> {

@@ -6,6 +6,7 @@
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
@@ -21,10 +22,15 @@
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace qp;
@@ -152,6 +158,10 @@ private Q_SLOTS:
     void calculationButtons_data();
     void calculationButtons();
     void barcodeReaderMode();
+    void gridKeysAndPopup();
+    void resultRangeSwitch();
+    void timeListFromTheResultsNode_data();
+    void timeListFromTheResultsNode();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -323,6 +333,105 @@ void TestResultsPages::barcodeReaderMode()
     QVERIFY(!activer->isChecked());
     QCOMPARE(r.ui.lastMessage(), QString("Placez-vous sur les résultats individuels ou sur les engagements en mode "
                                          "liste d'une course pour activer le lecteur codeBarre."));
+}
+
+void TestResultsPages::gridKeysAndPopup()
+{
+    Run r;
+    r.enter(2);
+    // Down from the last row, its bib in: a new row for the next finisher,
+    // on its bib column.
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::Dossard));
+    QTest::keyClick(&r.grid(), Qt::Key_Down);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    QCOMPARE(r.grid().currentRow(), 2);
+    QCOMPARE(r.grid().currentField(), QString("dossard"));
+    // Not again while that row has no bib.
+    QTest::keyClick(&r.grid(), Qt::Key_Down);
+    QCOMPARE(r.model()->rowCount(), 3);
+    // Ctrl+S deletes the current row after the question; Ctrl+N adds one.
+    r.ui.answer(Answer::Yes);
+    QTest::keyClick(&r.grid(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    QTest::keyClick(&r.grid(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
+    // A right click on a selected row offers the results grid's popup.
+    r.grid().selectRow(0);
+    const QPoint at = r.grid().visualRect(r.model()->index(0, 0)).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, r.grid().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(r.grid().viewport(), &menu);
+    QMenu *popup = r.app->popups().menu("mnuSaisieResultat");
+    QVERIFY(popup && popup->isVisible());
+    QVERIFY(r.app->popups().action("mnuSaisieResultat_sm1(0)")->isEnabled());
+    popup->hide();
+}
+
+void TestResultsPages::resultRangeSwitch()
+{
+    Run r;
+    QVERIFY(!r.page->plageSaisie().isVisible());
+    // Network use, this workstation holding result range 1 of the race.
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (nocourse, poste, noplageresultat, plageresultatcloture) "
+                "VALUES (?, ?, 1, 0)",
+                {r.noCourse, r.ws().state().nomPoste()});
+    r.ws().epreuve()->RefreshParamReseau();
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    // Held but switched off: typing is forbidden here.
+    QVERIFY(r.page->plageSaisie().isVisible());
+    QVERIFY(!r.page->plageSaisie().isChecked());
+    QCOMPARE(r.page->libellePlage().text(), QString("saisie interdite"));
+    QVERIFY(!r.page->bouton(BoutonRes::Nouveau).isEnabled());
+    // Switched on: the finishers are typed within the range.
+    QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
+    QVERIFY(r.page->plageSaisie().isChecked());
+    QCOMPARE(r.page->libellePlage().text(), QString("saisie sur plage n°  1"));
+    r.press(BoutonRes::Nouveau);
+    r.type("3");
+    QTRY_COMPARE(firstColumn(r.db(), "SELECT e.dossard || ':' || r.noplageresultat || ':' || r.placeplage FROM "
+                                     "tResultat r JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement"),
+                 (QStringList{"3:1:1"}));
+    // Switched off again: locked.
+    QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
+    QVERIFY(!r.page->bouton(BoutonRes::Nouveau).isEnabled());
+}
+
+void TestResultsPages::timeListFromTheResultsNode_data()
+{
+    QTest::addColumn<Answer>("missing"); // the answer about bib 40, not in the race
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("inserted") << Answer::Yes << QStringList{"1:1:31'00''", "40:2:31'05''", "2:3:31'10''", "3:4:"};
+    QTest::newRow("ignored") << Answer::No << QStringList{"1:1:31'00''", "2:2:31'05''", "3:3:31'10''"};
+    QTest::newRow("stopped") << Answer::Cancel << QStringList{"1:1:31'00''", "2:2:", "3:3:"};
+}
+
+void TestResultsPages::timeListFromTheResultsNode()
+{
+    QFETCH(Answer, missing);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(3);
+    const QString file = r.install.path("temps.txt");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("Dossard\tTemps\r\ndossard\tperformancen\r\n1\t3100\r\n40\t3105\r\n\t3110\r\n");
+    out.close();
+    r.ui.answerFile(file);
+    r.ui.answer(Answer::Yes); // the import's confirmation
+    r.ui.answer(missing);
+    r.choose("mnuTvwResultatInd_sm11(1)");
+    QVERIFY(r.ui.messages.first().text.startsWith(
+        "Ce traitement opère l'importation et la mise à jour des temps dans une course."));
+    QVERIFY(r.ui.messages[1].text.startsWith("Le dossard 40 n'a pas été trouvé dans la course."));
+    QCOMPARE(firstColumn(r.db(), "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
+                                 "COALESCE(r.performance, '') FROM tResultat r LEFT JOIN tEngagement_Individuel e "
+                                 "ON e.noengagement = r.noengagement ORDER BY r.place"),
+             ranking);
+    // The page shows the race as the import left it.
+    QCOMPARE(r.model()->rowCount(), ranking.size());
 }
 
 QTEST_MAIN(TestResultsPages)

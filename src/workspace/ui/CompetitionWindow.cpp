@@ -1,5 +1,6 @@
 #include "workspace/ui/CompetitionWindow.h"
 
+#include "grid/ui/GridView.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
@@ -8,6 +9,7 @@
 #include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QApplication>
@@ -113,6 +115,13 @@ void CompetitionWindow::build(const PageRegistry &pages)
         m_pages[static_cast<size_t>(i)] = p;
         m_stack->addWidget(p);
     }
+    // The results grid's popup: its rows' commands.
+    if (auto *resultats =
+            qobject_cast<PageResultatsInd *>(m_pages[static_cast<size_t>(competition::Page::IndividualResults)]))
+        resultats->grille().setMenuProvider([this](grid::ui::GridView &) {
+            m_popups.refreshEnabled();
+            return m_popups.menu(QStringLiteral("mnuSaisieResultat"));
+        });
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(gauche);

@@ -11,8 +11,13 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace qp::workspace
 {
@@ -31,6 +36,29 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
         if (i == kIndex)
             lier();
     });
+    // This workstation's result range: switched on, results are typed in
+    // it; switched off, typing is forbidden here.
+    auto *barre = new QHBoxLayout;
+    m_plage = new QToolButton(this);
+    m_plage->setObjectName(QStringLiteral("ChkPlageSaisie(6)"));
+    m_plage->setCheckable(true);
+    m_libellePlage = new QLabel(this);
+    m_libellePlage->setObjectName(QStringLiteral("lblPlageSaisie(6)"));
+    barre->addWidget(m_plage);
+    barre->addWidget(m_libellePlage);
+    barre->addStretch();
+    if (auto *colonne = qobject_cast<QVBoxLayout *>(layout()))
+        colonne->addLayout(barre);
+    connect(m_plage, &QToolButton::clicked, this, [this](bool active) {
+        results::cResultat *r = m_ws.resultat();
+        if (!r)
+            return;
+        grille().leaveRow();
+        r->Parent().UsePlageSaisie(active);
+        // The rows and the buttons follow the range now in force.
+        r->Affiche();
+    });
+
     // A read's start character while the grid has no row: the read goes to
     // the hidden box.
     grille().installEventFilter(this);
@@ -56,6 +84,18 @@ void PageResultatsInd::lier()
     if (s && &s->grille() != m_ws.state().donnees().model(kIndex))
         s = nullptr;
     setSaisie(s);
+    afficherPlage();
+}
+
+void PageResultatsInd::afficherPlage()
+{
+    const results::cResultat *r = m_saisie ? m_ws.resultat() : nullptr;
+    const events::EtatPlageSaisie etat = r ? r->Parent().etatPlageSaisie() : events::EtatPlageSaisie{};
+    m_plage->setVisible(etat.visible);
+    m_libellePlage->setVisible(etat.visible);
+    m_plage->setChecked(etat.active);
+    m_plage->setIcon(style()->standardIcon(etat.active ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+    m_libellePlage->setText(etat.libelle);
 }
 
 void PageResultatsInd::rafraichir()

@@ -2,6 +2,8 @@
 
 #include "workspace/ui/ResultsPage.h"
 
+class QToolButton;
+
 namespace qp::workspace
 {
 
@@ -17,6 +19,11 @@ class PageResultatsInd : public ResultsPage
 public:
     explicit PageResultatsInd(Workspace &workspace, QWidget *parent = nullptr);
 
+    // The switch of this workstation's result range (ChkPlageSaisie(6)):
+    // results typed within the range, or typing forbidden here.
+    QToolButton &plageSaisie() const { return *m_plage; }
+    QLabel &libellePlage() const { return *m_libellePlage; }
+
 protected:
     void clic(results::BoutonRes b) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -27,7 +34,12 @@ private:
     // The grid shows its rows again from the first one.
     void rafraichir();
 
+    // The range switch as the race says it stands.
+    void afficherPlage();
+
     Workspace &m_ws;
+    QToolButton *m_plage = nullptr;
+    QLabel *m_libellePlage = nullptr;
 };
 
 } // namespace qp::workspace

@@ -155,8 +155,26 @@ bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
         return true;
     }
     // Ctrl+N and Ctrl+O are not the Yes/No keys: they never write a cell.
-    if (ctrl && (e.key() == Qt::Key_N || e.key() == Qt::Key_O))
+    // Ctrl+N asks for a new row, Ctrl+S deletes the selected rows.
+    if (ctrl && e.key() == Qt::Key_N) {
+        clic(BoutonRes::Nouveau);
         return true;
+    }
+    if (ctrl && e.key() == Qt::Key_S) {
+        clic(BoutonRes::Supprimer);
+        return true;
+    }
+    if (ctrl && e.key() == Qt::Key_O)
+        return true;
+    // Down from the last row, once its bib is in: the next finisher's row.
+    const QString champ = view.currentField();
+    const int row = view.currentRow();
+    if (e.key() == Qt::Key_Down && !ctrl && !view.cellEditor() &&
+        (champ == QLatin1String("dossard") || champ == QLatin1String("performance")) && row >= 0 &&
+        row == m_saisie->grille().rowCount() - 1 && !m_saisie->grille().value(row, ColRes::Dossard).isNull()) {
+        clic(BoutonRes::Nouveau);
+        return true;
+    }
     return false;
 }
 
