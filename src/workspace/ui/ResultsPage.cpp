@@ -2,7 +2,7 @@
 
 #include "grid/ui/GridView.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +33,8 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
     m_grille->setGridIndex(6);
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) { return touche(v, e); });
     layout->addWidget(m_grille, 1);
-    auto *buttons = new QHBoxLayout;
+    // Two rows of four: one row would not fit beside the tree on a laptop.
+    auto *buttons = new QGridLayout;
     const QStringList captions{QStringLiteral("Nouveau"),
                                QStringLiteral("Imprimer..."),
                                QStringLiteral("Supprimer"),
@@ -46,7 +47,7 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
         auto *b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("cmdActionResInd(%1)").arg(i));
         connect(b, &QPushButton::clicked, this, [this, i] { clic(static_cast<BoutonRes>(i)); });
-        buttons->addWidget(b);
+        buttons->addWidget(b, i / 4, i % 4);
         m_boutons[static_cast<std::size_t>(i)] = b;
     }
     // A read while the grid has no row lands here; it does not show.
@@ -63,7 +64,7 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
         if (m_saisie && m_saisie->TraiterLectureCodeBarre(text))
             montrer(m_saisie->grille().rowCount() - 1);
     });
-    buttons->addWidget(m_lecteur);
+    buttons->addWidget(m_lecteur, 0, 4);
     layout->addLayout(buttons);
     actualiser();
 }
