@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -133,6 +134,9 @@ private Q_SLOTS:
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
     void racePageAppliesTheReferenceTeamCriteria();
+    void eventPageSavesItsParameters_data();
+    void eventPageSavesItsParameters();
+    void eventPageListsTheNetworkRanges();
     void competitionPageRewritesThePerformances();
     void competitionPageSplitsTheRacesForTheChallenge();
 };
@@ -550,6 +554,140 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
     QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 0);
     QVERIFY(!r.item(race));
+}
+
+void TestWorkspaceWindow::eventPageSavesItsParameters_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("ekiden");
+    QTest::newRow("cross") << 0 << "tEpreuveCompetitionInd" << false;
+    QTest::newRow("ekiden") << 1 << "tEpreuveCompetitionEk" << true;
+    QTest::newRow("hors stade") << 2 << "tEpreuveCompetitionInd" << false;
+}
+
+void TestWorkspaceWindow::eventPageSavesItsParameters()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(bool, ekiden);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(kind));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    const qint32 no = r.db().scalar(QString("SELECT NoEpreuveCompetition FROM %1").arg(table)).toInt();
+    r.click(key);
+    r.click(event);
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QString("fraPropriete(1)"));
+    auto *nom = page->findChild<QLineEdit *>("txtNomEpreuve(1)");
+    auto *commentaire = page->findChild<QPlainTextEdit *>("txtCommentaire(1)");
+    auto *officiel = page->findChild<QCheckBox *>("chkEkidenOfficiel");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionEpreuve(0)");
+    auto *caption = page->findChild<QLabel *>("lblTitrePropriete(1)");
+    QVERIFY(nom && commentaire && officiel && enregistrer && caption);
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    QVERIFY(!page->findChild<QWidget *>("fraParamReseau")->isVisibleTo(page));
+    QCOMPARE(officiel->isEnabled(), ekiden);
+    QVERIFY(!officiel->isChecked());
+
+    // Named, commented (two lines) and saved: stored, the node follows.
+    QTest::keyClicks(nom, "Cross des jeunes");
+    QVERIFY(enregistrer->isVisibleTo(page));
+    QTest::keyClicks(commentaire, "ligne 1");
+    QTest::keyClick(commentaire, Qt::Key_Return);
+    QTest::keyClicks(commentaire, "ligne 2");
+    if (ekiden)
+        QTest::mouseClick(officiel, Qt::LeftButton, {}, QPoint(5, officiel->height() / 2));
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    const QVariantMap row =
+        r.db().rows(QString("SELECT * FROM %1 WHERE NoEpreuveCompetition = ?").arg(table), {no}).value(0);
+    QCOMPARE(row["nomepreuve"].toString(), QString("Cross des jeunes"));
+    QCOMPARE(row["commentaire"].toString(), QString("ligne 1\nligne 2"));
+    if (ekiden)
+        QVERIFY(row["ekidenofficiel"].toInt() != 0);
+    QCOMPARE(r.item(event)->text(0), QString("Cross des jeunes"));
+    if (ekiden)
+        QVERIFY(r.childTexts(event).contains("Résultats : Cross des jeunes"));
+    QCOMPARE(caption->text(), QString("Paramètres de la liste d'engagé(e)s : Cross des jeunes"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    QVERIFY(r.ui.messages.isEmpty());
+
+    // Shown again: the stored values, nothing to save.
+    r.click(key);
+    r.click(event);
+    QCOMPARE(r.compet()->currentPage(), page);
+    QCOMPARE(nom->text(), QString("Cross des jeunes"));
+    QCOMPARE(commentaire->toPlainText(), QString("ligne 1\nligne 2"));
+    QCOMPARE(officiel->isChecked(), ekiden);
+    QVERIFY(!enregistrer->isVisibleTo(page));
+
+    // The comment keeps to what the database holds.
+    commentaire->clear();
+    QTest::keyClicks(commentaire, QString(160, QChar('x')));
+    QCOMPARE(commentaire->toPlainText(), QString(150, QChar('x')));
+
+    // Saved after another workstation deleted the event: told, not
+    // re-created, and the event leaves the tree.
+    QTest::keyClicks(nom, " bis");
+    r.db().exec(QString("DELETE FROM %1 WHERE NoEpreuveCompetition = ?").arg(table), {no});
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts().size(), 1);
+    QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
+    QCOMPARE(r.count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    QVERIFY(!r.item(event));
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(2)"));
+}
+
+void TestWorkspaceWindow::eventPageListsTheNetworkRanges()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QString event = r.ws().state().tree().selected();
+    const qint32 no = r.db().scalar("SELECT NoEpreuveCompetition FROM tEpreuveCompetitionInd").toInt();
+    const QString poste = r.ws().state().nomPoste();
+    QVERIFY(!poste.isEmpty());
+    r.ws().competition()->param().utilisationReseau = true;
+    const QString insert = "INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) "
+                           "VALUES (?, ?, ?, ?)";
+    r.db().exec(insert, {no, "POSTE-B", 1, 50});
+    r.db().exec(insert, {no, poste, 51, 100});
+    r.click(key);
+    r.click(event);
+    QWidget *page = r.compet()->currentPage();
+    QCOMPARE(page->objectName(), QString("fraPropriete(1)"));
+    QVERIFY(page->findChild<QWidget *>("fraParamReseau")->isVisibleTo(page));
+    auto *list = page->findChild<QTreeWidget *>("lvwUtilisationReseau");
+    QVERIFY(list);
+    QCOMPARE(list->headerItem()->text(0), QString("Engagement - Course"));
+    QCOMPARE(list->headerItem()->text(3), QString("N° plage rés."));
+    const auto lines = [list] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *it = list->topLevelItem(i);
+            out << it->text(1) + " " + it->text(2) + (it->font(0).bold() ? " (ici)" : "");
+        }
+        out.sort();
+        return out;
+    };
+    QCOMPARE(lines(), (QStringList{"POSTE-B 1->50", poste + " 51->100 (ici)"}));
+
+    // Every range deleted only once confirmed; the list follows.
+    auto *supprimer = page->findChild<QPushButton *>("cmdActionEpreuve(2)");
+    QVERIFY(supprimer && supprimer->isVisibleTo(page));
+    r.ui.answer(Answer::No);
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau"), 2);
+    QCOMPARE(lines().size(), 2);
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau"), 0);
+    QCOMPARE(lines(), QStringList{" "});
+    QCOMPARE(r.ui.messageTexts().size(), 2);
 }
 
 namespace

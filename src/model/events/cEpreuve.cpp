@@ -2,6 +2,8 @@
 
 #include "grid/GridModel.h"
 #include "model/competition/AthleteSearch.h"
+#include "model/competition/NodeTree.h"
+#include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuves.h"
@@ -46,6 +48,27 @@ qint32 cEpreuve::GetNbEntiteEngage() const
 void cEpreuve::AfficheParam()
 {
     state().pages().show(competition::Page::Event);
+}
+
+bool cEpreuve::Update(const EpreuveRow &saisie)
+{
+    const auto texte = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    const bool ekiden = typeGestion() == TypeGestion::Ekiden;
+    QVariantList values{texte(saisie.nomEpreuve), texte(saisie.commentaire)};
+    if (ekiden)
+        values << (saisie.ekidenOfficiel ? -1 : 0);
+    values << NoEpreuveCompetition;
+    const QString sql = QStringLiteral("UPDATE %1 SET NomEpreuve = ?, Commentaire = ?%2 WHERE NoEpreuveCompetition = ?")
+                            .arg(tables().epreuve, ekiden ? QStringLiteral(", EkidenOfficiel = ?") : QString());
+    if (state().db().exec(sql, values) == 0)
+        return false;
+    NomEpreuve = saisie.nomEpreuve;
+    Commentaire = saisie.commentaire;
+    competition::NodeTree &tree = state().tree();
+    if (tree.contains(key))
+        tree.setText(key, NomEpreuve);
+    SetNomResultat();
+    return true;
 }
 
 void cEpreuve::AfficheEngagement(qint32)

@@ -114,6 +114,10 @@ public:
 
     // Shows the event page.
     virtual void AfficheParam();
+    // Saves the event page's name and comment (and, for Ekiden, the official
+    // flag) in one statement, then renames the event's nodes. False, nothing
+    // written, when the row is gone (deleted by another workstation).
+    bool Update(const EpreuveRow &saisie);
     // Shows the entries page in use (list or form for individual events), on
     // the entry of that number when not 0.
     virtual void AfficheEngagement(qint32 noEngagement);

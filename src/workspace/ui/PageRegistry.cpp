@@ -4,6 +4,7 @@
 #include "workspace/ui/CompetitionPage.h"
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/RacePage.h"
@@ -27,6 +28,7 @@ PageRegistry standardPages()
     PageRegistry pages;
     // Each page adds itself here as its subsystem is built.
     pages.add(competition::Page::Competition, [](Workspace &w, QWidget *p) { return new CompetitionPage(w, p); });
+    pages.add(competition::Page::Event, [](Workspace &w, QWidget *p) { return new EventPage(w, p); });
     pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });

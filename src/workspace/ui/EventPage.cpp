@@ -1,0 +1,221 @@
+#include "workspace/ui/EventPage.h"
+
+#include "core/ErrorHandler.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
+#include "model/events/cEpreuves.h"
+#include "workspace/Workspace.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+constexpr qsizetype kLongueurCommentaire = 150;
+const QString kTitre = QStringLiteral("Paramètres de la liste d'engagé(e)s : ");
+const QString kSupprimee = QStringLiteral(
+    "Cette liste d'engagé(e)s a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
+
+// The columns of the ranges list; the last two hold keys and stay hidden.
+const QStringList kColonnesReseau = {
+    QStringLiteral("Engagement - Course"), QStringLiteral("Poste"),   QStringLiteral("Plage dossard"),
+    QStringLiteral("N° plage rés."),       QStringLiteral("_keybdd"), QStringLiteral("_keyObj")};
+
+} // namespace
+
+EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
+{
+    auto *page = new QVBoxLayout(this);
+    m_caption = new QLabel(kTitre, this);
+    m_caption->setObjectName(QStringLiteral("lblTitrePropriete(1)"));
+    page->addWidget(m_caption);
+
+    auto *form = new QFormLayout;
+    m_nom = new QLineEdit(this);
+    m_nom->setObjectName(QStringLiteral("txtNomEpreuve(1)"));
+    m_nom->setMaxLength(100);
+    m_commentaire = new QPlainTextEdit(this);
+    m_commentaire->setObjectName(QStringLiteral("txtCommentaire(1)"));
+    m_ekidenOfficiel = new QCheckBox(QStringLiteral("Ekiden officiel"), this);
+    m_ekidenOfficiel->setObjectName(QStringLiteral("chkEkidenOfficiel"));
+    form->addRow(QStringLiteral("libellé liste d'engagé(e)s"), m_nom);
+    form->addRow(QStringLiteral("commentaire"), m_commentaire);
+    form->addRow(QString(), m_ekidenOfficiel);
+    page->addLayout(form);
+
+    m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
+    m_enregistrer->setObjectName(QStringLiteral("cmdActionEpreuve(0)"));
+    m_enregistrer->hide();
+    page->addWidget(m_enregistrer, 0, Qt::AlignRight);
+
+    m_reseau = new QGroupBox(QStringLiteral("Utilisation en réseau "), this);
+    m_reseau->setObjectName(QStringLiteral("fraParamReseau"));
+    auto *reseau = new QVBoxLayout(m_reseau);
+    m_plages = new QTreeWidget(m_reseau);
+    m_plages->setObjectName(QStringLiteral("lvwUtilisationReseau"));
+    m_plages->setRootIsDecorated(false);
+    m_plages->setHeaderLabels(kColonnesReseau);
+    m_plages->hideColumn(4);
+    m_plages->hideColumn(5);
+    m_plages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    reseau->addWidget(m_plages);
+    m_supprimerPlages = new QPushButton(QStringLiteral("Supprimer toutes les plages de saisie"), m_reseau);
+    m_supprimerPlages->setObjectName(QStringLiteral("cmdActionEpreuve(2)"));
+    reseau->addWidget(m_supprimerPlages, 0, Qt::AlignRight);
+    m_reseau->hide();
+    page->addWidget(m_reseau, 1);
+    page->addStretch(1);
+
+    connect(m_plages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (m_liste && item)
+            m_liste->selectionner(item->data(0, Qt::UserRole).toString());
+    });
+    connect(m_supprimerPlages, &QPushButton::clicked, this, [this] {
+        if (events::cEpreuve *e = m_ws.epreuve())
+            e->DeleteReseauAllPlageSaisie();
+    });
+
+    connect(m_nom, &QLineEdit::textEdited, this, &EventPage::modifie);
+    // The stored comment holds 150 characters, like a one-line box's limit.
+    connect(m_commentaire, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_commentaire->toPlainText();
+        if (text.size() > kLongueurCommentaire) {
+            QTextCursor cursor = m_commentaire->textCursor();
+            const int position = std::min<int>(cursor.position(), kLongueurCommentaire);
+            m_commentaire->setPlainText(text.left(kLongueurCommentaire));
+            cursor.setPosition(position);
+            m_commentaire->setTextCursor(cursor);
+        }
+        modifie();
+    });
+    connect(m_ekidenOfficiel, &QCheckBox::toggled, this, &EventPage::modifie);
+    connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
+    connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
+        if (m_ws.state().pages().visible() == competition::Page::Event)
+            afficher();
+    });
+}
+
+void EventPage::afficher()
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e)
+        return;
+    m_lecture = true;
+    const bool ekiden = m_ws.state().isEkiden();
+    // The stored row, not the object: the official flag lives only there.
+    const std::optional<events::EpreuveRow> row = e->container().GetParam(e->NoEpreuveCompetition);
+    m_caption->setText(kTitre + e->NomEpreuve);
+    m_nom->setText(row ? row->nomEpreuve : e->NomEpreuve);
+    m_commentaire->setPlainText(row ? row->commentaire : e->Commentaire);
+    m_ekidenOfficiel->setChecked(ekiden && row && row->ekidenOfficiel);
+    m_ekidenOfficiel->setEnabled(ekiden);
+    m_enregistrer->hide();
+    m_lecture = false;
+
+    // The ranges are shared by the workstations only in network use.
+    const bool enReseau = e->competition().UtilisationReseau();
+    m_reseau->setVisible(enReseau);
+    suivreListe(enReseau ? &e->listeReseau() : nullptr);
+    if (!enReseau)
+        return;
+    try {
+        e->RefreshParamReseau();
+    } catch (const Error &err) {
+        TraiteErreur(m_ws.ui(), err);
+    }
+    afficherReseau();
+}
+
+void EventPage::suivreListe(events::ListeReseau *liste)
+{
+    if (liste == m_liste)
+        return;
+    disconnect(m_listeChangee);
+    m_liste = liste;
+    m_plages->clear();
+    if (liste)
+        m_listeChangee = connect(liste, &events::ListeReseau::changed, this, &EventPage::afficherReseau);
+}
+
+void EventPage::afficherReseau()
+{
+    m_plages->clear();
+    if (!m_liste)
+        return;
+    QTreeWidgetItem *courant = nullptr;
+    for (const events::LigneReseau &l : m_liste->lignes()) {
+        auto *item = new QTreeWidgetItem(
+            m_plages, QStringList{l.texte, l.poste, l.plageDossard, l.noPlageResultat, l.keybdd, l.keyobj});
+        item->setData(0, Qt::UserRole, l.key);
+        item->setIcon(0, m_icones.icon(l.icone));
+        if (l.gras || l.cloturee) {
+            for (int column = 0; column < kColonnesReseau.size(); ++column) {
+                QFont font = item->font(column);
+                font.setBold(l.gras);
+                item->setFont(column, font);
+                if (l.cloturee)
+                    item->setForeground(column, Qt::gray);
+            }
+        }
+        if (l.key == m_liste->selection())
+            courant = item;
+    }
+    if (courant) {
+        const QSignalBlocker bloque(m_plages);
+        m_plages->setCurrentItem(courant);
+    }
+}
+
+void EventPage::modifie()
+{
+    if (!m_lecture)
+        m_enregistrer->show();
+}
+
+bool EventPage::enregistrer()
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e)
+        return false;
+    Interaction &ui = m_ws.ui();
+    events::EpreuveRow saisie;
+    saisie.nomEpreuve = m_nom->text().trimmed();
+    saisie.commentaire = m_commentaire->toPlainText();
+    saisie.ekidenOfficiel = m_ekidenOfficiel->isChecked();
+    try {
+        if (!e->Update(saisie)) {
+            ui.message(kSupprimee, Buttons::Ok, Icon::Exclamation);
+            // Another workstation deleted it: take it out here too and show
+            // its competition instead.
+            competition::cCompetition &c = e->competition();
+            const QString competitionKey = c.key();
+            c.epreuves().Remove(e->key);
+            m_ws.NodeClick(competitionKey);
+            return false;
+        }
+    } catch (const Error &err) {
+        TraiteErreur(ui, err);
+        return false;
+    }
+    m_caption->setText(kTitre + e->NomEpreuve);
+    m_enregistrer->hide();
+    return true;
+}
+
+} // namespace qp::workspace
