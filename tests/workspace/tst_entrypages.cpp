@@ -6,6 +6,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/SaisieDonnee.h"
@@ -48,15 +49,7 @@ struct Run {
 
     Run()
     {
-        ApplicationOptions o;
-        o.programFolder = install.programFolder();
-        o.settingsFile = install.settingsFile();
-        o.interaction = &ui;
-        o.clock = [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); };
-        app = std::make_unique<Application>(std::move(o));
-        app->importerLicencie = {};
-        app->importerClub = {};
-        app->start();
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
         // A club and two licensees of the federation's list.
         db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
         db().exec("INSERT INTO tNationalite (nationalite, libnationalite) VALUES ('Fra', 'France')");

@@ -15,6 +15,7 @@
 #include "shell/MenuNames.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
@@ -54,15 +55,7 @@ struct Run {
 
     Run()
     {
-        ApplicationOptions o;
-        o.programFolder = install.programFolder();
-        o.settingsFile = install.settingsFile();
-        o.interaction = &ui;
-        o.clock = [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); };
-        app = std::make_unique<Application>(std::move(o));
-        app->importerLicencie = {};
-        app->importerClub = {};
-        app->start();
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
         app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
         QVERIFY(ws().commandes().run("AddEpreuve"));
         QVERIFY(ws().commandes().run("AddCourse"));

@@ -9,6 +9,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
@@ -40,15 +41,7 @@ struct Run {
 
     Run()
     {
-        ApplicationOptions o;
-        o.programFolder = install.programFolder();
-        o.settingsFile = install.settingsFile();
-        o.interaction = &ui;
-        o.clock = [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); };
-        app = std::make_unique<Application>(std::move(o));
-        app->importerLicencie = {};
-        app->importerClub = {};
-        app->start();
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
         db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
         app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
         compet = ws().competition()->NoCompetition();

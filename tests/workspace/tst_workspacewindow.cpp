@@ -8,6 +8,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/PopupMenus.h"
@@ -47,17 +48,7 @@ struct Run {
 
     Run()
     {
-        ApplicationOptions o;
-        o.programFolder = install.programFolder();
-        o.settingsFile = install.settingsFile();
-        o.interaction = &ui;
-        o.clock = [this] { return now; };
-        app = std::make_unique<Application>(std::move(o));
-        // No licensee or club file was ever imported here: their reminders
-        // are not what these tests are about.
-        app->importerLicencie = {};
-        app->importerClub = {};
-        app->start();
+        app = demarrerProgramme(install, ui, [this] { return now; });
     }
     ~Run() { app.reset(); }
 

@@ -1,0 +1,24 @@
+#include "testsupport/ProgramRun.h"
+
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+namespace qp::test
+{
+
+std::unique_ptr<shell::Application> demarrerProgramme(const TempInstall &install, ScriptedInteraction &ui,
+                                                      std::function<QDateTime()> clock)
+{
+    shell::ApplicationOptions o;
+    o.programFolder = install.programFolder();
+    o.settingsFile = install.settingsFile();
+    o.interaction = &ui;
+    o.clock = std::move(clock);
+    auto app = std::make_unique<shell::Application>(std::move(o));
+    app->importerLicencie = {};
+    app->importerClub = {};
+    app->start();
+    return app;
+}
+
+} // namespace qp::test
