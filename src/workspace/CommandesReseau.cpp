@@ -1,5 +1,6 @@
 #include "workspace/CommandesReseau.h"
 
+#include "model/competition/WorkspaceState.h"
 #include "model/events/cEpreuve.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -30,6 +31,33 @@ Commandes::Run surLigne(Workspace &ws, Action action)
 }
 
 } // namespace
+
+std::optional<std::map<QString, EtatItem>> etatsPopupReseau(Workspace &ws)
+{
+    events::cEpreuve *e = ws.epreuve();
+    if (!e)
+        return std::nullopt;
+    const events::LigneReseau *ligne = e->listeReseau().ligneSelectionnee();
+    if (!ligne)
+        return std::nullopt;
+    LigneReseau etat;
+    etat.key = ligne->key;
+    etat.poste = ligne->poste;
+    etat.plage = ligne->noPlageResultat;
+    etat.cloturee = ligne->cloturee;
+    etat.plageDejaDefinie = e->IsReseauPlageAlreadyDefined(*ligne);
+    if (ligne->type() == events::TypeLigneReseau::PlageResultat && !ligne->noPlageResultat.isEmpty()) {
+        try {
+            etat.resultatsDansPlage = e->gestionReseau().resultatsDansPlage(
+                ligne->keybdd.toInt(), static_cast<qint16>(ligne->noPlageResultat.toInt()));
+        } catch (const Error &) {
+            // Unread, the range is taken to hold results: deleting it stays
+            // offered only when it is known to be safe.
+            etat.resultatsDansPlage = true;
+        }
+    }
+    return popupReseau(etat, ws.state().nomPoste());
+}
 
 void RafraichirReseau(Workspace &ws)
 {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "workspace/PopupMenus.h"
+
+#include <map>
+#include <optional>
+
 namespace qp::workspace
 {
 
@@ -9,6 +14,10 @@ class Workspace;
 // change and delete a bib range; add, claim, free, close, reopen and delete a
 // result range. Each works on the list's selected line of the current event.
 void ajouterCommandesReseau(Workspace &workspace);
+
+// The items of the ranges list's popup for the current event's selected
+// line, by name; nothing without a selected line (no popup then).
+std::optional<std::map<QString, EtatItem>> etatsPopupReseau(Workspace &workspace);
 
 // The 4 s refresh of the ranges list while an event page is shown in network
 // use: the current event reads its ranges again. A failed read leaves the

@@ -6,6 +6,7 @@
 #include "model/races/cCourses.h"
 #include "platform/Interaction.h"
 #include "workspace/CommandesEquipes.h"
+#include "workspace/CommandesReseau.h"
 #include "workspace/Workspace.h"
 
 // The commands that add and delete competitions, events and races.
@@ -28,6 +29,7 @@ void Workspace::registerStandardCommands()
     m_commandes.add(QStringLiteral("DeleteEpreuve"), [this](const QVariantList &) { DeleteEpreuve(); });
     m_commandes.add(QStringLiteral("DeleteCourse"), [this](const QVariantList &) { DeleteCourse(); });
     ajouterCommandesEquipes(*this);
+    ajouterCommandesReseau(*this);
 }
 
 bool Workspace::confirmer(const QString &message)

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void eventPageSavesItsParameters_data();
     void eventPageSavesItsParameters();
     void eventPageListsTheNetworkRanges();
+    void rangeCommandsWorkOnTheSelectedLine();
     void competitionPageRewritesThePerformances();
     void competitionPageSplitsTheRacesForTheChallenge();
 };
@@ -954,6 +955,131 @@ void TestWorkspaceWindow::racePageAppliesTheReferenceTeamCriteria()
     sexe->setCurrentText("F");
     QVERIFY(composant->text().isEmpty() && !temps->isChecked());
     QCOMPARE(categorieAut(page, "TC")->checkState(0), Qt::Unchecked);
+}
+
+void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
+{
+    Run r;
+    competitionWithARace(r);
+    const QString key = r.ws().competition()->key();
+    const QString event = r.ws().epreuve()->key;
+    const qint32 no = r.db().scalar("SELECT NoEpreuveCompetition FROM tEpreuveCompetitionInd").toInt();
+    const qint32 course = r.db().scalar("SELECT NoCourse FROM tCourse").toInt();
+    const QString poste = r.ws().state().nomPoste();
+    r.ws().competition()->param().utilisationReseau = true;
+    r.db().exec("INSERT INTO tGestionReseau (NoEpreuveCompetitionInd, Poste, PlageInf, PlageSup) VALUES (?, ?, 1, 50)",
+                {no, poste});
+    const qint32 bib = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    const QString resultat = "INSERT INTO tGestionReseau (NoCourse, Poste, NoPlageResultat, PlageResultatCloture) "
+                             "VALUES (?, ?, ?, 0)";
+    r.db().exec(resultat, {course, "POSTE-B", 1});
+    const qint32 autre = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    r.db().exec(resultat, {course, "", 2});
+    const qint32 libre = r.db().scalar("SELECT last_insert_rowid()").toInt();
+    r.click(key);
+    r.click(event);
+    events::cEpreuve *e = r.ws().epreuve();
+    QVERIFY(e);
+    const auto run = [&](qint32 numero, const char *suffixe, const char *commande) {
+        e->listeReseau().selectionner(QString::number(numero) + suffixe);
+        QVERIFY(e->listeReseau().ligneSelectionnee());
+        QVERIFY(r.ws().commandes().run(commande));
+    };
+    const auto champ = [&](const char *colonne, qint32 numero) {
+        return r.db()
+            .scalar(QString("SELECT COALESCE(%1, '') FROM tGestionReseau WHERE NoGestionReseau = ?").arg(colonne),
+                    {numero})
+            .toString();
+    };
+
+    // A free result range: claimed, freed, closed, reopened once confirmed.
+    run(libre, "_CP", "UsePlageResultatGestionReseau");
+    QCOMPARE(champ("Poste", libre), poste);
+    run(libre, "_CP", "FreePlageResultatGestionReseau");
+    QCOMPARE(champ("Poste", libre), QString());
+    run(libre, "_CP", "CloturePlageResultatGestionReseau");
+    QCOMPARE(champ("PlageResultatCloture", libre), QString("-1"));
+    r.ui.answer(Answer::No);
+    run(libre, "_CP", "OpenPlageResultatGestionReseau");
+    QCOMPARE(champ("PlageResultatCloture", libre), QString("-1"));
+    r.ui.answer(Answer::Yes);
+    run(libre, "_CP", "OpenPlageResultatGestionReseau");
+    QCOMPARE(champ("PlageResultatCloture", libre), QString("0"));
+    QCOMPARE(champ("Poste", libre), poste);
+    QCOMPARE(r.ui.messages.size(), 2);
+    QVERIFY(r.ui.errorDialogs.isEmpty());
+
+    // Another workstation's range is refused, with the holder named, and
+    // stays as it was.
+    run(autre, "_CP", "UsePlageResultatGestionReseau");
+    run(autre, "_CP", "FreePlageResultatGestionReseau");
+    QCOMPARE(champ("Poste", autre), QString("POSTE-B"));
+    QCOMPARE(r.ui.messages.size(), 4);
+    QVERIFY2(r.ui.lastMessage().contains("POSTE-B"), qPrintable(r.ui.lastMessage()));
+
+    // The bib range: changed from the answers, deleted, then a new one on
+    // the event's line.
+    r.ui.answerInput(QString("101"));
+    r.ui.answerInput(QString("200"));
+    run(bib, "_EP", "ModifyPlageGestionReseau");
+    QCOMPARE(champ("PlageInf", bib) + "->" + champ("PlageSup", bib), QString("101->200"));
+    run(bib, "_EP", "DeletePlageGestionReseau");
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau WHERE NoCourse IS NULL"), 0);
+    r.ui.answerInput(QString("201"));
+    r.ui.answerInput(QString("300"));
+    run(no, "_EV", "AddPlageGestionReseau");
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau WHERE NoCourse IS NULL AND PlageInf = 201 "
+                     "AND PlageSup = 300 AND Poste = '" +
+                     poste + "'"),
+             1);
+    QCOMPARE(r.ui.messages.size(), 4);
+
+    // The list's right click: the popup of the line under the pointer, with
+    // the items that line allows.
+    auto *list = r.compet()->currentPage()->findChild<QTreeWidget *>("lvwUtilisationReseau");
+    QVERIFY(list);
+    const auto rightClick = [&](const QString &ligne) -> QMenu * {
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *it = list->topLevelItem(i);
+            if (it->data(0, Qt::UserRole).toString() != ligne)
+                continue;
+            const QPoint at = list->visualItemRect(it).center();
+            QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
+            for (QMenu *m : r.window().findChildren<QMenu *>())
+                if (m->isVisible())
+                    return m;
+        }
+        return nullptr;
+    };
+    const auto etats = [&] {
+        QString out;
+        for (int i = 0; i <= 8; ++i) {
+            const QAction *a = r.popupItem(QString("mnulvwGestionReseau_sm1(%1)").arg(i));
+            out += !a->isVisible() ? '-' : a->isEnabled() ? 'X' : 'o';
+        }
+        return out;
+    };
+    QMenu *popup = rightClick(QString::number(autre) + "_CP");
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("mnulvwGestionReseau"));
+    QCOMPARE(e->listeReseau().selection(), QString::number(autre) + "_CP");
+    // Another's range: only its deletion (no result in it); this workstation
+    // already holds a range of the race.
+    QCOMPARE(etats(), QString("---oooooX"));
+    popup->hide();
+    popup = rightClick(QString::number(libre) + "_CP");
+    QVERIFY(popup);
+    QCOMPARE(etats(), QString("---ooXXoX"));
+    r.choose(popup, "mnulvwGestionReseau_sm1(5)");
+    QCOMPARE(champ("Poste", libre), QString());
+    const qint32 nouvelle = r.db().scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE PlageInf = 201").toInt();
+    popup = rightClick(QString::number(nouvelle) + "_EP");
+    QVERIFY(popup);
+    QCOMPARE(etats(), QString("oXX------"));
+    r.choose(popup, "mnulvwGestionReseau_sm1(2)");
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tGestionReseau WHERE NoCourse IS NULL"), 0);
+    QCOMPARE(r.ui.messages.size(), 4);
 }
 
 void TestWorkspaceWindow::competitionPageRewritesThePerformances()

@@ -174,6 +174,13 @@ void GestionReseau::libererAutres(qint32 noCourse, qint32 garder)
               {noCourse, garder, m_poste});
 }
 
+bool GestionReseau::resultatsDansPlage(qint32 noCourse, qint16 numero) const
+{
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ? AND NoPlageResultat = ?"),
+                       {noCourse, numero})
+               .toInt() > 0;
+}
+
 std::optional<Finding> GestionReseau::AddPlageResultat(qint32 noCourse, qint32 noModifier, qint64 numero)
 {
     if (numero < 1 || numero > 32767)
@@ -187,10 +194,7 @@ std::optional<Finding> GestionReseau::AddPlageResultat(qint32 noCourse, qint32 n
         if (!plage || !plage->noCourse)
             return Finding{message::kPlageIntrouvable};
         noCourse = *plage->noCourse;
-        if (plage->noPlageResultat &&
-            m_db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ? AND NoPlageResultat = ?"),
-                        {noCourse, *plage->noPlageResultat})
-                    .toInt() > 0)
+        if (plage->noPlageResultat && resultatsDansPlage(noCourse, *plage->noPlageResultat))
             return Finding{message::kPlageAvecResultats};
     }
     if (m_db.scalar(QStringLiteral("SELECT count(*) FROM tGestionReseau WHERE NoCourse = ? AND NoGestionReseau <> ? "

@@ -86,6 +86,8 @@ public:
     // IsPlagePosteDefined: this workstation holds a bib range of the event
     // (`noCourse` empty) or an open result range of the race.
     bool plagePosteDefinie(LienReseau lien, std::optional<qint32> noEpreuve, std::optional<qint32> noCourse) const;
+    // The race has individual results entered in that result range.
+    bool resultatsDansPlage(qint32 noCourse, qint16 numero) const;
 
     // AddPlageDossard: a new bib range of the event held by this workstation
     // (`noModifier` 0), or new bounds for range `noModifier` (its holder

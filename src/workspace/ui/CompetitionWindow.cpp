@@ -9,6 +9,7 @@
 #include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -121,6 +122,15 @@ void CompetitionWindow::build(const PageRegistry &pages)
         resultats->grille().setMenuProvider([this](grid::ui::GridView &) {
             m_popups.refreshEnabled();
             return m_popups.menu(QStringLiteral("mnuSaisieResultat"));
+        });
+
+    // The ranges list's popup: the items its selected line allows.
+    if (auto *epreuve = qobject_cast<EventPage *>(m_pages[static_cast<size_t>(competition::Page::Event)]))
+        connect(epreuve, &EventPage::popupReseau, this, [this](const QPoint &at) {
+            if (const auto etats = etatsPopupReseau(m_ws)) {
+                m_popups.apply(*etats);
+                m_popups.popup(QStringLiteral("mnulvwGestionReseau"), at);
+            }
         });
 
     auto *splitter = new QSplitter(Qt::Horizontal);

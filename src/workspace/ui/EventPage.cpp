@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -81,6 +82,8 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     page->addWidget(m_reseau, 1);
     page->addStretch(1);
 
+    // A right press selects the line under the pointer, as a left one does.
+    m_plages->viewport()->installEventFilter(this);
     connect(m_plages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (m_liste && item)
             m_liste->selectionner(item->data(0, Qt::UserRole).toString());
@@ -180,6 +183,18 @@ void EventPage::afficherReseau()
         const QSignalBlocker bloque(m_plages);
         m_plages->setCurrentItem(courant);
     }
+}
+
+bool EventPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_plages->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton && m_liste && m_liste->ligneSelectionnee()) {
+            emit popupReseau(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EventPage::modifie()

@@ -36,6 +36,14 @@ public:
     // Saves the page; false when nothing was written (the message was shown).
     bool enregistrer();
 
+signals:
+    // The right mouse button released over the ranges list while a line is
+    // selected: the window shows the list's popup there (global point).
+    void popupReseau(const QPoint &at);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void afficher();
     void modifie();
