@@ -1,3 +1,4 @@
+#include "database/SearchKeys.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/athletes/Contextes.h"
@@ -18,6 +19,7 @@
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
+#include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +172,7 @@ private Q_SLOTS:
     void licenseeUpdateWindow();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
+    void searchEntersTickedAthletes();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -648,3 +651,45 @@ void TestEntryPages::entryFormBoxesLeft()
 
 QTEST_MAIN(TestEntryPages)
 #include "tst_entrypages.moc"
+
+// "Recherche..." of the entry form: athletes found by name, two ticked and
+// entered at once; a search that finds nobody says so.
+void TestEntryPages::searchEntersTickedAthletes()
+{
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, sexe, categorie, nationalite) "
+                "VALUES ('223344', 'MARTINEZ', 'Luc', '069012', '1988-07-01', 'M', 'SE', 'Fra')");
+    // The search keys the licence file import writes.
+    schema::refreshLicenseeSearchKeys(r.db());
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QTest::mouseClick(form->button("cmdActionRechercheAthlete(0)"), Qt::LeftButton);
+    auto *d = form->findChild<workspace::RechercheAthleteDialog *>();
+    QVERIFY(d);
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->engager()->isVisible());
+
+    QTest::keyClicks(d->nom(), "ZZZ");
+    QTest::keyClick(d->nom(), Qt::Key_Return);
+    QCOMPARE(r.ui.lastMessage(), QString("Aucun athlète trouvé !"));
+    QVERIFY(!d->nbAthletes()->isVisible());
+
+    d->nom()->clear();
+    QTest::keyClicks(d->nom(), "mart");
+    QTest::mouseClick(d->rechercher(), Qt::LeftButton);
+    QTreeWidget *list = d->athletes();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(d->nbAthletes()->text(), QString("2 athlètes trouvés"));
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QCOMPARE(d->engager()->text(), QString("Engager 1 athlète"));
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    QVERIFY(d->engager()->isVisible());
+    QCOMPARE(d->engager()->text(), QString("Engager 2 athlètes"));
+    QTest::mouseClick(d->engager(), Qt::LeftButton);
+
+    QCOMPARE(r.entryCount(), 2);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete "
+                      "WHERE a.nolicence IN ('123456', '223344')")
+                 .toInt(),
+             2);
+}

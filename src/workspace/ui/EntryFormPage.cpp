@@ -9,7 +9,9 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/RechercheAthleteDialog.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -77,6 +79,10 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
         connect(b, &QPushButton::clicked, this, [this, i = index] { action(i); });
         buttons->addWidget(b);
     }
+    auto *recherche = new QPushButton(QStringLiteral("Recherche..."), fiche);
+    recherche->setObjectName(QStringLiteral("cmdActionRechercheAthlete(0)"));
+    connect(recherche, &QPushButton::clicked, this, &EntryFormPage::rechercheAthlete);
+    buttons->addWidget(recherche);
     buttons->addStretch();
     auto *liste = new QPushButton(QStringLiteral("Mode liste"), fiche);
     liste->setObjectName(QStringLiteral("cmdActionEgagementFiche(1)"));
@@ -178,6 +184,30 @@ void EntryFormPage::action(int index)
     default:
         break;
     }
+}
+
+void EntryFormPage::rechercheAthlete()
+{
+    const competition::cCompetition *c = m_ws.competition();
+    if (!c || !m_ws.epreuve())
+        return;
+    const RechercheAthleteDialog::Options options{.individuel = m_ws.typeGestion() == TypeGestion::Individuel,
+                                                  .affectDossardAuto = c->param().affectDossardAuto,
+                                                  .affecterDossard = m_affectDossardApresRecherche};
+    // Window-modal but not blocking: the entering runs when the dialog is done.
+    auto *dialog = new RechercheAthleteDialog(*c, options, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog, options] {
+        // The bib choice is the user's only where the box could be changed.
+        if (options.individuel && !options.affectDossardAuto)
+            m_affectDossardApresRecherche = dialog->affectDossard()->isChecked();
+        if (!dialog->engage())
+            return;
+        QList<competition::AthleteTrouve> lignes = dialog->lignes();
+        if (events::cEpreuve *e = m_ws.epreuve())
+            e->EngageAthleteFromListe(lignes, dialog->dossardDemande());
+    });
+    dialog->open();
 }
 
 void EntryFormPage::modeListe()

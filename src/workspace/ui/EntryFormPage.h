@@ -35,12 +35,16 @@ private:
     void shown();
     void action(int index);
     void modeListe();
+    // "Recherche...": several athletes found by criteria entered at once.
+    void rechercheAthlete();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Workspace &m_ws;
     QLabel *m_caption = nullptr;
     grid::ui::GridView *m_grid = nullptr;
     FormPanel *m_panel = nullptr;
+    // The search dialog's bib choice, kept from one opening to the next.
+    bool m_affectDossardApresRecherche = false;
 };
 
 } // namespace qp::workspace

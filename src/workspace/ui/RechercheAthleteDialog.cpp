@@ -1,0 +1,293 @@
+#include "workspace/ui/RechercheAthleteDialog.h"
+
+#include "core/ErrorHandler.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/Clubs.h"
+#include "reference/ListFillers.h"
+#include "reference/ui/PickListWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+enum Colonne { NomPrenom, Licence, CategSexe, NomClub, NoCompet, NomCompet };
+constexpr int kRoleIndex = Qt::UserRole + 2;
+
+QComboBox *comboEditable(const QString &name, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLineEdit *boite(const QString &name, int longueur, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(longueur);
+    return e;
+}
+
+// "1 athlète", "3 athlètes".
+QString nombreAthletes(int n)
+{
+    return QString::number(n) + QStringLiteral(" athlète") + (n > 1 ? QStringLiteral("s") : QString());
+}
+
+// A combo's text, or nothing when it is not one of its items.
+void viderSiInconnu(QComboBox *c)
+{
+    if (!c->currentText().isEmpty() && c->findText(c->currentText()) < 0)
+        c->setEditText(QString());
+}
+
+} // namespace
+
+RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &competition, const Options &options,
+                                               QWidget *parent)
+    : QDialog(parent), m_competition(competition)
+{
+    setObjectName(QStringLiteral("fRechercheAthlete"));
+    setWindowTitle(QStringLiteral("Recherche"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *criteres = new QGridLayout;
+    m_licence = boite(QStringLiteral("txtNoLicence"), 10, this);
+    m_nom = boite(QStringLiteral("txtNom"), 20, this);
+    m_prenom = boite(QStringLiteral("txtPrenom"), 15, this);
+    m_sexe = comboEditable(QStringLiteral("cboSexe"), this);
+    m_sexe->addItems({QStringLiteral("M"), QStringLiteral("F")});
+    m_sexe->setEditText(QString());
+    m_categorie = comboEditable(QStringLiteral("cboCategorie"), this);
+    m_club = comboEditable(QStringLiteral("cboNomEquipe"), this);
+    m_ligue = comboEditable(QStringLiteral("cboNoLigue"), this);
+    m_dept = comboEditable(QStringLiteral("cboNoDept"), this);
+    const QList<std::pair<const char *, QWidget *>> champs = {
+        {"licence", m_licence}, {"nom", m_nom},       {"prénom", m_prenom}, {"sexe", m_sexe},
+        {"cat.", m_categorie},  {"club ZAT", m_club}, {"ligue", m_ligue},   {"dept", m_dept}};
+    for (int i = 0; i < champs.size(); ++i) {
+        const int ligne = i / 4 * 2;
+        criteres->addWidget(new QLabel(QString::fromUtf8(champs[i].first), this), ligne, i % 4);
+        criteres->addWidget(champs[i].second, ligne + 1, i % 4);
+    }
+    m_rechercher = new QPushButton(QStringLiteral("Rechercher"), this);
+    m_rechercher->setObjectName(QStringLiteral("cmdActionRechercheAthlete"));
+    // Enter in any criterion starts the search.
+    m_rechercher->setDefault(true);
+    criteres->addWidget(m_rechercher, 3, 4);
+    layout->addLayout(criteres);
+
+    auto *entete = new QHBoxLayout;
+    auto *consigne = new QLabel(QStringLiteral("Cocher les athlètes à engager"), this);
+    entete->addWidget(consigne);
+    m_toutCocher = new QLabel(QStringLiteral("<a href=\"#\">Tout cocher /</a>"), this);
+    m_toutCocher->setObjectName(QStringLiteral("lblSelect(0)"));
+    m_toutDecocher = new QLabel(QStringLiteral("<a href=\"#\">Tout décocher</a>"), this);
+    m_toutDecocher->setObjectName(QStringLiteral("lblSelect(1)"));
+    for (QLabel *l : {m_toutCocher, m_toutDecocher}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->setVisible(false);
+        entete->addWidget(l);
+    }
+    connect(m_toutCocher, &QLabel::linkActivated, this, [this] { cocherTout(true); });
+    connect(m_toutDecocher, &QLabel::linkActivated, this, [this] { cocherTout(false); });
+    entete->addStretch();
+    m_affectDossard = new QCheckBox(QStringLiteral("Affecter le n° de dossard à l'engagement"), this);
+    m_affectDossard->setObjectName(QStringLiteral("chkAffectDossard"));
+    entete->addWidget(m_affectDossard);
+    m_engager = new QPushButton(this);
+    m_engager->setObjectName(QStringLiteral("cmdEngage"));
+    m_engager->setAutoDefault(false);
+    entete->addWidget(m_engager);
+    layout->addLayout(entete);
+
+    m_athletes = new QTreeWidget(this);
+    m_athletes->setObjectName(QStringLiteral("lvwAthlete"));
+    m_athletes->setRootIsDecorated(false);
+    m_athletes->setHeaderLabels({QStringLiteral("Nom Prénom"), QStringLiteral("Licence"), QStringLiteral("Cat"),
+                                 QStringLiteral("Club"), QStringLiteral("NoCompet"), QStringLiteral("Provenance")});
+    m_athletes->setColumnHidden(NoCompet, true);
+    m_athletes->setSortingEnabled(true);
+    m_athletes->sortByColumn(-1, Qt::AscendingOrder);
+    const int largeurs[] = {235, 147, 70, 212, 0, 259}; // pixels at 15 twips each
+    for (int c = 0; c < 6; ++c)
+        m_athletes->setColumnWidth(c, largeurs[c]);
+    layout->addWidget(m_athletes, 1);
+    m_nbAthletes = new QLabel(this);
+    m_nbAthletes->setObjectName(QStringLiteral("lblNbAthlete"));
+    m_nbAthletes->setAlignment(Qt::AlignRight);
+    m_nbAthletes->setVisible(false);
+    layout->addWidget(m_nbAthletes);
+    resize(900, 500);
+
+    // The lists of the criteria.
+    const competition::CompetitionRow &p = m_competition.param();
+    Database &db = m_competition.state().db();
+    try {
+        remplirClubs();
+        reference::afficherListe(m_ligue, reference::RemplirListeLigue(db, true, true));
+        reference::afficherListe(m_dept, reference::RemplirListeDepartement(db, QString(), true));
+        reference::afficherListe(m_categorie,
+                                 reference::RemplirListeCategorie(db, reference::PickListKind::Combo,
+                                                                  {.vx = p.categorieVx, .mx = p.categorieMx}));
+    } catch (const Error &e) {
+        TraiteErreur(m_competition.state().ui(), e);
+    }
+    for (QComboBox *c : {m_categorie, m_club, m_ligue, m_dept})
+        c->setEditText(QString());
+
+    // The bib box: individual events only; greyed where bibs are given automatically.
+    m_affectDossard->setVisible(options.individuel);
+    m_affectDossard->setEnabled(options.individuel && !options.affectDossardAuto);
+    m_affectDossard->setChecked(options.individuel && !options.affectDossardAuto && options.affecterDossard);
+
+    // Leaving the league or the department keeps only a listed choice and
+    // narrows the clubs to it.
+    for (QComboBox *c : {m_ligue, m_dept}) {
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
+            viderSiInconnu(c);
+            try {
+                remplirClubs();
+            } catch (const Error &e) {
+                TraiteErreur(m_competition.state().ui(), e);
+            }
+        });
+    }
+    connect(m_rechercher, &QPushButton::clicked, this, &RechercheAthleteDialog::rechercherAthletes);
+    connect(m_athletes, &QTreeWidget::itemChanged, this, &RechercheAthleteDialog::ligneChangee);
+    connect(m_engager, &QPushButton::clicked, this, [this] {
+        m_engage = true;
+        accept();
+    });
+    afficheBoutonEngager();
+    m_licence->setFocus();
+}
+
+void RechercheAthleteDialog::remplirClubs()
+{
+    const competition::CompetitionRow &p = m_competition.param();
+    reference::OptionsListeClub o;
+    o.maitresSeuls = p.clubMaitre;
+    o.avecNumeros = true;
+    o.avecNoms = true;
+    o.noDept = m_dept->currentText().trimmed();
+    if (o.noDept.isEmpty())
+        o.noLigue = m_ligue->currentText().left(3).trimmed();
+    const QString texte = m_club->currentText();
+    reference::afficherListe(m_club, reference::RemplirListeClub(m_competition.state().db(), o));
+    m_club->setEditText(texte);
+}
+
+void RechercheAthleteDialog::rechercherAthletes()
+{
+    competition::CriteresRecherche c;
+    c.prefixe = true;
+    c.licence = m_licence->text();
+    c.nom = m_nom->text();
+    c.prenom = m_prenom->text();
+    c.sexe = m_sexe->currentText();
+    c.categorie = m_categorie->currentText();
+    c.ligue = m_ligue->currentText();
+    c.dept = m_dept->currentText();
+    c.club = m_club->currentText();
+    competition::ResultatRecherche r;
+    try {
+        r = competition::GetListeAthleteFromCritete(m_competition, c);
+    } catch (const Error &e) {
+        TraiteErreur(m_competition.state().ui(), e);
+    }
+    m_lignes = r.lignes;
+    const bool was = std::exchange(m_remplissage, true);
+    m_athletes->setSortingEnabled(false);
+    m_athletes->clear();
+    for (int i = 0; i < m_lignes.size(); ++i) {
+        competition::AthleteTrouve &a = m_lignes[i];
+        a.coche = false;
+        auto *item = new QTreeWidgetItem(m_athletes, {a.nomPrenom, a.licence, a.categSexe, a.nomClub,
+                                                      QString::number(a.noCompetition), a.nomCompetition});
+        item->setData(NomPrenom, kRoleIndex, i);
+        item->setData(NomPrenom, reference::kRoleCle, a.key);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(NomPrenom, Qt::Unchecked);
+    }
+    m_athletes->setSortingEnabled(true);
+    m_remplissage = was;
+
+    const int n = static_cast<int>(m_lignes.size());
+    const bool trouve = r.trouve && n > 0;
+    if (trouve) {
+        m_nbAthletes->setText(nombreAthletes(n) + QStringLiteral(" trouvé") +
+                              (n > 1 ? QStringLiteral("s") : QString()));
+    } else {
+        m_competition.state().ui().message(QStringLiteral("Aucun athlète trouvé !"), Buttons::Ok, Icon::Information);
+    }
+    for (QLabel *l : {m_nbAthletes, m_toutCocher, m_toutDecocher})
+        l->setVisible(trouve);
+    m_nbCoche = 0;
+    afficheBoutonEngager();
+}
+
+void RechercheAthleteDialog::ligneChangee(QTreeWidgetItem *item, int column)
+{
+    if (m_remplissage || column != NomPrenom)
+        return;
+    const int i = item->data(NomPrenom, kRoleIndex).toInt();
+    const bool coche = item->checkState(NomPrenom) == Qt::Checked;
+    if (i < 0 || i >= m_lignes.size() || m_lignes[i].coche == coche)
+        return;
+    m_lignes[i].coche = coche;
+    m_nbCoche = coche ? m_nbCoche + 1 : std::max(0, m_nbCoche - 1);
+    afficheBoutonEngager();
+}
+
+void RechercheAthleteDialog::cocherTout(bool checked)
+{
+    const bool was = std::exchange(m_remplissage, true);
+    for (int r = 0; r < m_athletes->topLevelItemCount(); ++r)
+        m_athletes->topLevelItem(r)->setCheckState(NomPrenom, checked ? Qt::Checked : Qt::Unchecked);
+    for (competition::AthleteTrouve &a : m_lignes)
+        a.coche = checked;
+    m_remplissage = was;
+    m_nbCoche = checked ? static_cast<int>(m_lignes.size()) : 0;
+    afficheBoutonEngager();
+}
+
+void RechercheAthleteDialog::afficheBoutonEngager()
+{
+    m_engager->setVisible(m_nbCoche > 0);
+    if (m_nbCoche > 0)
+        m_engager->setText(QStringLiteral("Engager ") + nombreAthletes(m_nbCoche));
+}
+
+QList<competition::AthleteTrouve> RechercheAthleteDialog::lignes() const
+{
+    return m_lignes;
+}
+
+bool RechercheAthleteDialog::dossardDemande() const
+{
+    return m_affectDossard->isEnabled() && m_affectDossard->isChecked();
+}
+
+} // namespace qp::workspace
