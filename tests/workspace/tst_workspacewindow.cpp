@@ -1073,6 +1073,21 @@ void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()
     QCOMPARE(etats(), QString("---ooXXoX"));
     r.choose(popup, "mnulvwGestionReseau_sm1(5)");
     QCOMPARE(champ("Poste", libre), QString());
+    // Closed, it offers its reopening; this workstation holds no range of the
+    // race any more, so it may add one.
+    r.choose(rightClick(QString::number(libre) + "_CP"), "mnulvwGestionReseau_sm1(6)");
+    QCOMPARE(champ("PlageResultatCloture", libre), QString("-1"));
+    popup = rightClick(QString::number(libre) + "_CP");
+    QVERIFY(popup);
+    QCOMPARE(etats(), QString("---XoooXX"));
+    popup->hide();
+    // A range with a result typed in it cannot be deleted.
+    const qint32 res = finisher(r, course, "SE", "M", 1, 1000, "10''00");
+    r.db().exec("UPDATE tResultat SET NoPlageResultat = 1 WHERE NoResultat = ?", {res});
+    popup = rightClick(QString::number(autre) + "_CP");
+    QVERIFY(popup);
+    QCOMPARE(etats(), QString("---Xooooo"));
+    popup->hide();
     const qint32 nouvelle = r.db().scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE PlageInf = 201").toInt();
     popup = rightClick(QString::number(nouvelle) + "_EP");
     QVERIFY(popup);
