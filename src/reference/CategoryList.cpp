@@ -112,6 +112,15 @@ void GererCocheToutesCategories(PickList &listView, qsizetype itemIndex)
     }
 }
 
+bool CocherCategorie(PickList &listView, qsizetype itemIndex, bool coche)
+{
+    if (itemIndex < 0 || itemIndex >= listView.size() || (listView[itemIndex].ghosted && !coche))
+        return false;
+    listView[itemIndex].checked = coche;
+    GererCocheToutesCategories(listView, itemIndex);
+    return true;
+}
+
 void CocherToutesCategories(PickList &listView, const std::function<void(PickList &, qsizetype)> &gestionCategAut,
                             bool coche)
 {

@@ -47,6 +47,11 @@ SqlInList GetSqlInCategorie(Database &db, const QVariant &liste);
 // ticked while it is ticked, ungreyed (ticks kept) when it is unticked.
 void GererCocheToutesCategories(PickList &listView, qsizetype itemIndex);
 
+// The user ticked or unticked an item: an item greyed by the all-categories
+// item stays ticked (answers false, nothing changed); otherwise the tick is
+// taken and the all-categories rule applied.
+bool CocherCategorie(PickList &listView, qsizetype itemIndex, bool coche);
+
 // Ticks or unticks every item and lets the owner apply its own rule to each.
 void CocherToutesCategories(PickList &listView, const std::function<void(PickList &, qsizetype)> &gestionCategAut,
                             bool coche);

@@ -128,13 +128,4 @@ QList<ClassementEquipeRow> GetReqClassementEquipe(Database &db, const FiltreClas
     return out;
 }
 
-QStringList categoriesAvecTypeCross(Database &db)
-{
-    const OrderedDict d = reference::GetListeCategClassementEquipe(db);
-    QStringList out;
-    for (const auto &[categorie, _] : d)
-        out << categorie;
-    return out;
-}
-
 } // namespace qp::races

@@ -89,7 +89,4 @@ struct FiltreClassementEquipe {
 // (the callers take the first). Every value is bound.
 QList<ClassementEquipeRow> GetReqClassementEquipe(Database &db, const FiltreClassementEquipe &filtre);
 
-// The categories whose reference criteria distinguish cross types, upper case.
-QStringList categoriesAvecTypeCross(Database &db);
-
 } // namespace qp::races

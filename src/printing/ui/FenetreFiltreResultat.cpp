@@ -142,14 +142,10 @@ void FenetreFiltreResultat::cocheChangee(QTreeWidgetItem *item)
     const int i = m_vueCategories->indexOfTopLevelItem(item);
     if (i < 0 || i >= m_categories.size())
         return;
-    const bool coche = item->checkState(0) == Qt::Checked;
-    // An item greyed by the all-categories item stays ticked.
-    if (m_categories[i].ghosted && !coche) {
+    if (!reference::CocherCategorie(m_categories, i, item->checkState(0) == Qt::Checked)) {
         afficherCategories();
         return;
     }
-    m_categories[i].checked = coche;
-    cFiltreRes::GestionCategMult(m_categories, i);
     afficherCategories();
     marquerCategories();
 }

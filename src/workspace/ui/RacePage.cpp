@@ -366,12 +366,7 @@ void RacePage::cocheCategorieAut(QTreeWidgetItem *item)
     const int i = m_vueCategoriesAut->indexOfTopLevelItem(item);
     if (i < 0 || i >= m_categoriesAut.size())
         return;
-    const bool coche = item->checkState(0) == Qt::Checked;
-    // An item greyed by the all-categories item stays ticked.
-    if (!(m_categoriesAut[i].ghosted && !coche)) {
-        m_categoriesAut[i].checked = coche;
-        reference::GererCocheToutesCategories(m_categoriesAut, i);
-    }
+    reference::CocherCategorie(m_categoriesAut, i, item->checkState(0) == Qt::Checked);
     afficherCoches();
     modifie();
 }
