@@ -2,6 +2,7 @@
 
 #include "core/Performance.h"
 #include "core/Runtime.h"
+#include "model/races/CriteresQualif.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -107,13 +108,8 @@ std::vector<Classe> lireClasses(Database &db, const ContexteCourse &c)
 std::vector<LigneCritere> lireCriteres(Database &db, qint32 noCourse)
 {
     std::vector<LigneCritere> rows;
-    QSqlQuery q = db.query(QStringLiteral("SELECT categorie, sexe, perfminn, nbathleteqind, conditionq, "
-                                          "uniteconditionq FROM tQualifCourse WHERE nocourse = ? "
-                                          "ORDER BY categorie, noqualifcourse"),
-                           {noCourse});
-    while (q.next())
-        rows.push_back(
-            {q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3), q.value(4), q.value(5).toString()});
+    for (const races::QualifCourseRow &c : races::LireCriteresCourse(db, noCourse))
+        rows.push_back({c.categorie, c.sexe, c.perfMinN, c.nbAthleteQInd, c.conditionQ, c.uniteConditionQ});
     return rows;
 }
 
