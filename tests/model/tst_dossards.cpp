@@ -4,6 +4,7 @@
 #include "model/events/AffectationDossards.h"
 #include "model/events/Dossards.h"
 #include "model/events/PlagesExclusion.h"
+#include "model/events/StatistiquesEngagement.h"
 
 #include <QTest>
 
@@ -33,7 +34,17 @@ private Q_SLOTS:
     void deleteOverCompetition();
     void uniqueness();
 
+    void statisticsCounts_data();
+    void statisticsCounts();
+    void statisticsLines();
+
 private:
+    // The competition's entries, teams and results that the statistics count
+    // (and an entry of another competition, never counted).
+    struct Stat {
+        qint64 c1 = 0, c2 = 0, alpha = 0, beta = 0, sansNom = 0;
+    };
+    Stat statistiques();
     // Two events of one competition and a third of another; athletes
     // entered with the given bibs.
     qint64 engager(qint64 epreuve, const QString &nom, const QString &sexe, QVariant dossard,
@@ -342,6 +353,177 @@ void TestDossards::uniqueness()
     // A query that cannot run tells "not free" by throwing.
     m_base.db.exec("ALTER TABLE tEngagement_Individuel RENAME TO tAutre");
     QVERIFY_THROWS_EXCEPTION(Error, IsDossardUnique(m_base.db, competition, 3, 0));
+}
+
+TestDossards::Stat TestDossards::statistiques()
+{
+    Stat s;
+    auto course = [this](qint64 epreuve, const char *nom, int ordre) {
+        return m_base.insert("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse, OrdreEdit) VALUES (?, ?, ?)",
+                             {epreuve, nom, ordre});
+    };
+    s.c1 = course(m_ep1, "Course A", 1);
+    s.c2 = course(m_ep2, "Course B", 1);
+    const qint64 c3 = course(m_ep3, "Course C", 1);
+    auto equipe = [this](qint64 compet, QVariant nom, QVariant ligue, QVariant dept, QVariant type) {
+        return m_base.insert("INSERT INTO tEquipe (NoCompetition, NomEquipe, NoLigue, NoDept, TypeParticipant) "
+                             "VALUES (?, ?, ?, ?, ?)",
+                             {compet, nom, ligue, dept, type});
+    };
+    s.alpha = equipe(m_compet, "Alpha", "ARA", "069", "CL");
+    s.beta = equipe(m_compet, "Beta", "IDF", "075", QVariant());
+    s.sansNom = equipe(m_compet, "", QVariant(), QVariant(), "CD");
+    const qint64 ailleurs = equipe(m_autreCompet, "Alpha", "ARA", "069", "CL");
+    // An entry, its athlete (category, sex, foreign class) and its result
+    // in the race (level, qualification) when it has one.
+    auto engage = [this](qint64 epreuve, const char *categ, const char *sexe, QVariant etranger, QVariant equipe,
+                         qint64 course, QVariant niveau, QVariant qualif) {
+        const qint64 a = m_base.insert("INSERT INTO tAthlete (Nom, Prenom, Sexe, Categorie, CodeEtranger) "
+                                       "VALUES ('X', 'Y', ?, ?, ?)",
+                                       {sexe, categ, etranger});
+        const qint64 e = m_base.insert(
+            "INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, NoEquipe) VALUES (?, ?, ?)",
+            {epreuve, a, equipe});
+        if (course != 0)
+            m_base.insert("INSERT INTO tResultat (NoEngagement, NoCourse, NiveauRes, Qualif) VALUES (?, ?, ?, ?)",
+                          {e, course, niveau, qualif});
+    };
+    engage(m_ep1, "SE", "M", QVariant(), s.alpha, s.c1, "R1", "qi");
+    engage(m_ep1, "SE", "F", 1, s.alpha, s.c1, "R1", "");
+    engage(m_ep1, "SE", "F", 0, s.beta, s.c1, "N2", "qe");
+    engage(m_ep1, "CA", "M", QVariant(), s.sansNom, 0, QVariant(), QVariant());
+    engage(m_ep2, "CA", "M", 2, s.beta, s.c2, QVariant(), QVariant());
+    engage(m_ep2, "CA", "F", QVariant(), QVariant(), s.c2, "R1", QVariant());
+    engage(m_ep3, "SE", "M", 1, ailleurs, c3, "R1", "qi");
+    return s;
+}
+
+void TestDossards::statisticsCounts_data()
+{
+    // The count asked, its arguments by name (a race, event or team given
+    // by its fixture name), the filter's participant type, and the count.
+    QTest::addColumn<QString>("compte");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<qint64>("attendu");
+
+    QTest::newRow("entered, competition") << "EngageEpreuve" << QStringList{"0", "", ""} << "" << qint64(6);
+    QTest::newRow("entered, event") << "EngageEpreuve" << QStringList{"ep1", "", ""} << "" << qint64(4);
+    QTest::newRow("entered, category total") << "EngageEpreuve" << QStringList{"0", "SE", ""} << "" << qint64(3);
+    QTest::newRow("entered, sex total") << "EngageEpreuve" << QStringList{"0", "", "F"} << "" << qint64(3);
+    QTest::newRow("entered, event category sex") << "EngageEpreuve" << QStringList{"ep1", "SE", "F"} << "" << qint64(2);
+    QTest::newRow("entered, none of that category")
+        << "EngageEpreuve" << QStringList{"ep2", "SE", ""} << "" << qint64(0);
+    QTest::newRow("entered per team, not the other competition's namesake")
+        << "EngageEquipe" << QStringList{"Alpha", "", ""} << "" << qint64(2);
+    QTest::newRow("entered per team, total of named teams")
+        << "EngageEquipe" << QStringList{"", "", ""} << "" << qint64(4);
+    QTest::newRow("entered per team, category and sex")
+        << "EngageEquipe" << QStringList{"Beta", "CA", "M"} << "" << qint64(1);
+    QTest::newRow("finishers, competition") << "ArrivantCourse" << QStringList{"0", "", ""} << "" << qint64(5);
+    QTest::newRow("finishers, race and sex") << "ArrivantCourse" << QStringList{"c1", "", "F"} << "" << qint64(2);
+    QTest::newRow("finishers, race and category") << "ArrivantCourse" << QStringList{"c2", "CA", ""} << "" << qint64(2);
+    QTest::newRow("finishers per team") << "ArrivantEquipe" << QStringList{"Beta", "", ""} << "" << qint64(2);
+    QTest::newRow("finishers per team, total") << "ArrivantEquipe" << QStringList{"", "", ""} << "" << qint64(4);
+    QTest::newRow("foreign finishers, any class, code 0 included")
+        << "EtrangerCourse" << QStringList{"0", "-1"} << "" << qint64(3);
+    QTest::newRow("foreign finishers of a race") << "EtrangerCourse" << QStringList{"c1", "-1"} << "" << qint64(2);
+    QTest::newRow("foreign finishers, code 0") << "EtrangerCourse" << QStringList{"0", "0"} << "" << qint64(1);
+    QTest::newRow("foreign finishers, code 2") << "EtrangerCourse" << QStringList{"c2", "2"} << "" << qint64(1);
+    QTest::newRow("finishers with any participant type") << "TypePartCourse" << QStringList{"0", ""} << "" << qint64(2);
+    QTest::newRow("finishers of one participant type") << "TypePartCourse" << QStringList{"0", "CL"} << "" << qint64(2);
+    QTest::newRow("race without typed teams") << "TypePartCourse" << QStringList{"c2", ""} << "" << qint64(0);
+    QTest::newRow("foreign entered (not finishers), every team")
+        << "EtrangerEquipe" << QStringList{"0", "-1"} << "" << qint64(3);
+    QTest::newRow("foreign entered of a team") << "EtrangerEquipe" << QStringList{"alpha", "-1"} << "" << qint64(1);
+    QTest::newRow("foreign entered of a team and class")
+        << "EtrangerEquipe" << QStringList{"beta", "2"} << "" << qint64(1);
+    QTest::newRow("entered with a participant type, unfinished counted")
+        << "TypePartEquipe" << QStringList{"0", ""} << "" << qint64(3);
+    QTest::newRow("entered of one participant type") << "TypePartEquipe" << QStringList{"0", "CD"} << "" << qint64(1);
+    QTest::newRow("team without participant type") << "TypePartEquipe" << QStringList{"beta", ""} << "" << qint64(0);
+    QTest::newRow("results at any level") << "Niveau" << QStringList{"0", "", ""} << "" << qint64(4);
+    QTest::newRow("results at a level") << "Niveau" << QStringList{"0", "R1", ""} << "" << qint64(3);
+    QTest::newRow("results at a level, race and sex") << "Niveau" << QStringList{"c1", "R1", "F"} << "" << qint64(1);
+    QTest::newRow("results at any level, filtered") << "Niveau" << QStringList{"0", "", ""} << "CL" << qint64(2);
+    QTest::newRow("qualified of a league")
+        << "Qualifiable" << QStringList{"0", "ARA", "", "0", "qi"} << "" << qint64(1);
+    QTest::newRow("league before department")
+        << "Qualifiable" << QStringList{"0", "ARA", "075", "0", "qe"} << "" << qint64(0);
+    QTest::newRow("qualified of a department")
+        << "Qualifiable" << QStringList{"0", "", "075", "0", "qe"} << "" << qint64(1);
+    QTest::newRow("not qualified of a team")
+        << "Qualifiable" << QStringList{"0", "", "", "alpha", ""} << "" << qint64(1);
+    QTest::newRow("not qualified, anyone") << "Qualifiable" << QStringList{"0", "", "", "0", ""} << "" << qint64(3);
+    QTest::newRow("qualified in a race, filtered")
+        << "Qualifiable" << QStringList{"c1", "", "", "0", "qi"} << "CL" << qint64(1);
+}
+
+void TestDossards::statisticsCounts()
+{
+    QFETCH(QString, compte);
+    QFETCH(QStringList, args);
+    QFETCH(QString, filtre);
+    QFETCH(qint64, attendu);
+    const Stat s = statistiques();
+    const QHash<QString, qint64> noms = {{"ep1", m_ep1}, {"ep2", m_ep2},     {"c1", s.c1},
+                                         {"c2", s.c2},   {"alpha", s.alpha}, {"beta", s.beta}};
+    auto n = [&](int i) { return static_cast<qint32>(noms.value(args.at(i), args.at(i).toLongLong())); };
+    const FiltreStat f{filtre.isEmpty() ? std::nullopt : std::optional<QString>(filtre)};
+    const StatistiquesEngagement stat(m_base.db, static_cast<qint32>(m_compet));
+    const QHash<QString, std::function<qint64()>> comptes = {
+        {"EngageEpreuve", [&] { return stat.GetNbEngageFromEpreuve(n(0), args[1], args[2]); }},
+        {"EngageEquipe", [&] { return stat.GetNbEngageFromEquipe(args[0], args[1], args[2]); }},
+        {"ArrivantCourse", [&] { return stat.GetNbArrivantFromCourse(n(0), args[1], args[2]); }},
+        {"ArrivantEquipe", [&] { return stat.GetNbArrivantFromEquipe(args[0], args[1], args[2]); }},
+        {"EtrangerCourse", [&] { return stat.GetNbEtrangerFromCourse(n(0), n(1)); }},
+        {"TypePartCourse", [&] { return stat.GetNbTypePartFromCourse(n(0), args[1]); }},
+        {"EtrangerEquipe", [&] { return stat.GetNbEtrangerFromEquipe(n(0), n(1)); }},
+        {"TypePartEquipe", [&] { return stat.GetNbTypePartFromEquipe(n(0), args[1]); }},
+        {"Niveau", [&] { return stat.GetNbNiveauFromCourse(n(0), args[1], args[2], f); }},
+        {"Qualifiable", [&] { return stat.GetNbQualifiableFromCourse(n(0), args[1], args[2], n(3), args[4], f); }}};
+    QCOMPARE(comptes.value(compte)(), attendu);
+}
+
+void TestDossards::statisticsLines()
+{
+    const Stat s = statistiques();
+    const StatistiquesEngagement stat(m_base.db, static_cast<qint32>(m_compet));
+    auto colonne = [](const QList<QVariantMap> &rows, const QStringList &fields) {
+        QStringList out;
+        for (const QVariantMap &r : rows) {
+            QStringList parts;
+            for (const QString &f : fields)
+                parts << r.value(f).toString();
+            out << parts.join(' ');
+        }
+        return out;
+    };
+    QCOMPARE(colonne(stat.GetReqStatEngageEpreuve(), {"nomepreuve"}), (QStringList{"Cadets", "Seniors"}));
+    // Named teams only, the other competition's left out.
+    QCOMPARE(colonne(stat.GetReqStatEngageEquipe(), {"nomequipe"}), (QStringList{"Alpha", "Beta"}));
+    QCOMPARE(colonne(stat.GetReqStatArrivantEquipe(), {"nomequipe"}), (QStringList{"Alpha", "Beta"}));
+    // Every team with entries, the unnamed one too.
+    QCOMPARE(stat.GetReqStatTypePartEquipe().size(), 3);
+    // Races by event name: Cadets before Seniors.
+    QCOMPARE(colonne(stat.GetReqStatArrivantCourse(), {"nomcourse"}), (QStringList{"Course B", "Course A"}));
+    QCOMPARE(colonne(stat.GetReqEnteteCourse(), {"nocourse"}),
+             (QStringList{QString::number(s.c2), QString::number(s.c1)}));
+    QCOMPARE(colonne(stat.GetReqStatQualifiable({}), {"noligue", "nodept", "nomequipe"}),
+             (QStringList{"ARA 069 Alpha", "IDF 075 Beta"}));
+    QCOMPARE(colonne(stat.GetReqStatQualifiable({QStringLiteral("CL")}), {"nomequipe"}), QStringList{"Alpha"});
+    // Headers: by sex, then the category's order; each pair once.
+    QCOMPARE(colonne(stat.GetReqEnteteCategorieSexe(), {"categorie", "sexe"}),
+             (QStringList{"CA F", "SE F", "CA M", "SE M"}));
+    QCOMPARE(colonne(stat.GetReqEnteteTypeParticipant(), {"typeparticipant"}), (QStringList{"CD", "CL"}));
+    m_base.db.exec("INSERT INTO tNiveauPoint (Niveau, Point) VALUES ('R1', 10), ('N2', 30)");
+    // Levels by sex, the most points first.
+    QCOMPARE(colonne(stat.GetReqEnteteNiveau({}), {"niveaures", "sexe"}), (QStringList{"N2 F", "R1 F", "R1 M"}));
+    QCOMPARE(colonne(stat.GetReqEnteteNiveau({QStringLiteral("CL")}), {"niveaures", "sexe"}),
+             (QStringList{"R1 F", "R1 M"}));
+    // A competition without entries: no header, so nothing to print.
+    QVERIFY(
+        StatistiquesEngagement(m_base.db, static_cast<qint32>(m_compet) + 100).GetReqEnteteCategorieSexe().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDossards)

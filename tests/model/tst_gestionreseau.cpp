@@ -101,6 +101,8 @@ private Q_SLOTS:
     void reopenErasesPlacesOnlyWhenDone();
     void deleteKeepsRangesWithResults();
     void twoProcesses();
+    void ekidenTeamsInTheRange_data();
+    void ekidenTeamsInTheRange();
 
 private:
     modeltest::Base m_base;
@@ -316,6 +318,56 @@ void TestGestionReseau::twoProcesses()
                           "HAVING max(PlacePlage) <> count(*))"),
              0);
     QCOMPARE(m_base.db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+}
+
+void TestGestionReseau::ekidenTeamsInTheRange_data()
+{
+    // The workstation holds 21 -> 50 on the Ekiden event (whole tens).
+    QTest::addColumn<QList<qint32>>("relais"); // the team's leg bibs (0 for none)
+    QTest::addColumn<qint32>("dizaine");
+    QTest::addColumn<bool>("hors");
+
+    QTest::newRow("no leg") << QList<qint32>{} << 0 << false;
+    QTest::newRow("legs without bib") << QList<qint32>{0, 0} << 0 << false;
+    QTest::newRow("first block of the range") << QList<qint32>{21, 22, 23} << 20 << false;
+    QTest::newRow("last block of the range") << QList<qint32>{41, 49} << 40 << false;
+    QTest::newRow("tenth leg ends the block") << QList<qint32>{41, 50} << 50 << true;
+    QTest::newRow("block above the range") << QList<qint32>{51, 55} << 50 << true;
+    QTest::newRow("block below the range") << QList<qint32>{11, 12} << 10 << true;
+}
+
+void TestGestionReseau::ekidenTeamsInTheRange()
+{
+    QFETCH(QList<qint32>, relais);
+    QFETCH(qint32, dizaine);
+    QFETCH(bool, hors);
+    const qint64 compet = m_base.db.scalar("SELECT min(NoCompetition) FROM tCompetition").toLongLong();
+    const qint64 ekiden =
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (NoCompetition, NomEpreuve) VALUES (?, 'Ekiden')", {compet});
+    GestionReseau a(m_base.db, "POSTE-A");
+    // The tens rule holds for the first range of an Ekiden event too.
+    QCOMPARE(a.AddPlageDossard(LienReseau::Ekiden, ekiden, 0, 20, 50, true)->message, message::kDizaines);
+    QCOMPARE(a.AddPlageDossard(LienReseau::Ekiden, ekiden, 0, 21, 50, true), std::nullopt);
+    const std::optional<PlageDossards> plage = a.plageDossardsPoste(LienReseau::Ekiden, ekiden);
+    QCOMPARE(plage, (PlageDossards{21, 50}));
+    // No bib range of the individual event with the same number.
+    QCOMPARE(a.plageDossardsPoste(LienReseau::Individuel, ekiden), std::nullopt);
+
+    auto equipe = [&](const QList<qint32> &bibs) {
+        const qint64 e = m_base.insert("INSERT INTO tEngagementEkiden (NoEpreuveCompetition) VALUES (?)", {ekiden});
+        int ordre = 0;
+        for (qint32 b : bibs)
+            m_base.insert("INSERT INTO tCompositionRelais (NoEngagement, OrdreAthlete, Dossard) VALUES (?, ?, ?)",
+                          {e, ++ordre, b});
+        return static_cast<qint32>(e);
+    };
+    const qint32 team = equipe(relais);
+    // Another team of the event with higher bibs: the team's own tens count.
+    equipe({91, 92});
+    QCOMPARE(GetDizaineDossardMax(m_base.db, static_cast<qint32>(ekiden), team), dizaine);
+    QCOMPARE(IsEquipeHorsPlage(plage, dizaine), hors);
+    QCOMPARE(IsEquipeHorsPlage(std::nullopt, dizaine), false);
+    QCOMPARE(GetDizaineDossardMax(m_base.db, static_cast<qint32>(ekiden), 0), 90);
 }
 
 int main(int argc, char **argv)

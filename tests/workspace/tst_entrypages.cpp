@@ -1,9 +1,11 @@
+#include "core/Settings.h"
 #include "database/SearchKeys.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthEng.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -17,6 +19,7 @@
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/FormPanel.h"
+#include "workspace/ui/InterrupteurPlage.h"
 #include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
@@ -31,6 +34,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace qp;
@@ -173,6 +177,7 @@ private Q_SLOTS:
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
     void searchEntersTickedAthletes();
+    void eachWorkstationTypesInItsOwnRange();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -647,6 +652,86 @@ void TestEntryPages::entryFormBoxesLeft()
         form->panel()->control(tag)->setFocus();
     }
     QCOMPARE(r.shown(form, tag), onEntry);
+}
+
+void TestEntryPages::eachWorkstationTypesInItsOwnRange()
+{
+    Run r;
+    // Network use with automatic bibs; two workstations, a bib range each.
+    QVERIFY(r.page->plageSaisie().bouton().isHidden());
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.ws().competition()->param().affectDossardAuto = true;
+    const qint32 epreuve = r.ws().epreuve()->NoEpreuveCompetition;
+    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                "VALUES (?, 'POSTE-A', 11, 50), (?, 'poste-b', 51, 100)",
+                {epreuve, epreuve});
+    Settings &settings = r.app->context().settings.store();
+    struct Poste {
+        QString nom;
+        QString plage;
+        int propose;  // the automatic bib of the first entry
+        QString hors; // a bib of the other workstation's range
+        QString dans; // another bib of its own range
+    };
+    for (const Poste &p : {Poste{"POSTE-A", "11->50", 11, "60", "20"}, Poste{"POSTE-B", "51->100", 51, "11", "99"}}) {
+        QVERIFY(settings.writeRaw("NomPoste", p.nom));
+        r.ws().epreuve()->RefreshParamReseau();
+        r.click(r.ws().competition()->key());
+        r.click(r.entries);
+        r.page = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
+        workspace::InterrupteurPlage &plage = r.page->plageSaisie();
+        // Held but switched off: nothing can be entered here.
+        QVERIFY(!plage.bouton().isHidden());
+        QVERIFY(!plage.bouton().isChecked());
+        QCOMPARE(plage.libelle().text(), QString("saisie interdite"));
+        QVERIFY(!r.page->button(0)->isEnabled());
+        QVERIFY(!r.page->button(3)->isEnabled());
+        // Switched on: the list holds only this range's bibs (none yet).
+        QTest::mouseClick(&plage.bouton(), Qt::LeftButton);
+        QVERIFY(plage.bouton().isChecked());
+        QCOMPARE(plage.libelle().text(), "plage saisie limitée: dossard " + p.plage);
+        QVERIFY(r.page->button(0)->isEnabled());
+        QCOMPARE(r.model()->rowCount(), 0);
+        // A new entry takes the first bib of the range; another
+        // workstation's bib is refused, one of the range is kept.
+        const int row = r.newRow("dossard");
+        QCOMPARE(r.model()->value(row, "dossard").toInt(), p.propose);
+        r.ui.messages.clear();
+        r.type(p.hors);
+        QVERIFY(!r.ui.messages.isEmpty());
+        QVERIFY(r.ui.messages.first().text.startsWith("Le dossard est en dehors de la plage de saisie définie"));
+        r.type(p.dans);
+        QVERIFY(r.grid()->leaveRow());
+        QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = ?", {p.dans}).toInt(), 1);
+        QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = ?", {p.hors}).toInt(), 0);
+        if (p.nom == "POSTE-A") {
+            // Switched off again before the other workstation's turn.
+            QTest::mouseClick(&plage.bouton(), Qt::LeftButton);
+            QVERIFY(!r.page->button(0)->isEnabled());
+        }
+    }
+    // Another workstation narrows this one's range: what is typed next meets
+    // the new bounds at once, without waiting for the list's refresh.
+    r.db().exec("UPDATE tGestionReseau SET plageinf = 61 WHERE poste = 'poste-b'");
+    const int row = r.newRow("dossard");
+    QCOMPARE(r.model()->value(row, "dossard").toInt(), 100);
+    r.ui.messages.clear();
+    r.type("55");
+    QVERIFY(!r.ui.messages.isEmpty());
+    QVERIFY(r.ui.messages.first().text.startsWith("Le dossard est en dehors de la plage de saisie définie"));
+    QVERIFY(r.grid()->leaveRow());
+    // The entry form page shows the same switch, as it stands.
+    workspace::EntryFormPage *form = r.toForm();
+    QVERIFY(form);
+    QVERIFY(!form->plageSaisie().bouton().isHidden());
+    QVERIFY(form->plageSaisie().bouton().isChecked());
+    QCOMPARE(form->plageSaisie().libelle().text(), QString("plage saisie limitée: dossard 61->100"));
+    // Switched off there: the form's controls are locked.
+    QTest::mouseClick(&form->plageSaisie().bouton(), Qt::LeftButton);
+    QCOMPARE(form->plageSaisie().libelle().text(), QString("saisie interdite"));
+    QVERIFY(!form->button("cmdActionInfoAthleteEngagement(0)")->isEnabled());
+    QVERIFY(!form->button("cmdActionRechercheAthlete(0)")->isEnabled());
 }
 
 QTEST_MAIN(TestEntryPages)

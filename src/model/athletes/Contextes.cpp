@@ -32,13 +32,9 @@ ValidationContext contexteValidation(const competition::cCompetition &c, events:
     ValidationContext v;
     v.today = c.state().today();
     v.noCompetition = c.NoCompetition();
-    if (e) {
-        BibRules bibs;
-        if (c.UtilisationReseau() && e->PlageSaisieDefined)
-            bibs.inputRange = std::make_pair(e->PlageSaisieInf, e->PlageSaisieSup);
-        bibs.isUnique = [e](qint32 bib, qint32 noEngagement) { return e->IsDossardUnique(bib, noEngagement); };
-        v.bibs = std::move(bibs);
-    }
+    // This workstation's range as it stands now, and the event's uniqueness.
+    if (e)
+        v.bibs = e->reglesDossards();
     return v;
 }
 

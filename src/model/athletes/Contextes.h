@@ -26,7 +26,9 @@ AthleteContext contexteAthlete(const competition::cCompetition &competition);
 
 // The central check within the competition, with the bibs of the event
 // when one is given: this workstation's range in network use, uniqueness
-// over the event or the competition as the event decides.
+// over the event or the competition as the event decides. The range is read
+// afresh (another workstation may have changed it); a failed read throws
+// qp::Error, so that no bib goes unchecked.
 ValidationContext contexteValidation(const competition::cCompetition &competition, events::cEpreuve *epreuve);
 
 // The cell check of the workspace grids in that competition and event.

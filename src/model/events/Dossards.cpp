@@ -144,4 +144,26 @@ qint32 DossardAutomatique(Database &db, const PorteeDossards &portee, const std:
     return static_cast<qint32>(dossard);
 }
 
+qint32 GetDizaineDossardMax(Database &db, qint32 noEpreuveEk, qint32 noEngagement)
+{
+    QString sql = QStringLiteral("SELECT MAX(r.Dossard) FROM tCompositionRelais r "
+                                 "JOIN tEngagementEkiden e ON e.NoEngagement = r.NoEngagement "
+                                 "WHERE e.NoEpreuveCompetition = ?");
+    QVariantList params{noEpreuveEk};
+    if (noEngagement != 0) {
+        sql += QStringLiteral(" AND r.NoEngagement = ?");
+        params << noEngagement;
+    }
+    const QVariant max = db.scalar(sql, params);
+    // Truncated toward zero, as the block of a negative bib would be.
+    return max.isNull() ? 0 : static_cast<qint32>(max.toLongLong() / 10 * 10);
+}
+
+bool IsEquipeHorsPlage(const std::optional<PlageDossards> &plage, qint32 dizaine)
+{
+    if (!plage || dizaine == 0)
+        return false;
+    return qint64(plage->sup) < qint64(dizaine) + 10 || qint64(plage->inf) > qint64(dizaine) + 1;
+}
+
 } // namespace qp::events

@@ -70,6 +70,16 @@ QString TestUniciteDossardCompetition(Database &db, qint32 noCompetition);
 // définie").
 qint32 DossardAutomatique(Database &db, const PorteeDossards &portee, const std::optional<PlageDossards> &plage);
 
+// Ekiden: the bibs of a relay team form a block of ten named by its tens
+// (tens 40: bibs 41 to 50). The tens of the highest leg bib of the event,
+// or of one team entry (`noEngagement` not 0); 0 without any bib. Only the
+// legs of this event count.
+qint32 GetDizaineDossardMax(Database &db, qint32 noEpreuveEk, qint32 noEngagement);
+// Whether a team's block (tens + 1 to tens + 10) lies outside this
+// workstation's range, even in part: its legs are then not edited here. A
+// team without bib (tens 0), or no range, is never outside.
+bool IsEquipeHorsPlage(const std::optional<PlageDossards> &plage, qint32 dizaine);
+
 // Message of a bib outside the workstation's range.
 inline constexpr int kMessageHorsPlage = 656;
 // Message of a bib that another entry holds.

@@ -9,6 +9,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/InterrupteurPlage.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QCheckBox>
@@ -88,6 +89,9 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     liste->setObjectName(QStringLiteral("cmdActionEgagementFiche(1)"));
     connect(liste, &QPushButton::clicked, this, &EntryFormPage::modeListe);
     buttons->addWidget(liste);
+    m_plage = new InterrupteurPlage(static_cast<int>(competition::Page::EntryForm), fiche);
+    m_plage->placer(*buttons);
+    connect(m_plage, &InterrupteurPlage::demande, this, &EntryFormPage::plageDemandee);
     ficheLayout->addLayout(buttons);
     layout->addWidget(fiche);
 
@@ -109,7 +113,15 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     });
     connect(&s.pages(), &competition::Pages::inputEnabledChanged, this, [this](const QString &name) {
         if (name == QLatin1String("saisieEngagement"))
-            m_grid->setLocked(!m_ws.state().pages().inputEnabled(name));
+            saisieActivee(m_ws.state().pages().inputEnabled(name));
+    });
+    saisieActivee(s.pages().inputEnabled(QStringLiteral("saisieEngagement")));
+    // Each showing of the entries says how the event's range stands.
+    connect(&s.donnees(), &competition::DataControls::bound, this, [this](int i) {
+        if (i != kIndex)
+            return;
+        const events::cEpreuve *e = m_ws.epreuve();
+        m_plage->afficher(e ? e->etatPlageSaisie() : events::EtatPlageSaisie{});
     });
     connect(&s.pages(), &competition::Pages::visibleChanged, this, &EntryFormPage::shown);
     shown();
@@ -133,6 +145,34 @@ void EntryFormPage::shown()
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
     }
+}
+
+void EntryFormPage::saisieActivee(bool enabled)
+{
+    m_grid->setLocked(!enabled);
+    for (int i : {0, 1, 3, 4, 5})
+        button(QStringLiteral("cmdActionInfoAthleteEngagement(%1)").arg(i))->setEnabled(enabled);
+    button(QStringLiteral("cmdActionRechercheAthlete(0)"))->setEnabled(enabled);
+}
+
+void EntryFormPage::plageDemandee(bool active)
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e) {
+        m_plage->afficher(events::EtatPlageSaisie{});
+        return;
+    }
+    e->UsePlageSaisie(active);
+    // The entries again, within the range now in force.
+    e->AfficheEngagement(entreeCourante());
+}
+
+qint32 EntryFormPage::entreeCourante() const
+{
+    const competition::DataControls &d = m_ws.state().donnees();
+    const grid::GridModel *m = d.model(kIndex);
+    const int row = d.currentRow(kIndex);
+    return m && row >= 0 && row < m->rowCount() ? m->value(row, QStringLiteral("noengagement")).toInt() : 0;
 }
 
 bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
@@ -214,12 +254,8 @@ void EntryFormPage::modeListe()
 {
     if (!m_ws.epreuve())
         return;
-    const competition::DataControls &d = m_ws.state().donnees();
-    const grid::GridModel *m = d.model(kIndex);
-    const int row = d.currentRow(kIndex);
-    const qint32 n = m && row >= 0 && row < m->rowCount() ? m->value(row, QStringLiteral("noengagement")).toInt() : 0;
     m_ws.raise(Evenement::ModeSaisieChanged,
-               {.indexFrame = static_cast<int>(competition::Page::EntryList), .noEngagement = n});
+               {.indexFrame = static_cast<int>(competition::Page::EntryList), .noEngagement = entreeCourante()});
 }
 
 } // namespace qp::workspace

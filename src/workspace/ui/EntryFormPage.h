@@ -14,6 +14,7 @@ namespace qp::workspace
 {
 
 class FormPanel;
+class InterrupteurPlage;
 class Workspace;
 
 // "Engagement par fiche": one entry of the selected individual event in a
@@ -28,6 +29,7 @@ public:
 
     grid::ui::GridView *grid() const { return m_grid; }
     FormPanel *panel() const { return m_panel; }
+    InterrupteurPlage &plageSaisie() const { return *m_plage; }
     // A button by its control name ("cmdActionInfoAthleteEngagement(1)").
     QPushButton *button(const QString &name) const;
 
@@ -38,11 +40,17 @@ private:
     // "Recherche...": several athletes found by criteria entered at once.
     void rechercheAthlete();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The entry controls follow the event's range switch.
+    void saisieActivee(bool enabled);
+    void plageDemandee(bool active);
+    // The entry of the list's current row, 0 when there is none.
+    qint32 entreeCourante() const;
 
     Workspace &m_ws;
     QLabel *m_caption = nullptr;
     grid::ui::GridView *m_grid = nullptr;
     FormPanel *m_panel = nullptr;
+    InterrupteurPlage *m_plage = nullptr;
     // The search dialog's bib choice, kept from one opening to the next.
     bool m_affectDossardApresRecherche = false;
 };

@@ -8,6 +8,7 @@
 #include "model/events/cEpreuve.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/InterrupteurPlage.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -53,6 +54,9 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_saisieAuto->setChecked(s.typingHelp().autoSearch());
     connect(m_saisieAuto, &QCheckBox::toggled, this, [this](bool on) { m_ws.state().typingHelp().setAutoSearch(on); });
     buttons->addWidget(m_saisieAuto);
+    m_plage = new InterrupteurPlage(kIndex, this);
+    m_plage->placer(*buttons);
+    connect(m_plage, &InterrupteurPlage::demande, this, &EntryListPage::plageDemandee);
     layout->addLayout(buttons);
 
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
@@ -80,8 +84,30 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     });
     connect(&s.pages(), &competition::Pages::inputEnabledChanged, this, [this](const QString &name) {
         if (name == QLatin1String("saisieEngagement"))
-            m_grid->setLocked(!m_ws.state().pages().inputEnabled(name));
+            saisieActivee(m_ws.state().pages().inputEnabled(name));
     });
+    saisieActivee(s.pages().inputEnabled(QStringLiteral("saisieEngagement")));
+}
+
+void EntryListPage::saisieActivee(bool enabled)
+{
+    // Outside this workstation's range switched on, nothing is added,
+    // changed or deleted here.
+    m_grid->setLocked(!enabled);
+    m_buttons[0]->setEnabled(enabled);
+    m_buttons[3]->setEnabled(enabled);
+}
+
+void EntryListPage::plageDemandee(bool active)
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e || !m_grid->leaveRow()) {
+        m_plage->afficher(e ? e->etatPlageSaisie() : events::EtatPlageSaisie{});
+        return;
+    }
+    e->UsePlageSaisie(active);
+    // The entries again, within the range now in force.
+    e->AfficheEngagement(currentEntry());
 }
 
 QPushButton *EntryListPage::button(int index) const
@@ -91,6 +117,9 @@ QPushButton *EntryListPage::button(int index) const
 
 void EntryListPage::modelBound()
 {
+    // Each showing of the entries says how the event's range stands.
+    const events::cEpreuve *e = m_ws.epreuve();
+    m_plage->afficher(e ? e->etatPlageSaisie() : events::EtatPlageSaisie{});
     grid::GridModel *m = m_ws.state().donnees().model(kIndex);
     if (m == m_model)
         return;

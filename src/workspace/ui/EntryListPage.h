@@ -20,6 +20,7 @@ class TypingHelpList;
 namespace qp::workspace
 {
 
+class InterrupteurPlage;
 class Workspace;
 
 // "Engagement par liste": the entries of the selected individual event, one
@@ -35,6 +36,7 @@ public:
     grid::ui::GridView *grid() const { return m_grid; }
     QPushButton *button(int index) const;
     QLabel *caption() const { return m_caption; }
+    InterrupteurPlage &plageSaisie() const { return *m_plage; }
 
 private:
     void modelBound();
@@ -42,12 +44,16 @@ private:
     // n: the entry of the current row, 0 when there is none.
     qint32 currentEntry() const;
     void action(int index);
+    // The entry controls follow the event's range switch.
+    void saisieActivee(bool enabled);
+    void plageDemandee(bool active);
 
     Workspace &m_ws;
     QLabel *m_caption = nullptr;
     grid::ui::GridView *m_grid = nullptr;
     grid::ui::TypingHelpList *m_help = nullptr;
     QCheckBox *m_saisieAuto = nullptr;
+    InterrupteurPlage *m_plage = nullptr;
     QList<QPushButton *> m_buttons;
     QPointer<grid::GridModel> m_model;
     bool m_valueWritten = false;
