@@ -176,6 +176,8 @@ private Q_SLOTS:
     void athleteTypedOnTheResults_data();
     void athleteTypedOnTheResults();
     void readerModeFollowsTheEntriesPage();
+    void athleteOutsideTheRaceCategories_data();
+    void athleteOutsideTheRaceCategories();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -628,6 +630,47 @@ void TestResultsPages::readerModeFollowsTheEntriesPage()
     QTest::mouseClick(liste, Qt::LeftButton);
     QCOMPARE(r.ws().state().lecteurCbActivate, 2);
     QVERIFY(panes.isPaneVisible("Lcb"));
+}
+
+void TestResultsPages::athleteOutsideTheRaceCategories_data()
+{
+    QTest::addColumn<Answer>("exception"); // the answer to the category question
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("type"); // the entry type of MARTIN's entry, "-" for none
+    QTest::newRow("entered anyway") << Answer::Yes << QStringList{"COUREUR1", "MARTIN"} << "I";
+    QTest::newRow("refused") << Answer::No << QStringList{"COUREUR1", "-"} << "-";
+}
+
+void TestResultsPages::athleteOutsideTheRaceCategories()
+{
+    QFETCH(Answer, exception);
+    QFETCH(QStringList, names);
+    QFETCH(QString, type);
+    Run r;
+    // A race for cadets that checks the categories; a senior typed on it.
+    r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), r.noCourse});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, nolicence, categorie, sexe) VALUES (?, 'MARTIN', "
+                "'777777', 'SE', 'M')",
+                {r.ws().competition()->NoCompetition()});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.ui.answer(Answer::Yes); // COUREUR1 (a senior too) entered anyway
+    r.press(BoutonRes::Nouveau);
+    r.type("1");
+    QTRY_COMPARE(r.names(), (QStringList{"COUREUR1"}));
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes); // the entry is wanted
+    r.ui.answer(exception);
+    r.typeAt(ColRes::NoLicence, "777777");
+    QTRY_COMPARE(r.ui.messages.size(), 2);
+    QCOMPARE(r.ui.messages[1].text,
+             QString("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
+    QTRY_COMPARE(r.names(), names);
+    const QVariant entry = r.db().scalar("SELECT e.typeengagement FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                                         "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'");
+    QCOMPARE(entry.isNull() ? QString("-") : entry.toString(), type);
 }
 
 QTEST_MAIN(TestResultsPages)
