@@ -1,5 +1,6 @@
 #include "workspace/CommandesResultats.h"
 
+#include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
@@ -8,6 +9,7 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/EditionResultats.h"
+#include "model/results/Numerotation.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
 #include "model/teams/QualifCourse.h"
@@ -77,12 +79,63 @@ QList<races::cCourse *> coursesDe(events::cEpreuve &e)
     return courses;
 }
 
+// ModifWhenHc: the places after an entry's hors-concours flag changed on the
+// page of that index: every race of the current event from the entry pages,
+// the current race from the results page, which stays on its row.
+void ModifWhenHc(Workspace &ws, int indexFrame)
+{
+    using competition::Page;
+    if (indexFrame == static_cast<int>(Page::EntryList) || indexFrame == static_cast<int>(Page::EntryForm)) {
+        events::cEpreuve *e = ws.epreuve();
+        if (!e)
+            return;
+        for (races::cCourse *c : coursesDe(*e)) {
+            if (c->typeGestion() != TypeGestion::Individuel)
+                continue;
+            // A race whose results were shown renumbers through them, so
+            // that their grid follows.
+            if (results::SaisieResultats *s = c->resultat().saisie()) {
+                s->RenumeroterApresHc(std::nullopt);
+                continue;
+            }
+            try {
+                results::CalculerPlace(
+                    ws.state().db(), c->NoCourse(), {.mode = results::ModeNumerotation::ApresHc},
+                    {.defined = c->PlageSaisieDefined, .active = c->PlageSaisieActive, .numero = c->NoPlageSaisieRes});
+            } catch (const Error &err) {
+                TraiteErreur(ws.ui(), err,
+                             {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
+            }
+        }
+    } else if (indexFrame == kResultats) {
+        results::cResultat *r = ws.resultat();
+        results::SaisieResultats *s = r ? r->saisie() : nullptr;
+        competition::DataControls &d = ws.state().donnees();
+        if (!s || d.model(kResultats) != &s->grille())
+            return;
+        const int row = d.currentRow(kResultats);
+        const std::optional<qint64> garder =
+            row >= 0 && row < s->grille().rowCount() ? std::optional(s->noResultat(row)) : std::nullopt;
+        const int at = s->RenumeroterApresHc(garder);
+        if (at >= 0)
+            d.moveTo(kResultats, at);
+    }
+}
+
 } // namespace
 
 void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsReel)
 {
     Commandes &c = ws.commandes();
     Database &db = ws.state().db();
+
+    ws.state().modifWhenHc = [&ws](int indexFrame) { ModifWhenHc(ws, indexFrame); };
+    // A hors-concours flag answered with O or N in an entries grid.
+    QObject::connect(&ws.state().donnees(), &competition::DataControls::yesNoWritten, &ws,
+                     [&ws](int index, int, const QString &field) {
+                         if (field == QLatin1String("hc") && ws.state().modifWhenHc)
+                             ws.state().modifWhenHc(index);
+                     });
 
     ws.setHandler(Evenement::AddResultatInd, [&ws](EvenementArgs &) {
         if (results::SaisieResultats *s = saisie(ws))

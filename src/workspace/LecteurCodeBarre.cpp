@@ -13,6 +13,8 @@ LecteurCodeBarre::LecteurCodeBarre(Workspace &workspace) : QObject(&workspace), 
 {
     m_ws.addEtapeSelection(EtapeSelection::Fin,
                            [this](const QString &, const QString &) { SetModeLecteurCB(m_souhait); });
+    // The entry list takes licence reads, the entry form none.
+    connect(&m_ws, &Workspace::pageEngagementChanged, this, [this] { SetModeLecteurCB(m_souhait); });
 }
 
 int LecteurCodeBarre::SetModeLecteurCB(bool activer)

@@ -17,6 +17,9 @@
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
+#include "model/results/EditionResultats.h"
+#include "model/results/SaisieResultats.h"
+#include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -32,6 +35,7 @@ namespace
 using competition::grille::kAthletes;
 using competition::grille::kEngagementFiche;
 using competition::grille::kEngagementListe;
+using competition::grille::kResultats;
 
 constexpr int kDejaEngage = 627;
 
@@ -247,10 +251,23 @@ void SaisieDonnee::affecteValeur(int index)
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(index);
     const int row = donnees.currentRow(index);
-    if (!m || row < 0 || row >= m->rowCount() || index != kEngagementListe)
+    if (!m || row < 0 || row >= m->rowCount())
         return;
     const QString field = donnees.currentField(index);
     const QVariant cell = m->value(row, field);
+    if (index == kResultats) {
+        // A licence, or a name on a row without athlete, typed on the results.
+        if (nzText(cell).isEmpty())
+            return;
+        m_ws.ui().setPointer(Pointer::Busy);
+        if (field == QLatin1String("nolicence"))
+            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, index, false);
+        else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
+            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, index, false);
+        return;
+    }
+    if (index != kEngagementListe)
+        return;
     if (!nzText(cell).isEmpty()) {
         if (field == QLatin1String("nolicence"))
             AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, index, false);
@@ -373,7 +390,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(index);
     const int row = donnees.currentRow(index);
-    if (!c || !e || !m || row < 0 || index != kEngagementListe)
+    const bool resultats = index == kResultats;
+    if (!c || !e || !m || row < 0 || (index != kEngagementListe && !resultats))
         return;
     const QString colonne = donnees.currentField(index);
     const athletes::AthleteContext ctx = athletes::contexteAthlete(*c);
@@ -382,6 +400,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
 
     QVariant noAthlete, noEquipe, noLigue, noDept;
+    QString categorie, sexe; // of the row found, for the race's category check
     std::optional<reference::Club> club;
     try {
         Transaction t(db);
@@ -397,10 +416,12 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             champs.insert(QStringLiteral("nom"), cellule("nom"));
             const QString sexe = nzText(cellule("sexe"));
             champs.insert(QStringLiteral("sexe"), sexe.isEmpty() ? QStringLiteral("M") : sexe);
-            for (const char *f : {"noligue", "nodept", "categorie"})
-                if (!nzText(cellule(f)).isEmpty())
-                    champs.insert(QLatin1String(f), cellule(f));
-            noEquipe = nullIfEmpty(cellule("noequipe"));
+            if (!resultats) {
+                for (const char *f : {"noligue", "nodept", "categorie"})
+                    if (!nzText(cellule(f)).isEmpty())
+                        champs.insert(QLatin1String(f), cellule(f));
+                noEquipe = nullIfEmpty(cellule("noequipe"));
+            }
             noAthlete = ajouter(champs);
         } else {
             const reference::ModeRecherche recherche = mode == ModeRemplissage::Licence
@@ -421,9 +442,11 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     if (trouves.lignes.isEmpty())
                         return;
                 }
+                categorie = nzText(v("categorie"));
+                sexe = nzText(v("sexe"));
                 noEquipe = e->GetFirstEquipeAthlete(noAthlete.toInt());
                 club = clubDe(ctx, v("noclub"));
-                if (e->IsAthleteEngager(noAthlete, stocke("noengagement")))
+                if (!resultats && e->IsAthleteEngager(noAthlete, stocke("noengagement")))
                     raiseMessage(kDejaEngage);
                 break;
             }
@@ -431,6 +454,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             case reference::OrigineAthlete::AutreCompetition: {
                 OrderedDict champs(KeyMode::LowerCase);
                 const QVariantMap &ligne = trouves.lignes.first();
+                categorie = nzText(v("categorie"));
+                sexe = nzText(v("sexe"));
                 for (auto it = ligne.cbegin(); it != ligne.cend(); ++it) {
                     const QString nom = it.key().toLower();
                     if (nom == QLatin1String("noathlete") || nom == QLatin1String("nocompetition") ||
@@ -497,6 +522,11 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         throw;
     }
 
+    if (resultats) {
+        AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
+                               row, colonne);
+        return;
+    }
     // The entry's own cells are kept; the typed licence or name is not
     // written as such: the row shows its athlete.
     const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
@@ -511,6 +541,58 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     }
     reference::MajClubReelAthlete(db, ctx.ui, ctx.rules.noCompetition);
     ecrireLigne(index, row, colonne);
+}
+
+// ---------------------------------------------------------------------------
+// The athlete fill-in of a result row.
+
+void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, const QString &colonne)
+{
+    competition::cCompetition *c = m_ws.competition();
+    events::cEpreuve *e = m_ws.epreuve();
+    results::cResultat *r = m_ws.resultat();
+    results::SaisieResultats *s = r ? r->saisie() : nullptr;
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(kResultats);
+    if (!c || !e || !s || m != &s->grille() || row < 0 || row >= m->rowCount())
+        return;
+    const qint64 noResultat = s->noResultat(row);
+    const QVariant noEngagement = m->recordValue(row, m->column(QStringLiteral("noengagement")));
+    // The result's own cells are kept; the typed licence or name is not
+    // written as such: the row shows its athlete.
+    const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
+    m->discardChanges();
+    try {
+        if (athletes::TestValidEngagementOnAthlete(*c, a.noAthlete) == athletes::LicenceVerdict::Refuse)
+            return;
+        // A row without entry gets one only when the user wants it, but an
+        // athlete already placed in the race is refused whatever the answer.
+        const bool creer =
+            !noEngagement.isNull() ||
+            m_ws.ui().message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
+                                             "Voulez-vous créer l'engagement ?"),
+                              Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
+        if (s->athleteClasse(a.noAthlete))
+            throw messageError(results::kMessageDejaClasse);
+        if (!creer)
+            return;
+        const results::VerdictCategorie verdict = s->TestCategorieAutorisee(0, a.sexe, a.categorie);
+        if (verdict == results::VerdictCategorie::Refuse)
+            return;
+        const qint32 entree = e->UpdateEngagement(noEngagement, a.noAthlete, a.noEquipe);
+        m->setRowTexts(row, gardees);
+        const grid::RowCommit commit = m->commitRow();
+        if (commit.status == grid::RowCommit::Status::Failed && commit.error)
+            throw *commit.error;
+        s->lierEngagement(noResultat, entree, verdict == results::VerdictCategorie::Exception);
+    } catch (const Error &) {
+        m->discardChanges();
+        s->rafraichir(noResultat);
+        throw;
+    }
+    const int at = s->rafraichir(noResultat);
+    donnees.moveTo(kResultats, at >= 0 ? at : row, colonne);
+    donnees.focus(kResultats);
 }
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,18 @@ private:
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
     void ecrireLigne(int index, int row, const QString &colonne);
+    // The athlete a fill-in found or made, and the category and sex of the
+    // row it was found in (for the race's category check).
+    struct AthleteRemplissage {
+        QVariant noAthlete;
+        QVariant noEquipe;
+        QString categorie;
+        QString sexe;
+    };
+    // The fill-in's last step on the results grid: the row is linked to an
+    // entry of the event for that athlete (made on request), after the
+    // licence, race participation (637) and category checks.
+    void AffecteAthleteResultat(const AthleteRemplissage &athlete, int row, const QString &colonne);
     // The entry form follows the current row of its list (`force`: shown
     // again even when it is the row already shown).
     void ligneFiche(bool force = false);

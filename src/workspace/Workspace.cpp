@@ -144,6 +144,7 @@ void Workspace::registerStandardHandlers()
             return;
         m_competitions->setPageEngagement(static_cast<competition::Page>(a.indexFrame));
         e->AfficheEngagement(a.noEngagement);
+        Q_EMIT pageEngagementChanged();
     });
 }
 

@@ -163,6 +163,8 @@ Q_SIGNALS:
     // whole load (the athlete list, the entry panel, the result filters) are
     // made here.
     void competitionsChargees();
+    // The entries page switched between the list and the form.
+    void pageEngagementChanged();
 
 private:
     void registerStandardHandlers();

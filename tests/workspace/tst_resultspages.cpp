@@ -20,6 +20,8 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/EntryFormPage.h"
+#include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -100,10 +102,12 @@ struct Run {
         QTest::mouseClick(&button, Qt::LeftButton);
     }
     // A bib typed into the bib cell of the current row.
-    void type(const QString &text)
+    void type(const QString &text) { typeAt(ColRes::Dossard, text); }
+    // A value typed into a cell of the current row.
+    void typeAt(ColRes column, const QString &text)
     {
         grid().setFocus();
-        grid().setCurrentCell(grid().currentRow(), static_cast<int>(ColRes::Dossard));
+        grid().setCurrentCell(grid().currentRow(), static_cast<int>(column));
         QTest::keyClick(&grid(), text.at(0).toLatin1());
         QLineEdit *editor = grid().cellEditor();
         QVERIFY(editor);
@@ -126,6 +130,16 @@ struct Run {
                            "WHERE r.nocourse = ? ORDER BY r.place, r.noresultat",
                            {noCourse});
     }
+    // The athletes' names of the race's rows in place order ("-" for none).
+    QStringList names()
+    {
+        return firstColumn(db(),
+                           "SELECT COALESCE(a.nom, '-') FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+                           "e.noengagement = r.noengagement LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
+                           "WHERE r.nocourse = ? ORDER BY r.place, r.noresultat",
+                           {noCourse});
+    }
+    QVariant hc(int bib) { return db().scalar("SELECT hc FROM tEngagement_Individuel WHERE dossard = ?", {bib}); }
     // Bibs 1..n placed in that order through the page.
     void enter(int n)
     {
@@ -155,6 +169,15 @@ private Q_SLOTS:
     void resultRangeSwitch();
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
+    void bibTypedOnTheGrid_data();
+    void bibTypedOnTheGrid();
+    void horsConcoursKeysOnTheResults();
+    void horsConcoursKeyOnTheEntryList();
+    void athleteTypedOnTheResults_data();
+    void athleteTypedOnTheResults();
+    void readerModeFollowsTheEntriesPage();
+    void athleteOutsideTheRaceCategories_data();
+    void athleteOutsideTheRaceCategories();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -425,6 +448,229 @@ void TestResultsPages::timeListFromTheResultsNode()
              ranking);
     // The page shows the race as the import left it.
     QCOMPARE(r.model()->rowCount(), ranking.size());
+}
+
+void TestResultsPages::bibTypedOnTheGrid_data()
+{
+    QTest::addColumn<QString>("bib");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message"); // the start of the one box shown, empty for none
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<int>("entries");
+    const QString creation(
+        "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
+    QTest::newRow("entered") << "3" << Answer::Yes << QString() << QStringList{"1:1", "2:2", "3:3"} << 5;
+    QTest::newRow("not entered, created") << "55" << Answer::Yes << creation << QStringList{"1:1", "2:2", "55:3"} << 6;
+    QTest::newRow("not entered, left") << "55" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5;
+    QTest::newRow("no digits") << "x" << Answer::No << creation << QStringList{"1:1", "2:2", "-:3"} << 5;
+    QTest::newRow("already placed") << "1" << Answer::Yes << "L'athlète participe déjà à cette course"
+                                    << QStringList{"1:1", "2:2", "-:3"} << 5;
+}
+
+void TestResultsPages::bibTypedOnTheGrid()
+{
+    QFETCH(QString, bib);
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    QFETCH(QStringList, ranking);
+    QFETCH(int, entries);
+    Run r;
+    r.enter(2);
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.type(bib);
+    // The bib is handled once its cell's edit has closed.
+    QTRY_COMPARE(r.ui.messages.size(), message.isEmpty() ? 0 : 1);
+    QTRY_COMPARE(r.ranking(), ranking);
+    if (!message.isEmpty())
+        QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
+    // The row stays current and shows what the table holds.
+    QCOMPARE(r.grid().currentRow(), 2);
+    QCOMPARE(r.model()->value(2, ColRes::Dossard).toString(), ranking.last().section(':', 0, 0).replace("-", ""));
+    if (entries == 6) {
+        // Made by the event itself: its entries grid lists the new entry.
+        grid::GridModel *list = r.ws().epreuve()->engagements();
+        QVERIFY(list);
+        QVERIFY(list->rowOfKey(r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55")) >=
+                0);
+    }
+}
+
+void TestResultsPages::horsConcoursKeysOnTheResults()
+{
+    Run r;
+    r.enter(3);
+    r.grid().setFocus();
+    const int hcColumn = static_cast<int>(ColRes::Hc);
+    r.grid().setCurrentCell(1, hcColumn);
+    // Ctrl+O is no answer: nothing is written.
+    QTest::keyClick(&r.grid(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(r.hc(2).toInt(), 0);
+    // O: bib 2 runs hors concours; the next finisher shares its place, and
+    // the cursor stays on its flag.
+    QTest::keyClick(&r.grid(), Qt::Key_O);
+    QCOMPARE(r.hc(2).toInt(), -1);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:2"}));
+    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::Dossard).toInt(), 2);
+    QCOMPARE(r.grid().currentColumn(), hcColumn);
+    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::Hc).toInt(), -1);
+    // Ctrl+N on the flag adds a row and leaves the flag alone.
+    QTest::keyClick(&r.grid(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.hc(2).toInt(), -1);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:2", "-:3"}));
+    // N on bib 2's flag: ranked again, the places follow.
+    r.grid().setCurrentCell(1, hcColumn);
+    QCOMPARE(r.model()->value(1, ColRes::Dossard).toInt(), 2);
+    QTest::keyClick(&r.grid(), Qt::Key_N);
+    QCOMPARE(r.hc(2).toInt(), 0);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3", "-:4"}));
+    // A row without entry has no flag to change.
+    r.grid().setCurrentCell(3, hcColumn);
+    QTest::keyClick(&r.grid(), Qt::Key_O);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3", "-:4"}));
+}
+
+void TestResultsPages::horsConcoursKeyOnTheEntryList()
+{
+    Run r;
+    r.enter(3);
+    r.click(r.ws().epreuve()->KeyEngagement);
+    auto *list = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
+    QVERIFY(list);
+    grid::ui::GridView *view = list->grid();
+    grid::GridModel *m = view->gridModel();
+    int row = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->value(i, "dossard").toInt() == 2)
+            row = i;
+    QVERIFY(row >= 0);
+    view->setFocus();
+    view->setCurrentCell(row, m->column("hc"));
+    // O on the entry's flag: the event's race is renumbered at once.
+    QTest::keyClick(view, Qt::Key_O);
+    QCOMPARE(r.hc(2).toInt(), -1);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:2"}));
+    QTest::keyClick(view, Qt::Key_N);
+    QCOMPARE(r.hc(2).toInt(), 0);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3"}));
+}
+
+void TestResultsPages::athleteTypedOnTheResults_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message"); // the start of the last box
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("entries");
+    const QString creation(
+        "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
+    const int licence = static_cast<int>(ColRes::NoLicence);
+    QTest::newRow("licence, entered") << licence << "777777" << Answer::Yes << creation
+                                      << QStringList{"COUREUR1", "COUREUR2", "MARTIN"} << 6;
+    QTest::newRow("licence, not entered")
+        << licence << "777777" << Answer::No << creation << QStringList{"COUREUR1", "COUREUR2", "-"} << 5;
+    // Refused also when the entry was wanted: the athlete is placed already.
+    QTest::newRow("licence of a placed athlete")
+        << licence << "111111" << Answer::Yes << "L'athlète participe déjà à cette course"
+        << QStringList{"COUREUR1", "COUREUR2", "-"} << 5;
+    QTest::newRow("new name") << static_cast<int>(ColRes::Nom) << "NOUVEAU" << Answer::Yes << creation
+                              << QStringList{"COUREUR1", "COUREUR2", "NOUVEAU"} << 6;
+}
+
+void TestResultsPages::athleteTypedOnTheResults()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    QFETCH(QStringList, names);
+    QFETCH(int, entries);
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nolicence = '111111' WHERE nom = 'COUREUR1'");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, nolicence, categorie, sexe) VALUES (?, 'MARTIN', "
+                "'777777', 'SE', 'M')",
+                {r.ws().competition()->NoCompetition()});
+    r.enter(2);
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    r.typeAt(static_cast<ColRes>(column), typed);
+    QTRY_COMPARE(r.names(), names);
+    QVERIFY(!r.ui.messages.isEmpty());
+    QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
+    // The row shows its athlete, or nothing of what was typed.
+    QCOMPARE(r.model()->value(2, ColRes::Nom).toString(), names.last() == "-" ? QString() : names.last());
+    QCOMPARE(r.model()->rowCount(), 3);
+}
+
+void TestResultsPages::readerModeFollowsTheEntriesPage()
+{
+    Run r;
+    QAction *activer = r.app->mainWindow().action(menu::lecteurCodeBar(0));
+    StatusPanes &panes = r.app->mainWindow().statusPanes();
+    r.click(r.ws().epreuve()->KeyEngagement);
+    auto *list = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
+    QVERIFY(list);
+    activer->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 2);
+    // The form takes no read: the reader goes off, the wish stays.
+    QTest::mouseClick(list->button(1), Qt::LeftButton);
+    auto *form = qobject_cast<workspace::EntryFormPage *>(r.compet()->currentPage());
+    QVERIFY(form);
+    QCOMPARE(r.ws().state().lecteurCbActivate, 0);
+    QVERIFY(!panes.isPaneVisible("Lcb"));
+    QVERIFY(activer->isChecked());
+    // Back to the list: on again.
+    auto *liste = form->findChild<QPushButton *>("cmdActionEgagementFiche(1)");
+    QVERIFY(liste);
+    QTest::mouseClick(liste, Qt::LeftButton);
+    QCOMPARE(r.ws().state().lecteurCbActivate, 2);
+    QVERIFY(panes.isPaneVisible("Lcb"));
+}
+
+void TestResultsPages::athleteOutsideTheRaceCategories_data()
+{
+    QTest::addColumn<Answer>("exception"); // the answer to the category question
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("type"); // the entry type of MARTIN's entry, "-" for none
+    QTest::newRow("entered anyway") << Answer::Yes << QStringList{"COUREUR1", "MARTIN"} << "I";
+    QTest::newRow("refused") << Answer::No << QStringList{"COUREUR1", "-"} << "-";
+}
+
+void TestResultsPages::athleteOutsideTheRaceCategories()
+{
+    QFETCH(Answer, exception);
+    QFETCH(QStringList, names);
+    QFETCH(QString, type);
+    Run r;
+    // A race for cadets that checks the categories; a senior typed on it.
+    r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("CA") + QChar(5), r.noCourse});
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, nolicence, categorie, sexe) VALUES (?, 'MARTIN', "
+                "'777777', 'SE', 'M')",
+                {r.ws().competition()->NoCompetition()});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.ui.answer(Answer::Yes); // COUREUR1 (a senior too) entered anyway
+    r.press(BoutonRes::Nouveau);
+    r.type("1");
+    QTRY_COMPARE(r.names(), (QStringList{"COUREUR1"}));
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes); // the entry is wanted
+    r.ui.answer(exception);
+    r.typeAt(ColRes::NoLicence, "777777");
+    QTRY_COMPARE(r.ui.messages.size(), 2);
+    QCOMPARE(r.ui.messages[1].text,
+             QString("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
+    QTRY_COMPARE(r.names(), names);
+    const QVariant entry = r.db().scalar("SELECT e.typeengagement FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                                         "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'");
+    QCOMPARE(entry.isNull() ? QString("-") : entry.toString(), type);
 }
 
 QTEST_MAIN(TestResultsPages)

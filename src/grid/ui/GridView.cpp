@@ -400,7 +400,9 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
         return enterKey(editing);
     case Qt::Key_O:
     case Qt::Key_N:
-        if (!editing && currentIndex().isValid() && m_model->columnDef(currentColumn()).format == Format::YesNo)
+        // Ctrl+N and Ctrl+O are shortcuts, never a Yes/No answer.
+        if (!editing && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && currentIndex().isValid() &&
+            m_model->columnDef(currentColumn()).format == Format::YesNo)
             return yesNoKey(event->key() == Qt::Key_O);
         return false;
     default:
@@ -462,6 +464,8 @@ bool GridView::yesNoKey(bool yes)
     if (!commit.left())
         showRowRefusal(commit);
     setCurrentCell(m_model->hasPending() ? m_model->pendingRow() : row, column);
+    if (commit.left())
+        emit yesNoWritten(row, column);
     return true;
 }
 

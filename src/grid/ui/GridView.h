@@ -123,6 +123,8 @@ signals:
     void currentCellMoved(const QModelIndex &current, const QModelIndex &previous);
     // The grid was sorted on a header click.
     void sorted(const qp::grid::Sort &sort);
+    // O or N wrote a Yes/No cell of the row (the row is in the database).
+    void yesNoWritten(int row, int column);
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

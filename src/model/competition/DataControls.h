@@ -75,6 +75,8 @@ Q_SIGNALS:
     void focusRequested(int index);
     // The current row of the grid changed (by the user or by its owner).
     void currentRowChanged(int index, int row);
+    // The user answered a Yes/No cell of the row with O or N (it is written).
+    void yesNoWritten(int index, int row, const QString &field);
 
 private:
     struct Binding {

@@ -3,12 +3,14 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/StatusMessage.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/PlagesCourse.h"
 #include "model/results/EditionResultats.h"
 #include "model/results/NiveauxTemps.h"
 #include "model/results/Numerotation.h"
 #include "model/results/RequeteResultats.h"
 #include "platform/Database.h"
+#include "reference/ReferenceAdapter.h"
 
 namespace qp::results
 {
@@ -67,8 +69,8 @@ grid::Declaration SaisieResultats::declaration()
                                     perf,
                                     colonne("performanceind", "Perf. ind", 80, kResultat, true),
                                     colonne("qualif", "Qualif", 45, kResultat),
-                                    colonne("nolicence", "Licence", 80, kAthlete, true),
-                                    colonne("nom", "Nom", 120, kAthlete, true),
+                                    colonne("nolicence", "Licence", 80, kAthlete),
+                                    colonne("nom", "Nom", 120, kAthlete),
                                     colonne("prenom", "Prénom", 100, kAthlete, true),
                                     colonne("anneenaissance", "Naiss.", 60, kAthlete, true),
                                     colonne("sexe", "Sx.", 30, kAthlete, true),
@@ -129,6 +131,19 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
             QMetaObject::invokeMethod(
                 this, [this, r = row.row(), v = cell.typed] { emit dossardSaisi(r, v); }, Qt::QueuedConnection);
         return grid::CellVerdict::restore();
+    }
+    // A licence or a name typed on the row: the workspace fills the athlete
+    // in from it once the edit has closed. A name over the row's athlete is
+    // not the athlete's to change from here.
+    if (cell.field == QLatin1String("nolicence")) {
+        if (reference::ControlerNoLicence(m_ui, nzText(cell.typed), true))
+            return grid::CellVerdict::restore();
+        return grid::CellVerdict::accept();
+    }
+    if (cell.field == QLatin1String("nom")) {
+        if (!row.record(QStringLiteral("noathlete")).isNull())
+            return grid::CellVerdict::restore();
+        return grid::CellVerdict::accept();
     }
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
@@ -212,6 +227,41 @@ void SaisieResultats::signaler(const Error &error, const QString &contexte)
     TraiteErreur(m_ui, error, {.contexte = contexte});
 }
 
+VerdictCategorie SaisieResultats::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
+                                                         const QString &categorie)
+{
+    if (!m_course.course.controleCategorie)
+        return VerdictCategorie::Autorise;
+    const bool autorise = sexe.isEmpty() && categorie.isEmpty() ? IsCategorieAutorise(m_db, m_course, noEngagement)
+                                                                : IsCategorieAutorise(m_db, m_course, sexe, categorie);
+    if (autorise)
+        return VerdictCategorie::Autorise;
+    const Answer a = m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
+                                      QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
+                                  Buttons::YesNo, Icon::Question, DefaultButton::First);
+    return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
+}
+
+bool SaisieResultats::athleteClasse(const QVariant &noAthlete) const
+{
+    if (noAthlete.isNull())
+        return false;
+    return !m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                                       "r.noengagement WHERE r.nocourse = ? AND e.noathlete = ?"),
+                        {m_course.noCourse(), noAthlete.toLongLong()})
+                .isNull();
+}
+
+void SaisieResultats::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception)
+{
+    Transaction tr(m_db);
+    m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {noEngagement, noResultat});
+    if (exception)
+        m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
+                  {noEngagement});
+    tr.commit();
+}
+
 int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
 {
     const qint64 no = noResultat(row);
@@ -219,39 +269,44 @@ int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
     const QString texte = nzText(saisi).trimmed();
     const qint32 dossard = static_cast<qint32>(ExtraireNombre(texte) == kPerformanceVide ? 0 : ExtraireNombre(texte));
     try {
-        const QVariant engagement =
-            dossard == 0 ? QVariant()
-                         : m_db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel WHERE "
-                                                      "noepreuvecompetition = ? AND dossard = ? ORDER BY noengagement"),
-                                       {m_course.noEpreuve, dossard});
-        if (engagement.isNull()) {
+        // The entry of the event that carries the bib (none for a bib 0).
+        qint64 engagement = 0;
+        if (dossard != 0)
+            engagement = m_epreuve ? m_epreuve->GetEngagement(dossard, events::CleEngagement::Dossard)
+                                   : m_db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel "
+                                                                "WHERE noepreuvecompetition = ? AND dossard = ? "
+                                                                "ORDER BY noengagement"),
+                                                 {m_course.noEpreuve, dossard})
+                                         .toLongLong();
+        if (engagement == 0) {
             const Answer a = m_ui.message(QStringLiteral("Il n'existe pas d'engagement avec ce numéro de dossard.\r\n"
                                                          "Voulez-vous créer l'engagement ?"),
-                                          Buttons::YesNo, Icon::Question);
+                                          Buttons::YesNo, Icon::Question, DefaultButton::First);
             if (a != Answer::Yes)
                 return rafraichir(no);
-            const qint64 e = engagementDuDossard(m_db, m_course, dossard);
-            m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {e, no});
+            if (m_epreuve) {
+                // The event's own writer: its automatic values, its entries
+                // grid (whose pending edits go) and its count.
+                if (grid::GridModel *entrees = m_epreuve->engagements())
+                    entrees->discardChanges();
+                engagement = m_epreuve->AddEngagement(dossard, false);
+                if (engagement == 0)
+                    return rafraichir(no); // the event has shown why
+            } else {
+                engagement = engagementDuDossard(m_db, m_course, dossard);
+            }
+            lierEngagement(no, engagement, false);
             return rafraichir(no);
         }
         if (resultatDuDossard(m_db, m_course, dossard)) {
             signaler(messageError(kMessageDejaClasse));
             return rafraichir(no);
         }
-        bool exception = false;
-        if (m_course.course.controleCategorie && !IsCategorieAutorise(m_db, m_course, engagement.toLongLong())) {
-            const Answer a = m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
-                                              QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
-                                          Buttons::YesNo, Icon::Question);
-            if (a != Answer::Yes)
-                return rafraichir(no);
-            exception = true;
-        }
+        const VerdictCategorie verdict = TestCategorieAutorisee(engagement);
+        if (verdict == VerdictCategorie::Refuse)
+            return rafraichir(no);
         Transaction tr(m_db);
-        m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {engagement, no});
-        if (exception)
-            m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
-                      {engagement});
+        lierEngagement(no, engagement, verdict == VerdictCategorie::Exception);
         const bool hc = Database::fromStored(
             m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
         if (hc)
@@ -261,6 +316,30 @@ int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
         signaler(e);
     }
     return rafraichir(no);
+}
+
+bool SaisieResultats::ModifierHc(int row, bool hc)
+{
+    if (row < 0 || row >= m_grille->rowCount())
+        return false;
+    const QVariant engagement = m_grille->value(row, ColRes::NoEngagement);
+    if (engagement.isNull())
+        return false;
+    m_grille->revertRow();
+    m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET hc = ? WHERE noengagement = ?"),
+              {Database::toStored(hc), engagement});
+    return true;
+}
+
+int SaisieResultats::RenumeroterApresHc(std::optional<qint64> garder)
+{
+    try {
+        results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::ApresHc});
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
+    }
+    m_grille->setSort({m_course.champPlace(), false});
+    return rafraichir(garder);
 }
 
 bool SaisieResultats::TraiterLectureCodeBarre(const QString &text)

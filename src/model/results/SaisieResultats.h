@@ -13,6 +13,10 @@ namespace qp
 {
 class Database;
 }
+namespace qp::events
+{
+class cEpreuve;
+}
 
 namespace qp::results
 {
@@ -57,6 +61,13 @@ enum class ColRes {
     Count
 };
 
+// What the race's category check answers for a runner.
+enum class VerdictCategorie {
+    Autorise,  // the athlete may run the race (or the race checks nothing)
+    Exception, // not allowed, entered anyway by the user's answer
+    Refuse     // not allowed, and the user refused
+};
+
 // The results page's buttons, by index.
 enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace, CalculQualif, Filtre, CalculNiveau };
 
@@ -71,6 +82,12 @@ class SaisieResultats : public QObject
 public:
     SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage = {}, QObject *parent = nullptr);
     ~SaisieResultats() override;
+
+    // The event whose entries the bibs select: a typed bib is looked up and
+    // an unknown one entered through the event's own writer. Without one (a
+    // page outside the workspace) the entries table is read and written
+    // directly.
+    void setEpreuve(events::cEpreuve *epreuve) { m_epreuve = epreuve; }
 
     grid::GridModel &grille() { return *m_grille; }
     const ContexteCourse &contexte() const { return m_course; }
@@ -93,6 +110,24 @@ public:
     // A framed read "*123*": a new row with that bib. False when the text is
     // not a read (then nothing is added).
     bool TraiterLectureCodeBarre(const QString &text);
+
+    // The race's category and sex check of a runner: the athlete of entry
+    // `noEngagement` when both texts are empty. A refused runner is offered
+    // as an exception (question); a race that checks nothing allows all.
+    VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
+                                            const QString &categorie = {});
+    // Whether a result of the race already belongs to an entry of the athlete.
+    bool athleteClasse(const QVariant &noAthlete) const;
+    // Links the result to the entry (typed "I" when entered as an exception).
+    void lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception);
+
+    // O or N on the hors-concours column: the flag of the row's entry is
+    // written (the caller renumbers); false when the row has no entry.
+    bool ModifierHc(int row, bool hc);
+    // The places after a hors-concours change: the rows keep their order
+    // of places, the grid is sorted by place and stays on `garder`; answers
+    // that row.
+    int RenumeroterApresHc(std::optional<qint64> garder);
 
     // "Nouveau": a new row after the last place; answers its row.
     int Nouveau();
@@ -125,6 +160,7 @@ private:
     Database &m_db;
     Interaction &m_ui;
     ContexteCourse m_course;
+    events::cEpreuve *m_epreuve = nullptr;
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
 };

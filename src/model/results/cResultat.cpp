@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "model/competition/DataControls.h"
+#include "model/competition/TypeGestion.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/races/cCourse.h"
 #include "model/results/SaisieResultats.h"
@@ -39,6 +40,9 @@ void cResultat::Affiche()
     std::unique_ptr<SaisieResultats> ancienne = std::move(m_saisie);
     try {
         m_saisie = std::make_unique<SaisieResultats>(s.db(), s.ui(), m_parent.NoCourse(), plage);
+        // Typed bibs select and make the entries of the race's event.
+        if (m_parent.typeGestion() == reference::TypeGestion::Individuel)
+            m_saisie->setEpreuve(&m_parent.epreuve());
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }

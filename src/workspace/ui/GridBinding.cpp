@@ -1,5 +1,6 @@
 #include "workspace/ui/GridBinding.h"
 
+#include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
 #include "model/athletes/TypingHelpLists.h"
@@ -65,6 +66,10 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         m_donnees.setSelectedRows(m_index, m_view.selectedRowNumbers());
     });
     donnees.setRowLeaver(index, [this] { return m_view.leaveRow(); });
+    connect(&view, &grid::ui::GridView::yesNoWritten, this, [this](int row, int column) {
+        if (const grid::GridModel *m = m_view.gridModel())
+            Q_EMIT m_donnees.yesNoWritten(m_index, row, m->columnDef(column).field);
+    });
     bound(index);
 }
 

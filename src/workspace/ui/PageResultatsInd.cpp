@@ -1,6 +1,7 @@
 #include "workspace/ui/PageResultatsInd.h"
 
 #include "core/ErrorHandler.h"
+#include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
 #include "model/races/cCourse.h"
@@ -59,6 +60,11 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
         r->Affiche();
     });
 
+    // A licence or a name typed on a row: the data entry fills the athlete in.
+    connect(&grille(), &grid::ui::GridView::editEnded, this, [this] {
+        if (std::exchange(m_valeurSaisie, false))
+            m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.index = kIndex});
+    });
     // A read's start character while the grid has no row: the read goes to
     // the hidden box.
     grille().installEventFilter(this);
@@ -84,7 +90,23 @@ void PageResultatsInd::lier()
     if (s && &s->grille() != m_ws.state().donnees().model(kIndex))
         s = nullptr;
     setSaisie(s);
+    grid::GridModel *m = s ? &s->grille() : nullptr;
+    if (m != m_modele) {
+        if (m_modele)
+            disconnect(m_modele, nullptr, this, nullptr);
+        m_modele = m;
+        m_valeurSaisie = false;
+        if (m)
+            connect(m, &grid::GridModel::valueWritten, this, [this] { m_valeurSaisie = true; });
+    }
     afficherPlage();
+}
+
+void PageResultatsInd::hcModifie(qint64)
+{
+    // The workspace renumbers and keeps the grid on its row.
+    if (m_ws.state().modifWhenHc)
+        m_ws.state().modifWhenHc(kIndex);
 }
 
 void PageResultatsInd::afficherPlage()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "grid/GridModel.h"
 #include "workspace/ui/ResultsPage.h"
+
+#include <QPointer>
 
 class QToolButton;
 
@@ -26,6 +29,7 @@ public:
 
 protected:
     void clic(results::BoutonRes b) override;
+    void hcModifie(qint64 noResultat) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -38,6 +42,8 @@ private:
     void afficherPlage();
 
     Workspace &m_ws;
+    QPointer<grid::GridModel> m_modele; // the rows whose typed values are watched
+    bool m_valeurSaisie = false;        // a value went into a cell of the edit under way
     QToolButton *m_plage = nullptr;
     QLabel *m_libellePlage = nullptr;
 };

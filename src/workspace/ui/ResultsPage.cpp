@@ -1,5 +1,6 @@
 #include "workspace/ui/ResultsPage.h"
 
+#include "core/ErrorHandler.h"
 #include "grid/ui/GridView.h"
 
 #include <QGridLayout>
@@ -141,6 +142,11 @@ void ResultsPage::clic(BoutonRes b)
     }
 }
 
+void ResultsPage::hcModifie(qint64 noResultat)
+{
+    montrer(m_saisie->RenumeroterApresHc(noResultat));
+}
+
 bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
 {
     if (!m_saisie)
@@ -148,6 +154,25 @@ bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
     const bool ctrl = e.modifiers().testFlag(Qt::ControlModifier);
     if (e.key() == Qt::Key_Insert && !ctrl) {
         montrer(m_saisie->Inserer(view.currentRow()));
+        return true;
+    }
+    // O or N on the hors-concours column: the flag of the row's entry, then
+    // the places that follow from it; the cursor stays on the column.
+    const bool ouiNon = e.key() == Qt::Key_O || e.key() == Qt::Key_N;
+    if (ouiNon && !ctrl && !e.modifiers().testFlag(Qt::AltModifier) && !view.cellEditor() &&
+        view.currentField() == QLatin1String("hc")) {
+        const int row = view.currentRow();
+        if (row >= 0 && m_saisie->saisieActive()) {
+            const qint64 no = m_saisie->noResultat(row);
+            try {
+                if (m_saisie->ModifierHc(row, e.key() == Qt::Key_O))
+                    hcModifie(no);
+            } catch (const Error &err) {
+                TraiteErreur(m_ui, err);
+            }
+        }
+        if (view.currentRow() >= 0)
+            view.setCurrentCell(view.currentRow(), static_cast<int>(ColRes::Hc));
         return true;
     }
     if (ctrl && e.key() == Qt::Key_R) {

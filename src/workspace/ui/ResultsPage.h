@@ -44,6 +44,9 @@ protected:
     // A button's work; the workspace's page starts its commands instead.
     virtual void clic(results::BoutonRes b);
     bool touche(grid::ui::GridView &view, QKeyEvent &event);
+    // The hors-concours flag of the entry of result `noResultat` changed:
+    // the places follow, the grid stays on that result.
+    virtual void hcModifie(qint64 noResultat);
     // Makes `row` current on the bib column (when there is one) and gives
     // the grid the focus when it shows.
     void montrer(int row);
