@@ -4,6 +4,7 @@
 #include "platform/Interaction.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace qp::shell
 {
@@ -41,6 +44,55 @@ QString ordre(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
+
+// The legs list: a leg is moved by dragging it onto another one. The row
+// pressed last is the drag source; the dialog renumbers the legs on the drop.
+class ListeEkiden : public QTreeWidget
+{
+public:
+    using Depot = std::function<void(QTreeWidgetItem *source, QTreeWidgetItem *cible)>;
+
+    explicit ListeEkiden(Depot depot) : m_depot(std::move(depot))
+    {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        viewport()->setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::CopyAction);
+        setDropIndicatorShown(false);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // A press outside the rows keeps the former source.
+        if (const QModelIndex at = indexAt(event->position().toPoint()); at.isValid())
+            m_source = at.siblingAtColumn(0);
+        QTreeWidget::mousePressEvent(event);
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        // The row under the pointer is the one the leg would take the place of.
+        if (QTreeWidgetItem *item = itemAt(event->position().toPoint()))
+            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        QTreeWidgetItem *cible = itemAt(event->position().toPoint());
+        // The dialog moves the leg: the drag itself neither copies nor removes a row.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        // A leg removed since it was pressed is no source.
+        if (QTreeWidgetItem *source = m_source.isValid() ? itemFromIndex(m_source) : nullptr; source && cible)
+            m_depot(source, cible);
+    }
+
+private:
+    Depot m_depot;
+    QPersistentModelIndex m_source;
+};
 
 } // namespace
 
@@ -93,7 +145,8 @@ ParamDialog::ParamDialog(ProgramSettings &settings, Interaction &ui, QDate today
     auto *ekiden = new QGroupBox(QStringLiteral("Course Ekiden"));
     ekiden->setObjectName(QStringLiteral("fraParam(2)"));
     auto *ek = new QGridLayout(ekiden);
-    m_liste = new QTreeWidget;
+    m_liste =
+        new ListeEkiden([this](QTreeWidgetItem *source, QTreeWidgetItem *cible) { deplacerCourse(source, cible); });
     m_liste->setObjectName(QStringLiteral("lvwEkiden"));
     m_liste->setRootIsDecorated(false);
     m_liste->setHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Distance"), QStringLiteral("Ordre")});
@@ -201,6 +254,30 @@ void ParamDialog::ajouterCourse()
     auto *item = new QTreeWidgetItem(m_liste, {QStringLiteral("nom course"), QString(), ordre(suivant)});
     cliquerLigne(item);
     item->setText(1, QStringLiteral("0"));
+}
+
+void ParamDialog::deplacerCourse(QTreeWidgetItem *source, QTreeWidgetItem *cible)
+{
+    if (!source || !cible || source->text(0) == cible->text(0))
+        return;
+    const int de = m_liste->indexOfTopLevelItem(source);
+    const int vers = m_liste->indexOfTopLevelItem(cible);
+    if (de < 0 || vers < 0)
+        return;
+    const QString ordreCible = cible->text(2);
+    const auto decaler = [this](int premier, int dernier, int pas) {
+        for (int i = premier; i <= dernier; ++i) {
+            QTreeWidgetItem *item = m_liste->topLevelItem(i);
+            item->setText(2, ordre(item->text(2).toInt() + pas));
+        }
+    };
+    if (vers < de)
+        decaler(vers, de - 1, 1);
+    else
+        decaler(de + 1, vers, -1);
+    source->setText(2, ordreCible);
+    m_liste->sortItems(2, Qt::AscendingOrder);
+    cliquerLigne(source);
 }
 
 void ParamDialog::supprimerCourse()

@@ -38,6 +38,11 @@ public:
     bool enregistrer();
 
     QTreeWidget *listeEkiden() const { return m_liste; }
+    // A leg dropped onto another one: the legs between them move up or down
+    // by one, the dropped leg takes the target's order, the list is sorted
+    // again and the dropped leg clicked. Nothing without a source or a
+    // target, or when both legs have the same name.
+    void deplacerCourse(QTreeWidgetItem *source, QTreeWidgetItem *cible);
     // The values as the dialog holds them.
     ParametresPoste parametres() const;
 

@@ -635,6 +635,9 @@ void TestRaces::proposedCriteriaMatch_data()
     QTest::newRow("official code") << "F"
                                    << "296"
                                    << "" << QStringList{"SEF"};
+    // A cross type not given at all is the empty text too.
+    QTest::newRow("no cross type given") << "F"
+                                         << "" << QString() << QStringList{"SEF", "VEF"};
     QTest::newRow("cross type as text") << "F"
                                         << ""
                                         << "CL" << QStringList{"CAF"};

@@ -5,7 +5,10 @@
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void datesChecked();
     void defaultLegsAndTheirSave();
     void legNameWithUnderscoreRefused();
+    void legDroppedOntoAnother_data();
+    void legDroppedOntoAnother();
 
 private:
     QLineEdit *boite(const QString &name) { return m_dialog->findChild<QLineEdit *>(name); }
@@ -152,6 +157,66 @@ void TestParamDialog::legNameWithUnderscoreRefused()
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(m_settings->GetListeParcoursEkiden().value("1_Ekiden"), QString("5km"));
     QCOMPARE(m_settings->GetDebutSaisonJour(), 1); // nothing written
+}
+
+void TestParamDialog::legDroppedOntoAnother_data()
+{
+    QTest::addColumn<bool>("noms"); // the legs renamed L1 to L6 first
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("cible"); // -1: dropped below the rows
+    QTest::addColumn<QStringList>("liste");
+    QTest::addColumn<QStringList>("ordres");
+    const QStringList ordres = {"01", "02", "03", "04", "05", "06"};
+    QTest::newRow("upwards") << true << 4 << 1 << QStringList{"L1", "L5", "L2", "L3", "L4", "L6"} << ordres;
+    QTest::newRow("downwards") << true << 1 << 4 << QStringList{"L1", "L3", "L4", "L5", "L2", "L6"} << ordres;
+    QTest::newRow("onto itself") << true << 2 << 2 << QStringList{"L1", "L2", "L3", "L4", "L5", "L6"} << ordres;
+    QTest::newRow("below the rows") << true << 2 << -1 << QStringList{"L1", "L2", "L3", "L4", "L5", "L6"} << ordres;
+    // Two legs of the same name are not told apart.
+    QTest::newRow("same name") << false << 0 << 4 << QStringList{"5km", "10km", "5km", "10km", "5km", "7km"} << ordres;
+}
+
+void TestParamDialog::legDroppedOntoAnother()
+{
+    QFETCH(bool, noms);
+    QFETCH(int, source);
+    QFETCH(int, cible);
+    QFETCH(QStringList, liste);
+    QFETCH(QStringList, ordres);
+    QTreeWidget *l = m_dialog->listeEkiden();
+    if (noms)
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            l->topLevelItem(i)->setText(0, QString("L%1").arg(i + 1));
+    m_dialog->show();
+    // Pressed, then dropped where the pointer is.
+    const QPoint de = l->visualItemRect(l->topLevelItem(source)).center();
+    const QPoint vers =
+        cible >= 0 ? l->visualItemRect(l->topLevelItem(cible)).center() : QPoint(de.x(), l->viewport()->height() - 2);
+    QTest::mousePress(l->viewport(), Qt::LeftButton, {}, de);
+    QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, de);
+    QMimeData mime;
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent entree(de, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(l->viewport(), &entree);
+    QDragMoveEvent survol(vers, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(l->viewport(), &survol);
+    QDropEvent drop(vers, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(l->viewport(), &drop);
+    QStringList montre, numeros;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        montre << l->topLevelItem(i)->text(0);
+        numeros << l->topLevelItem(i)->text(2);
+    }
+    QCOMPARE(montre, liste);
+    QCOMPARE(numeros, ordres);
+    // The moved leg is the clicked one; the save numbers the legs as listed.
+    QCOMPARE(boite("txtEkiden(0)")->text(), l->currentItem()->text(0));
+    clic(2);
+    QVERIFY(m_ui.messageTexts().isEmpty());
+    const OrderedMap<QString> stockes = m_settings->GetListeParcoursEkiden();
+    QStringList lus;
+    for (const QString &cle : stockes.keys())
+        lus << stockes.value(cle);
+    QCOMPARE(lus, liste);
 }
 
 QTEST_MAIN(TestParamDialog)

@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "grid/ui/GridView.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
@@ -16,8 +17,10 @@
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +128,7 @@ private Q_SLOTS:
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
     void racePageAppliesTheReferenceTeamCriteria();
+    void racePageQualificationCriteria();
     void eventPageSavesItsParameters_data();
     void eventPageSavesItsParameters();
     void eventPageListsTheNetworkRanges();
@@ -232,6 +236,11 @@ void TestWorkspaceWindow::ekidenCompetitionWithItsLegs()
     popup->hide();
     const QString leg = r.item(event)->child(2)->data(0, Qt::UserRole).toString();
     r.click(leg);
+    // A leg leaves the qualification criteria to its event.
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page && page->objectName() == "fraPropriete(7)");
+    QVERIFY(!page->findChild<QWidget *>("dbgDonnee(18)")->isVisibleTo(page));
+    QVERIFY(!page->findChild<QWidget *>("cmdActionQualifCourse(0)")->isVisibleTo(page));
     popup = r.rightClick(leg);
     QCOMPARE(popup->objectName(), QString("mnuTvwCourse"));
     QVERIFY(r.popupItem("mnuTvwCourse_sm1(5)")->isVisible());
@@ -955,6 +964,137 @@ void TestWorkspaceWindow::racePageAppliesTheReferenceTeamCriteria()
     sexe->setCurrentText("F");
     QVERIFY(composant->text().isEmpty() && !temps->isChecked());
     QCOMPARE(categorieAut(page, "TC")->checkState(0), Qt::Unchecked);
+}
+
+namespace
+{
+
+// Types a value into the grid's current cell and presses Enter.
+void typeCell(grid::ui::GridView *grille, const QString &text)
+{
+    QTest::keyClick(grille, text.at(0).toLatin1());
+    QLineEdit *editor = grille->cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+} // namespace
+
+void TestWorkspaceWindow::racePageQualificationCriteria()
+{
+    Run r;
+    const QString race = competitionWithARace(r);
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 1, NiveauCompet = '1'");
+    r.ws().competition()->param().noTypeCompetition = 1;
+    r.ws().competition()->param().niveauCompet = "1";
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    QWidget *page = raceShownAgain(r, race);
+    auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(18)");
+    auto *nouveau = page->findChild<QPushButton *>("cmdActionQualifCourse(0)");
+    auto *importer = page->findChild<QPushButton *>("cmdActionQualifCourse(1)");
+    auto *nbQEq = page->findChild<QLineEdit *>("txtNbQEq");
+    auto *label = page->findChild<QLabel *>("lblNbEquipeQualif");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCourse(0)");
+    QVERIFY(grille && nouveau && importer && nbQEq && label && enregistrer);
+    auto model = [&] { return grille->gridModel(); };
+    auto mode0 = [&] {
+        return grille->isVisibleTo(page) && !grille->isLocked() && model() && nouveau->isEnabled() &&
+               importer->isEnabled() && label->isEnabled();
+    };
+    QVERIFY(mode0());
+    QCOMPARE(model()->rowCount(), 0);
+
+    // "Nouveau": a criterion of the race stored at once, its Ekiden key Null.
+    QTest::mouseClick(nouveau, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT count(*) FROM tQualifCourse WHERE NoCourse = ? AND NoEpreuveCompetition IS NULL", {no}),
+             1);
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(grille->currentField(), QString("categorie"));
+    typeCell(grille, "se");
+    grille->setCurrentCell(0, model()->column("nbathleteqind"));
+    typeCell(grille, "12");
+    grille->setCurrentCell(0, model()->column("perfmin"));
+    typeCell(grille, "1530");
+    grille->setCurrentCell(0, model()->column("uniteconditionq"));
+    typeCell(grille, "Premier(s)");
+    QVERIFY(grille->leaveRow());
+    // Letters in a number and a performance that is none are refused, the
+    // row kept as written.
+    const QList<std::pair<const char *, const char *>> refus = {{"conditionq", "dix"}, {"perfmin", "1h"}};
+    const QStringList messages = {"Valeur incorrecte.", "Format de performance non valide"};
+    for (qsizetype i = 0; i < refus.size(); ++i) {
+        grille->setCurrentCell(0, model()->column(refus[i].first));
+        typeCell(grille, refus[i].second);
+        QVERIFY(r.ui.messageTexts().last().startsWith(messages[i]));
+        QTest::keyClick(grille->cellEditor(), Qt::Key_Escape);
+    }
+    QVERIFY(grille->leaveRow());
+    const QVariantMap ligne = r.db().rows("SELECT * FROM tQualifCourse WHERE NoCourse = ?", {no}).value(0);
+    QCOMPARE(ligne["categorie"].toString(), QString("SE"));
+    QCOMPARE(ligne["nbathleteqind"].toInt(), 12);
+    QCOMPARE(ligne["perfminn"].toInt(), 1530);
+    QVERIFY(ligne["perfmin"].toString().contains("15'30"));
+    QCOMPARE(ligne["uniteconditionq"].toString(), QString("Premier(s)"));
+    QVERIFY(ligne["conditionq"].isNull() && ligne["noepreuvecompetition"].isNull());
+
+    // A second one; "Supprimer..." on the first, without a question.
+    QTest::mouseClick(nouveau, Qt::LeftButton);
+    QCOMPARE(model()->rowCount(), 2);
+    const int premiere = model()->rowOfKey(ligne["noqualifcourse"]);
+    grille->setCurrentCell(premiere, 0);
+    grille->selectRow(premiere);
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, grille->visualRect(model()->index(premiere, 0)).center());
+    QApplication::sendEvent(grille->viewport(), &clicDroit);
+    QMenu *menu = r.app->popups().menu("mnuSaisieQualifCourse");
+    QVERIFY(menu && menu->isVisible());
+    r.choose(menu, "mnuSaisieQualifCourse_sm1(0)");
+    QCOMPARE(r.count("SELECT count(*) FROM tQualifCourse WHERE NoCourse = ?", {no}), 1);
+    QCOMPARE(r.count("SELECT count(*) FROM tQualifCourse WHERE NoQualifCourse = ?", {ligne["noqualifcourse"]}), 0);
+    QCOMPARE(model()->rowCount(), 1);
+
+    // A parameter that selects the criteria changed: they are hidden, the
+    // buttons and the count locked; shown again, the race's own come back.
+    nbQEq->setText("4");
+    auto *sexe = page->findChild<QComboBox *>("cboSexe");
+    auto *categorie = page->findChild<QComboBox *>("cboCategorie");
+    sexe->setCurrentText("M");
+    QVERIFY(!grille->isVisibleTo(page) && grille->isLocked() && !model());
+    QVERIFY(!nouveau->isEnabled() && !importer->isEnabled() && !label->isEnabled());
+    QVERIFY(nbQEq->text().isEmpty());
+    QVERIFY(enregistrer->isVisibleTo(page));
+    page = raceShownAgain(r, race);
+    QVERIFY(mode0());
+    QCOMPARE(model()->rowCount(), 1);
+
+    // Saved in that mode: the race's criteria go.
+    categorie->setCurrentText("SE");
+    sexe->setCurrentText("M");
+    QVERIFY(!model());
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtNomCourse"), "Cross seniors");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtDistanceCourse"), "9000");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));
+    QCOMPARE(r.count("SELECT count(*) FROM tQualifCourse WHERE NoCourse = ?", {no}), 0);
+    QVERIFY(mode0());
+    QCOMPARE(model()->rowCount(), 0);
+
+    // "Importer critères qualification": the rules' criteria grouped with
+    // the race's category and sex, and their number of qualified teams.
+    r.db().exec("INSERT INTO tClassementQualif (notypecompet, codeappel, categorie, sexe, niveaucompet, typecross, "
+                "codecommun, nbathleteqind, perfmin, perfminn, nbqeq, conditionq, uniteconditionq) VALUES "
+                "('1', NULL, 'SE', 'M', '1', '', 7, 10, NULL, 99999999, 3, 20, 'Premier(s)'), "
+                "('1', NULL, 'VE', 'M', '1', '', 7, 5, NULL, 99999999, 3, 10, '%'), "
+                "('1', NULL, 'SE', 'F', '1', '', 8, 6, NULL, 99999999, 2, 10, '%')");
+    QTest::mouseClick(importer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT count(*) FROM tQualifCourse WHERE NoCourse = ? AND NoEpreuveCompetition IS NULL", {no}),
+             2);
+    QCOMPARE(r.count("SELECT NbQEq FROM tCourse WHERE NoCourse = ?", {no}), 3);
+    QCOMPARE(nbQEq->text(), QString("3"));
+    QVERIFY(mode0());
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(model()->value(0, "categorie").toString(), QString("SE"));
+    QCOMPARE(model()->value(1, "categorie").toString(), QString("VE"));
 }
 
 void TestWorkspaceWindow::rangeCommandsWorkOnTheSelectedLine()

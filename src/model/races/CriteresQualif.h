@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/Declaration.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -92,6 +94,32 @@ struct BilanImportQualif {
 // goes and the number of qualified teams stays. The Ekiden key of the rows
 // stays Null.
 BilanImportQualif UpdateQualif(Database &db, qint32 noCourse, const CleQualif &cle, const TriQualif &tri = {});
+
+// The criteria grid of the race page, in its design order.
+enum class QualifCol {
+    Categorie,
+    Sexe,
+    NbAthleteQInd,
+    PerfMin,
+    ConditionQ,
+    UniteConditionQ,
+    NoQualifCourse,
+    NoCourse,
+    PerfMinN,
+    Count
+};
+
+struct OptionsGrilleQualif {
+    QString formatPerf{};       // the competition's performance mask
+    bool epreuveDuree = false;  // a race over a fixed duration: the minimum is a distance covered
+    grid::CellCheck controle{}; // the central check of the other cells; empty: none
+};
+
+// The criteria grid: the race's rows of tQualifCourse, written by key. A
+// typed minimum performance is stored formatted with its numeric twin; the
+// Ekiden key of the rows is never written.
+grid::Declaration grilleQualif(const OptionsGrilleQualif &options);
+grid::Query requeteQualif(qint32 noCourse);
 
 // AddCritereQualif: a new criterion of the race, stored at once; its key.
 qint32 AddCritereQualif(Database &db, qint32 noCourse);

@@ -3,6 +3,7 @@
 #include "model/competition/TypeGestion.h"
 #include "model/events/ListeReseau.h"
 #include "model/races/CourseRow.h"
+#include "model/races/CriteresQualif.h"
 #include "model/races/PlagesCourse.h"
 
 #include <QString>
@@ -64,6 +65,11 @@ public:
     bool PlageSaisieActive = false;
     bool PlageSaisieDefined = false;
     qint16 NoPlageSaisieRes = 0;
+    // The race page's qualification criteria: the race's own, or hidden
+    // while a parameter that selects them was changed and not saved; and
+    // the order of the criteria grid, which an import follows.
+    ModeQualif ModeAffichQualif = ModeQualif::Propres;
+    TriQualif triQualif;
 
     cCourses &container() const { return m_container; }
     events::cEpreuve &epreuve() const;

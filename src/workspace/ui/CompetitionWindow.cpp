@@ -12,6 +12,7 @@
 #include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
+#include "workspace/ui/RacePage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,6 +123,15 @@ void CompetitionWindow::build(const PageRegistry &pages)
         resultats->grille().setMenuProvider([this](grid::ui::GridView &) {
             m_popups.refreshEnabled();
             return m_popups.menu(QStringLiteral("mnuSaisieResultat"));
+        });
+    // The race's criteria: only its own ones are deleted.
+    if (auto *course = qobject_cast<RacePage *>(m_pages[static_cast<size_t>(competition::Page::Race)]))
+        course->grilleQualif().setMenuProvider([this](grid::ui::GridView &) -> QMenu * {
+            const races::cCourse *c = m_ws.course();
+            if (!c || c->ModeAffichQualif != races::ModeQualif::Propres)
+                return nullptr;
+            m_popups.refreshEnabled();
+            return m_popups.menu(QStringLiteral("mnuSaisieQualifCourse"));
         });
 
     // The ranges list's popup: the items its selected line allows.

@@ -1,10 +1,15 @@
 #include "workspace/ui/RacePage.h"
 
 #include "core/ErrorHandler.h"
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "model/athletes/Contextes.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/CriteresEquipe.h"
+#include "model/races/CriteresQualif.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
@@ -12,7 +17,9 @@
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
 #include "reference/ui/PickListWidgets.h"
+#include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/GridBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -31,6 +39,8 @@ namespace qp::workspace
 
 namespace
 {
+
+constexpr int kIndexQualif = competition::grille::kQualifCourse;
 
 const QString kIncoherent = QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
 const QString kSupprimee =
@@ -54,7 +64,7 @@ QString nombre(qint32 n, bool vide)
 
 RacePage::RacePage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
-    auto *page = new QVBoxLayout(this);
+    auto *page = pageLayout(*this);
     auto *general = new QFormLayout;
     m_general = general;
     m_nom = boite(QStringLiteral("txtNomCourse"), 100);
@@ -123,15 +133,45 @@ RacePage::RacePage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_w
     m_nbHInd = boite(QStringLiteral("txtNbHInd"), 5);
     m_nbFInd = boite(QStringLiteral("txtNbFInd"), 5);
     m_nbEtrangerAut = boite(QStringLiteral("txtNbEtrangerAut"), 5);
-    m_nbQEq = boite(QStringLiteral("txtNbQEq"), 5);
     criteres->addRow(QStringLiteral("nb. athlètes composant l'équipe"), m_nbAthleteInd);
     criteres->addRow(QStringLiteral("nb. athlètes comptant dans l'équipe"), m_nbAthleteEq);
     criteres->addRow(QStringLiteral("nb. hommes Min. dans la composition de l'équipe"), m_nbHInd);
     criteres->addRow(QStringLiteral("nb. femmes Min. dans la composition de l'équipe"), m_nbFInd);
     criteres->addRow(QStringLiteral("nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)"),
                      m_nbEtrangerAut);
-    criteres->addRow(QStringLiteral("nb. équipes qualifiées sur la course"), m_nbQEq);
     page->addWidget(equipe);
+
+    // The race's qualification criteria, and the number of qualified teams
+    // saved with the race.
+    m_cadreQualif = new QGroupBox(QStringLiteral("Critères de qualification"));
+    m_cadreQualif->setObjectName(QStringLiteral("fraSousPropriete(18)"));
+    auto *qualif = new QVBoxLayout(m_cadreQualif);
+    m_titreQualif = new QLabel;
+    qualif->addWidget(m_titreQualif);
+    m_grilleQualif = new grid::ui::GridView(m_ws.ui(), m_cadreQualif);
+    m_grilleQualif->setObjectName(QStringLiteral("dbgDonnee(18)"));
+    m_grilleQualif->setMinimumHeight(120);
+    qualif->addWidget(m_grilleQualif);
+    new GridBinding(m_ws.state().donnees(), *m_grilleQualif, kIndexQualif);
+    auto *actions = new QHBoxLayout;
+    const std::array<QString, 2> libelles{QStringLiteral("Nouveau"), QStringLiteral("Importer critères qualification")};
+    for (size_t i = 0; i < m_actionsQualif.size(); ++i) {
+        m_actionsQualif[i] = new QPushButton(libelles[i]);
+        m_actionsQualif[i]->setObjectName(QStringLiteral("cmdActionQualifCourse(%1)").arg(i));
+        actions->addWidget(m_actionsQualif[i]);
+    }
+    actions->addStretch(1);
+    qualif->addLayout(actions);
+    auto *nbQ = new QHBoxLayout;
+    m_lblNbQEq = new QLabel(QStringLiteral("nb. équipes qualifiées sur la course"));
+    m_lblNbQEq->setObjectName(QStringLiteral("lblNbEquipeQualif"));
+    m_nbQEq = boite(QStringLiteral("txtNbQEq"), 5);
+    m_lblNbQEq->setBuddy(m_nbQEq);
+    nbQ->addWidget(m_lblNbQEq);
+    nbQ->addWidget(m_nbQEq);
+    nbQ->addStretch(1);
+    qualif->addLayout(nbQ);
+    page->addWidget(m_cadreQualif);
 
     m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"));
     m_enregistrer->setObjectName(QStringLiteral("cmdActionCourse(0)"));
@@ -167,11 +207,24 @@ RacePage::RacePage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_w
             [this](QTreeWidgetItem *item, int) { cocheCategorieAut(item); });
     connect(m_epreuveDuree, &QCheckBox::toggled, this, &RacePage::majAffichage);
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
+    connect(m_actionsQualif[0], &QPushButton::clicked, this, &RacePage::AddCritereQualif);
+    connect(m_actionsQualif[1], &QPushButton::clicked, this, &RacePage::importerCriteresQualif);
+    // A header click sorts the criteria; an import follows that order.
+    connect(m_grilleQualif, &grid::ui::GridView::sorted, this, [this](const grid::Sort &sort) {
+        if (races::cCourse *c = m_ws.course())
+            c->triQualif = {sort.field, sort.descending};
+    });
+    m_ws.commandes().add(QStringLiteral("DeleteQualifCourse"), [self = QPointer<RacePage>(this)](const QVariantList &) {
+        if (self)
+            self->DeleteCritereQualif();
+    });
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().visible() == competition::Page::Race)
             afficher();
     });
 }
+
+RacePage::~RacePage() = default;
 
 void RacePage::afficher()
 {
@@ -221,6 +274,9 @@ void RacePage::afficher()
     majAffichage();
     majAffichageCodification();
     majAffichageTypeCross();
+    // Every showing starts from the race's own criteria.
+    c->ModeAffichQualif = races::ModeQualif::Propres;
+    SetModeDgbQualif();
     m_enregistrer->hide();
     m_lecture = false;
 }
@@ -298,8 +354,16 @@ void RacePage::majAffichageTypeCross()
 
 void RacePage::criteresEquipeParDefaut()
 {
+    if (m_lecture)
+        return;
+    // The race's own criteria no longer match the parameters that select
+    // them: hidden until the race is saved (which deletes them) or shown again.
+    if (races::cCourse *c = m_ws.course(); c && c->ModeAffichQualif != races::ModeQualif::Proposes) {
+        c->ModeAffichQualif = races::ModeQualif::Proposes;
+        SetModeDgbQualif();
+    }
     const competition::cCompetition *compet = m_ws.competition();
-    if (m_lecture || !compet)
+    if (!compet)
         return;
     races::FiltreClassementEquipe f;
     f.noTypeCompet = QString::number(compet->NoTypeCompetition());
@@ -458,6 +522,9 @@ bool RacePage::enregistrer()
             m_ws.RefreshNodeCourses(epreuve);
             return false;
         }
+        // Saved with other selecting parameters: the former criteria go.
+        if (c->ModeAffichQualif == races::ModeQualif::Proposes)
+            races::DeleteAllCritereQualif(db, c->NoCourse());
         if (std::optional<races::CourseRow> row = races::GetParam(db, c->NoCourse()))
             c->param() = *row;
         if (c->OrdreEdit() != ordreAvant) {
@@ -472,6 +539,144 @@ bool RacePage::enregistrer()
     }
     m_enregistrer->hide();
     return true;
+}
+
+void RacePage::SetModeDgbQualif()
+{
+    races::cCourse *c = m_ws.course();
+    const bool propres = !c || c->ModeAffichQualif == races::ModeQualif::Propres;
+    // The criteria of an Ekiden belong to its event, not to a leg: the leg
+    // keeps only its number of qualified teams here.
+    const bool individuel = c && c->typeGestion() == TypeGestion::Individuel;
+    m_titreQualif->setText(QStringLiteral("Critères de qualification par catégorie sur la course"));
+    m_titreQualif->setVisible(individuel);
+    m_grilleQualif->setLocked(!propres);
+    for (QPushButton *b : m_actionsQualif) {
+        b->setEnabled(propres);
+        b->setVisible(individuel);
+    }
+    m_grilleQualif->setVisible(propres && individuel);
+    m_lblNbQEq->setEnabled(propres);
+    if (!propres)
+        m_nbQEq->clear();
+    m_cadreQualif->setEnabled(propres);
+    RefreshQualif();
+}
+
+void RacePage::quitterLigneQualif()
+{
+    if (m_modeleQualif && m_modeleQualif->hasPending() && !m_grilleQualif->leaveRow())
+        m_modeleQualif->revertRow();
+}
+
+void RacePage::RefreshQualif(const QVariant &key)
+{
+    competition::DataControls &donnees = m_ws.state().donnees();
+    quitterLigneQualif();
+    races::cCourse *c = m_ws.course();
+    if (!c || c->ModeAffichQualif != races::ModeQualif::Propres || c->typeGestion() != TypeGestion::Individuel) {
+        donnees.bind(kIndexQualif, nullptr);
+        m_modeleQualif.reset();
+        return;
+    }
+    const competition::cCompetition &compet = c->competition();
+    races::OptionsGrilleQualif options;
+    options.formatPerf = compet.param().formatPerf;
+    options.epreuveDuree = c->EpreuveDuree();
+    options.controle = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        const competition::cCompetition *co = m_ws.competition();
+        if (!co)
+            return grid::CellVerdict::accept();
+        return athletes::ControleSaisieCellule(athletes::contexteCellule(*co, nullptr), row, cell,
+                                               {.afterBirth = athletes::CategorySource::None});
+    };
+    try {
+        auto modele = std::make_unique<grid::GridModel>(m_ws.state().db(), races::grilleQualif(options));
+        modele->setQuery(races::requeteQualif(c->NoCourse()));
+        const QString champ = races::champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
+        modele->setSort({champ, c->triQualif.decroissant});
+        int row = modele->reload(key);
+        if (row < 0 && modele->rowCount() > 0)
+            row = 0;
+        donnees.bind(kIndexQualif, modele.get());
+        m_modeleQualif = std::move(modele);
+        donnees.moveTo(kIndexQualif, row);
+    } catch (const Error &e) {
+        donnees.bind(kIndexQualif, nullptr);
+        m_modeleQualif.reset();
+        TraiteErreur(m_ws.ui(), e);
+    }
+}
+
+void RacePage::AddCritereQualif()
+{
+    races::cCourse *c = m_ws.course();
+    if (!c || !m_modeleQualif)
+        return;
+    if (m_modeleQualif->hasPending() && !m_grilleQualif->leaveRow())
+        return;
+    qint32 no = 0;
+    try {
+        no = races::AddCritereQualif(m_ws.state().db(), c->NoCourse());
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+        return;
+    }
+    RefreshQualif(no);
+    competition::DataControls &donnees = m_ws.state().donnees();
+    if (m_modeleQualif)
+        donnees.moveTo(kIndexQualif, m_modeleQualif->rowOfKey(no), QStringLiteral("categorie"));
+    if (m_grilleQualif->isVisible() && m_grilleQualif->isEnabled())
+        donnees.focus(kIndexQualif);
+}
+
+void RacePage::importerCriteresQualif()
+{
+    races::cCourse *c = m_ws.course();
+    const competition::cCompetition *compet = m_ws.competition();
+    if (!c || !compet || c->typeGestion() != TypeGestion::Individuel)
+        return;
+    quitterLigneQualif();
+    // The page's category, sex, official event and cross type, the
+    // competition's type and level.
+    races::CleQualif cle;
+    cle.categorie = m_categorie->currentText().trimmed().toUpper();
+    cle.sexe = m_sexe->currentText();
+    cle.noTypeCompet = QString::number(compet->NoTypeCompetition());
+    cle.niveauCompet = compet->param().niveauCompet;
+    const QString code = codeAppel();
+    if (m_codifiee->isVisibleTo(this) && m_codifiee->isChecked() && !code.isEmpty())
+        cle.codeAppel = QStringLiteral("%1").arg(code.toInt(), 3, 10, QChar(u'0'));
+    if (m_typeCross->isVisibleTo(this))
+        cle.typeCross = reference::GetCodeTypeCross(m_typeCross->currentText());
+    Database &db = m_ws.state().db();
+    try {
+        const races::BilanImportQualif bilan = races::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
+        if (bilan.proposes > 0)
+            c->param().nbEquipeQ =
+                db.scalar(QStringLiteral("SELECT NbQEq FROM tCourse WHERE NoCourse = ?"), {c->NoCourse()}).toInt();
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    afficher();
+}
+
+void RacePage::DeleteCritereQualif()
+{
+    races::cCourse *c = m_ws.course();
+    if (!c || !m_modeleQualif || c->ModeAffichQualif != races::ModeQualif::Propres)
+        return;
+    QList<qint32> nos;
+    for (const int row : m_grilleQualif->selectedRowNumbers())
+        if (const QVariant key = m_modeleQualif->key(row); !key.isNull())
+            nos << key.toInt();
+    m_modeleQualif->revertRow();
+    try {
+        races::DeleteCritereQualif(m_ws.state().db(), nos);
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    RefreshQualif();
 }
 
 } // namespace qp::workspace

@@ -3,16 +3,28 @@
 #include "reference/PickList.h"
 
 #include <QWidget>
+#include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace qp::grid
+{
+class GridModel;
+}
+namespace qp::grid::ui
+{
+class GridView;
+}
 namespace qp::races
 {
 struct SaisieCourse;
@@ -32,9 +44,15 @@ class RacePage : public QWidget
     Q_OBJECT
 public:
     RacePage(Workspace &workspace, QWidget *parent = nullptr);
+    ~RacePage() override;
 
     // Saves the page; false when a check refused it (the message was shown).
     bool enregistrer();
+
+    // The race's qualification criteria grid ("dbgDonnee(18)").
+    grid::ui::GridView &grilleQualif() const { return *m_grilleQualif; }
+    // "Supprimer...": the criteria chosen in the grid go, without a question.
+    void DeleteCritereQualif();
 
 private:
     void afficher();
@@ -56,6 +74,20 @@ private:
     QString codeAppel() const;
     races::SaisieCourse saisie() const;
     QWidget *controle(const QString &field) const;
+    // The qualification frame in the race's mode: its own criteria, or
+    // nothing while a parameter that selects them is changed and not saved.
+    void SetModeDgbQualif();
+    // The grid bound to the race's own criteria (mode 0), the row of `key`
+    // current; unbound in the other mode.
+    void RefreshQualif(const QVariant &key = {});
+    // "Nouveau": a criterion of the race, stored at once, the grid on it.
+    void AddCritereQualif();
+    // "Importer critères qualification": the criteria the rules propose for
+    // the page's values replace the race's own.
+    void importerCriteresQualif();
+    // The criterion being typed is written (or, refused, dropped) before the
+    // grid is read again.
+    void quitterLigneQualif();
 
     Workspace &m_ws;
     bool m_lecture = false;
@@ -88,6 +120,12 @@ private:
     QLineEdit *m_nbFInd = nullptr;
     QLineEdit *m_nbEtrangerAut = nullptr;
     QLineEdit *m_nbQEq = nullptr;
+    QGroupBox *m_cadreQualif = nullptr;
+    QLabel *m_titreQualif = nullptr;
+    QLabel *m_lblNbQEq = nullptr;
+    std::array<QPushButton *, 2> m_actionsQualif{};
+    grid::ui::GridView *m_grilleQualif = nullptr;
+    std::unique_ptr<grid::GridModel> m_modeleQualif;
     QPushButton *m_enregistrer = nullptr;
 };
 
