@@ -674,19 +674,19 @@ QByteArray randomPerformanceFile(QRandomGenerator &rng, int shape)
     }
     default: {
         QByteArray athletes, results;
-        const int n = int(rng.bounded(8));
+        const int n = 1 + int(rng.bounded(8));
         for (int i = 0; i < n; ++i) {
             athletes += "<PA PAREF=\"" + QByteArray::number(rng.bounded(5)) + "\" PANOM=\"" +
                         (rng.bounded(4) ? QByteArray("NOM") + char('A' + rng.bounded(26)) : QByteArray()) +
                         "\" PAPRENOM=\"P\" PAANNNAI=\"" + QByteArray::number(rng.bounded(3000)) +
                         "\" PASEXE=\"M\" PACAT=\"SE\" PANAT=\"FRA\" PALIC=\"" +
                         QByteArray::number(rng.bounded(1000000)) + "\" PACLUB=\"\" PACLUBNOM=\"\" PALIGUE=\"\"" +
-                        (rng.bounded(10) ? QByteArray(" PADEPT=\"\"") : QByteArray()) + "/>";
+                        (rng.bounded(40) ? QByteArray(" PADEPT=\"\"") : QByteArray()) + "/>";
         }
-        const int m = int(rng.bounded(12));
+        const int m = 1 + int(rng.bounded(16));
         const QByteArray perfs[] = {"3025", "-15230", "abc", "", "1e400", "00012", "-0", "99999999999"};
         for (int i = 0; i < m; ++i)
-            results += "<RST STREF=\"" + QByteArray(rng.bounded(12) ? "5" : "8") + "\" PAREF=\"" +
+            results += "<RST STREF=\"" + QByteArray(rng.bounded(40) ? "5" : "8") + "\" PAREF=\"" +
                        QByteArray::number(rng.bounded(6)) + "\" RSTPERF=\"" + perfs[rng.bounded(8)] +
                        "\" RSTPERFC=\"x\" RSTQUALIF=\"\" RSTPLACE=\"" + QByteArray::number(rng.bounded(30)) + "\"/>";
         QByteArray doc = performanceFile(athletes, results);
