@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -309,16 +310,18 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
     c.Fichier = choisirFichier(ui, d, true, zip ? QStringLiteral("Fichier Zip (*.zip)") : kFiltreTexte);
     if (c.Fichier.isEmpty())
         return std::nullopt;
-    QString extrait;
+    // The member is taken out into a folder of its own, removed with it: a
+    // file of the same name beside the zip is neither replaced nor deleted.
+    QTemporaryDir dossierExtrait;
     if (zip) {
         const QFileInfo archive(c.Fichier);
         const QString membre =
             archive.fileName().chopped(std::min<qsizetype>(4, archive.fileName().size())) + QStringLiteral(".xml");
-        extrait = archive.absolutePath() + QLatin1Char('/') + membre;
         // A failed extraction is reported; the import then finds no file.
-        DecompresserFichier(ui, c.Fichier, membre, archive.absolutePath(), kMotDePasseFichierPerf,
-                            d.tailleMaxDecompression);
-        c.Fichier = extrait;
+        if (dossierExtrait.isValid())
+            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), kMotDePasseFichierPerf,
+                                d.tailleMaxDecompression);
+        c.Fichier = dossierExtrait.filePath(membre);
     }
     exchange::ImportQualifiables importeur(fenetre, format);
     const exchange::IssueImport issue =
@@ -327,8 +330,6 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
                       QStringLiteral("Importation des athlètes qualifiables terminée avec succès."),
                       QStringLiteral("Importation des athlètes qualifiables en cours.")},
                      c);
-    if (!extrait.isEmpty())
-        QFile::remove(extrait);
     if (issue.fin != exchange::FinImport::Termine)
         return std::nullopt;
     return importeur.enregistrements();

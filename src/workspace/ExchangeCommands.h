@@ -63,8 +63,8 @@ void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
 void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre);
 
 // The qualifiables window's import entries: the file (exchange text, or a
-// zipped performance file whose member is taken out beside the zip and
-// deleted afterwards) handed to the window. The rows stored ("C" and their
+// zipped performance file whose member is taken out into a temporary
+// folder) handed to the window. The rows stored ("C" and their
 // NoQualifiable) after a kept import, else nothing.
 std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, const DossiersEchange &d,
                                                 exchange::ProprietaireQualifiables &fenetre,

@@ -277,8 +277,8 @@ void TestExchangeCommands::chronometerImportRefusedOrFailing()
 }
 
 // The qualifiables window: its export read back in the exchange text, and
-// the zipped performance file whose member is taken out beside the zip and
-// deleted afterwards; the rows stored are named to the window.
+// the zipped performance file whose member is taken out into a folder of
+// its own; the rows stored are named to the window.
 void TestExchangeCommands::qualifiablesWindowFiles()
 {
     importtest::QualifiablesTable fenetre(m_base.db);
@@ -310,6 +310,8 @@ void TestExchangeCommands::qualifiablesWindowFiles()
     QDir().mkpath(m_install->path("zip"));
     const QString zip = m_install->path("zip/Qualif.zip");
     QVERIFY(CompresserFichier(m_base.ui, xml, zip, QStringLiteral("kq73-ruv48")));
+    // A file of the member's name beside the zip is the user's: left alone.
+    write("zip/Qualif.xml", "mine");
     m_base.ui.answerFile(zip);
     m_base.ui.answer(Answer::Yes);
     const auto perf = ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
@@ -317,7 +319,7 @@ void TestExchangeCommands::qualifiablesWindowFiles()
     QVERIFY(perf);
     QCOMPARE(perf->size(), 1);
     QCOMPARE(m_base.ui.fileRequests.last().filter, QStringLiteral("Fichier Zip (*.zip)"));
-    QVERIFY(!QFile::exists(m_install->path("zip/Qualif.xml")));
+    QCOMPARE(QDir(m_install->path("zip")).entryList(QDir::Files), (QStringList{"Qualif.xml", "Qualif.zip"}));
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE nom = 'DURAND' AND performancen = 12000 AND "
                           "duree = 1 AND codeappel = 'CRO'"),
              1);
@@ -327,7 +329,9 @@ void TestExchangeCommands::qualifiablesWindowFiles()
     m_base.ui.answer(Answer::No);
     QVERIFY(!ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
                                   exchange::FormatQualifiables::FichierExportPerf));
-    QVERIFY(!QFile::exists(m_install->path("zip/Qualif.xml")));
+    QFile mine(m_install->path("zip/Qualif.xml"));
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("mine"));
 }
 
 namespace
