@@ -73,6 +73,8 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
 ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
 {
     const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(), &run.ui);
+    if (m_viderAvant)
+        run.db.exec(QStringLiteral("DELETE FROM tChrono"));
     run.consignerRejets(*table);
     qint64 fait = 0;
     for (const ImportRow &row : table->rows()) {

@@ -17,12 +17,17 @@ namespace qp::exchange
 // False when the user declined to replace an existing file. Throws Error.
 bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool tours);
 
-// Kind 6: the file's rows added to tChrono (the chronometer window empties
-// it first when asked).
+// Kind 6: the file's rows added to tChrono. With `viderAvant` (the
+// chronometer window's captures replaced) tChrono is emptied first, inside
+// the import's transaction: a file that fails keeps the captures.
 class ImportFichierChrono : public TextImporter
 {
 public:
+    explicit ImportFichierChrono(bool viderAvant = false) : m_viderAvant(viderAvant) {}
     ResultatImporteur importer(ImportRun &run) override;
+
+private:
+    bool m_viderAvant;
 };
 
 // One line of a bib or time list: bib, time (hhmmss digits), comment, lap

@@ -232,4 +232,12 @@ std::optional<bool> lireOuiNon(const QString &text)
     return std::nullopt;
 }
 
+QString dateExport(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const QDate d = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valeurExport(value);
+}
+
 } // namespace qp::exchange

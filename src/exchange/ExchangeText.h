@@ -48,6 +48,10 @@ QString texteExport(QStringView text);
 // and an empty yes/no value takes its default on import.
 QString valeurExport(const QVariant &value, bool ouiNon = false);
 
+// A stored date (ISO text) as the exchange text writes it, dd/MM/yyyy;
+// another text as valeurExport writes it.
+QString dateExport(const QVariant &value);
+
 // A yes/no value read from the exchange text: "Oui", "O", "Vrai", "True", -1
 // or 1 give true; "Non", "N", "Faux", "False" and 0 false; the empty text and
 // anything else nothing.

@@ -91,6 +91,36 @@ void ImportTable::store(const ImportRow &row)
     m_insert->exec(values);
 }
 
+void ImportTable::openDatabase()
+{
+    const QString base = m_dir.isValid() ? m_dir.path() : QString();
+    if (base.isEmpty())
+        throw Error(kFileAccessNumber, QStringLiteral("Le fichier temporaire d'importation ne peut pas être créé."),
+                    QStringLiteral("ChargerFichierImport"));
+    m_db.open(base + QStringLiteral("/CompetTemp.db"), true);
+    m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
+std::unique_ptr<ImportTable> ImportTable::fromRows(QStringList columns, QList<ImportRow> rows,
+                                                   QList<RejectedLine> rejected)
+{
+    std::unique_ptr<ImportTable> table(new ImportTable);
+    for (QString &column : columns)
+        column = column.toLower();
+    table->m_columns = std::move(columns);
+    table->openDatabase();
+    table->createTable();
+    Transaction staging(table->m_db);
+    for (const ImportRow &row : std::as_const(rows))
+        table->store(row);
+    staging.commit();
+    table->m_rows = std::move(rows);
+    table->m_rejected = std::move(rejected);
+    table->m_lineCount = table->m_rows.size() + table->m_rejected.size();
+    return table;
+}
+
 qint64 ImportTable::storedRows()
 {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tImport")).toLongLong();
@@ -121,13 +151,7 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
     for (const QString &key : options.keyColumns)
         table->m_columns << key.toLower();
 
-    const QString base = table->m_dir.isValid() ? table->m_dir.path() : QString();
-    if (base.isEmpty())
-        throw Error(kFileAccessNumber, QStringLiteral("Le fichier temporaire d'importation ne peut pas être créé."),
-                    QStringLiteral("ChargerFichierImport"));
-    table->m_db.open(base + QStringLiteral("/CompetTemp.db"), true);
-    table->m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
-    table->m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    table->openDatabase();
     table->createTable();
 
     Transaction staging(table->m_db);

@@ -88,6 +88,10 @@ public:
     // the columns.
     static std::unique_ptr<ImportTable> load(const QString &path, const ImportTableOptions &options,
                                              Interaction *progress = nullptr);
+    // A table of rows read from another layout (the performance file): its
+    // columns in order, its rows and the rows refused while reading.
+    static std::unique_ptr<ImportTable> fromRows(QStringList columns, QList<ImportRow> rows,
+                                                 QList<RejectedLine> rejected);
     ~ImportTable();
 
     // The columns of line 2 in file order, then the key columns.
@@ -103,6 +107,7 @@ public:
 
 private:
     ImportTable() = default;
+    void openDatabase();
     void createTable();
     void store(const ImportRow &row);
 

@@ -114,14 +114,6 @@ QString typeEngagementQualifie(const QVariant &qualif)
     return {};
 }
 
-QString dateExport(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    const QDate d = QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valeurExport(value);
-}
-
 } // namespace
 
 std::optional<OrderedMap<QString>> ExportIndividuel::colonnes()
@@ -138,14 +130,15 @@ std::optional<OrderedMap<QString>> ExportIndividuel::colonnes()
     return out;
 }
 
-qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
-                                      const OptionsLignes &options, Interaction &ui)
+namespace
 {
-    const QVariant epreuve = m_portee.noEpreuve ? QVariant(*m_portee.noEpreuve) : QVariant();
-    const QVariant course = m_portee.noCourse ? QVariant(*m_portee.noCourse) : QVariant();
-    QSqlQuery query =
-        m_db.query(kRequeteIndividuelle + ordre(options.tri),
-                   {m_portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0});
+
+// The rows of an export query, one line each, valued by column name; a
+// column the query lacks, a result column outside a results export and the
+// bib when not asked are empty.
+qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                     const OptionsLignes &options, Interaction &ui, bool typeSelonQualif)
+{
     const QSqlRecord record = query.record();
     QList<int> positions;
     for (const auto &[field, label] : colonnes) {
@@ -166,7 +159,7 @@ qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<Q
                 continue;
             }
             const QVariant value = query.value(at);
-            if (options.qualifiesSeuls && field == u"typeengagement")
+            if (typeSelonQualif && options.qualifiesSeuls && field == u"typeengagement")
                 values << typeEngagementQualifie(query.value(QStringLiteral("qualif")));
             else if (field == u"debutcompetition")
                 values << dateExport(value);
@@ -178,6 +171,77 @@ qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<Q
             ui.processEvents();
     }
     return rows;
+}
+
+// One row per relay member of the Ekiden events' team entries, with the
+// team's category, sex, place and cumulated time and the leg's own time.
+const QString kRequeteEkiden = QStringLiteral(
+    "SELECT cr.dossard AS dossard, a.nolicence AS nolicence, a.nom AS nom, a.prenom AS prenom, "
+    "a.nationalite AS nationalite, a.noclub AS noclub, q.noclub AS noclubequipe, q.nomequipe AS nomequipe, "
+    "q.indiceequipe AS indiceequipe, 'E' AS typeengagement, q.nodept AS nodeptequipe, q.noligue AS ligueequipe, "
+    "q.typeparticipant AS typeparticipant, ee.commentaire AS commentaire, a.anneenaissance AS anneenaissance, "
+    "a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, a.noligue AS noligue, "
+    "p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
+    "c.distancecourse AS distancecourse, CASE WHEN c.epreuveduree <> 0 THEN c.duree END AS duree, "
+    "r.place AS place, r.performancen AS performancen, ee.qualif AS qualif, o.lieucompetition AS lieucompetition, "
+    "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
+    "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
+    "cr.ordreathlete AS ordreathlete, q.categorie AS categorieekiden, q.sexe AS sexeekiden, "
+    "ee.place AS placeekiden, ee.performancecumuln AS performancecumuln, r.performanceindn AS performanceindn, "
+    "a.pratiquant AS pratiquant, a.typelicence AS typelicence, r.niveaures AS niveaures "
+    "FROM tCompositionRelais cr "
+    "INNER JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement "
+    "INNER JOIN tEpreuveCompetitionEk p ON p.noepreuvecompetition = ee.noepreuvecompetition "
+    "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
+    "LEFT JOIN tEquipe q ON q.noequipe = ee.noequipe "
+    "LEFT JOIN tAthlete a ON a.noathlete = cr.noathlete "
+    "LEFT JOIN tResultat r ON r.nocompositionrelais = cr.nocompositionrelais "
+    "LEFT JOIN tCourse c ON c.nocourse = r.nocourse "
+    "WHERE p.nocompetition = ? AND (? IS NULL OR p.noepreuvecompetition = ?) AND (? IS NULL OR r.nocourse = ?) "
+    "AND (? = 0 OR COALESCE(ee.qualif, '') <> '') "
+    "ORDER BY ee.noepreuvecompetition, ee.noequipe, cr.ordreathlete, cr.nocompositionrelais");
+
+const QStringList kColonnesEkiden = {QStringLiteral("ordreathlete"),      QStringLiteral("categorieekiden"),
+                                     QStringLiteral("sexeekiden"),        QStringLiteral("placeekiden"),
+                                     QStringLiteral("performancecumuln"), QStringLiteral("performanceindn")};
+
+} // namespace
+
+qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                                      const OptionsLignes &options, Interaction &ui)
+{
+    const QVariant epreuve = m_portee.noEpreuve ? QVariant(*m_portee.noEpreuve) : QVariant();
+    const QVariant course = m_portee.noCourse ? QVariant(*m_portee.noCourse) : QVariant();
+    QSqlQuery query =
+        m_db.query(kRequeteIndividuelle + ordre(options.tri),
+                   {m_portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0});
+    return ecrireRequete(query, writer, colonnes, options, ui, true);
+}
+
+std::optional<OrderedMap<QString>> ExportEkiden::colonnes()
+{
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tEpreuveCompetitionEk WHERE nocompetition = ?"),
+                    {m_portee.noCompetition})
+            .toLongLong() == 0)
+        return std::nullopt;
+    const OrderedMap<QString> labels = GetLibelleChampExport();
+    OrderedMap<QString> out;
+    for (const auto &[field, label] : labels)
+        if (kColonnesEpreuve.contains(field))
+            out.insert(field, label);
+    for (const QString &field : kColonnesEkiden)
+        out.insert(field, labels.value(field));
+    return out;
+}
+
+qint64 ExportEkiden::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
+                                  const OptionsLignes &options, Interaction &ui)
+{
+    const QVariant epreuve = m_portee.noEpreuve ? QVariant(*m_portee.noEpreuve) : QVariant();
+    const QVariant course = m_portee.noCourse ? QVariant(*m_portee.noCourse) : QVariant();
+    QSqlQuery query = m_db.query(
+        kRequeteEkiden, {m_portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0});
+    return ecrireRequete(query, writer, colonnes, options, ui, false);
 }
 
 QString texteFinExport(TypeExportation type)

@@ -74,6 +74,23 @@ private:
     PorteeExport m_portee;
 };
 
+// The relay members of the Ekiden events' team entries, one row each, in
+// event, team and leg order whatever the sort asked.
+class ExportEkiden : public ExportSource
+{
+public:
+    ExportEkiden(Database &db, PorteeExport portee) : m_db(db), m_portee(portee) {}
+    // The columns every event exports, then the leg and team columns;
+    // nothing when the competition has no Ekiden event.
+    std::optional<OrderedMap<QString>> colonnes() override;
+    qint64 ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes, const OptionsLignes &options,
+                        Interaction &ui) override;
+
+private:
+    Database &m_db;
+    PorteeExport m_portee;
+};
+
 // The columns of a custom export, chosen in its dialog; nothing when the
 // dialog was cancelled.
 struct ColonnesPersonnalisees {

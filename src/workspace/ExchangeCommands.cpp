@@ -15,7 +15,14 @@
 #include "model/teams/RecalculImport.h"
 #include "workspace/Workspace.h"
 
+#include "core/HelpersZip.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace qp::workspace
 {
@@ -25,12 +32,38 @@ namespace
 
 const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
 const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
+// The fixed password of the performance files' archives.
+const QString kMotDePasseFichierPerf = QStringLiteral("kq73-ruv48");
+
+QString choisirFichier(Interaction &ui, const DossiersEchange &d, bool ouvrir, const QString &filtre = kFiltreTexte,
+                       const QString &dossier = {}, const QString &nom = {})
+{
+    QDir().mkpath(d.importExport);
+    const FileRequest request{
+        .title = {}, .folder = dossier.isEmpty() ? d.importExport : dossier, .fileName = nom, .filter = filtre};
+    return ouvrir ? ui.chooseOpenFile(request) : ui.chooseSaveFile(request);
+}
 
 QString choisirFichier(Workspace &ws, const DossiersEchange &d, bool ouvrir)
 {
-    QDir().mkpath(d.importExport);
-    const FileRequest request{.title = {}, .folder = d.importExport, .fileName = {}, .filter = kFiltreTexte};
-    return ouvrir ? ws.ui().chooseOpenFile(request) : ws.ui().chooseSaveFile(request);
+    return choisirFichier(ws.ui(), d, ouvrir);
+}
+
+struct TextesImport {
+    QString confirmation; // before "Voulez-vous continuer ?"
+    QString fin;
+    QString enCours;
+};
+
+// Runs one import of a chosen file through the driver.
+exchange::IssueImport lancerImport(Database &db, Interaction &ui, const DossiersEchange &d,
+                                   exchange::TextImporter &importeur, const TextesImport &textes,
+                                   exchange::ContexteFichier &c)
+{
+    c.MsgConfirmation = textes.confirmation + kContinuer;
+    c.MsgFin = textes.fin;
+    c.MsgEnCours = textes.enCours;
+    return exchange::ImporterFichierTexte(db, ui, c, importeur, {.fichierLog = d.fichierLog});
 }
 
 // Runs one import and tells about unknown licence types; the open
@@ -43,11 +76,7 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
     c.Fichier = choisirFichier(ws, d, true);
     if (c.Fichier.isEmpty())
         return;
-    c.MsgConfirmation = texte + kContinuer;
-    c.MsgFin = fin;
-    c.MsgEnCours = enCours;
-    const exchange::IssueImport issue =
-        exchange::ImporterFichierTexte(ws.state().db(), ws.ui(), c, importeur, {.fichierLog = d.fichierLog});
+    const exchange::IssueImport issue = lancerImport(ws.state().db(), ws.ui(), d, importeur, {texte, fin, enCours}, c);
     if (issue.fin == exchange::FinImport::Termine) {
         if (!c.TypesLicenceInconnus.isEmpty())
             ws.ui().message(
@@ -60,6 +89,13 @@ void importer(Workspace &ws, const DossiersEchange &d, exchange::TextImporter &i
         if (relireCompetitions)
             ws.RefreshListeCompet();
     }
+}
+
+// An exporter's failure: its error, then the dispatcher's one message.
+void echecExport(Interaction &ui, const Error &e)
+{
+    TraiteErreur(ui, e);
+    ui.message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
 }
 
 // A bib or time list of the race shown: the file's lines are read, then the
@@ -99,12 +135,16 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
         if (!demande.personnalise)
             return;
     }
-    exchange::ExportIndividuel source(ws.state().db(), portee);
+    // An Ekiden competition exports its relay members.
+    std::unique_ptr<exchange::ExportSource> source;
+    if (ws.state().isIndividuel())
+        source = std::make_unique<exchange::ExportIndividuel>(ws.state().db(), portee);
+    else
+        source = std::make_unique<exchange::ExportEkiden>(ws.state().db(), portee);
     try {
-        exchange::ExporterTexte(ws.ui(), demande, source);
+        exchange::ExporterTexte(ws.ui(), demande, *source);
     } catch (const Error &e) {
-        TraiteErreur(ws.ui(), e);
-        ws.ui().message(GetLibErreur(customError(865)), Buttons::Ok, Icon::Exclamation);
+        echecExport(ws.ui(), e);
     }
 }
 
@@ -191,15 +231,16 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         TypeExportation type;
         int niveau;
     } exports[] = {
-        {"ExporterEngageCompet", TypeExportation::Engages, 0}, {"ExporterQualifCompet", TypeExportation::Qualifies, 0},
-        {"ExporterEngageEp", TypeExportation::Engages, 1},     {"ExporterQualifEp", TypeExportation::Qualifies, 1},
-        {"ExporterEngageCo", TypeExportation::Engages, 2},     {"ExporterQualifCo", TypeExportation::Qualifies, 2},
-        {"ExporterResultatInd", TypeExportation::Resultats, 2}};
+        {"ExporterEngageCompet", TypeExportation::Engages, 0},  {"ExporterQualifCompet", TypeExportation::Qualifies, 0},
+        {"ExporterEngageEp", TypeExportation::Engages, 1},      {"ExporterQualifEp", TypeExportation::Qualifies, 1},
+        {"ExporterEngageCo", TypeExportation::Engages, 2},      {"ExporterQualifCo", TypeExportation::Qualifies, 2},
+        {"ExporterResultatInd", TypeExportation::Resultats, 2}, {"ExporterResultatEq", TypeExportation::Resultats, -1}};
     for (const auto &e : exports) {
         const TypeExportation type = e.type;
         const int niveau = e.niveau;
         cmd.add(QLatin1String(e.nom), [&ws, d, type, niveau, portee](const QVariantList &) {
-            if (const auto p = portee(niveau))
+            // The team results: an Ekiden event's, else the race's.
+            if (const auto p = portee(niveau >= 0 ? niveau : ws.state().isIndividuel() ? 2 : 1))
                 exporter(ws, d(), type, *p);
         });
     }
@@ -223,6 +264,95 @@ void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEch
     };
     ws.commandes().add(QStringLiteral("ExporterPersoCompet"), [lancer](const QVariantList &) { lancer(false); });
     ws.commandes().add(QStringLiteral("ExporterPersoEp"), [lancer](const QVariantList &) { lancer(true); });
+}
+
+void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre)
+{
+    const QString fichier =
+        choisirFichier(ui, d, false, kFiltreTexte, fenetre.dossierExport(), QStringLiteral("Chrono"));
+    if (fichier.isEmpty())
+        return;
+    fenetre.setDossierExport(QFileInfo(fichier).absolutePath());
+    try {
+        exchange::ExporterChrono(db, ui, fichier, fenetre.enDuree());
+    } catch (const Error &e) {
+        echecExport(ui, e);
+    }
+}
+
+void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre)
+{
+    // Asked first; the captures are deleted only inside the import, so a
+    // cancelled dialog or a file that fails keeps them.
+    const bool vider = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono")).toLongLong() > 0;
+    if (vider && ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuer,
+                            Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return;
+    exchange::ContexteFichier c;
+    c.Fichier = choisirFichier(ui, d, true);
+    if (!c.Fichier.isEmpty()) {
+        exchange::ImportFichierChrono importeur(vider);
+        lancerImport(db, ui, d, importeur,
+                     {QStringLiteral("Ce traitement opère l'importation d'un fichier chronomètre pour modification."),
+                      QStringLiteral("Importation des données du chronomètre terminée avec succès."),
+                      QStringLiteral("Importation des données du chronomètre en cours.")},
+                     c);
+    }
+    fenetre.recharger();
+}
+
+std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, const DossiersEchange &d,
+                                                exchange::ProprietaireQualifiables &fenetre,
+                                                exchange::FormatQualifiables format)
+{
+    const bool zip = format == exchange::FormatQualifiables::FichierExportPerf;
+    exchange::ContexteFichier c;
+    c.Fichier = choisirFichier(ui, d, true, zip ? QStringLiteral("Fichier Zip (*.zip)") : kFiltreTexte);
+    if (c.Fichier.isEmpty())
+        return std::nullopt;
+    // The member is taken out into a folder of its own, removed with it: a
+    // file of the same name beside the zip is neither replaced nor deleted.
+    QTemporaryDir dossierExtrait;
+    if (zip) {
+        const QFileInfo archive(c.Fichier);
+        const QString membre =
+            archive.fileName().chopped(std::min<qsizetype>(4, archive.fileName().size())) + QStringLiteral(".xml");
+        // A failed extraction is reported; the import then finds no file.
+        if (dossierExtrait.isValid())
+            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), kMotDePasseFichierPerf,
+                                d.tailleMaxDecompression);
+        c.Fichier = dossierExtrait.filePath(membre);
+    }
+    exchange::ImportQualifiables importeur(fenetre, format);
+    const exchange::IssueImport issue =
+        lancerImport(db, ui, d, importeur,
+                     {QStringLiteral("Ce traitement opère l'importation d'athlètes qualifiables."),
+                      QStringLiteral("Importation des athlètes qualifiables terminée avec succès."),
+                      QStringLiteral("Importation des athlètes qualifiables en cours.")},
+                     c);
+    if (issue.fin != exchange::FinImport::Termine)
+        return std::nullopt;
+    return importeur.enregistrements();
+}
+
+void ExporterQualifiables(Interaction &ui, const DossiersEchange &d, exchange::ProprietaireQualifiables &fenetre)
+{
+    const QString fichier = choisirFichier(ui, d, false);
+    if (fichier.isEmpty())
+        return;
+    try {
+        exchange::ExporterQualifiables(ui, fichier, fenetre);
+    } catch (const Error &e) {
+        echecExport(ui, e);
+    }
+}
+
+void ImporterResultatsEkiden(Workspace &ws, const DossiersEchange &d, exchange::EpreuveEkidenImportee &epreuve)
+{
+    exchange::ImportResultatsEkiden importeur(epreuve);
+    importer(ws, d, importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
+             QStringLiteral("Importation des résultats terminée avec succès."),
+             QStringLiteral("Importation des résultats en cours."));
 }
 
 } // namespace qp::workspace

@@ -4,6 +4,8 @@
 // competition or event, results of the selected race, exports of entries,
 // qualified athletes and results, each through the exchange text.
 
+#include "exchange/EkidenExchange.h"
+#include "exchange/Qualifiables.h"
 #include "exchange/TextExport.h"
 
 #include <QString>
@@ -18,9 +20,10 @@ class Workspace;
 
 // What the commands read of the session and the settings when they run.
 struct DossiersEchange {
-    QString importExport;       // the default folder of text files (base/ImportExport)
-    QString fichierLog;         // ErrImport.log in the program's folder
-    bool modeTempsReel = false; // the workstation's real-time setting
+    QString importExport;                                // the default folder of text files (base/ImportExport)
+    QString fichierLog;                                  // ErrImport.log in the program's folder
+    bool modeTempsReel = false;                          // the workstation's real-time setting
+    qint64 tailleMaxDecompression = 512LL * 1024 * 1024; // largest file taken out of a zip
 };
 
 // Adds the commands to the workspace's list; the popup menus start them.
@@ -37,5 +40,39 @@ using ChoisirColonnes =
 // ("ExporterPersoCompet", "ExporterPersoEp").
 void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEchange()> dossiers,
                                         ChoisirColonnes choisir);
+
+// The chronometer window, as its file commands see it.
+class FenetreChrono
+{
+public:
+    virtual ~FenetreChrono() = default;
+    // Mode "Course en durée": the file carries the laps.
+    virtual bool enDuree() const = 0;
+    // The window's own last export folder ("" when none yet).
+    virtual QString dossierExport() const = 0;
+    virtual void setDossierExport(const QString &dossier) = 0;
+    // Grid reloaded and paces updated.
+    virtual void recharger() = 0;
+};
+
+// "Exporter un fichier temps..." (the file proposed "Chrono" in the window's
+// last folder, else the exchange folder, which it then remembers).
+void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre);
+// "Importer un fichier temps...": the captures held are replaced by the
+// file's after the user agreed; the window is reloaded whatever happened.
+void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &d, FenetreChrono &fenetre);
+
+// The qualifiables window's import entries: the file (exchange text, or a
+// zipped performance file whose member is taken out into a temporary
+// folder) handed to the window. The rows stored ("C" and their
+// NoQualifiable) after a kept import, else nothing.
+std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, const DossiersEchange &d,
+                                                exchange::ProprietaireQualifiables &fenetre,
+                                                exchange::FormatQualifiables format);
+// "Exporter les données..." of the qualifiables window.
+void ExporterQualifiables(Interaction &ui, const DossiersEchange &d, exchange::ProprietaireQualifiables &fenetre);
+
+// "Importer des résultats..." of an Ekiden event's team-results node.
+void ImporterResultatsEkiden(Workspace &ws, const DossiersEchange &d, exchange::EpreuveEkidenImportee &epreuve);
 
 } // namespace qp::workspace

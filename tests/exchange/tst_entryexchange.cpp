@@ -87,6 +87,10 @@ private Q_SLOTS:
     void teamPlacesAfterImport_data();
     void teamPlacesAfterImport();
     void timingProgramFile();
+    void ekidenExport_data();
+    void ekidenExport();
+    void athleteReuse_data();
+    void athleteReuse();
     void fuzz_data();
     void fuzz();
 
@@ -444,6 +448,148 @@ void TestEntryExchange::timingProgramFile()
              QStringLiteral("Club Sud"));
 }
 
+void TestEntryExchange::ekidenExport_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("expected"); // dossard, ordreathlete, nom, placeekiden, performanceindn, ...
+    QTest::newRow("entries") << int(TypeExportation::Engages)
+                             << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M", "21|1|AUTRE|||E|SE|F"};
+    QTest::newRow("qualified") << int(TypeExportation::Qualifies)
+                               << QStringList{"11|1|PREMIER|||E|SE|M", "12|2|SECOND|||E|SE|M"};
+    QTest::newRow("results") << int(TypeExportation::Resultats)
+                             << QStringList{"11|1|PREMIER|1|1500|E|SE|M", "12|2|SECOND|1|1700|E|SE|M",
+                                            "21|1|AUTRE|2||E|SE|F"};
+}
+
+// An Ekiden competition exports one row per relay member, in team then leg
+// order, with the team's category, sex and place and the leg's own time.
+void TestEntryExchange::ekidenExport()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, expected);
+    Database &db = f.db;
+    const qint32 compet = db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition) VALUES "
+                                   "('Ekiden', 2, '2025-04-01')")
+                              .lastInsertId()
+                              .toInt();
+    const qint32 event =
+        db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet})
+            .lastInsertId()
+            .toInt();
+    QList<qint32> legs;
+    for (int i = 1; i <= 2; ++i)
+        legs << db.query("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, ?, ?)",
+                         {event, QString("Relais %1").arg(i), i})
+                    .lastInsertId()
+                    .toInt();
+    const auto team = [&](const char *nom, const char *sexe, int place, const QVariant &qualif) {
+        const qint32 equipe = db.query("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) VALUES (?, ?, "
+                                       "'SE', ?)",
+                                       {compet, nom, sexe})
+                                  .lastInsertId()
+                                  .toInt();
+        return db
+            .query("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, place, performancecumuln, "
+                   "qualif) VALUES (?, ?, ?, 3200, ?)",
+                   {event, equipe, place, qualif})
+            .lastInsertId()
+            .toInt();
+    };
+    const auto member = [&](qint32 entry, const char *nom, int ordre, int dossard, const QVariant &perf) {
+        const qint32 athlete =
+            db.query("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, ?, 'X')", {compet, nom})
+                .lastInsertId()
+                .toInt();
+        const qint32 relais = db.query("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
+                                       "dossard) VALUES (?, ?, ?, ?)",
+                                       {entry, athlete, ordre, dossard})
+                                  .lastInsertId()
+                                  .toInt();
+        if (perf.isValid())
+            db.exec(
+                "INSERT INTO tResultat (noengagement, nocourse, nocompositionrelais, performanceindn) VALUES (?, ?, "
+                "?, ?)",
+                {entry, legs.at(ordre - 1), relais, perf});
+    };
+    const qint32 a = team("Club A", "M", 1, "Q");
+    member(a, "SECOND", 2, 12, 1700); // entered before the first leg: the order is the leg's
+    member(a, "PREMIER", 1, 11, 1500);
+    const qint32 b = team("Club B", "F", 2, QVariant());
+    member(b, "AUTRE", 1, 21, QVariant());
+
+    const QString path = f.file("ek.txt");
+    ExportEkiden ekiden(db, {.noCompetition = compet});
+    if (type != int(TypeExportation::Resultats))
+        f.ui.answer(Answer::Yes);
+    QCOMPARE(ExporterTexte(f.ui, {.fichier = path, .type = TypeExportation(type)}, ekiden), IssueExport::Ecrit);
+    LineReader reader(path);
+    QString labels, names, line;
+    QVERIFY(reader.readLine(labels) && reader.readLine(names));
+    const QStringList n = names.split('\t');
+    QCOMPARE(n.mid(n.size() - 6), (QStringList{"ordreathlete", "categorieekiden", "sexeekiden", "placeekiden",
+                                               "performancecumuln", "performanceindn"}));
+    QStringList got;
+    while (reader.readLine(line)) {
+        const QStringList v = line.split('\t');
+        QCOMPARE(v.size(), n.size());
+        QStringList picked;
+        for (const char *c : {"dossard", "ordreathlete", "nom", "placeekiden", "performanceindn", "typeengagement",
+                              "categorieekiden", "sexeekiden"})
+            picked << v.at(n.indexOf(QLatin1String(c)));
+        got << picked.join('|');
+    }
+    QCOMPARE(got, expected);
+    // An individual competition has no relay member to export.
+    ExportEkiden none(db, {.noCompetition = source.noCompetition});
+    QVERIFY(!none.colonnes());
+}
+
+void TestEntryExchange::athleteReuse_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("licence, name and first name, other case") << QByteArray("777\tpetit\tANNE") << true;
+    QTest::newRow("licence with another name") << QByteArray("777\tGRAND\tAnne") << false;
+    QTest::newRow("licence with another first name") << QByteArray("777\tPETIT\tLea") << false;
+    QTest::newRow("same names without licence") << QByteArray("\tPETIT\tAnne") << false;
+    QTest::newRow("licence of another competition's athlete") << QByteArray("888\tLOIN\tPaul") << false;
+}
+
+// An athlete already in the competition under the row's licence, name and
+// first name is entered again as the same athlete; any other row makes a
+// new one.
+void TestEntryExchange::athleteReuse()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(bool, reused);
+    const qint32 petit = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
+                                    "(?, '777', 'PETIT', 'Anne', 'F')",
+                                    {source.noCompetition})
+                             .lastInsertId()
+                             .toInt();
+    const Competition other = addCompetition(f.db, "Ailleurs");
+    const qint32 loin = f.db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES "
+                                   "(?, '888', 'LOIN', 'Paul', 'M')",
+                                   {other.noCompetition})
+                            .lastInsertId()
+                            .toInt();
+    const int athletes = f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt();
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), std::nullopt);
+    QCOMPARE(
+        f.run(importer, f.write("a.txt", "l\r\nnolicence\tnom\tprenom\tnomepreuve\r\n" + row + "\tCross long\r\n")).fin,
+        FinImport::Termine);
+    const QVariant noAthlete = f.db.scalar(
+        "SELECT e.noathlete FROM tEngagement_Individuel e INNER JOIN tEpreuveCompetitionInd p ON "
+        "p.noepreuvecompetition = e.noepreuvecompetition WHERE p.nomepreuve = 'Cross long' AND p.nocompetition = ?",
+        {source.noCompetition});
+    QVERIFY(noAthlete.isValid() && !noAthlete.isNull());
+    QCOMPARE(noAthlete.toInt() == petit, reused);
+    QVERIFY(noAthlete.toInt() != loin);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + (reused ? 0 : 1));
+    QCOMPARE(f.db.scalar("SELECT nocompetition FROM tAthlete WHERE noathlete = ?", {noAthlete}).toInt(),
+             source.noCompetition);
+}
+
 void TestEntryExchange::fuzz_data()
 {
     QTest::addColumn<bool>("results");
@@ -460,9 +606,16 @@ void TestEntryExchange::fuzz()
     QRandomGenerator rng(gmcap ? 104u : results ? 108u : 107u);
     const QByteArray header = "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tplace\tperformancen\tpratiquant";
     const QStringList tables{"tEpreuveCompetitionInd", "tEngagement_Individuel", "tAthlete", "tEquipe", "tResultat"};
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 18; ++round) {
         QByteArray bytes;
-        if (round == 0) {
+        if (round == 16) {
+            // empty file: refused, nothing changes
+        } else if (round == 17) {
+            bytes = "l\r\n" + header + "\r\nCross court";
+            for (int i = 0; i < 40000; ++i)
+                bytes += "\t7";
+            bytes += "\r\nCross court\t88\r\n";
+        } else if (round == 0) {
             for (int i = 0; i < 3000; ++i)
                 bytes += char(rng.bounded(256));
         } else if (round == 1) {

@@ -2,15 +2,20 @@
 // start them: the file chooser answered, the boxes answered, the database
 // read after.
 
+#include "QualifiablesOwner.h"
 #include "model/ModelFixture.h"
 
+#include "core/HelpersZip.h"
+#include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTest>
 
 using namespace qp;
@@ -25,8 +30,21 @@ private Q_SLOTS:
     void entryImportFromTheCompetitionNode();
     void exportOfTheRace();
     void customExportFromTheCompetitionNode();
+    void resultsFileThatFailsKeepsResults();
+    void chronometerWindowFiles_data();
+    void chronometerWindowFiles();
+    void chronometerImportRefusedOrFailing_data();
+    void chronometerImportRefusedOrFailing();
+    void qualifiablesWindowFiles();
+    void ekidenResultsHandedToTheEvent();
+    void ekidenCompetitionExportsRelayMembers();
 
 private:
+    QString write(const QString &name, const QByteArray &bytes);
+    DossiersEchange dossiers() const
+    {
+        return DossiersEchange{m_install->path("ImportExport"), m_install->path("prog/ErrImport.log")};
+    }
     modeltest::Base m_base;
     std::unique_ptr<qp::test::TempInstall> m_install;
     std::unique_ptr<Workspace> m_ws;
@@ -127,6 +145,317 @@ void TestExchangeCommands::customExportFromTheCompetitionNode()
     QFile f(m_install->path("perso.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("Nom\tDossard\r\nnom\tdossard\r\nDURAND\t7\r\n"));
+}
+
+QString TestExchangeCommands::write(const QString &name, const QByteArray &bytes)
+{
+    QFile f(m_install->path(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+
+// From the race's results node: a file whose header cannot be read fails
+// after the user agreed to replace the results, and they stay.
+void TestExchangeCommands::resultsFileThatFailsKeepsResults()
+{
+    const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
+    const qint32 athlete =
+        m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, 'DURAND', 'Luc')", {m_compet});
+    const qint32 entry =
+        m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 7)",
+                      {event, athlete});
+    m_base.insert("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, 1, 3100)",
+                  {entry, m_course});
+    const QString raceKey = QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet);
+    m_ws->NodeClick(m_ws->state().tree().children(raceKey).first());
+    QVERIFY(m_ws->course());
+
+    const QString path = write("res.txt", "l\r\ndossard\tplace\tDossard\r\n8\t1\r\n");
+    m_base.ui.answerFile(path);
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    m_base.ui.answer(Answer::Yes); // replace the race's results
+    QVERIFY(m_ws->commandes().run("ImporterResultatInd", {0}));
+    QVERIFY2(m_base.ui.lastMessage().contains("« dossard »"), qPrintable(m_base.ui.lastMessage()));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tResultat WHERE nocourse = ? AND performancen = 3100", {m_course}), 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
+}
+
+namespace
+{
+
+struct Chrono : FenetreChrono {
+    bool duree = false;
+    QString dossier;
+    int rechargements = 0;
+    bool enDuree() const override { return duree; }
+    QString dossierExport() const override { return dossier; }
+    void setDossierExport(const QString &d) override { dossier = d; }
+    void recharger() override { ++rechargements; }
+};
+
+} // namespace
+
+void TestExchangeCommands::chronometerWindowFiles_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::newRow("distance") << false;
+    QTest::newRow("duration, with laps") << true;
+}
+
+// The window's export proposes "Chrono" in its own folder, else the
+// exchange folder, and remembers the folder chosen; the file carries the
+// laps in duration mode. Imported back, the captures held are replaced.
+void TestExchangeCommands::chronometerWindowFiles()
+{
+    QFETCH(bool, duree);
+    m_base.db.exec("INSERT INTO tChrono (dossard, notour, typetour, performancen) VALUES (4, 2, 1, 1500), "
+                   "(3, 1, 0, 1000)");
+    Chrono fenetre;
+    fenetre.duree = duree;
+    QDir().mkpath(m_install->path("chrono"));
+    const QString path = m_install->path("chrono/Temps.txt");
+    m_base.ui.answerFile(path);
+    ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+    QCOMPARE(m_base.ui.fileRequests.last().fileName, QStringLiteral("Chrono"));
+    QCOMPARE(m_base.ui.fileRequests.last().folder, m_install->path("ImportExport"));
+    QCOMPARE(fenetre.dossier, m_install->path("chrono"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = duree
+                                    ? QByteArray("dossard\ttemps\tcommentaire\tn\xb0 tour\ttype de tour\r\n"
+                                                 "dossard\tperformancen\tcommentaire\tnotour\ttypetour\r\n"
+                                                 "3\t1000\t\t1\t0\r\n4\t1500\t\t2\t1\r\n")
+                                    : QByteArray("dossard\ttemps\tcommentaire\r\ndossard\tperformancen\tcommentaire\r\n"
+                                                 "3\t1000\t\r\n4\t1500\t\r\n");
+    QCOMPARE(file.readAll(), expected);
+    file.close();
+
+    m_base.ui.answerFile(m_install->path("chrono/Autre.txt"));
+    ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+    QCOMPARE(m_base.ui.fileRequests.last().folder, m_install->path("chrono"));
+
+    m_base.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (99, 5000)");
+    m_base.ui.answer(Answer::Yes); // erase the captures
+    m_base.ui.answerFile(path);
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    ImporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+    QCOMPARE(m_base.ui.messages.at(m_base.ui.messages.size() - 3).text,
+             QStringLiteral("Les données du chronomètre vont être effacées.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation des données du chronomètre terminée avec succès."));
+    QCOMPARE(fenetre.rechargements, 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tChrono"), 2);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tChrono WHERE dossard = 4 AND notour = ?", {duree ? 2 : 0}),
+             duree ? 1 : 0);
+}
+
+void TestExchangeCommands::chronometerImportRefusedOrFailing_data()
+{
+    QTest::addColumn<int>("refusedAt"); // 0 the erase question, 1 the file dialog, 2 a file that fails
+    QTest::newRow("erase refused") << 0;
+    QTest::newRow("no file chosen") << 1;
+    QTest::newRow("file refused") << 2;
+}
+
+// Whatever stops the import, the captures stay; the window is reloaded
+// once the import ran or was cancelled, not after the first question.
+void TestExchangeCommands::chronometerImportRefusedOrFailing()
+{
+    QFETCH(int, refusedAt);
+    m_base.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (99, 5000)");
+    Chrono fenetre;
+    m_base.ui.answer(refusedAt == 0 ? Answer::No : Answer::Yes);
+    if (refusedAt == 2) {
+        m_base.ui.answerFile(write("c.txt", "l\r\ndossard\tinconnu\r\n1\t2\r\n"));
+        m_base.ui.answer(Answer::Yes);
+    }
+    ImporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tChrono WHERE dossard = 99"), 1);
+    QCOMPARE(fenetre.rechargements, refusedAt == 0 ? 0 : 1);
+    if (refusedAt == 2)
+        QVERIFY(m_base.ui.lastMessage().contains("« inconnu »"));
+}
+
+// The qualifiables window: its export read back in the exchange text, and
+// the zipped performance file whose member is taken out into a folder of
+// its own; the rows stored are named to the window.
+void TestExchangeCommands::qualifiablesWindowFiles()
+{
+    importtest::QualifiablesTable fenetre(m_base.db);
+    m_base.db.exec("INSERT INTO tQualifiable (nolicence, nom, prenom, performancen, place) VALUES "
+                   "('123', 'NUNEZ', 'Jose', 3025, 1)");
+    m_base.ui.answerFile(m_install->path("q.txt"));
+    ExporterQualifiables(m_base.ui, dossiers(), fenetre);
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation des qualifiables terminée avec succès"));
+    m_base.db.exec("DELETE FROM tQualifiable");
+    m_base.ui.answerFile(m_install->path("q.txt"));
+    m_base.ui.answer(Answer::Yes);
+    const auto texte =
+        ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre, exchange::FormatQualifiables::TexteEchange);
+    QVERIFY2(texte, qPrintable(m_base.ui.messageTexts().join(" | ")));
+    QCOMPARE(texte->size(), 1);
+    QCOMPARE(m_base.ui.messages.at(m_base.ui.messages.size() - 2).text,
+             QStringLiteral("Ce traitement opère l'importation d'athlètes qualifiables.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation des athlètes qualifiables terminée avec succès."));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE nom = 'NUNEZ' AND performancen = 3025"), 1);
+
+    const QString xml =
+        write("Qualif.xml", "<EXPORT_QUOREL><SECTION_CC><CC CCTITRE=\"C\" CCVILLE=\"V\" CCDATE=\"20250101\"/>"
+                            "</SECTION_CC><SECTION_EE><EE EEREF=\"1\" EECAPP=\"CRO\" EELLOG=\"Seniors\"/>"
+                            "</SECTION_EE><SECTION_PA><PA PAREF=\"1\" PANOM=\"DURAND\" PAPRENOM=\"Luc\" "
+                            "PAANNNAI=\"1990\" PASEXE=\"M\" PACAT=\"SE\" PANAT=\"FRA\" PALIC=\"9\" PACLUB=\"\" "
+                            "PACLUBNOM=\"\" PALIGUE=\"\" PADEPT=\"\"/></SECTION_PA><SECTION_RST><RST STREF=\"1\" "
+                            "PAREF=\"1\" RSTPERF=\"-12000\" RSTPERFC=\"12km\" RSTQUALIF=\"\" RSTPLACE=\"3\"/>"
+                            "</SECTION_RST></EXPORT_QUOREL>");
+    QDir().mkpath(m_install->path("zip"));
+    const QString zip = m_install->path("zip/Qualif.zip");
+    QVERIFY(CompresserFichier(m_base.ui, xml, zip, QStringLiteral("kq73-ruv48")));
+    // A file of the member's name beside the zip is the user's: left alone.
+    write("zip/Qualif.xml", "mine");
+    m_base.ui.answerFile(zip);
+    m_base.ui.answer(Answer::Yes);
+    const auto perf = ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
+                                           exchange::FormatQualifiables::FichierExportPerf);
+    QVERIFY(perf);
+    QCOMPARE(perf->size(), 1);
+    QCOMPARE(m_base.ui.fileRequests.last().filter, QStringLiteral("Fichier Zip (*.zip)"));
+    QCOMPARE(QDir(m_install->path("zip")).entryList(QDir::Files), (QStringList{"Qualif.xml", "Qualif.zip"}));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE nom = 'DURAND' AND performancen = 12000 AND "
+                          "duree = 1 AND codeappel = 'CRO'"),
+             1);
+
+    // Refused at the confirmation: nothing named, the member still deleted.
+    m_base.ui.answerFile(zip);
+    m_base.ui.answer(Answer::No);
+    QVERIFY(!ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
+                                  exchange::FormatQualifiables::FichierExportPerf));
+    QFile mine(m_install->path("zip/Qualif.xml"));
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("mine"));
+}
+
+namespace
+{
+
+// An Ekiden event that notes what the import asks of it: its races made by
+// name, rows without bib refused at entry.
+struct EpreuveEk : exchange::EpreuveEkidenImportee {
+    QStringList appels;
+    QMap<QString, qint32> courses;
+    QStringList lignes; // line: nocourse, for the rows whose results were stored
+    qint32 NoEpreuveCompetition() const override { return 42; }
+    void SupprimerCourses(Database &) override
+    {
+        appels << "supprimer";
+        courses.clear();
+        lignes.clear();
+    }
+    qint32 CourseRelais(Database &, const QVariant &nom, const QVariant &, int ordre) override
+    {
+        appels << QString("course %1 %2").arg(nom.toString()).arg(ordre);
+        if (!courses.contains(nom.toString()))
+            courses.insert(nom.toString(), 100 + ordre);
+        return courses.value(nom.toString());
+    }
+    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows) override
+    {
+        appels << "engager";
+        for (exchange::ImportRow &row : rows) {
+            QCOMPARE(row.value("noepreuvecompetition").toInt(), 42);
+            if (exchange::ordreRelais(row) > 0 && row.text("dossard").isEmpty()) {
+                run.rejeter(row.ligne, {QStringLiteral("     dossard absent!")}, row.texte);
+                continue;
+            }
+            row.valeurs.insert("noengagement", 1);
+        }
+        run.contexte.TypesLicenceInconnus = QStringLiteral("XX");
+    }
+    void ImporterResultats(exchange::ImportRun &run, const QList<exchange::ImportRow> &rows) override
+    {
+        appels << "resultats";
+        for (const exchange::ImportRow &row : rows)
+            if (!row.text("noengagement").isEmpty()) {
+                lignes << QString("%1:%2").arg(row.ligne).arg(row.text("nocourse"));
+                ++run.contexte.NbValides;
+            }
+    }
+    void CalculerPlace(Database &) override { appels << "places"; }
+};
+
+} // namespace
+
+// Kind 11: the races replaced by those of the file's leg orders (a leg
+// order met again finds its race again), each row given its event and leg
+// race, then the event enters, stores and numbers; no licence-type warning.
+void TestExchangeCommands::ekidenResultsHandedToTheEvent()
+{
+    const QString path = write("ek.txt", "l\r\nnomequipe\tordreathlete\tnomcourse\tdossard\r\n"
+                                         "A\t0\r\nA\t1\tLeg1\t11\r\nA\t2\tLeg2\t\r\n"
+                                         "B\t\r\nB\t1\tLeg1\t21\r\nB\t2x\tLeg2\t22\t9\r\nB\t2\tLeg2\t22\r\n");
+    EpreuveEk epreuve;
+    m_base.ui.answerFile(path);
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    m_base.ui.answer(Answer::Yes); // delete the races
+    m_base.ui.answer(Answer::Yes); // keep
+    ImporterResultatsEkiden(*m_ws, dossiers(), epreuve);
+    QCOMPARE(m_base.ui.messages.at(1).text, QStringLiteral("Vous allez supprimer toutes les courses de l'Ekiden.\r\n"
+                                                           "Les résultats de ces courses seront effacés !"));
+    // Kept: the work runs again from the start.
+    const QStringList once{"supprimer",     "course Leg1 1", "course Leg2 2", "course Leg1 1",
+                           "course Leg2 2", "engager",       "resultats",     "places"};
+    QCOMPARE(epreuve.appels, once + once);
+    QCOMPARE(epreuve.lignes, (QStringList{"3:", "4:101", "6:", "7:101", "9:102"}));
+    QVERIFY(m_base.ui.messages.at(2).text.contains("Nombre d'enreg. invalides   : 2"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation du fichier terminée."));
+    QFile log(m_install->path("prog/ErrImport.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.contains("ligne 5\r\n     dossard absent!"));
+    QVERIFY(text.contains("ligne 8\r\n"));
+
+    // No at the question, or a file that cannot be read: nothing asked of the event.
+    EpreuveEk refus;
+    m_base.ui.answerFile(path);
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answer(Answer::No);
+    ImporterResultatsEkiden(*m_ws, dossiers(), refus);
+    m_base.ui.answerFile(write("bad.txt", "l\r\ndossard\tDossard\r\n1\t1\r\n"));
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answer(Answer::Yes);
+    ImporterResultatsEkiden(*m_ws, dossiers(), refus);
+    QCOMPARE(refus.appels, QStringList());
+    QVERIFY(m_base.ui.lastMessage().contains("« dossard »"));
+}
+
+// An Ekiden competition's entry export writes its relay members, with the
+// leg and team columns.
+void TestExchangeCommands::ekidenCompetitionExportsRelayMembers()
+{
+    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
+                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
+    const qint32 event =
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 team = m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club A')", {compet});
+    const qint32 entry =
+        m_base.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {event, team});
+    const qint32 athlete =
+        m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, 'DURAND', 'Luc')", {compet});
+    m_base.insert(
+        "INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 31)",
+        {entry, athlete});
+    m_ws = std::make_unique<Workspace>(m_base.services());
+    ajouterCommandesEchange(*m_ws, [this] { return dossiers(); });
+    m_ws->InitForm({compet}, 0);
+    m_ws->NodeClick(QString("%1_1").arg(compet));
+    m_base.ui.answerFile(m_install->path("ek.txt"));
+    m_base.ui.answer(Answer::Yes); // the bibs
+    QVERIFY(m_ws->commandes().run("ExporterEngageCompet"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation des engagé(e)s terminée avec succès"));
+    QFile f(m_install->path("ek.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QVERIFY(lines.at(1).contains("\tordreathlete\tcategorieekiden\t"));
+    QVERIFY(lines.at(2).startsWith("31\t\tDURAND\tLuc\t"));
 }
 
 QTEST_MAIN(TestExchangeCommands)

@@ -3,17 +3,22 @@
 // chronometer files, and random files that must never harm the database.
 
 #include "ImportFixture.h"
+#include "QualifiablesOwner.h"
 
 #include "exchange/ChronoFile.h"
 #include "exchange/CriteriaImport.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/ImportTable.h"
+#include "exchange/PerformanceFile.h"
+#include "exchange/Qualifiables.h"
 
+#include <QDomDocument>
 #include <QRandomGenerator>
 #include <QTest>
 
 using namespace qp;
 using namespace qp::exchange;
+using importtest::QualifiablesTable;
 
 class TestTextImport : public QObject
 {
@@ -39,6 +44,11 @@ private Q_SLOTS:
     void chronoRoundTrip_data();
     void chronoRoundTrip();
     void bibAndTimeLists();
+    void performanceFileRows();
+    void performanceFileRefused_data();
+    void performanceFileRefused();
+    void qualifiablesExportColumns();
+    void qualifiablesRoundTrip();
     void fuzz_data();
     void fuzz();
 
@@ -371,6 +381,215 @@ void TestTextImport::bibAndTimeLists()
 namespace
 {
 
+// A performance file: the competition, two races, three athletes (the
+// second without result) and three results, the first of a race run over
+// a fixed duration.
+QByteArray performanceFile(const QByteArray &athletes = {}, const QByteArray &results = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EXPORT_QUOREL>"
+           "<SECTION_VER><VER NUM=\"1\"/></SECTION_VER>"
+           "<SECTION_CC><CC CCTITRE=\"Cross de Lille\" CCVILLE=\"Lille\" CCDATE=\"20250315\"/></SECTION_CC>"
+           "<SECTION_EE><EE EEREF=\"5\" EECAPP=\"CRO\" EELLOG=\"Seniors\"/>"
+           "<EE EEREF=\"6\" EECAPP=\"HEU\" EELLOG=\"Heure\"/></SECTION_EE>"
+           "<SECTION_PA>" +
+           (athletes.isNull()
+                ? QByteArray("<PA PAREF=\"1\" PANOM=\"NÚÑEZ\" PAPRENOM=\"José\" PAANNNAI=\"1990\" PASEXE=\"M\" "
+                             "PACAT=\"SE\" PANAT=\"ESP\" PALIC=\"123456\" PACLUB=\"059001\" PACLUBNOM=\"Ac Nord\" "
+                             "PALIGUE=\"HDF\" PADEPT=\"059\"/>"
+                             "<PA PAREF=\"2\" PANOM=\"SANS\" PAPRENOM=\"Resultat\" PAANNNAI=\"1980\" PASEXE=\"F\" "
+                             "PACAT=\"V1\" PANAT=\"FRA\" PALIC=\"2\" PACLUB=\"\" PACLUBNOM=\"\" PALIGUE=\"\" "
+                             "PADEPT=\"\"/>"
+                             "<PA PAREF=\"3\" PANOM=\"MARTIN\" PAPRENOM=\"Anne\" PAANNNAI=\"1995\" PASEXE=\"F\" "
+                             "PACAT=\"SE\" PANAT=\"FRA\" PALIC=\"654321\" PACLUB=\"062002\" PACLUBNOM=\"Sud\" "
+                             "PALIGUE=\"HDF\" PADEPT=\"062\"/>")
+                : athletes) +
+           "</SECTION_PA><SECTION_RST>" +
+           (results.isNull() ? QByteArray("<RST RSTREF=\"1\" STREF=\"6\" PAREF=\"3\" RSTPERF=\"-15230\" "
+                                          "RSTPERFC=\"15km230m\" RSTQUALIF=\"\" RSTPLACE=\"2\"/>"
+                                          "<RST RSTREF=\"2\" STREF=\"5\" PAREF=\"1\" RSTPERF=\"3025\" "
+                                          "RSTPERFC=\"30'25''\" RSTQUALIF=\"Q\" RSTPLACE=\"1\"/>"
+                                          "<RST RSTREF=\"3\" STREF=\"6\" PAREF=\"1\" RSTPERF=\"-16000\" "
+                                          "RSTPERFC=\"16km000m\" RSTQUALIF=\"\" RSTPLACE=\"1\"/>")
+                             : results) +
+           "</SECTION_RST></EXPORT_QUOREL>\n";
+}
+
+} // namespace
+
+// Each result of each athlete becomes a row, athletes in file order; the
+// values as the file holds them, the sign of a duration race in `duree`.
+void TestTextImport::performanceFileRows()
+{
+    const auto table = ChargerFichierExportPerf(f.write("perf.xml", performanceFile()));
+    QCOMPARE(table->columns(), GetChampsQualifiable());
+    QCOMPARE(table->columns().count("duree"), 1);
+    QCOMPARE(table->rows().size(), 3);
+    QCOMPARE(table->storedRows(), 3);
+    struct Expected {
+        const char *nom, *nolicence, *codeappel, *nomcourse, *performancen, *duree, *place, *qualif, *performance;
+    };
+    const Expected expected[] = {
+        {"NÚÑEZ", "123456", "CRO", "Seniors", "3025", "", "1", "Q", "30'25''"},
+        {"NÚÑEZ", "123456", "HEU", "Heure", "16000", "1", "1", "", "16km000m"},
+        {"MARTIN", "654321", "HEU", "Heure", "15230", "1", "2", "", "15km230m"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const ImportRow &row = table->rows().at(i);
+        const Expected &e = expected[i];
+        QCOMPARE(row.ligne, i + 1);
+        QCOMPARE(row.text("nom"), QString::fromUtf8(e.nom));
+        QCOMPARE(row.text("nolicence"), QString::fromUtf8(e.nolicence));
+        QCOMPARE(row.text("codeappel"), QString::fromUtf8(e.codeappel));
+        QCOMPARE(row.text("nomcourse"), QString::fromUtf8(e.nomcourse));
+        QCOMPARE(row.text("performancen"), QString::fromUtf8(e.performancen));
+        QCOMPARE(row.text("duree"), QString::fromUtf8(e.duree));
+        QCOMPARE(row.text("place"), QString::fromUtf8(e.place));
+        QCOMPARE(row.text("qualif"), QString::fromUtf8(e.qualif));
+        QCOMPARE(row.text("performance"), QString::fromUtf8(e.performance));
+        QCOMPARE(row.text("nomcompetition"), QStringLiteral("Cross de Lille"));
+        QCOMPARE(row.text("lieucompetition"), QStringLiteral("Lille"));
+        QCOMPARE(row.text("debutcompetition"), QStringLiteral("15/03/2025"));
+    }
+    QCOMPARE(table->rows().at(2).text("noclub"), QStringLiteral("062002"));
+    QCOMPARE(table->rows().at(2).text("nodept"), QStringLiteral("062"));
+
+    // Through the import: a performance that is no number is refused by the
+    // reader, a row without name by the owner; both logged, the rest stored.
+    const QString path = f.write(
+        "perf2.xml",
+        performanceFile({}, "<RST STREF=\"5\" PAREF=\"1\" RSTPERF=\"abc\" RSTPERFC=\"\" RSTQUALIF=\"\" RSTPLACE=\"1\"/>"
+                            "<RST STREF=\"5\" PAREF=\"3\" RSTPERF=\"3100\" RSTPERFC=\"\" RSTQUALIF=\"\" "
+                            "RSTPLACE=\"2\"/>")
+            .replace("PANOM=\"MARTIN\"", "PANOM=\"\"")
+            .replace("CCDATE=\"20250315\"", "CCDATE=\"20251399\""));
+    QualifiablesTable owner(f.db);
+    ImportQualifiables importer(owner, FormatQualifiables::FichierExportPerf);
+    ContexteFichier c;
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 0);
+    QCOMPARE(c.NbInvalides, 2);
+    const QString log = QString::fromUtf8(f.log());
+    QVERIFY2(log.contains("Erreur d'importation, ligne 1\r\n     performancen valeur incorrecte!\r\n"),
+             qPrintable(log));
+    QVERIFY2(log.contains("Ligne: 2 -> nom : Valeur absente\r\n"), qPrintable(log));
+    QVERIFY(log.contains("Nombre d'enreg. invalides   : 2"));
+
+    // A date that is no date gives an empty start date.
+    const auto second = ChargerFichierExportPerf(path);
+    QCOMPARE(second->rows().size(), 1);
+    QCOMPARE(second->rows().first().text("debutcompetition"), QString());
+}
+
+void TestTextImport::performanceFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("named");
+    const QByteArray good = performanceFile();
+    QTest::newRow("no xml") << QByteArray("PAREF\tPANOM\r\n1\tX\r\n") << "ne peut pas être lu";
+    QTest::newRow("other root") << QByteArray(good).replace("EXPORT_QUOREL", "AUTRE") << "EXPORT_QUOREL";
+    QTest::newRow("no results section") << QByteArray(good).replace("SECTION_RST", "SECTION_XYZ") << "SECTION_RST";
+    QTest::newRow("no competition") << QByteArray(good).replace(
+                                           "<CC CCTITRE=\"Cross de Lille\" CCVILLE=\"Lille\" CCDATE=\"20250315\"/>", "")
+                                    << "la compétition";
+    QTest::newRow("attribute missing") << QByteArray(good).replace("PANOM=\"MARTIN\"", "") << "PANOM";
+    QTest::newRow("race unknown") << QByteArray(good).replace("STREF=\"6\" PAREF=\"3\"", "STREF=\"9\" PAREF=\"3\"")
+                                  << "la course 9";
+    QTest::newRow("truncated") << good.left(good.size() / 2) << "ne peut pas être lu";
+}
+
+// A file the reader cannot follow is refused as a whole, saying what is
+// missing, and nothing is stored.
+void TestTextImport::performanceFileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, named);
+    const QByteArray before = f.snapshot({"tQualifiable"});
+    QualifiablesTable owner(f.db);
+    ImportQualifiables importer(owner, FormatQualifiables::FichierExportPerf);
+    QCOMPARE(f.run(importer, f.write("bad.xml", bytes)).fin, FinImport::Echec);
+    QVERIFY2(f.ui.lastMessage().contains(named), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(owner.calls, 0);
+    QCOMPARE(f.snapshot({"tQualifiable"}), before);
+}
+
+// The team columns carry the athlete's club, perfengagementn the
+// performance; a column the row lacks is empty, so every line has as many
+// fields as the header. With no row: the two header lines and the message.
+void TestTextImport::qualifiablesExportColumns()
+{
+    QualifiablesTable owner(f.db);
+    const QString path = f.file("q.txt");
+    QCOMPARE(ExporterQualifiables(f.ui, path, owner), IssueExportQualifiables::RienAExporter);
+    QCOMPARE(f.ui.lastMessage(), QStringLiteral("Aucune donnée à exporter !"));
+    LineReader empty(path);
+    QString line;
+    QVERIFY(empty.readLine(line) && empty.readLine(line) && !empty.readLine(line));
+
+    f.db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'Ac Nord', 'HDF')");
+    f.db.exec("INSERT INTO tQualifiable (nolicence, nom, prenom, noclub, noligue, nodept, performancen, "
+              "debutcompetition) VALUES ('123', 'NUNEZ', 'Jose', '059001', 'HDF', '059', 3025, '2025-03-15')");
+    f.ui.answer(Answer::Yes); // replace the file
+    QCOMPARE(ExporterQualifiables(f.ui, path, owner), IssueExportQualifiables::Ecrit);
+    QCOMPARE(f.ui.lastMessage(), QStringLiteral("Exportation des qualifiables terminée avec succès"));
+    LineReader reader(path);
+    QString labels, names, first;
+    QVERIFY(reader.readLine(labels) && reader.readLine(names) && reader.readLine(first));
+    const QStringList n = names.split('\t');
+    const QStringList v = first.split('\t');
+    QCOMPARE(v.size(), n.size());
+    const struct {
+        const char *column, *value;
+    } cases[] = {
+        {"nomequipe", "Ac Nord"},          {"noclubequipe", "059001"}, {"nodeptequipe", "059"}, {"ligueequipe", "HDF"},
+        {"perfengagementn", "3025"},       {"noclub", "059001"},       {"dossard", ""},         {"nom", "NUNEZ"},
+        {"debutcompetition", "15/03/2025"}};
+    for (const auto &c : cases)
+        QCOMPARE(v.at(n.indexOf(QLatin1String(c.column))), QString::fromUtf8(c.value));
+
+    // Declining to replace the file leaves it as it was.
+    const QString kept = f.write("q2.txt", "old");
+    f.ui.answer(Answer::No);
+    QCOMPARE(ExporterQualifiables(f.ui, kept, owner), IssueExportQualifiables::Abandonne);
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+}
+
+// Exported, then read back in the exchange text by the owner: the fields
+// both ends share come back equal.
+void TestTextImport::qualifiablesRoundTrip()
+{
+    f.db.exec("INSERT INTO tQualifiable (codeappel, nomcourse, nolicence, nom, prenom, sexe, categorie, "
+              "anneenaissance, nationalite, noclub, noligue, nodept, nomcompetition, lieucompetition, "
+              "debutcompetition, performancen, place, qualif, duree) VALUES "
+              "('CRO', 'Seniors', '123', 'NUNEZ', 'Jose', 'M', 'SE', '1990', 'ESP', '059001', 'HDF', '059', "
+              "'Cross', 'Lille', '2025-03-15', 3025, 1, 'Q', NULL), "
+              "('HEU', 'Heure', '456', 'MARTIN', 'Anne', 'F', 'V1', '1975', 'FRA', NULL, NULL, NULL, 'Cross', "
+              "'Lille', '2025-03-15', 15230, 2, NULL, 1)");
+    const QString shared = "codeappel, nomcourse, nolicence, nom, prenom, sexe, categorie, anneenaissance, "
+                           "nationalite, noclub, noligue, nodept, nomcompetition, lieucompetition, "
+                           "debutcompetition, performancen, place, qualif, duree";
+    const QList<QVariantMap> before = f.db.rows("SELECT " + shared + " FROM tQualifiable ORDER BY noqualifiable");
+    QualifiablesTable owner(f.db);
+    const QString path = f.file("qualifiables.txt");
+    QCOMPARE(ExporterQualifiables(f.ui, path, owner), IssueExportQualifiables::Ecrit);
+    f.db.exec("DELETE FROM tQualifiable");
+    ImportQualifiables importer(owner, FormatQualifiables::TexteEchange);
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    QCOMPARE(importer.enregistrements().size(), 2);
+    QVERIFY(importer.enregistrements().first().startsWith('C'));
+    const QList<QVariantMap> after = f.db.rows("SELECT " + shared + " FROM tQualifiable ORDER BY noqualifiable");
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        for (auto it = before[i].cbegin(); it != before[i].cend(); ++it)
+            QVERIFY2(after[i].value(it.key()).toString() == it.value().toString(),
+                     qPrintable(it.key() + ": " + after[i].value(it.key()).toString()));
+}
+
+namespace
+{
+
 // Random files of one layout: header, then lines of random kinds.
 QByteArray randomFile(QRandomGenerator &rng, const QByteArray &header, int shape)
 {
@@ -432,6 +651,71 @@ qint64 dataLines(const QString &path)
     return n;
 }
 
+// Random performance files: random bytes, empty, sections without rows, a
+// 1 MB value, an athlete of 40,000 attributes, then valid documents with
+// random values, missing attributes, unknown references and cut ends.
+QByteArray randomPerformanceFile(QRandomGenerator &rng, int shape)
+{
+    switch (shape) {
+    case 0:
+        return randomFile(rng, {}, 0);
+    case 1:
+        return {};
+    case 2:
+        return performanceFile(QByteArray(""), QByteArray(""));
+    case 3:
+        return performanceFile().replace("PANOM=\"MARTIN\"", "PANOM=\"" + QByteArray(1 << 20, 'M') + "\"");
+    case 4: {
+        QByteArray a = "<PA PAREF=\"1\" PANOM=\"X\" PAPRENOM=\"\" PAANNNAI=\"\" PASEXE=\"\" PACAT=\"\" "
+                       "PANAT=\"\" PALIC=\"\" PACLUB=\"\" PACLUBNOM=\"\" PALIGUE=\"\" PADEPT=\"\"";
+        for (int i = 0; i < 40000; ++i)
+            a += " A" + QByteArray::number(i) + "=\"7\"";
+        return performanceFile(a + "/>", {});
+    }
+    default: {
+        QByteArray athletes, results;
+        const int n = 1 + int(rng.bounded(8));
+        for (int i = 0; i < n; ++i) {
+            athletes += "<PA PAREF=\"" + QByteArray::number(rng.bounded(5)) + "\" PANOM=\"" +
+                        (rng.bounded(4) ? QByteArray("NOM") + char('A' + rng.bounded(26)) : QByteArray()) +
+                        "\" PAPRENOM=\"P\" PAANNNAI=\"" + QByteArray::number(rng.bounded(3000)) +
+                        "\" PASEXE=\"M\" PACAT=\"SE\" PANAT=\"FRA\" PALIC=\"" +
+                        QByteArray::number(rng.bounded(1000000)) + "\" PACLUB=\"\" PACLUBNOM=\"\" PALIGUE=\"\"" +
+                        (rng.bounded(40) ? QByteArray(" PADEPT=\"\"") : QByteArray()) + "/>";
+        }
+        const int m = 1 + int(rng.bounded(16));
+        const QByteArray perfs[] = {"3025", "-15230", "abc", "", "1e400", "00012", "-0", "99999999999"};
+        for (int i = 0; i < m; ++i)
+            results += "<RST STREF=\"" + QByteArray(rng.bounded(40) ? "5" : "8") + "\" PAREF=\"" +
+                       QByteArray::number(rng.bounded(6)) + "\" RSTPERF=\"" + perfs[rng.bounded(8)] +
+                       "\" RSTPERFC=\"x\" RSTQUALIF=\"\" RSTPLACE=\"" + QByteArray::number(rng.bounded(30)) + "\"/>";
+        QByteArray doc = performanceFile(athletes, results);
+        if (rng.bounded(4) == 0)
+            doc.chop(int(rng.bounded(doc.size())));
+        return doc;
+    }
+    }
+}
+
+// The rows a performance file gives: each result of each athlete element.
+qint64 performanceRows(const QString &path)
+{
+    QFile file(path);
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return -1;
+    const QDomElement root = doc.documentElement();
+    QHash<QString, qint64> results;
+    for (QDomElement r = root.firstChildElement("SECTION_RST").firstChildElement(); !r.isNull();
+         r = r.nextSiblingElement())
+        ++results[r.attribute("PAREF")];
+    qint64 n = 0;
+    for (QDomElement a = root.firstChildElement("SECTION_PA").firstChildElement(); !a.isNull();
+         a = a.nextSiblingElement())
+        n += results.value(a.attribute("PAREF"));
+    return n;
+}
+
 } // namespace
 
 void TestTextImport::fuzz_data()
@@ -443,6 +727,8 @@ void TestTextImport::fuzz_data()
     QTest::newRow("chronometer") << 2 << QByteArray("dossard\tperformancen\tcommentaire\tnotour\ttypetour");
     QTest::newRow("bib list") << 3 << QByteArray("dossard\tperformancen\tcommentaire");
     QTest::newRow("time list") << 4 << QByteArray("dossard\tperformancen");
+    QTest::newRow("qualifiables") << 5 << QByteArray("nom\tprenom\tnolicence\tperformancen\tplace\tduree");
+    QTest::newRow("performance file") << 6 << QByteArray();
 }
 
 void TestTextImport::fuzz()
@@ -450,13 +736,16 @@ void TestTextImport::fuzz()
     QFETCH(int, kind);
     QFETCH(QByteArray, header);
     QRandomGenerator rng(2207u + uint(kind));
-    const QStringList tables{"tClassementEquipe", "tClassementQualif", "tChrono"};
+    const QStringList tables{"tClassementEquipe", "tClassementQualif", "tChrono", "tQualifiable"};
     addCriteria("OLD");
     f.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (1, 3000)");
+    importtest::QualifiablesTable owner(f.db);
     for (int round = 0; round < 24; ++round) {
-        const QString path = f.write("fuzz.txt", randomFile(rng, header, round < 5 ? round : 5));
+        const QString path = f.write("fuzz.txt", kind == 6 ? randomPerformanceFile(rng, round < 5 ? round : 5)
+                                                           : randomFile(rng, header, round < 5 ? round : 5));
         const bool keep = round % 2 == 0;
         const QByteArray before = f.snapshot(tables);
+        const qint64 qualifiablesBefore = f.db.scalar("SELECT COUNT(*) FROM tQualifiable").toLongLong();
         std::unique_ptr<TextImporter> importer;
         if (kind == 0)
             importer = std::make_unique<ImportCriteres>(TableCriteres::ClassementEquipe);
@@ -464,6 +753,9 @@ void TestTextImport::fuzz()
             importer = std::make_unique<ImportCriteres>(TableCriteres::ClassementQualif);
         else if (kind == 2)
             importer = std::make_unique<ImportFichierChrono>();
+        else if (kind >= 5)
+            importer = std::make_unique<ImportQualifiables>(owner, kind == 5 ? FormatQualifiables::TexteEchange
+                                                                             : FormatQualifiables::FichierExportPerf);
         else
             importer = std::make_unique<ImportDossardsTemps>(kind == 3);
         f.ui.answer(keep ? Answer::Yes : Answer::No);
@@ -476,8 +768,10 @@ void TestTextImport::fuzz()
             continue;
         }
         // Kept: every data line stored or logged with its number.
-        QCOMPARE(c.NbValides + c.NbInvalides, dataLines(path));
-        QCOMPARE(f.log().count("Erreur d'importation, ligne "), c.NbInvalides);
+        QCOMPARE(c.NbValides + c.NbInvalides, kind == 6 ? performanceRows(path) : dataLines(path));
+        QCOMPARE(f.log().count("Erreur d'importation, ligne ") + f.log().count("Ligne: "), c.NbInvalides);
+        if (kind >= 5)
+            QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tQualifiable").toLongLong(), qualifiablesBefore + c.NbValides);
     }
 }
 

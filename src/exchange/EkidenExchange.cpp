@@ -1,0 +1,64 @@
+#include "exchange/EkidenExchange.h"
+
+namespace qp::exchange
+{
+
+ImportTableOptions optionsTableResultatsEkiden()
+{
+    ImportTableOptions options;
+    options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
+                          QStringLiteral("nocompositionrelais"), QStringLiteral("nocourse")};
+    return options;
+}
+
+int ordreRelais(const ImportRow &row)
+{
+    const QString texte = row.text(QStringLiteral("ordreathlete"));
+    qsizetype chiffres = 0;
+    while (chiffres < texte.size() && chiffres < 9 && texte.at(chiffres).isDigit())
+        ++chiffres;
+    return texte.left(chiffres).toInt();
+}
+
+bool ImportResultatsEkiden::preparer(Database &db, Interaction &ui)
+{
+    (void)db;
+    return ui.message(QStringLiteral("Vous allez supprimer toutes les courses de l'Ekiden.\r\nLes résultats de ces "
+                                     "courses seront effacés !"),
+                      Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+ResultatImporteur ImportResultatsEkiden::importer(ImportRun &run)
+{
+    // Read first: a file that cannot be read leaves the races in place.
+    const auto table = ImportTable::load(run.contexte.Fichier, optionsTableResultatsEkiden(), &run.ui);
+    run.consignerRejets(*table);
+    m_epreuve.SupprimerCourses(run.db);
+
+    const qint32 noEpreuve = m_epreuve.NoEpreuveCompetition();
+    int ordreCourant = 0;
+    qint32 courseCourante = 0;
+    for (ImportRow &row : table->rows()) {
+        const int ordre = ordreRelais(row);
+        if (ordre > 0 && ordre != ordreCourant) {
+            ordreCourant = ordre;
+            const auto ouNull = [&row](const QString &colonne) {
+                const QString v = row.text(colonne);
+                return v.isEmpty() ? QVariant() : QVariant(v);
+            };
+            courseCourante = m_epreuve.CourseRelais(run.db, ouNull(QStringLiteral("nomcourse")),
+                                                    ouNull(QStringLiteral("distancecourse")), ordre);
+        }
+        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), noEpreuve);
+        if (ordre > 0)
+            row.valeurs.insert(QStringLiteral("nocourse"), courseCourante);
+    }
+    m_epreuve.ImporterEngagement(run, table->rows());
+    m_epreuve.ImporterResultats(run, table->rows());
+    m_epreuve.CalculerPlace(run.db);
+    // The Ekiden import never reports licence types.
+    run.contexte.TypesLicenceInconnus.clear();
+    return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+} // namespace qp::exchange

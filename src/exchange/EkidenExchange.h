@@ -1,0 +1,59 @@
+#pragma once
+
+// The results of a whole Ekiden event read from the exchange text: after the
+// user agreed to replace the event's races, the file is read whole into the
+// import table, the races are replaced by those the rows name (one per leg
+// order), each row gets its event and leg race, and the event's own objects
+// enter the teams and legs, store the results and number the places, all in
+// the import's one transaction.
+
+#include "exchange/ImportDriver.h"
+#include "exchange/ImportTable.h"
+
+namespace qp::exchange
+{
+
+// What the import asks of the Ekiden event and its team results. Each member
+// works inside the import's transaction and asks nothing.
+class EpreuveEkidenImportee
+{
+public:
+    virtual ~EpreuveEkidenImportee() = default;
+    virtual qint32 NoEpreuveCompetition() const = 0;
+    // Deletes every race of the event, their results with them.
+    virtual void SupprimerCourses(Database &db) = 0;
+    // The race of a leg: the one named `nomCourse` or edited at `ordre`,
+    // else a new one (name and distance Null when not given).
+    virtual qint32 CourseRelais(Database &db, const QVariant &nomCourse, const QVariant &distanceCourse, int ordre) = 0;
+    // Finds or creates the team entries and their legs of the rows (the
+    // bibs and relay athletes already present reused), writing noengagement
+    // and nocompositionrelais into each row; refused rows counted and
+    // logged through `run` and left without entry.
+    virtual void ImporterEngagement(ImportRun &run, QList<ImportRow> &rows) = 0;
+    // Team rows into the team entries, leg rows into the leg results.
+    virtual void ImporterResultats(ImportRun &run, const QList<ImportRow> &rows) = 0;
+    // The team places by cumulated performance.
+    virtual void CalculerPlace(Database &db) = 0;
+};
+
+// The options of the import table of an Ekiden results file.
+ImportTableOptions optionsTableResultatsEkiden();
+
+// The leg order of a row: the number `ordreathlete` starts with, 0 (a team
+// row) when it starts with none.
+int ordreRelais(const ImportRow &row);
+
+// Kind 11.
+class ImportResultatsEkiden : public TextImporter
+{
+public:
+    explicit ImportResultatsEkiden(EpreuveEkidenImportee &epreuve) : m_epreuve(epreuve) {}
+    // "Vous allez supprimer toutes les courses de l'Ekiden." No: nothing done.
+    bool preparer(Database &db, Interaction &ui) override;
+    ResultatImporteur importer(ImportRun &run) override;
+
+private:
+    EpreuveEkidenImportee &m_epreuve;
+};
+
+} // namespace qp::exchange

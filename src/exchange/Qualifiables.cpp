@@ -1,0 +1,86 @@
+#include "exchange/Qualifiables.h"
+
+#include "database/upgrade/ConfirmerEcrasement.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/PerformanceFile.h"
+
+#include <QFileInfo>
+
+namespace qp::exchange
+{
+
+OrderedMap<QString> ProprietaireQualifiables::GetColChpExport() const
+{
+    return GetLibelleChampExport();
+}
+
+QStringList valeursQualifiable(const QSqlRecord &row, const OrderedMap<QString> &colonnes)
+{
+    static const QHash<QString, QString> kDepuis = {
+        {QStringLiteral("ligueequipe"), QStringLiteral("noligue")},
+        {QStringLiteral("nodeptequipe"), QStringLiteral("nodept")},
+        {QStringLiteral("noclubequipe"), QStringLiteral("noclub")},
+        {QStringLiteral("nomequipe"), QStringLiteral("nomclub")},
+        {QStringLiteral("perfengagementn"), QStringLiteral("performancen")}};
+    QStringList valeurs;
+    for (const auto &[colonne, libelle] : colonnes) {
+        (void)libelle;
+        const QString champ = kDepuis.value(colonne.toLower(), colonne.toLower());
+        const int at = row.indexOf(champ);
+        if (at < 0)
+            valeurs << QString();
+        else
+            valeurs << (champ == u"debutcompetition" ? dateExport(row.value(at)) : valeurExport(row.value(at)));
+    }
+    return valeurs;
+}
+
+ResultatImporteur ImportQualifiables::importer(ImportRun &run)
+{
+    m_enregistrements.clear();
+    std::unique_ptr<ImportTable> table;
+    if (m_format == FormatQualifiables::FichierExportPerf) {
+        table = ChargerFichierExportPerf(run.contexte.Fichier);
+    } else {
+        ImportTableOptions options;
+        table = ImportTable::load(run.contexte.Fichier, options, &run.ui);
+    }
+    run.consignerRejets(*table);
+    QString texteErreurs;
+    m_proprietaire.ImportDonnee(run, *table, texteErreurs, m_enregistrements);
+    if (run.log && !texteErreurs.isEmpty())
+        run.log->write(texteErreurs);
+    run.contexte.NbLignes = run.contexte.NbValides + run.contexte.NbInvalides;
+    return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+IssueExportQualifiables ExporterQualifiables(Interaction &ui, const QString &fichier,
+                                             ProprietaireQualifiables &proprietaire)
+{
+    if (QFileInfo::exists(fichier) && !upgrade::ConfirmerEcrasementFichier(ui, fichier))
+        return IssueExportQualifiables::Abandonne;
+    const OrderedMap<QString> colonnes = proprietaire.GetColChpExport();
+    ui.setPointer(Pointer::Busy);
+    ui.showProgress(100);
+    struct Fin {
+        Interaction &ui;
+        ~Fin()
+        {
+            ui.hideProgress();
+            ui.setPointer(Pointer::Default);
+        }
+    } fin{ui};
+    ExchangeWriter writer(fichier);
+    writer.writeRecord(colonnes.values());
+    writer.writeRecord(colonnes.keys());
+    const qint64 lignes = proprietaire.ExporterDonnee(writer, colonnes);
+    writer.finish();
+    if (lignes > 0) {
+        ui.message(QStringLiteral("Exportation des qualifiables terminée avec succès"), Buttons::Ok, Icon::Information);
+        return IssueExportQualifiables::Ecrit;
+    }
+    ui.message(QStringLiteral("Aucune donnée à exporter !"), Buttons::Ok, Icon::Information);
+    return IssueExportQualifiables::RienAExporter;
+}
+
+} // namespace qp::exchange
