@@ -10,6 +10,7 @@
 #include "records/SuppressionPodiums.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/PanneauTours.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,8 +48,12 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     barre->addWidget(m_plage);
     barre->addWidget(m_libellePlage);
     barre->addStretch();
-    if (auto *colonne = qobject_cast<QVBoxLayout *>(layout()))
+    // The laps of the current result under the buttons.
+    m_tours = new PanneauTours(m_ws, this);
+    if (auto *colonne = qobject_cast<QVBoxLayout *>(layout())) {
         colonne->addLayout(barre);
+        colonne->addWidget(m_tours, 1);
+    }
     connect(m_plage, &QToolButton::clicked, this, [this](bool active) {
         results::cResultat *r = m_ws.resultat();
         if (!r)
@@ -85,6 +90,8 @@ void PageResultatsInd::lier()
         s = nullptr;
     setSaisie(s);
     afficherPlage();
+    if (m_tours)
+        m_tours->lier();
 }
 
 void PageResultatsInd::afficherPlage()

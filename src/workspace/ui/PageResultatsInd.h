@@ -7,6 +7,7 @@ class QToolButton;
 namespace qp::workspace
 {
 
+class PanneauTours;
 class Workspace;
 
 // The individual results page of the workspace ("Résultats individuels"):
@@ -23,6 +24,8 @@ public:
     // results typed within the range, or typing forbidden here.
     QToolButton &plageSaisie() const { return *m_plage; }
     QLabel &libellePlage() const { return *m_libellePlage; }
+    // The lap frame (races run over a fixed duration).
+    PanneauTours &tours() const { return *m_tours; }
 
 protected:
     void clic(results::BoutonRes b) override;
@@ -40,6 +43,7 @@ private:
     Workspace &m_ws;
     QToolButton *m_plage = nullptr;
     QLabel *m_libellePlage = nullptr;
+    PanneauTours *m_tours = nullptr;
 };
 
 } // namespace qp::workspace
