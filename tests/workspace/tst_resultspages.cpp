@@ -541,6 +541,27 @@ void TestResultsPages::lapDetails()
                                    QStringLiteral("1km750m"), QStringLiteral("Tour n° 1"), QStringLiteral("Final")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + " not in: " + texte.left(800)));
 
+    // The lap grid's popup: an empty lap inserted before lap 1 moves the
+    // later passages one lap on, and taken out again brings them back; a lap
+    // typed twice is deleted after a warning, the distance follows.
+    auto numeros = [&] {
+        return firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
+                                   "tResultatDetailIndCrDuree ORDER BY notour");
+    };
+    laps.setCurrentCell(1, static_cast<int>(results::ColTour::Performance));
+    r.choose("mnuSaisieResDetail_sm1(0)");
+    QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:-", "2:1:600", "3:2:350"}));
+    QCOMPARE(laps.currentRow(), 1);
+    r.choose("mnuSaisieResDetail_sm1(1)");
+    QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600", "2:2:350"}));
+    laps.setCurrentCell(2, static_cast<int>(results::ColTour::Performance));
+    r.ui.answer(Answer::Yes);
+    r.choose("mnuSaisieResDetail_sm1(2)");
+    QVERIFY(r.ui.lastMessage().startsWith("Attention, cette fonctionnalité est destinée à supprimer un tour"));
+    QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600"}));
+    QCOMPARE(performance(bib0.toInt()), QString("1400:1km400m"));
+    QCOMPARE(r.model()->value(0, ColRes::Performance).toString(), QString("1km400m"));
+
     // Deleting the result deletes its laps.
     r.grid().setCurrentCell(0, static_cast<int>(ColRes::Place));
     r.ui.answer(Answer::Yes);
