@@ -541,6 +541,19 @@ void TestResultsPages::lapDetails()
                                    QStringLiteral("1km750m"), QStringLiteral("Tour n° 1"), QStringLiteral("Final")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + " not in: " + texte.left(800)));
 
+    // "Imprimer..." of the lap frame: the current result's laps alone.
+    QTest::mouseClick(bouton(results::BoutonTour::Imprimer), Qt::LeftButton);
+    dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    etat = fenetres.visualiseur();
+    QVERIFY(etat && etat->pages());
+    QStringList textes;
+    for (int p = 0; p < etat->pages()->pageCount(); ++p)
+        textes += etat->pages()->texts(p);
+    QVERIFY2(textes.join(' ').contains("Tour n° 1"), qPrintable(textes.join(' ')));
+
     // The lap grid's popup: an empty lap inserted before lap 1 moves the
     // later passages one lap on, and taken out again brings them back; a lap
     // typed twice is deleted after a warning, the distance follows.
