@@ -189,6 +189,19 @@ void GridModel::clear()
     endResetModel();
 }
 
+bool GridModel::refreshRow(const QVariant &key)
+{
+    const int row = rowOfKey(key);
+    if (row < 0)
+        return false;
+    const std::optional<QList<QVariant>> lu = readByKey(key);
+    if (!lu)
+        return false;
+    m_rows[row] = *lu;
+    emitRowChanged(row);
+    return true;
+}
+
 std::optional<QList<QVariant>> GridModel::readByKey(const QVariant &key)
 {
     QVariantList params = m_query.params;

@@ -76,6 +76,10 @@ public:
     int reload(const QVariant &key = {});
     // Drops every row (a page that shows nothing).
     void clear();
+    // Reads the row of `key` again after the program wrote it in the
+    // database (a pending edit of that row is kept). False when the grid
+    // does not hold it.
+    bool refreshRow(const QVariant &key);
 
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &field) const { return value(row, column(field)); }

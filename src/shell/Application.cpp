@@ -42,6 +42,7 @@
 #include "workspace/CommandesDossards.h"
 #include "workspace/CommandesReseau.h"
 #include "workspace/CommandesResultats.h"
+#include "workspace/CommandesTours.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
@@ -125,6 +126,7 @@ Application::Application(ApplicationOptions options)
         }
     });
     workspace::ajouterCommandesResultats(*m_workspace, [this] { return m_ctx.settings.startup.modeTempsReel; });
+    workspace::ajouterCommandesTours(*m_workspace);
     // The reader's menu item holds the user's wish; the "Lcb" pane shows
     // while the reader works on the page shown.
     auto *lecteur = new workspace::LecteurCodeBarre(*m_workspace);

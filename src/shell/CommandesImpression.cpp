@@ -5,6 +5,8 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "model/results/ImpressionDetailTours.h"
+#include "model/results/cResDetDuree.h"
 #include "model/results/cResultat.h"
 #include "model/teams/EtatListeEquipes.h"
 #include "model/teams/EtatResultatsEquipe.h"
@@ -40,6 +42,8 @@ void CommandesImpression::enregistrer()
     c.add(QStringLiteral("ImprimeEquipeInd"), [this](const QVariantList &) { ImprimeEquipeInd(); });
     c.add(QStringLiteral("ImprimeResultatEqSimple"), [this](const QVariantList &) { ImprimeResultatEq(false); });
     c.add(QStringLiteral("ImprimeResultatEqDetail"), [this](const QVariantList &) { ImprimeResultatEq(true); });
+    c.add(QStringLiteral("ImprimeDetailResultat"),
+          [this](const QVariantList &a) { ImprimeDetailResultat(a.value(0).toBool()); });
 }
 
 printing::ImpressionEngagements &CommandesImpression::engagements(qint32 noEpreuve)
@@ -151,6 +155,24 @@ void CommandesImpression::ImprimeResultatEq(bool detail)
         objet = std::make_shared<teams::EtatResultatsEquipe>(m_db, m_ui, noCourse);
     objet->vue = r->vue;
     objet->DemandeImpression(*moteur, detail ? TypeImpression::ResultatEqDetail : TypeImpression::ResultatEqSimple);
+}
+
+void CommandesImpression::ImprimeDetailResultat(bool resultatCourant)
+{
+    results::cResultat *r = m_ws.resultat();
+    printing::cImpression *moteur = m_moteur();
+    if (!r || !moteur || !r->Parent().EpreuveDuree())
+        return;
+    const qint32 noCourse = r->Parent().NoCourse();
+    auto &objet = m_detailTours[noCourse];
+    if (!objet)
+        objet = std::make_shared<results::ImpressionDetailTours>(m_db, m_ui, noCourse);
+    if (resultatCourant) {
+        const results::cResDetDuree *tours = r->cResDetail();
+        objet->DemandeImpression(*moteur, TypeImpression::DetailResultat, tours ? tours->NoResultat() : std::nullopt);
+    } else {
+        objet->DemandeImpression(*moteur, TypeImpression::DetailCourse);
+    }
 }
 
 } // namespace qp::shell

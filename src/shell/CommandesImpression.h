@@ -17,6 +17,11 @@ class ImpressionEngagements;
 class ImpressionResultatsInd;
 } // namespace qp::printing
 
+namespace qp::results
+{
+class ImpressionDetailTours;
+}
+
 namespace qp::teams
 {
 class EtatListeEquipes;
@@ -45,7 +50,8 @@ public:
     // ImprimeResultatInd (3), ImprimeResultatIndEpreuve (7),
     // ImprimeResultatIndCompet (6, or 9 with the press flag),
     // ImprimeEquipeInd (8), ImprimeResultatEqSimple (1),
-    // ImprimeResultatEqDetail (2).
+    // ImprimeResultatEqDetail (2), ImprimeDetailResultat (12, or 11 for the
+    // current result's laps).
     void enregistrer();
 
     void ImprimeEngagementEp();
@@ -57,6 +63,9 @@ public:
     // The team results of the race whose team results node is selected,
     // as its page shows them.
     void ImprimeResultatEq(bool detail);
+    // The lap details of the race shown on the results page, or the laps of
+    // its current result.
+    void ImprimeDetailResultat(bool resultatCourant);
 
 private:
     printing::ImpressionEngagements &engagements(qint32 noEpreuve);
@@ -70,6 +79,7 @@ private:
     QHash<qint32, std::shared_ptr<printing::ImpressionResultatsInd>> m_resultats;
     QHash<qint32, std::shared_ptr<teams::EtatListeEquipes>> m_equipes;
     QHash<qint32, std::shared_ptr<teams::EtatResultatsEquipe>> m_resultatsEquipe;
+    QHash<qint32, std::shared_ptr<results::ImpressionDetailTours>> m_detailTours;
 };
 
 } // namespace qp::shell

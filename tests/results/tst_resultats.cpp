@@ -4,12 +4,16 @@
 #include "ResultsFixture.h"
 
 #include "core/Performance.h"
+#include "model/races/ParamCourse.h"
 #include "model/races/PlagesCourse.h"
+#include "model/results/DetailTours.h"
 #include "model/results/EditionResultats.h"
+#include "model/results/ImpressionDetailTours.h"
 #include "model/results/ListesChrono.h"
 #include "model/results/NiveauxTemps.h"
 #include "model/results/Numerotation.h"
 #include "model/results/Qualification.h"
+#include "model/results/cResDetDuree.h"
 
 #include <QtTest>
 
@@ -46,12 +50,44 @@ private:
         }
     }
 
+    // A race run over a fixed duration of one hour (start segment 400 m,
+    // laps of 1000 m) and one result for the bib.
+    qint64 resultatDuree(qint32 dossard = 1, const Athlete &a = {})
+    {
+        if (co == 0) {
+            co = f.course({.duree = true});
+            f.db.exec("UPDATE tCourse SET distancedepart = 400, distancetour = 1000, duree = 10000 WHERE nocourse = ?",
+                      {co});
+        }
+        return f.resultat(co, {.noEngagement = f.entree(dossard, a)});
+    }
+    // Laps "notour:typetour:performancen" ("-" for no time) of the result.
+    void tours(qint64 noResultat, const QStringList &laps)
+    {
+        for (const QString &lap : laps) {
+            const QStringList p = lap.split(':');
+            f.db.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performancen, commentaire) "
+                      "VALUES (?, ?, ?, ?, ?)",
+                      {noResultat, p[0].toInt(), p[1].toInt(), p[2] == "-" ? QVariant() : QVariant(p[2].toInt()),
+                       p.value(3).isEmpty() ? QVariant() : QVariant(p.value(3))});
+        }
+    }
+    // "notour:typetour" of the result's laps in lap order.
+    QStringList numeros(qint64 noResultat)
+    {
+        return qp::test::firstColumn(f.db,
+                                     "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
+                                     "tResultatDetailIndCrDuree WHERE noresultat = ? ORDER BY notour",
+                                     {noResultat});
+    }
+
 private slots:
     void initTestCase() {}
     void init()
     {
         f.fresh();
         f.competition();
+        co = 0;
     }
 
     void regleNumerotation_data();
@@ -73,6 +109,7 @@ private slots:
     void categorie();
     void listeDossards();
     void listeDossardsDuree();
+    void listeDossardsDureeAvecDistances();
     void listeTemps_data();
     void listeTemps();
     void niveaux();
@@ -83,6 +120,18 @@ private slots:
     void qualificationParEquipeRegionale();
     void limitePlace_data();
     void limitePlace();
+    void allureTour_data();
+    void allureTour();
+    void verificationVitesse_data();
+    void verificationVitesse();
+    void perfGlobale_data();
+    void perfGlobale();
+    void majAllureCourse();
+    void distancesDeCourseChangees();
+    void decalageTours_data();
+    void decalageTours();
+    void saisieTours();
+    void lignesImpressionDetail();
 };
 
 // The rule alone, on rows in their order.
@@ -361,6 +410,26 @@ void TestResultats::listeDossardsDuree()
              (QStringList{"12:4", "7:5"}));
 }
 
+void TestResultats::listeDossardsDureeAvecDistances()
+{
+    // The laps give each result its distance before the places are given:
+    // 7 ran lap 5 (6000 m), 12 lap 4 (5000 m).
+    co = f.course({.duree = true});
+    f.db.exec("UPDATE tCourse SET distancedepart = 1000, distancetour = 1000 WHERE nocourse = ?", {co});
+    f.entree(12);
+    f.entree(7);
+    QList<LigneDossardTemps> lignes;
+    int n = 0;
+    for (int bib : {12, 12, 7, 12, 7})
+        lignes << LigneDossardTemps{.ligne = ++n, .dossard = bib, .performancen = 1000 * n, .notour = n, .typetour = 1};
+    ImportDossard(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(qp::test::firstColumn(f.db,
+                                   "SELECT e.dossard || ':' || r.performancen || ':' || r.performance || ':' || "
+                                   "r.performanceindn || ':' || r.place FROM tResultat r JOIN "
+                                   "tEngagement_Individuel e ON e.noengagement = r.noengagement ORDER BY r.place"),
+             (QStringList{"7:6000:6km000m:5000:1", "12:5000:5km000m:4000:2"}));
+}
+
 void TestResultats::listeTemps_data()
 {
     QTest::addColumn<QList<int>>("bibs");      // 0: no bib
@@ -556,6 +625,301 @@ void TestResultats::limitePlace()
     QFETCH(int, classes);
     QFETCH(int, limite);
     QCOMPARE(results::limitePlace(condition, unite, classes), limite);
+}
+
+void TestResultats::allureTour_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("perf");
+    QTest::addColumn<QVariant>("precedente");
+    QTest::addColumn<int>("depart");
+    QTest::addColumn<QString>("vitesse");
+    QTest::addColumn<QString>("allure");
+    QTest::addColumn<int>("allureN");
+    const QVariant rien;
+    // 6'12'' over 2000 m: 372 s, 19.35... km/h, 186 s per 1000 m.
+    QTest::newRow("start segment") << 0 << QVariant(612) << rien << 2000 << "19.4"
+                                   << "3'06''" << 306;
+    // 10'00'' - 6'12'' = 3'48'' over 1000 m.
+    QTest::newRow("full lap") << 1 << QVariant(1000) << QVariant(612) << 2000 << "15.8"
+                              << "3'48''" << 348;
+    // 1h01'30'' - 59'30'' = 2'00'' across the hour.
+    QTest::newRow("across the hour") << 1 << QVariant(10130) << QVariant(5930) << 400 << "30.0"
+                                     << "2'00''" << 200;
+    QTest::newRow("no previous lap") << 1 << QVariant(1000) << rien << 2000 << ""
+                                     << "" << 99999999;
+    QTest::newRow("previous without time") << 1 << QVariant(1000) << QVariant(99999999) << 2000 << ""
+                                           << "" << 99999999;
+    QTest::newRow("lap without time") << 1 << QVariant(99999999) << QVariant(612) << 2000 << ""
+                                      << "" << 99999999;
+    QTest::newRow("earlier than the previous passage") << 1 << QVariant(500) << QVariant(612) << 2000 << ""
+                                                       << "" << 99999999;
+    QTest::newRow("final lap") << 2 << QVariant(350) << QVariant(1000) << 2000 << ""
+                               << "" << 99999999;
+    QTest::newRow("no start distance") << 0 << QVariant(612) << rien << 0 << ""
+                                       << "" << 99999999;
+}
+
+void TestResultats::allureTour()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, perf);
+    QFETCH(QVariant, precedente);
+    QFETCH(int, depart);
+    QFETCH(QString, vitesse);
+    QFETCH(QString, allure);
+    QFETCH(int, allureN);
+    const AllureTour a = CalculAllureTour({type, 1, perf}, precedente, {depart, 1000}, QStringLiteral("xxhxx'xx''"));
+    QCOMPARE(a.allureVitesse.toString().replace(',', '.'), vitesse);
+    QCOMPARE(a.allureVitesse.isNull(), vitesse.isEmpty());
+    QCOMPARE(a.allureTemps, allure);
+    QCOMPARE(a.allureTempsN, allureN);
+}
+
+void TestResultats::verificationVitesse_data()
+{
+    QTest::addColumn<QString>("commentaire");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("vitesse");
+    QTest::addColumn<bool>("reinit");
+    QTest::addColumn<QString>("attendu"); // "=" untouched
+    // Against a previous lap at 10.0 km/h.
+    QTest::newRow("1.8 times faster") << "" << 1 << 18.0 << false << "";
+    QTest::newRow("faster still") << "" << 1 << 18.1 << false << kAlerteVitesse;
+    QTest::newRow("1.8 times slower") << "" << 1 << 5.6 << false << "";
+    QTest::newRow("slower still") << "" << 1 << 5.5 << false << kAlerteVitesse;
+    QTest::newRow("alert lifted") << kAlerteVitesse << 1 << 12.0 << false << "";
+    QTest::newRow("user's comment kept") << "chute" << 1 << 30.0 << false << "=";
+    QTest::newRow("user's comment rewritten") << "chute" << 1 << 12.0 << true << "";
+    QTest::newRow("start segment") << "" << 0 << 30.0 << true << "=";
+    QTest::newRow("final lap") << "" << 2 << 30.0 << true << "=";
+}
+
+void TestResultats::verificationVitesse()
+{
+    QFETCH(QString, commentaire);
+    QFETCH(int, type);
+    QFETCH(double, vitesse);
+    QFETCH(bool, reinit);
+    QFETCH(QString, attendu);
+    const std::optional<QString> c = VerifierVitesseTour(commentaire, type, vitesse, 10.0, reinit);
+    QCOMPARE(c.has_value(), attendu != "=");
+    if (c)
+        QCOMPARE(*c, attendu);
+}
+
+void TestResultats::perfGlobale_data()
+{
+    QTest::addColumn<QStringList>("laps");
+    QTest::addColumn<QString>("attendu"); // performancen:performance:performanceindn
+    QStringList onze;
+    for (int n = 0; n <= 10; ++n)
+        onze << QStringLiteral("%1:%2:%3").arg(n).arg(n == 0 ? 0 : 1).arg(200 + 400 * n);
+    QTest::newRow("ten laps and a final lap") << (onze + QStringList{"11:2:350"}) << "10750:10km750m:350";
+    QTest::newRow("ten laps") << onze << "10400:10km400m:4200";
+    QTest::newRow("last lap without time") << (onze + QStringList{"11:1:-"}) << "10400:10km400m:4200";
+    QTest::newRow("no lap with a value") << QStringList{"0:0:-", "1:1:99999999"} << "0::99999999";
+    QTest::newRow("no lap") << QStringList{} << "0::99999999";
+}
+
+void TestResultats::perfGlobale()
+{
+    QFETCH(QStringList, laps);
+    QFETCH(QString, attendu);
+    const qint64 r = resultatDuree();
+    f.db.exec("UPDATE tResultat SET performancen = 1, performance = 'x', performanceindn = 1 WHERE noresultat = ?",
+              {r});
+    tours(r, laps);
+    UpdatePerfGlobale(f.db, f.contexte(co), r);
+    QCOMPARE(f.db.scalar("SELECT performancen || ':' || COALESCE(performance, '') || ':' || performanceindn FROM "
+                         "tResultat WHERE noresultat = ?",
+                         {r})
+                 .toString(),
+             attendu);
+}
+
+void TestResultats::majAllureCourse()
+{
+    // Every result of the race: paces, the speed check (a user's comment
+    // rewritten), distances; the final lap has no pace.
+    const qint64 a = resultatDuree(1);
+    const qint64 b = resultatDuree(2);
+    tours(a, {"0:0:200", "1:1:600", "2:1:1400:chute", "3:2:250"});
+    tours(b, {"0:0:200", "1:1:500"});
+    UpdateAllure(f.db, f.contexte(co), std::nullopt);
+    QCOMPARE(
+        qp::test::firstColumn(
+            f.db, "SELECT noresultat || ':' || notour || ':' || COALESCE(allurevitesse, '-') || ':' || "
+                  "COALESCE(alluretemps, '') || ':' || alluretempsn || ':' || COALESCE(commentaire, '') FROM "
+                  "tResultatDetailIndCrDuree ORDER BY noresultat, notour")
+            .replaceInStrings(",", "."),
+        (QStringList{QStringLiteral("%1:0:12.0:5'00'':500:").arg(a), QStringLiteral("%1:1:15.0:4'00'':400:").arg(a),
+                     QStringLiteral("%1:2:7.5:8'00'':800:%2").arg(a).arg(kAlerteVitesse),
+                     QStringLiteral("%1:3:-::99999999:").arg(a), QStringLiteral("%1:0:12.0:5'00'':500:").arg(b),
+                     QStringLiteral("%1:1:20.0:3'00'':300:").arg(b)}));
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen || ':' || performanceindn FROM tResultat ORDER BY "
+                                         "noresultat"),
+             (QStringList{"2650:250", "1400:500"}));
+}
+
+void TestResultats::distancesDeCourseChangees()
+{
+    // Saving the race with other lap distances computes its results' laps
+    // and distances again; the same distances leave them alone.
+    const qint64 r = resultatDuree();
+    tours(r, {"0:0:200", "1:1:600"});
+    races::SaisieCourse s{.nomCourse = QString("Course"),
+                          .epreuveDuree = true,
+                          .distanceDepart = "500",
+                          .distanceTour = "1000",
+                          .duree = "10000"};
+    auto distance = [&] { return f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {r}).toInt(); };
+    f.db.exec("UPDATE tResultat SET performancen = 1");
+    QCOMPARE(races::EnregistrerCourse(f.db, co, s, false), races::EnregistrementCourse::Enregistree);
+    QCOMPARE(distance(), 1500);
+    QCOMPARE(f.db.scalar("SELECT alluretemps FROM tResultatDetailIndCrDuree WHERE notour = 0").toString(),
+             QString("4'00''"));
+    f.db.exec("UPDATE tResultat SET performancen = 1");
+    QCOMPARE(races::EnregistrerCourse(f.db, co, s, false), races::EnregistrementCourse::Enregistree);
+    QCOMPARE(distance(), 1);
+}
+
+void TestResultats::decalageTours_data()
+{
+    QTest::addColumn<int>("courant");
+    QTest::addColumn<bool>("versLaFin");
+    QTest::addColumn<QStringList>("attendu");
+    QTest::newRow("delete the first lap") << 0 << false << QStringList{"0:0:600", "1:1:1000"};
+    QTest::newRow("delete the last lap") << 2 << false << QStringList{"0:0:200", "1:1:600"};
+    QTest::newRow("delete a middle lap") << 1 << false << QStringList{"0:0:200", "1:1:1000"};
+    QTest::newRow("insert before the start") << 0 << true << QStringList{"0:0:-", "1:1:200", "2:1:600", "3:1:1000"};
+    QTest::newRow("insert before lap 2") << 2 << true << QStringList{"0:0:200", "1:1:600", "2:1:-", "3:1:1000"};
+}
+
+void TestResultats::decalageTours()
+{
+    QFETCH(int, courant);
+    QFETCH(bool, versLaFin);
+    QFETCH(QStringList, attendu);
+    const qint64 r = resultatDuree(1);
+    const qint64 autre = resultatDuree(2);
+    tours(r, {"0:0:200", "1:1:600", "2:1:1000"});
+    tours(autre, {"0:0:300", "1:1:700"});
+    const qint64 lap =
+        f.db.scalar("SELECT noresultatdetail FROM tResultatDetailIndCrDuree WHERE noresultat = ? AND notour = ?",
+                    {r, courant})
+            .toLongLong();
+    const qint64 insere = DecalerTours(f.db, r, lap, versLaFin);
+    QCOMPARE(numeros(r), attendu);
+    QCOMPARE(insere != 0, versLaFin);
+    // Another result's laps never move.
+    QCOMPARE(numeros(autre), (QStringList{"0:0:300", "1:1:700"}));
+}
+
+void TestResultats::saisieTours()
+{
+    // The lap grid of a result as the lap frame drives it: laps added and
+    // typed, the final lap, the buttons, deletion; every lap written gives
+    // the result its distance.
+    const qint64 r = resultatDuree(1);
+    cResDetDuree detail(f.db, f.contexte(co));
+    QSignalSpy ecrit(&detail, &cResDetDuree::perfGlobaleEcrite);
+    QCOMPARE(detail.Affiche(r, 1), -1);
+    QVERIFY(detail.caption().contains("dossard : 1"));
+    QVERIFY(detail.caption().contains("(lg du tour : 1000m)"));
+    grid::GridModel &g = detail.grille();
+    QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, -1));
+    QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
+
+    auto taper = [&](int row, const QString &texte) {
+        QVERIFY(g.setCell(row, g.column(ColTour::Performance), texte));
+        QVERIFY(g.commitRow().status == grid::RowCommit::Status::Written);
+    };
+    QCOMPARE(detail.Add(false), 0);
+    taper(0, "200"); // 2'00'' over 400 m
+    QCOMPARE(detail.Add(false), 1);
+    taper(1, "600");
+    QCOMPARE(g.value(1, ColTour::LibTour).toString(), QString("Tour n° 1"));
+    QCOMPARE(g.value(1, ColTour::AllureTemps).toString(), QString("4'00''"));
+    QCOMPARE(g.value(0, ColTour::LibTour).toString(), QString("400 m"));
+    QCOMPARE(g.value(1, ColTour::Cumul).toString(), QString("1km400"));
+    QCOMPARE(f.db.scalar("SELECT performance FROM tResultat WHERE noresultat = ?", {r}).toString(), QString("1km400m"));
+    QVERIFY(!ecrit.isEmpty());
+    QCOMPARE(ecrit.last().at(0).toLongLong(), r);
+    // A lap far too fast for the previous one is flagged as it is written.
+    QCOMPARE(detail.Add(false), 2);
+    taper(2, "700");
+    QCOMPARE(g.value(2, ColTour::Commentaire).toString(), kAlerteVitesse);
+    QVERIFY(detail.boutonActif(BoutonTour::Supprimer, 2));
+    QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, 1));
+    // "Dernier tour" on a lap that has a time adds the final lap; its
+    // passage is a distance.
+    QCOMPARE(detail.AddLastTour(), 3);
+    taper(3, "350");
+    QCOMPARE(g.value(3, ColTour::Performance).toString(), QString("350m"));
+    QCOMPARE(g.value(3, ColTour::LibTour).toString(), QString("Final"));
+    QCOMPARE(f.db.scalar("SELECT performancen || ':' || performanceindn FROM tResultat WHERE noresultat = ?", {r})
+                 .toString(),
+             QString("2750:350"));
+    QVERIFY(!detail.boutonActif(BoutonTour::NouveauTour, 3));
+    QVERIFY(!detail.boutonActif(BoutonTour::DernierTour, 3));
+    // The final lap deleted: the buttons come back and the distance follows.
+    QCOMPARE(detail.Delete(3), 2);
+    QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, 2));
+    QCOMPARE(f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {r}).toInt(), 2400);
+    // "Dernier tour" on a lap without time turns it into the final lap.
+    QCOMPARE(detail.Add(false), 3);
+    QCOMPARE(detail.AddLastTour(), 3);
+    QCOMPARE(numeros(r), (QStringList{"0:0:200", "1:1:600", "2:1:700", "3:2:-"}));
+    // A sort on another column is undone before a lap is added.
+    QVERIFY(g.sortByColumn(g.column(ColTour::Performance), true, {}));
+    QCOMPARE(g.value(0, ColTour::TypeTour).toInt(), 2); // descending: the final lap first
+    QCOMPARE(detail.Delete(0), 0);
+    QCOMPARE(detail.Add(false), 3);
+    QCOMPARE(g.value(3, ColTour::NoTour).toInt(), 3);
+    // Deleting a result deletes its laps.
+    results::Supprimer(f.db, f.contexte(co), {r});
+    QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
+}
+
+void TestResultats::lignesImpressionDetail()
+{
+    // 1 lap, then 3 laps, then 5 laps, a hors-concours SE woman before a
+    // ranked one, a DNF: the category places skip the hors-concours athlete.
+    const qint64 r1 = resultatDuree(1, {.nom = "UN", .sexe = "F"});
+    const qint64 r2 = resultatDuree(2, {.nom = "DEUX", .sexe = "F", .hc = true});
+    const qint64 r3 = resultatDuree(3, {.nom = "TROIS", .sexe = "F"});
+    const qint64 r4 = resultatDuree(4, {.nom = "QUATRE", .sexe = "F"});
+    tours(r1, {"0:0:200"});
+    tours(r2, {"0:0:200", "1:1:600", "2:1:1000"});
+    tours(r3, {"0:0:200", "1:1:600", "2:1:1000", "3:1:1400", "4:2:300"});
+    tours(r4, {"0:0:250"});
+    UpdateAllure(f.db, f.contexte(co), std::nullopt);
+    f.db.exec("UPDATE tResultat SET place = CASE noresultat WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 ELSE 9999991 "
+              "END",
+              {r1, r2, r3});
+    const QList<QVariantMap> lignes = LignesDetailTours(f.db, f.contexte(co), std::nullopt);
+    QStringList vues;
+    for (const QVariantMap &l : lignes)
+        vues << QStringList{l.value("nom").toString(),        l.value("place").toString(),
+                            l.value("placecateg").toString(), l.value("libtour0").toString(),
+                            l.value("cumul0").toString(),     l.value("libtour1").toString()}
+                    .join('|');
+    QCOMPARE(vues,
+             (QStringList{"UN|1|1|400 m|0km400|", "DEUX|HC|HC|400 m|0km400|Tour n° 2", "DEUX|HC|HC|Tour n° 1|1km400|",
+                          "TROIS|3|2|400 m|0km400|Tour n° 3", "TROIS|3|2|Tour n° 1|1km400|Final",
+                          "TROIS|3|2|Tour n° 2|2km400|", "QUATRE|||400 m|0km400|"}));
+    // Speeds in km/h, and the overall pace over the hour (400 m).
+    QCOMPARE(lignes[0].value("allure0").toString().replace(',', '.'), QString("12.0"));
+    QCOMPARE(lignes[0].value("allure").toString().replace(',', '.'), QString("0.4"));
+    // A bib range, and one result alone.
+    const QList<QVariantMap> plage = LignesDetailTours(f.db, f.contexte(co), std::nullopt,
+                                                       {QStringLiteral("(Dossard >= ? AND Dossard <= ?)"), {2, 3}});
+    QCOMPARE(plage.size(), 5);
+    const QList<QVariantMap> seul = LignesDetailTours(f.db, f.contexte(co), r3);
+    QCOMPARE(seul.size(), 3);
+    QCOMPARE(seul[0].value("placecateg").toString(), QString("1"));
+    QVERIFY(LignesDetailTours(f.db, f.contexte(co), 0).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestResultats)

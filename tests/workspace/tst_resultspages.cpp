@@ -9,7 +9,13 @@
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/SaisieResultats.h"
+#include "model/results/cResDetDuree.h"
 #include "model/results/cResultat.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportPainter.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -23,6 +29,7 @@
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PanneauTours.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QApplication>
@@ -178,6 +185,7 @@ private Q_SLOTS:
     void readerModeFollowsTheEntriesPage();
     void athleteOutsideTheRaceCategories_data();
     void athleteOutsideTheRaceCategories();
+    void lapDetails();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -671,6 +679,151 @@ void TestResultsPages::athleteOutsideTheRaceCategories()
     const QVariant entry = r.db().scalar("SELECT e.typeengagement FROM tEngagement_Individuel e JOIN tAthlete a ON "
                                          "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'");
     QCOMPARE(entry.isNull() ? QString("-") : entry.toString(), type);
+void TestResultsPages::lapDetails()
+{
+    Run r;
+    // The race becomes a one-hour race (start segment 400 m, laps of
+    // 1000 m) with bibs 1 and 2 in.
+    races::cCourse &course = r.ws().resultat()->Parent();
+    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = 400, distancetour = 1000, "
+                "duree = 10000 WHERE nocourse = ?",
+                {r.noCourse});
+    course.param().epreuveDuree = true;
+    course.param().distanceDepart = 400;
+    course.param().distanceTour = 1000;
+    course.param().duree = 10000;
+    for (int bib : {1, 2})
+        r.db().exec("INSERT INTO tResultat (nocourse, noengagement, performancen) SELECT ?, noengagement, 0 FROM "
+                    "tEngagement_Individuel WHERE dossard = ?",
+                    {r.noCourse, bib});
+    r.ws().NodeClick(r.resultsKey);
+    workspace::PanneauTours &tours = r.page->tours();
+    QVERIFY(tours.isVisible());
+    QVERIFY(r.page->bouton(BoutonRes::ImprimerDetail).isVisible());
+    grid::ui::GridView &laps = tours.grille();
+    auto bouton = [&](results::BoutonTour b) { return &tours.bouton(b); };
+    auto typeLap = [&](const QString &text) {
+        laps.setFocus();
+        laps.setCurrentCell(laps.currentRow(), static_cast<int>(results::ColTour::Performance));
+        QTest::keyClick(&laps, text.at(0).toLatin1());
+        QLineEdit *editor = laps.cellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    auto performance = [&](int bib) {
+        return r.db()
+            .scalar("SELECT r.performancen || ':' || r.performance FROM tResultat r JOIN tEngagement_Individuel e ON "
+                    "e.noengagement = r.noengagement WHERE e.dossard = ?",
+                    {bib})
+            .toString();
+    };
+
+    // The first result's laps: the frame says whose they are.
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::Dossard));
+    const QString bib0 = r.model()->value(0, ColRes::Dossard).toString();
+    QVERIFY2(tours.title().startsWith("Resultat détail du dossard : " + bib0), qPrintable(tours.title()));
+    QCOMPARE(laps.gridModel()->rowCount(), 0);
+    QVERIFY(!bouton(results::BoutonTour::Supprimer)->isEnabled());
+    // "Nouveau tour", a passage typed; Down on the last lap asks for the next.
+    QTest::mouseClick(bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    QCOMPARE(laps.gridModel()->rowCount(), 1);
+    typeLap("200");
+    QTest::keyClick(&laps, Qt::Key_Down);
+    QCOMPARE(laps.gridModel()->rowCount(), 2);
+    typeLap("600");
+    // "Dernier tour": the final partial lap, whose passage is a distance.
+    QTest::mouseClick(bouton(results::BoutonTour::DernierTour), Qt::LeftButton);
+    QCOMPARE(laps.gridModel()->rowCount(), 3);
+    typeLap("350");
+    QVERIFY(laps.leaveRow());
+    grid::GridModel &g = *laps.gridModel();
+    QStringList vues;
+    for (int row = 0; row < g.rowCount(); ++row)
+        vues << QStringList{g.value(row, results::ColTour::LibTour).toString(),
+                            g.value(row, results::ColTour::Performance).toString(),
+                            g.value(row, results::ColTour::AllureVitesse).toString().replace(',', '.'),
+                            g.value(row, results::ColTour::Cumul).toString()}
+                    .join('|');
+    QCOMPARE(vues, (QStringList{"400 m|2'00''|12.0|0km400", "Tour n° 1|6'00''|15.0|1km400", "Final|350m||1km750"}));
+    // The speed column shows, the pace column does not (the competition's unit is km/h).
+    QVERIFY(!laps.isColumnHidden(static_cast<int>(results::ColTour::AllureVitesse)));
+    QVERIFY(laps.isColumnHidden(static_cast<int>(results::ColTour::AllureTemps)));
+    // The result's distance, in the table and on its row of the results grid.
+    QCOMPARE(performance(bib0.toInt()), QString("1750:1km750m"));
+    QCOMPARE(r.model()->value(0, ColRes::Performance).toString(), QString("1km750m"));
+    // A final lap in: no lap can be added; "Supprimer" on the last lap only.
+    QVERIFY(!bouton(results::BoutonTour::NouveauTour)->isEnabled());
+    QVERIFY(!bouton(results::BoutonTour::DernierTour)->isEnabled());
+    laps.setCurrentCell(1, static_cast<int>(results::ColTour::Performance));
+    QVERIFY(!bouton(results::BoutonTour::Supprimer)->isEnabled());
+    laps.setCurrentCell(2, static_cast<int>(results::ColTour::Performance));
+    QVERIFY(bouton(results::BoutonTour::Supprimer)->isEnabled());
+
+    // The second result's row shows its own laps (none); back on the first,
+    // its three laps.
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::Dossard));
+    QCOMPARE(laps.gridModel()->rowCount(), 0);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::Dossard));
+    QCOMPARE(laps.gridModel()->rowCount(), 3);
+
+    // "Imprimer détail..." on the results page: the race's lap details,
+    // seen in the preview and on a PDF.
+    r.press(BoutonRes::ImprimerDetail);
+    printing::FenetresQt &fenetres = *r.app->fenetresImpression();
+    printing::DialogueImpression *dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *etat = fenetres.visualiseur();
+    QVERIFY(etat && etat->pages());
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("detail.pdf");
+    reports::ReportPainter(*etat->pages()).writePdf(pdf);
+    const QString texte = pdfText(pdf);
+    for (const QString &attendu : {QStringLiteral("Résultats course en durée"), QStringLiteral("COUREUR") + bib0,
+                                   QStringLiteral("1km750m"), QStringLiteral("Tour n° 1"), QStringLiteral("Final")})
+        QVERIFY2(texte.contains(attendu), qPrintable(attendu + " not in: " + texte.left(800)));
+
+    // "Imprimer..." of the lap frame: the current result's laps alone.
+    QTest::mouseClick(bouton(results::BoutonTour::Imprimer), Qt::LeftButton);
+    dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    etat = fenetres.visualiseur();
+    QVERIFY(etat && etat->pages());
+    QStringList textes;
+    for (int p = 0; p < etat->pages()->pageCount(); ++p)
+        textes += etat->pages()->texts(p);
+    QVERIFY2(textes.join(' ').contains("Tour n° 1"), qPrintable(textes.join(' ')));
+
+    // The lap grid's popup: an empty lap inserted before lap 1 moves the
+    // later passages one lap on, and taken out again brings them back; a lap
+    // typed twice is deleted after a warning, the distance follows.
+    auto numeros = [&] {
+        return firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
+                                   "tResultatDetailIndCrDuree ORDER BY notour");
+    };
+    laps.setCurrentCell(1, static_cast<int>(results::ColTour::Performance));
+    r.choose("mnuSaisieResDetail_sm1(0)");
+    QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:-", "2:1:600", "3:2:350"}));
+    QCOMPARE(laps.currentRow(), 1);
+    r.choose("mnuSaisieResDetail_sm1(1)");
+    QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600", "2:2:350"}));
+    laps.setCurrentCell(2, static_cast<int>(results::ColTour::Performance));
+    r.ui.answer(Answer::Yes);
+    r.choose("mnuSaisieResDetail_sm1(2)");
+    QVERIFY(r.ui.lastMessage().startsWith("Attention, cette fonctionnalité est destinée à supprimer un tour"));
+    QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600"}));
+    QCOMPARE(performance(bib0.toInt()), QString("1400:1km400m"));
+    QCOMPARE(r.model()->value(0, ColRes::Performance).toString(), QString("1km400m"));
+
+    // Deleting the result deletes its laps.
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::Place));
+    r.ui.answer(Answer::Yes);
+    r.press(BoutonRes::Supprimer);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultatDetailIndCrDuree").toInt(), 0);
 }
 
 QTEST_MAIN(TestResultsPages)

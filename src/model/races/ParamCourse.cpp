@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
 #include "model/athletes/Validation.h"
+#include "model/results/DetailTours.h"
 #include "platform/Database.h"
 
 namespace qp::races
@@ -123,6 +124,7 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     v.insert(QStringLiteral("nbqeq"), nombreOuNull(s.nbQEq));
     v.insert(QStringLiteral("categorieaut"), s.categorieAut.isNull() ? QVariant() : s.categorieAut);
     v.insert(QStringLiteral("ordretri"), s.epreuveDuree ? QStringLiteral("D") : QStringLiteral("C"));
+    const std::optional<CourseRow> avant = GetParam(db, noCourse);
     try {
         schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
     } catch (const Error &e) {
@@ -130,6 +132,12 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
             return EnregistrementCourse::Supprimee;
         throw;
     }
+    // New lap distances: every lap of the race's results is computed again,
+    // and with them the distances covered.
+    if (s.epreuveDuree && avant &&
+        (avant->distanceDepart != nombreOuNull(s.distanceDepart).toInt() ||
+         avant->distanceTour != nombreOuNull(s.distanceTour).toInt()))
+        results::UpdateAllure(db, results::chargerContexte(db, noCourse), std::nullopt);
     return EnregistrementCourse::Enregistree;
 }
 

@@ -1,6 +1,7 @@
 #include "model/results/ListesChrono.h"
 
 #include "core/Performance.h"
+#include "model/results/DetailTours.h"
 #include "model/results/EditionResultats.h"
 #include "model/results/Numerotation.h"
 #include "model/results/RequeteResultats.h"
@@ -90,6 +91,9 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
                        l.commentaire, l.notour, l.typetour});
             ++bilan.tours;
         }
+        // The laps give the paces and each result's distance, on which the
+        // places rest.
+        UpdateAllure(db, c, std::nullopt);
         CalculerPlace(db, c, {.mode = ModeNumerotation::Performance});
     } else {
         SelectionResultats s;

@@ -6,6 +6,7 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/races/cCourse.h"
 #include "model/results/SaisieResultats.h"
+#include "model/results/cResDetDuree.h"
 #include "platform/Database.h"
 
 namespace qp::results
@@ -25,6 +26,8 @@ cResultat::~cResultat()
 {
     // The results grid no longer shows this race's rows.
     competition::DataControls &d = m_parent.state().donnees();
+    if (m_detail && d.model(competition::grille::kDetailTours) == &m_detail->grille())
+        d.bind(competition::grille::kDetailTours, nullptr);
     if (m_saisie && d.model(competition::grille::kResultats) == &m_saisie->grille())
         d.bind(competition::grille::kResultats, nullptr);
 }
@@ -38,14 +41,18 @@ void cResultat::Affiche()
     // The new rows are bound before the old ones go, so that the grid never
     // shows a model that no longer exists.
     std::unique_ptr<SaisieResultats> ancienne = std::move(m_saisie);
+    std::unique_ptr<cResDetDuree> ancienDetail = std::move(m_detail);
     try {
         m_saisie = std::make_unique<SaisieResultats>(s.db(), s.ui(), m_parent.NoCourse(), plage);
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)
             m_saisie->setEpreuve(&m_parent.epreuve());
+        if (m_saisie->contexte().duree())
+            m_detail = std::make_unique<cResDetDuree>(s.db(), m_saisie->contexte());
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
+    s.donnees().bind(competition::grille::kDetailTours, m_detail ? &m_detail->grille() : nullptr);
     s.donnees().bind(competition::grille::kResultats, m_saisie ? &m_saisie->grille() : nullptr);
     s.pages().setCaption(competition::Page::IndividualResults, m_saisie ? m_saisie->titre() : QString());
     s.pages().show(competition::Page::IndividualResults);

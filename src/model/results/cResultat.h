@@ -14,6 +14,7 @@ namespace qp::results
 {
 
 class SaisieResultats;
+class cResDetDuree;
 
 // The individual results of a race, under the race's results node
 // "Résultats individuels(40)".
@@ -39,6 +40,9 @@ public:
     // What the results page works on; null until the page was first shown
     // (or when the race could not be read).
     SaisieResultats *saisie() const { return m_saisie.get(); }
+    // The laps of the current result, for a race run over a fixed duration
+    // (null for any other race, and until the page was first shown).
+    cResDetDuree *cResDetail() const { return m_detail.get(); }
 
     qint32 countItself() const override { return GetNbResultat(); }
 
@@ -49,6 +53,7 @@ protected:
 private:
     races::cCourse &m_parent;
     std::unique_ptr<SaisieResultats> m_saisie;
+    std::unique_ptr<cResDetDuree> m_detail;
 };
 
 } // namespace qp::results

@@ -11,6 +11,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PanneauTours.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 #include "workspace/ui/RacePage.h"
 
@@ -119,11 +120,16 @@ void CompetitionWindow::build(const PageRegistry &pages)
     }
     // The results grid's popup: its rows' commands.
     if (auto *resultats =
-            qobject_cast<PageResultatsInd *>(m_pages[static_cast<size_t>(competition::Page::IndividualResults)]))
+            qobject_cast<PageResultatsInd *>(m_pages[static_cast<size_t>(competition::Page::IndividualResults)])) {
         resultats->grille().setMenuProvider([this](grid::ui::GridView &) {
             m_popups.refreshEnabled();
             return m_popups.menu(QStringLiteral("mnuSaisieResultat"));
         });
+        resultats->tours().grille().setMenuProvider([this](grid::ui::GridView &) {
+            m_popups.refreshEnabled();
+            return m_popups.menu(QStringLiteral("mnuSaisieResDetail"));
+        });
+    }
     // The race's criteria: only its own ones are deleted.
     if (auto *course = qobject_cast<RacePage *>(m_pages[static_cast<size_t>(competition::Page::Race)]))
         course->grilleQualif().setMenuProvider([this](grid::ui::GridView &) -> QMenu * {

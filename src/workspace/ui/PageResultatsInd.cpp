@@ -11,6 +11,7 @@
 #include "records/SuppressionPodiums.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/PanneauTours.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,8 +49,12 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     barre->addWidget(m_plage);
     barre->addWidget(m_libellePlage);
     barre->addStretch();
-    if (auto *colonne = qobject_cast<QVBoxLayout *>(layout()))
+    // The laps of the current result under the buttons.
+    m_tours = new PanneauTours(m_ws, this);
+    if (auto *colonne = qobject_cast<QVBoxLayout *>(layout())) {
         colonne->addLayout(barre);
+        colonne->addWidget(m_tours, 1);
+    }
     connect(m_plage, &QToolButton::clicked, this, [this](bool active) {
         results::cResultat *r = m_ws.resultat();
         if (!r)
@@ -100,6 +105,8 @@ void PageResultatsInd::lier()
             connect(m, &grid::GridModel::valueWritten, this, [this] { m_valeurSaisie = true; });
     }
     afficherPlage();
+    if (m_tours)
+        m_tours->lier();
 }
 
 void PageResultatsInd::hcModifie(qint64)

@@ -10,6 +10,7 @@ class QToolButton;
 namespace qp::workspace
 {
 
+class PanneauTours;
 class Workspace;
 
 // The individual results page of the workspace ("Résultats individuels"):
@@ -26,6 +27,8 @@ public:
     // results typed within the range, or typing forbidden here.
     QToolButton &plageSaisie() const { return *m_plage; }
     QLabel &libellePlage() const { return *m_libellePlage; }
+    // The lap frame (races run over a fixed duration).
+    PanneauTours &tours() const { return *m_tours; }
 
 protected:
     void clic(results::BoutonRes b) override;
@@ -46,6 +49,7 @@ private:
     bool m_valeurSaisie = false;        // a value went into a cell of the edit under way
     QToolButton *m_plage = nullptr;
     QLabel *m_libellePlage = nullptr;
+    PanneauTours *m_tours = nullptr;
 };
 
 } // namespace qp::workspace

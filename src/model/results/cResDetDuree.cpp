@@ -1,0 +1,262 @@
+#include "model/results/cResDetDuree.h"
+
+#include "core/Performance.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+
+namespace qp::results
+{
+
+namespace
+{
+
+const QString kTours = QStringLiteral("tResultatDetailIndCrDuree");
+
+grid::Column colonne(const char *field, const char *caption, int width, bool locked, bool base = true)
+{
+    return {.field = QLatin1String(field),
+            .caption = QString::fromUtf8(caption),
+            .width = width,
+            .locked = locked,
+            .table = base ? kTours : QString()};
+}
+
+// The technical columns: hidden, captioned with an underscore.
+grid::Column cachee(const char *field, bool base = true)
+{
+    return {.field = QLatin1String(field),
+            .caption = QLatin1Char('_') + QLatin1String(field),
+            .visible = false,
+            .locked = true,
+            .table = base ? kTours : QString()};
+}
+
+} // namespace
+
+cResDetDuree::cResDetDuree(Database &db, ContexteCourse course, QObject *parent)
+    : QObject(parent), m_db(db), m_course(std::move(course))
+{
+    m_grille = std::make_unique<grid::GridModel>(db, declaration());
+    m_grille->setSort({QStringLiteral("notour"), false});
+    connect(m_grille.get(), &grid::GridModel::rowWritten, this, [this](int) { ecrirePerfGlobale(); });
+    Affiche(std::nullopt);
+}
+
+cResDetDuree::~cResDetDuree() = default;
+
+grid::Declaration cResDetDuree::declaration()
+{
+    grid::Declaration d;
+    grid::Column perf = colonne("performance", "Temps", 80, false);
+    perf.sortField = QStringLiteral("triperf");
+    grid::Column vitesse = colonne("allurevitesse", "km/h", 60, true);
+    grid::Column temps = colonne("alluretemps", "tp/1000", 70, true);
+    const bool kmh = uniteVitesse();
+    vitesse.visible = kmh;
+    temps.visible = !kmh;
+    grid::setColumns<ColTour>(d, {{
+                                     colonne("libtour", "Tour", 80, true, false),
+                                     perf,
+                                     vitesse,
+                                     temps,
+                                     colonne("cumul", "Cumul", 70, true, false),
+                                     colonne("commentaire", "Commentaire", 160, false),
+                                     cachee("noresultat"),
+                                     cachee("noresultatdetail"),
+                                     cachee("notour"),
+                                     cachee("performancen"),
+                                     cachee("cumuln", false),
+                                     cachee("typetour"),
+                                     cachee("alluretempsn"),
+                                     cachee("triperf", false),
+                                 }});
+    d.base = {kTours,
+              QStringLiteral("noresultatdetail"),
+              {QStringLiteral("noresultat"), QStringLiteral("performance"), QStringLiteral("performancen"),
+               QStringLiteral("allurevitesse"), QStringLiteral("alluretemps"), QStringLiteral("alluretempsn"),
+               QStringLiteral("notour"), QStringLiteral("typetour"), QStringLiteral("commentaire")}};
+    d.defaultSort = {QStringLiteral("notour"), false};
+    d.tieBreak = {QStringLiteral("noresultatdetail")};
+    d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
+    d.rowCheck = [this](grid::RowEdit &row) { return verifierLigne(row); };
+    return d;
+}
+
+bool cResDetDuree::uniteVitesse() const
+{
+    return m_course.competition.uniteAllure.trimmed().toInt() == 0;
+}
+
+bool cResDetDuree::actif() const
+{
+    return !(m_course.reseau() && m_course.plage.defined) || m_course.plage.active;
+}
+
+grid::CellVerdict cResDetDuree::verifierCellule(grid::RowEdit &row, grid::CellEdit &cell)
+{
+    if (cell.field != QLatin1String("performance"))
+        return grid::CellVerdict::accept();
+    const QString typed = cell.typed.toString().trimmed();
+    if (typed.isEmpty()) {
+        row.setValue(QStringLiteral("performance"), QVariant());
+        row.setValue(QStringLiteral("performancen"), QVariant());
+        return grid::CellVerdict::accept();
+    }
+    // The final lap's passage is the distance covered in it.
+    const bool distance = row.value(ColTour::TypeTour).toInt() == 2;
+    try {
+        const PerformanceFormatee f =
+            FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
+        if (f.texte.isEmpty() || GetCodeStatutPerf(typed))
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
+        row.setValue(QStringLiteral("performance"), f.texte);
+        row.setValue(QStringLiteral("performancen"), distance ? f.brut.toLongLong() : NormaliserTemps(f.brut));
+    } catch (const Error &) {
+        return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
+    }
+    return grid::CellVerdict::accept();
+}
+
+grid::RowVerdict cResDetDuree::verifierLigne(grid::RowEdit &row)
+{
+    // The pace of the lap before it is written; the speed check compares it
+    // with the row above, and leaves a comment of the user's own alone.
+    const TourLu tour{row.value(ColTour::TypeTour).toInt(), row.value(ColTour::NoTour).toInt(),
+                      row.value(ColTour::PerformanceN)};
+    const qint64 noResultat = row.value(ColTour::NoResultat).toLongLong();
+    const QVariant perfPrec = tour.typeTour == 1 ? GetPerfTour(m_db, noResultat, tour.noTour - 1) : QVariant();
+    const AllureTour a = CalculAllureTour(tour, perfPrec, distancesDe(m_course), m_course.competition.formatPerf);
+    row.setValue(ColTour::AllureVitesse, a.allureVitesse);
+    row.setValue(ColTour::AllureTemps, a.allureTemps);
+    row.setValue(ColTour::AllureTempsN, a.allureTempsN);
+    const int avant = row.row() - 1;
+    if (!row.isNew() && avant >= 0 && a.vitesse()) {
+        const AllureTour precedent{m_grille->value(avant, ColTour::AllureVitesse), {}, 0};
+        if (precedent.vitesse())
+            if (const auto c = VerifierVitesseTour(row.value(ColTour::Commentaire), tour.typeTour, *a.vitesse(),
+                                                   *precedent.vitesse(), false))
+                row.setValue(ColTour::Commentaire, c->isEmpty() ? QVariant() : QVariant(*c));
+    }
+    return grid::RowVerdict::accept();
+}
+
+void cResDetDuree::ecrirePerfGlobale()
+{
+    if (!m_noResultat)
+        return;
+    UpdatePerfGlobale(m_db, m_course, *m_noResultat);
+    emit perfGlobaleEcrite(*m_noResultat);
+}
+
+int cResDetDuree::Affiche(std::optional<qint64> noResultat, const QVariant &dossard)
+{
+    m_noResultat = noResultat;
+    m_caption = QStringLiteral("Resultat détail du dossard : ") +
+                (noResultat && !dossard.isNull() ? dossard.toString() : QString()) +
+                QStringLiteral("      (lg du tour : ") + QString::number(m_course.course.distanceTour) +
+                QStringLiteral("m)");
+    return Refresh(0);
+}
+
+int cResDetDuree::Refresh(qint64 selection)
+{
+    m_grille->setQuery({sqlToursResultat(), parametresTours(distancesDe(m_course), m_noResultat.value_or(0))});
+    const int row = m_grille->reload(selection != 0 ? QVariant(selection) : QVariant());
+    if (row >= 0)
+        return row;
+    return m_grille->rowCount() > 0 ? 0 : -1;
+}
+
+bool cResDetDuree::quitterLigne()
+{
+    return m_grille->commitRow().left();
+}
+
+void cResDetDuree::trierParTour()
+{
+    const grid::Sort tour{QStringLiteral("notour"), false};
+    if (m_grille->sort() == tour)
+        return;
+    m_grille->setSort(tour);
+    m_grille->reload();
+}
+
+int cResDetDuree::Add(bool fin)
+{
+    if (!m_noResultat || !quitterLigne())
+        return -1;
+    trierParTour();
+    const int n = m_grille->rowCount();
+    const qint32 noTour = n > 0 ? m_grille->value(n - 1, ColTour::NoTour).toInt() + 1 : 0;
+    const qint32 type = fin ? 2 : (n > 0 ? 1 : 0);
+    m_db.exec(QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour) VALUES (?, ?, ?)"),
+              {*m_noResultat, noTour, type});
+    return Refresh(m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+}
+
+int cResDetDuree::AddLastTour()
+{
+    if (!m_noResultat || !quitterLigne())
+        return -1;
+    trierParTour();
+    const int n = m_grille->rowCount();
+    if (n > 0 && m_grille->value(n - 1, ColTour::Performance).toString().isEmpty()) {
+        const qint64 cle = m_grille->key(n - 1).toLongLong();
+        m_db.exec(QStringLiteral("UPDATE tResultatDetailIndCrDuree SET typetour = 2 WHERE noresultatdetail = ?"),
+                  {cle});
+        return Refresh(cle);
+    }
+    return Add(true);
+}
+
+int cResDetDuree::Delete(int row)
+{
+    if (row < 0 || row >= m_grille->rowCount())
+        return -1;
+    m_grille->revertRow();
+    if (row >= m_grille->rowCount())
+        return -1;
+    m_grille->deleteRows({row});
+    ecrirePerfGlobale();
+    return m_grille->rowCount() == 0 ? -1 : qMax(0, row - 1);
+}
+
+int cResDetDuree::DecaleTour(int row, bool versLaFin)
+{
+    if (!m_noResultat || row < 0 || row >= m_grille->rowCount() || !quitterLigne())
+        return -1;
+    trierParTour();
+    const qint64 cle = m_grille->key(row).toLongLong();
+    return Refresh(DecalerTours(m_db, *m_noResultat, cle, versLaFin));
+}
+
+int cResDetDuree::UpdateAllure(bool resEnCours)
+{
+    if (!quitterLigne())
+        return -1;
+    results::UpdateAllure(m_db, m_course, resEnCours ? m_noResultat : std::nullopt);
+    if (m_noResultat)
+        emit perfGlobaleEcrite(*m_noResultat);
+    else
+        emit perfGlobaleEcrite(0);
+    return Refresh(0);
+}
+
+bool cResDetDuree::boutonActif(BoutonTour b, int currentRow) const
+{
+    switch (b) {
+    case BoutonTour::NouveauTour:
+    case BoutonTour::DernierTour:
+        return !IsDernierTourSaisi(m_db, m_noResultat);
+    case BoutonTour::Supprimer: {
+        const int n = m_grille->rowCount();
+        return n > 0 && currentRow == n - 1;
+    }
+    case BoutonTour::Imprimer:
+    case BoutonTour::MajAllure:
+        return true;
+    }
+    return true;
+}
+
+} // namespace qp::results

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "grid/GridModel.h"
+#include "model/results/ContexteCourse.h"
+#include "model/results/DetailTours.h"
+
+#include <QObject>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::results
+{
+
+// The columns of the lap grid, in design order.
+enum class ColTour {
+    LibTour,
+    Performance,
+    AllureVitesse,
+    AllureTemps,
+    Cumul,
+    Commentaire,
+    NoResultat,
+    NoResultatDetail,
+    NoTour,
+    PerformanceN,
+    CumulN,
+    TypeTour,
+    AllureTempsN,
+    TriPerf,
+    Count
+};
+
+// The lap frame's buttons, by index.
+enum class BoutonTour { NouveauTour, DernierTour, Supprimer, Imprimer, MajAllure };
+
+// The laps of one result at a time of a race run over a fixed duration, as
+// the lap frame under the results grid shows and edits them, without
+// widgets. A lap row written recomputes its pace and the result's overall
+// performance; perfGlobaleEcrite() then tells the results grid to re-read
+// the result.
+class cResDetDuree : public QObject
+{
+    Q_OBJECT
+
+public:
+    cResDetDuree(Database &db, ContexteCourse course, QObject *parent = nullptr);
+    ~cResDetDuree() override;
+
+    grid::GridModel &grille() { return *m_grille; }
+    const ContexteCourse &contexte() const { return m_course; }
+
+    // The result whose laps are shown; nothing when no result row is current.
+    std::optional<qint64> NoResultat() const { return m_noResultat; }
+    // The frame's caption.
+    QString caption() const { return m_caption; }
+    // The competition's pace unit is km/h: the speed column shows, else the
+    // time-per-1000-m column.
+    bool uniteVitesse() const;
+    // The frame takes edits (not while this workstation's range is defined
+    // and switched off).
+    bool actif() const;
+
+    // Shows the laps of the result (nothing: none) of the given bib; answers
+    // the row made current (-1 when none).
+    int Affiche(std::optional<qint64> noResultat, const QVariant &dossard = {});
+    // Reads the laps again and answers the row of the lap `selection` (the
+    // first row when 0 or absent, -1 when there is none).
+    int Refresh(qint64 selection = 0);
+
+    // "Nouveau tour" (`fin` false) and the final partial lap: a lap after the
+    // last one, written at once; answers its row (-1 when none was added).
+    int Add(bool fin);
+    // "Dernier tour": the last lap without a time becomes the final lap, else
+    // a final lap is added. Answers the row made current.
+    int AddLastTour();
+    // "Supprimer": deletes the lap of the row (no other lap is renumbered)
+    // and rewrites the overall performance. Answers the row made current.
+    int Delete(int row);
+    // The lap shifts from the lap of the row. Answers the row made current.
+    int DecaleTour(int row, bool versLaFin);
+    // "Maj allure": the laps of the result shown (or of every result of the
+    // race when none is) recomputed, comments of the speed check rewritten.
+    int UpdateAllure(bool resEnCours);
+
+    bool boutonActif(BoutonTour b, int currentRow) const;
+
+signals:
+    // The overall performance of the result was rewritten from its laps.
+    void perfGlobaleEcrite(qint64 noResultat);
+
+private:
+    grid::Declaration declaration();
+    grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
+    grid::RowVerdict verifierLigne(grid::RowEdit &row);
+    void ecrirePerfGlobale();
+    // Back to the lap order before a lap is added.
+    void trierParTour();
+    // Leaves the edited row; false when it stays pending.
+    bool quitterLigne();
+
+    Database &m_db;
+    ContexteCourse m_course;
+    std::unique_ptr<grid::GridModel> m_grille;
+    std::optional<qint64> m_noResultat;
+    QString m_caption;
+};
+
+} // namespace qp::results

@@ -1,0 +1,195 @@
+#include "workspace/ui/PanneauTours.h"
+
+#include "core/ErrorHandler.h"
+#include "grid/ui/GridView.h"
+#include "model/competition/DataControls.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/results/SaisieResultats.h"
+#include "model/results/cResultat.h"
+#include "workspace/Commandes.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/GridBinding.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+using results::BoutonTour;
+using results::ColTour;
+
+namespace
+{
+constexpr int kIndex = competition::grille::kDetailTours;
+constexpr int kResultats = competition::grille::kResultats;
+} // namespace
+
+PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(parent), m_ws(workspace)
+{
+    setObjectName(QStringLiteral("fraSousPropriete(17)"));
+    setTitle(QStringLiteral("Détail des résultats pour le dossard :"));
+    auto *layout = new QVBoxLayout(this);
+    m_grille = new grid::ui::GridView(workspace.ui(), this);
+    m_grille->setObjectName(QStringLiteral("dbgDonnee(17)"));
+    competition::DataControls &donnees = m_ws.state().donnees();
+    new GridBinding(donnees, *m_grille, kIndex);
+    // Down on the last lap asks for the next one, unless it is the final lap.
+    m_grille->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) {
+        results::cResDetDuree *d = detail();
+        if (!d || e.key() != Qt::Key_Down || e.modifiers().testFlag(Qt::ControlModifier) || view.cellEditor())
+            return false;
+        const int row = view.currentRow();
+        if (row < 0 || !d->grille().isLastFilledRow(row, QStringLiteral("noresultatdetail")) ||
+            d->grille().value(row, ColTour::TypeTour).toInt() == 2)
+            return false;
+        if (!view.leaveRow())
+            return true;
+        m_ws.raise(Evenement::AddResDetail, {.index = kIndex, .fin = false});
+        return true;
+    });
+    layout->addWidget(m_grille, 1);
+    auto *boutons = new QHBoxLayout;
+    const QStringList captions{QStringLiteral("Nouveau tour"), QStringLiteral("Dernier tour"),
+                               QStringLiteral("Supprimer"), QStringLiteral("Imprimer..."),
+                               QStringLiteral("Maj allure")};
+    for (int i = 0; i < 5; ++i) {
+        auto *b = new QPushButton(captions[i], this);
+        b->setObjectName(QStringLiteral("cmdActionResDetail(%1)").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { clic(static_cast<BoutonTour>(i)); });
+        boutons->addWidget(b);
+        m_boutons[static_cast<std::size_t>(i)] = b;
+    }
+    boutons->addStretch();
+    layout->addLayout(boutons);
+
+    connect(&donnees, &competition::DataControls::currentRowChanged, this, [this](int index, int) {
+        if (index == kResultats && !m_ws.state().notAffichDonne)
+            afficher();
+        else if (index == kIndex)
+            actualiser();
+    });
+    lier();
+}
+
+results::cResDetDuree *PanneauTours::detail() const
+{
+    results::cResultat *r = m_ws.resultat();
+    results::cResDetDuree *d = r ? r->cResDetail() : nullptr;
+    // Only the laps of the results the page shows.
+    return d == m_lie ? d : nullptr;
+}
+
+void PanneauTours::lier()
+{
+    results::cResultat *r = m_ws.resultat();
+    results::cResDetDuree *d = r ? r->cResDetail() : nullptr;
+    if (d && m_ws.state().donnees().model(kResultats) != &r->saisie()->grille())
+        d = nullptr;
+    if (d != m_lie) {
+        if (m_lie)
+            disconnect(m_lie, nullptr, this, nullptr);
+        m_lie = d;
+        if (d)
+            connect(d, &results::cResDetDuree::perfGlobaleEcrite, this, [this](qint64 noResultat) {
+                results::cResultat *res = m_ws.resultat();
+                results::SaisieResultats *s = res ? res->saisie() : nullptr;
+                if (!s)
+                    return;
+                // The result's row shows its new distance; after a run over
+                // the whole race every row is read again.
+                const bool avant = std::exchange(m_ws.state().notAffichDonne, true);
+                if (noResultat == 0 || !s->grille().refreshRow(noResultat)) {
+                    const int row = s->rafraichir(m_lie ? m_lie->NoResultat() : std::nullopt);
+                    if (row >= 0)
+                        m_ws.state().donnees().moveTo(kResultats, row);
+                }
+                m_ws.state().notAffichDonne = avant;
+            });
+    }
+    setVisible(d != nullptr);
+    if (d)
+        afficher();
+}
+
+void PanneauTours::afficher()
+{
+    results::cResDetDuree *d = detail();
+    if (!d)
+        return;
+    results::cResultat *r = m_ws.resultat();
+    results::SaisieResultats *s = r ? r->saisie() : nullptr;
+    const int row = m_ws.state().donnees().currentRow(kResultats);
+    std::optional<qint64> noResultat;
+    QVariant dossard;
+    if (s && row >= 0 && row < s->grille().rowCount() && !s->grille().isNewRow(row)) {
+        const QVariant no = s->grille().value(row, results::ColRes::NoResultat);
+        if (!no.isNull())
+            noResultat = no.toLongLong();
+        dossard = s->grille().value(row, results::ColRes::Dossard);
+    }
+    try {
+        if (m_grille->gridModel() && m_grille->gridModel()->hasPending())
+            m_grille->gridModel()->commitRow();
+        const int lap = d->Affiche(noResultat, dossard);
+        setTitle(d->caption());
+        montrer(lap);
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    actualiser();
+}
+
+void PanneauTours::actualiser()
+{
+    results::cResDetDuree *d = detail();
+    setEnabled(d && d->actif());
+    for (int i = 0; i < 5; ++i)
+        m_boutons[static_cast<std::size_t>(i)]->setEnabled(
+            d && d->boutonActif(static_cast<BoutonTour>(i), m_grille->currentRow()));
+}
+
+void PanneauTours::montrer(int row)
+{
+    if (row >= 0)
+        m_ws.state().donnees().moveTo(kIndex, row, QStringLiteral("performance"));
+    actualiser();
+}
+
+void PanneauTours::clic(BoutonTour b)
+{
+    results::cResDetDuree *d = detail();
+    if (!d)
+        return;
+    try {
+        switch (b) {
+        case BoutonTour::NouveauTour:
+            if (m_grille->leaveRow())
+                m_ws.raise(Evenement::AddResDetail, {.index = kIndex, .fin = false});
+            break;
+        case BoutonTour::DernierTour:
+            if (m_grille->leaveRow())
+                montrer(d->AddLastTour());
+            break;
+        case BoutonTour::Supprimer:
+            montrer(d->Delete(m_grille->currentRow()));
+            break;
+        case BoutonTour::Imprimer:
+            if (m_grille->leaveRow())
+                m_ws.commandes().run(QStringLiteral("ImprimeDetailResultat"), {true});
+            break;
+        case BoutonTour::MajAllure:
+            if (m_grille->leaveRow())
+                montrer(d->UpdateAllure(true));
+            break;
+        }
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    if (m_grille->isVisible())
+        m_grille->setFocus();
+}
+
+} // namespace qp::workspace
