@@ -3,6 +3,7 @@
 #include "core/Performance.h"
 #include "model/competition/Cascades.h"
 #include "model/competition/ChallengeNat.h"
+#include "model/competition/RequetesRecordObjet.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void recordResultsAndRaces();
     void recordQueriesOfAnEventWithoutRace();
     void officialCodesOffered();
+    void recordQueriesOfTheObject();
 
     void qualificationImport_data();
     void qualificationImport();
@@ -841,6 +843,51 @@ void TestRaces::officialCodesOffered()
     QCOMPARE(l[0].itemData, std::optional(20));
     QCOMPARE(l[2].itemData, std::optional(905));
     QCOMPARE(l.selected, -1);
+}
+
+// The object a record query is asked of: a race by its number, a result
+// through its race, or the competition; nothing when none is given or open.
+void TestRaces::recordQueriesOfTheObject()
+{
+    Records f = records();
+    const qint32 c = f.c->NoCompetition();
+    struct Cas {
+        qint32 compet, objet, resultat;
+        QStringList candidats; // empty: no query
+    };
+    const QList<Cas> cas = {
+        {0, f.r1->NoCourse(), 0, {"k1", "k2", "k4"}},
+        {c, f.r2->NoCourse(), 0, {"k3"}},
+        {c, 0, 0, {"k1", "k2", "k3", "k4"}},
+        {c, f.r2->NoCourse(), f.res1, {"k1", "k4"}},
+        {0, 0, 0, {}},
+        {c, 0, f.res1, {}},
+        {0, 99999, 0, {}},
+    };
+    for (const Cas &k : cas) {
+        races::OptionsRequeteRecord o;
+        o.noResultat = k.resultat;
+        const auto s = GetRequeteRecordObjet(*m_competitions, k.compet, k.objet, o);
+        QCOMPARE(s.has_value(), !k.candidats.isEmpty());
+        if (!s)
+            continue;
+        QList<qint32> got = candidats(*s), expected;
+        for (const QString &n : k.candidats)
+            expected << f.k.value(n);
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(got, expected);
+    }
+    const auto courses = [this](const std::optional<SqlStatement> &s) {
+        QList<qint32> out;
+        for (const QVariantMap &r : m_base.db.rows(s->sql, s->params))
+            out << r.value("nocourse").toInt();
+        return out;
+    };
+    QCOMPARE(courses(GetReqEpreuveRecordObjet(*m_competitions, c, 0)),
+             (QList<qint32>{f.r1->NoCourse(), f.r2->NoCourse()}));
+    QCOMPARE(courses(GetReqEpreuveRecordObjet(*m_competitions, c, f.r2->NoCourse())), QList<qint32>{f.r2->NoCourse()});
+    QVERIFY(!GetReqEpreuveRecordObjet(*m_competitions, 0, 0));
 }
 
 void TestRaces::recordQueriesOfAnEventWithoutRace()
