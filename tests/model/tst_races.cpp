@@ -888,6 +888,16 @@ void TestRaces::recordQueriesOfTheObject()
              (QList<qint32>{f.r1->NoCourse(), f.r2->NoCourse()}));
     QCOMPARE(courses(GetReqEpreuveRecordObjet(*m_competitions, c, f.r2->NoCourse())), QList<qint32>{f.r2->NoCourse()});
     QVERIFY(!GetReqEpreuveRecordObjet(*m_competitions, 0, 0));
+    // What the check before the export reads of them.
+    const records::SourceDetection source = sourceDetection(*m_competitions, m_base.db);
+    const auto epreuves = source.epreuves(c, 0);
+    QVERIFY(epreuves);
+    QCOMPARE(epreuves->size(), 2);
+    QCOMPARE(epreuves->first().nomCourse.toString(), QString("Course 1"));
+    QCOMPARE(epreuves->first().detectionRecord.toInt(), -1);
+    QVERIFY(!source.epreuves(0, 0));
+    QCOMPARE(source.statutsCandidats(c, 0).size(), 4);
+    QCOMPARE(source.statutsCandidats(c, f.r2->NoCourse()), QList<QVariant>{-1});
 }
 
 void TestRaces::recordQueriesOfAnEventWithoutRace()

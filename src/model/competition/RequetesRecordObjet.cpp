@@ -4,6 +4,7 @@
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
+#include "platform/Database.h"
 
 namespace qp::competition
 {
@@ -41,6 +42,32 @@ std::optional<SqlStatement> GetReqEpreuveRecordObjet(const cCompetitions &compet
         if (cCompetition *c = competitions.GetObjCompet(noCompetition))
             return c->GetReqEpreuveRecord();
     return std::nullopt;
+}
+
+records::SourceDetection sourceDetection(const cCompetitions &competitions, Database &db)
+{
+    records::SourceDetection source;
+    source.epreuves = [&competitions, &db](qint32 noCompetition,
+                                           qint32 noObjet) -> std::optional<QList<records::EpreuveDetection>> {
+        const std::optional<SqlStatement> s = GetReqEpreuveRecordObjet(competitions, noCompetition, noObjet);
+        if (!s)
+            return std::nullopt;
+        QList<records::EpreuveDetection> out;
+        for (const QVariantMap &r : db.rows(s->sql, s->params))
+            out.append({r.value(QStringLiteral("nocourse")), r.value(QStringLiteral("nomcourse")),
+                        r.value(QStringLiteral("detectionrecord"))});
+        return out;
+    };
+    source.statutsCandidats = [&competitions, &db](qint32 noCompetition, qint32 noObjet) {
+        QList<QVariant> out;
+        const std::optional<SqlStatement> s =
+            GetRequeteRecordObjet(competitions, noObjet == 0 ? noCompetition : 0, noObjet, {});
+        if (s)
+            for (const QVariantMap &r : db.rows(s->sql, s->params))
+                out << r.value(QStringLiteral("statutih"));
+        return out;
+    };
+    return source;
 }
 
 } // namespace qp::competition

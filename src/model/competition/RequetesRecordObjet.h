@@ -6,8 +6,14 @@
 
 #include "core/HelpersSql.h"
 #include "model/races/RequetesRecord.h"
+#include "records/ControleDetection.h"
 
 #include <optional>
+
+namespace qp
+{
+class Database;
+}
 
 namespace qp::competition
 {
@@ -24,5 +30,10 @@ std::optional<SqlStatement> GetRequeteRecordObjet(const cCompetitions &competiti
 // the competition.
 std::optional<SqlStatement> GetReqEpreuveRecordObjet(const cCompetitions &competitions, qint32 noCompetition,
                                                      qint32 noObjet);
+
+// Where the check before the performance export reads: the races of the
+// object (of the competition for object 0) and the status of its candidates.
+// The open competitions and the database must outlive the source.
+records::SourceDetection sourceDetection(const cCompetitions &competitions, Database &db);
 
 } // namespace qp::competition
