@@ -153,6 +153,13 @@ Application::Application(ApplicationOptions options)
     m_popups = new workspace::PopupMenuWidgets(
         m_window.get(), m_workspace->commandes(), [this] { return m_workspace->typeGestion(); },
         [this](const std::function<void()> &command) { m_window->runCommand(command); });
+    // The bib assignment items follow the lock of the competition selected.
+    m_workspace->addEtapeSelection(
+        workspace::EtapeSelection::CompetitionChoisie, [this](const QString &, const QString &) {
+            if (const auto etats = workspace::ActiverMenuAffectDossard(m_workspace->competition()))
+                for (const auto &[nom, enabled] : *etats)
+                    m_popups->setDisabled(nom, !enabled);
+        });
     m_base->menuLevelChanged = [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); };
     wireCommands();
 }

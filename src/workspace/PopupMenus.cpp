@@ -1,6 +1,7 @@
 #include "workspace/PopupMenus.h"
 
 #include "core/Runtime.h"
+#include "model/competition/cCompetition.h"
 
 namespace qp::workspace
 {
@@ -320,6 +321,15 @@ std::optional<PopupArbre> popupArbre(NodeType type, const ContextePopupArbre &c)
         return std::nullopt;
     }
     return p;
+}
+
+std::optional<std::map<QString, bool>> ActiverMenuAffectDossard(const competition::cCompetition *courante)
+{
+    if (!courante)
+        return std::nullopt;
+    const bool enabled = !courante->param().blocageAffectDossAuto;
+    return std::map<QString, bool>{{nom("mnuTvwCompetition_sm10", 0), enabled},
+                                   {nom("mnuTvwEngagementInd_sm10", 0), enabled}};
 }
 
 std::optional<std::map<QString, EtatItem>> popupReseau(const LigneReseau &ligne, const QString &poste)

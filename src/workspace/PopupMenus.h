@@ -9,6 +9,11 @@
 #include <map>
 #include <optional>
 
+namespace qp::competition
+{
+class cCompetition;
+}
+
 namespace qp::workspace
 {
 
@@ -62,6 +67,12 @@ struct PopupArbre {
     std::map<QString, bool> visible;
 };
 std::optional<PopupArbre> popupArbre(competition::NodeType type, const ContextePopupArbre &contexte);
+
+// The automatic bib assignment items of the competition's and the entries'
+// popups, each with whether it is enabled: both disabled while the
+// competition locks the automatic assignment. Nothing without a current
+// competition.
+std::optional<std::map<QString, bool>> ActiverMenuAffectDossard(const competition::cCompetition *courante);
 
 // A line of the network range list of the event page and the state of the
 // popup items it gives.

@@ -222,19 +222,10 @@ void Workspace::selectNode(const QString &key)
         competition::cCompetition *courante = m_competitions->CompetSelected();
         if (!courante || courante->key() != racine)
             m_competitions->setCompetSelected(&m_competitions->Item(racine));
-        competition::cCompetition &c = *m_competitions->CompetSelected();
         runEtapes(EtapeSelection::CompetitionChoisie, key, previous);
 
-        // The event of the nearest event node at or above the node.
-        m_epreuveKey.clear();
-        for (QString k = key; !k.isEmpty(); k = tree.parentKey(k)) {
-            if (competition::isNodeType(k, NodeType::Event)) {
-                events::cEpreuve &e = c.epreuves().Item(k);
-                c.epreuves().setEpreuveSelected(&e);
-                m_epreuveKey = k;
-                break;
-            }
-        }
+        events::cEpreuve *e = GetEpreuveFromNode(key);
+        m_epreuveKey = e ? e->key : QString();
         tree.select(key);
         runEtapes(EtapeSelection::NoeudQuitte, key, previous);
         if (const auto type = competition::nodeType(key)) {
@@ -249,6 +240,22 @@ void Workspace::selectNode(const QString &key)
         return;
     }
     port.setPointer(Pointer::Default);
+}
+
+events::cEpreuve *Workspace::GetEpreuveFromNode(const QString &key)
+{
+    competition::cCompetition *c = competition();
+    if (!c)
+        return nullptr;
+    const competition::NodeTree &tree = m_state.tree();
+    for (QString k = key; !k.isEmpty() && tree.contains(k); k = tree.parentKey(k)) {
+        if (competition::isNodeType(k, NodeType::Event)) {
+            events::cEpreuve &e = c->epreuves().Item(k);
+            c->epreuves().setEpreuveSelected(&e);
+            return &e;
+        }
+    }
+    return nullptr;
 }
 
 ApercuTouche Workspace::KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate)

@@ -134,6 +134,10 @@ public:
     teams::cResultatEq *resultatEq() const;
     // The selected race of the current event.
     races::cCourse *course() const;
+    // The event of the nearest event node at or above the node, made the
+    // current event of the current competition; none for a node of the
+    // competition level (the current event is then left as it was).
+    events::cEpreuve *GetEpreuveFromNode(const QString &key);
 
     Commandes &commandes() { return m_commandes; }
     // The data entry of the workspace's grids (their checks and fill-ins).

@@ -3,12 +3,14 @@
 #include "core/Performance.h"
 #include "model/competition/Cascades.h"
 #include "model/competition/ChallengeNat.h"
+#include "model/competition/RequetesRecordObjet.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/CriteresEquipe.h"
 #include "model/races/CriteresQualif.h"
 #include "model/races/ParamCourse.h"
+#include "model/races/RequetesRecord.h"
 #include "model/races/ScinderCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
@@ -61,6 +63,14 @@ private Q_SLOTS:
 
     void formatCascadeSkipsDurationRaces();
 
+    void recordCandidates_data();
+    void recordCandidates();
+    void recordCandidateColumns();
+    void recordResultsAndRaces();
+    void recordQueriesOfAnEventWithoutRace();
+    void officialCodesOffered();
+    void recordQueriesOfTheObject();
+
     void qualificationImport_data();
     void qualificationImport();
     void proposedCriteriaMatch_data();
@@ -73,6 +83,21 @@ private:
     qint32 athlete(cCompetition &c, const QString &categorie, const QString &sexe);
     qint32 resultat(cCourse &r, qint32 noAthlete, qint32 place);
     void reference(const QString &categorie, const QString &sexe, const QString &aut, const QString &typeCross = {});
+    // Record detection: a competition with an event without race first, then
+    // an event with race 1 (official event 901) and race 2 (a code that is
+    // not an official event), candidates k1 to k4 on their results, and a
+    // second competition with a candidate of its own.
+    struct Records {
+        cCompetition *c = nullptr;
+        events::cEpreuve *vide = nullptr;
+        events::cEpreuve *e = nullptr;
+        cCourse *r1 = nullptr;
+        cCourse *r2 = nullptr;
+        qint32 res1 = 0, res2 = 0, res3 = 0;
+        QMap<QString, qint32> k; // candidate numbers by name
+    };
+    Records records();
+    QList<qint32> candidats(const SqlStatement &s);
 
     modeltest::Base m_base;
     std::unique_ptr<WorkspaceState> m_state;
@@ -545,6 +570,348 @@ void TestRaces::formatCascadeSkipsDurationRaces()
     QVERIFY(texte(temps) != QString("ancien"));
     QCOMPARE(texte(dnf), QString("DNF"));
     QCOMPARE(texte(metres), QString("15km250m"));
+}
+
+TestRaces::Records TestRaces::records()
+{
+    Records f;
+    f.c = &cross();
+    f.vide = &f.c->epreuves().Item(f.c->epreuves().AddNew("Aaa").key);
+    f.e = &f.c->epreuves().Item(f.c->epreuves().AddNew("Cross").key);
+    const auto race = [&f](const QString &nom) -> cCourse & {
+        OrderedDict fields(KeyMode::LowerCase);
+        fields.insert("nomcourse", nom);
+        return f.e->courses().Item(f.e->courses().AddNew(fields));
+    };
+    f.r1 = &race("Course 1");
+    f.r2 = &race("Course 2");
+    m_base.db.exec("UPDATE tCourse SET CodeAppel = '901', DetectionRecord = -1 WHERE NoCourse = ?", {f.r1->NoCourse()});
+    m_base.db.exec("UPDATE tCourse SET CodeAppel = '999', DetectionRecord = 0 WHERE NoCourse = ?", {f.r2->NoCourse()});
+    m_base.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, TypeRecord, CodeFamille) "
+                   "VALUES ('901', '10 km', 'C', 'R', 'Mo')");
+    m_base.db.exec("INSERT INTO tClub (NoClub, NomClub, LibImpClubMSL) VALUES ('C1', 'Club Un', 'UN MSL'), "
+                   "('C2', 'Club Deux', 'DEUX MSL')");
+    const auto athlete = [this](cCompetition &c, const QString &nom, const QString &prenom, const QString &categorie,
+                                const QString &sexe, const QString &club, const QString &clubReel) {
+        return static_cast<qint32>(
+            m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe, nationalite, nodept, "
+                          "noligue, anneenaissance, noclub, noclubreel) VALUES (?, ?, ?, ?, ?, 'FRA', '069', 'ARA', "
+                          "2008, ?, ?)",
+                          {c.NoCompetition(), nom, prenom, categorie, sexe, club, clubReel}));
+    };
+    f.res1 = resultat(*f.r1, athlete(*f.c, "Martin", "Anne", "CA", "F", "C1", "C2"), 1);
+    f.res2 = resultat(*f.r1, athlete(*f.c, "Durand", "Paul", "JU", "M", "C2", "C1"), 2);
+    f.res3 = resultat(*f.r2, athlete(*f.c, "Petit", "Lea", "SE", "F", "C1", "C1"), 1);
+    const auto candidat = [this](qint32 res, const QString &record, const QString &nomRef, int statut) {
+        return static_cast<qint32>(
+            m_base.insert("INSERT INTO tRecordAthlete (noresultat1, record, typerecord, categorierecord, nomref, "
+                          "prenomref, statutih) VALUES (?, ?, 'R', 'CA', ?, 'Anne', ?)",
+                          {res, record, nomRef, statut}));
+    };
+    f.k["k1"] = candidat(f.res1, "N", "Martin", -1);
+    f.k["k2"] = candidat(f.res2, "R", "Autre", 0);
+    f.k["k3"] = candidat(f.res3, "D", "Autre", -1);
+    f.k["k4"] = candidat(f.res1, "F", "Autre", 0);
+    // Another competition's candidate never shows.
+    cCompetition &autre = cross();
+    events::cEpreuve &ea = autre.epreuves().Item(autre.epreuves().AddNew("Autre").key);
+    cCourse &ra = ea.courses().Item(ea.courses().AddNew());
+    candidat(resultat(ra, athlete(autre, "Martin", "Anne", "CA", "F", "C1", "C1"), 1), "N", "Martin", -1);
+    return f;
+}
+
+QList<qint32> TestRaces::candidats(const SqlStatement &s)
+{
+    QList<qint32> out;
+    for (const QVariantMap &r : m_base.db.rows(s.sql, s.params))
+        out << r.value("norecordathlete").toInt();
+    return out;
+}
+
+// Scope, filter, restriction and sort of the record candidates; without a
+// sort the candidates are compared as a set.
+void TestRaces::recordCandidates_data()
+{
+    QTest::addColumn<QString>("portee"); // race 1, its event, the competition, or result 1 asked of race 2
+    QTest::addColumn<QString>("tri");
+    QTest::addColumn<bool>("desc");
+    QTest::addColumn<QString>("autreTri");
+    QTest::addColumn<QString>("filtre"); // res1, none (an empty list) or statut
+    QTest::addColumn<bool>("challenge");
+    QTest::addColumn<bool>("restriction");
+    QTest::addColumn<QStringList>("attendus");
+    const QStringList tous{"k1", "k2", "k3", "k4"};
+    QTest::newRow("race") << "race"
+                          << "" << false << ""
+                          << "" << false << false << QStringList{"k1", "k2", "k4"};
+    QTest::newRow("event's first race") << "event"
+                                        << "" << false << ""
+                                        << "" << false << false << QStringList{"k1", "k2", "k4"};
+    QTest::newRow("competition") << "competition"
+                                 << "" << false << ""
+                                 << "" << false << false << tous;
+    QTest::newRow("one result over the competition") << "result"
+                                                     << "" << false << ""
+                                                     << "" << false << false << QStringList{"k1", "k4"};
+    QTest::newRow("sort") << "competition"
+                          << "record" << false << ""
+                          << "" << false << false << QStringList{"k3", "k4", "k1", "k2"};
+    QTest::newRow("sort descending") << "competition"
+                                     << "record" << true << ""
+                                     << "" << false << false << QStringList{"k2", "k1", "k4", "k3"};
+    QTest::newRow("holder of the record first") << "competition"
+                                                << "recordegalite" << false << ""
+                                                << "res1" << false << false << QStringList{"k1", "k4"};
+    QTest::newRow("holder of the record last, descending") << "competition"
+                                                           << "recordegalite" << true << ""
+                                                           << "res1" << false << false << QStringList{"k4", "k1"};
+    QTest::newRow("other sort as it stands, never descending")
+        << "competition"
+        << "nom" << true << "record"
+        << "" << false << false << QStringList{"k3", "k4", "k1", "k2"};
+    QTest::newRow("race name descending") << "competition"
+                                          << "nomepreuve" << true << ""
+                                          << "statut" << false << false << QStringList{"k3", "k1"};
+    QTest::newRow("athlete's category") << "competition"
+                                        << "categorie" << false << ""
+                                        << "statut" << false << false << QStringList{"k1", "k3"};
+    QTest::newRow("filter on results") << "competition"
+                                       << "" << false << ""
+                                       << "res1" << false << false << QStringList{"k1", "k4"};
+    QTest::newRow("empty result list keeps nothing") << "competition"
+                                                     << "" << false << ""
+                                                     << "none" << false << false << QStringList{};
+    QTest::newRow("validated only") << "competition"
+                                    << "" << false << ""
+                                    << "statut" << false << false << QStringList{"k1", "k3"};
+    QTest::newRow("restriction outside the challenge") << "competition"
+                                                       << "" << false << ""
+                                                       << "" << false << true << tous;
+    QTest::newRow("restriction in the challenge: recognised races only") << "competition"
+                                                                         << "" << false << ""
+                                                                         << "" << true << true << QStringList{"k3"};
+    QTest::newRow("challenge without restriction") << "competition"
+                                                   << "" << false << ""
+                                                   << "" << true << false << tous;
+}
+
+void TestRaces::recordCandidates()
+{
+    QFETCH(QString, portee);
+    QFETCH(QString, tri);
+    QFETCH(bool, desc);
+    QFETCH(QString, autreTri);
+    QFETCH(QString, filtre);
+    QFETCH(bool, challenge);
+    QFETCH(bool, restriction);
+    QFETCH(QStringList, attendus);
+    Records f = records();
+    // Race 2 is recognised for the challenge (marked as its own split race).
+    m_base.db.exec("UPDATE tCourse SET CourseScinder = NoCourse WHERE NoCourse = ?", {f.r2->NoCourse()});
+    m_base.db.exec("UPDATE tCompetition SET CpteInChallengeNat = ? WHERE NoCompetition = ?",
+                   {challenge ? -1 : 0, f.c->NoCompetition()});
+    OptionsRequeteRecord o;
+    if (!tri.isEmpty())
+        o.tri = triRecord(tri);
+    o.triDecroissant = desc;
+    if (!autreTri.isEmpty())
+        o.autreTri = triRecord(autreTri);
+    if (filtre == "res1")
+        o.filtre.noResultat1 = QList<qint32>{f.res1};
+    else if (filtre == "none")
+        o.filtre.noResultat1 = QList<qint32>{};
+    else if (filtre == "statut")
+        o.filtre.statutIHSeulement = true;
+    o.restrictionChallengeCross = restriction;
+    std::optional<SqlStatement> s;
+    if (portee == "race") {
+        s = f.r1->GetRequeteRecord(o);
+    } else if (portee == "event") {
+        s = f.e->GetRequeteRecord(o);
+    } else if (portee == "result") {
+        o.noCompetition = f.c->NoCompetition();
+        o.noResultat = f.res1;
+        s = f.r2->GetRequeteRecord(o);
+    } else {
+        s = f.c->GetRequeteRecord(o);
+    }
+    QVERIFY(s);
+    QList<qint32> expected;
+    for (const QString &k : attendus)
+        expected << f.k.value(k);
+    QList<qint32> got = candidats(*s);
+    if (tri.isEmpty() && autreTri.isEmpty()) {
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+    }
+    QCOMPARE(got, expected);
+}
+
+// The columns that record management, the record print and the export read.
+void TestRaces::recordCandidateColumns()
+{
+    Records f = records();
+    const auto ligne = [this, &f](const QString &k) {
+        const SqlStatement s = *f.c->GetRequeteRecord({});
+        for (const QVariantMap &r : m_base.db.rows(s.sql, s.params))
+            if (r.value("norecordathlete").toInt() == f.k.value(k))
+                return r;
+        return QVariantMap{};
+    };
+    f.c->param().impLibClubMSL = true;
+    const QVariantMap k1 = ligne("k1");
+    QCOMPARE(k1.value("noresultat1").toInt(), f.res1);
+    QCOMPARE(k1.value("record").toString(), QString("N"));
+    QCOMPARE(k1.value("statutih").toInt(), -1);
+    QCOMPARE(k1.value("nom").toString(), QString("Martin"));
+    QCOMPARE(k1.value("prenom").toString(), QString("Anne"));
+    QCOMPARE(k1.value("categorie").toString(), QString("CA"));
+    QCOMPARE(k1.value("sexe").toString(), QString("F"));
+    QCOMPARE(k1.value("nationalite").toString(), QString("FRA"));
+    QCOMPARE(k1.value("nodept").toString(), QString("069"));
+    QCOMPARE(k1.value("noligue").toString(), QString("ARA"));
+    QCOMPARE(k1.value("nomclub").toString(), QString("DEUX MSL")); // the real club's print label
+    QCOMPARE(k1.value("nomepreuve").toString(), QString("Course 1"));
+    QCOMPARE(k1.value("codeappel").toString(), QString("901"));
+    QCOMPARE(k1.value("ordretri").toString(), QString("C"));
+    QCOMPARE(k1.value("nomepreuveref").toString(), QString("10 km"));
+    QCOMPARE(k1.value("recordegalite").toInt(), -1);
+    QCOMPARE(k1.value("performance").toString(), QString("1001"));
+    QCOMPARE(k1.value("performancen").toInt(), 1001);
+    QCOMPARE(ligne("k4").value("recordegalite").toInt(), 0);
+    f.c->param().impLibClubMSL = false;
+    QCOMPARE(ligne("k1").value("nomclub").toString(), QString("Club Un"));
+    // A race whose code is not an official event keeps its candidates.
+    const QVariantMap k3 = ligne("k3");
+    QCOMPARE(k3.value("nomepreuve").toString(), QString("Course 2"));
+    QVERIFY(k3.value("codeappel").isNull());
+    QVERIFY(k3.value("nomepreuveref").isNull());
+    // A sort column is one of the candidates' columns, in any case.
+    QCOMPARE(triRecord("NomClub"), std::optional(TriRecord::NomClub));
+    QCOMPARE(triRecord("nom; DROP TABLE tResultat"), std::nullopt);
+}
+
+void TestRaces::recordResultsAndRaces()
+{
+    Records f = records();
+    const auto rows = [this](const std::optional<SqlStatement> &s) {
+        return s ? m_base.db.rows(s->sql, s->params) : QList<QVariantMap>{};
+    };
+    // Results to test: one row per result, race by race, in result order.
+    QCOMPARE(rows(f.r1->GetRequeteResForRecord()).size(), 2);
+    const QList<QVariantMap> compet = rows(f.c->GetRequeteResForRecord());
+    QStringList ordre;
+    for (const QVariantMap &r : compet)
+        ordre << QString("%1:%2").arg(r.value("noep").toInt()).arg(r.value("noresultat").toInt());
+    QCOMPARE(ordre, (QStringList{QString("%1:%2").arg(f.r1->NoCourse()).arg(f.res1),
+                                 QString("%1:%2").arg(f.r1->NoCourse()).arg(f.res2),
+                                 QString("%1:%2").arg(f.r2->NoCourse()).arg(f.res3)}));
+    const QVariantMap &r1 = compet.first();
+    QCOMPARE(r1.value("detectionrecord").toInt(), -1);
+    QCOMPARE(r1.value("performancen").toInt(), 1001);
+    QCOMPARE(r1.value("categorie").toString(), QString("CA"));
+    QCOMPARE(r1.value("sexe").toString(), QString("F"));
+    QCOMPARE(r1.value("nom").toString(), QString("Martin"));
+    QCOMPARE(r1.value("anneenaissance").toInt(), 2008);
+    QCOMPARE(r1.value("noligue").toString(), QString("ARA"));
+    QCOMPARE(r1.value("nodept").toString(), QString("069"));
+    QCOMPARE(r1.value("ordretri").toString(), QString("C"));
+    QCOMPARE(r1.value("codeappel").toString(), QString("901"));
+    QCOMPARE(r1.value("typerecord").toString(), QString("R"));
+    QCOMPARE(r1.value("nomepreuveref").toString(), QString("10 km"));
+    QVERIFY(compet.last().value("codeappel").isNull());
+    // The races and their detection flag.
+    const QList<QVariantMap> une = rows(f.e->GetReqEpreuveRecord());
+    QCOMPARE(une.size(), 1);
+    QCOMPARE(une.first().value("nocourse").toInt(), f.r1->NoCourse());
+    QStringList courses;
+    for (const QVariantMap &r : rows(f.c->GetReqEpreuveRecord()))
+        courses << r.value("nomcourse").toString() + "=" + r.value("detectionrecord").toString();
+    QCOMPARE(courses, (QStringList{"Course 1=-1", "Course 2=0"}));
+}
+
+// The official events offered on the race page: three families, never the
+// Ekiden event, by code, each code kept as stored.
+void TestRaces::officialCodesOffered()
+{
+    m_base.db.exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, CodeFamille) VALUES ('905', 'Trail', 'Tr'), "
+                   "('296', 'Ekiden', 'Mo'), ('110', '100m', 'Sp'), ('901', '10 km', 'Mo'), ('020', NULL, 'Fo'), "
+                   "('902', 'Sans famille', NULL)");
+    const reference::PickList l = ChargerCodesEpreuveOff(m_base.db);
+    QCOMPARE(l.texts(), (QStringList{"", "10 km", "Trail"}));
+    QCOMPARE(l.keys(), (QStringList{"020", "901", "905"}));
+    QCOMPARE(l[0].itemData, std::optional(20));
+    QCOMPARE(l[2].itemData, std::optional(905));
+    QCOMPARE(l.selected, -1);
+}
+
+// The object a record query is asked of: a race by its number, a result
+// through its race, or the competition; nothing when none is given or open.
+void TestRaces::recordQueriesOfTheObject()
+{
+    Records f = records();
+    const qint32 c = f.c->NoCompetition();
+    struct Cas {
+        qint32 compet, objet, resultat;
+        QStringList candidats; // empty: no query
+    };
+    const QList<Cas> cas = {
+        {0, f.r1->NoCourse(), 0, {"k1", "k2", "k4"}},
+        {c, f.r2->NoCourse(), 0, {"k3"}},
+        {c, 0, 0, {"k1", "k2", "k3", "k4"}},
+        {c, f.r2->NoCourse(), f.res1, {"k1", "k4"}},
+        {0, 0, 0, {}},
+        {c, 0, f.res1, {}},
+        {0, 99999, 0, {}},
+    };
+    for (const Cas &k : cas) {
+        races::OptionsRequeteRecord o;
+        o.noResultat = k.resultat;
+        const auto s = GetRequeteRecordObjet(*m_competitions, k.compet, k.objet, o);
+        QCOMPARE(s.has_value(), !k.candidats.isEmpty());
+        if (!s)
+            continue;
+        QList<qint32> got = candidats(*s), expected;
+        for (const QString &n : k.candidats)
+            expected << f.k.value(n);
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(got, expected);
+    }
+    const auto courses = [this](const std::optional<SqlStatement> &s) {
+        QList<qint32> out;
+        for (const QVariantMap &r : m_base.db.rows(s->sql, s->params))
+            out << r.value("nocourse").toInt();
+        return out;
+    };
+    QCOMPARE(courses(GetReqEpreuveRecordObjet(*m_competitions, c, 0)),
+             (QList<qint32>{f.r1->NoCourse(), f.r2->NoCourse()}));
+    QCOMPARE(courses(GetReqEpreuveRecordObjet(*m_competitions, c, f.r2->NoCourse())), QList<qint32>{f.r2->NoCourse()});
+    QVERIFY(!GetReqEpreuveRecordObjet(*m_competitions, 0, 0));
+    // What the check before the export reads of them.
+    const records::SourceDetection source = sourceDetection(*m_competitions, m_base.db);
+    const auto epreuves = source.epreuves(c, 0);
+    QVERIFY(epreuves);
+    QCOMPARE(epreuves->size(), 2);
+    QCOMPARE(epreuves->first().nomCourse.toString(), QString("Course 1"));
+    QCOMPARE(epreuves->first().detectionRecord.toInt(), -1);
+    QVERIFY(!source.epreuves(0, 0));
+    QCOMPARE(source.statutsCandidats(c, 0).size(), 4);
+    QCOMPARE(source.statutsCandidats(c, f.r2->NoCourse()), QList<QVariant>{-1});
+}
+
+void TestRaces::recordQueriesOfAnEventWithoutRace()
+{
+    Records f = records();
+    QVERIFY(!f.vide->GetRequeteRecord({}));
+    QVERIFY(!f.vide->GetRequeteResForRecord(f.c->NoCompetition()));
+    QVERIFY(!f.vide->GetReqEpreuveRecord(f.c->NoCompetition()));
+    // A competition whose events have no race has no query.
+    cCompetition &c = cross();
+    c.epreuves().AddNew("Sans course");
+    QVERIFY(!c.GetRequeteRecord({}));
+    QVERIFY(!c.GetRequeteResForRecord());
+    QVERIFY(!c.GetReqEpreuveRecord());
 }
 
 namespace

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void ekidenLoad();
     void selectionFollowsTheNode();
     void selectionOfAnotherCompetition();
+    void eventOfTheNode();
     void countersAndPageEvents();
     void eventsNeedAnOpenWorkspace();
     void pluggedHandlers();
@@ -278,6 +279,49 @@ void TestWorkspace::selectionFollowsTheNode()
     QVERIFY(pages.refreshReseau());
     ws.NodeClick(QString("%1_1").arg(m_a));
     QVERIFY(!pages.refreshReseau());
+}
+
+// The event a node belongs to becomes the current event; a node of the
+// competition level leaves the current event as it was.
+void TestWorkspace::eventOfTheNode()
+{
+    buildIndividual();
+    Workspace &ws = open({m_a});
+    const QString court = QString("%1_%2_2").arg(m_court).arg(m_a);
+    const QString longue = QString("%1_%2_2").arg(m_long).arg(m_a);
+    const QString sub = QString("%1_%2_%3_6").arg(m_sub1).arg(m_long).arg(m_a);
+    events::cEpreuves &epreuves = ws.competition()->epreuves();
+    struct Case {
+        QString key;
+        QString event;
+    };
+    const QList<Case> cases = {
+        {longue, longue},
+        {nodeKey(longue, NodeType::Entries), longue},
+        {sub, longue},
+        {nodeKey(sub, NodeType::IndividualResults), longue},
+        {nodeKey(sub, NodeType::RaceTeamResults), longue},
+        {QString("%1_1").arg(m_a), QString()},
+        {QString("%1_8").arg(m_a), QString()},
+        {QString("%1_0").arg(m_a), QString()},
+    };
+    for (const Case &c : cases) {
+        epreuves.setEpreuveSelected(&epreuves.Item(court));
+        events::cEpreuve *e = ws.GetEpreuveFromNode(c.key);
+        QCOMPARE(e ? e->key : QString(), c.event);
+        QCOMPARE(epreuves.EpreuveSelected()->key, c.event.isEmpty() ? court : c.event);
+    }
+
+    // The team results node of an Ekiden event.
+    const qint32 k = addCompetition(2, "Ekiden");
+    const qint32 relais = addEvent(k, "Relais", true);
+    addRace(relais, "5km", 1, {}, true);
+    Workspace &ek = open({k});
+    const QString eventKey = QString("%1_%2_2").arg(relais).arg(k);
+    events::cEpreuve *e = ek.GetEpreuveFromNode(nodeKey(eventKey, NodeType::EkidenTeamResults));
+    QVERIFY(e);
+    QCOMPARE(e->key, eventKey);
+    QCOMPARE(ek.competition()->epreuves().EpreuveSelected(), e);
 }
 
 void TestWorkspace::selectionOfAnotherCompetition()

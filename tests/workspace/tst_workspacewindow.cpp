@@ -119,6 +119,7 @@ private Q_SLOTS:
     void crossCompetitionFromTheMenu();
     void ekidenCompetitionWithItsLegs();
     void popupFollowsTheSelectedNode();
+    void bibAssignmentItemsFollowTheLock();
     void openingDialogOpensTheChosenOnes();
     void openingDialogFilters();
     void openingDialogWithoutCompetition();
@@ -291,6 +292,35 @@ void TestWorkspaceWindow::popupFollowsTheSelectedNode()
     r.click(athletes);
     QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(5)"));
     QVERIFY(!r.rightClick(athletes));
+}
+
+// The automatic bib assignment items follow the competition's lock at each
+// node selection; their neighbours are left alone.
+void TestWorkspaceWindow::bibAssignmentItemsFollowTheLock()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    competition::cCompetition &c = *r.ws().competition();
+    const QString key = c.key();
+    const QString athletes = QString("%1_0").arg(c.NoCompetition());
+    const QStringList items{"mnuTvwCompetition_sm10(0)", "mnuTvwEngagementInd_sm10(0)"};
+    const QStringList voisins{"mnuTvwCompetition_sm10(1)", "mnuTvwCompetition_sm10(2)", "mnuTvwEngagementInd_sm10(1)",
+                              "mnuTvwEngagementInd_sm10(2)"};
+    QMap<QString, bool> avant;
+    for (const QString &v : voisins)
+        avant[v] = r.popupItem(v)->isEnabled();
+    for (const QString &i : items)
+        QVERIFY2(r.popupItem(i)->isEnabled(), qPrintable(i));
+    c.param().blocageAffectDossAuto = true;
+    r.click(athletes);
+    for (const QString &i : items)
+        QVERIFY2(!r.popupItem(i)->isEnabled(), qPrintable(i));
+    for (const QString &v : voisins)
+        QCOMPARE(r.popupItem(v)->isEnabled(), avant[v]);
+    c.param().blocageAffectDossAuto = false;
+    r.click(key);
+    for (const QString &i : items)
+        QVERIFY2(r.popupItem(i)->isEnabled(), qPrintable(i));
 }
 
 void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
@@ -768,9 +798,9 @@ void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
     // A road race: its races may be codified official events.
     r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
     r.ws().competition()->param().noTypeCompetition = 3;
-    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable) VALUES "
-                "('901', '10 km route', 'C', 10000, 0), ('902', 'Heure route', 'D', 10000, -1), "
-                "('903', 'Route libre', 'C', NULL, 0)");
+    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) VALUES "
+                "('901', '10 km route', 'C', 10000, 0, 'Mo'), ('902', 'Heure route', 'D', 10000, -1, 'Mo'), "
+                "('903', 'Route libre', 'C', NULL, 0, 'Fo')");
     const QString key = r.ws().competition()->key();
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
     r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");

@@ -4,6 +4,7 @@
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetitions.h"
 #include "model/ekiden/cEquipeEk.h"
+#include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/teams/cEquipe.h"
 #include "platform/Database.h"
@@ -49,6 +50,36 @@ athletes::cInfoAthlete &cCompetition::infoAthlete()
         m_infoAthlete->key = nodeKey(m_key, NodeType::Athletes);
     }
     return *m_infoAthlete;
+}
+
+namespace
+{
+template <typename Question> std::optional<SqlStatement> premiereReponse(events::cEpreuves &epreuves, Question question)
+{
+    for (const events::cEpreuve *e : epreuves.items())
+        if (std::optional<SqlStatement> s = question(*e))
+            return s;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<SqlStatement> cCompetition::GetRequeteRecord(races::OptionsRequeteRecord options)
+{
+    options.noCompetition = NoCompetition();
+    options.noResultat = 0;
+    return premiereReponse(epreuves(), [&options](const events::cEpreuve &e) { return e.GetRequeteRecord(options); });
+}
+
+std::optional<SqlStatement> cCompetition::GetRequeteResForRecord()
+{
+    const qint32 no = NoCompetition();
+    return premiereReponse(epreuves(), [no](const events::cEpreuve &e) { return e.GetRequeteResForRecord(no); });
+}
+
+std::optional<SqlStatement> cCompetition::GetReqEpreuveRecord()
+{
+    const qint32 no = NoCompetition();
+    return premiereReponse(epreuves(), [no](const events::cEpreuve &e) { return e.GetReqEpreuveRecord(no); });
 }
 
 void cCompetition::AfficheParam()

@@ -3,6 +3,7 @@
 #include "core/Runtime.h"
 #include "model/competition/CompetitionRow.h"
 #include "model/competition/ViewState.h"
+#include "model/races/RequetesRecord.h"
 
 #include <QString>
 #include <memory>
@@ -70,6 +71,14 @@ public:
     // object is destroyed). Throws when the row cannot be deleted: the
     // competition then stays open.
     void Delete();
+
+    // The record queries of the whole competition: the first answer of its
+    // events, asked in collection order; nothing when none answers (no race).
+    // The candidates query takes the sort, filter and restriction of
+    // `options`; its scope is the competition's.
+    std::optional<SqlStatement> GetRequeteRecord(races::OptionsRequeteRecord options);
+    std::optional<SqlStatement> GetRequeteResForRecord();
+    std::optional<SqlStatement> GetReqEpreuveRecord();
 
     // Organising federations: code -> label, the national federation first
     // under the code "".

@@ -9,6 +9,7 @@
 #include "model/events/EpreuveRow.h"
 #include "model/events/GestionReseau.h"
 #include "model/events/ListeReseau.h"
+#include "model/races/RequetesRecord.h"
 
 #include <QList>
 #include <QString>
@@ -171,6 +172,15 @@ public:
     // database's cascades) and takes it out of its collection and the tree;
     // the object is destroyed. Throws when the row cannot be deleted.
     virtual void Delete();
+
+    // --- Record detection: the queries of the event's races, or of
+    // competition `noCompetition`; nothing when the event cannot answer.
+    virtual std::optional<SqlStatement> GetRequeteRecord(const races::OptionsRequeteRecord &) const
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<SqlStatement> GetRequeteResForRecord(qint32 = 0) const { return std::nullopt; }
+    virtual std::optional<SqlStatement> GetReqEpreuveRecord(qint32 = 0) const { return std::nullopt; }
 
     // The race of the event whose name is `nom` exactly (ordre <= 0), or
     // whose print order is `ordre`; nothing when no race matches.

@@ -8,6 +8,8 @@
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/EntriesGrid.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 
@@ -467,6 +469,33 @@ void cEpreuveInd::InitTypeEngage()
     state().db().exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = NULL "
                                      "WHERE typeengagement = '-' AND noepreuvecompetition = ?"),
                       {NoEpreuveCompetition});
+}
+
+namespace
+{
+races::cCourse *premiereCourse(const cEpreuve &e)
+{
+    const races::cCourses *courses = e.coursesIfCreated();
+    return courses && courses->Count() > 0 ? &courses->Item(1) : nullptr;
+}
+} // namespace
+
+std::optional<SqlStatement> cEpreuveInd::GetRequeteRecord(const races::OptionsRequeteRecord &options) const
+{
+    races::cCourse *c = premiereCourse(*this);
+    return c ? c->GetRequeteRecord(options) : std::nullopt;
+}
+
+std::optional<SqlStatement> cEpreuveInd::GetRequeteResForRecord(qint32 noCompetition) const
+{
+    races::cCourse *c = premiereCourse(*this);
+    return c ? c->GetRequeteResForRecord(noCompetition) : std::nullopt;
+}
+
+std::optional<SqlStatement> cEpreuveInd::GetReqEpreuveRecord(qint32 noCompetition) const
+{
+    races::cCourse *c = premiereCourse(*this);
+    return c ? c->GetReqEpreuveRecord(noCompetition) : std::nullopt;
 }
 
 } // namespace qp::events

@@ -39,6 +39,22 @@ QString coche(bool b)
 
 } // namespace
 
+reference::PickList ChargerCodesEpreuveOff(Database &db)
+{
+    reference::PickList list;
+    for (const QVariantMap &r :
+         db.rows(QStringLiteral("SELECT DISTINCT NomEpreuve, CodeAppel FROM tEpreuve"
+                                " WHERE CodeFamille IN (?, ?, ?) AND CodeAppel <> ?"
+                                " ORDER BY CodeAppel, NomEpreuve"),
+                 {QStringLiteral("Fo"), QStringLiteral("Mo"), QStringLiteral("Tr"), QStringLiteral("296")})) {
+        const QString code = r.value(QStringLiteral("codeappel")).toString();
+        reference::PickItem &item =
+            list.addText(r.value(QStringLiteral("nomepreuve")).toString(), static_cast<int>(val(code)));
+        item.key = code;
+    }
+    return list;
+}
+
 DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &codeAppel, const QString &formatPerf)
 {
     DefautsEpreuveOfficielle d;

@@ -2,6 +2,7 @@
 
 #include "core/Finding.h"
 #include "model/races/CriteresEquipe.h"
+#include "reference/PickList.h"
 
 #include <QString>
 #include <QVariant>
@@ -14,6 +15,11 @@ class Database;
 
 namespace qp::races
 {
+
+// The official events the race page offers: those of the families "Fo",
+// "Mo" and "Tr" but the Ekiden event (296), by call code; each entry has the
+// code as its number and, as its key, the code as stored.
+reference::PickList ChargerCodesEpreuveOff(Database &db);
 
 // What choosing an official event puts into the race page.
 struct DefautsEpreuveOfficielle {

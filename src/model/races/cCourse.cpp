@@ -125,4 +125,19 @@ qint32 cCourse::PlacePlageSuivante() const
     return races::PlacePlageSuivante(state().db(), state().nomPoste(), NoCourse(), NoPlageSaisieRes);
 }
 
+std::optional<SqlStatement> cCourse::GetRequeteRecord(const OptionsRequeteRecord &) const
+{
+    return std::nullopt;
+}
+
+std::optional<SqlStatement> cCourse::GetRequeteResForRecord(qint32) const
+{
+    return std::nullopt;
+}
+
+std::optional<SqlStatement> cCourse::GetReqEpreuveRecord(qint32) const
+{
+    return std::nullopt;
+}
+
 } // namespace qp::races

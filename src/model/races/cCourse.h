@@ -10,6 +10,10 @@
 #include <memory>
 #include <optional>
 
+namespace qp
+{
+struct SqlStatement;
+}
 namespace qp::competition
 {
 class cCompetition;
@@ -32,6 +36,7 @@ namespace qp::races
 {
 
 class cCourses;
+struct OptionsRequeteRecord;
 
 // A race of an event: the interface of the individual and Ekiden variants and
 // the part they share. The races collection builds it from its row, gives it
@@ -105,6 +110,13 @@ public:
     // stored (inside the write transaction that stores it); error 1197 when
     // the workstation no longer holds the range.
     qint32 PlacePlageSuivante() const;
+
+    // --- Record detection: the record candidates, the results to test and
+    // the races with their detection flag, of this race or of competition
+    // `noCompetition`; nothing when the race cannot answer.
+    virtual std::optional<SqlStatement> GetRequeteRecord(const OptionsRequeteRecord &options) const;
+    virtual std::optional<SqlStatement> GetRequeteResForRecord(qint32 noCompetition = 0) const;
+    virtual std::optional<SqlStatement> GetReqEpreuveRecord(qint32 noCompetition = 0) const;
 
     // Shows the race page.
     virtual void AfficheParam();

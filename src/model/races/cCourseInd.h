@@ -13,6 +13,10 @@ public:
     explicit cCourseInd(cCourses &container) : cCourse(container) {}
 
     TypeGestion typeGestion() const override { return TypeGestion::Individuel; }
+
+    std::optional<SqlStatement> GetRequeteRecord(const OptionsRequeteRecord &options) const override;
+    std::optional<SqlStatement> GetRequeteResForRecord(qint32 noCompetition = 0) const override;
+    std::optional<SqlStatement> GetReqEpreuveRecord(qint32 noCompetition = 0) const override;
 };
 
 } // namespace qp::races

@@ -238,11 +238,7 @@ void RacePage::afficher()
     const quint8 type = compet ? compet->NoTypeCompetition() : 0;
     // The official events; the stored code picks its own (its defaults are
     // not applied: the race's stored values follow).
-    m_codeAppel->clear();
-    for (const QVariantMap &r :
-         db.rows(QStringLiteral("SELECT CodeAppel, NomEpreuve FROM tEpreuve ORDER BY NomEpreuve, CodeAppel")))
-        m_codeAppel->addItem(r.value(QStringLiteral("nomepreuve")).toString(),
-                             static_cast<int>(val(r.value(QStringLiteral("codeappel")).toString())));
+    reference::afficherListe(m_codeAppel, races::ChargerCodesEpreuveOff(db));
     m_codeAppel->setCurrentIndex(p.codeAppel.isEmpty() ? -1
                                                        : m_codeAppel->findData(static_cast<int>(val(p.codeAppel))));
     // Only road races are codified.
