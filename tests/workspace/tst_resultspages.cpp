@@ -679,6 +679,8 @@ void TestResultsPages::athleteOutsideTheRaceCategories()
     const QVariant entry = r.db().scalar("SELECT e.typeengagement FROM tEngagement_Individuel e JOIN tAthlete a ON "
                                          "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'");
     QCOMPARE(entry.isNull() ? QString("-") : entry.toString(), type);
+}
+
 void TestResultsPages::lapDetails()
 {
     Run r;
