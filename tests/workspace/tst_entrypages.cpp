@@ -171,6 +171,8 @@ private Q_SLOTS:
     void entryFormWithoutEntry();
     void licenceTypedInTheForm_data();
     void licenceTypedInTheForm();
+    void licenceQuestionInTheForm_data();
+    void licenceQuestionInTheForm();
     void licenseeUpdateWindow();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
@@ -612,6 +614,39 @@ void TestEntryPages::licenceTypedInTheForm()
     QCOMPARE(entry.value("nom").toString(), shown[0]);
     QCOMPARE(entry.value("nomrecherche").toString(), shown[0].toLower());
     QCOMPARE(entry.value("nomequipe").toString().toLower(), shown[5].toLower());
+}
+
+// Where the competition checks licences, a licensee who does not practise is
+// asked about: refused, the athlete fields stay filled but the team fields
+// stay as they were; accepted, the club's team fills them.
+void TestEntryPages::licenceQuestionInTheForm_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("team");
+    QTest::newRow("refused") << false << "Equipe";
+    QTest::newRow("accepted") << true << "AC Villeurbanne";
+}
+
+void TestEntryPages::licenceQuestionInTheForm()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QString, team);
+    Run r;
+    r.ws().competition()->param().controleLicenceAut = true;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, pratiquant, typelicence) "
+                "VALUES ('888001', 'BLANC', 'Léa', '069012', 'F', 'SE', 0, 'COMP')");
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, "nomequipe", "Equipe");
+    Run::typeIn(form, "nolicence", "888001");
+    r.ui.answer(accepted ? Answer::Yes : Answer::No);
+    QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Return);
+    QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.shown(form, "nom"), QString("BLANC"));
+    QCOMPARE(r.shown(form, "nomequipe"), team);
+    QVERIFY(r.ws().saisieDonnee().infoAthEng()->NoAthlete.isNull());
+    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->Pratiquant, !accepted);
+    QCOMPARE(r.entryCount(), 0);
 }
 
 // "Mise à jour des licenciés": only the athletes that differ from their
