@@ -3,6 +3,7 @@
 #include "grid/ui/GridView.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthEng.h"
+#include "model/athletes/cInfoAthlete.h"
 #include "model/competition/cCompetition.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -354,6 +355,27 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(),
              QString("Jean-paul D'arc")); // only a space starts a word
     QVERIFY(!enregistrer->isVisible());
+
+    // A licensee's licence typed in the panel fills its fields; the panel's
+    // athlete stays the list's, and nothing is written until saved.
+    auto *licence = qobject_cast<QLineEdit *>(page->panel()->control("nolicence"));
+    QVERIFY(licence);
+    licence->setFocus();
+    licence->selectAll();
+    QTest::keyClicks(licence, "123456");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(prenom->text(), QString("Claire"));
+    QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("anneenaissance"))->text(), QString("04/05/1990"));
+    QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete.toInt(), no);
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Jean-paul D'arc"));
+    QVERIFY(enregistrer->isVisible());
+    // A licence found nowhere empties the athlete fields, and keeps the licence.
+    licence->selectAll();
+    QTest::keyClicks(licence, "000000");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(prenom->text(), QString());
+    QCOMPARE(licence->text(), QString("000000"));
 
     // "Supprimer", confirmed: the athlete goes, its entry stays without athlete.
     r.ui.answer(Answer::Yes);
