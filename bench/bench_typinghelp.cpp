@@ -3,7 +3,7 @@
 // filled. Goal: under 10 ms a keystroke. Beside it, the same rows read with
 // QtSql alone into a list of texts, its floor. Then the athletes' list (names
 // beginning with three typed letters) over as many athletes of past
-// competitions.
+// competitions, with its own floor beside it.
 
 #include "NullInteraction.h"
 #include "database/NewDatabase.h"
@@ -76,7 +76,10 @@ struct Shared {
             athlete.exec();
         }
         t.commit();
+        // Written here without the program's writers: their keys as the
+        // program brings them in step when it opens the file.
         qp::schema::refreshLicenseeSearchKeys(db);
+        qp::schema::refreshAthleteSearchKeys(db);
     }
 };
 
@@ -140,6 +143,32 @@ void BM_AideSaisieAthletes3Lettres(benchmark::State &state)
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_AideSaisieAthletes3Lettres)->Unit(benchmark::kMillisecond);
+
+// The floor: the same athletes looked up by their stored key and read into
+// texts, ordered by the plain column order.
+void BM_PlainAthleteLookup(benchmark::State &state)
+{
+    Shared &s = shared();
+    const QString key = s.db.scalar("SELECT nomrecherche FROM tAthlete WHERE nolicence = '101000'").toString().left(3);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        QSqlQuery q(s.db.connection());
+        q.setForwardOnly(true);
+        q.prepare("SELECT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete "
+                  "WHERE nomrecherche >= ? AND nomrecherche < ? ORDER BY Nom, Prenom, NoAthlete");
+        q.addBindValue(key);
+        q.addBindValue(key + QString::fromUcs4(U"\U0010FFFF", 1));
+        q.exec();
+        QStringList list;
+        while (q.next())
+            list << q.value(1).toString() + ' ' + q.value(2).toString() + ' ' + q.value(3).toString() +
+                        q.value(4).toString() + ' ' + q.value(5).toString();
+        lines = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_PlainAthleteLookup)->Unit(benchmark::kMillisecond);
 
 // The same with the whole name typed.
 void BM_AideSaisieAthletesNom(benchmark::State &state)

@@ -103,14 +103,17 @@ QList<TableDef> competitionTables()
                {PK("PrimaryKey", {"nocourse"}), IX("noepreuvecompetitionind", {"noepreuvecompetitionind"}),
                 IX("noepreuvecompetitionek", {"noepreuvecompetitionek"})});
 
-    t << table(
-        "tAthlete",
-        QList<FieldDef>{AUTO("noathlete"), L("nocompetition"), T("nolicence", 10, false), T("noclub", 6),
-                        T("nodept", 3), T("noligue", 3), T("categorie", 5), T("sexe", 1), T("nom", 50), T("prenom", 50),
-                        T("anneenaissance", 10, false)} +
-            champsLicence() + QList<FieldDef>{T("tel", 20), T("email", 100)} + champsTypeLicence() +
-            QList<FieldDef>{T("noclubreel", 6, false)},
-        {PK("PrimaryKey", {"noathlete"}), IX("nocompetition", {"nocompetition"}), IX("nolicence", {"nolicence"})});
+    t << table("tAthlete",
+               QList<FieldDef>{AUTO("noathlete"), L("nocompetition"), T("nolicence", 10, false), T("noclub", 6),
+                               T("nodept", 3), T("noligue", 3), T("categorie", 5), T("sexe", 1), T("nom", 50),
+                               T("prenom", 50), T("anneenaissance", 10, false)} +
+                   champsLicence() + QList<FieldDef>{T("tel", 20), T("email", 100)} + champsTypeLicence() +
+                   QList<FieldDef>{T("noclubreel", 6, false)} +
+                   // Our own: the names without accents and case, kept by the
+                   // program for the prefix lookups (database/SearchKeys.h).
+                   QList<FieldDef>{T("nomrecherche", 100), T("prenomrecherche", 100)},
+               {PK("PrimaryKey", {"noathlete"}), IX("nocompetition", {"nocompetition"}), IX("nolicence", {"nolicence"}),
+                IX("nomrecherche", {"nomrecherche", "prenomrecherche"}), IX("prenomrecherche", {"prenomrecherche"})});
 
     t << table("tEquipe",
                {AUTO("noequipe"), L("nocompetition"), T("nodept", 3), T("noligue", 3), T("noclub", 6),

@@ -1,11 +1,15 @@
 #include "database/RowWriter.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Names.h"
 #include "database/Catalogue.h"
+#include "database/SearchKeys.h"
 #include "database/ValueConversion.h"
 
 namespace qp::schema
 {
+
+using namespace Qt::StringLiterals;
 
 qint64 writeRow(Database &db, const QString &tableName, const FieldValues &values, std::optional<qint64> key)
 {
@@ -14,7 +18,24 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
     const QString keyField = primary && !primary->fields.isEmpty() ? primary->fields.first() : QString();
     QStringList fields;
     QVariantList params;
+    // The search keys follow the names written; a key given is never taken
+    // (a row copied from another table carries that table's).
+    FieldValues all;
+    for (const SearchKey &k : searchKeys(table.name)) {
+        for (const auto &[name, value] : values) {
+            if (sameName(name, k.name)) {
+                // An empty name has the empty key, as the refresh gives it.
+                const QString folded = value.isNull() ? QString() : names::fold(value.toString());
+                all.append({k.key, value.isNull() ? QVariant() : QVariant(folded.isNull() ? u""_s : folded)});
+                break;
+            }
+        }
+    }
     for (const auto &[name, value] : values) {
+        if (!isSearchKey(table.name, name))
+            all.append({name, value});
+    }
+    for (const auto &[name, value] : all) {
         const FieldDef *def = table.field(name);
         if (!def || def->autoIncrement || fields.contains(def->name))
             continue;

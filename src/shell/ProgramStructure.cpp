@@ -27,10 +27,11 @@ bool ProgramStructure::controlerVersionBdd(Session &session, Interaction &ui)
     upgrade::UpgradeServices services;
     services.package = package.get();
     const bool utilisable = upgrade::ControlerVersionBdd(session, ui, services);
-    // A usable database: licensees written by another tool since the last
-    // run get their search keys.
+    // A usable database: licensees and athletes written by another tool
+    // since the last run get their search keys (and a file written before
+    // the keys existed, their fields).
     if (utilisable && session.database.isOpen())
-        schema::refreshLicenseeSearchKeys(session.database);
+        schema::ensureSearchKeys(session.database);
     return utilisable;
 }
 

@@ -380,6 +380,20 @@ void SaisieDonnee::EnregistrerFiche()
         m_ws.state().pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEngagement(1)"), false);
 }
 
+void SaisieDonnee::AffecteLicenceFiche(const QString &licence)
+{
+    athletes::cInfoAthEng *info = m_infoAthEng.get();
+    if (!info || !m_ws.competition())
+        return;
+    try {
+        info->RemplirDepuisLicence(licence);
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    // The fields changed as if typed: the form asks to be saved.
+    m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);
+}
+
 // ---------------------------------------------------------------------------
 // The athlete fill-in of an entry row.
 

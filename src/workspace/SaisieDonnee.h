@@ -54,6 +54,11 @@ public:
     // itself is never renamed.
     void AffecteInfoEquipeEngage(int index);
 
+    // Enter in the licence box of the entry form: the form's athlete fields
+    // and team fields filled from the licence (nothing written), and the
+    // form marked changed. A failure is shown.
+    void AffecteLicenceFiche(const QString &licence);
+
     // gMyInfoAthleteEngagement: the entry form's panel, made when the
     // competitions are loaded; null before.
     athletes::cInfoAthEng *infoAthEng() const { return m_infoAthEng.get(); }

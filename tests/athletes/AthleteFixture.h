@@ -3,6 +3,7 @@
 // A new working database (with its categories, departments and leagues) and
 // one competition, for the tests of athletes and entries.
 
+#include "database/SearchKeys.h"
 #include "model/athletes/CompetitionRules.h"
 #include "platform/Database.h"
 #include "testsupport/TestFiles.h"
@@ -38,15 +39,19 @@ struct Fixture {
         return r;
     }
 
+    // Written as another tool would, then given its search keys as the
+    // program does when it opens the file.
     qlonglong addAthlete(const QString &licence, const QString &nom, const QString &prenom, const QString &sexe,
                          qlonglong noCompetition = 0)
     {
-        return db
-            .query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie, anneenaissance) "
-                   "VALUES (?, ?, ?, ?, ?, 'SE', '1990')",
-                   {noCompetition ? noCompetition : competition, licence, nom, prenom, sexe})
-            .lastInsertId()
-            .toLongLong();
+        const qlonglong no =
+            db.query("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, categorie, anneenaissance) "
+                     "VALUES (?, ?, ?, ?, ?, 'SE', '1990')",
+                     {noCompetition ? noCompetition : competition, licence, nom, prenom, sexe})
+                .lastInsertId()
+                .toLongLong();
+        qp::schema::refreshAthleteSearchKeys(db, no);
+        return no;
     }
 
     QVariant value(const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params); }

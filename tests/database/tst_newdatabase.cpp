@@ -163,7 +163,9 @@ void TestNewDatabase::fieldOrder_data()
                                              "email",
                                              "pratiquant",
                                              "typelicence",
-                                             "noclubreel"};
+                                             "noclubreel",
+                                             "nomrecherche",
+                                             "prenomrecherche"};
     QTest::newRow("tResultat") << "tResultat"
                                << QStringList{"noresultat",
                                               "noengagement",
@@ -487,6 +489,9 @@ void TestNewDatabase::namedIndexes_data()
     QTest::newRow("licensee first-name key") << "tLicencie"
                                              << "prenomrecherche"
                                              << "+prenomrecherche" << false;
+    QTest::newRow("athlete search keys") << "tAthlete"
+                                         << "nomrecherche"
+                                         << "+nomrecherche;+prenomrecherche" << false;
     QTest::newRow("athlete licence") << "tAthlete"
                                      << "nolicence"
                                      << "+nolicence" << false;

@@ -1,5 +1,9 @@
 #include "core/Names.h"
+#include "database/Catalogue.h"
 #include "database/NewDatabase.h"
+#include "database/RowWriter.h"
+#include "database/SchemaChange.h"
+#include "database/SchemaReader.h"
 #include "database/SearchKeys.h"
 #include "platform/Database.h"
 #include "testsupport/DatabaseRows.h"
@@ -38,17 +42,21 @@ private Q_SLOTS:
     void keysFollowTheNames();
     void prefixLookupUsesTheIndex();
     void sqliteToolReadsAndWrites();
+    void athleteWritesSetTheirKeys_data();
+    void athleteWritesSetTheirKeys();
+    void fileWithoutKeysGetsThem();
 
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    int m_files = 0;
     Database m_db;
 };
 
 void TestSearchKeys::init()
 {
     m_db.close();
-    m_path = m_dir.filePath(QStringLiteral("%1.db").arg(QTest::currentTestFunction()));
+    m_path = m_dir.filePath(QStringLiteral("%1-%2.db").arg(QTest::currentTestFunction()).arg(++m_files));
     schema::createDatabase(m_path);
     m_db.open(m_path);
     // As an import writes them: names only.
@@ -94,6 +102,13 @@ void TestSearchKeys::prefixLookupUsesTheIndex()
         detail += q.value(3).toString() + '\n';
     QVERIFY2(detail.contains("USING INDEX tLicencie__nomrecherche", Qt::CaseInsensitive), qPrintable(detail));
     QVERIFY2(!detail.contains("TEMP B-TREE"), qPrintable(detail));
+
+    // The athletes' list of a typed beginning reads their index too.
+    q = m_db.query(QStringLiteral("EXPLAIN QUERY PLAN SELECT nom FROM tAthlete WHERE %1").arg(c.sql), c.params);
+    detail.clear();
+    while (q.next())
+        detail += q.value(3).toString() + '\n';
+    QVERIFY2(detail.contains("USING INDEX tAthlete__nomrecherche", Qt::CaseInsensitive), qPrintable(detail));
 }
 
 // The file stays an ordinary SQLite database: the sqlite3 tool lists the
@@ -132,6 +147,71 @@ void TestSearchKeys::sqliteToolReadsAndWrites()
     QCOMPARE(schema::refreshLicenseeSearchKeys(m_db), 2);
     QCOMPARE(licenseesStartingWith(m_db, "er"), QStringList{"Éric"});
     QCOMPARE(licenseesStartingWith(m_db, "zo"), QStringList{"Zola"});
+}
+
+// Every athlete write through the row writer sets the keys from the names it
+// writes; a key handed in (a row copied from a licensee or from another
+// competition) is never taken.
+void TestSearchKeys::athleteWritesSetTheirKeys_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("keys"); // nomrecherche prenomrecherche after the update ("-" for Null)
+    QTest::newRow("both names") << QStringList{"nom", "prenom"} << QVariantList{"Œillet", "Noël"} << "oeillet noel";
+    QTest::newRow("family name only") << QStringList{"nom"} << QVariantList{"D'Ébène"} << "d'ebene zoe";
+    QTest::newRow("name emptied") << QStringList{"nom", "prenom"} << QVariantList{QVariant(), ""} << "- ";
+    QTest::newRow("key handed in with the name")
+        << QStringList{"nomrecherche", "nom"} << QVariantList{"faux", "Martin"} << "martin zoe";
+    QTest::newRow("key handed in alone") << QStringList{"prenomrecherche", "sexe"} << QVariantList{"faux", "F"}
+                                         << "emile zoe";
+}
+
+void TestSearchKeys::athleteWritesSetTheirKeys()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, keys);
+    m_db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nomcompetition) VALUES (1, 1, 'Cross')");
+    const qint64 no = schema::writeRow(
+        m_db, "tAthlete", schema::FieldValues{{"nocompetition", 1}, {"nom", "Émile"}, {"prenom", "ZOÉ"}}, std::nullopt);
+    const auto stored = [&] {
+        return m_db
+            .scalar("SELECT COALESCE(nomrecherche, '-') || ' ' || COALESCE(prenomrecherche, '-') FROM tAthlete "
+                    "WHERE noathlete = ?",
+                    {no})
+            .toString();
+    };
+    QCOMPARE(stored(), QString("emile zoe"));
+    schema::FieldValues update;
+    for (int i = 0; i < fields.size(); ++i)
+        update.append({fields[i], values[i]});
+    schema::writeRow(m_db, "tAthlete", update, no);
+    QCOMPARE(stored(), keys);
+    // In step: the refresh finds nothing to do.
+    QCOMPARE(schema::refreshAthleteSearchKeys(m_db), 0);
+}
+
+// A file of this structure written before the keys existed (by an earlier
+// build, or by the original program) gets their fields and indexes when the
+// program opens it, then keys for the rows it holds.
+void TestSearchKeys::fileWithoutKeysGetsThem()
+{
+    m_db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nomcompetition) VALUES (1, 1, 'Cross')");
+    m_db.exec("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (1, 'Émile', 'Zoé')");
+    for (const char *table : {"tLicencie", "tAthlete"}) {
+        for (const char *key : {"nomrecherche", "prenomrecherche"})
+            schema::dropIndex(m_db, table, key);
+        for (const char *key : {"nomrecherche", "prenomrecherche"})
+            schema::dropField(m_db, table, key);
+    }
+    schema::ensureSearchKeys(m_db);
+    for (const char *table : {"tLicencie", "tAthlete"})
+        QCOMPARE(schema::compareTable(schema::table(table), schema::readTable(m_db, table)), QStringList());
+    QCOMPARE(m_db.scalar("SELECT nomrecherche FROM tAthlete").toString(), QString("emile"));
+    QCOMPARE(m_db.scalar("SELECT prenomrecherche FROM tLicencie WHERE nolicence = '2'").toString(), QString("eve"));
+    // Opened again: nothing to add, nothing to write.
+    schema::ensureSearchKeys(m_db);
+    QCOMPARE(schema::refreshAthleteSearchKeys(m_db) + schema::refreshLicenseeSearchKeys(m_db), 0);
 }
 
 QTEST_MAIN(TestSearchKeys)

@@ -45,7 +45,7 @@ inline const QMap<QString, QStringList> &champsDesEtapes()
         {"tEpreuveCompetitionEk", {"detectionrecord", "ekidenofficiel"}},
         {"tCourse",
          {"coursescinder", "categorieaut", "typecross", "epadaptejeune", "uniteresequipe", "detectionrecord"}},
-        {"tAthlete", {"pratiquant", "typelicence", "noclubreel"}},
+        {"tAthlete", {"pratiquant", "typelicence", "noclubreel", "nomrecherche", "prenomrecherche"}},
         {"tEngagementEkiden", {"record"}},
         {"tResultat",
          {"noresultatequipe", "record", "noplageresultat", "placeplage", "tpsofficiel", "tpsofficielformate", "tpsreel",

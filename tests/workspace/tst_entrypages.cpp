@@ -4,6 +4,7 @@
 #include "grid/ui/GridView.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/cInfoAthEng.h"
+#include "model/athletes/cInfoAthlete.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "shell/Application.h"
@@ -173,6 +174,10 @@ private Q_SLOTS:
     void entryFormSavesAndClearsItsEntry();
     void entryFormWithoutEntry_data();
     void entryFormWithoutEntry();
+    void licenceTypedInTheForm_data();
+    void licenceTypedInTheForm();
+    void licenceQuestionInTheForm_data();
+    void licenceQuestionInTheForm();
     void licenseeUpdateWindow();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
@@ -356,6 +361,27 @@ void TestEntryPages::athletePageSavesAndDeletes()
              QString("Jean-paul D'arc")); // only a space starts a word
     QVERIFY(!enregistrer->isVisible());
 
+    // A licensee's licence typed in the panel fills its fields; the panel's
+    // athlete stays the list's, and nothing is written until saved.
+    auto *licence = qobject_cast<QLineEdit *>(page->panel()->control("nolicence"));
+    QVERIFY(licence);
+    licence->setFocus();
+    licence->selectAll();
+    QTest::keyClicks(licence, "123456");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(prenom->text(), QString("Claire"));
+    QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("anneenaissance"))->text(), QString("04/05/1990"));
+    QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete.toInt(), no);
+    QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Jean-paul D'arc"));
+    QVERIFY(enregistrer->isVisible());
+    // A licence found nowhere empties the athlete fields, and keeps the licence.
+    licence->selectAll();
+    QTest::keyClicks(licence, "000000");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(prenom->text(), QString());
+    QCOMPARE(licence->text(), QString("000000"));
+
     // "Supprimer", confirmed: the athlete goes, its entry stays without athlete.
     r.ui.answer(Answer::Yes);
     QTest::mouseClick(page->button("cmdActionInfoAthlete(2)"), Qt::LeftButton);
@@ -534,6 +560,120 @@ void TestEntryPages::entryFormWithoutEntry()
                                       "a.noathlete");
     QCOMPARE(athlete.isNull() ? QString() : athlete.toString(), nom.toUpper());
     QCOMPARE(form->grid()->gridModel()->rowCount(), 1);
+}
+
+// Enter in the form's licence box fills the athlete and team fields from this
+// competition's athlete, else the licensee, else another competition's
+// athlete, writing nothing until "Enregistrer"; a licence found nowhere
+// empties them (the licence stays as typed).
+void TestEntryPages::licenceTypedInTheForm_data()
+{
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QStringList>("shown"); // nom, prenom, naiss., sexe, nationalite, équipe, dept
+    QTest::addColumn<bool>("own");          // this competition's athlete: the form holds its number
+    QTest::newRow("licensee with a club")
+        << "123456" << QStringList{"MARTIN", "Claire", "04/05/1990", "F", "Fra", "AC Villeurbanne", "069"} << false;
+    QTest::newRow("licensee with an apostrophe, no club")
+        << "777001" << QStringList{"D'ALMEIDA", "Inès", "20/01/2012", "F", "Fra", "", ""} << false;
+    QTest::newRow("athlete of this competition")
+        << "555001" << QStringList{"LEROY", "Marc", "1985", "M", "Fra", "AC Villeurbanne", "069"} << true;
+    QTest::newRow("athlete of another competition")
+        << "555002" << QStringList{"PETIT", "Luc", "1970", "M", "Fra", "", ""} << false;
+    QTest::newRow("found nowhere") << "000000" << QStringList(7, QString()) << false;
+    QTest::newRow("quotes in the licence") << "1'2\"3" << QStringList(7, QString()) << false;
+}
+
+void TestEntryPages::licenceTypedInTheForm()
+{
+    QFETCH(QString, licence);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, own);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, datenaissance, sexe, categorie, nationalite) "
+                "VALUES ('777001', 'D''ALMEIDA', 'Inès', NULL, '2012-01-20', 'F', 'BE', 'Fra')");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, noclub, anneenaissance, sexe, "
+                "categorie, nationalite) VALUES (?, '555001', 'LEROY', 'Marc', '069012', '1985', 'M', 'SE', 'Fra')",
+                {compet});
+    const qint64 other = r.db()
+                             .query("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross 2024', 1)")
+                             .lastInsertId()
+                             .toLongLong();
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, anneenaissance, sexe, categorie, "
+                "nationalite) VALUES (?, '555002', 'PETIT', 'Luc', '1970', 'M', 'VE', 'Fra')",
+                {other});
+    auto *form = r.toForm();
+    QVERIFY(form);
+    // What was typed before is replaced, or emptied.
+    Run::typeIn(form, "nom", "XXX");
+    Run::typeIn(form, "nomequipe", "Equipe");
+    Run::typeIn(form, "nolicence", licence);
+    QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+
+    const QStringList tags = {"nom", "prenom", "anneenaissance", "sexe", "nationalite", "nomequipe", "nodept"};
+    for (int i = 0; i < tags.size(); ++i)
+        QCOMPARE(r.shown(form, tags[i]), shown[i]);
+    QCOMPARE(r.shown(form, "nolicence"), licence);
+    QVERIFY(form->button("cmdActionInfoAthleteEngagement(1)")->isVisible());
+    const QVariant ownNumber =
+        r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = ? AND nocompetition = ?", {licence, compet});
+    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->NoAthlete, own ? ownNumber : QVariant());
+    // Nothing written yet.
+    QCOMPARE(r.entryCount(), 0);
+    if (shown.first().isEmpty())
+        return;
+
+    // Saved: the entry holds the competition's athlete of that licence, the
+    // one found or one copied from where it was found, and its team.
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    Run::typeIn(form, "dossard", "21");
+    QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes + (own ? 0 : 1));
+    const QVariantMap entry = r.db()
+                                  .rows("SELECT a.nocompetition, a.nolicence, a.nom, a.nomrecherche, t.nomequipe FROM "
+                                        "tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
+                                        "LEFT JOIN tEquipe t ON t.noequipe = g.noequipe WHERE g.dossard = 21")
+                                  .value(0);
+    QCOMPARE(entry.value("nocompetition").toInt(), compet);
+    QCOMPARE(entry.value("nolicence").toString(), licence);
+    QCOMPARE(entry.value("nom").toString(), shown[0]);
+    QCOMPARE(entry.value("nomrecherche").toString(), shown[0].toLower());
+    QCOMPARE(entry.value("nomequipe").toString().toLower(), shown[5].toLower());
+}
+
+// Where the competition checks licences, a licensee who does not practise is
+// asked about: refused, the athlete fields stay filled but the team fields
+// stay as they were; accepted, the club's team fills them.
+void TestEntryPages::licenceQuestionInTheForm_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("team");
+    QTest::newRow("refused") << false << "Equipe";
+    QTest::newRow("accepted") << true << "AC Villeurbanne";
+}
+
+void TestEntryPages::licenceQuestionInTheForm()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QString, team);
+    Run r;
+    r.ws().competition()->param().controleLicenceAut = true;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, pratiquant, typelicence) "
+                "VALUES ('888001', 'BLANC', 'Léa', '069012', 'F', 'SE', 0, 'COMP')");
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, "nomequipe", "Equipe");
+    Run::typeIn(form, "nolicence", "888001");
+    r.ui.answer(accepted ? Answer::Yes : Answer::No);
+    QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Return);
+    QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.shown(form, "nom"), QString("BLANC"));
+    QCOMPARE(r.shown(form, "nomequipe"), team);
+    QVERIFY(r.ws().saisieDonnee().infoAthEng()->NoAthlete.isNull());
+    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->Pratiquant, !accepted);
+    QCOMPARE(r.entryCount(), 0);
 }
 
 // "Mise à jour des licenciés": only the athletes that differ from their

@@ -340,18 +340,23 @@ void elargirNoms(Database &db)
     }
 }
 
-// The licensees' names without accents and case, indexed, for the prefix
-// lookups (database/SearchKeys.h).
+// The licensees' and athletes' names without accents and case, indexed, for
+// the prefix lookups (database/SearchKeys.h).
 void ajouterClesRecherche(Database &db)
 {
-    if (!schema::tableExists(db, QStringLiteral("tLicencie")))
-        return;
-    ajouterFin(db, QStringLiteral("tLicencie"), texte(QStringLiteral("NOMRECHERCHE"), 100, true));
-    ajouterFin(db, QStringLiteral("tLicencie"), texte(QStringLiteral("PRENOMRECHERCHE"), 100, true));
-    const TableDef &catalogue = schema::table(QStringLiteral("tLicencie"));
-    for (const char *index : {"nomrecherche", "prenomrecherche"})
-        schema::createIndex(db, QStringLiteral("tLicencie"), *catalogue.index(QString::fromLatin1(index)));
-    schema::refreshLicenseeSearchKeys(db);
+    for (const QString &table : {QStringLiteral("tLicencie"), QStringLiteral("tAthlete")}) {
+        if (!schema::tableExists(db, table))
+            continue;
+        ajouterFin(db, table, texte(QStringLiteral("NOMRECHERCHE"), 100, true));
+        ajouterFin(db, table, texte(QStringLiteral("PRENOMRECHERCHE"), 100, true));
+        const TableDef &catalogue = schema::table(table);
+        for (const char *index : {"nomrecherche", "prenomrecherche"})
+            schema::createIndex(db, table, *catalogue.index(QString::fromLatin1(index)));
+    }
+    if (schema::tableExists(db, QStringLiteral("tLicencie")))
+        schema::refreshLicenseeSearchKeys(db);
+    if (schema::tableExists(db, QStringLiteral("tAthlete")))
+        schema::refreshAthleteSearchKeys(db);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/athletes/LicenseeUpdate.h"
 
 #include "database/Catalogue.h"
+#include "database/SearchKeys.h"
 #include "model/athletes/AthleteWriter.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
@@ -67,8 +68,10 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     for (const schema::FieldDef &def : schema::table(QStringLiteral("tLicencie")).fields) {
         const QString name = def.name.toLower();
-        // Only the fields the athlete has too (the birth date goes to its birth field).
-        if (!athletes.hasField(name) && name != QLatin1String("datenaissance"))
+        // Only the fields the athlete has too (the birth date goes to its birth
+        // field); the search keys follow the names.
+        if ((!athletes.hasField(name) && name != QLatin1String("datenaissance")) ||
+            schema::isSearchKey(athletes.name, name))
             continue;
         const QVariant value = licensee->value(name);
         if (name == QLatin1String("noclub")) {

@@ -48,16 +48,17 @@ QString part(const QSqlQuery &q, int i)
 PickList athletes(Database &db, Interaction &ui, const QString &typed)
 {
     PickList list;
-    const SqlStatement prefix = names::startsWith(names::folded(u"Nom"), typed);
-    fill(
-        db, ui, list,
-        QStringLiteral("SELECT DISTINCT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE ") +
-            prefix.sql + QStringLiteral(" ORDER BY Nom") + names::kCollate + QStringLiteral(", Prenom") +
-            names::kCollate + QStringLiteral(", NoAthlete"),
-        prefix.params, [](const QSqlQuery &q, PickList &l) {
-            l.addText(part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + part(q, 4) + ' ' + part(q, 5),
-                      q.value(0).toInt());
-        });
+    // By the stored key and its index (database/SearchKeys.h): the athletes
+    // are read without folding every name of every competition.
+    const SqlStatement prefix = names::startsWith(u"nomrecherche", typed);
+    fill(db, ui, list,
+         QStringLiteral("SELECT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE ") +
+             prefix.sql + QStringLiteral(" ORDER BY Nom") + names::kCollate + QStringLiteral(", Prenom") +
+             names::kCollate + QStringLiteral(", NoAthlete"),
+         prefix.params, [](const QSqlQuery &q, PickList &l) {
+             l.addText(part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + part(q, 4) + ' ' + part(q, 5),
+                       q.value(0).toInt());
+         });
     return list;
 }
 

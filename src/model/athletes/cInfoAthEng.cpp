@@ -1,12 +1,15 @@
 #include "model/athletes/cInfoAthEng.h"
 
+#include "core/DatesNaissance.h"
 #include "core/ErrorHandler.h"
 #include "core/HelpersGrille.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
+#include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/Contextes.h"
+#include "model/athletes/LicenceCheck.h"
 #include "model/athletes/Teams.h"
 #include "model/athletes/Validation.h"
 #include "model/competition/FormState.h"
@@ -244,6 +247,170 @@ void cInfoAthEng::indiceEquipeQuitte()
              IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(),
                                          nzText(equipe.value(QStringLiteral("noligue"))), 3));
     p.setText(QStringLiteral("nodept"), nzText(equipe.value(QStringLiteral("nodept"))));
+}
+
+bool cInfoAthEng::naissanceQuittee()
+{
+    FormState &p = *m_panneau;
+    const QString tag = QStringLiteral("anneenaissance");
+    const QString texte = p.text(tag);
+    const std::optional<DateNaissance> naissance = IsDateNaissanceValide(texte, m_state.today());
+    if (!naissance) {
+        if (!texte.isEmpty())
+            p.focus(tag);
+        return false;
+    }
+    if (texte.isEmpty())
+        return true;
+    p.setText(tag, naissance->texte);
+    const auto [c, e] = m_selection();
+    if (!c)
+        return true;
+    const std::optional<QString> categorie =
+        reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance->texte, p.text(QStringLiteral("sexe")),
+                                      reglesCompetition(*c).reglesCategorie());
+    p.setText(QStringLiteral("categorie"), categorie.value_or(QString()));
+    return true;
+}
+
+void cInfoAthEng::nationaliteEntree()
+{
+    FormState &p = *m_panneau;
+    const QString tag = QStringLiteral("nationalite");
+    const QString texte = p.text(tag);
+    const QString code = texte.isEmpty() ? QStringLiteral("Fra") : texte.left(3);
+    p.select(tag, IndexItemPremiersCaracteres(p.items(tag).texts(), code, 3));
+}
+
+void cInfoAthEng::nationaliteQuittee()
+{
+    FormState &p = *m_panneau;
+    const QString tag = QStringLiteral("nationalite");
+    // A typed beginning chooses the first item it begins, as the list's
+    // type-ahead does.
+    qsizetype i = p.selected(tag);
+    const QString typed = p.text(tag);
+    const QStringList items = p.items(tag).texts();
+    for (qsizetype k = 0; i < 0 && !typed.isEmpty() && k < items.size(); ++k) {
+        if (items[k].startsWith(typed, Qt::CaseInsensitive))
+            i = k;
+    }
+    const QString texte = i < 0 ? QString() : items.value(i).left(3);
+    if (typed != texte)
+        p.setText(tag, texte);
+}
+
+cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licence)
+{
+    const auto [c, e] = m_selection();
+    if (!c)
+        return Remplissage::Fait;
+    Database &db = m_state.db();
+    FormState &p = *m_panneau;
+    const reference::AthletesTrouves trouves = reference::RechercherLicencie(
+        db, reference::ModeRecherche::Licence, licence,
+        {.dansCompetition = true, .dansLicencies = true, .noCompetition = c->NoCompetition()});
+    const bool trouve = trouves.origine != reference::OrigineAthlete::Aucune && !trouves.lignes.isEmpty();
+    const QVariantMap ligne = trouve ? trouves.lignes.first() : QVariantMap();
+
+    // The athlete fields: those of the row found, or, found nowhere, every
+    // field an athlete has, emptied. The licence stays as typed.
+    const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
+    for (const QString &tag : p.tags()) {
+        if (tag == QLatin1String("nolicence") || (trouve ? !ligne.contains(tag) : !athletes.hasField(tag)))
+            continue;
+        const QVariant v = ligne.value(tag);
+        switch (p.kind(tag)) {
+        case FieldKind::Text:
+            p.setText(tag, tag == QLatin1String("anneenaissance") ? nzText(texteNaissance(v)) : nzText(v));
+            break;
+        case FieldKind::Combo: {
+            // The league and nationality lists read "code - name": matched on
+            // the code.
+            const int n = tag == QLatin1String("nationalite") || tag == QLatin1String("noligue") ? 3 : 0;
+            p.select(tag, trouve && !nzText(v).isEmpty() ? reference::RechercherIndexListe(p.items(tag), v, false, n)
+                                                         : std::nullopt);
+            break;
+        }
+        default: // the practising box keeps its tick
+            break;
+        }
+    }
+    naissanceQuittee();
+    nationaliteQuittee();
+
+    if (!trouve) {
+        NoClub = QVariant();
+        NoAthlete = QVariant();
+        Pratiquant = true;
+        TypeLicence.clear();
+        equipeDepuis(QVariant(), true);
+        return Remplissage::Fait;
+    }
+    const QVariant noClub = ligne.value(QStringLiteral("noclub"));
+    NoClub = noClub;
+    QVariant noEquipe;
+    if (trouves.origine == reference::OrigineAthlete::Competition) {
+        NoAthlete = ligne.value(QStringLiteral("noathlete"));
+        if (e)
+            noEquipe = e->GetFirstEquipeAthlete(NoAthlete.toInt());
+    } else {
+        NoAthlete = QVariant();
+    }
+    const QVariant pratiquant = ligne.value(QStringLiteral("pratiquant"));
+    const QString typeLicence = nzText(ligne.value(QStringLiteral("typelicence")));
+    if (TestValidEngagementOnAthlete(*c, QVariant(),
+                                     {.pratiquant = pratiquant,
+                                      .typeLicence = typeLicence,
+                                      .dateValidLicence = ligne.value(QStringLiteral("datevalidlicence"))}) ==
+        LicenceVerdict::Refuse)
+        return Remplissage::Refuse;
+    if (noEquipe.isNull())
+        equipeDepuis(noClub, true);
+    else
+        equipeDepuis(noEquipe, false);
+    Pratiquant = pratiquant.isNull() || Database::fromStored(pratiquant);
+    TypeLicence = typeLicence;
+    return Remplissage::Fait;
+}
+
+void cInfoAthEng::equipeDepuis(const QVariant &valeur, bool parClub)
+{
+    const auto [c, e] = m_selection();
+    FormState &p = *m_panneau;
+    QString nom, noLigue, noDept;
+    bool trouve = false;
+    if (c && !nzText(valeur).isEmpty()) {
+        if (parClub) {
+            if (const std::optional<reference::Club> club =
+                    reference::GetClubAvecMaitre(m_state.db(), valeur, std::nullopt, c->param().clubMaitre)) {
+                trouve = true;
+                nom = club->nomClub;
+                noLigue = club->noLigue;
+                noDept = club->noClub.left(3);
+            }
+        } else {
+            const QList<Equipe> equipes = GetRstEquipe(m_state.db(), TeamLookup::ByNumber, valeur, c->NoCompetition());
+            if (!equipes.isEmpty()) {
+                const Equipe &equipe = equipes.first();
+                trouve = true;
+                nom = equipe.nomEquipe;
+                noLigue = nzText(equipe.noLigue);
+                // A team without club keeps its own department: the panel's
+                // department is the athlete's too, which the save writes.
+                noDept = equipe.noClub.isNull() ? nzText(equipe.noDept) : nzText(equipe.noClub).left(3);
+            }
+        }
+    }
+    p.setText(QStringLiteral("nomequipe"), nom);
+    p.setText(QStringLiteral("indiceequipe"), QString());
+    std::optional<int> ligue;
+    if (trouve)
+        ligue = IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(), noLigue, 3);
+    p.select(QStringLiteral("noligue"), ligue);
+    p.setText(QStringLiteral("nodept"), noDept);
+    // Found again, or made, from the panel's fields when it is saved.
+    NoEquipe = QVariant();
 }
 
 std::optional<Error> cInfoAthEng::Update()

@@ -69,10 +69,37 @@ public:
     // The team index was left: the league and department of the team of that
     // name and index, when the competition has one.
     void indiceEquipeQuitte();
+    // The birth box was left: a valid birth date or year is written in full
+    // and gives the category (with the sex shown); false for one that is not
+    // valid (nothing changed; the focus goes back to a box not empty).
+    bool naissanceQuittee();
+    // The nationality got the focus: the item of its code ("Fra" for none)
+    // is chosen, or none.
+    void nationaliteEntree();
+    // The nationality was left: its three-letter code, or nothing when no
+    // item of the list is chosen.
+    void nationaliteQuittee();
+
+    // What the licence fill-in ended with.
+    enum class Remplissage {
+        Fait,   // the panel shows the athlete found, or nothing found
+        Refuse, // the user refused the athlete's licence: the team fields stay
+    };
+    // A licence number typed in the panel: the athlete of this competition,
+    // else the licensee, else the athlete of another competition, fills the
+    // athlete fields (the licence stays as typed), then the team fields with
+    // the team of one of the athlete's entries or else with the club's; a
+    // licence found nowhere empties them. Nothing is written until the
+    // panel is saved. Database failures are thrown.
+    Remplissage RemplirDepuisLicence(const QString &licence);
 
 private:
     void EffaceChamps();
     void AfficheChamps();
+    // The team fields from the competition's team of that number, or from
+    // the club of that number (its master club where the competition uses
+    // them); emptied when none. The team is found again when saved.
+    void equipeDepuis(const QVariant &valeur, bool parClub);
 
     competition::WorkspaceState &m_state;
     Selection m_selection;

@@ -42,11 +42,11 @@ struct Recherche {
 
     QString nomColonne(Source s) const
     {
-        return s == Source::Licencies ? QStringLiteral("L.nomrecherche") : names::folded(u"A.nom");
+        return s == Source::Licencies ? QStringLiteral("L.nomrecherche") : QStringLiteral("A.nomrecherche");
     }
     QString prenomColonne(Source s) const
     {
-        return s == Source::Licencies ? QStringLiteral("L.prenomrecherche") : names::folded(u"A.prenom");
+        return s == Source::Licencies ? QStringLiteral("L.prenomrecherche") : QStringLiteral("A.prenomrecherche");
     }
 
     // The conditions of the criteria, and the order.

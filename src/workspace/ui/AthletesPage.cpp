@@ -1,6 +1,8 @@
 #include "workspace/ui/AthletesPage.h"
 
+#include "core/ErrorHandler.h"
 #include "grid/ui/GridView.h"
+#include "model/athletes/PanneauLicence.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/cCompetition.h"
 #include "workspace/Workspace.h"
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -127,8 +130,26 @@ void AthletesPage::shown()
     if (!c || !m_ws.state().pages().isVisible(competition::Page::Athletes))
         return;
     // The panels of the competition shown.
+    const bool autre = m_panel->state() != &c->infoAthlete().panneau();
     m_panel->setState(&c->infoAthlete().panneau());
     m_filters->setState(&c->infoAthlete().filtres());
+    // Enter in the licence box fills the athlete fields from that licence.
+    auto *licence = qobject_cast<QLineEdit *>(m_panel->control(QStringLiteral("nolicence")));
+    if (!autre || !licence)
+        return;
+    connect(licence, &QLineEdit::returnPressed, this, [this] {
+        competition::cCompetition *c = m_ws.competition();
+        if (!c)
+            return;
+        athletes::cInfoAthlete &info = c->infoAthlete();
+        try {
+            athletes::RemplirInfoAthleteDepuisLicence(info, info.panneau().text(QStringLiteral("nolicence")));
+        } catch (const Error &e) {
+            TraiteErreur(m_ws.ui(), e);
+        }
+        // The fields changed as if typed: the panel asks to be saved.
+        m_ws.raise(Evenement::ProprInfoAthleteChanged);
+    });
 }
 
 void AthletesPage::save()

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -140,8 +141,9 @@ void EntryFormPage::shown()
     if (m_panel->state() == &info->panneau())
         return;
     m_panel->setState(&info->panneau());
-    // The boxes whose leaving the form checks.
-    for (const char *tag : {"perfengagement", "typeengagement", "indiceequipe"}) {
+    // The boxes whose leaving the form checks, and the licence box's Enter.
+    for (const char *tag :
+         {"perfengagement", "typeengagement", "indiceequipe", "anneenaissance", "nationalite", "nolicence"}) {
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
     }
@@ -178,6 +180,13 @@ qint32 EntryFormPage::entreeCourante() const
 bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
 {
     athletes::cInfoAthEng *info = m_ws.saisieDonnee().infoAthEng();
+    if (info && event->type() == QEvent::KeyPress && watched == m_panel->control(QStringLiteral("nolicence"))) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ws.saisieDonnee().AffecteLicenceFiche(info->panneau().text(QStringLiteral("nolicence")));
+            return true;
+        }
+    }
     if (!info || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return QWidget::eventFilter(watched, event);
     if (watched == m_panel->control(QStringLiteral("perfengagement"))) {
@@ -185,8 +194,18 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
             info->perfEntree();
         else
             info->perfSortie();
+    } else if (watched == m_panel->control(QStringLiteral("nationalite"))) {
+        // Not while its own list is open.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+            return QWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::FocusIn)
+            info->nationaliteEntree();
+        else
+            info->nationaliteQuittee();
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == m_panel->control(QStringLiteral("typeengagement"))) {
+        if (watched == m_panel->control(QStringLiteral("anneenaissance"))) {
+            info->naissanceQuittee();
+        } else if (watched == m_panel->control(QStringLiteral("typeengagement"))) {
             if (!info->typeEngagementQuitte())
                 info->panneau().focus(QStringLiteral("typeengagement"));
         } else if (watched == m_panel->control(QStringLiteral("indiceequipe"))) {

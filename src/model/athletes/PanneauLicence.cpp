@@ -1,0 +1,79 @@
+#include "model/athletes/PanneauLicence.h"
+
+#include "core/DatesNaissance.h"
+#include "core/Runtime.h"
+#include "database/Catalogue.h"
+#include "model/athletes/Athlete.h"
+#include "model/athletes/Contextes.h"
+#include "model/athletes/cInfoAthlete.h"
+#include "model/competition/FormState.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "reference/Clubs.h"
+#include "reference/ReferenceAdapter.h"
+
+namespace qp::athletes
+{
+
+using competition::FieldKind;
+
+void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
+{
+    competition::cCompetition &c = info.Parent();
+    competition::WorkspaceState &s = c.state();
+    competition::FormState &p = info.panneau();
+    const reference::AthletesTrouves trouves = reference::RechercherLicencie(
+        s.db(), reference::ModeRecherche::Licence, licence,
+        {.dansCompetition = true, .dansLicencies = true, .noCompetition = c.NoCompetition()});
+    const bool trouve = trouves.origine != reference::OrigineAthlete::Aucune && !trouves.lignes.isEmpty();
+    const QVariantMap ligne = trouve ? trouves.lignes.first() : QVariantMap();
+    const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
+    for (const QString &tag : p.tags()) {
+        if (tag == QLatin1String("nolicence") || (trouve ? !ligne.contains(tag) : !athletes.hasField(tag)))
+            continue;
+        const QVariant v = ligne.value(tag);
+        switch (p.kind(tag)) {
+        case FieldKind::Text: {
+            const schema::FieldDef *def = athletes.field(tag);
+            const QDate date = def && def->type == schema::FieldType::Date ? dateStockee(v) : QDate();
+            p.setText(tag, tag == QLatin1String("anneenaissance") ? nzText(texteNaissance(v))
+                           : date.isValid()                       ? formatDate(date)
+                                                                  : nzText(v));
+            break;
+        }
+        case FieldKind::Combo:
+            if (tag == QLatin1String("noclub")) {
+                // Shown as the club's number and name.
+                const std::optional<reference::Club> club =
+                    nzText(v).isEmpty() ? std::nullopt
+                                        : reference::GetClubAvecMaitre(s.db(), v, true, c.param().clubMaitre);
+                p.setText(tag, club ? club->noClub + QStringLiteral(" - ") + club->nomClub : QString());
+            } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept") ||
+                       tag == QLatin1String("nationalite")) {
+                // These boxes show the code.
+                p.setText(tag, nzText(v));
+            } else if (tag == QLatin1String("codeetranger") || tag == QLatin1String("codemute")) {
+                p.select(tag, v.isNull() ? std::nullopt : reference::RechercherIndexListe(p.items(tag), v, true));
+            } else {
+                p.select(tag,
+                         nzText(v).isEmpty() ? std::nullopt : reference::RechercherIndexListe(p.items(tag), v, false));
+            }
+            break;
+        default: // the practising box keeps its tick
+            break;
+        }
+    }
+    // As the birth box is left: written in full, with its category.
+    const QString naissance = p.text(QStringLiteral("anneenaissance"));
+    if (naissance.isEmpty())
+        return;
+    const std::optional<DateNaissance> d = IsDateNaissanceValide(naissance, s.today());
+    if (!d)
+        return;
+    p.setText(QStringLiteral("anneenaissance"), d->texte);
+    const std::optional<QString> categorie = reference::GetCategorieCalcul(
+        s.db(), s.ui(), d->texte, p.text(QStringLiteral("sexe")), reglesCompetition(c).reglesCategorie());
+    p.setText(QStringLiteral("categorie"), categorie.value_or(QString()));
+}
+
+} // namespace qp::athletes
