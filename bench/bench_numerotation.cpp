@@ -3,7 +3,6 @@
 
 #include "database/NewDatabase.h"
 #include "model/results/Numerotation.h"
-#include "model/results/RequeteResultats.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -45,7 +44,14 @@ struct Course {
             entry.exec({i, i, k < 2 ? -1 : 0});
             const int s = seconds(rng);
             const int hhmmss = (s / 3600) * 10000 + ((s % 3600) / 60) * 100 + s % 60;
-            result.exec({i, k == 99 ? QVariant(QStringLiteral("DNF")) : QVariant(), hhmmss});
+            // Every finisher has his time as text too, as the results grid writes it.
+            result.exec({i,
+                         k == 99 ? QStringLiteral("DNF")
+                                 : QStringLiteral("%1h%2'%3''")
+                                       .arg(s / 3600)
+                                       .arg((s % 3600) / 60, 2, 10, QLatin1Char('0'))
+                                       .arg(s % 60, 2, 10, QLatin1Char('0')),
+                         hhmmss});
         }
         tr.commit();
     }
@@ -57,49 +63,80 @@ Course &course()
     return c;
 }
 
+// Both sides start every round from the same unnumbered race, so that each
+// writes every place (a numbering writes only the places that change).
+void effacerPlaces(benchmark::State &state, Course &c)
+{
+    state.PauseTiming();
+    c.db.exec(QStringLiteral("UPDATE tResultat SET place = NULL"));
+    state.ResumeTiming();
+}
+
 void numerotation(benchmark::State &state)
 {
     Course &c = course();
-    for (auto _ : state)
+    for (auto _ : state) {
+        effacerPlaces(state, c);
         benchmark::DoNotOptimize(qp::results::CalculerPlace(c.db, c.noCourse).lignes);
+    }
     state.SetItemsProcessed(state.iterations() * kFinishers);
 }
 BENCHMARK(numerotation)->Unit(benchmark::kMillisecond);
 
 // The reference: one UPDATE numbering the same rows in the same order with a
 // window function (no status places, no hors-concours sharing).
+QString sqlReference(bool changeesSeulement)
+{
+    return QStringLiteral("UPDATE tResultat SET place = o.rn FROM (SELECT r.noresultat, ROW_NUMBER() OVER "
+                          "(ORDER BY r.performancen, r.noresultat) AS rn FROM tResultat r JOIN tCourse c ON "
+                          "c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = "
+                          "c.noepreuvecompetitionind LEFT JOIN tEngagement_Individuel e ON e.noengagement = "
+                          "r.noengagement WHERE r.nocourse = ?) o WHERE tResultat.noresultat = o.noresultat") +
+           (changeesSeulement ? QStringLiteral(" AND tResultat.place IS NOT o.rn") : QString());
+}
+
 void sqlWindowUpdate(benchmark::State &state)
 {
     Course &c = course();
+    const QString sql = sqlReference(false);
     for (auto _ : state) {
+        effacerPlaces(state, c);
         qp::Transaction tr(c.db);
-        benchmark::DoNotOptimize(c.db.exec(
-            QStringLiteral("UPDATE tResultat SET place = o.rn FROM (SELECT r.noresultat, ROW_NUMBER() OVER "
-                           "(ORDER BY r.performancen, r.noresultat) AS rn FROM tResultat r JOIN tCourse c ON "
-                           "c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = "
-                           "c.noepreuvecompetitionind LEFT JOIN tEngagement_Individuel e ON e.noengagement = "
-                           "r.noengagement WHERE r.nocourse = ?) o WHERE tResultat.noresultat = o.noresultat"),
-            {c.noCourse}));
+        benchmark::DoNotOptimize(c.db.exec(sql, {c.noCourse}));
         tr.commit();
     }
     state.SetItemsProcessed(state.iterations() * kFinishers);
 }
 BENCHMARK(sqlWindowUpdate)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace
-{
-void lectureSeule(benchmark::State &state)
+// A race numbered again unchanged: nothing to write.
+void numerotationInchangee(benchmark::State &state)
 {
     Course &c = course();
-    const auto ctx = qp::results::chargerContexte(c.db, c.noCourse);
+    qp::results::CalculerPlace(c.db, c.noCourse);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            qp::results::lirePourNumerotation(c.db, ctx, {.ordre = qp::results::OrdreResultats::Performance}).size());
+        benchmark::DoNotOptimize(qp::results::CalculerPlace(c.db, c.noCourse).lignes);
+    state.SetItemsProcessed(state.iterations() * kFinishers);
 }
-BENCHMARK(lectureSeule)->Unit(benchmark::kMillisecond);
+BENCHMARK(numerotationInchangee)->Unit(benchmark::kMillisecond);
+
+// The reference again, writing only the places that differ.
+void sqlWindowUpdateInchangee(benchmark::State &state)
+{
+    Course &c = course();
+    const QString sql = sqlReference(true);
+    c.db.exec(sql, {c.noCourse});
+    for (auto _ : state) {
+        qp::Transaction tr(c.db);
+        benchmark::DoNotOptimize(c.db.exec(sql, {c.noCourse}));
+        tr.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kFinishers);
+}
+BENCHMARK(sqlWindowUpdateInchangee)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -16,6 +16,9 @@
 #include "model/results/cResDetDuree.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <optional>
+#include <random>
 
 using namespace qp;
 using namespace qp::results;
@@ -98,6 +101,7 @@ private slots:
     void plagesFermees_data();
     void plagesFermees();
     void numerotationAnnuleeEnEntier();
+    void numerotationComparee();
     void tempsReel();
     void ajout_data();
     void ajout();
@@ -243,6 +247,105 @@ void TestResultats::numerotationAnnuleeEnEntier()
     QVERIFY_THROWS_EXCEPTION(Error, CalculerPlace(f.db, co));
     QCOMPARE(f.classement(co), (QStringList{"1:7", "2:8", "3:9"}));
     QCOMPARE(f.db.transactionDepth(), 0);
+}
+
+namespace
+{
+
+// A second numbering, written apart from the program's, to compare with: the
+// race's rows read unordered, sorted here and numbered by the plain rule.
+struct LigneComparee {
+    qint64 no = 0;
+    std::optional<qint64> perf, perfInd, place;
+    QString texte;
+    bool hc = false;
+};
+
+std::optional<qint64> entier(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
+
+// Ascending with Null first, as the database orders.
+int compare(std::optional<qint64> a, std::optional<qint64> b)
+{
+    if (a == b)
+        return 0;
+    return !a || (b && *a < *b) ? -1 : 1;
+}
+
+QHash<qint64, qint64> placesAttendues(Database &db, qint32 course, bool duree, bool apresHc, bool depuisPremiere)
+{
+    std::vector<LigneComparee> lignes;
+    for (const QVariantMap &m : db.rows("SELECT r.noresultat, r.performancen, r.performanceindn, r.place, "
+                                        "r.performance, e.hc FROM tResultat r LEFT JOIN tEngagement_Individuel e "
+                                        "ON e.noengagement = r.noengagement WHERE r.nocourse = ?",
+                                        {course}))
+        lignes.push_back({m["noresultat"].toLongLong(), entier(m["performancen"]), entier(m["performanceindn"]),
+                          entier(m["place"]), m["performance"].toString(), m["hc"].toInt() != 0});
+    std::sort(lignes.begin(), lignes.end(), [&](const LigneComparee &a, const LigneComparee &b) {
+        int c = apresHc ? compare(a.place, b.place) : 0;
+        if (c == 0)
+            c = duree ? -compare(a.perf, b.perf) : compare(a.perf, b.perf);
+        if (c == 0 && duree)
+            c = compare(a.perfInd, b.perfInd);
+        return c != 0 ? c < 0 : a.no < b.no;
+    });
+    const QHash<QString, qint64> statuts{{"DNF", 9999991}, {"DQ", 9999992}, {"DNS", 9999993}, {"NM", 9999994}};
+    qint64 compteur = depuisPremiere && !lignes.empty() ? lignes.front().place.value_or(0) - 1 : 0;
+    bool hcAvant = false;
+    QHash<qint64, qint64> places;
+    for (const LigneComparee &l : lignes) {
+        if (statuts.contains(l.texte.toUpper())) {
+            places[l.no] = statuts[l.texte.toUpper()];
+            continue;
+        }
+        if (!hcAvant)
+            ++compteur;
+        places[l.no] = compteur;
+        hcAvant = l.hc;
+    }
+    return places;
+}
+
+} // namespace
+
+// Random races (fixed seed) numbered by the program and by the plain rule
+// above: ties, Null sort values, status texts in any case, runs of
+// hors-concours, rows without entry, counting from the first place.
+void TestResultats::numerotationComparee()
+{
+    std::mt19937 rng(18);
+    auto tirage = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const QStringList textes{"DNF", "dnf", "Dq", "DNS", "nM", "0h10'00''", "DN", "DNFX", ""};
+    const qint32 autre = f.course();
+    f.resultat(autre, {.noEngagement = f.entree(999), .performancen = 1, .place = 42});
+    // One outer transaction: each numbering then runs in a savepoint, without
+    // a write to disk per race.
+    Transaction tr(f.db);
+    for (int essai = 0; essai < 100; ++essai) {
+        const bool duree = tirage(3) == 0;
+        const OptionsNumerotation options{.mode = tirage(2) ? ModeNumerotation::ApresHc : ModeNumerotation::Performance,
+                                          .depuisPremierePlace = tirage(2) == 0};
+        co = f.course({.duree = duree});
+        const int n = tirage(25);
+        for (int i = 0; i < n; ++i) {
+            const int genre = tirage(20);
+            f.resultat(co, {.noEngagement = genre == 0 ? QVariant() : QVariant(f.entree(i + 1, {.hc = genre < 4})),
+                            .performancen = genre == 4 ? QVariant() : QVariant(1000 + tirage(6)),
+                            .performance = genre < 8 ? textes[tirage(textes.size())] : QString(),
+                            .place = tirage(4) == 0 ? QVariant() : QVariant(1 + tirage(30))});
+            if (duree)
+                f.db.exec("UPDATE tResultat SET performanceindn = ? WHERE noresultat = last_insert_rowid()",
+                          {tirage(3) == 0 ? QVariant() : QVariant(tirage(4))});
+        }
+        const QHash<qint64, qint64> attendu =
+            placesAttendues(f.db, co, duree, options.mode == ModeNumerotation::ApresHc, options.depuisPremierePlace);
+        QCOMPARE(CalculerPlace(f.db, co, options).lignes, n);
+        for (const QVariantMap &m : f.db.rows("SELECT noresultat, place FROM tResultat WHERE nocourse = ?", {co}))
+            QCOMPARE(m["place"].toLongLong(), attendu.value(m["noresultat"].toLongLong()));
+    }
+    QCOMPARE(f.classement(autre), QStringList{"999:42"});
 }
 
 void TestResultats::tempsReel()

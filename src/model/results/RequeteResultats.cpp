@@ -125,24 +125,13 @@ QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params)
     return sqlSelection(kColonnesGrille, c, {}, params, false);
 }
 
-std::vector<LigneResultat> lirePourNumerotation(Database &db, const ContexteCourse &c, const SelectionResultats &s)
+QString sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params)
 {
-    QVariantList params;
-    const QString sql =
-        sqlSelection(QStringLiteral("SELECT r.noresultat, r.performance, r.place, e.hc "), c, s, params);
-    // Read straight from the engine: a whole race goes through here.
-    Statement q(db, sql);
-    q.select(params);
-    std::vector<LigneResultat> rows;
-    while (q.next()) {
-        LigneResultat r;
-        r.noResultat = q.integer(0);
-        r.performance = q.text(1);
-        r.place = q.value(2);
-        r.hc = !q.isNull(3) && q.integer(3) != 0;
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    // A status text has at most three letters and upper-casing never shortens
+    // a text: the longer performances (every time of a race) are not read.
+    return sqlSelection(QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
+                                       "r.performance END, r.place, e.hc "),
+                        c, s, params);
 }
 
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s)

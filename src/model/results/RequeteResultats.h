@@ -76,9 +76,11 @@ QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVari
 QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params);
 
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
-// The same with only what a numbering reads: `noResultat`, `performance`,
-// `place` and `hc`.
-std::vector<LigneResultat> lirePourNumerotation(Database &db, const ContexteCourse &c, const SelectionResultats &s);
+
+// The results query with only what a numbering reads, in this order:
+// `noresultat`, `performance` (only a text short enough to be a status
+// text, Null otherwise), `place` and the entry's `hc`.
+QString sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params);
 
 // The ORDER BY clause of a selection (with its leading blank).
 QString ordreSql(const ContexteCourse &c, const SelectionResultats &s);
