@@ -60,16 +60,7 @@ IssueExportQualifiables ExporterQualifiables(Interaction &ui, const QString &fic
     if (QFileInfo::exists(fichier) && !upgrade::ConfirmerEcrasementFichier(ui, fichier))
         return IssueExportQualifiables::Abandonne;
     const OrderedMap<QString> colonnes = proprietaire.GetColChpExport();
-    ui.setPointer(Pointer::Busy);
-    ui.showProgress(100);
-    struct Fin {
-        Interaction &ui;
-        ~Fin()
-        {
-            ui.hideProgress();
-            ui.setPointer(Pointer::Default);
-        }
-    } fin{ui};
+    const BusyProgress attente(ui, 100);
     ExchangeWriter writer(fichier);
     writer.writeRecord(colonnes.values());
     writer.writeRecord(colonnes.keys());

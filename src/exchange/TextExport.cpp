@@ -283,16 +283,7 @@ IssueExport ExporterTexte(Interaction &ui, const DemandeExport &demande, ExportS
     if (!colonnes)
         return IssueExport::Abandonne;
 
-    ui.setPointer(Pointer::Busy);
-    ui.showProgress(100);
-    struct Fin {
-        Interaction &ui;
-        ~Fin()
-        {
-            ui.hideProgress();
-            ui.setPointer(Pointer::Default);
-        }
-    } fin{ui};
+    const BusyProgress attente(ui, 100);
 
     ExchangeWriter writer(demande.fichier);
     writer.writeRecord(colonnes->values());

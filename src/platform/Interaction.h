@@ -86,4 +86,26 @@ public:
     }
 };
 
+// The busy pointer and the progress bar for the length of a scope, put back
+// however the scope ends.
+class BusyProgress
+{
+public:
+    BusyProgress(Interaction &ui, int maximum) : m_ui(ui)
+    {
+        m_ui.setPointer(Pointer::Busy);
+        m_ui.showProgress(maximum);
+    }
+    ~BusyProgress()
+    {
+        m_ui.hideProgress();
+        m_ui.setPointer(Pointer::Default);
+    }
+    BusyProgress(const BusyProgress &) = delete;
+    BusyProgress &operator=(const BusyProgress &) = delete;
+
+private:
+    Interaction &m_ui;
+};
+
 } // namespace qp

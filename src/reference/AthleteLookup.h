@@ -56,6 +56,10 @@ struct OptionsRechercheAthlete {
 struct AthletesTrouves {
     OrigineAthlete origine = OrigineAthlete::Aucune;
     QList<QVariantMap> lignes; // the rows of the last search made (lower-case field names)
+
+    bool trouve() const { return origine != OrigineAthlete::Aucune && !lignes.isEmpty(); }
+    // The row a fill-in takes: the first one found, empty when none.
+    QVariantMap premiere() const { return trouve() ? lignes.first() : QVariantMap(); }
 };
 
 // Searches the competition's athletes, then the licensees, then, when the

@@ -120,6 +120,12 @@ AthletesTrouves RechercherLicencie(Database &db, ModeRecherche mode, const QVari
     return RechercherAthlete(db, mode, valeur, options);
 }
 
+AthletesTrouves RechercherLicencePanneau(Database &db, const QString &licence, qint32 noCompetition)
+{
+    return RechercherLicencie(db, ModeRecherche::Licence, licence,
+                              {.dansCompetition = true, .dansLicencies = true, .noCompetition = noCompetition});
+}
+
 QString GetTypeLicenceDefaut()
 {
     return QStringLiteral("COMP");

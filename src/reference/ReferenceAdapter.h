@@ -77,6 +77,10 @@ void MajClubAthleteCompet(Database &db, qint32 noCompetition, bool clubMaitre);
 AthletesTrouves RechercherLicencie(Database &db, ModeRecherche mode, const QVariant &valeur,
                                    OptionsRechercheAthlete options);
 
+// A licence typed in an athlete panel: this competition's athletes, then the
+// licensees.
+AthletesTrouves RechercherLicencePanneau(Database &db, const QString &licence, qint32 noCompetition);
+
 // Licence type of a new entry row.
 QString GetTypeLicenceDefaut();
 

@@ -22,11 +22,9 @@ void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
     competition::cCompetition &c = info.Parent();
     competition::WorkspaceState &s = c.state();
     competition::FormState &p = info.panneau();
-    const reference::AthletesTrouves trouves = reference::RechercherLicencie(
-        s.db(), reference::ModeRecherche::Licence, licence,
-        {.dansCompetition = true, .dansLicencies = true, .noCompetition = c.NoCompetition()});
-    const bool trouve = trouves.origine != reference::OrigineAthlete::Aucune && !trouves.lignes.isEmpty();
-    const QVariantMap ligne = trouve ? trouves.lignes.first() : QVariantMap();
+    const reference::AthletesTrouves trouves = reference::RechercherLicencePanneau(s.db(), licence, c.NoCompetition());
+    const bool trouve = trouves.trouve();
+    const QVariantMap ligne = trouves.premiere();
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     for (const QString &tag : p.tags()) {
         if (tag == QLatin1String("nolicence") || (trouve ? !ligne.contains(tag) : !athletes.hasField(tag)))

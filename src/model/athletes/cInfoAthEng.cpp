@@ -307,11 +307,9 @@ cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licenc
         return Remplissage::Fait;
     Database &db = m_state.db();
     FormState &p = *m_panneau;
-    const reference::AthletesTrouves trouves = reference::RechercherLicencie(
-        db, reference::ModeRecherche::Licence, licence,
-        {.dansCompetition = true, .dansLicencies = true, .noCompetition = c->NoCompetition()});
-    const bool trouve = trouves.origine != reference::OrigineAthlete::Aucune && !trouves.lignes.isEmpty();
-    const QVariantMap ligne = trouve ? trouves.lignes.first() : QVariantMap();
+    const reference::AthletesTrouves trouves = reference::RechercherLicencePanneau(db, licence, c->NoCompetition());
+    const bool trouve = trouves.trouve();
+    const QVariantMap ligne = trouves.premiere();
 
     // The athlete fields: those of the row found, or, found nowhere, every
     // field an athlete has, emptied. The licence stays as typed.

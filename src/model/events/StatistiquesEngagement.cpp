@@ -56,6 +56,17 @@ struct Requete {
         if (!value.isEmpty())
             et(condition, value);
     }
+    // One named team, or every named one (the total of the team lines); the
+    // category and sex when given.
+    void equipeCategorieSexe(const QString &nomEquipe, const QString &categorie, const QString &sexe)
+    {
+        if (nomEquipe.isEmpty())
+            et(QStringLiteral("COALESCE(q.nomequipe, '') <> ''"));
+        else
+            et(QStringLiteral("q.nomequipe = ?"), nomEquipe);
+        siTexte(QStringLiteral("a.categorie = ?"), categorie);
+        siTexte(QStringLiteral("a.sexe = ?"), sexe);
+    }
     void filtre(const FiltreStat &f)
     {
         if (f.typeParticipant)
@@ -189,12 +200,7 @@ qint64 StatistiquesEngagement::GetNbEngageFromEquipe(const QString &nomEquipe, c
                   QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe WHERE ep.nocompetition = ?"),
               {m_noCompetition}};
     // The total covers the teams that have lines: the named ones.
-    if (nomEquipe.isEmpty())
-        q.et(QStringLiteral("COALESCE(q.nomequipe, '') <> ''"));
-    else
-        q.et(QStringLiteral("q.nomequipe = ?"), nomEquipe);
-    q.siTexte(QStringLiteral("a.categorie = ?"), categorie);
-    q.siTexte(QStringLiteral("a.sexe = ?"), sexe);
+    q.equipeCategorieSexe(nomEquipe, categorie, sexe);
     return compter(q.sql, q.params);
 }
 
@@ -221,12 +227,7 @@ qint64 StatistiquesEngagement::GetNbArrivantFromEquipe(const QString &nomEquipe,
                              "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition "
                              "WHERE ep.nocompetition = ?"),
               {m_noCompetition}};
-    if (nomEquipe.isEmpty())
-        q.et(QStringLiteral("COALESCE(q.nomequipe, '') <> ''"));
-    else
-        q.et(QStringLiteral("q.nomequipe = ?"), nomEquipe);
-    q.siTexte(QStringLiteral("a.categorie = ?"), categorie);
-    q.siTexte(QStringLiteral("a.sexe = ?"), sexe);
+    q.equipeCategorieSexe(nomEquipe, categorie, sexe);
     return compter(q.sql, q.params);
 }
 

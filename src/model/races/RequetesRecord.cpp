@@ -82,6 +82,18 @@ void ajouterIn(SqlStatement &s, const QString &champ, const QList<qint32> &valeu
         QStringLiteral(" AND ") + champ + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+// The whole competition when one is given, else the one race.
+void ajouterPortee(SqlStatement &s, qint32 noCompetition, qint32 noCourse)
+{
+    if (noCompetition != 0) {
+        s.sql += QStringLiteral(" WHERE tEpreuveCompetitionInd.NoCompetition = ?");
+        s.params << noCompetition;
+    } else {
+        s.sql += QStringLiteral(" WHERE tCourse.NoCourse = ?");
+        s.params << noCourse;
+    }
+}
+
 } // namespace
 
 std::optional<TriRecord> triRecord(const QString &colonne)
@@ -163,13 +175,7 @@ SqlStatement RequeteResForRecordInd(qint32 noCompetition, qint32 noCourse)
         " INNER JOIN tEpreuveCompetitionInd"
         " ON tEpreuveCompetitionInd.NoEpreuveCompetition = tCourse.NoEpreuveCompetitionInd"
         " LEFT JOIN tEpreuve ON tEpreuve.CodeAppel = tCourse.CodeAppel");
-    if (noCompetition != 0) {
-        s.sql += QStringLiteral(" WHERE tEpreuveCompetitionInd.NoCompetition = ?");
-        s.params << noCompetition;
-    } else {
-        s.sql += QStringLiteral(" WHERE tCourse.NoCourse = ?");
-        s.params << noCourse;
-    }
+    ajouterPortee(s, noCompetition, noCourse);
     // The rows of one race come together.
     s.sql += QStringLiteral(" ORDER BY tCourse.NoCourse, tResultat.NoResultat");
     return s;
@@ -182,13 +188,7 @@ SqlStatement RequeteEpreuveRecordInd(qint32 noCompetition, qint32 noCourse)
                            " tCourse.DetectionRecord AS DetectionRecord"
                            " FROM tEpreuveCompetitionInd INNER JOIN tCourse"
                            " ON tEpreuveCompetitionInd.NoEpreuveCompetition = tCourse.NoEpreuveCompetitionInd");
-    if (noCompetition != 0) {
-        s.sql += QStringLiteral(" WHERE tEpreuveCompetitionInd.NoCompetition = ?");
-        s.params << noCompetition;
-    } else {
-        s.sql += QStringLiteral(" WHERE tCourse.NoCourse = ?");
-        s.params << noCourse;
-    }
+    ajouterPortee(s, noCompetition, noCourse);
     s.sql += QStringLiteral(" ORDER BY tCourse.NoCourse");
     return s;
 }
