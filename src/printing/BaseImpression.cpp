@@ -213,6 +213,15 @@ std::unique_ptr<EcritureImpression> BaseImpression::ecrire(TableImpression table
     return std::make_unique<EcritureImpression>(m_db, nomTable(table));
 }
 
+void BaseImpression::ecrireLignes(TableImpression table, const QList<QVariantMap> &lignes)
+{
+    Transaction t(m_db);
+    auto ecriture = ecrire(table);
+    for (const QVariantMap &ligne : lignes)
+        ecriture->ajouter(ligne);
+    t.commit();
+}
+
 QString BaseImpression::orderBy(const QList<ColonneTri> &ordre)
 {
     if (ordre.isEmpty())

@@ -101,6 +101,8 @@ public:
     static QString titreDate(const EnteteCompetition &competition);
 
     std::unique_ptr<EcritureImpression> ecrire(TableImpression table);
+    // Every row written to the table in one transaction.
+    void ecrireLignes(TableImpression table, const QList<QVariantMap> &lignes);
 
     // Staging copy: `cible` is made anew with the columns of tImptemp and
     // receives its rows that meet the condition, in the order given; it is

@@ -284,11 +284,7 @@ bool ImpressionDetailTours::PreparerImpressionDetail(printing::cImpression &mote
              course.commentaire, course.heure, course.texteDistance()});
         printing::BaseImpression &base = moteur.base();
         base.CreerTableImpression(TableImpression::tImprime1, {}, champsImprime1());
-        Transaction t(base.bdd());
-        auto table = base.ecrire(TableImpression::tImprime1);
-        for (const QVariantMap &ligne : lignes)
-            table->ajouter(ligne);
-        t.commit();
+        base.ecrireLignes(TableImpression::tImprime1, lignes);
         return true;
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);

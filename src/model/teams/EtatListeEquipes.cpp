@@ -43,11 +43,7 @@ bool EtatListeEquipes::Imprime(printing::cImpression &moteur)
     moteur.CreerTableTitre(TableImpression::tTitre, true, {QStringLiteral("Liste des équipes")});
     printing::BaseImpression &base = moteur.base();
     base.CreerTableImpression(TableImpression::tImprime1, schema::table(QStringLiteral("tEquipe")).fields);
-    Transaction t(base.bdd());
-    auto table = base.ecrire(TableImpression::tImprime1);
-    for (const QVariantMap &ligne : lignes)
-        table->ajouter(ligne);
-    t.commit();
+    base.ecrireLignes(TableImpression::tImprime1, lignes);
     return true;
 }
 

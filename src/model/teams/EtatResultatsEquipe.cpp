@@ -63,11 +63,7 @@ bool EtatResultatsEquipe::Imprime(printing::cImpression &moteur)
         reference::GetLibListeCategorie(m_db, vue.criteres.categories), vue.criteres.sexe);
     printing::resultatsequipe::PrepareImpressionResultatEq(moteur, m_etat.get(), course, filtre, detail, false);
     printing::BaseImpression &base = moteur.base();
-    Transaction t(base.bdd());
-    auto table = base.ecrire(TableImpression::tImprime2);
-    for (const QVariantMap &ligne : lignes)
-        table->ajouter(ligne);
-    t.commit();
+    base.ecrireLignes(TableImpression::tImprime2, lignes);
     return true;
 }
 
