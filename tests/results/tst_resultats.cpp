@@ -113,6 +113,8 @@ private slots:
     void categorie();
     void listeDossards();
     void listeDossardsDuree();
+    void listeDossardsEchec_data();
+    void listeDossardsEchec();
     void listeDossardsDureeAvecDistances();
     void listeTemps_data();
     void listeTemps();
@@ -493,6 +495,38 @@ void TestResultats::listeDossards()
              QString("31'05''|31'05''"));
     // Bib 9's entry was created (bib, no athlete); bib 3's entry existed.
     QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 9 AND noathlete IS NULL"), 1);
+}
+
+void TestResultats::listeDossardsEchec_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QString>("refus"); // the write that fails, on the list's third bib
+    QTest::newRow("timed race") << false
+                                << "CREATE TRIGGER refus BEFORE INSERT ON tResultat WHEN NEW.place = 3 BEGIN "
+                                   "SELECT RAISE(ABORT, 'refus'); END";
+    QTest::newRow("duration race") << true
+                                   << "CREATE TRIGGER refus BEFORE INSERT ON tResultatDetailIndCrDuree WHEN "
+                                      "NEW.notour = 3 BEGIN SELECT RAISE(ABORT, 'refus'); END";
+}
+
+void TestResultats::listeDossardsEchec()
+{
+    // Bib 9 has no entry: the import makes one, then fails on bib 3. Neither
+    // the entry nor a result stays.
+    QFETCH(bool, duree);
+    QFETCH(QString, refus);
+    co = f.course({.duree = duree});
+    f.entree(2);
+    f.entree(3);
+    f.db.exec(refus);
+    QList<LigneDossardTemps> lignes;
+    int n = 0;
+    for (int bib : {9, 2, 3})
+        lignes << LigneDossardTemps{.ligne = ++n, .dossard = bib, .performancen = 1000 * n, .notour = n, .typetour = 1};
+    QVERIFY_THROWS_EXCEPTION(Error, ImportDossard(f.db, f.contexte(co), lignes, {}));
+    QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 9"), 0);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat"), 0);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
 }
 
 void TestResultats::listeDossardsDuree()

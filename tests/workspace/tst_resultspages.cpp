@@ -174,6 +174,8 @@ private Q_SLOTS:
     void barcodeReaderMode();
     void gridKeysAndPopup();
     void resultRangeSwitch();
+    void bibListFromTheResultsNode_data();
+    void bibListFromTheResultsNode();
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
     void bibTypedOnTheGrid_data();
@@ -421,6 +423,66 @@ void TestResultsPages::resultRangeSwitch()
     // Switched off again: locked.
     QTest::mouseClick(&r.page->plageSaisie(), Qt::LeftButton);
     QVERIFY(!r.page->bouton(BoutonRes::Nouveau).isEnabled());
+}
+
+void TestResultsPages::bibListFromTheResultsNode_data()
+{
+    QTest::addColumn<QByteArray>("lines"); // the list after its header lines
+    QTest::addColumn<bool>("failing");     // the race's fifth place cannot be written
+    QTest::addColumn<Answer>("rejects");   // whether a list with a rejected line is kept
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<QString>("message"); // part of the last box
+    const QByteArray list("3\r\n55\r\n4\r\n");
+    const QByteArray withReject("3\r\n55\r\n\t3200\r\n4\r\n");
+    const QStringList kept{"1:1", "2:2", "3:3", "55:4", "4:5"};
+    const QStringList untouched{"1:1", "2:2"};
+    QTest::newRow("bib not entered") << list << false << Answer::No << kept
+                                     << "Importation des dossards terminée avec succès.";
+    QTest::newRow("failing row") << list << true << Answer::No << untouched << "place refusée";
+    QTest::newRow("rejected line, kept") << withReject << false << Answer::Yes << kept
+                                         << "Importation du fichier terminée.";
+    QTest::newRow("rejected line, refused")
+        << withReject << false << Answer::No << untouched << "Voulez-vous continuer ?";
+}
+
+void TestResultsPages::bibListFromTheResultsNode()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, failing);
+    QFETCH(Answer, rejects);
+    QFETCH(QStringList, ranking);
+    QFETCH(QString, message);
+    Run r;
+    r.enter(2);
+    if (failing)
+        r.db().exec("CREATE TRIGGER refus BEFORE INSERT ON tResultat WHEN NEW.place = 5 BEGIN "
+                    "SELECT RAISE(ABORT, 'place refusée'); END");
+    const QString file = r.install.path("dossards.txt");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("Dossard\r\ndossard\r\n" + lines);
+    out.close();
+    r.ui.messages.clear();
+    r.ui.answerFile(file);
+    r.ui.answer(Answer::Yes); // the import's confirmation
+    r.ui.answer(rejects);
+    r.choose("mnuTvwResultatInd_sm11(0)");
+    QVERIFY(r.ui.messages.first().text.startsWith("Ce traitement opère l'importation de dossards dans une course."));
+    QVERIFY2(r.ui.lastMessage().contains(message), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.model()->rowCount(), ranking.size());
+    // Bib 55 had no entry: the event made one, kept only with the list; its
+    // entries grid and count show what the table holds.
+    const QVariant entry = r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55");
+    QCOMPARE(!entry.isNull(), ranking.size() == 5);
+    events::cEpreuve *event = r.ws().epreuve();
+    grid::GridModel *entries = event->engagements();
+    QVERIFY(entries);
+    const int count = r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt();
+    QCOMPARE(entries->rowCount(), count);
+    QCOMPARE(event->AthleteCount(), count);
+    if (!entry.isNull())
+        QVERIFY(entries->rowOfKey(entry) >= 0);
 }
 
 void TestResultsPages::timeListFromTheResultsNode_data()

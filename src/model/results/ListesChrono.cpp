@@ -1,6 +1,8 @@
 #include "model/results/ListesChrono.h"
 
 #include "core/Performance.h"
+#include "grid/GridModel.h"
+#include "model/events/cEpreuve.h"
 #include "model/results/DetailTours.h"
 #include "model/results/EditionResultats.h"
 #include "model/results/Numerotation.h"
@@ -43,13 +45,42 @@ QVariant plusUn(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
 }
 
+// Where the entries of the imported bibs come from: the race's event when
+// there is one, else the table itself.
+struct SourceEngagements {
+    events::cEpreuve *epreuve = nullptr;
+    int crees = 0;
+};
+
+// The entry of the bib, made (bib only, no athlete) when the event has none.
+// An entry the event cannot make stops the whole import: the event has shown
+// why.
+qint64 engagementImporte(Database &db, const ContexteCourse &c, SourceEngagements &source, qint32 dossard)
+{
+    if (!source.epreuve)
+        return engagementDuDossard(db, c, dossard);
+    if (const qint32 no = source.epreuve->GetEngagement(dossard, events::CleEngagement::Dossard))
+        return no;
+    // The entries grid is reloaded with the new entry: its pending edits go.
+    if (grid::GridModel *entrees = source.epreuve->engagements())
+        entrees->discardChanges();
+    const qint32 no = source.epreuve->AddEngagement(dossard, true);
+    if (no == 0)
+        throw Error(kDatabaseErrorNumber,
+                    QStringLiteral("L'engagement du dossard %1 n'a pas pu être créé : aucun dossard n'a été importé.")
+                        .arg(dossard),
+                    QStringLiteral("ImportDossard"));
+    ++source.crees;
+    return no;
+}
+
 // The result of one bib: its entry (created when missing), after the
 // category question in a race that checks categories; 0 when refused.
 qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
-                          QVariant &place, const EngagerMalgreCategorie &engager)
+                          QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source)
 {
     const qint32 dossard = ligne.dossard.toInt();
-    const qint64 noEngagement = engagementDuDossard(db, c, dossard);
+    const qint64 noEngagement = engagementImporte(db, c, source, dossard);
     if (c.course.controleCategorie && !IsCategorieAutorise(db, c, noEngagement) && !(engager && engager(dossard)))
         return 0;
     const qint64 no = nouvelleLigne(db, c, plusUn(place), noEngagement);
@@ -62,9 +93,10 @@ qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDoss
 } // namespace
 
 BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
-                            const EngagerMalgreCategorie &engager)
+                            const EngagerMalgreCategorie &engager, events::cEpreuve *epreuve)
 {
     BilanDossards bilan;
+    SourceEngagements source{.epreuve = epreuve};
     Transaction tr(db);
     if (c.duree()) {
         Statement tour(db, QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, performancen, "
@@ -80,7 +112,7 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
                     db.exec(QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?"), {courant});
                 } else {
                     QVariant sansPlace;
-                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager);
+                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager, source);
                     bilan.ajoutes += courant != 0 ? 1 : 0;
                 }
             }
@@ -107,11 +139,12 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
                                           QStringLiteral(" (Dossard %1)").arg(dossard)};
                 continue;
             }
-            if (AddResultatDossard(db, c, l, true, place, engager) != 0)
+            if (AddResultatDossard(db, c, l, true, place, engager, source) != 0)
                 ++bilan.ajoutes;
         }
     }
     tr.commit();
+    bilan.engagementsCrees = source.crees;
     return bilan;
 }
 

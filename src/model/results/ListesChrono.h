@@ -13,6 +13,11 @@ namespace qp
 class Database;
 }
 
+namespace qp::events
+{
+class cEpreuve;
+}
+
 namespace qp::results
 {
 
@@ -25,7 +30,8 @@ using EngagerMalgreCategorie = std::function<bool(qint32 dossard)>;
 struct BilanDossards {
     int ajoutes = 0;
     int tours = 0;
-    QList<Finding> findings; // 637 for a bib already placed, with " (Dossard n)"
+    int engagementsCrees = 0; // entries the event made for bibs it did not have
+    QList<Finding> findings;  // 637 for a bib already placed, with " (Dossard n)"
 };
 
 // A bib list in arrival order. In a timed race each bib gets a row at the
@@ -33,9 +39,11 @@ struct BilanDossards {
 // and the line's time; a bib already placed is reported and skipped. In a
 // duration race each bib gets one result (found or created) and one lap per
 // line, its earlier laps replaced, and the race is numbered at the end. One
-// transaction.
+// transaction: a failure leaves neither result nor entry. With `epreuve`
+// (the race's event, in the program) the entries are found and made by the
+// event itself, inside that transaction; without it, by plain SQL.
 BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
-                            const EngagerMalgreCategorie &engager);
+                            const EngagerMalgreCategorie &engager, events::cEpreuve *epreuve = nullptr);
 
 enum class ChoixDossardAbsent { Inserer, Ignorer, Arreter };
 using DossardAbsent = std::function<ChoixDossardAbsent(qint32 dossard)>;

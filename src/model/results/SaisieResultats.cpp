@@ -463,18 +463,35 @@ void SaisieResultats::DecaleTemps(int row, bool versLaFin)
 
 void SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes)
 {
-    try {
-        const BilanDossards b = results::ImportDossard(m_db, m_course, lignes, [this](qint32 dossard) {
+    // A failure rises to the import, which shows it once and reports no
+    // success; the list's own transaction has undone results and entries.
+    const bool avant = m_engagementsAjoutes;
+    m_engagementsAjoutes = m_epreuve != nullptr; // until the list says otherwise
+    const BilanDossards b = results::ImportDossard(
+        m_db, m_course, lignes,
+        [this](qint32 dossard) {
             return m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
                                     QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
                                 Buttons::YesNo, Icon::Question) == Answer::Yes;
-        });
-        for (const Finding &f : b.findings)
-            signaler(messageError(f.message), f.context.trimmed());
+        },
+        m_epreuve);
+    m_engagementsAjoutes = avant || b.engagementsCrees > 0;
+    for (const Finding &f : b.findings)
+        signaler(messageError(f.message), f.context.trimmed());
+    rafraichir();
+}
+
+void SaisieResultats::relireEngagements()
+{
+    if (!m_epreuve || !m_engagementsAjoutes)
+        return;
+    m_engagementsAjoutes = false;
+    try {
+        m_epreuve->RefreshEngagement(0);
+        m_epreuve->setAthleteCount(m_epreuve->GetNbEntiteEngage());
     } catch (const Error &e) {
         signaler(e);
     }
-    rafraichir();
 }
 
 void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)

@@ -142,8 +142,13 @@ public:
     void CalculNiveau(bool modeTempsReel = false);
     // Shifts of the times from the row.
     void DecaleTemps(int row, bool versLaFin);
-    // The bib and time lists, from the lines an import hands over.
+    // The bib and time lists, from the lines an import hands over. A bib
+    // list that fails throws, nothing of it kept.
     void ImportDossard(const QList<LigneDossardTemps> &lignes);
+    // The event's entries grid and count read again from the table, once a
+    // bib list that made entries through the event has been kept or rolled
+    // back.
+    void relireEngagements();
     void ImportTemps(const QList<LigneDossardTemps> &lignes);
 
     qint64 noResultat(int row) const;
@@ -161,6 +166,9 @@ private:
     Interaction &m_ui;
     ContexteCourse m_course;
     events::cEpreuve *m_epreuve = nullptr;
+    // A bib list made (or may have made) entries through the event since its
+    // entries were last read again.
+    bool m_engagementsAjoutes = false;
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
 };
