@@ -200,10 +200,9 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                  dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
                           : QStringLiteral("Importation des temps terminée avec succès."),
                  QStringLiteral("Importation des données du chronomètre en cours."), false);
-        // A bib list may have made entries through the event, and a run the
+        // A list may have made entries through the event, and a run the
         // import rolled back takes them with it: the entries grid follows.
-        if (dossards)
-            saisie->relireEngagements();
+        saisie->relireEngagements();
         saisie->rafraichir();
         ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
     };

@@ -573,16 +573,24 @@ void TestResultats::listeTemps_data()
     QTest::addColumn<QList<int>>("answers");   // 0 insert, 1 ignore, 2 stop
     QTest::addColumn<QStringList>("expected"); // bib:place:time
     QTest::addColumn<int>("warnings");
+    QTest::addColumn<QString>("refus"); // a write that fails: nothing of the list stays
     QTest::newRow("in sequence, extra time")
-        << QList<int>{0, 0, 0, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:102", "3:3:103", "-:4:104"} << 0;
+        << QList<int>{0, 0, 0, 0} << QList<int>{} << QStringList{"1:1:101", "2:2:102", "3:3:103", "-:4:104"} << 0
+        << QString();
     QTest::newRow("bib found ahead") << QList<int>{0, 3} << QList<int>{} << QStringList{"1:1:101", "2:2:", "3:3:102"}
-                                     << 0;
+                                     << 0 << QString();
     QTest::newRow("missing, insert") << QList<int>{1, 8, 0} << QList<int>{0}
-                                     << QStringList{"1:1:101", "8:2:102", "2:3:103", "3:4:"} << 0;
+                                     << QStringList{"1:1:101", "8:2:102", "2:3:103", "3:4:"} << 0 << QString();
     QTest::newRow("missing, ignore") << QList<int>{1, 8, 0} << QList<int>{1}
-                                     << QStringList{"1:1:101", "2:2:102", "3:3:103"} << 0;
+                                     << QStringList{"1:1:101", "2:2:102", "3:3:103"} << 0 << QString();
     QTest::newRow("missing, stop") << QList<int>{1, 8, 0} << QList<int>{2} << QStringList{"1:1:101", "2:2:", "3:3:"}
-                                   << 0;
+                                   << 0 << QString();
+    // The missing bib's entry is made, then its row cannot be: the entry and
+    // the first line's time go too.
+    QTest::newRow("missing, insert, failing")
+        << QList<int>{1, 8, 0} << QList<int>{0} << QStringList{"1:1:", "2:2:", "3:3:"} << 0
+        << "CREATE TRIGGER refus BEFORE INSERT ON tResultat WHEN NEW.place = 2 BEGIN SELECT RAISE(ABORT, 'refus'); "
+           "END";
 }
 
 void TestResultats::listeTemps()
@@ -591,16 +599,24 @@ void TestResultats::listeTemps()
     QFETCH(QList<int>, answers);
     QFETCH(QStringList, expected);
     QFETCH(int, warnings);
+    QFETCH(QString, refus);
     course({"1::1", "2::2", "3::3"});
     f.db.exec("UPDATE tResultat SET performancen = NULL");
+    if (!refus.isEmpty())
+        f.db.exec(refus);
     QList<LigneDossardTemps> lignes;
     for (int i = 0; i < bibs.size(); ++i)
         lignes << LigneDossardTemps{
             .ligne = i + 1, .dossard = bibs[i] ? QVariant(bibs[i]) : QVariant(), .performancen = 101 + i};
-    const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes,
-                                     [&](qint32) { return static_cast<ChoixDossardAbsent>(answers.takeFirst()); });
+    const auto absent = [&](qint32) { return static_cast<ChoixDossardAbsent>(answers.takeFirst()); };
+    if (refus.isEmpty()) {
+        const BilanTemps b = ImportTemps(f.db, f.contexte(co), lignes, absent);
+        QCOMPARE(b.avertissements.size(), warnings);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(Error, ImportTemps(f.db, f.contexte(co), lignes, absent));
+        QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 8"), 0);
+    }
     QVERIFY(answers.isEmpty());
-    QCOMPARE(b.avertissements.size(), warnings);
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || r.place || ':' || "
                                          "COALESCE(CAST(r.performancen AS TEXT), '') FROM tResultat r LEFT JOIN "
                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement "

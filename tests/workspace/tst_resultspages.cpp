@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace qp;
 using namespace qp::test;
 using namespace qp::shell;
@@ -488,18 +490,25 @@ void TestResultsPages::bibListFromTheResultsNode()
 void TestResultsPages::timeListFromTheResultsNode_data()
 {
     QTest::addColumn<Answer>("missing"); // the answer about bib 40, not in the race
+    QTest::addColumn<bool>("failing");   // the inserted bib's row cannot be written
     QTest::addColumn<QStringList>("ranking");
-    QTest::newRow("inserted") << Answer::Yes << QStringList{"1:1:31'00''", "40:2:31'05''", "2:3:31'10''", "3:4:"};
-    QTest::newRow("ignored") << Answer::No << QStringList{"1:1:31'00''", "2:2:31'05''", "3:3:31'10''"};
-    QTest::newRow("stopped") << Answer::Cancel << QStringList{"1:1:31'00''", "2:2:", "3:3:"};
+    QTest::newRow("inserted") << Answer::Yes << false
+                              << QStringList{"1:1:31'00''", "40:2:31'05''", "2:3:31'10''", "3:4:"};
+    QTest::newRow("ignored") << Answer::No << false << QStringList{"1:1:31'00''", "2:2:31'05''", "3:3:31'10''"};
+    QTest::newRow("stopped") << Answer::Cancel << false << QStringList{"1:1:31'00''", "2:2:", "3:3:"};
+    QTest::newRow("inserted, failing") << Answer::Yes << true << QStringList{"1:1:", "2:2:", "3:3:"};
 }
 
 void TestResultsPages::timeListFromTheResultsNode()
 {
     QFETCH(Answer, missing);
+    QFETCH(bool, failing);
     QFETCH(QStringList, ranking);
     Run r;
     r.enter(3);
+    if (failing)
+        r.db().exec("CREATE TRIGGER refus BEFORE INSERT ON tResultat WHEN NEW.place = 2 BEGIN "
+                    "SELECT RAISE(ABORT, 'place refusée'); END");
     const QString file = r.install.path("temps.txt");
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
@@ -518,6 +527,26 @@ void TestResultsPages::timeListFromTheResultsNode()
              ranking);
     // The page shows the race as the import left it.
     QCOMPARE(r.model()->rowCount(), ranking.size());
+    // A failed list is not reported as a success: its error is the last box.
+    const bool success = std::ranges::any_of(
+        r.ui.messages, [](const auto &m) { return m.text == "Importation des temps terminée avec succès."; });
+    QCOMPARE(success, !failing);
+    if (failing)
+        QVERIFY2(r.ui.lastMessage().contains("place refusée"), qPrintable(r.ui.lastMessage()));
+    // Bib 40, inserted, was entered by the event: its entries grid lists it;
+    // a failed list takes the entry back, and the grid follows.
+    const QVariant entry = r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 40");
+    QCOMPARE(!entry.isNull(), missing == Answer::Yes && !failing);
+    if (missing != Answer::Yes)
+        return;
+    events::cEpreuve *event = r.ws().epreuve();
+    grid::GridModel *entries = event->engagements();
+    QVERIFY(entries);
+    const int count = r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt();
+    QCOMPARE(entries->rowCount(), count);
+    QCOMPARE(event->AthleteCount(), count);
+    if (!entry.isNull())
+        QVERIFY(entries->rowOfKey(entry) >= 0);
 }
 
 void TestResultsPages::bibTypedOnTheGrid_data()

@@ -49,6 +49,7 @@ QVariant plusUn(const QVariant &v)
 // there is one, else the table itself.
 struct SourceEngagements {
     events::cEpreuve *epreuve = nullptr;
+    const char *liste = "ImportDossard"; // the import an error names
     int crees = 0;
 };
 
@@ -67,9 +68,9 @@ qint64 engagementImporte(Database &db, const ContexteCourse &c, SourceEngagement
     const qint32 no = source.epreuve->AddEngagement(dossard, true);
     if (no == 0)
         throw Error(kDatabaseErrorNumber,
-                    QStringLiteral("L'engagement du dossard %1 n'a pas pu être créé : aucun dossard n'a été importé.")
+                    QStringLiteral("L'engagement du dossard %1 n'a pas pu être créé : la liste n'a pas été importée.")
                         .arg(dossard),
-                    QStringLiteral("ImportDossard"));
+                    QString::fromLatin1(source.liste));
     ++source.crees;
     return no;
 }
@@ -170,9 +171,10 @@ std::vector<Rang> lireRangs(Database &db, const ContexteCourse &c)
 } // namespace
 
 BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
-                       const DossardAbsent &absent)
+                       const DossardAbsent &absent, events::cEpreuve *epreuve)
 {
     BilanTemps bilan;
+    SourceEngagements source{.epreuve = epreuve, .liste = "ImportTemps"};
     Transaction tr(db);
     std::vector<Rang> rangs = lireRangs(db, c);
     std::size_t pos = 0; // the row in sequence; rangs.size() once they are exhausted
@@ -193,7 +195,7 @@ BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneD
                     break;
                 }
                 if (choix == ChoixDossardAbsent::Inserer) {
-                    engagement = engagementDuDossard(db, c, dossard);
+                    engagement = engagementImporte(db, c, source, dossard);
                     nouvellePlace = plusUn(compteur);
                 }
             } else if (p > q + 10) {
@@ -238,6 +240,7 @@ BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneD
         ++pos;
     }
     tr.commit();
+    bilan.engagementsCrees = source.crees;
     return bilan;
 }
 

@@ -51,6 +51,7 @@ using DossardAbsent = std::function<ChoixDossardAbsent(qint32 dossard)>;
 struct BilanTemps {
     int ecrits = 0;
     bool arrete = false;
+    int engagementsCrees = 0; // entries the event made for bibs it did not have
     // "Temps importé à la 16ème place - Dossard 3 trouvé à la 2ème place"
     QStringList avertissements;
 };
@@ -60,8 +61,9 @@ struct BilanTemps {
 // the row lies more than ten rows back: a warning, and the time goes to the
 // row in sequence); a bib missing from the race is inserted, ignored or stops
 // the import as `absent` answers. Extra times become new rows. The rows
-// written before a stop stay.
+// written before a stop stay; a failure leaves nothing. With `epreuve` an
+// inserted bib's entry is found or made by the event, as for bib lists.
 BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
-                       const DossardAbsent &absent);
+                       const DossardAbsent &absent, events::cEpreuve *epreuve = nullptr);
 
 } // namespace qp::results

@@ -496,8 +496,13 @@ void SaisieResultats::relireEngagements()
 
 void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)
 {
-    try {
-        const BilanTemps b = results::ImportTemps(m_db, m_course, lignes, [this](qint32 dossard) {
+    // As for bib lists: a failure rises to the import, and the entries grid
+    // follows once the import has kept or rolled back the list.
+    const bool avant = m_engagementsAjoutes;
+    m_engagementsAjoutes = m_epreuve != nullptr; // until the list says otherwise
+    const BilanTemps b = results::ImportTemps(
+        m_db, m_course, lignes,
+        [this](qint32 dossard) {
             const Answer a = m_ui.message(
                 QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
                                "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
@@ -508,12 +513,11 @@ void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)
             return a == Answer::Yes  ? ChoixDossardAbsent::Inserer
                    : a == Answer::No ? ChoixDossardAbsent::Ignorer
                                      : ChoixDossardAbsent::Arreter;
-        });
-        for (const QString &w : b.avertissements)
-            m_ui.message(w, Buttons::Ok, Icon::Information);
-    } catch (const Error &e) {
-        signaler(e);
-    }
+        },
+        m_epreuve);
+    m_engagementsAjoutes = avant || b.engagementsCrees > 0;
+    for (const QString &w : b.avertissements)
+        m_ui.message(w, Buttons::Ok, Icon::Information);
     rafraichir();
 }
 

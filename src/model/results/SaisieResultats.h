@@ -143,10 +143,10 @@ public:
     // Shifts of the times from the row.
     void DecaleTemps(int row, bool versLaFin);
     // The bib and time lists, from the lines an import hands over. A bib
-    // list that fails throws, nothing of it kept.
+    // or time list that fails throws, nothing of it kept.
     void ImportDossard(const QList<LigneDossardTemps> &lignes);
     // The event's entries grid and count read again from the table, once a
-    // bib list that made entries through the event has been kept or rolled
+    // list that made entries through the event has been kept or rolled
     // back.
     void relireEngagements();
     void ImportTemps(const QList<LigneDossardTemps> &lignes);
@@ -166,7 +166,7 @@ private:
     Interaction &m_ui;
     ContexteCourse m_course;
     events::cEpreuve *m_epreuve = nullptr;
-    // A bib list made (or may have made) entries through the event since its
+    // A list made (or may have made) entries through the event since its
     // entries were last read again.
     bool m_engagementsAjoutes = false;
     std::unique_ptr<grid::GridModel> m_grille;
