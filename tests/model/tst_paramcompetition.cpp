@@ -185,8 +185,8 @@ void TestParamCompetition::fillFollowsTheRowAndTheManagementType()
     QFETCH(int, formatIndex);
     cCompetition &c = cross();
     m_base.db.exec("UPDATE tCompetition SET FormatPerf = ?, CpteInChallengeNat = ?, CategorieVx = -1, "
-                   "CategorieMx = -1, ClubMaitre = 0, ImpLibClubMSL = -1, TitreCompetition = '654321' "
-                   "WHERE NoCompetition = ?",
+                   "CategorieMx = -1, ClubMaitre = 0, ImpLibClubMSL = -1, TitreCompetition = '654321', "
+                   "NiveauCompet = NULL WHERE NoCompetition = ?",
                    {format, challenge ? -1 : 0, c.NoCompetition()});
     const auto tg = static_cast<TypeGestion>(gestion);
     PageCompetition page;
@@ -197,6 +197,8 @@ void TestParamCompetition::fillFollowsTheRowAndTheManagementType()
     const FormState &x = page.complements();
     QCOMPARE(page.caption(), QString("Paramètres de la compétition : Nom tenu"));
     QCOMPARE(p.selected("formatperf"), formatIndex);
+    // A level never chosen shows none (not the first item), so a save asks for it.
+    QCOMPARE(p.selected("niveaucompet"), -1);
     QCOMPARE(p.text("titrecompetition"), QString("654321"));
     QCOMPARE(p.field("titrecompetition").maxLength, 6);
     QCOMPARE(p.field("debutcompetition").maxLength, 10);

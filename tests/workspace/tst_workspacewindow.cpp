@@ -1291,6 +1291,9 @@ void TestWorkspaceWindow::competitionPageRewritesThePerformances()
     // What a new competition leaves to give.
     auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
     poste->setCurrentIndex(poste->findText("Monoposte"));
+    auto *niveau = page->findChild<QComboBox *>("cbo_niveaucompet");
+    QCOMPARE(niveau->currentIndex(), -1);
+    niveau->setCurrentIndex(0);
     QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY2(!enregistrer->isVisibleTo(page), qPrintable(r.ui.messageTexts().join('|')));

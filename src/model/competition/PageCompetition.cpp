@@ -136,7 +136,8 @@ void PageCompetition::afficher(const QString &nomCompetition, const std::optiona
                     f->setItems(tag, textes(combo.items));
                     f->select(tag, combo.currentIndex);
                 } else if (f->kind(tag) == FieldKind::Combo && kParDonnee.contains(tag)) {
-                    f->select(tag, indexOfData(f->items(tag), v.toInt()));
+                    // A value never chosen selects nothing (empty would read as 0, the first item).
+                    f->select(tag, v.toString().isEmpty() ? std::nullopt : indexOfData(f->items(tag), v.toInt()));
                 } else if (f->kind(tag) == FieldKind::Combo) {
                     f->setText(tag, v.toString());
                 } else if (f->kind(tag) == FieldKind::CheckList) {
