@@ -104,6 +104,15 @@ QString ordre(TriExport tri)
     return QStringLiteral("ORDER BY p.noepreuvecompetition, c.nocourse, e.noengagement");
 }
 
+// The bound values both entry queries take: the competition, the event and
+// the race (each twice: Null for every one), the qualified-only flag.
+QVariantList parametresPortee(const PorteeExport &portee, const OptionsLignes &options)
+{
+    const QVariant epreuve = portee.noEpreuve ? QVariant(*portee.noEpreuve) : QVariant();
+    const QVariant course = portee.noCourse ? QVariant(*portee.noCourse) : QVariant();
+    return {portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0};
+}
+
 QString typeEngagementQualifie(const QVariant &qualif)
 {
     const QString q = qualif.toString().toLower();
@@ -210,11 +219,7 @@ const QStringList kColonnesEkiden = {QStringLiteral("ordreathlete"),      QStrin
 qint64 ExportIndividuel::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
                                       const OptionsLignes &options, Interaction &ui)
 {
-    const QVariant epreuve = m_portee.noEpreuve ? QVariant(*m_portee.noEpreuve) : QVariant();
-    const QVariant course = m_portee.noCourse ? QVariant(*m_portee.noCourse) : QVariant();
-    QSqlQuery query =
-        m_db.query(kRequeteIndividuelle + ordre(options.tri),
-                   {m_portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0});
+    QSqlQuery query = m_db.query(kRequeteIndividuelle + ordre(options.tri), parametresPortee(m_portee, options));
     return ecrireRequete(query, writer, colonnes, options, ui, true);
 }
 
@@ -237,10 +242,7 @@ std::optional<OrderedMap<QString>> ExportEkiden::colonnes()
 qint64 ExportEkiden::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QString> &colonnes,
                                   const OptionsLignes &options, Interaction &ui)
 {
-    const QVariant epreuve = m_portee.noEpreuve ? QVariant(*m_portee.noEpreuve) : QVariant();
-    const QVariant course = m_portee.noCourse ? QVariant(*m_portee.noCourse) : QVariant();
-    QSqlQuery query = m_db.query(
-        kRequeteEkiden, {m_portee.noCompetition, epreuve, epreuve, course, course, options.qualifiesSeuls ? 1 : 0});
+    QSqlQuery query = m_db.query(kRequeteEkiden, parametresPortee(m_portee, options));
     return ecrireRequete(query, writer, colonnes, options, ui, false);
 }
 

@@ -447,6 +447,20 @@ void TestResultsPages::bibListFromTheResultsNode_data()
         << withReject << false << Answer::No << untouched << "Voulez-vous continuer ?";
 }
 
+// The event's entries grid and count show what the table holds, the given
+// entry among them when there is one.
+static void entriesFollowTheTable(Run &r, const QVariant &entry)
+{
+    events::cEpreuve *event = r.ws().epreuve();
+    grid::GridModel *entries = event->engagements();
+    QVERIFY(entries);
+    const int count = r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt();
+    QCOMPARE(entries->rowCount(), count);
+    QCOMPARE(event->AthleteCount(), count);
+    if (!entry.isNull())
+        QVERIFY(entries->rowOfKey(entry) >= 0);
+}
+
 void TestResultsPages::bibListFromTheResultsNode()
 {
     QFETCH(QByteArray, lines);
@@ -477,14 +491,7 @@ void TestResultsPages::bibListFromTheResultsNode()
     // entries grid and count show what the table holds.
     const QVariant entry = r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55");
     QCOMPARE(!entry.isNull(), ranking.size() == 5);
-    events::cEpreuve *event = r.ws().epreuve();
-    grid::GridModel *entries = event->engagements();
-    QVERIFY(entries);
-    const int count = r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt();
-    QCOMPARE(entries->rowCount(), count);
-    QCOMPARE(event->AthleteCount(), count);
-    if (!entry.isNull())
-        QVERIFY(entries->rowOfKey(entry) >= 0);
+    entriesFollowTheTable(r, entry);
 }
 
 void TestResultsPages::timeListFromTheResultsNode_data()
@@ -539,14 +546,7 @@ void TestResultsPages::timeListFromTheResultsNode()
     QCOMPARE(!entry.isNull(), missing == Answer::Yes && !failing);
     if (missing != Answer::Yes)
         return;
-    events::cEpreuve *event = r.ws().epreuve();
-    grid::GridModel *entries = event->engagements();
-    QVERIFY(entries);
-    const int count = r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt();
-    QCOMPARE(entries->rowCount(), count);
-    QCOMPARE(event->AthleteCount(), count);
-    if (!entry.isNull())
-        QVERIFY(entries->rowOfKey(entry) >= 0);
+    entriesFollowTheTable(r, entry);
 }
 
 void TestResultsPages::bibTypedOnTheGrid_data()

@@ -465,17 +465,17 @@ void SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes)
 {
     // A failure rises to the import, which shows it once and reports no
     // success; the list's own transaction has undone results and entries.
-    const bool avant = m_engagementsAjoutes;
-    m_engagementsAjoutes = m_epreuve != nullptr; // until the list says otherwise
-    const BilanDossards b = results::ImportDossard(
-        m_db, m_course, lignes,
-        [this](qint32 dossard) {
-            return m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
-                                    QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
-                                Buttons::YesNo, Icon::Question) == Answer::Yes;
-        },
-        m_epreuve);
-    m_engagementsAjoutes = avant || b.engagementsCrees > 0;
+    const BilanDossards b = suivreEngagements([&] {
+        return results::ImportDossard(
+            m_db, m_course, lignes,
+            [this](qint32 dossard) {
+                return m_ui.message(
+                           GetLibErreur(customError(kMessageCategorieRefusee)) +
+                               QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
+                           Buttons::YesNo, Icon::Question) == Answer::Yes;
+            },
+            m_epreuve);
+    });
     for (const Finding &f : b.findings)
         signaler(messageError(f.message), f.context.trimmed());
     rafraichir();
@@ -498,24 +498,23 @@ void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)
 {
     // As for bib lists: a failure rises to the import, and the entries grid
     // follows once the import has kept or rolled back the list.
-    const bool avant = m_engagementsAjoutes;
-    m_engagementsAjoutes = m_epreuve != nullptr; // until the list says otherwise
-    const BilanTemps b = results::ImportTemps(
-        m_db, m_course, lignes,
-        [this](qint32 dossard) {
-            const Answer a = m_ui.message(
-                QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
-                               "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
-                               "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des temps\r\n"
-                               "Cliquer sur Annuler pour stopper l'importation des temps")
-                    .arg(dossard),
-                Buttons::YesNoCancel, Icon::Question);
-            return a == Answer::Yes  ? ChoixDossardAbsent::Inserer
-                   : a == Answer::No ? ChoixDossardAbsent::Ignorer
-                                     : ChoixDossardAbsent::Arreter;
-        },
-        m_epreuve);
-    m_engagementsAjoutes = avant || b.engagementsCrees > 0;
+    const BilanTemps b = suivreEngagements([&] {
+        return results::ImportTemps(
+            m_db, m_course, lignes,
+            [this](qint32 dossard) {
+                const Answer a = m_ui.message(
+                    QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
+                                   "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
+                                   "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des temps\r\n"
+                                   "Cliquer sur Annuler pour stopper l'importation des temps")
+                        .arg(dossard),
+                    Buttons::YesNoCancel, Icon::Question);
+                return a == Answer::Yes  ? ChoixDossardAbsent::Inserer
+                       : a == Answer::No ? ChoixDossardAbsent::Ignorer
+                                         : ChoixDossardAbsent::Arreter;
+            },
+            m_epreuve);
+    });
     for (const QString &w : b.avertissements)
         m_ui.message(w, Buttons::Ok, Icon::Information);
     rafraichir();

@@ -161,6 +161,17 @@ private:
     grid::Declaration declaration();
     grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
     void signaler(const Error &error, const QString &contexte = {});
+    // Runs a list import that may make entries through the event: until it
+    // returns, the entries count as possibly changed (a list that throws has
+    // its entries rolled back behind the grid); then as its result says.
+    template <typename Import> auto suivreEngagements(Import import)
+    {
+        const bool avant = m_engagementsAjoutes;
+        m_engagementsAjoutes = m_epreuve != nullptr;
+        auto bilan = import();
+        m_engagementsAjoutes = avant || bilan.engagementsCrees > 0;
+        return bilan;
+    }
 
     Database &m_db;
     Interaction &m_ui;
