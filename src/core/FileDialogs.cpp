@@ -2,12 +2,16 @@
 
 #include "core/ProgramSettings.h"
 
+#include <QDir>
+
 namespace qp
 {
 
 QString choisirFichierEchange(ProgramSettings &settings, Interaction &ui, SensEchange sens, FileRequest request)
 {
     const bool import = sens == SensEchange::Import;
+    // The default folder exists before the first file is put there.
+    QDir().mkpath(request.folder);
     // A missing setting reads as " ".
     const QString dernier = import ? settings.GetRepertoireDefaultImport() : settings.GetRepertoireDefaultExport();
     if (!dernier.trimmed().isEmpty())

@@ -325,7 +325,7 @@ ExtractionLicences ExtraireFichierLicencies(const QString &zipPath, const QStrin
     if (!present.ok)
         return {{}, QStringLiteral("L'archive %1 ne peut pas être lue : %2.").arg(archive, present.error)};
     if (!present.found)
-        return {{}, QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(archive)};
+        return {{}, QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(archive), true};
     if (const zip::Result extrait = zip::extractFile(zipPath, membre, folder, QString(), tailleMax); !extrait)
         return {{},
                 QStringLiteral("Le fichier LICENCE.txt de l'archive %1 n'a pas été extrait : %2.")
@@ -350,7 +350,8 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
                 : ExtractionLicences{{}, QStringLiteral("Le dossier temporaire d'extraction ne peut pas être créé.")};
         AfficheMessageStatut(ui, QString(), false);
         if (extraction.chemin.isEmpty())
-            throw Error(kFileNotFoundNumber, extraction.erreur, QStringLiteral("ImporterLicencies"));
+            throw Error(extraction.absent ? kFileNotFoundNumber : kFileAccessNumber, extraction.erreur,
+                        QStringLiteral("ImporterLicencies"));
         fichier = extraction.chemin;
     }
     // A whole file of licensees is larger than the engine's page cache:

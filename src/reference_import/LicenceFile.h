@@ -80,8 +80,9 @@ inline constexpr qint64 kTailleMaxLicences = qint64(1) << 30;
 
 // The copy of "LICENCE.txt" taken out of an archive, or why there is none.
 struct ExtractionLicences {
-    QString chemin; // empty when nothing was extracted
-    QString erreur; // what went wrong, as the user reads it
+    QString chemin;      // empty when nothing was extracted
+    QString erreur;      // what went wrong, as the user reads it
+    bool absent = false; // the archive holds no such member
 };
 
 // Extracts "LICENCE.txt" of the archive into `folder`. A member larger than

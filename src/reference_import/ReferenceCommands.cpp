@@ -56,7 +56,7 @@ void annoncer(Interaction &ui, ImportResult result, const QString &texteSucces, 
     const QString coupees =
         lignesCoupees == 0
             ? QString()
-            : QStringLiteral("\r\n\r\nDes valeurs trop longues pour leur champ ont été tronquées (%1 ligne(s)) : "
+            : QStringLiteral("\r\n\r\nDes valeurs trop longues pour leur champ ont été tronquées sur %1 ligne(s) : "
                              "voir le fichier %2")
                   .arg(lignesCoupees)
                   .arg(QDir::toNativeSeparators(journal));

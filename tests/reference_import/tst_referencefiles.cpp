@@ -224,7 +224,7 @@ void TestReferenceFiles::clubsWithLongContactsAreImportedAndNoted()
                  trop + "\r\n\r\n");
     QVERIFY(f.ui.lastMessage().startsWith("Importation du fichier terminée.\r\nTous les clubs ont été importés "
                                           "avec succès.\r\n\r\nDes valeurs trop longues pour leur champ ont été "
-                                          "tronquées (1 ligne(s))"));
+                                          "tronquées sur 1 ligne(s)"));
     QVERIFY(f.ui.lastMessage().contains("ErrImport.log"));
 }
 
