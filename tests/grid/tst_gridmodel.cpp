@@ -11,6 +11,13 @@ using namespace qp;
 using namespace qp::grid;
 using gridtest::EntryCol;
 
+namespace
+{
+// Another grid's columns.
+#define QP_TEST_TEAM_COLUMNS(X) X(tEquipe, nomequipe)
+QP_GRID_COLUMNS(TeamCol, QP_TEST_TEAM_COLUMNS)
+} // namespace
+
 // The table model of the grids, without a view: rows read in their sort
 // order, typed values checked, the pending row written by key when it is
 // left, refusals leaving everything as it was.
@@ -96,6 +103,9 @@ void TestGridModel::readsTheRowsInTheSortOrder()
     QCOMPARE(m.value(1, EntryCol::nomequipe).toString(), QString("Pau"));
     QCOMPARE(m.column("nomequipe"), static_cast<int>(EntryCol::nomequipe));
     QCOMPARE(m.column("absent"), -1);
+    // A column is named once: its enumerator and its field come from one row.
+    QCOMPARE(field(EntryCol::perfengagementn), QString("perfengagementn"));
+    QVERIFY_THROWS_EXCEPTION(Error, m.column(TeamCol::nomequipe));
 }
 
 void TestGridModel::declarationFaultsAreFoundAtOnce_data()
@@ -499,11 +509,15 @@ void TestGridModel::columnSettingsChangeAtRunTime()
     Column c = m.columnDef(m.column(EntryCol::commentaire));
     c.caption = "Commentaire";
     c.locked = true;
+    // What the column is and where it is written stay.
     c.field = "ignoré";
+    c.table = "tAthlete";
+    c.writable = false;
     m.setColumn(m.column(EntryCol::commentaire), c);
     QCOMPARE(header.count(), 1);
     QCOMPARE(m.headerData(m.column(EntryCol::commentaire), Qt::Horizontal).toString(), QString("Commentaire"));
-    QCOMPARE(m.columnDef(m.column(EntryCol::commentaire)).field, QString("commentaire"));
+    const Column &apres = m.columnDef(m.column(EntryCol::commentaire));
+    QVERIFY(apres.field == "commentaire" && apres.table == "tEngagement_Individuel" && apres.writable);
     QVERIFY(!m.setCell(0, m.column(EntryCol::commentaire), "x"));
     QVERIFY(!(m.flags(m.index(0, m.column(EntryCol::commentaire))) & Qt::ItemIsEditable));
 }
