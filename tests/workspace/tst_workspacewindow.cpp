@@ -17,6 +17,7 @@
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +108,41 @@ struct Run {
     }
 };
 
+// Whether a button's click reaches anything (a button nobody listens to has
+// no effect).
+struct Ecoute : QAbstractButton {
+    static bool ecoutee(const QAbstractButton *b)
+    {
+        const auto receivers = &Ecoute::receivers;
+        return (b->*receivers)(SIGNAL(clicked(bool))) + (b->*receivers)(SIGNAL(pressed())) +
+                   (b->*receivers)(SIGNAL(released())) + (b->*receivers)(SIGNAL(toggled(bool))) >
+               0;
+    }
+};
+
+// Every leaf item under a menu, with the caption path that leads to it.
+void feuilles(QMenu *menu, const QString &chemin, QList<std::pair<QAction *, QString>> &out)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty())
+            continue;
+        const QString ici = chemin + QStringLiteral(" > ") + a->text().remove(QLatin1Char('&'));
+        if (a->menu())
+            feuilles(a->menu(), ici, out);
+        else
+            out.append({a, ici});
+    }
+}
+
+// The keys of every node of the tree, parents first.
+void cles(QTreeWidgetItem *item, QStringList &out)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        out << item->child(i)->data(0, Qt::UserRole).toString();
+        cles(item->child(i), out);
+    }
+}
+
 } // namespace
 
 // The workspace window and the opening dialog, through the main window's
@@ -116,6 +152,8 @@ class TestWorkspaceWindow : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void popupMenusOfTheMainWindow();
+    void everyItemAndButtonOfAFilledCompetition_data();
+    void everyItemAndButtonOfAFilledCompetition();
     void crossCompetitionFromTheMenu();
     void ekidenCompetitionWithItsLegs();
     void popupFollowsTheSelectedNode();
@@ -164,6 +202,116 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     r.app->popups().refreshEnabled();
     QVERIFY(r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled());
+}
+
+void TestWorkspaceWindow::everyItemAndButtonOfAFilledCompetition_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("cross") << 0;
+    QTest::newRow("hors stade") << 2;
+}
+
+// A competition with a team, athletes, entries and results: at every node,
+// each item its popup shows that can be chosen starts a command, and each
+// button its page shows does something; so does every item of the grids'
+// and lists' popups and of the main menus. The items that wait for their
+// subsystem are listed.
+void TestWorkspaceWindow::everyItemAndButtonOfAFilledCompetition()
+{
+    QFETCH(int, type);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(type));
+    QVERIFY(r.ws().commandes().run("AddEpreuve"));
+    QVERIFY(r.ws().commandes().run("AddCourse"));
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint32 course = r.ws().course()->NoCourse();
+    const QVariant epreuve = r.db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course});
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) VALUES (?, 'AC Lyon', 'ARA', '069')",
+                {compet});
+    const QVariant equipe = r.db().scalar("SELECT last_insert_rowid()");
+    for (int bib = 1; bib <= 4; ++bib) {
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe) VALUES (?, ?, 'Jo', 'SE', ?)",
+                    {compet, QString("COUREUR%1").arg(bib), bib % 2 ? "M" : "F"});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc, "
+                    "typeengagement) VALUES (?, last_insert_rowid(), ?, ?, 0, 'E')",
+                    {epreuve, equipe, bib});
+        r.db().exec("INSERT INTO tResultat (nocourse, noengagement, place, performancen) VALUES (?, "
+                    "last_insert_rowid(), ?, ?)",
+                    {course, bib, 900 + bib});
+    }
+    QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+    const workspace::Commandes &commandes = r.ws().commandes();
+    const auto commande = [&](QAction *a) {
+        const workspace::PopupItem *item = workspace::popupItem(a->objectName());
+        return item && commandes.has(item->command);
+    };
+    QStringList enAttente;
+    const auto attend = [&](const QString &chemin) {
+        if (!enAttente.contains(chemin))
+            enAttente << chemin;
+    };
+
+    QStringList noeuds;
+    cles(r.tree()->invisibleRootItem(), noeuds);
+    QVERIFY(noeuds.size() >= 8);
+    QSet<QString> menusVus;
+    for (const QString &key : noeuds) {
+        r.click(key);
+        QCOMPARE(r.ws().state().tree().selected(), key);
+        // The buttons of the node's page.
+        if (QWidget *page = r.compet()->currentPage()) {
+            for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+                if (!b->isVisibleTo(page) || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+                    continue;
+                QVERIFY2(Ecoute::ecoutee(b), qPrintable(page->objectName() + " " + b->objectName() + " " + b->text()));
+            }
+        }
+        QMenu *popup = r.rightClick(key);
+        if (!popup)
+            continue;
+        menusVus << popup->objectName();
+        QList<std::pair<QAction *, QString>> items;
+        feuilles(popup, popup->objectName(), items);
+        popup->hide();
+        for (const auto &[a, chemin] : items) {
+            if (!a->isVisible())
+                continue;
+            if (a->isEnabled())
+                QVERIFY2(commande(a), qPrintable(chemin));
+            else if (!commande(a))
+                attend(chemin);
+        }
+    }
+    // Each kind of node with a popup was met.
+    for (const char *m : {"mnuTvwCompetition", "mnuTvwEquipe", "mnuTvwEpreuve", "mnuTvwCourse", "mnuTvwEngagementInd",
+                          "mnuTvwResultatInd", "mnuTvwResultatEq"})
+        QVERIFY2(menusVus.contains(m), m);
+
+    // The popups of the grids and lists, every item.
+    for (const workspace::PopupMenu &def : workspace::popupMenus()) {
+        if (def.name.startsWith("mnuTvw"))
+            continue;
+        r.app->popups().refreshEnabled();
+        QList<std::pair<QAction *, QString>> items;
+        feuilles(r.app->popups().menu(def.name), def.name, items);
+        for (const auto &[a, chemin] : items) {
+            if (a->isEnabled())
+                QVERIFY2(commande(a), qPrintable(chemin));
+            else if (!commande(a))
+                attend(chemin);
+        }
+    }
+    // The main menus, as they stand with the competition open.
+    for (const QString &name : r.window().actionNames()) {
+        QAction *a = r.menu(name);
+        if (a->menu() || a->isSeparator() || !a->isVisible())
+            continue;
+        if (a->isEnabled())
+            QVERIFY2(r.window().hasCommand(name), qPrintable(name));
+        else if (!r.window().hasCommand(name))
+            attend(name + " " + a->text());
+    }
+    qInfo().noquote() << "Items waiting for their command:\n  " + enAttente.join("\n  ");
 }
 
 void TestWorkspaceWindow::crossCompetitionFromTheMenu()

@@ -139,6 +139,9 @@ public:
     // Deletes the selected entries of the entries page (`several`) or its
     // current one; an entry that has a result is never deleted.
     virtual void DeleteEngagement(bool several);
+    // Deletes every entry of the event that has no result, in one
+    // transaction; the entries grid is read again. Throws message 764 when
+    // entries with results were kept.
     virtual void DeleteAllEngagement() {}
     // Whether the athlete has an entry in the event, other than `excluded`.
     virtual bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const;

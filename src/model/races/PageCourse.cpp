@@ -12,6 +12,8 @@
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
 
+#include <algorithm>
+
 namespace qp::races
 {
 
@@ -55,6 +57,7 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     f.addText(QStringLiteral("distancetour"), 10);
     f.addCombo(QStringLiteral("categorie"));
     f.addCombo(QStringLiteral("sexe"), {QString(), QStringLiteral("M"), QStringLiteral("F")});
+    f.addCombo(QStringLiteral("jourcourse"));
     f.addText(QStringLiteral("heurecourse"), 8);
     f.addText(QStringLiteral("commentaire"), 80);
     f.addText(QStringLiteral("ordreedit"), 5);
@@ -67,6 +70,7 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
                 QStringLiteral("classement au temps"));
     for (const QString &t : kCriteresEquipe)
         f.addText(t, 5);
+    f.addText(QStringLiteral("uniteresequipe"), 5);
     // The race's qualification criteria, and the number of qualified teams
     // saved with the race.
     f.addFrame(kCadreQualif, QStringLiteral("Critères de qualification"));
@@ -133,6 +137,12 @@ void PageCourse::AfficheParam()
         f.setItems(QStringLiteral("categorie"), categories);
         f.setText(QStringLiteral("categorie"), p.categorie);
         f.setText(QStringLiteral("sexe"), p.sexe);
+        // The days of the competition; a day outside them selects none.
+        reference::PickList jours;
+        for (qint32 jour = 1; jour <= std::max(compet.param().nbJour, 1); ++jour)
+            jours.addText(QString::number(jour));
+        f.setItems(QStringLiteral("jourcourse"), jours);
+        f.select(QStringLiteral("jourcourse"), jours.texts().indexOf(QString::number(p.jourCourse)));
         f.setText(QStringLiteral("heurecourse"), p.heure);
         f.setText(QStringLiteral("commentaire"), p.commentaire);
         f.setText(QStringLiteral("ordreedit"), QString::number(p.ordreEdit));
@@ -145,6 +155,7 @@ void PageCourse::AfficheParam()
         f.select(QStringLiteral("typecross"), crossTypes.texts().indexOf(reference::GetLibTypeCross(p.typeCross)));
         afficherCriteres(textesCriteresEquipe(criteresCourse(db, p.noCourse)));
         f.setText(QStringLiteral("nbqeq"), nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
+        f.setText(QStringLiteral("uniteresequipe"), p.uniteResEquipe);
         majAffichage();
         majAffichageCodification();
         majAffichageTypeCross();
@@ -158,8 +169,11 @@ void PageCourse::AfficheParam()
 void PageCourse::modifie(const QString &tag)
 {
     const auto est = [&tag](const char *field) { return tag == QLatin1String(field); };
-    if (est("epreuveduree") || est("controlecateg")) {
+    if (est("epreuveduree") || est("controlecateg") || est("classementpt")) {
         majAffichage();
+    } else if (est("epadaptejeune")) {
+        majAffichage();
+        avertirPlacesEffacees();
     } else if (est("categorie")) {
         majAffichageTypeCross();
         criteresEquipeParDefaut();
@@ -191,6 +205,35 @@ void PageCourse::majAffichage()
     for (const char *t : {"duree", "distancedepart", "distancetour"})
         f.setVisible(QLatin1String(t), duree);
     f.setVisible(QStringLiteral("categorieaut"), f.checked(QStringLiteral("controlecateg")));
+    // The unit of a team's result only means something for a young
+    // athletes' race ranked on places.
+    f.setEnabled(QStringLiteral("uniteresequipe"),
+                 f.checked(QStringLiteral("epadaptejeune")) && f.checked(QStringLiteral("classementpt")));
+}
+
+void PageCourse::avertirPlacesEffacees()
+{
+    const cCourse *c = course();
+    if (m_state.lectureProp || !c || !m_form->checked(QStringLiteral("epadaptejeune")))
+        return;
+    essayer([&] {
+        if (m_state.db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {c->NoCourse()})
+                .toInt() > 0)
+            m_avertissements << QStringLiteral("En cochant cette option, La place des coureurs va être effacée "
+                                               "lorsque vous allez enregistrer les paramètres de la course.");
+    });
+}
+
+void PageCourse::SelectionAllCategAut(bool selection)
+{
+    if (!course() || m_categoriesAut.isEmpty())
+        return;
+    reference::CocherToutesCategories(
+        m_categoriesAut,
+        [](reference::PickList &liste, qsizetype i) { reference::GererCocheToutesCategories(liste, i); }, selection);
+    m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+    montrerEnregistrer(true);
 }
 
 QString PageCourse::codeAppel() const
@@ -358,6 +401,7 @@ SaisieCourse PageCourse::saisie() const
     s.duree = texte("duree");
     s.categorie = texte("categorie").trimmed().toUpper();
     s.sexe = texte("sexe");
+    s.jourCourse = texte("jourcourse");
     s.heure = texte("heurecourse");
     s.commentaire = texte("commentaire");
     s.ordreEdit = texte("ordreedit");
@@ -375,8 +419,7 @@ SaisieCourse PageCourse::saisie() const
     if (f.visible(QStringLiteral("typecross")))
         s.typeCross = typeCross();
     s.categorieAut = reference::GetListeCategorieTexte(&m_categoriesAut);
-    if (const cCourse *c = course())
-        s.uniteResEquipe = c->param().uniteResEquipe;
+    s.uniteResEquipe = texte("uniteresequipe");
     return s;
 }
 

@@ -91,14 +91,24 @@ public:
     // "Supprimer...": the criteria of those grid rows go, without a question.
     void DeleteCritereQualif(const QList<int> &rows);
 
+    // "Sélectionner tout" / "Déselectionner tout" of the authorised
+    // categories: every item ticked or unticked under the all-categories
+    // rule; then the save button shows.
+    void SelectionAllCategAut(bool selection);
+
     // The failures met since the last call, for the page to report.
     QList<Error> erreurs() { return std::exchange(m_erreurs, {}); }
+    // The information messages a change brought since the last call.
+    QStringList avertissements() { return std::exchange(m_avertissements, {}); }
 
 private:
     cCourse *course() const { return m_course(); }
     template <typename F> bool essayer(F &&operation);
     void majAffichage();
     void majAffichageCodification();
+    // Ticking "épreuve adaptée jeunes" on a race with results warns that
+    // the save erases its places.
+    void avertirPlacesEffacees();
     void majAffichageTypeCross();
     void epreuveOfficielleChoisie();
     void criteresEquipeParDefaut();
@@ -129,6 +139,7 @@ private:
     QStringList m_categoriesTypeCross;
     std::unique_ptr<grid::GridModel> m_grilleQualif;
     QList<Error> m_erreurs;
+    QStringList m_avertissements;
 };
 
 } // namespace qp::races

@@ -64,6 +64,7 @@ public:
     QString NomCourse() const { return m_row.nomCourse; }
     qint32 OrdreEdit() const { return m_row.ordreEdit; }
     bool EpreuveDuree() const { return m_row.epreuveDuree; }
+    bool EpAdapteJeune() const { return m_row.epAdapteJeune; }
     std::optional<qint32> CourseScinder() const { return m_row.courseScinder; }
 
     QString key;

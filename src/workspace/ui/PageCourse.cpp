@@ -9,6 +9,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormBinding.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     general->addRow(QStringLiteral("Distance du tour (m)"), texte("distancetour", "txtDistanceTour"));
     general->addRow(QStringLiteral("Catégorie"), liste("categorie", "cboCategorie", true));
     general->addRow(QStringLiteral("Sexe"), liste("sexe", "cboSexe", false));
+    general->addRow(QStringLiteral("Jour"), liste("jourcourse", "cboJourCourse", false));
     general->addRow(QStringLiteral("Heure"), texte("heurecourse", "txtHeureCourse"));
     general->addRow(QStringLiteral("Commentaire"), texte("commentaire", "txtCommentaire"));
     general->addRow(QStringLiteral("Ordre d'édition"), texte("ordreedit", "txtOrdreEdit"));
@@ -83,6 +85,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     categoriesAut->setMaximumHeight(172);
     general->addRow(QString(), lier("categorieaut", categoriesAut, "lvwCategorieAut"));
     general->addRow(QString(), coche("epadaptejeune", "épreuve adaptée jeunes", "chkEpAdapteJeune"));
+    popupSurListeCategories(m_ws, *categoriesAut, 7, [this](const QPoint &at) { Q_EMIT popupCategories(at); });
 
     auto *equipe = new QGroupBox(QStringLiteral("Classement par équipe"));
     auto *criteres = new QFormLayout(equipe);
@@ -102,6 +105,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     criteres->addRow(QStringLiteral("nb. femmes Min. dans la composition de l'équipe"), texte("nbfind", "txtNbFInd"));
     criteres->addRow(QStringLiteral("nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)"),
                      texte("nbetrangeraut", "txtNbEtrangerAut"));
+    criteres->addRow(QStringLiteral("épreuve adaptée jeune : unité affichage (m, tours)"),
+                     texte("uniteresequipe", "txtUniteResEquipe"));
     page->addWidget(equipe);
 
     // The race's qualification criteria, and the number of qualified teams
@@ -155,6 +160,10 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
                              if (self)
                                  self->DeleteCritereQualif();
                          });
+    m_ws.setSelectionCategAut(7, [self = QPointer<PageCourse>(this)](bool selection) {
+        if (self)
+            self->lancer([&] { self->m_page.SelectionAllCategAut(selection); });
+    });
     competition::Pages &pages = m_ws.state().pages();
     connect(&pages, &competition::Pages::buttonChanged, this, [this](const QString &name) {
         if (name == kEnregistrer)
@@ -177,6 +186,8 @@ template <typename F> void PageCourse::lancer(F &&appel)
     }
     for (const Error &e : m_page.erreurs())
         TraiteErreur(m_ws.ui(), e);
+    for (const QString &avertissement : m_page.avertissements())
+        m_ws.ui().message(avertissement, Buttons::Ok, Icon::Information);
 }
 
 QWidget *PageCourse::control(const QString &tag) const

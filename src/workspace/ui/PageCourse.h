@@ -40,6 +40,10 @@ public:
     // "Supprimer...": the criteria chosen in the grid go, without a question.
     void DeleteCritereQualif();
 
+Q_SIGNALS:
+    // A right click on the authorised categories: their popup, there.
+    void popupCategories(const QPoint &at);
+
 private:
     // Runs a call of the page model, then reports what failed on its way.
     template <typename F> void lancer(F &&appel);
