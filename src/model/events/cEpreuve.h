@@ -188,6 +188,9 @@ public:
     // The race of the event whose name is `nom` exactly (ordre <= 0), or
     // whose print order is `ordre`; nothing when no race matches.
     races::cCourse *IsCourseExists(const QString &nom, int ordre = 0) const;
+    // One of the event's races is ranked on real times (an event whose races
+    // were never read has none).
+    bool IsCourseWithTempsReel() const;
 
     qint32 countItself() const override { return GetNbEntiteEngage(); }
 

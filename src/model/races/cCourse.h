@@ -98,6 +98,10 @@ public:
     PlagesCloturees GetListePlageCloture() const;
     bool IsCourseHavePlageCloture() const;
     bool IsPlageDefined(bool comptePlageCloture) const;
+    // The race is ranked on real times: some of its results have one, and it
+    // has at least 1000 results.
+    bool IsCourseWithTempsReel() const;
+    static constexpr qint32 kNbResultatsTempsReel = 1000;
     // UsePlageSaisie: result input limited to this workstation's range (true)
     // or forbidden (false) on the results page.
     void UsePlageSaisie(bool active) { PlageSaisieActive = active; }
