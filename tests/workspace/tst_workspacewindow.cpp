@@ -15,10 +15,12 @@
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageCompetition.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -166,6 +168,10 @@ private Q_SLOTS:
     void racePageSavesItsParameters();
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
+    void racePageDayUnitAndWarning();
+    void categoryListsSelectAll();
+    void competitionPageDatePicker();
+    void deleteAllEntriesOfTheEvent();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
     void eventPageSavesItsParameters_data();
@@ -938,6 +944,174 @@ QWidget *raceShownAgain(Run &r, const QString &race)
 }
 
 } // namespace
+
+// The day among the competition's days and the unit of a young athletes'
+// team result are shown and saved; ticking "épreuve adaptée jeunes" on a
+// race with results warns that its places go at the save.
+void TestWorkspaceWindow::racePageDayUnitAndWarning()
+{
+    Run r;
+    const QString race = competitionWithARace(r);
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    r.db().exec("UPDATE tCompetition SET NbJour = 3");
+    r.ws().competition()->param().nbJour = 3;
+    QWidget *page = raceShownAgain(r, race);
+    auto *jour = page->findChild<QComboBox *>("cboJourCourse");
+    auto *unite = page->findChild<QLineEdit *>("txtUniteResEquipe");
+    auto *jeunes = page->findChild<QCheckBox *>("chkEpAdapteJeune");
+    auto *temps = page->findChild<QRadioButton *>("optClassementPT(1)");
+    auto *place = page->findChild<QRadioButton *>("optClassementPT(0)");
+    auto *enregistrer = page->findChild<QPushButton *>("cmdActionCourse(0)");
+    QVERIFY(jour && unite && jeunes && temps && place && enregistrer);
+    // A new race runs on the first day.
+    QCOMPARE(jour->count(), 3);
+    QCOMPARE(jour->currentText(), QString("1"));
+    QVERIFY(!unite->isEnabled());
+    jour->setCurrentIndex(2);
+    QVERIFY(enregistrer->isVisibleTo(page));
+    // The unit follows a young athletes' race ranked on places.
+    tick(jeunes);
+    QVERIFY(r.ui.messages.isEmpty()); // no result yet
+    QVERIFY(unite->isEnabled());
+    QTest::mouseClick(temps, Qt::LeftButton);
+    QVERIFY(!unite->isEnabled());
+    QTest::mouseClick(place, Qt::LeftButton);
+    QVERIFY(unite->isEnabled());
+    QTest::keyClicks(unite, "m");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtNomCourse"), "Poussins");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtDistanceCourse"), "1000");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.count("SELECT JourCourse FROM tCourse WHERE NoCourse = ?", {no}), 3);
+    QCOMPARE(r.db().scalar("SELECT UniteResEquipe FROM tCourse WHERE NoCourse = ?", {no}).toString(), QString("m"));
+    page = raceShownAgain(r, race);
+    QCOMPARE(jour->currentText(), QString("3"));
+    QCOMPARE(unite->text(), QString("m"));
+
+    // With a result, ticking the box again warns, filling the page does not.
+    tick(jeunes);
+    QVERIFY(!jeunes->isChecked());
+    finisher(r, no, "SE", "M", 1, 100, "1'40''");
+    page = raceShownAgain(r, race);
+    QVERIFY(r.ui.messages.isEmpty());
+    tick(jeunes);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"En cochant cette option, La place des coureurs va être effacée lorsque "
+                                              "vous allez enregistrer les paramètres de la course."});
+    QCOMPARE(r.ui.messages.last().icon, Icon::Information);
+    // An empty day is stored as none.
+    jour->setCurrentIndex(-1);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY(r.db().scalar("SELECT JourCourse FROM tCourse WHERE NoCourse = ?", {no}).isNull());
+}
+
+// "Sélectionner tout" / "Déselectionner tout" on the race's authorised
+// categories and on the team results filter's, from a right click on the
+// list; none in a competition of the national cross challenge.
+void TestWorkspaceWindow::categoryListsSelectAll()
+{
+    Run r;
+    const QString race = competitionWithARace(r);
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    QWidget *page = raceShownAgain(r, race);
+    tick(page->findChild<QCheckBox *>("chkControleCateg"));
+    auto *vue = page->findChild<QTreeWidget *>("lvwCategorieAut");
+    QVERIFY(vue && vue->topLevelItemCount() > 3);
+    const auto rightClick = [&r](QTreeWidget *liste) -> QMenu * {
+        const QPoint at = liste->visualItemRect(liste->topLevelItem(0)).center();
+        QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, at);
+        QMenu *m = r.app->popups().menu("mnuLvwCategAut");
+        return m && m->isVisible() ? m : nullptr;
+    };
+    const auto ticked = [](QTreeWidget *liste) {
+        int n = 0;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            n += liste->topLevelItem(i)->checkState(0) == Qt::Checked;
+        return n;
+    };
+    r.choose(rightClick(vue), "mnuLvwCategAut_sm1(0)");
+    QCOMPARE(ticked(vue), vue->topLevelItemCount());
+    // The all-categories item greys the others.
+    QVERIFY(!(categorieAut(page, "SE")->flags() & Qt::ItemIsEnabled));
+    QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+    r.choose(rightClick(vue), "mnuLvwCategAut_sm1(1)");
+    QCOMPARE(ticked(vue), 0);
+    r.choose(rightClick(vue), "mnuLvwCategAut_sm1(0)");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtNomCourse"), "Toutes");
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtDistanceCourse"), "3000");
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT CategorieAut FROM tCourse WHERE NoCourse = ?", {no}).toString(),
+             QString("TC") + QChar(5));
+
+    // The team results filter's list.
+    r.click(r.ws().course()->resultatEq().key);
+    QWidget *equipes = r.compet()->currentPage();
+    auto *filtre = equipes->findChild<QTreeWidget *>("lvwCategorieAut(14)");
+    QVERIFY(filtre && filtre->topLevelItemCount() > 0);
+    r.choose(rightClick(filtre), "mnuLvwCategAut_sm1(0)");
+    QCOMPARE(ticked(filtre), filtre->topLevelItemCount());
+    QVERIFY(equipes->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)")->isVisibleTo(equipes));
+    r.choose(rightClick(filtre), "mnuLvwCategAut_sm1(1)");
+    QCOMPARE(ticked(filtre), 0);
+
+    // The national cross challenge fixes the categories: no popup.
+    r.db().exec("UPDATE tCompetition SET CpteInChallengeNat = -1");
+    r.ws().competition()->param().cpteInChallengeNat = true;
+    QVERIFY(!rightClick(filtre));
+    page = raceShownAgain(r, race);
+    QVERIFY(!rightClick(page->findChild<QTreeWidget *>("lvwCategorieAut")));
+}
+
+// The calendar button of the start date writes the chosen day into it.
+void TestWorkspaceWindow::competitionPageDatePicker()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    auto *debut = page->findChild<QLineEdit *>("txtDebutCompetition");
+    if (!debut)
+        debut = qobject_cast<QLineEdit *>(
+            qobject_cast<workspace::PageCompetition *>(page)->principal()->control("debutcompetition"));
+    QVERIFY(debut);
+    QAction *bouton = debut->findChild<QAction *>("cmdCalendar(0)");
+    QVERIFY(bouton);
+    QCOMPARE(bouton->toolTip(), QString("Calendrier"));
+    bouton->trigger();
+    auto *cld = page->findChild<QCalendarWidget *>("cld");
+    QVERIFY(cld && cld->isVisible());
+    QCOMPARE(cld->selectedDate(), r.now.date());
+    cld->setSelectedDate(QDate(2025, 4, 6));
+    Q_EMIT cld->activated(cld->selectedDate());
+    QVERIFY(!cld->isVisible());
+    QCOMPARE(debut->text(), QString("06/04/2025"));
+    QVERIFY(page->findChild<QPushButton *>("cmdActionCompet(0)")->isVisibleTo(page));
+}
+
+// "Supprimer les engagements": asked with the count, the entries without a
+// result go in one transaction; those with one stay and are reported.
+void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
+{
+    Run r;
+    competitionWithARace(r);
+    const qint32 no = r.count("SELECT NoCourse FROM tCourse");
+    finisher(r, no, "SE", "M", 1, 100, "1'40''");
+    const QVariant epreuve = r.db().scalar("SELECT NoEpreuveCompetitionInd FROM tCourse WHERE NoCourse = ?", {no});
+    for (int bib = 2; bib <= 4; ++bib)
+        r.db().exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Dossard) VALUES (?, ?)", {epreuve, bib});
+    QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+    const QString entries = r.ws().epreuve()->KeyEngagement;
+    r.click(entries);
+    // No: nothing goes.
+    r.ui.answer(Answer::No);
+    r.choose(r.rightClick(entries), "mnuTvwEngagementInd_sm1(2)");
+    QCOMPARE(r.ui.lastMessage(), QString("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES ENGAGEMENTS DE L'EPREUVE "
+                                         "(4 engagements).\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 4);
+    r.ui.answer(Answer::Yes);
+    r.choose(r.rightClick(entries), "mnuTvwEngagementInd_sm1(2)");
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
+    QCOMPARE(r.ui.lastMessage(), QString("Les engagements liés à des résultats n'ont pas été supprimés."));
+    QCOMPARE(r.item(entries)->text(0), QString("Engagement (1)"));
+}
 
 void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
 {
