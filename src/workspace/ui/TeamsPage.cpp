@@ -62,6 +62,16 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_grid->setObjectName(QStringLiteral("dbgDonnee(3)"));
     layout->addWidget(m_grid, 1);
     typingHelpList(m_ws, *m_grid, this);
+    // A team picked by name gives its name, without its index.
+    m_grid->setPickHandler([](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (view.currentField() != QLatin1String("nomequipe") || !item.itemData)
+            return false;
+        reference::PickItem nom = item;
+        nom.text = item.text.left(*item.itemData);
+        view.pickIntoCell(nom);
+        view.setFocus();
+        return true;
+    });
     new GridBinding(s.donnees(), *m_grid, kGrille);
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
         if (g == kGrille)
