@@ -64,6 +64,8 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             m_ws.commandes().run(commande);
         });
         actions->addWidget(b);
+        // The intermediate print is an Ekiden relay's: not on a race's page.
+        b->setVisible(impressions[i] != QLatin1String("ImprimeResultatEqInter"));
     }
     actions->addWidget(qualif);
     actions->addStretch();
