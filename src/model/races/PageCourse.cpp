@@ -1,6 +1,8 @@
 #include "model/races/PageCourse.h"
 
+#include "core/Performance.h"
 #include "core/Runtime.h"
+#include "core/TimeArithmetic.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
@@ -35,6 +37,9 @@ QString nombre(qint32 n, bool vide)
 {
     return vide ? QString() : QString::number(n);
 }
+
+const QString kCriteresIncoherents =
+    QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
 
 // The text boxes of the team criteria, by their field.
 const QStringList kCriteresEquipe = {QStringLiteral("nbathleteind"), QStringLiteral("nbathleteeq"),
@@ -128,7 +133,11 @@ void PageCourse::AfficheParam()
         f.setText(QStringLiteral("nomcourse"), p.nomCourse);
         f.setText(QStringLiteral("distancecourse"), nombre(p.distance, p.distance == 0));
         f.setChecked(QStringLiteral("epreuveduree"), p.epreuveDuree);
-        f.setText(QStringLiteral("duree"), nombre(p.duree, !p.epreuveDuree || p.duree == 0));
+        // A duration in the competition's mask; none (0, 99999999) shows empty.
+        QString duree;
+        if (p.epreuveDuree)
+            essayer([&] { duree = FormaterPerformance(compet.param().formatPerf, QString::number(p.duree)).texte; });
+        f.setText(QStringLiteral("duree"), duree);
         f.setText(QStringLiteral("distancedepart"), nombre(p.distanceDepart, !p.epreuveDuree));
         f.setText(QStringLiteral("distancetour"), nombre(p.distanceTour, !p.epreuveDuree));
         reference::PickList categories;
@@ -186,7 +195,8 @@ void PageCourse::modifie(const QString &tag)
         majAffichageCodification();
         criteresEquipeParDefaut();
     } else if (est("categorieaut")) {
-        cocheCategorieAut();
+        if (!cocheCategorieAut())
+            return;
     }
     montrerEnregistrer(true);
 }
@@ -361,17 +371,69 @@ void PageCourse::afficherCategoriesAut(const QVariant &liste)
     m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
 }
 
-void PageCourse::cocheCategorieAut()
+bool PageCourse::cocheCategorieAut()
 {
+    // The national cross challenge fixes the authorised categories.
+    const cCourse *c = course();
+    if (c && c->competition().CpteInChallengeNat()) {
+        m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+        m_avertissements << QStringLiteral(
+            "Les catégories autorisées ne sont pas modifiables en challenge national des cross");
+        return false;
+    }
     // The item the user ticked: the one whose tick differs from the rules'.
+    bool pris = false;
     const reference::PickList &coches = m_form->items(QStringLiteral("categorieaut"));
     for (qsizetype i = 0; i < coches.size() && i < m_categoriesAut.size(); ++i) {
         if (coches[i].checked != m_categoriesAut[i].checked) {
-            reference::CocherCategorie(m_categoriesAut, i, coches[i].checked);
+            // A greyed item stays ticked, and nothing changed.
+            pris = reference::CocherCategorie(m_categoriesAut, i, coches[i].checked);
             break;
         }
     }
     m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+    return pris;
+}
+
+void PageCourse::entre(const QString &tag)
+{
+    FormState &f = *m_form;
+    if (tag != QLatin1String("duree") || f.text(tag).isEmpty())
+        return;
+    essayer([&] { f.setText(tag, QString::number(ExtraireNombre(f.text(tag)))); });
+}
+
+bool PageCourse::quitte(const QString &tag)
+{
+    FormState &f = *m_form;
+    const cCourse *c = course();
+    const QString texte = f.text(tag);
+    if (tag == QLatin1String("heurecourse")) {
+        if (texte.isEmpty())
+            return true;
+        const bool lu = essayer([&] {
+            const QString heure = FormaterHeure(texte, m_state.today());
+            if (!heure.isEmpty())
+                f.setText(tag, heure);
+        });
+        if (!lu)
+            f.focus(tag);
+        return lu;
+    }
+    if (tag == QLatin1String("duree")) {
+        if (texte.isEmpty() || !c)
+            return true;
+        const bool lu =
+            essayer([&] { f.setText(tag, FormaterPerformance(c->competition().param().formatPerf, texte).texte); });
+        if (!lu)
+            f.focus(tag);
+        return lu;
+    }
+    if (tag == QLatin1String("nbathleteind") || tag == QLatin1String("nbhind") || tag == QLatin1String("nbfind")) {
+        if (!criteresCoherents())
+            m_avertissements << kCriteresIncoherents;
+    }
+    return true;
 }
 
 bool PageCourse::criteresCoherents() const

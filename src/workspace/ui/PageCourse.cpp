@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -147,6 +148,9 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     page->addStretch(1);
 
     m_binding->setState(&m_page.form());
+    // The boxes whose leaving the page handles.
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"})
+        m_binding->control(QLatin1String(tag))->installEventFilter(this);
     connect(m_binding, &FormBinding::edited, this,
             [this](const QString &tag) { lancer([&] { m_page.modifie(tag); }); });
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
@@ -188,6 +192,26 @@ template <typename F> void PageCourse::lancer(F &&appel)
         TraiteErreur(m_ws.ui(), e);
     for (const QString &avertissement : m_page.avertissements())
         m_ws.ui().message(avertissement, Buttons::Ok, Icon::Information);
+}
+
+bool PageCourse::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+    // Not when another window (a message) or a popup takes the focus.
+    const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+    if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+        return QWidget::eventFilter(watched, event);
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"}) {
+        if (watched != m_binding->control(QLatin1String(tag)))
+            continue;
+        if (event->type() == QEvent::FocusIn)
+            lancer([&] { m_page.entre(QLatin1String(tag)); });
+        else
+            lancer([&] { m_page.quitte(QLatin1String(tag)); });
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *PageCourse::control(const QString &tag) const

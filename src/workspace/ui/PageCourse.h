@@ -40,6 +40,10 @@ public:
     // "Supprimer...": the criteria chosen in the grid go, without a question.
     void DeleteCritereQualif();
 
+protected:
+    // The leaving of the start time, the duration and the team criteria.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 Q_SIGNALS:
     // A right click on the authorised categories: their popup, there.
     void popupCategories(const QPoint &at);
