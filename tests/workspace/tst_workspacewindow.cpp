@@ -169,6 +169,7 @@ private Q_SLOTS:
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
     void racePageDayUnitAndWarning();
+    void racePageBoxesLeft();
     void categoryListsSelectAll();
     void competitionPageDatePicker();
     void deleteAllEntriesOfTheEvent();
@@ -1001,6 +1002,67 @@ void TestWorkspaceWindow::racePageDayUnitAndWarning()
     jour->setCurrentIndex(-1);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY(r.db().scalar("SELECT JourCourse FROM tCourse WHERE NoCourse = ?", {no}).isNull());
+}
+
+// Leaving the start time writes it as hh:mm or refuses it; the duration is
+// edited as digits and shown in the competition's mask; the team criteria
+// are checked when left; in the national cross challenge a category tick is
+// undone.
+void TestWorkspaceWindow::racePageBoxesLeft()
+{
+    Run r;
+    const QString race = competitionWithARace(r);
+    QWidget *page = raceShownAgain(r, race);
+    auto *heure = page->findChild<QLineEdit *>("txtHeureCourse");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    auto *duree = page->findChild<QLineEdit *>("txtDuree");
+    QVERIFY(heure && nom && duree);
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    const auto saisir = [&](QLineEdit *box, const QString &texte) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, texte);
+        nom->setFocus(Qt::MouseFocusReason);
+    };
+    saisir(heure, "1430");
+    QCOMPARE(heure->text(), QString("14:30"));
+    saisir(heure, "2590");
+    QCOMPARE(heure->text(), QString("2590"));
+    QVERIFY(r.ui.lastMessage().startsWith("Format horaire non valide (saisir 4 chiffres)"));
+    QTRY_VERIFY(heure->hasFocus());
+    heure->clear();
+    nom->setFocus(Qt::MouseFocusReason);
+
+    tick(page->findChild<QCheckBox *>("chkEpreuveDuree"));
+    saisir(duree, "10000");
+    QCOMPARE(duree->text(), QString("1h00'00''"));
+    duree->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(duree->text(), QString("10000"));
+    nom->setFocus(Qt::MouseFocusReason);
+
+    // Team criteria: 6 with 3 and 3 hold, 6 with 4 and 3 do not.
+    r.ui.messages.clear();
+    saisir(page->findChild<QLineEdit *>("txtNbAthleteInd"), "6");
+    saisir(page->findChild<QLineEdit *>("txtNbHInd"), "3");
+    saisir(page->findChild<QLineEdit *>("txtNbFInd"), "3");
+    QVERIFY(r.ui.messages.isEmpty());
+    saisir(page->findChild<QLineEdit *>("txtNbHInd"), "4");
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
+
+    // The national cross challenge: a tick is undone, with its message.
+    r.db().exec("UPDATE tCompetition SET CpteInChallengeNat = -1");
+    r.ws().competition()->param().cpteInChallengeNat = true;
+    page = raceShownAgain(r, race);
+    r.ui.messages.clear();
+    QTreeWidgetItem *se = categorieAut(page, "SE");
+    QVERIFY(se);
+    const Qt::CheckState avant = se->checkState(0);
+    se->setCheckState(0, avant == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    QCOMPARE(categorieAut(page, "SE")->checkState(0), avant);
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{"Les catégories autorisées ne sont pas modifiables en challenge national des cross"});
+    QVERIFY(!page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
 }
 
 // "Sélectionner tout" / "Déselectionner tout" on the race's authorised
