@@ -5,6 +5,10 @@
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
+#include "printing/reports/PageModel.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -173,6 +177,7 @@ private Q_SLOTS:
     void categoryListsSelectAll();
     void competitionPageDatePicker();
     void deleteAllEntriesOfTheEvent();
+    void competitionPrintsGoToTheFirstEventWithARace();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
     void eventPageSavesItsParameters_data();
@@ -1173,6 +1178,38 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
     QCOMPARE(r.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
     QCOMPARE(r.ui.lastMessage(), QString("Les engagements liés à des résultats n'ont pas été supprimés."));
     QCOMPARE(r.item(entries)->text(0), QString("Engagement (1)"));
+}
+
+// The competition's entries and results prints: nothing without an event;
+// the results go through the first event that has a race, even when an
+// event without race comes first.
+void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    printing::FenetresQt &fenetres = *r.app->fenetresImpression();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(0)");
+    QVERIFY(!fenetres.dialogue() || !fenetres.dialogue()->isVisible());
+    QVERIFY(r.ui.messages.isEmpty());
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)"); // an event without race
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const qint32 no = r.ws().course()->NoCourse();
+    r.db().exec("UPDATE tCourse SET NomCourse = 'Cross court', DistanceCourse = 3000 WHERE NoCourse = ?", {no});
+    finisher(r, no, "SE", "M", 1, 1040, "10'40''");
+    r.db().exec("UPDATE tAthlete SET Nom = 'MARTIN', Prenom = 'Lou'");
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(1)");
+    printing::DialogueImpression *dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *etat = fenetres.visualiseur();
+    QVERIFY(etat && etat->pages());
+    QStringList textes;
+    for (int p = 0; p < etat->pages()->pageCount(); ++p)
+        textes += etat->pages()->texts(p);
+    QVERIFY2(textes.join(' ').contains("MARTIN"), qPrintable(textes.join(' ')));
 }
 
 void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
