@@ -1193,12 +1193,14 @@ void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
     QVERIFY(!fenetres.dialogue() || !fenetres.dialogue()->isVisible());
     QVERIFY(r.ui.messages.isEmpty());
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)"); // an event without race
+    r.click(key);
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
     r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
     const qint32 no = r.ws().course()->NoCourse();
     r.db().exec("UPDATE tCourse SET NomCourse = 'Cross court', DistanceCourse = 3000 WHERE NoCourse = ?", {no});
     finisher(r, no, "SE", "M", 1, 1040, "10'40''");
     r.db().exec("UPDATE tAthlete SET Nom = 'MARTIN', Prenom = 'Lou'");
+    r.click(key);
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(1)");
     printing::DialogueImpression *dialogue = fenetres.dialogue();
     QVERIFY(dialogue && dialogue->isVisible());
