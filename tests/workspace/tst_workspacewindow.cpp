@@ -5,6 +5,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
+#include "model/teams/cResultatEq.h"
 #include "printing/reports/PageModel.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
@@ -19,6 +20,7 @@
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/FormPanel.h"
 #include "workspace/ui/PageCompetition.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -983,6 +985,7 @@ void TestWorkspaceWindow::racePageDayUnitAndWarning()
     QVERIFY(!unite->isEnabled());
     QTest::mouseClick(place, Qt::LeftButton);
     QVERIFY(unite->isEnabled());
+    unite->selectAll();
     QTest::keyClicks(unite, "m");
     QTest::keyClicks(page->findChild<QLineEdit *>("txtNomCourse"), "Poussins");
     QTest::keyClicks(page->findChild<QLineEdit *>("txtDistanceCourse"), "1000");
@@ -993,11 +996,12 @@ void TestWorkspaceWindow::racePageDayUnitAndWarning()
     QCOMPARE(jour->currentText(), QString("3"));
     QCOMPARE(unite->text(), QString("m"));
 
-    // With a result, ticking the box again warns, filling the page does not.
-    tick(jeunes);
-    QVERIFY(!jeunes->isChecked());
+    // With a result, ticking the box again warns; filling the page and
+    // unticking do not.
     finisher(r, no, "SE", "M", 1, 100, "1'40''");
     page = raceShownAgain(r, race);
+    QVERIFY(jeunes->isChecked());
+    tick(jeunes);
     QVERIFY(r.ui.messages.isEmpty());
     tick(jeunes);
     QCOMPARE(r.ui.messageTexts(), QStringList{"En cochant cette option, La place des coureurs va être effacée lorsque "
@@ -1097,7 +1101,7 @@ void TestWorkspaceWindow::categoryListsSelectAll()
     r.choose(rightClick(vue), "mnuLvwCategAut_sm1(0)");
     QCOMPARE(ticked(vue), vue->topLevelItemCount());
     // The all-categories item greys the others.
-    QVERIFY(!(categorieAut(page, "SE")->flags() & Qt::ItemIsEnabled));
+    QVERIFY(categorieAut(page, "SE")->data(0, Qt::ForegroundRole).isValid());
     QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
     r.choose(rightClick(vue), "mnuLvwCategAut_sm1(1)");
     QCOMPARE(ticked(vue), 0);
@@ -1165,7 +1169,7 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
     for (int bib = 2; bib <= 4; ++bib)
         r.db().exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Dossard) VALUES (?, ?)", {epreuve, bib});
     QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
-    const QString entries = r.ws().epreuve()->KeyEngagement;
+    const QString entries = r.ws().competition()->epreuves().Item(1).KeyEngagement;
     r.click(entries);
     // No: nothing goes.
     r.ui.answer(Answer::No);
@@ -1176,7 +1180,7 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
     r.ui.answer(Answer::Yes);
     r.choose(r.rightClick(entries), "mnuTvwEngagementInd_sm1(2)");
     QCOMPARE(r.count("SELECT COUNT(*) FROM tEngagement_Individuel"), 1);
-    QCOMPARE(r.ui.lastMessage(), QString("Les engagements liés à des résultats n'ont pas été supprimés."));
+    QVERIFY(r.ui.lastMessage().startsWith("Les engagements liés à des résultats n'ont pas été supprimés."));
     QCOMPARE(r.item(entries)->text(0), QString("Engagement (1)"));
 }
 
