@@ -450,11 +450,19 @@ void TestEntryPages::athletePanelBoxesLeftAndChosen()
         combo->setCurrentIndex(i);
         Q_EMIT combo->activated(i);
     };
+    // With master clubs in use (a new competition's choice), the master
+    // club's row gives the league and no master club is shown.
+    auto *maitre = panel->findChild<QLabel *>("lbl_lblNomClubM");
+    QVERIFY(maitre);
+    QVERIFY(r.ws().competition()->param().clubMaitre);
     choisir(club, "069012");
     QVERIFY(ligue->currentText().startsWith("ARA"));
     QCOMPARE(dept->currentText(), QString("069"));
-    auto *maitre = panel->findChild<QLabel *>("lbl_lblNomClubM");
-    QVERIFY(maitre && maitre->isVisibleTo(panel));
+    QVERIFY(!maitre->isVisibleTo(panel));
+    // Without: the club's own row, and its master club shown.
+    r.ws().competition()->param().clubMaitre = false;
+    choisir(club, "069012");
+    QVERIFY(maitre->isVisibleTo(panel));
     QCOMPARE(maitre->text(), QString("069001 - Lyon Maître"));
     choisir(club, "069001");
     QVERIFY(!maitre->isVisibleTo(panel));

@@ -85,8 +85,9 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(5)"));
     layout->addWidget(m_grid, 2);
-    typingHelpList(m_ws, *m_grid, this);
+    // The grid knows its place before the typing-help list serves it.
     new GridBinding(s.donnees(), *m_grid, kGrille);
+    typingHelpList(m_ws, *m_grid, this);
 
     auto *info = new QGroupBox(QStringLiteral("Information athlète"), this);
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));

@@ -61,6 +61,8 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(3)"));
     layout->addWidget(m_grid, 1);
+    // The grid knows its place before the typing-help list serves it.
+    new GridBinding(s.donnees(), *m_grid, kGrille);
     typingHelpList(m_ws, *m_grid, this);
     // A team picked by name gives its name, without its index.
     m_grid->setPickHandler([](grid::ui::GridView &view, const reference::PickItem &item) {
@@ -72,7 +74,6 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
         view.setFocus();
         return true;
     });
-    new GridBinding(s.donnees(), *m_grid, kGrille);
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
         if (g == kGrille)
             modelBound();
