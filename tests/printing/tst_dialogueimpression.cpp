@@ -445,21 +445,23 @@ void TestDialogueImpression::printWithoutAPrinter()
     QVERIFY(b.ui.errorDialogs.isEmpty());
 }
 
-// A printer that the print system lists but that cannot be drawn on: the
-// failure names the report, the printer and the way out.
+// A printer that the print system lists but that cannot be drawn on (here
+// none answers): the failure names the report, the printer and the way out.
 void TestDialogueImpression::printerThatCannotPrintIsNamed()
 {
     Banc b;
     b.preparerListe();
     b.fenetres->imprimanteInstallee = [] { return true; };
-    b.fenetres->imprimante().setPrinterName(QStringLiteral("Laser du secrétariat"));
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
     b.cliquer("cmdPrinter(1)");
-    QCOMPARE(b.ui.errorDialogs.size(), 1);
-    const QString message = b.ui.errorDialogs.first().message;
-    QVERIFY2(message.contains(QLatin1String("Impossible d'imprimer l'état liste_categories")), qPrintable(message));
-    QVERIFY2(message.contains(QLatin1String("« Laser du secrétariat »")), qPrintable(message));
-    QVERIFY2(message.contains(QLatin1String("enregistrez l'état en PDF")), qPrintable(message));
+    QCOMPARE(b.ui.messages.size(), 1);
+    const QString message = b.ui.lastMessage();
+    QVERIFY2(message.contains(QStringLiteral("Impossible d'imprimer l'état liste_categories : l'imprimante par "
+                                            "défaut ne répond pas")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("enregistrez l'état en PDF")), qPrintable(message));
+    // The dialog stays for another try.
+    QVERIFY(b.dialogue().isVisible());
 }
 
 void TestDialogueImpression::escapeWhileLayingOut()

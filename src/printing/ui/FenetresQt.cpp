@@ -153,12 +153,13 @@ IssueImpression FenetresQt::imprimerEtat(const reports::PageModel &pages)
         return choix == Answer::Ok ? enregistrerPdf(m_ui, pages) : IssueImpression::Abandonnee;
     }
     const QString nom = m_imprimante.printerName();
+    const QString imprimante =
+        nom.isEmpty() ? QStringLiteral("l'imprimante par défaut") : QStringLiteral("l'imprimante « %1 »").arg(nom);
     if (!m_imprimante.isValid())
         throw Error(kErreurImprimante,
-                    QStringLiteral("Impossible d'imprimer l'état %1 : l'imprimante « %2 » n'est plus installée sur "
-                                   "ce poste. Choisissez-en une autre par « Imprimante ... », ou enregistrez l'état en "
-                                   "PDF.")
-                        .arg(pages.name, nom),
+                    QStringLiteral("Impossible d'imprimer l'état %1 : %2 n'est plus installée sur ce poste. "
+                                   "Choisissez-en une autre par « Imprimante ... », ou enregistrez l'état en PDF.")
+                        .arg(pages.name, imprimante),
                     QStringLiteral("Impression"));
     AttenteImpression attente(m_ui, QStringLiteral("Impression de l'état."));
     const reports::PageProgress progression = [&attente](int fait, int total) { return attente.avancer(fait, total); };
@@ -168,13 +169,11 @@ IssueImpression FenetresQt::imprimerEtat(const reports::PageModel &pages)
     try {
         fini = reports::ReportPainter(pages).paintAll(m_imprimante, progression);
     } catch (const Error &) {
-        throw Error(
-            kErreurImprimante,
-            QStringLiteral("Impossible d'imprimer l'état %1 : l'imprimante « %2 » ne répond pas (éteinte, "
-                           "débranchée, ou son service d'impression arrêté). Vérifiez-la, ou enregistrez l'état "
-                           "en PDF.")
-                .arg(pages.name, nom.isEmpty() ? QStringLiteral("par défaut") : nom),
-            QStringLiteral("Impression"));
+        throw Error(kErreurImprimante,
+                    QStringLiteral("Impossible d'imprimer l'état %1 : %2 ne répond pas (éteinte, débranchée, ou son "
+                                   "service d'impression arrêté). Vérifiez-la, ou enregistrez l'état en PDF.")
+                        .arg(pages.name, imprimante),
+                    QStringLiteral("Impression"));
     }
     if (!fini) {
         m_imprimante.abort();
