@@ -940,7 +940,9 @@ void TestResultsPages::resultsPrintFromThePage()
     QVERIFY(etat && etat->pages());
     const QStringList textes = etat->pages()->texts(0);
     QVERIFY2(textes.contains(QStringLiteral("Cross de Vindar")), qPrintable(textes.join('|')));
-    QVERIFY(textes.indexOf(QStringLiteral("COUREUR1 ")) < textes.indexOf(QStringLiteral("COUREUR3 ")));
+    // The race's rows by place.
+    QCOMPARE(textes.filter(QStringLiteral("COUREUR")).join('|').remove(' '),
+             QStringLiteral("COUREUR1|COUREUR2|COUREUR3"));
     QVERIFY(r.ui.messages.isEmpty());
 }
 
