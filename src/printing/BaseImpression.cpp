@@ -50,6 +50,8 @@ QString nomTable(TableImpression table)
 
 EnteteCompetition EnteteCompetition::lire(Database &db, qint32 noCompetition)
 {
+    if (noCompetition <= 0)
+        return {};
     const QList<QVariantMap> rows =
         db.rows(QStringLiteral("SELECT nomcompetition, debutcompetition, lieucompetition, titrecompetition, "
                                "organisateur FROM tCompetition WHERE nocompetition = ?"),

@@ -43,9 +43,10 @@ qint32 entier(const QString &texte)
 
 std::optional<CompetitionDialogue> CompetitionDialogue::lire(Database &db, qint32 noCompetition)
 {
+    if (noCompetition <= 0)
+        return std::nullopt;
     const QList<QVariantMap> rows =
-        db.rows(QStringLiteral("SELECT categorievx, categoriemx, formatperf FROM tCompetition WHERE nocompetition = ?"),
-                {noCompetition});
+        db.rows(QStringLiteral("SELECT * FROM tCompetition WHERE nocompetition = ?"), {noCompetition});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantMap &r = rows.first();

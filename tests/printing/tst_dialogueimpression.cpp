@@ -457,7 +457,7 @@ void TestDialogueImpression::printerThatCannotPrintIsNamed()
     QCOMPARE(b.ui.messages.size(), 1);
     const QString message = b.ui.lastMessage();
     QVERIFY2(message.contains(QStringLiteral("Impossible d'imprimer l'état liste_categories : l'imprimante par "
-                                            "défaut ne répond pas")),
+                                             "défaut ne répond pas")),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("enregistrez l'état en PDF")), qPrintable(message));
     // The dialog stays for another try.
