@@ -1,6 +1,7 @@
 #include "testsupport/PageText.h"
 
 #include "printing/reports/PageModel.h"
+#include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 #include "testsupport/TestFiles.h"
 
@@ -19,23 +20,10 @@ namespace
 
 constexpr int kTwipsParColonne = 100;
 
-// Texts are measured as the layout measures them: one dot per twip.
-const QImage &appareil()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int parMetre = qRound(1440 / 0.0254);
-        image.setDotsPerMeterX(parMetre);
-        image.setDotsPerMeterY(parMetre);
-        return image;
-    }();
-    return device;
-}
-
+// Texts are measured as the layout measures them.
 bool tientDansSaBoite(const reports::ItemStyle &style, const QString &texte, const QRect &boite)
 {
-    const QImage &device = appareil();
-    const QFontMetricsF metrics(reports::fontOf(style.font), &device);
+    const QFontMetricsF metrics(reports::fontOf(style.font), &reports::twipDevice());
     if (!style.wrap)
         return metrics.horizontalAdvance(texte) <= boite.width() + 1;
     const QRectF besoin =
@@ -48,7 +36,7 @@ QList<std::pair<int, QString>> lignesDe(const reports::ItemStyle &style, const Q
 {
     if (!style.wrap)
         return {{boite.top(), texte}};
-    QTextLayout mise(texte, reports::fontOf(style.font), &appareil());
+    QTextLayout mise(texte, reports::fontOf(style.font), &reports::twipDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     mise.setTextOption(option);

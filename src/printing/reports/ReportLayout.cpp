@@ -21,19 +21,6 @@ namespace
 struct Stopped {
 };
 
-// Text is measured on a device of 1440 dots per inch: one dot is one twip.
-const QImage &twipDevice()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMetre = qRound(1440 / 0.0254);
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        return image;
-    }();
-    return device;
-}
-
 // One pass of a design over its rows: the main report, or the rows of a
 // subreport tied to one row of the report that holds it.
 struct Run {
@@ -579,6 +566,18 @@ private:
 };
 
 } // namespace
+
+const QImage &twipDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(1440 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return device;
+}
 
 std::optional<PageModel> layoutReport(const ReportDesign &design, const ReportData &data, const LayoutOptions &options)
 {
