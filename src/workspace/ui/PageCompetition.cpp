@@ -140,6 +140,7 @@ void PageCompetition::ajouterCalendrier()
     bouton->setToolTip(QStringLiteral("Calendrier"));
     m_calendrier = new QCalendarWidget(this);
     m_calendrier->setObjectName(QStringLiteral("cld"));
+    m_calendrier->setLocale(QLocale(QLocale::French, QLocale::France));
     // A popup: it goes as soon as it loses the focus.
     m_calendrier->setWindowFlags(Qt::Popup);
     m_calendrier->hide();
