@@ -8,13 +8,13 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/Numerotation.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
-#include "model/teams/QualifCourse.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "rules/EditionResultats.h"
+#include "rules/Numerotation.h"
+#include "rules/QualifCourse.h"
 #include "workspace/Workspace.h"
 
 namespace qp::workspace
@@ -65,7 +65,7 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
     ui.setPointer(Pointer::Busy);
     for (races::cCourse *c : courses)
         if (c->typeGestion() == TypeGestion::Individuel)
-            teams::CalculQualif(ws.state().db(), c->NoCourse(),
+            rules::CalculQualif(ws.state().db(), c->NoCourse(),
                                 {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel});
     ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, pret(), false);
@@ -99,8 +99,8 @@ void ModifWhenHc(Workspace &ws, int indexFrame)
                 continue;
             }
             try {
-                results::CalculerPlace(
-                    ws.state().db(), c->NoCourse(), {.mode = results::ModeNumerotation::ApresHc},
+                rules::CalculerPlace(
+                    ws.state().db(), c->NoCourse(), {.mode = rules::ModeNumerotation::ApresHc},
                     {.defined = c->PlageSaisieDefined, .active = c->PlageSaisieActive, .numero = c->NoPlageSaisieRes});
             } catch (const Error &err) {
                 TraiteErreur(ws.ui(), err,
@@ -168,7 +168,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
             return;
         ws.ui().setPointer(Pointer::Busy);
         s->grille().revertRow();
-        results::SupprimerTout(db, s->contexte());
+        rules::SupprimerTout(db, s->contexte());
         ws.ui().setPointer(Pointer::Default);
         s->rafraichir();
         montrer(ws, -1);
@@ -178,7 +178,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer tous les temps de la course.")))
             return;
         s->grille().revertRow();
-        results::EffaceTemps(db, s->contexte());
+        rules::EffaceTemps(db, s->contexte());
         s->rafraichir();
     });
     c.add(QStringLiteral("EffacerPlaceRes"), [&ws, &db](const QVariantList &) {
@@ -186,7 +186,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer toutes les places de la course.")))
             return;
         s->grille().revertRow();
-        races::EffacePlace(db, s->contexte().noCourse());
+        rules::EffacePlace(db, s->contexte().noCourse());
         s->rafraichir();
     });
     const auto decaler = [&ws](bool versLaFin) {

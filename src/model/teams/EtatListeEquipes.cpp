@@ -1,12 +1,12 @@
 #include "model/teams/EtatListeEquipes.h"
 
 #include "database/Catalogue.h"
-#include "model/teams/ImpressionEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "printing/AttenteImpression.h"
 #include "printing/Impression.h"
 #include "printing/reports/ReportDesign.h"
+#include "rules/ImpressionEquipe.h"
 
 namespace qp::teams
 {
@@ -33,7 +33,7 @@ bool EtatListeEquipes::Imprime(printing::cImpression &moteur)
         return false;
     if (!m_etat)
         m_etat = reports::ReportDesign::loadNamed(QStringLiteral("crptEquipe_Ind"));
-    const QList<QVariantMap> lignes = LignesListeEquipes(m_db, m_noCompetition, champTri, triDecroissant);
+    const QList<QVariantMap> lignes = rules::LignesListeEquipes(m_db, m_noCompetition, champTri, triDecroissant);
     if (lignes.isEmpty()) {
         m_ui.message(QStringLiteral("Aucune donnée à imprimer !"), Buttons::Ok, Icon::Information);
         return false;

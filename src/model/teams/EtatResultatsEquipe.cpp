@@ -1,8 +1,6 @@
 #include "model/teams/EtatResultatsEquipe.h"
 
 #include "core/ErrorHandler.h"
-#include "model/teams/FiltresEquipe.h"
-#include "model/teams/ImpressionEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "printing/AttenteImpression.h"
@@ -11,6 +9,8 @@
 #include "printing/ImpressionResultatsEquipe.h"
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
+#include "rules/FiltresEquipe.h"
+#include "rules/ImpressionEquipe.h"
 
 namespace qp::teams
 {
@@ -38,19 +38,20 @@ bool EtatResultatsEquipe::Imprime(printing::cImpression &moteur)
     const bool detail = m_code == TypeImpression::ResultatEqDetail;
     if (!m_etat)
         m_etat = reports::ReportDesign::loadNamed(QStringLiteral("crptResultat_Eq"));
-    const ReglesEquipe regles = LireReglesEquipe(m_db, m_noCourse, m_modeTempsReel);
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(m_db, m_noCourse, m_modeTempsReel);
     QString nomFiltre;
     if (vue.noFiltre)
-        if (const std::optional<FiltreEquipeRow> f = teams::GetFiltre(m_db, m_noCourse, *vue.noFiltre))
+        if (const std::optional<rules::FiltreEquipeRow> f = rules::GetFiltre(m_db, m_noCourse, *vue.noFiltre))
             nomFiltre = f->nomFiltre;
     QList<Finding> findings;
-    const QList<QVariantMap> lignes = LignesResultatsEquipe(m_db, regles, {m_noCourse, vue.noFiltre}, vue.criteres,
-                                                            {.detail = detail,
-                                                             .nomFiltre = QString(""),
-                                                             .nomFiltreSelected = nomFiltre,
-                                                             .champTri = vue.champTri,
-                                                             .triDecroissant = vue.triDecroissant},
-                                                            &findings);
+    const QList<QVariantMap> lignes =
+        rules::LignesResultatsEquipe(m_db, regles, {m_noCourse, vue.noFiltre}, vue.criteres,
+                                     {.detail = detail,
+                                      .nomFiltre = QString(""),
+                                      .nomFiltreSelected = nomFiltre,
+                                      .champTri = vue.champTri,
+                                      .triDecroissant = vue.triDecroissant},
+                                     &findings);
     for (const Finding &f : findings)
         TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
     if (lignes.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/teams/ResultatsEquipe.h"
 #include "printing/Imprimable.h"
+#include "rules/ResultatsEquipe.h"
 
 #include <memory>
 #include <optional>
@@ -25,7 +25,7 @@ public:
     EtatResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel = false);
     ~EtatResultatsEquipe() override;
 
-    VueResultatsEquipe vue;
+    rules::VueResultatsEquipe vue;
 
     void DemandeImpression(printing::cImpression &moteur, printing::TypeImpression code);
 

@@ -8,8 +8,7 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
-#include "model/races/CriteresEquipe.h"
-#include "model/races/CriteresQualif.h"
+#include "model/races/GrilleQualif.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
@@ -17,6 +16,8 @@
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
 #include "reference/ui/PickListWidgets.h"
+#include "rules/CriteresEquipe.h"
+#include "rules/CriteresQualif.h"
 #include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
@@ -232,7 +233,7 @@ void RacePage::afficher()
     if (!c)
         return;
     m_lecture = true;
-    const races::CourseRow &p = c->param();
+    const rules::CourseRow &p = c->param();
     Database &db = m_ws.state().db();
     const competition::cCompetition *compet = m_ws.competition();
     const quint8 type = compet ? compet->NoTypeCompetition() : 0;
@@ -265,7 +266,7 @@ void RacePage::afficher()
     m_epAdapteJeune->setVisible(type == 1);
     m_categoriesTypeCross = reference::GetListeCategClassementEquipe(db).keys();
     m_typeCross->setCurrentIndex(m_typeCross->findText(reference::GetLibTypeCross(p.typeCross)));
-    afficherCriteres(races::textesCriteresEquipe(races::criteresCourse(db, p.noCourse)));
+    afficherCriteres(rules::textesCriteresEquipe(rules::criteresCourse(db, p.noCourse)));
     m_nbQEq->setText(nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
     majAffichage();
     majAffichageCodification();
@@ -361,7 +362,7 @@ void RacePage::criteresEquipeParDefaut()
     const competition::cCompetition *compet = m_ws.competition();
     if (!compet)
         return;
-    races::FiltreClassementEquipe f;
+    rules::FiltreClassementEquipe f;
     f.noTypeCompet = QString::number(compet->NoTypeCompetition());
     f.niveauCompet = compet->param().niveauCompet;
     f.categorie = m_categorie->currentText().trimmed().toUpper();
@@ -372,16 +373,16 @@ void RacePage::criteresEquipeParDefaut()
         f.codeAppel = QStringLiteral("%1").arg(code.toInt(), 3, 10, QChar(u'0'));
     f.typeCross = m_typeCross->isVisibleTo(this) ? reference::GetCodeTypeCross(m_typeCross->currentText()) : QString();
     try {
-        const QList<races::ClassementEquipeRow> rows = races::GetReqClassementEquipe(m_ws.state().db(), f);
-        const races::TextesCriteresEquipe t = races::textesCriteresEquipe(
-            rows.isEmpty() ? std::nullopt : std::optional<races::CriteresEquipe>(rows.first().criteres));
+        const QList<rules::ClassementEquipeRow> rows = rules::GetReqClassementEquipe(m_ws.state().db(), f);
+        const rules::TextesCriteresEquipe t = rules::textesCriteresEquipe(
+            rows.isEmpty() ? std::nullopt : std::optional<rules::CriteresEquipe>(rows.first().criteres));
         afficherCriteres(t);
     } catch (const Error &e) {
         TraiteErreur(m_ws.ui(), e);
     }
 }
 
-void RacePage::afficherCriteres(const races::TextesCriteresEquipe &t)
+void RacePage::afficherCriteres(const rules::TextesCriteresEquipe &t)
 {
     m_place->setChecked(t.classementPlace);
     m_temps->setChecked(!t.classementPlace);
@@ -494,11 +495,11 @@ bool RacePage::enregistrer()
         return false;
     Interaction &ui = m_ws.ui();
     const races::SaisieCourse s = saisie();
-    const races::CriteresEquipe criteres = races::CriteresEquipe::fromFields(
+    const rules::CriteresEquipe criteres = rules::CriteresEquipe::fromFields(
         {{QStringLiteral("nbathleteind"), s.nbAthleteInd.isEmpty() ? QVariant() : QVariant(s.nbAthleteInd.toInt())},
          {QStringLiteral("nbhind"), s.nbHInd.isEmpty() ? QVariant() : QVariant(s.nbHInd.toInt())},
          {QStringLiteral("nbfind"), s.nbFInd.isEmpty() ? QVariant() : QVariant(s.nbFInd.toInt())}});
-    if (!races::TestCoherenceCritereEquipe(criteres)) {
+    if (!rules::TestCoherenceCritereEquipe(criteres)) {
         ui.message(kIncoherent, Buttons::Ok, Icon::Exclamation);
         return false;
     }
@@ -520,8 +521,8 @@ bool RacePage::enregistrer()
         }
         // Saved with other selecting parameters: the former criteria go.
         if (c->ModeAffichQualif == races::ModeQualif::Proposes)
-            races::DeleteAllCritereQualif(db, c->NoCourse());
-        if (std::optional<races::CourseRow> row = races::GetParam(db, c->NoCourse()))
+            rules::DeleteAllCritereQualif(db, c->NoCourse());
+        if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
             c->param() = *row;
         if (c->OrdreEdit() != ordreAvant) {
             m_ws.RefreshNodeCourses(epreuve);
@@ -589,7 +590,7 @@ void RacePage::RefreshQualif(const QVariant &key)
     try {
         auto modele = std::make_unique<grid::GridModel>(m_ws.state().db(), races::grilleQualif(options));
         modele->setQuery(races::requeteQualif(c->NoCourse()));
-        const QString champ = races::champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
+        const QString champ = rules::champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
         modele->setSort({champ, c->triQualif.decroissant});
         int row = modele->reload(key);
         if (row < 0 && modele->rowCount() > 0)
@@ -613,7 +614,7 @@ void RacePage::AddCritereQualif()
         return;
     qint32 no = 0;
     try {
-        no = races::AddCritereQualif(m_ws.state().db(), c->NoCourse());
+        no = rules::AddCritereQualif(m_ws.state().db(), c->NoCourse());
     } catch (const Error &e) {
         TraiteErreur(m_ws.ui(), e);
         return;
@@ -635,7 +636,7 @@ void RacePage::importerCriteresQualif()
     quitterLigneQualif();
     // The page's category, sex, official event and cross type, the
     // competition's type and level.
-    races::CleQualif cle;
+    rules::CleQualif cle;
     cle.categorie = m_categorie->currentText().trimmed().toUpper();
     cle.sexe = m_sexe->currentText();
     cle.noTypeCompet = QString::number(compet->NoTypeCompetition());
@@ -647,7 +648,7 @@ void RacePage::importerCriteresQualif()
         cle.typeCross = reference::GetCodeTypeCross(m_typeCross->currentText());
     Database &db = m_ws.state().db();
     try {
-        const races::BilanImportQualif bilan = races::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
+        const rules::BilanImportQualif bilan = rules::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
         if (bilan.proposes > 0)
             c->param().nbEquipeQ =
                 db.scalar(QStringLiteral("SELECT NbQEq FROM tCourse WHERE NoCourse = ?"), {c->NoCourse()}).toInt();
@@ -668,7 +669,7 @@ void RacePage::DeleteCritereQualif()
             nos << key.toInt();
     m_modeleQualif->revertRow();
     try {
-        races::DeleteCritereQualif(m_ws.state().db(), nos);
+        rules::DeleteCritereQualif(m_ws.state().db(), nos);
     } catch (const Error &e) {
         TraiteErreur(m_ws.ui(), e);
     }

@@ -28,8 +28,11 @@ class GridView;
 namespace qp::races
 {
 struct SaisieCourse;
-struct TextesCriteresEquipe;
 } // namespace qp::races
+namespace qp::rules
+{
+struct TextesCriteresEquipe;
+} // namespace qp::rules
 
 namespace qp::workspace
 {
@@ -67,7 +70,7 @@ private:
     // type and official event.
     void criteresEquipeParDefaut();
     // Team criteria and authorised categories shown from their texts.
-    void afficherCriteres(const races::TextesCriteresEquipe &t);
+    void afficherCriteres(const rules::TextesCriteresEquipe &t);
     void afficherCategoriesAut(const QVariant &liste);
     void cocheCategorieAut(QTreeWidgetItem *item);
     void afficherCoches();
