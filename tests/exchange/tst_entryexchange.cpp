@@ -778,7 +778,7 @@ void TestEntryExchange::categoryCheckOfTheRace()
         f.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 66)",
                   {source.noEpreuve, athlete});
         const results::BilanDossards bilan =
-            results::ImportDossard(f.db, results::chargerContexte(f.db, source.noCourse),
+            results::ImportDossard(f.db, rules::chargerContexte(f.db, source.noCourse),
                                    {results::LigneDossardTemps{.ligne = 1, .dossard = 66, .performancen = 3000}},
                                    [](qint32) { return false; });
         QCOMPARE(bilan.ajoutes, autorise ? 1 : 0);
