@@ -115,13 +115,14 @@ void CommandesImpression::ImprimeResultatIndCompet(bool presse)
     if (!c || !moteur)
         return;
     // The first event that has a race hands the request to its first race.
-    for (int i = 1; i <= c->epreuves().Count(); ++i) {
-        events::cEpreuve &ep = c->epreuves().Item(i);
-        if (ep.courses().Count() == 0)
+    for (events::cEpreuve *ep : c->epreuves().items()) {
+        const std::vector<races::cCourse *> courses = ep->courses().items();
+        if (courses.empty())
             continue;
-        printing::ImpressionResultatsInd &objet = resultats(ep.courses().Item(1).NoCourse());
-        objet.plageResultat = ep.courses().Item(1).plageEnVigueur();
-        objet.typeGestion = ep.typeGestion() == reference::TypeGestion::Individuel ? 1 : 2;
+        const races::cCourse &premiere = *courses.front();
+        printing::ImpressionResultatsInd &objet = resultats(premiere.NoCourse());
+        objet.plageResultat = premiere.plageEnVigueur();
+        objet.typeGestion = ep->typeGestion() == reference::TypeGestion::Individuel ? 1 : 2;
         objet.DemandeImpression(*moteur,
                                 presse ? TypeImpression::ResultatPresse : TypeImpression::ResultatIndCompetition);
         return;

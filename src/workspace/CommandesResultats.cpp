@@ -71,10 +71,8 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
 
 QList<races::cCourse *> coursesDe(events::cEpreuve &e)
 {
-    QList<races::cCourse *> courses;
-    for (int i = 1; i <= e.courses().Count(); ++i)
-        courses << &e.courses().Item(i);
-    return courses;
+    const std::vector<races::cCourse *> courses = e.courses().items();
+    return QList<races::cCourse *>(courses.begin(), courses.end());
 }
 
 // ModifWhenHc: the places after an entry's hors-concours flag changed in
@@ -210,8 +208,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         if (!compet)
             return;
         QList<races::cCourse *> courses;
-        for (int i = 1; i <= compet->epreuves().Count(); ++i)
-            courses << coursesDe(compet->epreuves().Item(i));
+        for (events::cEpreuve *e : compet->epreuves().items())
+            courses << coursesDe(*e);
         qualifier(ws, courses, true, modeTempsReel && modeTempsReel());
     });
 }

@@ -38,12 +38,10 @@ void UpdateMethodeCompositionEquipe(cCompetition &c)
     Interaction &ui = c.state().ui();
     AfficheMessageStatut(ui, QStringLiteral("Modification de la méthode de composition des équipes"), true);
     Transaction t(db);
-    events::cEpreuves &epreuves = c.epreuves();
-    for (int i = 1; i <= epreuves.Count(); ++i) {
-        events::cEpreuve &e = epreuves.Item(i);
-        e.InitTypeEngage();
-        for (int j = 1; j <= e.courses().Count(); ++j) {
-            const qint32 no = e.courses().Item(j).NoCourse();
+    for (events::cEpreuve *e : c.epreuves().items()) {
+        e->InitTypeEngage();
+        for (const races::cCourse *course : e->courses().items()) {
+            const qint32 no = course->NoCourse();
             rules::DeleteResEquipe(db, no, -1);
             rules::ClasserEquipes(db, no);
             rules::UpdateFiltre(db, rules::LireReglesEquipe(db, no, false));
