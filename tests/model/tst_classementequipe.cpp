@@ -823,7 +823,7 @@ void TestClassementEquipe::teamResultsSheet()
              "US Ivry:M:7:3201;Athletic Club de Vindar:M:8:3210;US Ivry:M:9:3222;US Ivry:M:10:3230;"
              "Athletic Club de Vindar:M:11:3245;Athletic Club de Vindar:M:12:3301;US Ivry:M:13:3315;"
              "Athletic Club de Vindar:M:14:3320;US Ivry:M:15:3340");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     Moteur m;
     EtatResultatsEquipe imprimable(base.db, base.ui);
     reports::ReportDesign *etat =
