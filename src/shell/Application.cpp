@@ -387,7 +387,7 @@ void Application::creerImpression()
         if (!r)
             return;
         const races::cCourse &course = r->Parent();
-        const competition::CompetitionRow &p = course.competition().param();
+        const rules::CompetitionRow &p = course.competition().param();
         m_fenetresImpression->afficherFiltresResultat({.noCourse = course.NoCourse(),
                                                        .nomCourse = course.NomCourse(),
                                                        .noCompetition = p.noCompetition,

@@ -120,7 +120,7 @@ private:
     void majAffichageTypeCross();
     void epreuveOfficielleChoisie();
     void criteresEquipeParDefaut();
-    void afficherCriteres(const TextesCriteresEquipe &textes);
+    void afficherCriteres(const rules::TextesCriteresEquipe &textes);
     void afficherCategoriesAut(const QVariant &liste);
     // A tick of the user's applied under the rules; false when it did not
     // stand (a greyed item, the national cross challenge).
