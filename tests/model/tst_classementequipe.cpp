@@ -1068,10 +1068,10 @@ void TestClassementEquipe::teamResultsJoin_data()
     QTest::addColumn<int>("methode");
     QTest::addColumn<QString>("cle"); // empty: no join for that method
     QTest::addColumn<bool>("equipesCompetition");
-    QTest::newRow("teams of the competition") << int(MethodeComposition::Club) << "team" << true;
-    QTest::newRow("league teams") << int(MethodeComposition::Ligue) << "ARA" << false;
-    QTest::newRow("department teams") << int(MethodeComposition::Dept) << "069" << false;
-    QTest::newRow("another method") << int(MethodeComposition::Autre) << "" << false;
+    QTest::newRow("teams of the competition") << int(rules::MethodeComposition::Club) << "team" << true;
+    QTest::newRow("league teams") << int(rules::MethodeComposition::Ligue) << "ARA" << false;
+    QTest::newRow("department teams") << int(rules::MethodeComposition::Dept) << "069" << false;
+    QTest::newRow("another method") << int(rules::MethodeComposition::Autre) << "" << false;
 }
 
 // The join of team results and teams that the prints and the performance
@@ -1083,11 +1083,11 @@ void TestClassementEquipe::teamResultsJoin()
     teamtest::Race race(base);
     race.create();
     const qint32 equipe = race.team("AC Lyon", {{"noligue", "ARA"}, {"nodept", "069"}});
-    const QString nom = methode == int(MethodeComposition::Ligue)  ? "ARA"
-                        : methode == int(MethodeComposition::Dept) ? "069"
+    const QString nom = methode == int(rules::MethodeComposition::Ligue)  ? "ARA"
+                        : methode == int(rules::MethodeComposition::Dept) ? "069"
                                                                    : "AC Lyon";
     race.insertRow("tResultatEquipe", {{"nocourse", race.course}, {"noequipe", equipe}, {"nomequipe", nom}});
-    const std::optional<JointureResEquipe> j = GetJointureFromResEquipe(static_cast<MethodeComposition>(methode));
+    const std::optional<rules::JointureResEquipe> j = rules::GetJointureFromResEquipe(static_cast<rules::MethodeComposition>(methode));
     if (cle.isEmpty()) {
         QVERIFY(!j);
         return;
