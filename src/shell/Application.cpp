@@ -75,6 +75,7 @@ Application::Application(ApplicationOptions options)
         m_qtInteraction = std::make_unique<QtInteraction>();
         m_qtInteraction->setMainWindow(m_window.get());
         m_qtInteraction->setProgressPane(m_window->statusPanes().progress());
+        m_qtInteraction->setWorkingDatabase(&m_ctx.session.database);
         StatusPanes *panes = &m_window->statusPanes();
         m_qtInteraction->statusSink = [panes](const QString &key, const QString &text) { panes->setText(key, text); };
         m_ctx.interaction = m_qtInteraction.get();

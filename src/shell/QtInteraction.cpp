@@ -1,5 +1,6 @@
 #include "shell/QtInteraction.h"
 
+#include "platform/Database.h"
 #include "shell/ErrorDialog.h"
 #include "shell/ProgressPane.h"
 
@@ -22,8 +23,15 @@ QtInteraction::QtInteraction(QObject *parent) : QObject(parent)
         qApp->installEventFilter(this);
 }
 
+void QtInteraction::checkNoWriteOpen([[maybe_unused]] const char *what) const
+{
+    Q_ASSERT_X(!m_working || m_working->transactionDepth() == 0, what,
+               "a dialog would open while the working database holds a write transaction");
+}
+
 Answer QtInteraction::message(const MessageBox &box)
 {
+    checkNoWriteOpen("QtInteraction::message");
     QMessageBox mb(m_window);
     mb.setWindowTitle(box.title.isEmpty() ? QStringLiteral("Quorel Pedral") : box.title);
     // Texts carry the old line breaks (CR LF, or a lone CR); a box breaks on LF.
@@ -94,6 +102,7 @@ Answer QtInteraction::message(const MessageBox &box)
 
 std::optional<QString> QtInteraction::input(const QString &prompt, const QString &title, const QString &defaultValue)
 {
+    checkNoWriteOpen("QtInteraction::input");
     bool ok = false;
     const QString text = QInputDialog::getText(m_window, title.isEmpty() ? QStringLiteral("Quorel Pedral") : title,
                                                prompt, QLineEdit::Normal, defaultValue, &ok);
@@ -115,16 +124,19 @@ QString startPath(const FileRequest &r)
 
 QString QtInteraction::chooseOpenFile(const FileRequest &r)
 {
+    checkNoWriteOpen("QtInteraction::chooseOpenFile");
     return QFileDialog::getOpenFileName(m_window, r.title, startPath(r), r.filter);
 }
 
 QString QtInteraction::chooseSaveFile(const FileRequest &r)
 {
+    checkNoWriteOpen("QtInteraction::chooseSaveFile");
     return QFileDialog::getSaveFileName(m_window, r.title, startPath(r), r.filter);
 }
 
 QString QtInteraction::chooseFolder(const FileRequest &r)
 {
+    checkNoWriteOpen("QtInteraction::chooseFolder");
     return QFileDialog::getExistingDirectory(m_window, r.title, r.folder);
 }
 
@@ -194,11 +206,13 @@ void QtInteraction::resetEscape()
 
 bool QtInteraction::openDocument(const QString &path)
 {
+    checkNoWriteOpen("QtInteraction::openDocument");
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void QtInteraction::errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)
 {
+    checkNoWriteOpen("QtInteraction::errorDialog");
     ErrorDialog dialog(m_window);
     dialog.setPassNomFonction(procedure);
     dialog.setPassNumErreur(number);

@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <functional>
 
+namespace qp
+{
+class Database;
+}
+
 namespace qp::shell
 {
 
@@ -21,6 +26,10 @@ public:
     // The main window hosts the status bar panes and the progress display.
     void setMainWindow(QMainWindow *window) { m_window = window; }
     void setProgressPane(ProgressPane *pane) { m_progress = pane; }
+    // The working database: while it holds a write transaction, every other
+    // workstation's writes wait on the file, so no dialog may open then (Debug
+    // builds stop on one).
+    void setWorkingDatabase(const Database *db) { m_working = db; }
     // Routes status texts to the window's panes.
     std::function<void(const QString &, const QString &)> statusSink;
 
@@ -45,7 +54,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void checkNoWriteOpen(const char *what) const;
     QPointer<QMainWindow> m_window;
+    const Database *m_working = nullptr;
     QPointer<ProgressPane> m_progress;
     int m_progressMaximum = 100;
     int m_percent = -1;

@@ -6,6 +6,7 @@
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/CellCheck.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
 #include "model/athletes/LicenseeUpdate.h"
@@ -416,12 +417,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     QVariant noAthlete, noEquipe, noLigue, noDept;
     QString categorie, sexe; // of the row found, for the race's category check
     std::optional<reference::Club> club;
+    // What the athlete was written without, shown once the write has ended.
+    QList<Finding> constats;
     try {
         Transaction t(db);
         const auto ajouter = [&](const OrderedDict &champs) {
             const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
-            for (const Finding &f : saved.findings)
-                TraiteErreur(ctx.ui, messageError(f.message));
+            constats << saved.findings;
             return saved.noAthlete;
         };
         if (mode == ModeRemplissage::NouvelAthlete) {
@@ -485,9 +487,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     noDept = club->noClub.left(3);
                 }
                 const QVariant actuel = stocke("noathlete");
-                noAthlete = !actuel.isNull() && remplacer
-                                ? athletes::UpdateAthlete(ctx, champs, actuel.toInt()).noAthlete
-                                : ajouter(champs);
+                if (!actuel.isNull() && remplacer) {
+                    const athletes::SavedAthlete saved = athletes::UpdateAthlete(ctx, champs, actuel.toInt());
+                    constats << saved.findings;
+                    noAthlete = saved.noAthlete;
+                } else {
+                    noAthlete = ajouter(champs);
+                }
                 break;
             }
             case reference::OrigineAthlete::Aucune:
@@ -527,7 +533,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 OrderedDict lieu(KeyMode::LowerCase);
                 lieu.insert(QStringLiteral("noligue"), noLigue);
                 lieu.insert(QStringLiteral("nodept"), noDept);
-                athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt());
+                constats << athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt()).findings;
             }
         }
         t.commit();
@@ -535,6 +541,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         m->discardChanges();
         throw;
     }
+    athletes::AfficherConstatsAthlete(ctx.ui, constats);
 
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},

@@ -163,54 +163,50 @@ qint32 cEpreuveInd::insertEntry(const QVariant &dossard, const QVariant &noEquip
     return static_cast<qint32>(schema::writeRow(state().db(), kEntries, values, std::nullopt));
 }
 
-qint32 cEpreuveInd::AddEngagement(const QVariant &dossard, bool vide)
+qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
 {
     competition::WorkspaceState &s = state();
     const Page page = pageEngagement();
     const int index = static_cast<int>(page);
     const competition::CompetitionRow &p = param(*this);
+    grid::GridModel &m = engagementsPage(page);
+    // The values of the current entry (or of the last one) are kept for the next.
+    int row = s.donnees().model(index) == &m ? s.donnees().currentRow(index) : -1;
+    if (row < 0 && m.rowCount() > 0)
+        row = m.rowCount() - 1;
+    if (row >= 0) {
+        m_memoire = {m.value(row, QStringLiteral("noequipe")), m.value(row, QStringLiteral("noligue")),
+                     m.value(row, QStringLiteral("nodept")), m.value(row, QStringLiteral("categorie")),
+                     m.value(row, QStringLiteral("sexe"))};
+    }
+    const bool memoriser = p.memoriserInfoEngage && !vide;
     qint32 noEngagement = 0;
-    try {
-        grid::GridModel &m = engagementsPage(page);
-        // The values of the current entry (or of the last one) are kept for the next.
-        int row = s.donnees().model(index) == &m ? s.donnees().currentRow(index) : -1;
-        if (row < 0 && m.rowCount() > 0)
-            row = m.rowCount() - 1;
-        if (row >= 0) {
-            m_memoire = {m.value(row, QStringLiteral("noequipe")), m.value(row, QStringLiteral("noligue")),
-                         m.value(row, QStringLiteral("nodept")), m.value(row, QStringLiteral("categorie")),
-                         m.value(row, QStringLiteral("sexe"))};
+    {
+        // The bib is drawn and the entry written at once: another
+        // workstation cannot draw the same automatic bib in between.
+        Transaction t(s.db());
+        noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
+        t.commit();
+    }
+    RefreshEngagement(noEngagement, true);
+    if (!memoriser)
+        return noEngagement;
+    const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
+    if (page == Page::EntryList) {
+        const int at = m.rowOfKey(noEngagement);
+        if (at >= 0) {
+            m.setValue(at, m.column(QStringLiteral("noligue")), m_memoire.noLigue);
+            m.setValue(at, m.column(QStringLiteral("nodept")), m_memoire.noDept);
+            m.setValue(at, m.column(QStringLiteral("categorie")), m_memoire.categorie);
+            m.setValue(at, m.column(QStringLiteral("sexe")), m_memoire.sexe);
+            s.donnees().moveTo(index, at, focus);
         }
-        const bool memoriser = p.memoriserInfoEngage && !vide;
-        {
-            // The bib is drawn and the entry written at once: another
-            // workstation cannot draw the same automatic bib in between.
-            Transaction t(s.db());
-            noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
-            t.commit();
-        }
-        RefreshEngagement(noEngagement, true);
-        if (!memoriser)
-            return noEngagement;
-        const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
-        if (page == Page::EntryList) {
-            const int at = m.rowOfKey(noEngagement);
-            if (at >= 0) {
-                m.setValue(at, m.column(QStringLiteral("noligue")), m_memoire.noLigue);
-                m.setValue(at, m.column(QStringLiteral("nodept")), m_memoire.noDept);
-                m.setValue(at, m.column(QStringLiteral("categorie")), m_memoire.categorie);
-                m.setValue(at, m.column(QStringLiteral("sexe")), m_memoire.sexe);
-                s.donnees().moveTo(index, at, focus);
-            }
-        } else if (s.memoriserFiche) {
-            s.memoriserFiche({{QStringLiteral("nodept"), m_memoire.noDept},
-                              {QStringLiteral("noligue"), m_memoire.noLigue},
-                              {QStringLiteral("sexe"), m_memoire.sexe},
-                              {QStringLiteral("categorie"), m_memoire.categorie}},
-                             focus);
-        }
-    } catch (const Error &e) {
-        TraiteErreur(s.ui(), e);
+    } else if (s.memoriserFiche) {
+        s.memoriserFiche({{QStringLiteral("nodept"), m_memoire.noDept},
+                          {QStringLiteral("noligue"), m_memoire.noLigue},
+                          {QStringLiteral("sexe"), m_memoire.sexe},
+                          {QStringLiteral("categorie"), m_memoire.categorie}},
+                         focus);
     }
     return noEngagement;
 }

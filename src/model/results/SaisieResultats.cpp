@@ -461,23 +461,32 @@ void SaisieResultats::DecaleTemps(int row, bool versLaFin)
     rafraichir(no);
 }
 
-void SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes)
+SaisieResultats::BilanListe SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes,
+                                                           const Demande &demander)
 {
     // A failure rises to the import, which shows it once and reports no
     // success; the list's own transaction has undone results and entries.
     const BilanDossards b = suivreEngagements([&] {
         return results::ImportDossard(
             m_db, m_course, lignes,
-            [this](qint32 dossard) {
-                return m_ui.message(
-                           GetLibErreur(customError(kMessageCategorieRefusee)) +
-                               QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
-                           Buttons::YesNo, Icon::Question) == Answer::Yes;
+            [&demander](qint32 dossard) {
+                return demander(
+                           {.text = GetLibErreur(customError(kMessageCategorieRefusee)) +
+                                    QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
+                            .buttons = Buttons::YesNo,
+                            .icon = Icon::Question}) == Answer::Yes;
             },
             m_epreuve);
     });
-    for (const Finding &f : b.findings)
+    return {.findings = b.findings};
+}
+
+void SaisieResultats::AfficherBilanListe(const BilanListe &bilan)
+{
+    for (const Finding &f : bilan.findings)
         signaler(messageError(f.message), f.context.trimmed());
+    for (const QString &w : bilan.avertissements)
+        m_ui.message(w, Buttons::Ok, Icon::Information);
     rafraichir();
 }
 
@@ -494,30 +503,31 @@ void SaisieResultats::relireEngagements()
     }
 }
 
-void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)
+SaisieResultats::BilanListe SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes,
+                                                         const Demande &demander)
 {
     // As for bib lists: a failure rises to the import, and the entries grid
     // follows once the import has kept or rolled back the list.
     const BilanTemps b = suivreEngagements([&] {
         return results::ImportTemps(
             m_db, m_course, lignes,
-            [this](qint32 dossard) {
-                const Answer a = m_ui.message(
-                    QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
-                                   "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
-                                   "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des temps\r\n"
-                                   "Cliquer sur Annuler pour stopper l'importation des temps")
-                        .arg(dossard),
-                    Buttons::YesNoCancel, Icon::Question);
+            [&demander](qint32 dossard) {
+                const Answer a = demander(
+                    {.text = QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
+                                            "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
+                                            "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des "
+                                            "temps\r\n"
+                                            "Cliquer sur Annuler pour stopper l'importation des temps")
+                                 .arg(dossard),
+                     .buttons = Buttons::YesNoCancel,
+                     .icon = Icon::Question});
                 return a == Answer::Yes  ? ChoixDossardAbsent::Inserer
                        : a == Answer::No ? ChoixDossardAbsent::Ignorer
                                          : ChoixDossardAbsent::Arreter;
             },
             m_epreuve);
     });
-    for (const QString &w : b.avertissements)
-        m_ui.message(w, Buttons::Ok, Icon::Information);
-    rafraichir();
+    return {.avertissements = b.avertissements};
 }
 
 } // namespace qp::results

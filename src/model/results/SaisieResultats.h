@@ -142,14 +142,23 @@ public:
     void CalculNiveau(bool modeTempsReel = false);
     // Shifts of the times from the row.
     void DecaleTemps(int row, bool versLaFin);
-    // The bib and time lists, from the lines an import hands over. A bib
+    // The bib and time lists, from the lines an import hands over, inside
+    // the import's write: their questions go through `demander` (an import
+    // asks them with no transaction open), and what they have to tell waits
+    // in the answer for AfficherBilanListe, once the write has ended. A bib
     // or time list that fails throws, nothing of it kept.
-    void ImportDossard(const QList<LigneDossardTemps> &lignes);
+    using Demande = std::function<Answer(const MessageBox &)>;
+    struct BilanListe {
+        QList<Finding> findings;    // bibs already placed
+        QStringList avertissements; // times laid on a row other than their bib's
+    };
+    BilanListe ImportDossard(const QList<LigneDossardTemps> &lignes, const Demande &demander);
+    BilanListe ImportTemps(const QList<LigneDossardTemps> &lignes, const Demande &demander);
+    void AfficherBilanListe(const BilanListe &bilan);
     // The event's entries grid and count read again from the table, once a
     // list that made entries through the event has been kept or rolled
     // back.
     void relireEngagements();
-    void ImportTemps(const QList<LigneDossardTemps> &lignes);
 
     qint64 noResultat(int row) const;
 
