@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/HandedInDatabase.h"
 #include "platform/QuestionReplay.h"
 #include "testsupport/ScriptedInteraction.h"
 
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void foreignKeysCascade();
     void writeObserverSeesTheOutermostLevel();
     void questionsAreAskedBetweenRuns();
+    void handedInSchemaIsChecked();
 };
 
 void TestDatabase::bindsValuesLiterally()
@@ -159,6 +161,33 @@ void TestDatabase::questionsAreAskedBetweenRuns()
     QCOMPARE(written, 2);
     QCOMPARE(ui.messageTexts(), (QStringList{"Garder 2 ?", "Garder 3 ?"}));
     QCOMPARE(db.scalar("SELECT group_concat(v) FROM t ORDER BY v").toString(), QString("1,3"));
+}
+
+void TestDatabase::handedInSchemaIsChecked()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    {
+        Database db;
+        db.open(path, true);
+        db.exec("CREATE TABLE t (v INTEGER)");
+        refuserSchemaEtranger(db, "a.db", "test"); // tables and indexes only: accepted
+        db.exec("CREATE TRIGGER efface AFTER INSERT ON t BEGIN DELETE FROM t; END");
+    }
+    Database db;
+    db.openReadOnly(path);
+    // What a schema handed in calls is limited on every connection.
+    QCOMPARE(db.scalar("PRAGMA trusted_schema").toInt(), 0);
+    try {
+        refuserSchemaEtranger(db, "a.db", "test");
+        QFAIL("a trigger of the file was accepted");
+    } catch (const Error &e) {
+        QCOMPARE(e.description(),
+                 QString("Le fichier a.db est refusé : il contient le déclencheur « efface » (table t), que ce "
+                         "programme ne crée pas."));
+    }
+    // The program's own objects are named by the caller.
+    refuserSchemaEtranger(db, "a.db", "test", {"EFFACE"});
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
