@@ -364,10 +364,10 @@ void Application::creerImpression()
     m_impression = std::make_unique<printing::cImpression>(
         m_ctx.ui(), printing::BaseImpression::cheminPour(m_ctx.session.baseFolder, fichier));
     m_ctx.impression = m_impression.get();
-    m_impression->imagesEtat = [this] {
+    m_impression->setImagesEtat([this] {
         const StartupSettings &copies = m_ctx.settings.startup;
         return reports::ReportPictures{copies.imgEtatG, copies.imgEtatD, copies.imgEtatP};
-    };
+    });
     m_fenetresImpression = std::make_unique<printing::FenetresQt>(m_base->db(), m_ctx.ui(), *m_impression,
                                                                   m_window->mdiArea(), m_window.get());
     m_impression->setFenetres(m_fenetresImpression.get());
@@ -387,7 +387,7 @@ void Application::creerImpression()
         if (!r)
             return;
         const races::cCourse &course = r->Parent();
-        const competition::CompetitionRow &p = course.competition().param();
+        const rules::CompetitionRow &p = course.competition().param();
         m_fenetresImpression->afficherFiltresResultat({.noCourse = course.NoCourse(),
                                                        .nomCourse = course.NomCourse(),
                                                        .noCompetition = p.noCompetition,

@@ -11,20 +11,20 @@
 #include "model/athletes/LicenceCheck.h"
 #include "model/athletes/LicenseeUpdate.h"
 #include "model/athletes/PrenomsFeminins.h"
-#include "model/athletes/Teams.h"
 #include "model/athletes/cInfoAthEng.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/FormState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
-#include "model/results/EditionResultats.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EditionResultats.h"
+#include "rules/EquipesSaisie.h"
 #include "workspace/Workspace.h"
 
 namespace qp::workspace
@@ -511,8 +511,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             }
             // The team of the athlete's club, found or made.
             if (noEquipe.isNull() && club) {
-                const QList<athletes::Equipe> equipes =
-                    athletes::GetRstEquipe(db, athletes::TeamLookup::ByClub, club->noClub, ctx.rules.noCompetition);
+                const QList<rules::Equipe> equipes =
+                    rules::GetRstEquipe(db, rules::TeamLookup::ByClub, club->noClub, ctx.rules.noCompetition);
                 if (!equipes.isEmpty()) {
                     noEquipe = equipes.first().noEquipe;
                     noLigue = equipes.first().noLigue;
@@ -524,7 +524,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     equipe.insert(QStringLiteral("nodept"), club->noClub.left(3));
                     equipe.insert(QStringLiteral("noligue"), nullIfEmpty(club->noLigue));
                     equipe.insert(QStringLiteral("noclub"), club->noClub);
-                    noEquipe = athletes::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
+                    noEquipe = rules::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
                     noLigue = nullIfEmpty(club->noLigue);
                     noDept = club->noClub.left(3);
                 }
@@ -594,7 +594,7 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
                                              "Voulez-vous créer l'engagement ?"),
                               Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
         if (s->athleteClasse(a.noAthlete))
-            throw messageError(results::kMessageDejaClasse);
+            throw messageError(rules::kMessageDejaClasse);
         if (!creer)
             return;
         const results::VerdictCategorie verdict = s->TestCategorieAutorisee(0, a.sexe, a.categorie);
@@ -634,12 +634,12 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
     const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
     const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
     QVariant noEquipe;
-    std::optional<athletes::Equipe> trouvee;
+    std::optional<rules::Equipe> trouvee;
     try {
         if (!nom.isEmpty()) {
-            const QList<athletes::Equipe> equipes =
-                athletes::GetRstEquipe(db, athletes::TeamLookup::ByName, nom, noCompetition,
-                                       isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
+            const QList<rules::Equipe> equipes =
+                rules::GetRstEquipe(db, rules::TeamLookup::ByName, nom, noCompetition,
+                                    isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
             if (!equipes.isEmpty()) {
                 trouvee = equipes.first();
                 noEquipe = trouvee->noEquipe;
@@ -653,7 +653,7 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
                               nullIfEmpty(m->value(row, QStringLiteral("typeparticipant"))));
                 equipe.insert(QStringLiteral("noligue"), nullIfEmpty(m->value(row, QStringLiteral("noligue"))));
                 equipe.insert(QStringLiteral("nodept"), nullIfEmpty(m->value(row, QStringLiteral("nodept"))));
-                noEquipe = athletes::AddEquipeIfNotExist(db, noCompetition, equipe);
+                noEquipe = rules::AddEquipeIfNotExist(db, noCompetition, equipe);
             }
         }
     } catch (const Error &) {

@@ -110,7 +110,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
 
     // Every competition opened together takes the management type of the
     // first: the variant classes are chosen by it.
-    const competition::CompetitionRow first = competition::CompetitionRow::fromFields(rows.first());
+    const rules::CompetitionRow first = rules::CompetitionRow::fromFields(rows.first());
     const TypeGestion type = competition::GetTypeGestion(db, first.noTypeCompetition);
     if (type == TypeGestion::Aucune)
         throw Error(rt::kInvalidCall,
@@ -121,7 +121,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
     m_state.typeGestion = type;
 
     for (const QVariantMap &fields : rows) {
-        const competition::CompetitionRow row = competition::CompetitionRow::fromFields(fields);
+        const rules::CompetitionRow row = rules::CompetitionRow::fromFields(fields);
         competition::cCompetition &c = m_competitions->Add(row, row.noCompetition);
         if (m_majClubReel)
             m_majClubReel(row.noCompetition);
@@ -131,7 +131,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
                 .arg(epreuves.tables().epreuve, names::kCollate),
             {row.noCompetition});
         for (const QVariantMap &ev : eventRows) {
-            const events::EpreuveRow eventRow = events::EpreuveRow::fromFields(ev);
+            const rules::EpreuveRow eventRow = rules::EpreuveRow::fromFields(ev);
             ChargerCoursesEpreuve(epreuves.Add(eventRow, eventRow.noEpreuveCompetition));
         }
     }
@@ -140,7 +140,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
 void Workspace::ChargerCoursesEpreuve(events::cEpreuve &epreuve)
 {
     races::cCourses &courses = epreuve.courses();
-    for (const races::CourseRow &row :
+    for (const rules::CourseRow &row :
          races::cCourses::lireCourses(m_state.db(), m_state.typeGestion, epreuve.NoEpreuveCompetition))
         courses.Add(row, row.noCourse);
 }

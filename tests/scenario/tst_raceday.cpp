@@ -11,18 +11,14 @@
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
-#include "model/events/AffectationDossards.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
-#include "model/results/Numerotation.h"
 #include "model/results/ResultImport.h"
-#include "model/teams/ClassementEquipe.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
 #include "printing/reports/ReportData.h"
@@ -30,6 +26,10 @@
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 #include "reference/CategoryList.h"
+#include "rules/AffectationDossards.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/ContexteCourse.h"
+#include "rules/Numerotation.h"
 #include "testsupport/DatabaseRows.h"
 
 #include <QFile>
@@ -138,12 +138,12 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
              4);
 
     // Bibs from 101, by team then name: every runner numbered, no bib twice.
-    events::OptionsAffectation options;
+    rules::OptionsAffectation options;
     options.affectation = true;
     options.dossFirst = 101;
-    options.tri = events::TriAffectation::EquipeNomPrenom;
-    const events::ResultatAffectation bibs =
-        events::AffecterDossards(db, events::DemandeAffectation{noEpreuve, 0, false}, options);
+    options.tri = rules::TriAffectation::EquipeNomPrenom;
+    const rules::ResultatAffectation bibs =
+        rules::AffecterDossards(db, rules::DemandeAffectation{noEpreuve, 0, false}, options);
     QCOMPARE(bibs.nbDossards, 20);
     QCOMPARE(bibs.dernier, std::optional<qint32>(120));
     QCOMPARE(m_base.count("SELECT COUNT(DISTINCT dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?",
@@ -158,14 +158,14 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                               113, 104, 109, 118, 114, 105, 110, 115, 119, 106};
     for (int i = 0; i < ordre.size(); ++i)
         arrivee << results::LigneDossardTemps{.ligne = i + 1, .dossard = ordre[i], .performancen = 2500 + i};
-    const results::ContexteCourse contexteCourse = results::chargerContexte(db, noCourse);
+    const rules::ContexteCourse contexteCourse = rules::chargerContexte(db, noCourse);
     const results::BilanDossards arrives =
         results::ImportDossard(db, contexteCourse, arrivee, [](qint32) { return false; });
     QCOMPARE(arrives.ajoutes, 19);
     QCOMPARE(arrives.findings.size(), 1);
     QVERIFY(arrives.findings.first().context.contains(QLatin1String("106")));
 
-    results::CalculerPlace(db, noCourse);
+    rules::CalculerPlace(db, noCourse);
     const QStringList parPlace = qp::test::firstColumn(
         db, QStringLiteral("SELECT e.dossard FROM tResultat r INNER JOIN tEngagement_Individuel e ON "
                            "e.noengagement = r.noengagement WHERE r.nocourse = %1 ORDER BY r.place")
@@ -177,7 +177,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
 
     // Teams of four, three scoring, on places: AC Lille 1+4+8 = 13,
     // EA Tours 2+5+9 = 16, SA Metz 3+7+11 = 21, US Ivry 6+10+14 = 30.
-    teams::ClasserEquipes(db, noCourse);
+    rules::ClasserEquipes(db, noCourse);
     const QList<QVariantMap> equipes = db.rows(
         QStringLiteral("SELECT q.nomequipe, r.place, r.placecumuln AS points FROM tResultatEquipe r INNER JOIN tEquipe "
                        "q ON q.noequipe = r.noequipe WHERE r.nocourse = ? AND r.nofiltre IS NULL AND r.place IS NOT "
@@ -195,15 +195,19 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     // The results sheet: the winner's line and the race's title on the PDF.
     printing::cImpression moteur(m_base.ui, m_dir.filePath(QStringLiteral("base/posteImpr.db")));
     moteur.base().setAttenteEssai(0);
-    printing::ImpressionResultatsInd resultats(db, m_base.ui, noCourse);
-    resultats.DemandeImpression(moteur, printing::TypeImpression::ResultatIndCourse);
-    moteur.Filtre = {};
-    moteur.Tri = printing::TriImpression::CoursePlace;
-    resultats.AffecterOptionsImpression({.resultats = printing::OptionsResultats{}});
-    QVERIFY(resultats.Imprime(moteur));
-    const reports::ReportData donnees =
-        reports::ReportData::load(moteur.base().bdd(), resultats.MyEtat()->tablesRead());
-    const auto pages = reports::layoutReport(*resultats.MyEtat(), donnees);
+    printing::ImpressionResultatsInd resultats(db, m_base.ui);
+    printing::PrintRequest demande = printing::PrintRequest::of(printing::TypeImpression::ResultatIndCourse);
+    demande.noCompetition = db.scalar(QStringLiteral("SELECT p.nocompetition FROM tCourse c INNER JOIN "
+                                                     "tEpreuveCompetitionInd p ON p.noepreuvecompetition = "
+                                                     "c.noepreuvecompetitionind WHERE c.nocourse = ?"),
+                                      {noCourse})
+                                .toInt();
+    demande.noCourse = noCourse;
+    demande.tri = printing::TriImpression::CoursePlace;
+    reports::ReportDesign *etat = resultats.Imprime(moteur, demande);
+    QVERIFY(etat);
+    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat->tablesRead());
+    const auto pages = reports::layoutReport(*etat, donnees);
     QVERIFY(pages);
     const QString pdf = m_dir.filePath(QStringLiteral("resultats.pdf"));
     reports::ReportPainter(*pages).writePdf(pdf);

@@ -3,9 +3,9 @@
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
 #include "database/ValueConversion.h"
-#include "model/athletes/Validation.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/Validation.h"
 
 namespace qp::athletes
 {
@@ -60,16 +60,17 @@ bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetiti
 // dictionary describes (the athlete being changed is not another person).
 std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own)
 {
-    ValidationDict dict(KeyMode::LowerCase);
+    rules::ValidationDict dict(KeyMode::LowerCase);
     for (const char *f : {"nom", "prenom", "sexe"}) {
         if (fields.contains(field(f)))
-            dict.insert(field(f), ValidationItem{fields.value(field(f)), {}});
+            dict.insert(field(f), rules::ValidationItem{fields.value(field(f)), {}});
     }
     if (own)
-        dict.insert(field("noathlete"), ValidationItem{*own, {}});
-    dict.insert(field("nolicence"), ValidationItem{fields.value(field("nolicence")), {}});
-    return ControleDonnees(
-        c.db, dict, ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
+        dict.insert(field("noathlete"), rules::ValidationItem{*own, {}});
+    dict.insert(field("nolicence"), rules::ValidationItem{fields.value(field("nolicence")), {}});
+    return rules::ControleDonnees(
+        c.db, dict,
+        rules::ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
-#include "model/athletes/Teams.h"
-#include "model/athletes/Validation.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -22,6 +20,8 @@
 #include "reference/ListFillers.h"
 #include "reference/Nationalities.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
+#include "rules/Validation.h"
 
 namespace qp::athletes
 {
@@ -388,9 +388,10 @@ void cInfoAthEng::equipeDepuis(const QVariant &valeur, bool parClub)
                 noDept = club->noClub.left(3);
             }
         } else {
-            const QList<Equipe> equipes = GetRstEquipe(m_state.db(), TeamLookup::ByNumber, valeur, c->NoCompetition());
+            const QList<rules::Equipe> equipes =
+                rules::GetRstEquipe(m_state.db(), rules::TeamLookup::ByNumber, valeur, c->NoCompetition());
             if (!equipes.isEmpty()) {
-                const Equipe &equipe = equipes.first();
+                const rules::Equipe &equipe = equipes.first();
                 trouve = true;
                 nom = equipe.nomEquipe;
                 noLigue = nzText(equipe.noLigue);
@@ -421,26 +422,28 @@ std::optional<Error> cInfoAthEng::Update()
     Interaction &ui = m_state.ui();
     try {
         // The three checks first: a refused value writes nothing.
-        const ValidationContext contexte = contexteValidation(*c, e);
-        ValidationDict athlete(KeyMode::LowerCase);
+        const rules::ValidationContext contexte = contexteValidation(*c, e);
+        rules::ValidationDict athlete(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom"})
-            athlete.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
+            athlete.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
         // The nationality list shows "Fra - France": its code is the value.
-        athlete.insert(QStringLiteral("nationalite"),
-                       ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
-        athlete.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        athlete.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
-        ValidationDict equipe(KeyMode::LowerCase);
-        equipe.insert(QStringLiteral("indiceequipe"), ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
-        ValidationDict engagement(KeyMode::LowerCase);
+        athlete.insert(
+            QStringLiteral("nationalite"),
+            rules::ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
+        athlete.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
+        athlete.insert(QStringLiteral("noathlete"), rules::ValidationItem{NoAthlete, {}});
+        rules::ValidationDict equipe(KeyMode::LowerCase);
+        equipe.insert(QStringLiteral("indiceequipe"),
+                      rules::ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
+        rules::ValidationDict engagement(KeyMode::LowerCase);
         engagement.insert(QStringLiteral("typeengagement"),
-                          ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
-        engagement.insert(QStringLiteral("dossard"), ValidationItem{p.text(QStringLiteral("dossard")), {}});
-        engagement.insert(QStringLiteral("noengagement"), ValidationItem{NoEngagement, {}});
+                          rules::ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
+        engagement.insert(QStringLiteral("dossard"), rules::ValidationItem{p.text(QStringLiteral("dossard")), {}});
+        engagement.insert(QStringLiteral("noengagement"), rules::ValidationItem{NoEngagement, {}});
         engagement.insert(QStringLiteral("perfengagement"),
-                          ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
-        for (ValidationDict *dict : {&athlete, &equipe, &engagement}) {
-            if (const std::optional<Finding> refus = ControleDonnees(db, *dict, contexte))
+                          rules::ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
+        for (rules::ValidationDict *dict : {&athlete, &equipe, &engagement}) {
+            if (const std::optional<Finding> refus = rules::ControleDonnees(db, *dict, contexte))
                 throw messageError(refus->message);
         }
 
@@ -480,7 +483,7 @@ std::optional<Error> cInfoAthEng::Update()
             fields.insert(QStringLiteral("typeparticipant"), texteOuNull(p.text(QStringLiteral("typeparticipant"))));
             if (NoClub)
                 fields.insert(QStringLiteral("noclub"), *NoClub);
-            const qint32 no = AddEquipeIfNotExist(db, c->NoCompetition(), fields);
+            const qint32 no = rules::AddEquipeIfNotExist(db, c->NoCompetition(), fields);
             // A team already there takes only the values the panel gives.
             OrderedDict valeurs(KeyMode::LowerCase);
             for (const auto &[champ, valeur] : fields) {
@@ -488,7 +491,7 @@ std::optional<Error> cInfoAthEng::Update()
                     valeurs.insert(champ, valeur);
             }
             valeurs.insert(QStringLiteral("noequipe"), no);
-            UpdateEquipe(db, TeamKey::ByNumber, valeurs, c->NoCompetition());
+            rules::UpdateEquipe(db, rules::TeamKey::ByNumber, valeurs, c->NoCompetition());
             NoEquipe = no;
         }
         // The entry.

@@ -75,7 +75,7 @@ public:
     // Builds a competition from its row under the key "<number>_1" and adds
     // its node with its teams and athletes nodes (their counts written).
     // Throws, with nothing added, for a key already open.
-    cCompetition &Add(const CompetitionRow &row, qint32 number);
+    cCompetition &Add(const rules::CompetitionRow &row, qint32 number);
     // Adds a copy of another competition's settings and key.
     cCompetition &Add(const cCompetition &copy);
 

@@ -3,10 +3,10 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "exchange/ExchangeText.h"
-#include "model/athletes/Teams.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
 
 #include <QHash>
 #include <QSet>
@@ -149,15 +149,15 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
     }
     if (nomEquipe.isEmpty())
         return out;
-    const QList<athletes::Equipe> found = athletes::GetRstEquipe(context.db, athletes::TeamLookup::ByName, nomEquipe,
-                                                                 context.rules.noCompetition, indice);
+    const QList<rules::Equipe> found =
+        rules::GetRstEquipe(context.db, rules::TeamLookup::ByName, nomEquipe, context.rules.noCompetition, indice);
     if (!found.isEmpty()) {
         out.noEquipe = found.first().noEquipe;
         if (row.has(QStringLiteral("typeparticipant"))) {
             OrderedDict champs(KeyMode::LowerCase);
             champs.insert(QStringLiteral("noequipe"), found.first().noEquipe);
             champs.insert(QStringLiteral("typeparticipant"), ouNull(row, QStringLiteral("typeparticipant")));
-            athletes::UpdateEquipe(context.db, athletes::TeamKey::ByNumber, champs, context.rules.noCompetition);
+            rules::UpdateEquipe(context.db, rules::TeamKey::ByNumber, champs, context.rules.noCompetition);
         }
         return out;
     }
@@ -182,7 +182,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
             champs.insert(QStringLiteral("noligue"), resolu->noLigue);
     }
-    out.noEquipe = athletes::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
+    out.noEquipe = rules::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
     return out;
 }
 

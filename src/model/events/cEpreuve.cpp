@@ -51,7 +51,7 @@ void cEpreuve::AfficheParam()
     state().pages().show(competition::Page::Event);
 }
 
-bool cEpreuve::Update(const EpreuveRow &saisie)
+bool cEpreuve::Update(const rules::EpreuveRow &saisie)
 {
     const auto texte = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     const bool ekiden = typeGestion() == TypeGestion::Ekiden;

@@ -12,12 +12,12 @@
 namespace qp::events
 {
 
-PorteeDossards cEpreuve::portee(qint32 noCompet) const
+rules::PorteeDossards cEpreuve::portee(qint32 noCompet) const
 {
-    return PorteeDossards{NoEpreuveCompetition, noCompet};
+    return rules::PorteeDossards{NoEpreuveCompetition, noCompet};
 }
 
-void cEpreuve::AffectDossard(qint32 noCompet, const OptionsAffectation &options)
+void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &options)
 {
     Interaction &ui = state().ui();
     AfficheMessageStatut(ui, QStringLiteral("Affectation des dossards en cours."), true);
@@ -35,9 +35,10 @@ void cEpreuve::AffectDossard(qint32 noCompet, const OptionsAffectation &options)
             }
         };
         try {
-            AffecterDossards(state().db(),
-                             DemandeAffectation{NoEpreuveCompetition, noCompet, competition().param().dossardUnique},
-                             options, progression);
+            rules::AffecterDossards(
+                state().db(),
+                rules::DemandeAffectation{NoEpreuveCompetition, noCompet, competition().param().dossardUnique}, options,
+                progression);
         } catch (const Error &e) {
             // Rolled back: every entry keeps the bib it had.
             TraiteErreur(ui, e);
@@ -53,7 +54,7 @@ void cEpreuve::AffectDossard(qint32 noCompet, const OptionsAffectation &options)
 void cEpreuve::DeleteDossard(qint32 noCompet)
 {
     try {
-        events::DeleteDossard(state().db(), portee(noCompet));
+        rules::DeleteDossard(state().db(), portee(noCompet));
     } catch (const Error &e) {
         TraiteErreur(state().ui(), e);
     }
@@ -63,31 +64,31 @@ void cEpreuve::DeleteDossard(qint32 noCompet)
 bool cEpreuve::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const
 {
     const competition::cCompetition &c = competition();
-    return events::IsDossardUnique(state().db(),
-                                   PorteeUnicite{NoEpreuveCompetition, c.NoCompetition(), c.param().dossardUnique},
-                                   dossard, noEngagement);
+    return rules::IsDossardUnique(
+        state().db(), rules::PorteeUnicite{NoEpreuveCompetition, c.NoCompetition(), c.param().dossardUnique}, dossard,
+        noEngagement);
 }
 
 QString cEpreuve::TestUniciteDossard() const
 {
-    return events::TestUniciteDossard(state().db(), NoEpreuveCompetition, NomEpreuve);
+    return rules::TestUniciteDossard(state().db(), NoEpreuveCompetition, NomEpreuve);
 }
 
-std::optional<PlageDossards> cEpreuve::plageEnVigueur() const
+std::optional<rules::PlageDossards> cEpreuve::plageEnVigueur() const
 {
     if (competition().UtilisationReseau() && PlageSaisieDefined && PlageSaisieActive)
-        return PlageDossards{PlageSaisieInf, PlageSaisieSup};
+        return rules::PlageDossards{PlageSaisieInf, PlageSaisieSup};
     return std::nullopt;
 }
 
 std::optional<qint32> cEpreuve::GetMaxDossard(qint32 noCompet) const
 {
-    return events::GetMaxDossard(state().db(), portee(noCompet), plageEnVigueur());
+    return rules::GetMaxDossard(state().db(), portee(noCompet), plageEnVigueur());
 }
 
 std::optional<qint32> cEpreuve::GetMinDossard(qint32 noCompet) const
 {
-    return events::GetMinDossard(state().db(), portee(noCompet), plageEnVigueur());
+    return rules::GetMinDossard(state().db(), portee(noCompet), plageEnVigueur());
 }
 
 std::optional<qint32> cEpreuve::DossardNouvelEngagement() const
@@ -95,20 +96,20 @@ std::optional<qint32> cEpreuve::DossardNouvelEngagement() const
     const competition::cCompetition &c = competition();
     if (!c.param().affectDossardAuto)
         return std::nullopt;
-    const PorteeDossards scope = portee(c.param().dossardUnique ? c.NoCompetition() : 0);
+    const rules::PorteeDossards scope = portee(c.param().dossardUnique ? c.NoCompetition() : 0);
     // The range is read afresh: another workstation may have changed its bounds.
-    std::optional<PlageDossards> plage;
+    std::optional<rules::PlageDossards> plage;
     if (c.UtilisationReseau())
         plage = IsPlageSaisieDefined();
-    return DossardAutomatique(state().db(), scope, plage);
+    return rules::DossardAutomatique(state().db(), scope, plage);
 }
 
-athletes::BibRules cEpreuve::reglesDossards()
+rules::BibRules cEpreuve::reglesDossards()
 {
-    athletes::BibRules regles;
+    rules::BibRules regles;
     if (competition().UtilisationReseau()) {
         // Read afresh; a failing read throws, so that the bib is refused.
-        const std::optional<PlageDossards> plage = IsPlageSaisieDefined();
+        const std::optional<rules::PlageDossards> plage = IsPlageSaisieDefined();
         PlageSaisieDefined = plage.has_value();
         PlageSaisieInf = plage ? plage->inf : 0;
         PlageSaisieSup = plage ? plage->sup : 0;

@@ -29,7 +29,7 @@ constexpr int kSuppressionImpossible = 763;
 constexpr int kEngagementsNonSupprimes = 764;
 
 // The settings of the event's competition.
-const competition::CompetitionRow &param(const cEpreuve &e)
+const rules::CompetitionRow &param(const cEpreuve &e)
 {
     return e.competition().param();
 }
@@ -168,7 +168,7 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
     competition::WorkspaceState &s = state();
     const Page page = pageEngagement();
     const grid::Grille grille = competition::grilleEngagements(page);
-    const competition::CompetitionRow &p = param(*this);
+    const rules::CompetitionRow &p = param(*this);
     grid::GridModel &m = engagementsPage(page);
     // The values of the current entry (or of the last one) are kept for the next.
     int row = s.donnees().model(grille) == &m ? s.donnees().currentRow(grille) : -1;
@@ -215,7 +215,7 @@ void cEpreuveInd::InsereEngagement()
 {
     competition::WorkspaceState &s = state();
     const grid::Grille grille = grilleEngagements();
-    const competition::CompetitionRow &p = param(*this);
+    const rules::CompetitionRow &p = param(*this);
     const bool reseau = p.utilisationReseau && PlageSaisieDefined;
     try {
         if (!s.donnees().leaveRow(grille))
@@ -476,7 +476,7 @@ races::cCourse *premiereCourse(const cEpreuve &e)
 }
 } // namespace
 
-std::optional<SqlStatement> cEpreuveInd::GetRequeteRecord(const races::OptionsRequeteRecord &options) const
+std::optional<SqlStatement> cEpreuveInd::GetRequeteRecord(const rules::OptionsRequeteRecord &options) const
 {
     races::cCourse *c = premiereCourse(*this);
     return c ? c->GetRequeteRecord(options) : std::nullopt;

@@ -5,12 +5,12 @@
 #include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/races/CriteresQualif.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
+#include "rules/CriteresQualif.h"
 
 namespace qp::races
 {
@@ -105,7 +105,7 @@ void PageCourse::AfficheParam()
     FormState &f = *m_form;
     {
         const competition::LectureProp lecture(m_state);
-        const CourseRow &p = c->param();
+        const rules::CourseRow &p = c->param();
         Database &db = m_state.db();
         const competition::cCompetition &compet = c->competition();
         const quint8 type = compet.NoTypeCompetition();
@@ -143,7 +143,7 @@ void PageCourse::AfficheParam()
         m_categoriesTypeCross = reference::GetListeCategClassementEquipe(db).keys();
         const reference::PickList &crossTypes = f.items(QStringLiteral("typecross"));
         f.select(QStringLiteral("typecross"), crossTypes.texts().indexOf(reference::GetLibTypeCross(p.typeCross)));
-        afficherCriteres(textesCriteresEquipe(criteresCourse(db, p.noCourse)));
+        afficherCriteres(rules::textesCriteresEquipe(rules::criteresCourse(db, p.noCourse)));
         f.setText(QStringLiteral("nbqeq"), nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
         majAffichage();
         majAffichageCodification();
@@ -272,7 +272,7 @@ void PageCourse::criteresEquipeParDefaut()
         SetModeDgbQualif();
     }
     const competition::cCompetition &compet = c->competition();
-    FiltreClassementEquipe filtre;
+    rules::FiltreClassementEquipe filtre;
     filtre.noTypeCompet = QString::number(compet.NoTypeCompetition());
     filtre.niveauCompet = compet.param().niveauCompet;
     filtre.categorie = m_form->text(QStringLiteral("categorie")).trimmed().toUpper();
@@ -281,13 +281,13 @@ void PageCourse::criteresEquipeParDefaut()
     filtre.codeAppel = codeAppelReference();
     filtre.typeCross = typeCross();
     essayer([&] {
-        const QList<ClassementEquipeRow> rows = GetReqClassementEquipe(m_state.db(), filtre);
-        afficherCriteres(
-            textesCriteresEquipe(rows.isEmpty() ? std::nullopt : std::optional<CriteresEquipe>(rows.first().criteres)));
+        const QList<rules::ClassementEquipeRow> rows = rules::GetReqClassementEquipe(m_state.db(), filtre);
+        afficherCriteres(rules::textesCriteresEquipe(
+            rows.isEmpty() ? std::nullopt : std::optional<rules::CriteresEquipe>(rows.first().criteres)));
     });
 }
 
-void PageCourse::afficherCriteres(const TextesCriteresEquipe &t)
+void PageCourse::afficherCriteres(const rules::TextesCriteresEquipe &t)
 {
     FormState &f = *m_form;
     f.setChecked(QStringLiteral("classementpt"), t.classementPlace);
@@ -305,7 +305,7 @@ void PageCourse::afficherCategoriesAut(const QVariant &liste)
     if (!c)
         return;
     Database &db = m_state.db();
-    const competition::CompetitionRow &compet = c->competition().param();
+    const rules::CompetitionRow &compet = c->competition().param();
     reference::OptionsListeCategorie options;
     options.vx = compet.categorieVx;
     options.mx = compet.categorieMx;
@@ -337,10 +337,10 @@ bool PageCourse::criteresCoherents() const
         const QString texte = m_form->text(QLatin1String(t));
         return texte.isEmpty() ? QVariant() : QVariant(texte.toInt());
     };
-    return TestCoherenceCritereEquipe(
-        CriteresEquipe::fromFields({{QStringLiteral("nbathleteind"), nombreOuNull("nbathleteind")},
-                                    {QStringLiteral("nbhind"), nombreOuNull("nbhind")},
-                                    {QStringLiteral("nbfind"), nombreOuNull("nbfind")}}));
+    return rules::TestCoherenceCritereEquipe(
+        rules::CriteresEquipe::fromFields({{QStringLiteral("nbathleteind"), nombreOuNull("nbathleteind")},
+                                           {QStringLiteral("nbhind"), nombreOuNull("nbhind")},
+                                           {QStringLiteral("nbfind"), nombreOuNull("nbfind")}}));
 }
 
 SaisieCourse PageCourse::saisie() const
@@ -404,8 +404,8 @@ EnregistrementPage PageCourse::enregistrer()
         }
         // Saved with other selecting parameters: the former criteria go.
         if (c->ModeAffichQualif == ModeQualif::Proposes)
-            DeleteAllCritereQualif(db, c->NoCourse());
-        if (std::optional<CourseRow> row = GetParam(db, c->NoCourse()))
+            rules::DeleteAllCritereQualif(db, c->NoCourse());
+        if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
             c->param() = *row;
         bilan.ordreChange = c->OrdreEdit() != ordreAvant;
     });
@@ -478,7 +478,7 @@ void PageCourse::RefreshQualif(const QVariant &key)
     const bool lu = essayer([&] {
         auto modele = std::make_unique<grid::GridModel>(m_state.db(), races::grilleQualif(options));
         modele->setQuery(requeteQualif(c->NoCourse()));
-        const QString champ = champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
+        const QString champ = rules::champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
         modele->setSort({champ, c->triQualif.decroissant});
         int row = modele->reload(key);
         if (row < 0 && modele->rowCount() > 0)
@@ -506,7 +506,7 @@ void PageCourse::AddCritereQualif()
     if (m_grilleQualif->hasPending() && !donnees.leaveRow(Grille::QualifCourse))
         return;
     qint32 no = 0;
-    if (!essayer([&] { no = races::AddCritereQualif(m_state.db(), c->NoCourse()); }))
+    if (!essayer([&] { no = rules::AddCritereQualif(m_state.db(), c->NoCourse()); }))
         return;
     RefreshQualif(no);
     if (m_grilleQualif)
@@ -523,7 +523,7 @@ void PageCourse::importerCriteresQualif()
     // The page's category, sex, official event and cross type, the
     // competition's type and level.
     const competition::cCompetition &compet = c->competition();
-    CleQualif cle;
+    rules::CleQualif cle;
     cle.categorie = m_form->text(QStringLiteral("categorie")).trimmed().toUpper();
     cle.sexe = m_form->text(QStringLiteral("sexe"));
     cle.noTypeCompet = QString::number(compet.NoTypeCompetition());
@@ -532,9 +532,9 @@ void PageCourse::importerCriteresQualif()
     cle.typeCross = typeCross();
     Database &db = m_state.db();
     essayer([&] {
-        const BilanImportQualif bilan = UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
+        const rules::BilanImportQualif bilan = rules::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
         if (bilan.proposes > 0)
-            if (std::optional<CourseRow> row = GetParam(db, c->NoCourse()))
+            if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
                 c->param().nbEquipeQ = row->nbEquipeQ;
     });
     AfficheParam();
@@ -550,7 +550,7 @@ void PageCourse::DeleteCritereQualif(const QList<int> &rows)
         if (const QVariant key = m_grilleQualif->key(row); !key.isNull())
             nos << key.toInt();
     m_grilleQualif->revertRow();
-    essayer([&] { races::DeleteCritereQualif(m_state.db(), nos); });
+    essayer([&] { rules::DeleteCritereQualif(m_state.db(), nos); });
     RefreshQualif();
 }
 

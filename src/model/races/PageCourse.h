@@ -102,7 +102,7 @@ private:
     void majAffichageTypeCross();
     void epreuveOfficielleChoisie();
     void criteresEquipeParDefaut();
-    void afficherCriteres(const TextesCriteresEquipe &textes);
+    void afficherCriteres(const rules::TextesCriteresEquipe &textes);
     void afficherCategoriesAut(const QVariant &liste);
     void cocheCategorieAut();
     QString codeAppel() const;

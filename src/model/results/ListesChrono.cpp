@@ -3,11 +3,11 @@
 #include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "model/events/cEpreuve.h"
-#include "model/results/DetailTours.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/Numerotation.h"
-#include "model/results/RequeteResultats.h"
 #include "platform/Database.h"
+#include "rules/DetailTours.h"
+#include "rules/EditionResultats.h"
+#include "rules/Numerotation.h"
+#include "rules/RequeteResultats.h"
 
 namespace qp::results
 {
@@ -25,7 +25,7 @@ QString formater(const QString &mask, const QVariant &performance)
     }
 }
 
-void ecrireTemps(Database &db, const ContexteCourse &c, qint64 noResultat, const QVariant &performance)
+void ecrireTemps(Database &db, const rules::ContexteCourse &c, qint64 noResultat, const QVariant &performance)
 {
     const QString texte = formater(c.competition.formatPerf, performance);
     db.exec(QStringLiteral("UPDATE tResultat SET nocourse = ?, performancen = ?, performance = ?, tpsofficiel = ?, "
@@ -33,7 +33,7 @@ void ecrireTemps(Database &db, const ContexteCourse &c, qint64 noResultat, const
             {c.noCourse(), performance, texte, performance, texte, noResultat});
 }
 
-qint64 nouvelleLigne(Database &db, const ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
+qint64 nouvelleLigne(Database &db, const rules::ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
 {
     db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement) VALUES (?, ?, ?)"),
             {c.noCourse(), place, noEngagement});
@@ -56,10 +56,10 @@ struct SourceEngagements {
 // The entry of the bib, made (bib only, no athlete) when the event has none.
 // An entry the event cannot make stops the whole import, its reason rising
 // to the import, which shows it once the write has been undone.
-qint64 engagementImporte(Database &db, const ContexteCourse &c, SourceEngagements &source, qint32 dossard)
+qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
 {
     if (!source.epreuve)
-        return engagementDuDossard(db, c, dossard);
+        return rules::engagementDuDossard(db, c, dossard);
     if (const qint32 no = source.epreuve->GetEngagement(dossard, events::CleEngagement::Dossard))
         return no;
     // The entries grid is reloaded with the new entry: its pending edits go.
@@ -77,12 +77,13 @@ qint64 engagementImporte(Database &db, const ContexteCourse &c, SourceEngagement
 
 // The result of one bib: its entry (created when missing), after the
 // category question in a race that checks categories; 0 when refused.
-qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
+qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
                           QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source)
 {
     const qint32 dossard = ligne.dossard.toInt();
     const qint64 noEngagement = engagementImporte(db, c, source, dossard);
-    if (c.course.controleCategorie && !IsCategorieAutorise(db, c, noEngagement) && !(engager && engager(dossard)))
+    if (c.course.controleCategorie && !rules::IsCategorieAutorise(db, c, noEngagement) &&
+        !(engager && engager(dossard)))
         return 0;
     const qint64 no = nouvelleLigne(db, c, plusUn(place), noEngagement);
     if (avecPerf && !ligne.performancen.isNull())
@@ -93,7 +94,7 @@ qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDoss
 
 } // namespace
 
-BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                             const EngagerMalgreCategorie &engager, events::cEpreuve *epreuve)
 {
     BilanDossards bilan;
@@ -108,7 +109,7 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
             const qint32 dossard = l.dossard.toInt();
             if (dossard != precedent) {
                 precedent = dossard;
-                if (const auto existant = resultatDuDossard(db, c, dossard)) {
+                if (const auto existant = rules::resultatDuDossard(db, c, dossard)) {
                     courant = *existant;
                     db.exec(QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?"), {courant});
                 } else {
@@ -127,17 +128,17 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
         // The laps give the paces and each result's distance, on which the
         // places rest.
         UpdateAllure(db, c, std::nullopt);
-        CalculerPlace(db, c, {.mode = ModeNumerotation::Performance});
+        CalculerPlace(db, c, {.mode = rules::ModeNumerotation::Performance});
     } else {
-        SelectionResultats s;
-        s.ordre = OrdreResultats::ListeChrono;
-        const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+        rules::SelectionResultats s;
+        s.ordre = rules::OrdreResultats::ListeChrono;
+        const std::vector<rules::LigneResultat> rows = rules::lireResultats(db, c, s);
         QVariant place = rows.empty() ? QVariant(0) : rows.back().place;
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
-            if (resultatDuDossard(db, c, dossard)) {
-                bilan.findings << Finding{kMessageDejaClasse, QStringLiteral("dossard"), static_cast<int>(l.ligne),
-                                          QStringLiteral(" (Dossard %1)").arg(dossard)};
+            if (rules::resultatDuDossard(db, c, dossard)) {
+                bilan.findings << Finding{rules::kMessageDejaClasse, QStringLiteral("dossard"),
+                                          static_cast<int>(l.ligne), QStringLiteral(" (Dossard %1)").arg(dossard)};
                 continue;
             }
             if (AddResultatDossard(db, c, l, true, place, engager, source) != 0)
@@ -158,19 +159,19 @@ struct Rang {
     QVariant place;
 };
 
-std::vector<Rang> lireRangs(Database &db, const ContexteCourse &c)
+std::vector<Rang> lireRangs(Database &db, const rules::ContexteCourse &c)
 {
-    SelectionResultats s;
-    s.ordre = c.duree() ? OrdreResultats::Place : OrdreResultats::ListeChrono;
+    rules::SelectionResultats s;
+    s.ordre = c.duree() ? rules::OrdreResultats::Place : rules::OrdreResultats::ListeChrono;
     std::vector<Rang> rangs;
-    for (const LigneResultat &r : lireResultats(db, c, s))
+    for (const rules::LigneResultat &r : rules::lireResultats(db, c, s))
         rangs.push_back({r.noResultat, r.dossard, r.place});
     return rangs;
 }
 
 } // namespace
 
-BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent, events::cEpreuve *epreuve)
 {
     BilanTemps bilan;

@@ -4,10 +4,10 @@
 #include "exchange/Gmcap.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/events/EntryImport.h"
-#include "model/results/ContexteCourse.h"
-#include "model/results/NiveauxTemps.h"
-#include "model/results/Numerotation.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/ContexteCourse.h"
+#include "rules/NiveauxTemps.h"
+#include "rules/Numerotation.h"
 
 namespace qp::results
 {
@@ -110,11 +110,11 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
 
 void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
 {
-    const ContexteCourse c = chargerContexte(db, noCourse);
+    const rules::ContexteCourse c = rules::chargerContexte(db, noCourse);
     CalculNiveau(db, c, {.avecCategorie = false, .modeTempsReel = m_modeTempsReel});
     bool tempsReels = false;
     if (m_modeTempsReel) {
-        UpdatePerformanceWithTpsOfficiel(db, c);
+        rules::UpdatePerformanceWithTpsOfficiel(db, c);
     } else {
         const QDate debut = QDate::fromString(
             db.scalar(QStringLiteral("SELECT o.debutcompetition FROM tCompetition o INNER JOIN "
@@ -127,11 +127,11 @@ void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
         const qint64 nombre =
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {noCourse}).toLongLong();
         if (debut.isValid() && debut >= QDate(2010, 1, 1) && nombre >= 1000)
-            tempsReels = UpdatePerformanceWithTpsReel(db, c);
+            tempsReels = rules::UpdatePerformanceWithTpsReel(db, c);
     }
     CalculNiveau(db, c, {.avecCategorie = true, .modeTempsReel = m_modeTempsReel});
     if (tempsReels)
-        CalculerPlaceTempsReel(db, noCourse);
+        rules::CalculerPlaceTempsReel(db, noCourse);
 }
 
 namespace

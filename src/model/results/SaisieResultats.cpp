@@ -4,23 +4,24 @@
 #include "core/Performance.h"
 #include "core/StatusMessage.h"
 #include "model/events/cEpreuve.h"
-#include "model/races/PlagesCourse.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/NiveauxTemps.h"
-#include "model/results/Numerotation.h"
-#include "model/results/RequeteResultats.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EditionResultats.h"
+#include "rules/NiveauxTemps.h"
+#include "rules/Numerotation.h"
+#include "rules/PlagesCourse.h"
+#include "rules/RequeteResultats.h"
 
 namespace qp::results
 {
 
-SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage, QObject *parent)
-    : QObject(parent), m_db(db), m_ui(ui), m_course(chargerContexte(db, noCourse, plage))
+SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
+                                 QObject *parent)
+    : QObject(parent), m_db(db), m_ui(ui), m_course(rules::chargerContexte(db, noCourse, plage))
 {
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
     QVariantList params;
-    const QString sql = sqlGrilleResultats(m_course, params);
+    const QString sql = rules::sqlGrilleResultats(m_course, params);
     m_grille->setQuery({sql, params});
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
@@ -132,7 +133,7 @@ bool SaisieResultats::boutonActif(BoutonRes b) const
         return true;
     case BoutonRes::CalculPlace:
         return !m_course.reseau() ||
-               (!m_course.plage.active && races::IsCourseHavePlageCloture(m_db, m_course.noCourse()));
+               (!m_course.plage.active && rules::IsCourseHavePlageCloture(m_db, m_course.noCourse()));
     default:
         return saisieActive();
     }
@@ -161,11 +162,12 @@ VerdictCategorie SaisieResultats::TestCategorieAutorisee(qint64 noEngagement, co
 {
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
-    const bool autorise = sexe.isEmpty() && categorie.isEmpty() ? IsCategorieAutorise(m_db, m_course, noEngagement)
-                                                                : IsCategorieAutorise(m_db, m_course, sexe, categorie);
+    const bool autorise = sexe.isEmpty() && categorie.isEmpty()
+                              ? rules::IsCategorieAutorise(m_db, m_course, noEngagement)
+                              : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    const Answer a = m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
+    const Answer a = m_ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
                                       QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
                                   Buttons::YesNo, Icon::Question, DefaultButton::First);
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
@@ -222,13 +224,13 @@ int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
                 if (engagement == 0)
                     return rafraichir(no); // the event has shown why
             } else {
-                engagement = engagementDuDossard(m_db, m_course, dossard);
+                engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
             lierEngagement(no, engagement, false);
             return rafraichir(no);
         }
-        if (resultatDuDossard(m_db, m_course, dossard)) {
-            signaler(messageError(kMessageDejaClasse));
+        if (rules::resultatDuDossard(m_db, m_course, dossard)) {
+            signaler(messageError(rules::kMessageDejaClasse));
             return rafraichir(no);
         }
         const VerdictCategorie verdict = TestCategorieAutorisee(engagement);
@@ -239,7 +241,7 @@ int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
         const bool hc = Database::fromStored(
             m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
         if (hc)
-            results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::ApresHc});
+            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
         tr.commit();
     } catch (const Error &e) {
         signaler(e);
@@ -263,7 +265,7 @@ bool SaisieResultats::ModifierHc(int row, bool hc)
 int SaisieResultats::RenumeroterApresHc(std::optional<qint64> garder)
 {
     try {
-        results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::ApresHc});
+        rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
@@ -291,7 +293,7 @@ int SaisieResultats::Nouveau()
     m_grille->revertRow();
     try {
         m_grille->setSort({m_course.champPlace(), false});
-        return rafraichir(AjouterEnFin(m_db, m_course));
+        return rafraichir(rules::AjouterEnFin(m_db, m_course));
     } catch (const Error &e) {
         signaler(e);
         return -1;
@@ -304,7 +306,8 @@ int SaisieResultats::Inserer(int row)
         return -1;
     m_grille->revertRow();
     try {
-        const qint64 no = results::Inserer(m_db, m_course, row >= 0 ? LigneCourante(noResultat(row)) : LigneCourante());
+        const qint64 no =
+            rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
         m_grille->setSort({m_course.champPlace(), false});
         return rafraichir(no);
     } catch (const Error &e) {
@@ -325,7 +328,7 @@ bool SaisieResultats::Supprimer(QList<int> rows)
         numbers << noResultat(r);
     m_grille->revertRow();
     try {
-        results::Supprimer(m_db, m_course, numbers);
+        rules::Supprimer(m_db, m_course, numbers);
     } catch (const Error &e) {
         signaler(e);
     }
@@ -336,7 +339,8 @@ bool SaisieResultats::Supprimer(QList<int> rows)
 void SaisieResultats::CalculPlace()
 {
     try {
-        const Numerotation n = results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::Performance});
+        const rules::Numerotation n =
+            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::Performance});
         if (!n.information.isEmpty())
             m_ui.message(n.information, Buttons::Ok, Icon::Information);
     } catch (const Error &e) {
@@ -348,12 +352,12 @@ void SaisieResultats::CalculPlace()
 
 bool SaisieResultats::Renumeroter()
 {
-    if (m_course.reseau() && (m_course.plage.defined || races::IsCourseHavePlageCloture(m_db, m_course.noCourse())))
+    if (m_course.reseau() && (m_course.plage.defined || rules::IsCourseHavePlageCloture(m_db, m_course.noCourse())))
         return false;
     try {
-        results::CalculerPlace(
-            m_db, m_course,
-            {.mode = ModeNumerotation::OrdreAffiche, .tri = {m_grille->sort().field, m_grille->sort().descending}});
+        rules::CalculerPlace(m_db, m_course,
+                             {.mode = rules::ModeNumerotation::OrdreAffiche,
+                              .tri = {m_grille->sort().field, m_grille->sort().descending}});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
@@ -367,7 +371,7 @@ void SaisieResultats::CalculNiveau(bool modeTempsReel)
     AfficheMessageStatut(m_ui, QStringLiteral("Calcul des niveaux."), true);
     m_ui.setPointer(Pointer::Busy);
     try {
-        results::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
+        rules::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
     } catch (const Error &e) {
         m_ui.setPointer(Pointer::Default);
         signaler(e);
@@ -383,7 +387,7 @@ void SaisieResultats::DecaleTemps(int row, bool versLaFin)
         return;
     const qint64 no = noResultat(row);
     try {
-        results::DecaleTemps(m_db, m_course, no, versLaFin);
+        rules::DecaleTemps(m_db, m_course, no, versLaFin);
     } catch (const Error &e) {
         signaler(e);
     }
@@ -400,7 +404,7 @@ SaisieResultats::BilanListe SaisieResultats::ImportDossard(const QList<LigneDoss
             m_db, m_course, lignes,
             [&demander](qint32 dossard) {
                 return demander(
-                           {.text = GetLibErreur(customError(kMessageCategorieRefusee)) +
+                           {.text = GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
                                     QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
                             .buttons = Buttons::YesNo,
                             .icon = Icon::Question}) == Answer::Yes;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "grid/GridModel.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
 #include "platform/Interaction.h"
+#include "rules/ContexteCourse.h"
 
 #include <QObject>
 #include <QStringList>
@@ -82,7 +82,8 @@ class SaisieResultats : public QObject
     Q_OBJECT
 
 public:
-    SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage = {}, QObject *parent = nullptr);
+    SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage = {},
+                    QObject *parent = nullptr);
     ~SaisieResultats() override;
 
     // The event whose entries the bibs select: a typed bib is looked up and
@@ -92,7 +93,7 @@ public:
     void setEpreuve(events::cEpreuve *epreuve) { m_epreuve = epreuve; }
 
     grid::GridModel &grille() { return *m_grille; }
-    const ContexteCourse &contexte() const { return m_course; }
+    const rules::ContexteCourse &contexte() const { return m_course; }
     // "Résultats individuels sur la course : " and the race's name.
     QString titre() const;
 
@@ -186,7 +187,7 @@ private:
 
     Database &m_db;
     Interaction &m_ui;
-    ContexteCourse m_course;
+    rules::ContexteCourse m_course;
     events::cEpreuve *m_epreuve = nullptr;
     // A list made (or may have made) entries through the event since its
     // entries were last read again.

@@ -123,7 +123,7 @@ void PageCompetition::afficher()
     {
         competition::LectureProp lecture(s);
         m_page.chargerListes(s.db(), s.typeGestion);
-        m_page.afficher(c->NomCompetition(), competition::GetParam(s.db(), c->NoCompetition()), s.typeGestion);
+        m_page.afficher(c->NomCompetition(), rules::GetParamCompetition(s.db(), c->NoCompetition()), s.typeGestion);
     }
     m_caption->setText(m_page.caption());
     m_cadre->hide();

@@ -279,7 +279,7 @@ reference::OptionsListeCategorie PageResultatsEquipe::optionsCategories() const
 void PageResultatsEquipe::afficherCriteres()
 {
     const bool lecture = std::exchange(m_lecture, true);
-    const teams::CriteresFiltreEquipe &c = m_commandes->criteres;
+    const rules::CriteresFiltreEquipe &c = m_commandes->criteres;
     m_sexe->setCurrentText(c.sexe);
     m_typeParticipant->setCurrentText(c.typeParticipant);
     m_commentaire->setCurrentText(c.commentaire);
@@ -341,14 +341,14 @@ void PageResultatsEquipe::remplirFiltres()
     m_filtres->clear();
     m_filtres->addItem(QString(), 0);
     int courant = 0;
-    const QList<teams::FiltreEquipeRow> filtres = m_commandes->filtres();
-    for (const teams::FiltreEquipeRow &f : filtres) {
+    const QList<rules::FiltreEquipeRow> filtres = m_commandes->filtres();
+    for (const rules::FiltreEquipeRow &f : filtres) {
         m_filtres->addItem(f.nomFiltre, f.noFiltre);
         if (m_commandes->noFiltreImp() == f.noFiltre)
             courant = m_filtres->count() - 1;
     }
     m_filtres->setCurrentIndex(courant);
-    m_nbFiltres->setText(teams::LibelleNbFiltre(qint32(filtres.size())));
+    m_nbFiltres->setText(rules::LibelleNbFiltre(qint32(filtres.size())));
     m_lecture = false;
     appliquerFiltreChoisi();
 }
