@@ -5,6 +5,7 @@
 #include "model/teams/QualifEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "records/SuppressionPodiums.h"
 
 namespace qp::teams
 {
@@ -73,6 +74,8 @@ bool CommandesResultatsEquipe::CalculPlace()
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
         const BilanClassementEquipe bilan = teams::CalculerPlace(m_db, m_regles, couche(), criteres);
+        // The race's team podiums followed the places now replaced.
+        records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
         for (const Finding &f : bilan.findings)
             TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
     });
