@@ -43,6 +43,11 @@ public:
         QString comment;
     };
     QList<ErrorDialogShown> errorDialogs; // every error dialog shown, in order
+    struct TextShown {
+        QString title;
+        QString text;
+    };
+    QList<TextShown> textsShown; // every text shown in the program's read-only window
 
     QStringList messageTexts() const;
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
@@ -67,6 +72,8 @@ public:
         openedDocuments << path;
         return true;
     }
+
+    void showText(const QString &title, const QString &text) override { textsShown.append({title, text}); }
 
     void errorDialog(const QString &procedure, qint32 number, const QString &message, const QString &comment) override
     {
