@@ -43,6 +43,8 @@
 #include "workspace/ui/PageResultatsInd.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
