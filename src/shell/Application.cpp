@@ -97,6 +97,7 @@ Application::Application(ApplicationOptions options)
     services.calendrierSaison = [this] { return reference::calendrierSaison(m_ctx.settings.startup); };
     // Read afresh each time: the setting may be changed while the program runs.
     services.nomPoste = [this] { return NomPoste(&m_ctx.settings.store()).GetNomPoste(); };
+    services.modeTempsReel = [this] { return m_ctx.settings.startup.modeTempsReel; };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });

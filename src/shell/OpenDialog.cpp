@@ -428,26 +428,27 @@ void OpenDialog::DeleteCompetition()
                    Buttons::YesNo, Icon::Question, DefaultButton::First) != Answer::Yes)
         return;
     QList<qint32> numbers;
-    const auto prendre = [&](QTreeWidgetItem *item) {
-        numbers << competition::keyNumber(item->data(ColNom, Qt::UserRole).toString());
-        delete liste->takeTopLevelItem(liste->indexOfTopLevelItem(item));
-    };
+    QList<QTreeWidgetItem *> items;
     if (QTreeWidgetItem *courant = liste->currentItem(); courant && courant->isSelected())
-        prendre(courant);
-    for (int i = 0; i < liste->topLevelItemCount();) {
+        items << courant;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = liste->topLevelItem(i);
-        if (item->isSelected())
-            prendre(item);
-        else
-            ++i;
+        if (item->isSelected() && !items.contains(item))
+            items << item;
     }
+    for (const QTreeWidgetItem *item : items)
+        numbers << competition::keyNumber(item->data(ColNom, Qt::UserRole).toString());
     // A competition open in the workspace leaves it before its rows go.
     m_ws.FermerCompetitions(numbers);
     try {
         competition::DeleteCompetitions(m_session.database, numbers);
     } catch (const Error &e) {
+        // Nothing was deleted: the list keeps them all.
         TraiteErreur(ui, e);
+        return;
     }
+    for (QTreeWidgetItem *item : items)
+        delete liste->takeTopLevelItem(liste->indexOfTopLevelItem(item));
     majComptes();
 }
 

@@ -7,12 +7,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace qp::shell
 {
@@ -209,6 +215,27 @@ bool QtInteraction::openDocument(const QString &path)
 {
     checkNoWriteOpen("QtInteraction::openDocument");
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtInteraction::showText(const QString &title, const QString &text)
+{
+    QDialog dialog(m_window);
+    dialog.setObjectName(QStringLiteral("fTexte"));
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *zone = new QPlainTextEdit(text, &dialog);
+    zone->setObjectName(QStringLiteral("txtTexte"));
+    zone->setReadOnly(true);
+    zone->setLineWrapMode(QPlainTextEdit::NoWrap);
+    zone->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(zone);
+    auto *boutons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    boutons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
+    QObject::connect(boutons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(boutons);
+    // Room for a log's lines; the window can be resized.
+    dialog.resize(760, 520);
+    dialog.exec();
 }
 
 void QtInteraction::errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)

@@ -48,6 +48,7 @@ public:
     bool escapePressed() override;
     void resetEscape() override;
     bool openDocument(const QString &path) override;
+    void showText(const QString &title, const QString &text) override;
     void errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment) override;
 
 protected:

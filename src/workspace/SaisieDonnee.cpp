@@ -72,7 +72,7 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
     m_ws.state().gridSteps = this;
     m_ws.setHandler(Evenement::SaisieDonneeAffecteValeur, [this](EvenementArgs &a) {
         try {
-            affecteValeur(a.grille);
+            affecteValeur(a.grille, a.champ);
         } catch (const Error &e) {
             TraiteErreur(m_ws.ui(), e);
             m_ws.state().donnees().focus(a.grille);
@@ -246,14 +246,14 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
 // ---------------------------------------------------------------------------
 // The data-entry events.
 
-void SaisieDonnee::affecteValeur(grid::Grille grille)
+void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(grille);
     const int row = donnees.currentRow(grille);
     if (!m || row < 0 || row >= m->rowCount())
         return;
-    const QString field = donnees.currentField(grille);
+    const QString field = champ.isEmpty() ? donnees.currentField(grille) : champ;
     const QVariant cell = m->value(row, field);
     if (grille == Grille::Resultats) {
         // A licence, or a name on a row without athlete, typed on the results.
@@ -674,6 +674,58 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
     }
     ecrireLigne(grille, row, colonne);
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+}
+
+void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c)
+        return;
+    Database &db = m_ws.state().db();
+    const qint32 noCompetition = c->NoCompetition();
+    // The first team of that name, whatever its index; made once.
+    QList<athletes::Equipe> equipes =
+        athletes::GetRstEquipe(db, athletes::TeamLookup::ByName, competition::kEquipeNonLicencie, noCompetition);
+    if (equipes.isEmpty()) {
+        OrderedDict champs(KeyMode::LowerCase);
+        champs.insert(QStringLiteral("nomequipe"), competition::kEquipeNonLicencie);
+        champs.insert(QStringLiteral("indiceequipe"), 1);
+        champs.insert(QStringLiteral("classementeq"), true);
+        const qint32 no = athletes::AddEquipeIfNotExist(db, noCompetition, champs);
+        equipes = athletes::GetRstEquipe(db, athletes::TeamLookup::ByNumber, no, noCompetition);
+        if (equipes.isEmpty())
+            return;
+        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+    }
+    const athletes::Equipe &equipe = equipes.first();
+    if (grille == Grille::EngagementFiche) {
+        if (!m_infoAthEng)
+            return;
+        competition::FormState &p = m_infoAthEng->panneau();
+        p.setText(QStringLiteral("nomequipe"), equipe.nomEquipe);
+        p.setText(QStringLiteral("noligue"), nzText(equipe.noLigue));
+        p.setText(QStringLiteral("nodept"), nzText(equipe.noDept));
+        m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);
+        return;
+    }
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(grille);
+    const int row = donnees.currentRow(grille);
+    if (grille != Grille::EngagementListe || !m || row < 0 || row >= m->rowCount())
+        return;
+    const QString colonne = donnees.currentField(grille);
+    const bool athlete = !m->value(row, QStringLiteral("noathlete")).isNull();
+    const OrderedMap<QString> gardees =
+        m->rowTexts(row, grid::GridModel::Fields::Except,
+                    {"noequipe", "nomequipe", "indiceequipe", "typeparticipant", "nodept", "noligue"});
+    m->discardChanges();
+    m->setValue(row, m->column(QStringLiteral("noequipe")), equipe.noEquipe);
+    if (athlete) {
+        m->setValue(row, m->column(QStringLiteral("nodept")), equipe.noDept);
+        m->setValue(row, m->column(QStringLiteral("noligue")), equipe.noLigue);
+        m->setRowTexts(row, gardees);
+    }
+    ecrireLigne(grille, row, colonne);
 }
 
 void SaisieDonnee::ecrireLigne(grid::Grille grille, int row, const QString &colonne)

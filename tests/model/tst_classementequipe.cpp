@@ -953,6 +953,16 @@ void TestClassementEquipe::teamResultsPage()
     QCOMPARE(grid->value(0, "place").toInt(), 1);
     QCOMPARE(grid->value(1, "detailc").toString(), QString("2 (102), 4 (104)"));
     QVERIFY(!button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
+    // The intermediate print is the Ekiden's: none for a race.
+    QVERIFY(!button("cmdActionResEq(1)")->isHidden());
+    QVERIFY(button("cmdActionResEq(3)")->isHidden());
+    // "Calcul place" again: the places are new, the race's team podiums go.
+    base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    QVERIFY(base.count("SELECT count(*) FROM tPodium") > 0);
+    QTest::mouseClick(button("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium"), 0);
+    QCOMPARE(grid->value(0, "place").toInt(), 1);
 
     // Store a filter on women: it is listed, chosen and ranked.
     auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");

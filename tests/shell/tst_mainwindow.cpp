@@ -12,12 +12,16 @@
 #include "shell/StatusPanes.h"
 #include "testsupport/ScriptedInteraction.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +52,7 @@ private Q_SLOTS:
     void splashWhileCompetitionsOpen();
     void shortcutHelpText();
     void openingDocuments();
+    void textWindowOfTheProgram();
 };
 
 void TestMainWindow::everyMenuAndItem_data()
@@ -437,6 +442,32 @@ void TestMainWindow::openingDocuments()
     log.close();
     QVERIFY(OuvrirDocument(ui, log.fileName(), TypeDocument::FichierTexte));
     QCOMPARE(ui.openedDocuments, QStringList{log.fileName()});
+}
+
+// The program's own read-only window for a text (the import log where the
+// desktop has no editor): the text shown, not editable, closed by "Fermer".
+void TestMainWindow::textWindowOfTheProgram()
+{
+    QtInteraction port;
+    QString title, text;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        if (auto *zone = dialog->findChild<QPlainTextEdit *>("txtTexte")) {
+            text = zone->toPlainText();
+            readOnly = zone->isReadOnly();
+        }
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == "Fermer")
+                b->click();
+    });
+    port.showText("ErrImport.log", "Ligne 3 : licence inconnue\nNombre de lignes valides : 2");
+    QCOMPARE(title, QString("ErrImport.log"));
+    QCOMPARE(text, QString("Ligne 3 : licence inconnue\nNombre de lignes valides : 2"));
+    QVERIFY(readOnly);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -48,6 +48,11 @@ public:
         QString comment;
     };
     QList<ErrorDialogShown> errorDialogs; // every error dialog shown, in order
+    struct TextShown {
+        QString title;
+        QString text;
+    };
+    QList<TextShown> textsShown; // every text shown in the program's read-only window
 
     QStringList messageTexts() const;
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
@@ -73,6 +78,8 @@ public:
     // The write transactions the process holds now, one line per file (empty
     // when none): what the port checks before it talks to the user.
     static QStringList openWrites();
+
+    void showText(const QString &title, const QString &text) override { textsShown.append({title, text}); }
 
 private:
     // Fails the running test when a write transaction is open.

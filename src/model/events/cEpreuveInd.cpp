@@ -281,21 +281,18 @@ void cEpreuveInd::DeleteEngagement(bool several)
     if (s.donnees().model(grille) != m)
         return;
     try {
+        // The check for results and the deletion are one transaction: a
+        // result typed meanwhile on another workstation keeps its entry.
         if (several) {
-            QVariantList keys;
             {
                 const SansAffichage sans(s);
+                Transaction t(s.db());
                 for (int row : s.donnees().selectedRows(grille)) {
                     const QVariant k = m->key(row);
                     // An entry with a result is left, without a message.
                     if (!k.isNull() && !hasResult(k.toInt()))
-                        keys << k;
+                        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
                 }
-            }
-            if (!keys.isEmpty()) {
-                Transaction t(s.db());
-                for (const QVariant &k : keys)
-                    s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
                 t.commit();
             }
             RefreshEngagement(0, true);
@@ -306,12 +303,14 @@ void cEpreuveInd::DeleteEngagement(bool several)
             return;
         {
             const SansAffichage sans(s);
+            Transaction t(s.db());
             if (hasResult(m->key(row).toInt()))
                 throw messageError(kSuppressionImpossible);
+            s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
+            t.commit();
         }
         const QVariant next = row + 1 < m->rowCount() ? m->key(row + 1) : QVariant();
         const QVariant previous = row > 0 ? m->key(row - 1) : QVariant();
-        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
         RefreshEngagement(!next.isNull() ? next.toInt() : previous.toInt(), true);
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);

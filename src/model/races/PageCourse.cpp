@@ -1,5 +1,6 @@
 #include "model/races/PageCourse.h"
 
+#include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Contextes.h"
@@ -7,6 +8,9 @@
 #include "model/competition/cCompetition.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "model/results/EditionResultats.h"
+#include "model/results/cResultat.h"
+#include "model/teams/ClassementEquipe.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
@@ -28,6 +32,8 @@ const QString kGrilleQualif = QStringLiteral("dbgDonnee(18)");
 const QString kNouveau = QStringLiteral("cmdActionQualifCourse(0)");
 const QString kImporter = QStringLiteral("cmdActionQualifCourse(1)");
 const QString kLibelleNbQEq = QStringLiteral("lblNbEquipeQualif");
+const QString kAvertissementJeunes = QStringLiteral("En cochant cette option, La place des coureurs va être effacée "
+                                                    "lorsque vous allez enregistrer les paramètres de la course.");
 
 QString nombre(qint32 n, bool vide)
 {
@@ -173,6 +179,12 @@ void PageCourse::modifie(const QString &tag)
         criteresEquipeParDefaut();
     } else if (est("categorieaut")) {
         cocheCategorieAut();
+    } else if (est("epadaptejeune")) {
+        // The places of a race that has results go at the save: the user is
+        // told now, while the box can still be unticked.
+        cCourse *c = course();
+        if (c && !m_state.lectureProp && m_form->checked(tag) && c->resultat().GetNbResultat() > 0)
+            m_avertissements << kAvertissementJeunes;
     }
     montrerEnregistrer(true);
 }
@@ -391,13 +403,17 @@ EnregistrementPage PageCourse::enregistrer()
     const SaisieCourse s = saisie();
     Database &db = m_state.db();
     EnregistrementPage bilan;
+    QList<Finding> constats;
     const bool fait = essayer([&] {
         if (std::optional<Finding> refus = ControleParamCourse(db, s)) {
             bilan = {Etat::Refuse, std::move(refus)};
             return;
         }
         const qint32 ordreAvant = c->OrdreEdit();
+        const bool adapteJeunesAvant = c->param().epAdapteJeune;
         const bool nomVerrouille = !m_form->visible(QStringLiteral("nomcourse"));
+        // The row and what follows from it go together, or nothing does.
+        Transaction transaction(db);
         if (EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille) == EnregistrementCourse::Supprimee) {
             bilan = {Etat::Supprimee};
             return;
@@ -405,10 +421,19 @@ EnregistrementPage PageCourse::enregistrer()
         // Saved with other selecting parameters: the former criteria go.
         if (c->ModeAffichQualif == ModeQualif::Proposes)
             rules::DeleteAllCritereQualif(db, c->NoCourse());
+        // Newly an adapted youth event: every runner is placed first, and
+        // the teams are ranked again on those places.
+        if (s.epAdapteJeune && !adapteJeunesAvant) {
+            rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse());
+            constats = rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse(), m_state.modeTempsReel()).findings;
+        }
+        transaction.commit();
         if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
             c->param() = *row;
         bilan.ordreChange = c->OrdreEdit() != ordreAvant;
     });
+    for (const Finding &f : constats)
+        m_erreurs.append(messageError(f.message));
     if (!fait)
         return {Etat::Echec};
     if (bilan.etat != Etat::Enregistre)

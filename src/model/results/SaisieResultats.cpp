@@ -75,6 +75,24 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
             return grid::CellVerdict::restore();
         return grid::CellVerdict::accept();
     }
+    if (cell.field == QLatin1String("tpsreelformate")) {
+        // The real time, formatted with the competition's mask; a status or
+        // an empty text leaves the race without real time for the runner.
+        const QString typed = nzText(cell.typed).trimmed();
+        if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
+            row.setValue(QStringLiteral("tpsreelformate"), QVariant());
+            row.setValue(QStringLiteral("tpsreel"), QVariant());
+            return grid::CellVerdict::accept();
+        }
+        try {
+            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
+            row.setValue(QStringLiteral("tpsreelformate"), f.texte);
+            row.setValue(QStringLiteral("tpsreel"), NormaliserTemps(f.brut));
+        } catch (const Error &) {
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("tpsreelformate")});
+        }
+        return grid::CellVerdict::accept();
+    }
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
         if (typed.isEmpty()) {
@@ -102,6 +120,15 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
 QString SaisieResultats::titre() const
 {
     return QStringLiteral("Résultats individuels sur la course : ") + m_course.course.nomCourse;
+}
+
+void SaisieResultats::setModeTempsReel(bool on)
+{
+    grid::Column colonne = m_grille->columnDef(m_grille->column(ColRes::tpsreelformate));
+    if (colonne.locked == !on)
+        return;
+    colonne.locked = !on;
+    m_grille->setColumn(m_grille->column(ColRes::tpsreelformate), colonne);
 }
 
 bool SaisieResultats::saisieActive() const

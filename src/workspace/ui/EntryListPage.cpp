@@ -130,12 +130,14 @@ void EntryListPage::modelBound()
         connect(m, &grid::GridModel::valueWritten, this, [this] { m_valueWritten = true; });
 }
 
-void EntryListPage::editEnded()
+void EntryListPage::editEnded(const QModelIndex &index)
 {
-    // A value typed into a cell: the data entry decides what it means.
-    if (!std::exchange(m_valueWritten, false))
+    // A value typed into a cell: the data entry decides what it means, by
+    // the cell typed into (Tab has already moved the cursor on).
+    if (!std::exchange(m_valueWritten, false) || !m_model)
         return;
-    m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = kGrille});
+    m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+               {.grille = kGrille, .champ = m_model->columnDef(index.column()).field});
 }
 
 qint32 EntryListPage::currentEntry() const

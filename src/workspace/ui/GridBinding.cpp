@@ -65,7 +65,7 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         m_donnees.setCurrent(m_grille, current.row(), current.column());
         m_donnees.setSelectedRows(m_grille, m_view.selectedRowNumbers());
     });
-    donnees.setRowLeaver(grille, [this] { return m_view.leaveRow(); });
+    donnees.setRowLeaver(grille, this, [this] { return m_view.leaveRow(); });
     connect(&view, &grid::ui::GridView::yesNoWritten, this, [this](int row, int column) {
         if (const grid::GridModel *m = m_view.gridModel())
             Q_EMIT m_donnees.yesNoWritten(m_grille, row, m->columnDef(column).field);

@@ -177,6 +177,8 @@ template <typename F> void PageCourse::lancer(F &&appel)
     }
     for (const Error &e : m_page.erreurs())
         TraiteErreur(m_ws.ui(), e);
+    for (const QString &avertissement : m_page.avertissements())
+        m_ws.ui().message(avertissement, Buttons::Ok, Icon::Information);
 }
 
 QWidget *PageCourse::control(const QString &tag) const

@@ -3,6 +3,7 @@
 #include "core/HelpersListe.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -62,7 +63,12 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             m_ws.commandes().run(commande);
         });
         actions->addWidget(b);
+        if (i == 2)
+            m_impressionInter = b;
     }
+    // The intermediate print is the Ekiden event's (results after a leg):
+    // this page shows a race's team results, which have none.
+    m_impressionInter->hide();
     actions->addWidget(qualif);
     actions->addStretch();
     colonne->addLayout(actions);
@@ -130,6 +136,9 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_grille = new grid::ui::GridView(m_ws.ui(), contenu);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGrille(grid::Grille::ResultatsEquipe);
+    // Points typed for an adapted youth event are written before the page is left.
+    m_ws.state().donnees().setRowLeaver(grid::Grille::ResultatsEquipe, m_grille,
+                                        [this] { return m_grille->leaveRow(); });
     // A header click is the order the prints follow.
     connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         if (!m_commandes)
