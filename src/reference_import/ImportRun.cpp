@@ -178,7 +178,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     if (counts.valid == 0) {
         // Keeping nothing would only empty the table: the import ends here.
         ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,
-                                 QStringLiteral("L'importation n'a pas été effectué !")),
+                                 QStringLiteral("L'importation n'a pas été effectuée !")),
                    Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);
         return outcome;
     }

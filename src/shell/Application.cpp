@@ -36,6 +36,7 @@
 #include "shell/OpenDialog.h"
 #include "shell/ParamDialog.h"
 #include "shell/ProgramStructure.h"
+#include "shell/QtTranslations.h"
 #include "shell/QtInteraction.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
@@ -61,7 +62,8 @@ namespace qp::shell
 {
 
 Application::Application(ApplicationOptions options)
-    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
+    : m_traductionsQt(installerTraductionsQt()),
+      m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
 {
     m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
     m_ctx.settings.open(options.settingsFile);

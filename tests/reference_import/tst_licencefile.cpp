@@ -263,7 +263,7 @@ void TestLicenceFile::allLinesRejectedEndsWithOk()
     QCOMPARE(f.ui.messages.size(), 1);
     QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
     QCOMPARE(f.ui.messages.first().icon, Icon::Exclamation);
-    QVERIFY(f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectué !"));
+    QVERIFY(f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 1);
 }
 

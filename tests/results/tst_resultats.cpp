@@ -842,6 +842,9 @@ void TestResultats::verificationVitesse_data()
     QTest::newRow("1.8 times slower") << "" << 1 << 5.6 << false << "";
     QTest::newRow("slower still") << "" << 1 << 5.5 << false << kAlerteVitesse;
     QTest::newRow("alert lifted") << kAlerteVitesse << 1 << 12.0 << false << "";
+    QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Êtes-vous sûr ?";
+    QTest::newRow("stored old alert lifted") << "Etes-vous sûr?" << 1 << 12.0 << false << "";
+    QTest::newRow("stored old alert rewritten") << "Etes-vous sûr?" << 1 << 18.1 << false << "Êtes-vous sûr ?";
     QTest::newRow("user's comment kept") << "chute" << 1 << 30.0 << false << "=";
     QTest::newRow("user's comment rewritten") << "chute" << 1 << 12.0 << true << "";
     QTest::newRow("start segment") << "" << 0 << 30.0 << true << "=";
@@ -981,6 +984,12 @@ void TestResultats::saisieTours()
     QVERIFY(detail.caption().contains("dossard : 1"));
     QVERIFY(detail.caption().contains("(lg du tour : 1000m)"));
     grid::GridModel &g = detail.grille();
+    // The columns a user sees, with their captions.
+    QStringList entetes;
+    for (int c = 0; c < g.columnCount(); ++c)
+        if (g.columnDef(c).visible)
+            entetes << g.headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(entetes, (QStringList{"Tour", "Temps", "Km/h", "Tp/1000", "Cumul", "Commentaire"}));
     QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, -1));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
 

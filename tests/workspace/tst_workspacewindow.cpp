@@ -12,6 +12,7 @@
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void deleteFromTheTree();
     void deleteFromTheOpeningDialogClosesItFirst();
     void racePageSavesItsParameters();
+    void racePageCaptions();
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
     void racePageAppliesTheReferenceTeamCriteria();
@@ -340,6 +342,9 @@ void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
     OpenDialog *d = r.app->openDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->windowTitle(), QString("Ouverture des compétitions"));
+    // Each list says which it is: the available ones, the chosen ones.
+    QCOMPARE(d->liste(0)->headerItem()->text(0), QString("Compétitions disponibles"));
+    QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions sélectionnées"));
     QTreeWidget *dispo = d->liste(0);
     QCOMPARE(dispo->topLevelItemCount(), 3);
     // Latest first.
@@ -585,6 +590,68 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
     QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
     QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 0);
     QVERIFY(!r.item(race));
+}
+
+void TestWorkspaceWindow::racePageCaptions()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    QWidget *page = r.compet()->currentPage();
+    QCOMPARE(page->objectName(), QString("fraPropriete(7)"));
+    const QString nom = r.ws().course()->NomCourse();
+
+    // Each control with the caption a user reads beside it.
+    const QList<std::pair<const char *, QString>> captions = {
+        {"lblTitrePropriete(7)", "Paramètres de la course : " + nom},
+        {"chkModifiable", "épreuve codifiée"},
+        {"cboCodeAppel", "(Selon les codes ZAT)"},
+        {"txtNomCourse", "nom course"},
+        {"txtDistanceCourse", "distance (m)"},
+        {"cboJourCourse", "jour"},
+        {"txtHeureCourse", "heure"},
+        {"txtCommentaire", "commentaire"},
+        {"cboCategorie", "Cat. course"},
+        {"cboSexe", "Sexe course"},
+        {"cboTypeCross", "type cross"},
+        {"txtOrdreEdit", "ordre édition"},
+        {"chkControleCateg", "contrôle de la catégorie"},
+        {"lvwCategorieAut", "Cat. autorisée(s)"},
+        {"chkEpAdapteJeune", "épreuve adaptée jeunes"},
+        {"chkEpreuveDuree", "épreuve en durée"},
+        {"txtDistanceDepart", "distance du départ au 1er tour (m)"},
+        {"txtDistanceTour", "distance d'un tour (m)"},
+        {"fraSousPropriete(13)", "Critères de classement par équipe"},
+        {"optClassementPT(0)", "classement à la place"},
+        {"optClassementPT(1)", "classement au temps"},
+        {"txtNbAthleteInd", "nb. athlètes composant l'équipe"},
+        {"txtNbAthleteEq", "nb. athlètes comptant dans l'équipe"},
+        {"txtNbHInd", "nb. hommes Min. dans la composition de l'équipe"},
+        {"txtNbFInd", "nb. femmes Min. dans la composition de l'équipe"},
+        {"txtNbEtrangerAut", "nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)"},
+        {"txtNbQEq", "nb. équipes qualifiées sur la course"},
+        {"cmdActionCourse(0)", "Enregistrer"},
+    };
+    for (const auto &[name, expected] : captions) {
+        const QWidget *w = page->findChild<QWidget *>(name);
+        QVERIFY2(w, name);
+        QCOMPARE(caption(w), expected);
+    }
+    // The days of a one-day competition.
+    auto *jour = page->findChild<QComboBox *>("cboJourCourse");
+    QCOMPARE(jour->count(), 1);
+    QCOMPARE(jour->currentText(), QString("1"));
+
+    // Over a duration, the duration box takes the distance box's place and label.
+    auto *epreuveDuree = page->findChild<QCheckBox *>("chkEpreuveDuree");
+    QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
+    QVERIFY(page->findChild<QWidget *>("txtDuree")->isVisibleTo(page));
+    QVERIFY(!page->findChild<QWidget *>("txtDistanceCourse")->isVisibleTo(page));
+    QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("durée (hhmmss)"));
+    QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
+    QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("distance (m)"));
 }
 
 void TestWorkspaceWindow::eventPageSavesItsParameters_data()
