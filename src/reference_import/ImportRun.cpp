@@ -9,12 +9,18 @@ namespace qp::reference_import
 namespace
 {
 
+// The user stopped the import (Cancel or Escape): thrown out of the pass so
+// that its transaction rolls back.
+struct ImportCancelled {
+};
+
 // The progress bar and the busy pointer for the length of a pass.
 class ProgressScope
 {
 public:
     explicit ProgressScope(Interaction &ui) : m_ui(ui)
     {
+        m_ui.resetEscape();
         m_ui.setPointer(Pointer::Busy);
         m_ui.showProgress(100);
         m_ui.setProgress(0);
@@ -29,18 +35,19 @@ public:
     ProgressScope &operator=(const ProgressScope &) = delete;
 
     // Moves the bar when its value changes and lets window events through
-    // now and then, so that the window repaints during a long file.
+    // now and then, so that the window repaints during a long file and the
+    // user can stop it.
     void step(int percent)
     {
         if (percent != m_shown) {
             m_shown = percent;
             m_ui.setProgress(percent);
-            m_ui.processEvents();
-            m_sinceEvents = 0;
-        } else if (++m_sinceEvents >= 256) {
-            m_ui.processEvents();
-            m_sinceEvents = 0;
+        } else if (++m_sinceEvents < 256) {
+            return;
         }
+        m_sinceEvents = 0;
+        if (m_ui.escapePressed())
+            throw ImportCancelled{};
     }
 
 private:
@@ -144,6 +151,8 @@ Error withBusyText(const Error &error)
 namespace
 {
 
+const QString kAnnulee = QStringLiteral("Importation annulée : aucune donnée n'a été modifiée.");
+
 ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                          const ImportOptions &options)
 {
@@ -206,6 +215,10 @@ ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, 
         return importFile(db, ui, format, path, options);
     } catch (const Error &e) {
         throw withBusyText(e);
+    } catch (const ImportCancelled &) {
+        // The pass's transaction is rolled back: said once it is.
+        ui.message(kAnnulee, Buttons::Ok, Icon::Information, DefaultButton::First, options.title);
+        return {};
     }
 }
 

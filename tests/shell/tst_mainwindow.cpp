@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void statusPanes();
     void statusMessageReachesTheOperationPane();
     void progressDisplay();
+    void progressCanBeStopped();
     void closeBoxAsksAndNoKeepsTheProgram();
     void quitterAsksNothing();
     void secondCommandDoesNotStartWhileOneRuns();
@@ -253,6 +255,37 @@ void TestMainWindow::progressDisplay()
     QCOMPARE(pane->texte(), QString("25%"));
     port.hideProgress();
     QVERIFY(pane->isHidden());
+}
+
+void TestMainWindow::progressCanBeStopped()
+{
+    MainWindow w;
+    w.show();
+    ProgressPane *pane = w.statusPanes().progress();
+    QtInteraction port;
+    port.setProgressPane(pane);
+    auto *annuler = pane->findChild<QPushButton *>("cmdAnnulerProgression");
+    QVERIFY(annuler);
+    QCOMPARE(annuler->text(), QString("Annuler"));
+
+    // An operation that does not listen for Escape offers no "Annuler".
+    port.showProgress(100);
+    QVERIFY(!annuler->isVisible());
+    port.hideProgress();
+
+    // One that listens: "Annuler" stops it, as Escape does.
+    for (const bool parBouton : {true, false}) {
+        port.resetEscape();
+        port.showProgress(100);
+        QVERIFY(annuler->isVisible());
+        QVERIFY(!port.escapePressed());
+        if (parBouton)
+            QTest::mouseClick(annuler, Qt::LeftButton);
+        else
+            QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(port.escapePressed());
+        port.hideProgress();
+    }
 }
 
 void TestMainWindow::closeBoxAsksAndNoKeepsTheProgram()

@@ -128,6 +128,8 @@ private Q_SLOTS:
     void deleteFromTheOpeningDialogClosesItFirst();
     void racePageSavesItsParameters();
     void racePageCaptions();
+    void everyPageFitsTheWindow_data();
+    void everyPageFitsTheWindow();
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
     void racePageAppliesTheReferenceTeamCriteria();
@@ -652,6 +654,66 @@ void TestWorkspaceWindow::racePageCaptions()
     QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("durée (hhmmss)"));
     QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
     QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("distance (m)"));
+}
+
+void TestWorkspaceWindow::everyPageFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+void TestWorkspaceWindow::everyPageFitsTheWindow()
+{
+    QFETCH(QSize, size);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Every control of the page in view lies inside the window, reached
+    // without scrolling across.
+    const auto verifier = [&](const QString &where) {
+        QApplication::processEvents();
+        w.layout()->activate();
+        QApplication::processEvents();
+        const QStringList dehors = controlsOutside(w);
+        QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
+    };
+    // Every node of the tree, each showing its page.
+    QList<QTreeWidgetItem *> noeuds;
+    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
+        noeuds << r.tree()->topLevelItem(i);
+    for (qsizetype i = 0; i < noeuds.size(); ++i) {
+        QTreeWidgetItem *n = noeuds[i];
+        for (int c = 0; c < n->childCount(); ++c)
+            noeuds << n->child(c);
+    }
+    for (QTreeWidgetItem *n : noeuds) {
+        const QString texte = n->text(0);
+        r.tree()->scrollToItem(n);
+        QTest::mouseClick(r.tree()->viewport(), Qt::LeftButton, {}, r.tree()->visualItemRect(n).center());
+        QVERIFY(r.compet()->currentPage());
+        verifier(texte + " / " + r.compet()->currentPage()->objectName());
+        QWidget *page = r.compet()->currentPage();
+        // The competition's further parameters, and the entry form.
+        if (auto *complements = page->findChild<QPushButton *>("cmdActionCompet(1)");
+            complements && complements->isVisible()) {
+            complements->click();
+            verifier(texte + " / paramètres complémentaires");
+        }
+        if (auto *fiche = page->findChild<QPushButton *>("cmdActionEngagement(1)"); fiche && fiche->isVisible()) {
+            fiche->click();
+            QVERIFY(r.compet()->currentPage());
+            verifier(texte + " / " + r.compet()->currentPage()->objectName());
+        }
+    }
+    QVERIFY(noeuds.size() >= 7);
 }
 
 void TestWorkspaceWindow::eventPageSavesItsParameters_data()
