@@ -162,7 +162,7 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
             if (percent != shown) {
                 shown = percent;
                 progress->setProgress(percent);
-                progress->processEvents();
+                reference_import::stopIfAsked(*progress);
             }
         }
         // A line with nothing on it is no record.

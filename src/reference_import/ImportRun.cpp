@@ -9,11 +9,6 @@ namespace qp::reference_import
 namespace
 {
 
-// The user stopped the import (Cancel or Escape): thrown out of the pass so
-// that its transaction rolls back.
-struct ImportCancelled {
-};
-
 // The progress bar and the busy pointer for the length of a pass.
 class ProgressScope
 {
@@ -46,8 +41,7 @@ public:
             return;
         }
         m_sinceEvents = 0;
-        if (m_ui.escapePressed())
-            throw ImportCancelled{};
+        stopIfAsked(m_ui);
     }
 
 private:
@@ -151,8 +145,6 @@ Error withBusyText(const Error &error)
 namespace
 {
 
-const QString kAnnulee = QStringLiteral("Importation annulée : aucune donnée n'a été modifiée.");
-
 ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                          const ImportOptions &options)
 {
@@ -217,7 +209,7 @@ ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, 
         throw withBusyText(e);
     } catch (const ImportCancelled &) {
         // The pass's transaction is rolled back: said once it is.
-        ui.message(kAnnulee, Buttons::Ok, Icon::Information, DefaultButton::First, options.title);
+        ui.message(kImportCancelledText, Buttons::Ok, Icon::Information, DefaultButton::First, options.title);
         return {};
     }
 }
