@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -92,6 +94,22 @@ QStringList controlsOutside(const QWidget &window)
         if (!fits)
             out << describe(w, rect);
     }
+    return out;
+}
+
+QStringList unusableOnScreen(QWidget &window, const QSize &screen)
+{
+    QStringList out;
+    window.show();
+    QApplication::processEvents();
+    if (window.layout())
+        window.layout()->activate();
+    const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+    if (minimum.width() > screen.width() || minimum.height() > screen.height())
+        out << QStringLiteral("taille minimale %1x%2").arg(minimum.width()).arg(minimum.height());
+    window.resize(window.sizeHint().boundedTo(screen).expandedTo(minimum.boundedTo(screen)));
+    QApplication::processEvents();
+    out << controlsOutside(window);
     return out;
 }
 

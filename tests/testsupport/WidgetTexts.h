@@ -24,4 +24,9 @@ QString caption(const QWidget *control);
 // object name (or class) and its rectangle, for a failure message.
 QStringList controlsOutside(const QWidget &window);
 
+// A window shown on a screen of that size (800x600, say) at its natural size
+// or the screen's, whichever is smaller: what keeps a user from using it (a
+// minimum size larger than the screen, controls outside the window).
+QStringList unusableOnScreen(QWidget &window, const QSize &screen);
+
 } // namespace qp::test
