@@ -4,6 +4,7 @@
 #include "exchange/ExchangeText.h"
 #include "platform/Interaction.h"
 #include "platform/TextFile.h"
+#include "reference_import/ImportRun.h"
 
 #include <QSet>
 

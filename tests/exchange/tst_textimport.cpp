@@ -199,7 +199,7 @@ void TestTextImport::stoppedImportRestoresTable_data()
     QTest::addColumn<int>("apres"); // the progress polls before Escape
     QTest::newRow("at once") << 0;
     QTest::newRow("while reading") << 40;
-    QTest::newRow("while storing") << 101;
+    QTest::newRow("late") << 101;
 }
 
 void TestTextImport::stoppedImportRestoresTable()
