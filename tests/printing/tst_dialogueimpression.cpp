@@ -204,6 +204,11 @@ void TestDialogueImpression::everyFrameOpensAlone()
         if (g->objectName().startsWith(QLatin1String("fraImpOption(")) && g->isVisibleTo(&b.dialogue()))
             visibles << g->title();
     QCOMPARE(visibles, legende.isEmpty() ? QStringList() : QStringList{legende});
+    // Usable on an 800x600 screen with that frame.
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(b.dialogue(), QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     // The workspace is disabled while the dialog is open.
     QVERIFY(!b.espace->isEnabled());
     QVERIFY(b.w<QPushButton>("cmdPrinter(0)")->isDefault());
@@ -556,4 +561,5 @@ void TestDialogueImpression::filterEditorOpensOnARace()
 }
 
 QTEST_MAIN(TestDialogueImpression)
+#include "testsupport/WidgetTexts.h"
 #include "tst_dialogueimpression.moc"

@@ -135,6 +135,10 @@ void TestCategoryWindow::showsCategoriesProtectedOrNot()
     QVERIFY(!t.get<QGroupBox>("fraPropriete")->isEnabled());
     QCOMPARE(t.list()->headerItem()->text(0), QString("Catégorie"));
     QVERIFY(t.edit("txtOrdre")->toolTip().contains("pour les catégories non officielles"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(t.w, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
 }
 
 void TestCategoryWindow::countLabel_data()
@@ -494,4 +498,5 @@ void TestCategoryWindow::numberFieldsTakeDigitsOnly()
 }
 
 QTEST_MAIN(TestCategoryWindow)
+#include "testsupport/WidgetTexts.h"
 #include "tst_categorywindow.moc"

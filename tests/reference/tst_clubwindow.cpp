@@ -128,6 +128,10 @@ void TestClubWindow::opensOnCreationTabAsMasterClub()
                 "('092001','Zèbre Club','ZC','IDF','I1',-1),('075001','Amis du Cross','ADC','IDF','I1',0)");
     t.open();
     QCOMPARE(t.w->windowTitle(), QString("Gestion des clubs"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(*t.w, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     QCOMPARE(t.get<QTabWidget>("sstClub")->currentIndex(), 0);
     QVERIFY(t.check("chkClubM", 0)->isChecked());
     QVERIFY(t.combo("dbcClubM", 0)->isHidden());
@@ -374,4 +378,5 @@ void TestClubWindow::createsWithoutLeagueOrDepartment()
 }
 
 QTEST_MAIN(TestClubWindow)
+#include "testsupport/WidgetTexts.h"
 #include "tst_clubwindow.moc"

@@ -402,6 +402,10 @@ void TestMainWindow::aboutBox()
     box.setInfo_Maj_Club("03/02/2025");
     box.remplir("/srv/ligue/autre.db", "3.33");
     QCOMPARE(box.windowTitle(), QString("A propos de QUOREL"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(box, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     QCOMPARE(box.lblInfo(6)->text(), QString("Quorel Pedral"));
     QVERIFY(box.lblInfo(6)->font().bold());
     QCOMPARE(box.lblInfo(6)->palette().color(QPalette::WindowText), QColor(145, 61, 111));
@@ -473,4 +477,5 @@ void TestMainWindow::openingDocuments()
 }
 
 QTEST_MAIN(TestMainWindow)
+#include "testsupport/WidgetTexts.h"
 #include "tst_mainwindow.moc"
