@@ -139,13 +139,16 @@ void FormPanel::rebuild()
 
 int FormPanel::pairWidth() const
 {
-    int widest = 0;
-    for (const auto &[label, control] : m_pairs) {
-        const int w = (label ? label->sizeHint().width() + m_grid->horizontalSpacing() : 0) +
-                      std::max(control->minimumSizeHint().width(), control->minimumWidth());
-        widest = std::max(widest, w);
+    // The widest label beside the widest control: what a column of pairs
+    // needs, whichever pairs it holds.
+    int label = 0;
+    int control = 0;
+    for (const auto &[l, c] : m_pairs) {
+        if (l)
+            label = std::max(label, l->sizeHint().width() + m_grid->horizontalSpacing());
+        control = std::max(control, std::max(c->minimumSizeHint().width(), c->minimumWidth()));
     }
-    return widest;
+    return label + control;
 }
 
 int FormPanel::columnsFor(int width) const
