@@ -692,18 +692,23 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
         QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
     };
     // Every node of the tree, each showing its page.
-    QList<QTreeWidgetItem *> noeuds;
+    r.tree()->expandAll();
+    QStringList noeuds;
+    QList<QTreeWidgetItem *> parcours;
     for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
-        noeuds << r.tree()->topLevelItem(i);
-    for (qsizetype i = 0; i < noeuds.size(); ++i) {
-        QTreeWidgetItem *n = noeuds[i];
-        for (int c = 0; c < n->childCount(); ++c)
-            noeuds << n->child(c);
+        parcours << r.tree()->topLevelItem(i);
+    for (qsizetype i = 0; i < parcours.size(); ++i) {
+        noeuds << r.compet()->keyOf(parcours[i]);
+        for (int c = 0; c < parcours[i]->childCount(); ++c)
+            parcours << parcours[i]->child(c);
     }
-    for (QTreeWidgetItem *n : noeuds) {
+    QVERIFY(noeuds.size() >= 7);
+    for (const QString &noeud : noeuds) {
+        r.tree()->expandAll();
+        QTreeWidgetItem *n = r.item(noeud);
+        QVERIFY2(n, qPrintable(noeud));
         const QString texte = n->text(0);
-        r.tree()->scrollToItem(n);
-        QTest::mouseClick(r.tree()->viewport(), Qt::LeftButton, {}, r.tree()->visualItemRect(n).center());
+        r.click(noeud);
         QVERIFY(r.compet()->currentPage());
         verifier(texte + " / " + r.compet()->currentPage()->objectName());
         QWidget *page = r.compet()->currentPage();
@@ -719,7 +724,6 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
             verifier(texte + " / " + r.compet()->currentPage()->objectName());
         }
     }
-    QVERIFY(noeuds.size() >= 7);
 }
 
 void TestWorkspaceWindow::eventPageSavesItsParameters_data()
