@@ -4,7 +4,9 @@
 // the controls a user could not reach because they lie outside the window.
 
 #include <QList>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
