@@ -17,6 +17,7 @@
 #include "printing/ui/FenetresQt.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -561,5 +562,4 @@ void TestDialogueImpression::filterEditorOpensOnARace()
 }
 
 QTEST_MAIN(TestDialogueImpression)
-#include "testsupport/WidgetTexts.h"
 #include "tst_dialogueimpression.moc"

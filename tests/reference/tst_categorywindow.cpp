@@ -1,6 +1,7 @@
 #include "RefFixture.h"
 
 #include "reference/ui/CategoryWindow.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -498,5 +499,4 @@ void TestCategoryWindow::numberFieldsTakeDigitsOnly()
 }
 
 QTEST_MAIN(TestCategoryWindow)
-#include "testsupport/WidgetTexts.h"
 #include "tst_categorywindow.moc"

@@ -1,6 +1,7 @@
 #include "RefFixture.h"
 
 #include "reference/ui/ClubWindow.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -378,5 +379,4 @@ void TestClubWindow::createsWithoutLeagueOrDepartment()
 }
 
 QTEST_MAIN(TestClubWindow)
-#include "testsupport/WidgetTexts.h"
 #include "tst_clubwindow.moc"

@@ -11,6 +11,7 @@
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -477,5 +478,4 @@ void TestMainWindow::openingDocuments()
 }
 
 QTEST_MAIN(TestMainWindow)
-#include "testsupport/WidgetTexts.h"
 #include "tst_mainwindow.moc"

@@ -13,6 +13,7 @@
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/AthletesPage.h"
@@ -925,7 +926,6 @@ void TestEntryPages::eachWorkstationTypesInItsOwnRange()
 }
 
 QTEST_MAIN(TestEntryPages)
-#include "testsupport/WidgetTexts.h"
 #include "tst_entrypages.moc"
 
 // "Recherche..." of the entry form: athletes found by name, two ticked and
