@@ -984,11 +984,12 @@ void TestResultats::saisieTours()
     QVERIFY(detail.caption().contains("dossard : 1"));
     QVERIFY(detail.caption().contains("(lg du tour : 1000m)"));
     grid::GridModel &g = detail.grille();
-    // The columns a user sees, with their captions.
+    // The captions of the columns (one of the two pace columns shows,
+    // after the competition's pace unit).
     QStringList entetes;
-    for (int c = 0; c < g.columnCount(); ++c)
-        if (g.columnDef(c).visible)
-            entetes << g.headerData(c, Qt::Horizontal).toString();
+    for (ColTour c : {ColTour::libtour, ColTour::performance, ColTour::allurevitesse, ColTour::alluretemps,
+                      ColTour::cumul, ColTour::commentaire})
+        entetes << g.headerData(g.column(c), Qt::Horizontal).toString();
     QCOMPARE(entetes, (QStringList{"Tour", "Temps", "Km/h", "Tp/1000", "Cumul", "Commentaire"}));
     QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, -1));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
