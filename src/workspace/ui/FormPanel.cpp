@@ -140,15 +140,21 @@ void FormPanel::rebuild()
 int FormPanel::pairWidth() const
 {
     // The widest label beside the widest control: what a column of pairs
-    // needs, whichever pairs it holds.
+    // needs, whichever pairs it holds; a control without a label (a check
+    // box) spans both.
     int label = 0;
     int control = 0;
+    int alone = 0;
     for (const auto &[l, c] : m_pairs) {
-        if (l)
+        const int width = std::max(c->minimumSizeHint().width(), c->minimumWidth());
+        if (l) {
             label = std::max(label, l->sizeHint().width() + m_grid->horizontalSpacing());
-        control = std::max(control, std::max(c->minimumSizeHint().width(), c->minimumWidth()));
+            control = std::max(control, width);
+        } else {
+            alone = std::max(alone, width);
+        }
     }
-    return label + control;
+    return std::max(label + control, alone);
 }
 
 int FormPanel::columnsFor(int width) const
@@ -173,9 +179,12 @@ void FormPanel::place(int columns)
         const auto &[label, control] = m_pairs[i];
         const int row = static_cast<int>(i / columns);
         const int column = static_cast<int>(i % columns) * 2;
-        if (label)
+        if (label) {
             m_grid->addWidget(label, row, column);
-        m_grid->addWidget(control, row, column + 1);
+            m_grid->addWidget(control, row, column + 1);
+        } else {
+            m_grid->addWidget(control, row, column, 1, 2);
+        }
     }
     updateGeometry();
 }
