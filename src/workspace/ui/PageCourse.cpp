@@ -120,7 +120,9 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
 
     auto *equipe = new QGroupBox(QStringLiteral("Critères de classement par équipe"));
     equipe->setObjectName(QStringLiteral("fraSousPropriete(13)"));
+    // Long labels: each above its box.
     auto *criteres = formulaire();
+    criteres->setRowWrapPolicy(QFormLayout::WrapAllRows);
     equipe->setLayout(criteres);
     auto *mode = new QWidget;
     auto *options = new QHBoxLayout(mode);
