@@ -65,7 +65,8 @@ QStringList controlsOutside(const QWidget &window)
 {
     QStringList out;
     for (const QWidget *w : window.findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow() || w->width() <= 0 || w->height() <= 0)
+        // Another window (a dialog parented to this one) is checked on its own.
+        if (!w->isVisible() || w->window() != &window || w->width() <= 0 || w->height() <= 0)
             continue;
         // Only what a user handles or reads: the inner parts of composite
         // controls (a scroll area's viewport and bars, a list's header) follow

@@ -348,11 +348,8 @@ void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
     // Each list says which it is: the available ones, the chosen ones.
     QCOMPARE(d->liste(0)->headerItem()->text(0), QString("Compétitions disponibles"));
     QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions sélectionnées"));
-    // Usable in a main window of 800x600.
-    r.window().showNormal();
-    r.window().resize(800, 600);
-    QApplication::processEvents();
-    const QStringList dehors = controlsOutside(r.window());
+    // Usable on an 800x600 screen.
+    const QStringList dehors = unusableOnScreen(*d, QSize(800, 600));
     QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));
     QTreeWidget *dispo = d->liste(0);
     QCOMPARE(dispo->topLevelItemCount(), 3);
