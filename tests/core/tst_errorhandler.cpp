@@ -40,8 +40,8 @@ void TestErrorHandler::messageTable_data()
     QTest::newRow("10613") << 10613 << "Impossible de créer la clé dans la base de registre";
     QTest::newRow("1183") << 1183 << "La valeur inférieure de la plage est en concurrence avec une autre plage";
     QTest::newRow("1184") << 1184 << "La valeur supérieure de la plage est en concurrence avec une autre plage";
-    QTest::newRow("1185") << 1185
-                          << "La valeur inférieure de la plage est supérieure ou égale à la valeur supérieure de la plage";
+    QTest::newRow("1185")
+        << 1185 << "La valeur inférieure de la plage est supérieure ou égale à la valeur supérieure de la plage";
     QTest::newRow("no 633") << 633 << "";
     QTest::newRow("10513 has no row") << 10513 << "";
     QTest::newRow("10722 has no row") << 10722 << "";
