@@ -53,7 +53,7 @@ void ImportRun::progression(qint64 fait, qint64 total)
     const int percent = static_cast<int>(std::lround(100.0 * static_cast<double>(fait) / static_cast<double>(total)));
     ui.setProgress(std::min(percent, 100));
     if (fait % 256 == 0)
-        ui.processEvents();
+        reference_import::stopIfAsked(ui);
 }
 
 namespace
@@ -66,6 +66,7 @@ class EnCours
 public:
     EnCours(Interaction &ui, const QString &texte) : m_ui(ui)
     {
+        m_ui.resetEscape();
         m_ui.setPointer(Pointer::Busy);
         AfficheMessageStatut(m_ui, texte, true);
         m_ui.showProgress(100);
@@ -179,6 +180,10 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         const Error shown = reference_import::withBusyText(e);
         TraiteErreur(ui, shown);
         return {FinImport::Echec, shown.number()};
+    } catch (const reference_import::ImportCancelled &) {
+        // Its transaction rolled back on the way out.
+        ui.message(reference_import::kImportCancelledText, Buttons::Ok, Icon::Information);
+        return {FinImport::Annule, 0};
     }
 }
 

@@ -37,6 +37,7 @@
 #include "shell/ParamDialog.h"
 #include "shell/ProgramStructure.h"
 #include "shell/QtInteraction.h"
+#include "shell/QtTranslations.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
 #include "workspace/CommandesDossards.h"
@@ -61,7 +62,8 @@ namespace qp::shell
 {
 
 Application::Application(ApplicationOptions options)
-    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
+    : m_traductionsQt(installerTraductionsQt()),
+      m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
 {
     m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
     m_ctx.settings.open(options.settingsFile);

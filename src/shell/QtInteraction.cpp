@@ -157,8 +157,11 @@ void QtInteraction::showProgress(int maximum)
 {
     m_progressMaximum = qMax(1, maximum);
     m_percent = 0;
-    if (m_progress)
+    if (m_progress) {
         m_progress->Init();
+        // "Annuler" only for an operation that listens for it.
+        m_progress->annuler()->setVisible(m_stoppable);
+    }
 }
 
 void QtInteraction::setProgress(int value)
@@ -174,6 +177,7 @@ void QtInteraction::setProgress(int value)
 
 void QtInteraction::hideProgress()
 {
+    m_stoppable = false;
     if (m_progress)
         m_progress->hide();
 }
@@ -208,7 +212,9 @@ bool QtInteraction::escapePressed()
 
 void QtInteraction::resetEscape()
 {
+    // An operation that starts listening for Escape can be stopped.
     m_escape = false;
+    m_stoppable = true;
 }
 
 bool QtInteraction::openDocument(const QString &path)
@@ -247,6 +253,13 @@ void QtInteraction::errorDialog(const QString &procedure, qint32 number, const Q
     dialog.setPassLibErreur(text);
     dialog.setPassCommentaires(comment);
     dialog.exec();
+}
+
+void QtInteraction::setProgressPane(ProgressPane *pane)
+{
+    m_progress = pane;
+    if (pane)
+        connect(pane, &ProgressPane::annulation, this, [this] { m_escape = true; });
 }
 
 bool QtInteraction::eventFilter(QObject *watched, QEvent *event)

@@ -25,7 +25,8 @@ public:
 
     // The main window hosts the status bar panes and the progress display.
     void setMainWindow(QMainWindow *window) { m_window = window; }
-    void setProgressPane(ProgressPane *pane) { m_progress = pane; }
+    // Its "Annuler" stops the operation under way, as Escape does.
+    void setProgressPane(ProgressPane *pane);
     // The working database: while it holds a write transaction, every other
     // workstation's writes wait on the file, so no dialog may open then (Debug
     // builds stop on one).
@@ -62,6 +63,7 @@ private:
     int m_progressMaximum = 100;
     int m_percent = -1;
     bool m_escape = false;
+    bool m_stoppable = false; // the operation under way listens for Escape
     bool m_busy = false;
 };
 

@@ -875,6 +875,9 @@ void TestClassementEquipe::pageCommands()
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 1}});
     r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6");
     CommandesResultatsEquipe page(base.db, base.ui, r.course);
+    // Ranked on places: the points column, so captioned.
+    QCOMPARE(page.grille().column(ResEqCol::placecumul).caption, QString("point"));
+    QVERIFY(page.grille().column(ResEqCol::placecumul).visible);
     QVERIFY(page.Update());
     // Rows without places until "Calcul place".
     QCOMPARE(r.summary(), QString("A - ; B - "));

@@ -11,6 +11,7 @@
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void statusPanes();
     void statusMessageReachesTheOperationPane();
     void progressDisplay();
+    void progressCanBeStopped();
     void closeBoxAsksAndNoKeepsTheProgram();
     void quitterAsksNothing();
     void secondCommandDoesNotStartWhileOneRuns();
@@ -260,6 +262,37 @@ void TestMainWindow::progressDisplay()
     QVERIFY(pane->isHidden());
 }
 
+void TestMainWindow::progressCanBeStopped()
+{
+    MainWindow w;
+    w.show();
+    ProgressPane *pane = w.statusPanes().progress();
+    QtInteraction port;
+    port.setProgressPane(pane);
+    auto *annuler = pane->findChild<QPushButton *>("cmdAnnulerProgression");
+    QVERIFY(annuler);
+    QCOMPARE(annuler->text(), QString("Annuler"));
+
+    // An operation that does not listen for Escape offers no "Annuler".
+    port.showProgress(100);
+    QVERIFY(!annuler->isVisible());
+    port.hideProgress();
+
+    // One that listens: "Annuler" stops it, as Escape does.
+    for (const bool parBouton : {true, false}) {
+        port.resetEscape();
+        port.showProgress(100);
+        QVERIFY(annuler->isVisible());
+        QVERIFY(!port.escapePressed());
+        if (parBouton)
+            QTest::mouseClick(annuler, Qt::LeftButton);
+        else
+            QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(port.escapePressed());
+        port.hideProgress();
+    }
+}
+
 void TestMainWindow::closeBoxAsksAndNoKeepsTheProgram()
 {
     MainWindow w;
@@ -374,6 +407,10 @@ void TestMainWindow::aboutBox()
     box.setInfo_Maj_Club("03/02/2025");
     box.remplir("/srv/ligue/autre.db", "3.33");
     QCOMPARE(box.windowTitle(), QString("A propos de QUOREL"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(box, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     QCOMPARE(box.lblInfo(6)->text(), QString("Quorel Pedral"));
     QVERIFY(box.lblInfo(6)->font().bold());
     QCOMPARE(box.lblInfo(6)->palette().color(QPalette::WindowText), QColor(145, 61, 111));

@@ -14,6 +14,7 @@
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/StatementLog.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/AthletesPage.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,6 +175,7 @@ private Q_SLOTS:
     void athletePageSavesAndDeletes();
     void formPanelFollowsItsState();
     void entryFormSavesAndClearsItsEntry();
+    void entryPagesCaptions();
     void entryFormWithoutEntry_data();
     void entryFormWithoutEntry();
     void licenceTypedInTheForm_data();
@@ -517,6 +520,50 @@ void TestEntryPages::entryFormSavesAndClearsItsEntry()
 
 // "Enregistrer" on a form shown without entry (an empty list) makes the entry
 // as it saves it; a refused value leaves neither entry nor athlete behind.
+void TestEntryPages::entryPagesCaptions()
+{
+    Run r;
+    // Each page in its frame.
+    QCOMPARE(qp::test::caption(r.page->findChild<QGroupBox *>("fraCadre")), QString("Engagement par liste"));
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(qp::test::caption(form->findChild<QGroupBox *>("fraCadre")), QString("Engagement par fiche"));
+    // Each field of the form with the caption a user reads beside it.
+    const QList<std::pair<const char *, QString>> captions = {
+        {"dossard", "dossard"},
+        {"nolicence", "licence"},
+        {"nom", "nom"},
+        {"prenom", "prénom"},
+        {"anneenaissance", "naiss."},
+        {"sexe", "sexe"},
+        {"categorie", "cat."},
+        {"nationalite", "nationalite"},
+        {"nomequipe", "équipe"},
+        {"indiceequipe", "indice"},
+        {"typeparticipant", "challenge"},
+        {"noligue", "ligue"},
+        {"nodept", "dept"},
+        {"typeengagement", "ind (I)"},
+        {"perfengagement", "perf engag."},
+        {"commentaire", "info. libre"},
+        {"hc", "hors concours"},
+        {"cotisationpaye", "cotisation payé"},
+        {"certifmedicalfourni", "certificat médical fourni"},
+        {"invite", "invité"},
+        {"adresse1", "adresse 1"},
+        {"adresse2", "adresse 2"},
+        {"email", "e-mail"},
+        {"tel", "tel"},
+        {"codepostal", "cp"},
+        {"ville", "ville"},
+    };
+    for (const auto &[tag, expected] : captions) {
+        const QWidget *w = form->panel()->control(QString::fromLatin1(tag));
+        QVERIFY2(w, tag);
+        QCOMPARE(qp::test::caption(w), expected);
+    }
+}
+
 void TestEntryPages::entryFormWithoutEntry_data()
 {
     QTest::addColumn<QString>("dossard");
@@ -703,6 +750,10 @@ void TestEntryPages::licenseeUpdateWindow()
 
     workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
     QCOMPARE(d.count()->text(), QString("2"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(d, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     QTreeWidget *list = d.athletes();
     QCOMPARE(list->topLevelItem(0)->text(1), QString("Clara"));
     QCOMPARE(list->topLevelItem(1)->text(3), QString("2011"));

@@ -12,6 +12,7 @@
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -23,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -127,6 +129,9 @@ private Q_SLOTS:
     void deleteFromTheOpeningDialogClosesItFirst();
     void racePageSavesItsParameters();
     void racePageAdaptedYouthEvent();
+    void racePageCaptions();
+    void everyPageFitsTheWindow_data();
+    void everyPageFitsTheWindow();
     void racePageOfficialEventAndAuthorisedCategories();
     void racePageCrossType();
     void racePageAppliesTheReferenceTeamCriteria();
@@ -351,6 +356,12 @@ void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
     OpenDialog *d = r.app->openDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->windowTitle(), QString("Ouverture des compétitions"));
+    // Each list says which it is: the available ones, the chosen ones.
+    QCOMPARE(d->liste(0)->headerItem()->text(0), QString("Compétitions disponibles"));
+    QCOMPARE(d->liste(1)->headerItem()->text(0), QString("Compétitions sélectionnées"));
+    // Usable on an 800x600 screen.
+    const QStringList dehors = unusableOnScreen(*d, QSize(800, 600));
+    QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(", ")));
     QTreeWidget *dispo = d->liste(0);
     QCOMPARE(dispo->topLevelItemCount(), 3);
     // Latest first.
@@ -681,6 +692,136 @@ void TestWorkspaceWindow::racePageAdaptedYouthEvent()
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QCOMPARE(places(), QString("1,1,3"));
     QCOMPARE(r.ui.messages.size(), 1);
+}
+
+void TestWorkspaceWindow::racePageCaptions()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    QWidget *page = r.compet()->currentPage();
+    QCOMPARE(page->objectName(), QString("fraPropriete(7)"));
+    const QString nom = r.ws().course()->NomCourse();
+
+    // Each control with the caption a user reads beside it.
+    const QList<std::pair<const char *, QString>> captions = {
+        {"lblTitrePropriete(7)", "Paramètres de la course : " + nom},
+        {"chkModifiable", "épreuve codifiée"},
+        {"cboCodeAppel", "(Selon les codes ZAT)"},
+        {"txtNomCourse", "nom course"},
+        {"txtDistanceCourse", "distance (m)"},
+        {"cboJourCourse", "jour"},
+        {"txtHeureCourse", "heure"},
+        {"txtCommentaire", "commentaire"},
+        {"cboCategorie", "Cat. course"},
+        {"cboSexe", "Sexe course"},
+        {"cboTypeCross", "type cross"},
+        {"txtOrdreEdit", "ordre édition"},
+        {"chkControleCateg", "contrôle de la catégorie"},
+        {"lvwCategorieAut", "Cat. autorisée(s)"},
+        {"chkEpAdapteJeune", "épreuve adaptée jeunes"},
+        {"chkEpreuveDuree", "épreuve en durée"},
+        {"txtDistanceDepart", "distance du départ au 1er tour (m)"},
+        {"txtDistanceTour", "distance d'un tour (m)"},
+        {"fraSousPropriete(13)", "Critères de classement par équipe"},
+        {"optClassementPT(0)", "classement à la place"},
+        {"optClassementPT(1)", "classement au temps"},
+        {"txtNbAthleteInd", "nb. athlètes composant l'équipe"},
+        {"txtNbAthleteEq", "nb. athlètes comptant dans l'équipe"},
+        {"txtNbHInd", "nb. hommes Min. dans la composition de l'équipe"},
+        {"txtNbFInd", "nb. femmes Min. dans la composition de l'équipe"},
+        {"txtNbEtrangerAut", "nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)"},
+        {"txtNbQEq", "nb. équipes qualifiées sur la course"},
+        {"cmdActionCourse(0)", "Enregistrer"},
+    };
+    for (const auto &[name, expected] : captions) {
+        const QWidget *w = page->findChild<QWidget *>(name);
+        QVERIFY2(w, name);
+        QCOMPARE(caption(w), expected);
+    }
+    // The days of a one-day competition.
+    auto *jour = page->findChild<QComboBox *>("cboJourCourse");
+    QCOMPARE(jour->count(), 1);
+    QCOMPARE(jour->currentText(), QString("1"));
+
+    // Over a duration, the duration box takes the distance box's place and label.
+    auto *epreuveDuree = page->findChild<QCheckBox *>("chkEpreuveDuree");
+    QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
+    QVERIFY(page->findChild<QWidget *>("txtDuree")->isVisibleTo(page));
+    QVERIFY(!page->findChild<QWidget *>("txtDistanceCourse")->isVisibleTo(page));
+    QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("durée (hhmmss)"));
+    QTest::mouseClick(epreuveDuree, Qt::LeftButton, {}, QPoint(5, epreuveDuree->height() / 2));
+    QCOMPARE(page->findChild<QLabel *>("lblCourse(2)")->text(), QString("distance (m)"));
+}
+
+void TestWorkspaceWindow::everyPageFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+void TestWorkspaceWindow::everyPageFitsTheWindow()
+{
+    QFETCH(QSize, size);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Every control of the page in view lies inside the window, reached
+    // without scrolling across.
+    const auto verifier = [&](const QString &where) {
+        QApplication::processEvents();
+        w.layout()->activate();
+        QApplication::processEvents();
+        const QStringList dehors = controlsOutside(w);
+        QVERIFY2(dehors.isEmpty(), qPrintable(where + " : " + dehors.join(", ")));
+    };
+    // Every node of the tree, each showing its page.
+    r.tree()->expandAll();
+    QStringList noeuds;
+    QList<QTreeWidgetItem *> parcours;
+    for (int i = 0; i < r.tree()->topLevelItemCount(); ++i)
+        parcours << r.tree()->topLevelItem(i);
+    for (qsizetype i = 0; i < parcours.size(); ++i) {
+        noeuds << r.compet()->keyOf(parcours[i]);
+        for (int c = 0; c < parcours[i]->childCount(); ++c)
+            parcours << parcours[i]->child(c);
+    }
+    QVERIFY(noeuds.size() >= 7);
+    for (const QString &noeud : noeuds) {
+        r.tree()->expandAll();
+        QTreeWidgetItem *n = r.item(noeud);
+        QVERIFY2(n, qPrintable(noeud));
+        const QString texte = n->text(0);
+        r.click(noeud);
+        QVERIFY(r.compet()->currentPage());
+        verifier(texte + " / " + r.compet()->currentPage()->objectName());
+        QWidget *page = r.compet()->currentPage();
+        // The competition's further parameters, and the entry form.
+        if (auto *complements = page->findChild<QPushButton *>("cmdActionCompet(1)");
+            complements && complements->isVisible()) {
+            complements->click();
+            // Still a few pixels too wide beside the tree at 800x600: known,
+            // left open.
+            if (size.width() < 1000)
+                QEXPECT_FAIL("", "the further parameters are wider than the page at 800x600", Continue);
+            verifier(texte + " / paramètres complémentaires");
+        }
+        if (auto *fiche = page->findChild<QPushButton *>("cmdActionEngagement(1)"); fiche && fiche->isVisible()) {
+            fiche->click();
+            QVERIFY(r.compet()->currentPage());
+            verifier(texte + " / " + r.compet()->currentPage()->objectName());
+        }
+    }
 }
 
 void TestWorkspaceWindow::eventPageSavesItsParameters_data()

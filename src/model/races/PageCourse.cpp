@@ -16,6 +16,8 @@
 #include "reference/ListFillers.h"
 #include "rules/CriteresQualif.h"
 
+#include <algorithm>
+
 namespace qp::races
 {
 
@@ -34,6 +36,12 @@ const QString kImporter = QStringLiteral("cmdActionQualifCourse(1)");
 const QString kLibelleNbQEq = QStringLiteral("lblNbEquipeQualif");
 const QString kAvertissementJeunes = QStringLiteral("En cochant cette option, La place des coureurs va être effacée "
                                                     "lorsque vous allez enregistrer les paramètres de la course.");
+const QString kTitre = QStringLiteral("lblTitrePropriete(7)");
+// The label of the distance box, which a race over a duration gives to the
+// duration box shown in its place.
+const QString kLibelleDistance = QStringLiteral("lblCourse(2)");
+const QString kDistance = QStringLiteral("distance (m)");
+const QString kDuree = QStringLiteral("durée (hhmmss)");
 
 QString nombre(qint32 n, bool vide)
 {
@@ -51,9 +59,11 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     : m_state(state), m_course(std::move(course)), m_form(std::make_unique<FormState>())
 {
     FormState &f = *m_form;
+    f.addLabel(kTitre, QStringLiteral("Paramètres de la course : "));
     f.addCheck(QStringLiteral("modifiable"));
     f.addCombo(QStringLiteral("codeappel"));
     f.addText(QStringLiteral("nomcourse"), 100);
+    f.addLabel(kLibelleDistance, kDistance);
     f.addText(QStringLiteral("distancecourse"), 10);
     f.addCheck(QStringLiteral("epreuveduree"));
     f.addText(QStringLiteral("duree"), 12);
@@ -61,6 +71,7 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     f.addText(QStringLiteral("distancetour"), 10);
     f.addCombo(QStringLiteral("categorie"));
     f.addCombo(QStringLiteral("sexe"), {QString(), QStringLiteral("M"), QStringLiteral("F")});
+    f.addCombo(QStringLiteral("jourcourse"));
     f.addText(QStringLiteral("heurecourse"), 8);
     f.addText(QStringLiteral("commentaire"), 80);
     f.addText(QStringLiteral("ordreedit"), 5);
@@ -115,6 +126,7 @@ void PageCourse::AfficheParam()
         Database &db = m_state.db();
         const competition::cCompetition &compet = c->competition();
         const quint8 type = compet.NoTypeCompetition();
+        f.setText(kTitre, QStringLiteral("Paramètres de la course : ") + c->NomCourse());
         // The official events; the stored code picks its own (its defaults
         // are not applied: the race's stored values follow).
         f.setItems(QStringLiteral("codeappel"), ChargerCodesEpreuveOff(db));
@@ -139,6 +151,13 @@ void PageCourse::AfficheParam()
         f.setItems(QStringLiteral("categorie"), categories);
         f.setText(QStringLiteral("categorie"), p.categorie);
         f.setText(QStringLiteral("sexe"), p.sexe);
+        // The days of the competition; a race without its day is on the first.
+        reference::PickList jours;
+        for (qint32 j = 1; j <= std::max(compet.param().nbJour, 1); ++j)
+            jours.addText(QString::number(j));
+        f.setItems(QStringLiteral("jourcourse"), jours);
+        f.select(QStringLiteral("jourcourse"),
+                 std::max<qsizetype>(jours.texts().indexOf(QString::number(p.jourCourse)), 0));
         f.setText(QStringLiteral("heurecourse"), p.heure);
         f.setText(QStringLiteral("commentaire"), p.commentaire);
         f.setText(QStringLiteral("ordreedit"), QString::number(p.ordreEdit));
@@ -202,6 +221,8 @@ void PageCourse::majAffichage()
     const bool duree = f.checked(QStringLiteral("epreuveduree"));
     for (const char *t : {"duree", "distancedepart", "distancetour"})
         f.setVisible(QLatin1String(t), duree);
+    f.setVisible(QStringLiteral("distancecourse"), !duree);
+    f.setText(kLibelleDistance, duree ? kDuree : kDistance);
     f.setVisible(QStringLiteral("categorieaut"), f.checked(QStringLiteral("controlecateg")));
 }
 
@@ -370,6 +391,7 @@ SaisieCourse PageCourse::saisie() const
     s.duree = texte("duree");
     s.categorie = texte("categorie").trimmed().toUpper();
     s.sexe = texte("sexe");
+    s.jour = texte("jourcourse");
     s.heure = texte("heurecourse");
     s.commentaire = texte("commentaire");
     s.ordreEdit = texte("ordreedit");

@@ -48,8 +48,7 @@ grid::Declaration CommandesResultatsEquipe::grille() const
     grid::Column &points = d.column(ResEqCol::placecumul);
     points.visible = m_regles.classementPlace;
     points.locked = !jeunes;
-    if (jeunes)
-        points.caption = m_regles.uniteResEquipe;
+    points.caption = jeunes ? m_regles.uniteResEquipe : QStringLiteral("point");
     d.column(ResEqCol::performancecumul).visible = !m_regles.classementPlace;
     d.base = {QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe")};
     d.defaultSort = {QStringLiteral("place"), false};

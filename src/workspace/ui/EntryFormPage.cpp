@@ -5,6 +5,7 @@
 #include "model/athletes/cInfoAthEng.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
@@ -36,9 +37,9 @@ const QHash<QString, QString> kLabels = {{"dossard", "dossard"},
                                          {"nom", "nom"},
                                          {"prenom", "prénom"},
                                          {"anneenaissance", "naiss."},
-                                         {"sexe", "sexe *"},
-                                         {"categorie", "cat. *"},
-                                         {"nationalite", "nationalite *"},
+                                         {"sexe", "sexe"},
+                                         {"categorie", "cat."},
+                                         {"nationalite", "nationalite"},
                                          {"nomequipe", "équipe"},
                                          {"indiceequipe", "indice"},
                                          {"typeparticipant", "challenge"},
@@ -63,7 +64,7 @@ const QHash<QString, QString> kLabels = {{"dossard", "dossard"},
 EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
     competition::WorkspaceState &s = m_ws.state();
-    auto *layout = pageLayout(*this);
+    auto *layout = pageFrame(*this, QStringLiteral("Engagement par fiche"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lblTitrePropriete(4)"));
     layout->addWidget(m_caption);
@@ -73,7 +74,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     auto *ficheLayout = new QVBoxLayout(fiche);
     m_panel = new FormPanel(kLabels, 4, fiche);
     ficheLayout->addWidget(m_panel);
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = new reference::ui::FlowLayout;
     const QList<std::pair<int, const char *>> captions = {
         {0, "Nouveau"}, {1, "Enregistrer"}, {3, "Supprimer"}, {4, "Effacer"}, {5, "Insérer"}};
     for (const auto &[index, caption] : captions) {
@@ -86,7 +87,6 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     recherche->setObjectName(QStringLiteral("cmdActionRechercheAthlete(0)"));
     connect(recherche, &QPushButton::clicked, this, &EntryFormPage::rechercheAthlete);
     buttons->addWidget(recherche);
-    buttons->addStretch();
     auto *liste = new QPushButton(QStringLiteral("Mode liste"), fiche);
     liste->setObjectName(QStringLiteral("cmdActionEgagementFiche(1)"));
     connect(liste, &QPushButton::clicked, this, &EntryFormPage::modeListe);

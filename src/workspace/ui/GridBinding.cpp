@@ -8,6 +8,7 @@
 #include "model/competition/cCompetition.h"
 #include "workspace/Workspace.h"
 
+#include <QGroupBox>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -25,6 +26,15 @@ QVBoxLayout *pageLayout(QWidget &page)
     scroll->setWidget(content);
     outer->addWidget(scroll);
     return new QVBoxLayout(content);
+}
+
+QVBoxLayout *pageFrame(QWidget &page, const QString &caption)
+{
+    QVBoxLayout *outer = pageLayout(page);
+    auto *frame = new QGroupBox(caption);
+    frame->setObjectName(QStringLiteral("fraCadre"));
+    outer->addWidget(frame, 1);
+    return new QVBoxLayout(frame);
 }
 
 grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridView &view, QWidget *parent)
