@@ -4,6 +4,7 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/GestionReseau.h"
 #include "rules/PlagesCourse.h"
+#include "testsupport/ScriptedInteraction.h"
 
 #include <QProcess>
 #include <QTest>

@@ -8,13 +8,12 @@
 #include "model/competition/cCompetition.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/cResultat.h"
-#include "model/teams/ClassementEquipe.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
+#include "rules/ClassementEquipe.h"
 #include "rules/CriteresQualif.h"
+#include "rules/EditionResultats.h"
 
 #include <algorithm>
 
@@ -202,7 +201,10 @@ void PageCourse::modifie(const QString &tag)
         // The places of a race that has results go at the save: the user is
         // told now, while the box can still be unticked.
         cCourse *c = course();
-        if (c && !m_state.lectureProp && m_form->checked(tag) && c->resultat().GetNbResultat() > 0)
+        if (c && !m_state.lectureProp && m_form->checked(tag) &&
+            m_state.db()
+                    .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?"), {c->NoCourse()})
+                    .toInt() > 0)
             m_avertissements << kAvertissementJeunes;
     }
     montrerEnregistrer(true);
