@@ -63,6 +63,7 @@ struct SaisieCourse {
     QString duree{};
     QString categorie{};
     QString sexe{};
+    QString jour{};
     QString heure{};
     QString commentaire{};
     QString ordreEdit{};
