@@ -15,6 +15,7 @@ namespace qp
 namespace
 {
 QAtomicInt g_connectionCounter;
+QAtomicPointer<WriteObserver> g_writeObserver;
 
 bool isBusy(const QSqlError &e)
 {
@@ -104,7 +105,7 @@ void Database::close()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
-    m_depth = 0;
+    setDepth(0);
     m_path.clear();
 }
 
@@ -324,13 +325,31 @@ QStringList Database::tables()
     return out;
 }
 
+void Database::setWriteObserver(WriteObserver *observer)
+{
+    g_writeObserver.storeRelease(observer);
+}
+
+void Database::setDepth(int depth)
+{
+    const int before = m_depth;
+    m_depth = depth;
+    WriteObserver *observer = g_writeObserver.loadAcquire();
+    if (!observer)
+        return;
+    if (before == 0 && depth > 0)
+        observer->writeStarted(*this);
+    else if (before > 0 && depth == 0)
+        observer->writeEnded(*this);
+}
+
 void Database::begin()
 {
     if (m_depth == 0)
         query(QStringLiteral("BEGIN IMMEDIATE"));
     else
         query(QStringLiteral("SAVEPOINT qp_sp%1").arg(m_depth));
-    ++m_depth;
+    setDepth(m_depth + 1);
 }
 
 void Database::commit()
@@ -342,14 +361,14 @@ void Database::commit()
         query(QStringLiteral("COMMIT"));
     else
         query(QStringLiteral("RELEASE SAVEPOINT qp_sp%1").arg(m_depth - 1));
-    --m_depth;
+    setDepth(m_depth - 1);
 }
 
 void Database::rollback()
 {
     if (m_depth <= 0)
         return;
-    --m_depth;
+    setDepth(m_depth - 1);
     if (m_depth == 0) {
         query(QStringLiteral("ROLLBACK"));
     } else {

@@ -98,7 +98,7 @@ QSet<qint64> dossardsPris(Database &db, qint32 noCompetition)
 } // namespace
 
 ResultatAffectation AffecterDossards(Database &db, const DemandeAffectation &demande, const OptionsAffectation &options,
-                                     const std::function<void(int, int)> &progression)
+                                     const std::function<bool(int, int)> &progression)
 {
     ResultatAffectation resultat;
     Transaction transaction(db);
@@ -136,8 +136,9 @@ ResultatAffectation AffecterDossards(Database &db, const DemandeAffectation &dem
         ecrire.exec({dossard, engagements[i]});
         resultat.dernier = static_cast<qint32>(dossard);
         ++resultat.nbDossards;
-        if (progression)
-            progression(i + 1, total);
+        // Stopped by the user: the transaction rolls back on the way out.
+        if (progression && !progression(i + 1, total))
+            return {.nbDossards = 0, .dernier = std::nullopt, .annulee = true};
     }
     transaction.commit();
     return resultat;

@@ -302,4 +302,14 @@ BilanClassementEquipe UpdateFiltre(Database &db, const ReglesEquipe &regles)
     return bilan;
 }
 
+BilanClassementEquipe UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse, bool modeTempsReel)
+{
+    Transaction transaction(db);
+    BilanClassementEquipe bilan = ClasserEquipes(db, noCourse, {.modeTempsReel = modeTempsReel});
+    const BilanClassementEquipe filtres = UpdateFiltre(db, LireReglesEquipe(db, noCourse, modeTempsReel));
+    bilan.findings += filtres.findings;
+    transaction.commit();
+    return bilan;
+}
+
 } // namespace qp::rules

@@ -57,4 +57,9 @@ BilanClassementEquipe ClasserEquipes(Database &db, qint32 noCourse, const Option
 // in name order ("Mettre à jour les résultats filtrés").
 BilanClassementEquipe UpdateFiltre(Database &db, const ReglesEquipe &regles);
 
+// UpdatePlaceForEpAdapteJeune: the teams of a race newly saved as an adapted
+// youth event ranked again, the plain ranking then every stored filter, in
+// one transaction.
+BilanClassementEquipe UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse, bool modeTempsReel);
+
 } // namespace qp::rules

@@ -6,6 +6,7 @@
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/CellCheck.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
 #include "model/athletes/LicenseeUpdate.h"
@@ -71,7 +72,7 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
     m_ws.state().gridSteps = this;
     m_ws.setHandler(Evenement::SaisieDonneeAffecteValeur, [this](EvenementArgs &a) {
         try {
-            affecteValeur(a.grille);
+            affecteValeur(a.grille, a.champ);
         } catch (const Error &e) {
             TraiteErreur(m_ws.ui(), e);
             m_ws.state().donnees().focus(a.grille);
@@ -270,14 +271,14 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
 // ---------------------------------------------------------------------------
 // The data-entry events.
 
-void SaisieDonnee::affecteValeur(grid::Grille grille)
+void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(grille);
     const int row = donnees.currentRow(grille);
     if (!m || row < 0 || row >= m->rowCount())
         return;
-    const QString field = donnees.currentField(grille);
+    const QString field = champ.isEmpty() ? donnees.currentField(grille) : champ;
     const QVariant cell = m->value(row, field);
     if (grille == Grille::Resultats) {
         // A licence, or a name on a row without athlete, typed on the results.
@@ -441,12 +442,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     QVariant noAthlete, noEquipe, noLigue, noDept;
     QString categorie, sexe; // of the row found, for the race's category check
     std::optional<reference::Club> club;
+    // What the athlete was written without, shown once the write has ended.
+    QList<Finding> constats;
     try {
         Transaction t(db);
         const auto ajouter = [&](const OrderedDict &champs) {
             const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
-            for (const Finding &f : saved.findings)
-                TraiteErreur(ctx.ui, messageError(f.message));
+            constats << saved.findings;
             return saved.noAthlete;
         };
         if (mode == ModeRemplissage::NouvelAthlete) {
@@ -510,9 +512,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     noDept = club->noClub.left(3);
                 }
                 const QVariant actuel = stocke("noathlete");
-                noAthlete = !actuel.isNull() && remplacer
-                                ? athletes::UpdateAthlete(ctx, champs, actuel.toInt()).noAthlete
-                                : ajouter(champs);
+                if (!actuel.isNull() && remplacer) {
+                    const athletes::SavedAthlete saved = athletes::UpdateAthlete(ctx, champs, actuel.toInt());
+                    constats << saved.findings;
+                    noAthlete = saved.noAthlete;
+                } else {
+                    noAthlete = ajouter(champs);
+                }
                 break;
             }
             case reference::OrigineAthlete::Aucune:
@@ -552,7 +558,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 OrderedDict lieu(KeyMode::LowerCase);
                 lieu.insert(QStringLiteral("noligue"), noLigue);
                 lieu.insert(QStringLiteral("nodept"), noDept);
-                athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt());
+                constats << athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt()).findings;
             }
         }
         t.commit();
@@ -560,6 +566,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         m->discardChanges();
         throw;
     }
+    athletes::AfficherConstatsAthlete(ctx.ui, constats);
 
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
@@ -692,6 +699,58 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
     }
     ecrireLigne(grille, row, colonne);
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+}
+
+void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c)
+        return;
+    Database &db = m_ws.state().db();
+    const qint32 noCompetition = c->NoCompetition();
+    // The first team of that name, whatever its index; made once.
+    QList<rules::Equipe> equipes =
+        rules::GetRstEquipe(db, rules::TeamLookup::ByName, competition::kEquipeNonLicencie, noCompetition);
+    if (equipes.isEmpty()) {
+        OrderedDict champs(KeyMode::LowerCase);
+        champs.insert(QStringLiteral("nomequipe"), competition::kEquipeNonLicencie);
+        champs.insert(QStringLiteral("indiceequipe"), 1);
+        champs.insert(QStringLiteral("classementeq"), true);
+        const qint32 no = rules::AddEquipeIfNotExist(db, noCompetition, champs);
+        equipes = rules::GetRstEquipe(db, rules::TeamLookup::ByNumber, no, noCompetition);
+        if (equipes.isEmpty())
+            return;
+        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+    }
+    const rules::Equipe &equipe = equipes.first();
+    if (grille == Grille::EngagementFiche) {
+        if (!m_infoAthEng)
+            return;
+        competition::FormState &p = m_infoAthEng->panneau();
+        p.setText(QStringLiteral("nomequipe"), equipe.nomEquipe);
+        p.setText(QStringLiteral("noligue"), nzText(equipe.noLigue));
+        p.setText(QStringLiteral("nodept"), nzText(equipe.noDept));
+        m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);
+        return;
+    }
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(grille);
+    const int row = donnees.currentRow(grille);
+    if (grille != Grille::EngagementListe || !m || row < 0 || row >= m->rowCount())
+        return;
+    const QString colonne = donnees.currentField(grille);
+    const bool athlete = !m->value(row, QStringLiteral("noathlete")).isNull();
+    const OrderedMap<QString> gardees =
+        m->rowTexts(row, grid::GridModel::Fields::Except,
+                    {"noequipe", "nomequipe", "indiceequipe", "typeparticipant", "nodept", "noligue"});
+    m->discardChanges();
+    m->setValue(row, m->column(QStringLiteral("noequipe")), equipe.noEquipe);
+    if (athlete) {
+        m->setValue(row, m->column(QStringLiteral("nodept")), equipe.noDept);
+        m->setValue(row, m->column(QStringLiteral("noligue")), equipe.noLigue);
+        m->setRowTexts(row, gardees);
+    }
+    ecrireLigne(grille, row, colonne);
 }
 
 void SaisieDonnee::ecrireLigne(grid::Grille grille, int row, const QString &colonne)

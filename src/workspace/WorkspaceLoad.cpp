@@ -53,6 +53,9 @@ void Workspace::newCollection()
 
 void Workspace::ChargerCompetition(const QList<qint32> &tabCompet, quint8 typeNewCompet)
 {
+    // The rows typed into the competitions being replaced are written first.
+    if (!quitterLignes())
+        return;
     Interaction &port = ui();
     port.processEvents();
     port.setPointer(Pointer::Busy);
@@ -173,6 +176,9 @@ void Workspace::FermerCompetitions(const QList<qint32> &numbers)
 {
     if (!m_competitions)
         return;
+    // The rows being typed into a competition that goes are not written.
+    if (const competition::cCompetition *c = competition(); c && numbers.contains(c->NoCompetition()))
+        m_state.donnees().dropAllRows();
     bool removed = false;
     for (qint32 n : numbers) {
         if (competition::cCompetition *c = m_competitions->GetObjCompet(n)) {

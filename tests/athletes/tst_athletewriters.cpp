@@ -195,6 +195,17 @@ void TestAthleteWriters::categoryComputedWhenBirthAndSexAreGiven()
     const SavedAthlete given =
         AddAthlete(context(), dict({{"nom", "b"}, {"anneenaissance", QVariant()}, {"sexe", "F"}, {"categorie", "CA"}}));
     QCOMPARE(athleteField(given.noAthlete, "categorie").toString(), QString("CA"));
+    // An unreadable birth keeps the given category and is answered, not
+    // shown: the caller's write is still open.
+    const OrderedDict illisible = dict({{"nom", "c"}, {"anneenaissance", "abc"}, {"sexe", "F"}, {"categorie", "CA"}});
+    const QList<Finding> attendu{{.message = 628, .field = "anneenaissance", .context = "abc"}};
+    const SavedAthlete added = AddAthlete(context(), illisible);
+    QCOMPARE(athleteField(added.noAthlete, "categorie").toString(), QString("CA"));
+    QCOMPARE(added.findings, attendu);
+    const SavedAthlete lighter = UpdateAthleteFromDico(context(), illisible, std::nullopt);
+    QCOMPARE(athleteField(lighter.noAthlete, "categorie").toString(), QString("CA"));
+    QCOMPARE(lighter.findings, attendu);
+    QVERIFY(m_ui.errorDialogs.isEmpty());
 }
 
 void TestAthleteWriters::refusedLicenceIsReportedAndTheRowSaved()
@@ -261,9 +272,11 @@ void TestAthleteWriters::athleteRenamedKeepsItsOwnLicence()
 
 void TestAthleteWriters::lighterWriter()
 {
-    const qint32 id = UpdateAthleteFromDico(
-        context(), dict({{"nom", "dupont"}, {"nationalite", QVariant()}, {"prenom", "jean"}, {"noathlete", 5}}),
-        std::nullopt);
+    const qint32 id =
+        UpdateAthleteFromDico(
+            context(), dict({{"nom", "dupont"}, {"nationalite", QVariant()}, {"prenom", "jean"}, {"noathlete", 5}}),
+            std::nullopt)
+            .noAthlete;
     QCOMPARE(athleteField(id, "nom").toString(), QString("dupont")); // written unchanged
     QCOMPARE(athleteField(id, "nationalite"), QVariant(QString("")));
     QCOMPARE(athleteField(id, "prenom").toString(), QString("Jean"));
@@ -271,7 +284,7 @@ void TestAthleteWriters::lighterWriter()
     const qlonglong other =
         m_f.db.query("INSERT INTO tCompetition (nomcompetition) VALUES ('Autre')").lastInsertId().toLongLong();
     const qint32 elsewhere = static_cast<qint32>(m_f.addAthlete("888", "AILLEURS", "Eve", "F", other));
-    const qint32 added = UpdateAthleteFromDico(context(), dict({{"nom", "ICI"}}), elsewhere);
+    const qint32 added = UpdateAthleteFromDico(context(), dict({{"nom", "ICI"}}), elsewhere).noAthlete;
     QVERIFY(added != elsewhere);
     QCOMPARE(athleteField(added, "nocompetition").toLongLong(), m_f.competition);
     QCOMPARE(athleteField(elsewhere, "nom").toString(), QString("AILLEURS"));
@@ -280,12 +293,12 @@ void TestAthleteWriters::lighterWriter()
 void TestAthleteWriters::lighterWriterTakesTheLicenseesClub()
 {
     AthleteContext c = context();
-    const qint32 own = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt);
+    const qint32 own = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt).noAthlete;
     QCOMPARE(athleteField(own, "noclub").toString(), QString("001002"));
     c.rules.clubMaitre = true;
-    const qint32 master = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt);
+    const qint32 master = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt).noAthlete;
     QCOMPARE(athleteField(master, "noclub").toString(), QString("001001"));
-    const qint32 unknown = UpdateAthleteFromDico(c, dict({{"nolicence", "999"}}), std::nullopt);
+    const qint32 unknown = UpdateAthleteFromDico(c, dict({{"nolicence", "999"}}), std::nullopt).noAthlete;
     QVERIFY(athleteField(unknown, "noclub").isNull());
 }
 

@@ -877,6 +877,9 @@ void TestClassementEquipe::pageCommands()
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 1}});
     r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6");
     CommandesResultatsEquipe page(base.db, base.ui, r.course);
+    // Ranked on places: the points column, so captioned.
+    QCOMPARE(page.grille().column(ResEqCol::placecumul).caption, QString("point"));
+    QVERIFY(page.grille().column(ResEqCol::placecumul).visible);
     QVERIFY(page.Update());
     // Rows without places until "Calcul place".
     QCOMPARE(r.summary(), QString("A - ; B - "));
@@ -955,6 +958,16 @@ void TestClassementEquipe::teamResultsPage()
     QCOMPARE(grid->value(0, "place").toInt(), 1);
     QCOMPARE(grid->value(1, "detailc").toString(), QString("2 (102), 4 (104)"));
     QVERIFY(!button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
+    // The intermediate print is the Ekiden's: none for a race.
+    QVERIFY(!button("cmdActionResEq(1)")->isHidden());
+    QVERIFY(button("cmdActionResEq(3)")->isHidden());
+    // "Calcul place" again: the places are new, the race's team podiums go.
+    base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    QVERIFY(base.count("SELECT count(*) FROM tPodium") > 0);
+    QTest::mouseClick(button("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium"), 0);
+    QCOMPARE(grid->value(0, "place").toInt(), 1);
 
     // Store a filter on women: it is listed, chosen and ranked.
     auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
@@ -1085,9 +1098,10 @@ void TestClassementEquipe::teamResultsJoin()
     const qint32 equipe = race.team("AC Lyon", {{"noligue", "ARA"}, {"nodept", "069"}});
     const QString nom = methode == int(rules::MethodeComposition::Ligue)  ? "ARA"
                         : methode == int(rules::MethodeComposition::Dept) ? "069"
-                                                                   : "AC Lyon";
+                                                                          : "AC Lyon";
     race.insertRow("tResultatEquipe", {{"nocourse", race.course}, {"noequipe", equipe}, {"nomequipe", nom}});
-    const std::optional<rules::JointureResEquipe> j = rules::GetJointureFromResEquipe(static_cast<rules::MethodeComposition>(methode));
+    const std::optional<rules::JointureResEquipe> j =
+        rules::GetJointureFromResEquipe(static_cast<rules::MethodeComposition>(methode));
     if (cle.isEmpty()) {
         QVERIFY(!j);
         return;

@@ -1,4 +1,7 @@
+#include "platform/Database.h"
 #include "platform/HandedInDatabase.h"
+#include "platform/QuestionReplay.h"
+#include "testsupport/ScriptedInteraction.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +17,8 @@ private Q_SLOTS:
     void guardRollsBackWhenNotCommitted();
     void refusesAFileThatIsNotADatabase();
     void foreignKeysCascade();
+    void writeObserverSeesTheOutermostLevel();
+    void questionsAreAskedBetweenRuns();
     void handedInSchemaIsChecked();
 };
 
@@ -93,6 +98,69 @@ void TestDatabase::foreignKeysCascade()
     db.exec("INSERT INTO c (pid) VALUES (1)");
     db.exec("DELETE FROM p");
     QCOMPARE(db.scalar("SELECT count(*) FROM c").toInt(), 0);
+}
+
+// The tests' port learns from the connections when a write is open: only
+// the outermost level counts, however it ends.
+void TestDatabase::writeObserverSeesTheOutermostLevel()
+{
+    test::ScriptedInteraction ui; // listens from its creation on
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    Database db;
+    db.open(path, true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    {
+        Transaction outer(db);
+        QCOMPARE(test::ScriptedInteraction::openWrites(), QStringList{path});
+        {
+            Transaction inner(db);
+            inner.commit();
+        }
+        QCOMPARE(test::ScriptedInteraction::openWrites(), QStringList{path});
+        outer.commit();
+    }
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    {
+        Transaction undone(db);
+    }
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    db.begin();
+    QCOMPARE(test::ScriptedInteraction::openWrites().size(), 1);
+    db.close(); // rolled back with the connection
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+}
+
+// A question met inside a write stops the run (rolled back), is asked with
+// the file free, and the run starts again with its answer.
+void TestDatabase::questionsAreAskedBetweenRuns()
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::No);
+    ui.answer(Answer::Yes);
+    int runs = 0;
+    const int written = withReplayedQuestions(ui, [&](QuestionReplay &questions) {
+        ++runs;
+        Transaction t(db);
+        int n = 0;
+        for (int v = 1; v <= 3; ++v) {
+            const bool keep = v == 1 || questions.ask({.text = QString("Garder %1 ?").arg(v),
+                                                       .buttons = Buttons::YesNo}) == Answer::Yes;
+            if (keep)
+                n += db.exec("INSERT INTO t VALUES (?)", {v});
+        }
+        t.commit();
+        return n;
+    });
+    QCOMPARE(runs, 3);
+    QCOMPARE(written, 2);
+    QCOMPARE(ui.messageTexts(), (QStringList{"Garder 2 ?", "Garder 3 ?"}));
+    QCOMPARE(db.scalar("SELECT group_concat(v) FROM t ORDER BY v").toString(), QString("1,3"));
 }
 
 void TestDatabase::handedInSchemaIsChecked()

@@ -844,6 +844,9 @@ void TestResultats::verificationVitesse_data()
     QTest::newRow("1.8 times slower") << "" << 1 << 5.6 << false << "";
     QTest::newRow("slower still") << "" << 1 << 5.5 << false << rules::kAlerteVitesse;
     QTest::newRow("alert lifted") << rules::kAlerteVitesse << 1 << 12.0 << false << "";
+    QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Êtes-vous sûr ?";
+    QTest::newRow("stored old alert lifted") << "Etes-vous sûr?" << 1 << 12.0 << false << "";
+    QTest::newRow("stored old alert rewritten") << "Etes-vous sûr?" << 1 << 18.1 << false << "Êtes-vous sûr ?";
     QTest::newRow("user's comment kept") << "chute" << 1 << 30.0 << false << "=";
     QTest::newRow("user's comment rewritten") << "chute" << 1 << 12.0 << true << "";
     QTest::newRow("start segment") << "" << 0 << 30.0 << true << "=";
@@ -983,6 +986,13 @@ void TestResultats::saisieTours()
     QVERIFY(detail.caption().contains("dossard : 1"));
     QVERIFY(detail.caption().contains("(lg du tour : 1000m)"));
     grid::GridModel &g = detail.grille();
+    // The captions of the columns (one of the two pace columns shows,
+    // after the competition's pace unit).
+    QStringList entetes;
+    for (ColTour c : {ColTour::libtour, ColTour::performance, ColTour::allurevitesse, ColTour::alluretemps,
+                      ColTour::cumul, ColTour::commentaire})
+        entetes << g.headerData(g.column(c), Qt::Horizontal).toString();
+    QCOMPARE(entetes, (QStringList{"Tour", "Temps", "Km/h", "Tp/1000", "Cumul", "Commentaire"}));
     QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, -1));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
 

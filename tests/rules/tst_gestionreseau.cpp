@@ -1,8 +1,10 @@
 #include "RulesFixture.h"
 
 #include "core/ErrorHandler.h"
+#include "reference/ReferenceAdapter.h"
 #include "rules/GestionReseau.h"
 #include "rules/PlagesCourse.h"
+#include "testsupport/ScriptedInteraction.h"
 
 #include <QProcess>
 #include <QTest>
@@ -84,6 +86,56 @@ int worker()
     return 0;
 }
 
+const char *const kResultPoste = "QP_RESULT_POSTE";
+
+// The second workstation of the blocked-box test: claims the race's free
+// range and stores one result in it, waiting at most a second for the file.
+// Exit code 0 when the result is committed, 3 when the file stayed busy.
+int resultWorker()
+{
+    Poste p(qEnvironmentVariable(kWorkerFile), qEnvironmentVariable(kResultPoste));
+    p.db.exec("PRAGMA busy_timeout = 1000");
+    const qint32 course = qEnvironmentVariableIntValue(kWorkerRace);
+    try {
+        const qint32 no =
+            p.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoCourse = ?", {course}).toInt();
+        if (p.reseau.UseReseauPlageResultat(no))
+            return 2;
+        const qint16 plage = static_cast<qint16>(
+            p.db.scalar("SELECT NoPlageResultat FROM tGestionReseau WHERE NoGestionReseau = ?", {no}).toInt());
+        return saisirResultat(p.db, qEnvironmentVariable(kResultPoste), course, plage) ? 0 : 2;
+    } catch (const Error &e) {
+        return e.number() == kDatabaseBusyNumber ? 3 : 4;
+    }
+}
+
+// A user who leaves the box open: while it shows, the other workstation
+// types its result.
+class OtherStationWhileBoxShows : public test::ScriptedInteraction
+{
+public:
+    OtherStationWhileBoxShows(QString path, qint64 course) : m_path(std::move(path)), m_course(course) {}
+
+    void errorDialog(const QString &procedure, qint32 number, const QString &message, const QString &comment) override
+    {
+        test::ScriptedInteraction::errorDialog(procedure, number, message, comment);
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kResultPoste, "POSTE-B");
+        env.insert(kWorkerFile, m_path);
+        env.insert(kWorkerRace, QString::number(m_course));
+        other.setProcessEnvironment(env);
+        other.start(QCoreApplication::applicationFilePath(), {});
+        otherExitCodes << (other.waitForFinished(60000) ? other.exitCode() : -1);
+    }
+
+    QList<int> otherExitCodes;
+
+private:
+    QString m_path;
+    qint64 m_course;
+};
+
 } // namespace
 
 // The multi-station ranges: definition checks, the result-range lifecycle
@@ -101,6 +153,7 @@ private Q_SLOTS:
     void reopenErasesPlacesOnlyWhenDone();
     void deleteKeepsRangesWithResults();
     void twoProcesses();
+    void otherStationWritesWhileCategoryFindingsShow();
     void ekidenTeamsInTheRange_data();
     void ekidenTeamsInTheRange();
 
@@ -321,6 +374,31 @@ void TestGestionReseau::twoProcesses()
     QCOMPARE(m_base.db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
 }
 
+// The category recomputation of one workstation meets unreadable birth
+// texts; while its box about them is open, a second workstation (another
+// process) commits a result within a second: the box waits outside the write.
+void TestGestionReseau::otherStationWritesWhileCategoryFindingsShow()
+{
+    GestionReseau init(m_base.db, "INIT");
+    QCOMPARE(init.AddPlageResultat(m_course, 0, 1), std::nullopt);
+    m_base.db.exec("UPDATE tGestionReseau SET Poste = ''");
+    const qint64 compet = m_base.db.scalar("SELECT min(NoCompetition) FROM tCompetition").toLongLong();
+    const QString sql = "INSERT INTO tAthlete (NoCompetition, Nom, Sexe, AnneeNaissance, Categorie) VALUES (?,?,?,?,?)";
+    m_base.db.exec(sql, {compet, "LISIBLE", "M", "1984", "XX"});
+    m_base.db.exec(sql, {compet, "ILLISIBLE", "F", "abc", "XX"});
+
+    OtherStationWhileBoxShows ui(m_base.db.path(), m_course);
+    reference::MajCategorieAthletes(m_base.db, ui, {}, QDate(2025, 3, 10), static_cast<qint32>(compet),
+                                    {.reference = QDate(2025, 3, 10)});
+    QCOMPARE(ui.errorDialogs.size(), 1);
+    QCOMPARE(ui.otherExitCodes, QList<int>{0});
+    QCOMPARE(m_base.count("SELECT count(*) FROM tResultat WHERE NoCourse = ?", {m_course}), 1);
+    QCOMPARE(m_base.db.scalar("SELECT Poste FROM tGestionReseau WHERE NoCourse = ?", {m_course}).toString(),
+             QString("POSTE-B"));
+    QVERIFY(m_base.db.scalar("SELECT Categorie FROM tAthlete WHERE Nom = 'ILLISIBLE'").isNull());
+    QVERIFY(m_base.db.scalar("SELECT Categorie FROM tAthlete WHERE Nom = 'LISIBLE'").toString() != "XX");
+}
+
 void TestGestionReseau::ekidenTeamsInTheRange_data()
 {
     // The workstation holds 21 -> 50 on the Ekiden event (whole tens).
@@ -376,6 +454,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet(kWorkerPoste)) {
         QCoreApplication app(argc, argv);
         return worker();
+    }
+    if (qEnvironmentVariableIsSet(kResultPoste)) {
+        QCoreApplication app(argc, argv);
+        return resultWorker();
     }
     QCoreApplication app(argc, argv);
     TestGestionReseau test;

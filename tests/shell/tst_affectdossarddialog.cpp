@@ -2,6 +2,7 @@
 #include "rules/PlagesExclusion.h"
 #include "shell/AffectDossardDialog.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,11 @@ void TestAffectDossardDialog::defaults()
     QVERIFY(!d.fraOption()->isHidden());
     cocher(d.chkTri(0));
     QVERIFY(d.fraOption()->isHidden());
+    // Usable on an 800x600 screen, with every option shown.
+    cocher(d.chkTri(0));
+    cocher(d.chkTri(1));
+    const QStringList defauts = test::unusableOnScreen(d, QSize(800, 600));
+    QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
 }
 
 void TestAffectDossardDialog::optionsAsTyped_data()

@@ -9,6 +9,7 @@
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/ChampsAthlete.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
 #include "model/competition/FormState.h"
@@ -412,6 +413,7 @@ std::optional<Error> cInfoAthEng::Update()
         }
 
         Transaction t(db);
+        QList<Finding> constats; // shown once the write has ended
         // The athlete: none when neither licence nor name is given.
         if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
             NoAthlete = QVariant();
@@ -429,7 +431,9 @@ std::optional<Error> cInfoAthEng::Update()
             fields.insert(QStringLiteral("typelicence"), TypeLicence);
             const std::optional<qint32> no =
                 NoAthlete.isNull() ? std::nullopt : std::optional<qint32>(NoAthlete.toInt());
-            NoAthlete = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
+            const SavedAthlete saved = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
+            NoAthlete = saved.noAthlete;
+            constats = saved.findings;
         }
         // The team of that name and index, made when the competition has none.
         const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
@@ -470,6 +474,7 @@ std::optional<Error> cInfoAthEng::Update()
         const bool hcAvant = m && row >= 0 && Database::fromStored(m->value(row, QStringLiteral("hc")));
         NoEngagement = e->UpdateEngagementAth(fields, NoEngagement, NoAthlete, NoEquipe);
         t.commit();
+        AfficherConstatsAthlete(ui, constats);
         if (hcAvant != p.checked(QStringLiteral("hc")) && m_state.modifWhenHc)
             m_state.modifWhenHc(Source);
         e->RefreshEngagement(NoEngagement.toInt(), true);

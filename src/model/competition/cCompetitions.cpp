@@ -18,9 +18,6 @@ namespace qp::competition
 
 namespace
 {
-// Name of the team every new competition gets.
-const QString kEquipeParDefaut = QStringLiteral("Non licencié(e)");
-
 QString imageCompetition(quint8 type)
 {
     switch (type) {
@@ -169,7 +166,7 @@ QString cCompetitions::AddNew(TypeCompetition type, QList<Error> *findings)
         Transaction t(db);
         number = static_cast<qint32>(schema::writeRow(db, QStringLiteral("tCompetition"), values, std::nullopt));
         OrderedDict equipe(KeyMode::LowerCase);
-        equipe.insert(QStringLiteral("nomequipe"), kEquipeParDefaut);
+        equipe.insert(QStringLiteral("nomequipe"), kEquipeNonLicencie);
         equipe.insert(QStringLiteral("classementeq"), true);
         rules::AddEquipeIfNotExist(db, number, equipe);
         row = rules::GetParamCompetition(db, number);

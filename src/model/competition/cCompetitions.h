@@ -36,6 +36,9 @@ struct ObjetRecord {
     bool found() const { return epreuve || course; }
 };
 
+// The team of the athletes without a licence, which every new competition gets.
+inline const QString kEquipeNonLicencie = QStringLiteral("Non licencié(e)");
+
 // The management type of a competition type (tTypeCompetition); none for a
 // type that the table does not hold.
 TypeGestion GetTypeGestion(Database &db, quint8 typeCompetition);

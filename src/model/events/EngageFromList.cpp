@@ -3,6 +3,7 @@
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
 #include "model/competition/AthleteSearch.h"
@@ -57,7 +58,7 @@ Equipe equipeDe(const athletes::AthleteContext &ctx, const QString &nomClub, con
 
 // A new athlete of the competition from a licensee or an athlete of another
 // competition; its number.
-qint32 nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row, const Equipe &equipe)
+athletes::SavedAthlete nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row, const Equipe &equipe)
 {
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     OrderedDict fields(KeyMode::LowerCase);
@@ -162,14 +163,19 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
             const QVariant autoBib = bibOrAutomatic(QVariant());
             const qint32 noEngagement = insertEntry(autoBib, QVariant());
             const Equipe equipe = equipeDe(ctx, item.nomClub, v("noclub"));
-            if (noAthlete.isNull())
-                noAthlete = nouvelAthlete(ctx, row, equipe);
+            QList<Finding> constats;
+            if (noAthlete.isNull()) {
+                const athletes::SavedAthlete saved = nouvelAthlete(ctx, row, equipe);
+                noAthlete = saved.noAthlete;
+                constats = saved.findings;
+            }
             item.key = nzText(noAthlete) + QStringLiteral("_A");
             const QVariant bib = typedBib ? *typedBib : autoBib;
             OrderedDict fields(KeyMode::LowerCase);
             fields.insert(QStringLiteral("dossard"), bib);
             UpdateEngagementAth(fields, noEngagement, noAthlete, equipe.noEquipe);
             t.commit();
+            athletes::AfficherConstatsAthlete(ui, constats);
         }
     } catch (const Error &e) {
         finish();

@@ -1,5 +1,6 @@
 #include "model/events/cEpreuve.h"
 
+#include "core/ErrorHandler.h"
 #include "grid/GridModel.h"
 #include "model/competition/AthleteSearch.h"
 #include "model/competition/NodeTree.h"
@@ -109,7 +110,17 @@ bool cEpreuve::IsCourseWithTempsReel() const
 
 // The entries of an event are its variant's: an event that has none of its
 // own answers as an empty list.
-qint32 cEpreuve::AddEngagement(const QVariant &, bool)
+qint32 cEpreuve::AddEngagement(const QVariant &dossard, bool vide)
+{
+    try {
+        return AjouterEngagement(dossard, vide);
+    } catch (const Error &e) {
+        TraiteErreur(state().ui(), e);
+        return 0;
+    }
+}
+
+qint32 cEpreuve::AjouterEngagement(const QVariant &, bool)
 {
     return 0;
 }

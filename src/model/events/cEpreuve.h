@@ -132,7 +132,10 @@ public:
     // made current on the entries page; `vide`: without the values kept from
     // the previous entry. Its number, 0 when none was made (the failure has
     // been shown).
-    virtual qint32 AddEngagement(const QVariant &dossard, bool vide);
+    qint32 AddEngagement(const QVariant &dossard, bool vide);
+    // The same, silent: a failure is thrown (qp::Error), for a caller whose
+    // write is still open; 0 when the event makes no entries.
+    virtual qint32 AjouterEngagement(const QVariant &dossard, bool vide);
     // An entry inserted at the bib of the current entry, the bibs from there
     // on moved up by one.
     virtual void InsereEngagement() {}

@@ -22,23 +22,27 @@ void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &o
     Interaction &ui = state().ui();
     AfficheMessageStatut(ui, QStringLiteral("Affectation des dossards en cours."), true);
     ui.setPointer(Pointer::Busy);
+    bool annulee = false;
     if (options.affectation) {
+        ui.resetEscape();
         ui.showProgress(100);
         ui.setProgress(0);
         int pourcent = 0;
+        // Cancel or Escape stops the run.
         const auto progression = [&ui, &pourcent](int fait, int total) {
             const int p = total > 0 ? fait * 100 / total : 100;
-            if (p != pourcent) {
-                pourcent = p;
-                ui.setProgress(p);
-                ui.processEvents();
-            }
+            if (p == pourcent)
+                return true;
+            pourcent = p;
+            ui.setProgress(p);
+            return !ui.escapePressed();
         };
         try {
-            rules::AffecterDossards(
-                state().db(),
-                rules::DemandeAffectation{NoEpreuveCompetition, noCompet, competition().param().dossardUnique}, options,
-                progression);
+            annulee = rules::AffecterDossards(state().db(),
+                                              rules::DemandeAffectation{NoEpreuveCompetition, noCompet,
+                                                                        competition().param().dossardUnique},
+                                              options, progression)
+                          .annulee;
         } catch (const Error &e) {
             // Rolled back: every entry keeps the bib it had.
             TraiteErreur(ui, e);
@@ -49,6 +53,9 @@ void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &o
     ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, QString(), false);
     ui.hideProgress();
+    if (annulee)
+        ui.message(QStringLiteral("Affectation des dossards annulée : aucun dossard n'a été modifié."), Buttons::Ok,
+                   Icon::Information);
 }
 
 void cEpreuve::DeleteDossard(qint32 noCompet)

@@ -27,7 +27,7 @@ public:
     static const TablesEpreuve &tablesInd();
 
     void AfficheEngagement(qint32 noEngagement) override;
-    qint32 AddEngagement(const QVariant &dossard, bool vide) override;
+    qint32 AjouterEngagement(const QVariant &dossard, bool vide) override;
     void InsereEngagement() override;
     void DeleteEngagement(bool several) override;
     void DeleteAllEngagement() override;

@@ -1,5 +1,6 @@
 #include "model/races/PageCourse.h"
 
+#include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "core/TimeArithmetic.h"
@@ -12,7 +13,9 @@
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
+#include "rules/ClassementEquipe.h"
 #include "rules/CriteresQualif.h"
+#include "rules/EditionResultats.h"
 
 #include <algorithm>
 
@@ -32,6 +35,14 @@ const QString kGrilleQualif = QStringLiteral("dbgDonnee(18)");
 const QString kNouveau = QStringLiteral("cmdActionQualifCourse(0)");
 const QString kImporter = QStringLiteral("cmdActionQualifCourse(1)");
 const QString kLibelleNbQEq = QStringLiteral("lblNbEquipeQualif");
+const QString kAvertissementJeunes = QStringLiteral("En cochant cette option, La place des coureurs va être effacée "
+                                                    "lorsque vous allez enregistrer les paramètres de la course.");
+const QString kTitre = QStringLiteral("lblTitrePropriete(7)");
+// The label of the distance box, which a race over a duration gives to the
+// duration box shown in its place.
+const QString kLibelleDistance = QStringLiteral("lblCourse(2)");
+const QString kDistance = QStringLiteral("distance (m)");
+const QString kDuree = QStringLiteral("durée (hhmmss)");
 
 QString nombre(qint32 n, bool vide)
 {
@@ -52,9 +63,11 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     : m_state(state), m_course(std::move(course)), m_form(std::make_unique<FormState>())
 {
     FormState &f = *m_form;
+    f.addLabel(kTitre, QStringLiteral("Paramètres de la course : "));
     f.addCheck(QStringLiteral("modifiable"));
     f.addCombo(QStringLiteral("codeappel"));
     f.addText(QStringLiteral("nomcourse"), 100);
+    f.addLabel(kLibelleDistance, kDistance);
     f.addText(QStringLiteral("distancecourse"), 10);
     f.addCheck(QStringLiteral("epreuveduree"));
     f.addText(QStringLiteral("duree"), 12);
@@ -118,6 +131,7 @@ void PageCourse::AfficheParam()
         Database &db = m_state.db();
         const competition::cCompetition &compet = c->competition();
         const quint8 type = compet.NoTypeCompetition();
+        f.setText(kTitre, QStringLiteral("Paramètres de la course : ") + c->NomCourse());
         // The official events; the stored code picks its own (its defaults
         // are not applied: the race's stored values follow).
         f.setItems(QStringLiteral("codeappel"), ChargerCodesEpreuveOff(db));
@@ -146,12 +160,13 @@ void PageCourse::AfficheParam()
         f.setItems(QStringLiteral("categorie"), categories);
         f.setText(QStringLiteral("categorie"), p.categorie);
         f.setText(QStringLiteral("sexe"), p.sexe);
-        // The days of the competition; a day outside them selects none.
+        // The days of the competition; a race without its day is on the first.
         reference::PickList jours;
-        for (qint32 jour = 1; jour <= std::max(compet.param().nbJour, 1); ++jour)
-            jours.addText(QString::number(jour));
+        for (qint32 j = 1; j <= std::max(compet.param().nbJour, 1); ++j)
+            jours.addText(QString::number(j));
         f.setItems(QStringLiteral("jourcourse"), jours);
-        f.select(QStringLiteral("jourcourse"), jours.texts().indexOf(QString::number(p.jourCourse)));
+        f.select(QStringLiteral("jourcourse"),
+                 std::max<qsizetype>(jours.texts().indexOf(QString::number(p.jourCourse)), 0));
         f.setText(QStringLiteral("heurecourse"), p.heure);
         f.setText(QStringLiteral("commentaire"), p.commentaire);
         f.setText(QStringLiteral("ordreedit"), QString::number(p.ordreEdit));
@@ -180,9 +195,6 @@ void PageCourse::modifie(const QString &tag)
     const auto est = [&tag](const char *field) { return tag == QLatin1String(field); };
     if (est("epreuveduree") || est("controlecateg") || est("classementpt")) {
         majAffichage();
-    } else if (est("epadaptejeune")) {
-        majAffichage();
-        avertirPlacesEffacees();
     } else if (est("categorie")) {
         majAffichageTypeCross();
         criteresEquipeParDefaut();
@@ -197,6 +209,16 @@ void PageCourse::modifie(const QString &tag)
     } else if (est("categorieaut")) {
         if (!cocheCategorieAut())
             return;
+    } else if (est("epadaptejeune")) {
+        majAffichage();
+        // The places of a race that has results go at the save: the user is
+        // told now, while the box can still be unticked.
+        cCourse *c = course();
+        if (c && !m_state.lectureProp && m_form->checked(tag) &&
+            m_state.db()
+                    .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?"), {c->NoCourse()})
+                    .toInt() > 0)
+            m_avertissements << kAvertissementJeunes;
     }
     montrerEnregistrer(true);
 }
@@ -214,25 +236,13 @@ void PageCourse::majAffichage()
     const bool duree = f.checked(QStringLiteral("epreuveduree"));
     for (const char *t : {"duree", "distancedepart", "distancetour"})
         f.setVisible(QLatin1String(t), duree);
+    f.setVisible(QStringLiteral("distancecourse"), !duree);
+    f.setText(kLibelleDistance, duree ? kDuree : kDistance);
     f.setVisible(QStringLiteral("categorieaut"), f.checked(QStringLiteral("controlecateg")));
     // The unit of a team's result only means something for a young
     // athletes' race ranked on places.
     f.setEnabled(QStringLiteral("uniteresequipe"),
                  f.checked(QStringLiteral("epadaptejeune")) && f.checked(QStringLiteral("classementpt")));
-}
-
-void PageCourse::avertirPlacesEffacees()
-{
-    const cCourse *c = course();
-    if (m_state.lectureProp || !c || !m_form->checked(QStringLiteral("epadaptejeune")))
-        return;
-    essayer([&] {
-        if (m_state.db()
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {c->NoCourse()})
-                .toInt() > 0)
-            m_avertissements << QStringLiteral("En cochant cette option, La place des coureurs va être effacée "
-                                               "lorsque vous allez enregistrer les paramètres de la course.");
-    });
 }
 
 void PageCourse::SelectionAllCategAut(bool selection)
@@ -463,7 +473,7 @@ SaisieCourse PageCourse::saisie() const
     s.duree = texte("duree");
     s.categorie = texte("categorie").trimmed().toUpper();
     s.sexe = texte("sexe");
-    s.jourCourse = texte("jourcourse");
+    s.jour = texte("jourcourse");
     s.heure = texte("heurecourse");
     s.commentaire = texte("commentaire");
     s.ordreEdit = texte("ordreedit");
@@ -496,13 +506,17 @@ EnregistrementPage PageCourse::enregistrer()
     const SaisieCourse s = saisie();
     Database &db = m_state.db();
     EnregistrementPage bilan;
+    QList<Finding> constats;
     const bool fait = essayer([&] {
         if (std::optional<Finding> refus = ControleParamCourse(db, s)) {
             bilan = {Etat::Refuse, std::move(refus)};
             return;
         }
         const qint32 ordreAvant = c->OrdreEdit();
+        const bool adapteJeunesAvant = c->param().epAdapteJeune;
         const bool nomVerrouille = !m_form->visible(QStringLiteral("nomcourse"));
+        // The row and what follows from it go together, or nothing does.
+        Transaction transaction(db);
         if (EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille) == EnregistrementCourse::Supprimee) {
             bilan = {Etat::Supprimee};
             return;
@@ -510,10 +524,19 @@ EnregistrementPage PageCourse::enregistrer()
         // Saved with other selecting parameters: the former criteria go.
         if (c->ModeAffichQualif == ModeQualif::Proposes)
             rules::DeleteAllCritereQualif(db, c->NoCourse());
+        // Newly an adapted youth event: every runner is placed first, and
+        // the teams are ranked again on those places.
+        if (s.epAdapteJeune && !adapteJeunesAvant) {
+            rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse());
+            constats = rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse(), m_state.modeTempsReel()).findings;
+        }
+        transaction.commit();
         if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
             c->param() = *row;
         bilan.ordreChange = c->OrdreEdit() != ordreAvant;
     });
+    for (const Finding &f : constats)
+        m_erreurs.append(messageError(f.message));
     if (!fait)
         return {Etat::Echec};
     if (bilan.etat != Etat::Enregistre)

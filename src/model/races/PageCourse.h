@@ -106,7 +106,7 @@ public:
 
     // The failures met since the last call, for the page to report.
     QList<Error> erreurs() { return std::exchange(m_erreurs, {}); }
-    // The information messages a change brought since the last call.
+    // The warnings a change gave since the last call (shown as information).
     QStringList avertissements() { return std::exchange(m_avertissements, {}); }
 
 private:
@@ -114,9 +114,6 @@ private:
     template <typename F> bool essayer(F &&operation);
     void majAffichage();
     void majAffichageCodification();
-    // Ticking "épreuve adaptée jeunes" on a race with results warns that
-    // the save erases its places.
-    void avertirPlacesEffacees();
     void majAffichageTypeCross();
     void epreuveOfficielleChoisie();
     void criteresEquipeParDefaut();

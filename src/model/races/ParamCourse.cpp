@@ -145,7 +145,7 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     v.insert(QStringLiteral("duree"), ExtraireNombre(s.duree));
     v.insert(QStringLiteral("categorie"), texteOuNull(s.categorie));
     v.insert(QStringLiteral("sexe"), texteOuNull(s.sexe));
-    v.insert(QStringLiteral("jourcourse"), nombreOuNull(s.jourCourse));
+    v.insert(QStringLiteral("jourcourse"), nombreOuNull(s.jour));
     v.insert(QStringLiteral("heurecourse"), texteOuNull(s.heure));
     v.insert(QStringLiteral("commentaire"), texteOuNull(s.commentaire));
     v.insert(QStringLiteral("ordreedit"), static_cast<qint32>(val(s.ordreEdit)));

@@ -74,7 +74,7 @@ struct SaisieCourse {
     QString duree{};
     QString categorie{};
     QString sexe{};
-    QString jourCourse{};
+    QString jour{};
     QString heure{};
     QString commentaire{};
     QString ordreEdit{};

@@ -54,8 +54,8 @@ struct SourceEngagements {
 };
 
 // The entry of the bib, made (bib only, no athlete) when the event has none.
-// An entry the event cannot make stops the whole import: the event has shown
-// why.
+// An entry the event cannot make stops the whole import, its reason rising
+// to the import, which shows it once the write has been undone.
 qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
 {
     if (!source.epreuve)
@@ -65,7 +65,7 @@ qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEng
     // The entries grid is reloaded with the new entry: its pending edits go.
     if (grid::GridModel *entrees = source.epreuve->engagements())
         entrees->discardChanges();
-    const qint32 no = source.epreuve->AddEngagement(dossard, true);
+    const qint32 no = source.epreuve->AjouterEngagement(dossard, true);
     if (no == 0)
         throw Error(kDatabaseErrorNumber,
                     QStringLiteral("L'engagement du dossard %1 n'a pas pu être créé : la liste n'a pas été importée.")

@@ -75,6 +75,24 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
             return grid::CellVerdict::restore();
         return grid::CellVerdict::accept();
     }
+    if (cell.field == QLatin1String("tpsreelformate")) {
+        // The real time, formatted with the competition's mask; a status or
+        // an empty text leaves the race without real time for the runner.
+        const QString typed = nzText(cell.typed).trimmed();
+        if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
+            row.setValue(QStringLiteral("tpsreelformate"), QVariant());
+            row.setValue(QStringLiteral("tpsreel"), QVariant());
+            return grid::CellVerdict::accept();
+        }
+        try {
+            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
+            row.setValue(QStringLiteral("tpsreelformate"), f.texte);
+            row.setValue(QStringLiteral("tpsreel"), NormaliserTemps(f.brut));
+        } catch (const Error &) {
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("tpsreelformate")});
+        }
+        return grid::CellVerdict::accept();
+    }
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
         if (typed.isEmpty()) {
@@ -102,6 +120,15 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
 QString SaisieResultats::titre() const
 {
     return QStringLiteral("Résultats individuels sur la course : ") + m_course.course.nomCourse;
+}
+
+void SaisieResultats::setModeTempsReel(bool on)
+{
+    grid::Column colonne = m_grille->columnDef(m_grille->column(ColRes::tpsreelformate));
+    if (colonne.locked == !on)
+        return;
+    colonne.locked = !on;
+    m_grille->setColumn(m_grille->column(ColRes::tpsreelformate), colonne);
 }
 
 bool SaisieResultats::saisieActive() const
@@ -394,23 +421,32 @@ void SaisieResultats::DecaleTemps(int row, bool versLaFin)
     rafraichir(no);
 }
 
-void SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes)
+SaisieResultats::BilanListe SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes,
+                                                           const Demande &demander)
 {
     // A failure rises to the import, which shows it once and reports no
     // success; the list's own transaction has undone results and entries.
     const BilanDossards b = suivreEngagements([&] {
         return results::ImportDossard(
             m_db, m_course, lignes,
-            [this](qint32 dossard) {
-                return m_ui.message(
-                           GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
-                               QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
-                           Buttons::YesNo, Icon::Question) == Answer::Yes;
+            [&demander](qint32 dossard) {
+                return demander(
+                           {.text = GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
+                                    QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
+                            .buttons = Buttons::YesNo,
+                            .icon = Icon::Question}) == Answer::Yes;
             },
             m_epreuve);
     });
-    for (const Finding &f : b.findings)
+    return {.findings = b.findings};
+}
+
+void SaisieResultats::AfficherBilanListe(const BilanListe &bilan)
+{
+    for (const Finding &f : bilan.findings)
         signaler(messageError(f.message), f.context.trimmed());
+    for (const QString &w : bilan.avertissements)
+        m_ui.message(w, Buttons::Ok, Icon::Information);
     rafraichir();
 }
 
@@ -427,30 +463,31 @@ void SaisieResultats::relireEngagements()
     }
 }
 
-void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)
+SaisieResultats::BilanListe SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes,
+                                                         const Demande &demander)
 {
     // As for bib lists: a failure rises to the import, and the entries grid
     // follows once the import has kept or rolled back the list.
     const BilanTemps b = suivreEngagements([&] {
         return results::ImportTemps(
             m_db, m_course, lignes,
-            [this](qint32 dossard) {
-                const Answer a = m_ui.message(
-                    QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
-                                   "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
-                                   "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des temps\r\n"
-                                   "Cliquer sur Annuler pour stopper l'importation des temps")
-                        .arg(dossard),
-                    Buttons::YesNoCancel, Icon::Question);
+            [&demander](qint32 dossard) {
+                const Answer a = demander(
+                    {.text = QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
+                                            "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
+                                            "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des "
+                                            "temps\r\n"
+                                            "Cliquer sur Annuler pour stopper l'importation des temps")
+                                 .arg(dossard),
+                     .buttons = Buttons::YesNoCancel,
+                     .icon = Icon::Question});
                 return a == Answer::Yes  ? ChoixDossardAbsent::Inserer
                        : a == Answer::No ? ChoixDossardAbsent::Ignorer
                                          : ChoixDossardAbsent::Arreter;
             },
             m_epreuve);
     });
-    for (const QString &w : b.avertissements)
-        m_ui.message(w, Buttons::Ok, Icon::Information);
-    rafraichir();
+    return {.avertissements = b.avertissements};
 }
 
 } // namespace qp::results

@@ -170,8 +170,20 @@ int cResDetDuree::Delete(int row)
     m_grille->revertRow();
     if (row >= m_grille->rowCount())
         return -1;
-    m_grille->deleteRows({row});
-    ecrirePerfGlobale();
+    // The lap and the result's distance and last passage go together.
+    try {
+        Transaction t(m_db);
+        m_grille->deleteRows({row});
+        if (m_noResultat)
+            UpdatePerfGlobale(m_db, m_course, *m_noResultat);
+        t.commit();
+    } catch (const Error &) {
+        // The grid shows the laps as they stayed.
+        Refresh(0);
+        throw;
+    }
+    if (m_noResultat)
+        emit perfGlobaleEcrite(*m_noResultat);
     return m_grille->rowCount() == 0 ? -1 : qMax(0, row - 1);
 }
 

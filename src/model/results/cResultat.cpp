@@ -44,6 +44,7 @@ void cResultat::Affiche()
     std::unique_ptr<cResDetDuree> ancienDetail = std::move(m_detail);
     try {
         m_saisie = std::make_unique<SaisieResultats>(s.db(), s.ui(), m_parent.NoCourse(), plage);
+        m_saisie->setModeTempsReel(s.modeTempsReel());
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)
             m_saisie->setEpreuve(&m_parent.epreuve());

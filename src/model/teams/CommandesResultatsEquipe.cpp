@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "records/SuppressionPodiums.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/QualifEquipe.h"
 
@@ -47,8 +48,7 @@ grid::Declaration CommandesResultatsEquipe::grille() const
     grid::Column &points = d.column(ResEqCol::placecumul);
     points.visible = m_regles.classementPlace;
     points.locked = !jeunes;
-    if (jeunes)
-        points.caption = m_regles.uniteResEquipe;
+    points.caption = jeunes ? m_regles.uniteResEquipe : QStringLiteral("point");
     d.column(ResEqCol::performancecumul).visible = !m_regles.classementPlace;
     d.base = {QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe")};
     d.defaultSort = {QStringLiteral("place"), false};
@@ -76,6 +76,8 @@ bool CommandesResultatsEquipe::CalculPlace()
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
         const rules::BilanClassementEquipe bilan = rules::CalculerPlace(m_db, m_regles, couche(), criteres);
+        // The race's team podiums followed the places now replaced.
+        records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
         for (const Finding &f : bilan.findings)
             TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
     });

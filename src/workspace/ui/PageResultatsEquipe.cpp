@@ -3,6 +3,7 @@
 #include "core/HelpersListe.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -12,13 +13,14 @@
 #include "reference/CategoryList.h"
 #include "reference/LicenceTypes.h"
 #include "reference/ListFillers.h"
+#include "reference/ui/FlowLayout.h"
 #include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -46,7 +48,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_titre->setObjectName(QStringLiteral("lblTitrePage(8)"));
     colonne->addWidget(m_titre);
 
-    auto *actions = new QHBoxLayout;
+    auto *actions = new reference::ui::FlowLayout;
     m_calculPlace = bouton(QStringLiteral("cmdActionResEq(0)"), QStringLiteral("Calcul place"));
     QPushButton *qualif = bouton(QStringLiteral("cmdActionResEq(4)"), QStringLiteral("Calcul qualif."));
     actions->addWidget(m_calculPlace);
@@ -64,14 +66,19 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             m_ws.commandes().run(commande);
         });
         actions->addWidget(b);
-        // The intermediate print is an Ekiden relay's: not on a race's page.
-        b->setVisible(impressions[i] != QLatin1String("ImprimeResultatEqInter"));
+        if (i == 2)
+            m_impressionInter = b;
     }
+    // The intermediate print is the Ekiden event's (results after a leg):
+    // this page shows a race's team results, which have none.
+    m_impressionInter->hide();
     actions->addWidget(qualif);
-    actions->addStretch();
     colonne->addLayout(actions);
 
-    auto *criteres = new QGridLayout;
+    // The filter criteria, each with its label, wrapping in a narrow window.
+    auto *filtre = new QGroupBox(QStringLiteral("Critères de filtre"));
+    filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
+    auto *criteres = new reference::ui::FlowLayout(filtre);
     m_sexe = new QComboBox;
     m_sexe->setObjectName(QStringLiteral("cboSexe(14)"));
     m_sexe->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
@@ -83,13 +90,10 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_commentaire->setEditable(true);
     m_toutesEquipes = new QCheckBox(QStringLiteral("classer toutes les équipes"));
     m_toutesEquipes->setObjectName(QStringLiteral("chkFiltreEqClassement"));
-    criteres->addWidget(new QLabel(QStringLiteral("sexe")), 0, 0);
-    criteres->addWidget(m_sexe, 0, 1);
-    criteres->addWidget(new QLabel(QStringLiteral("challenge")), 0, 2);
-    criteres->addWidget(m_typeParticipant, 0, 3);
-    criteres->addWidget(new QLabel(QStringLiteral("info. libre engagement")), 1, 0);
-    criteres->addWidget(m_commentaire, 1, 1);
-    criteres->addWidget(m_toutesEquipes, 1, 2, 1, 2);
+    criteres->addPair(new QLabel(QStringLiteral("sexe")), m_sexe);
+    criteres->addPair(new QLabel(QStringLiteral("challenge")), m_typeParticipant);
+    criteres->addPair(new QLabel(QStringLiteral("info. libre engagement")), m_commentaire);
+    criteres->addWidget(m_toutesEquipes);
     m_categories = new QTreeWidget;
     m_categories->setObjectName(QStringLiteral("lvwCategorieAut(14)"));
     m_categories->setHeaderLabels({QStringLiteral("Catégorie")});
@@ -100,19 +104,19 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_licences->setHeaderLabels({QStringLiteral("Type de licence")});
     m_licences->setRootIsDecorated(false);
     m_licences->setMaximumHeight(140);
-    criteres->addWidget(m_categories, 0, 4, 3, 1);
-    criteres->addWidget(m_licences, 0, 5, 3, 1);
+    criteres->addWidget(m_categories);
+    criteres->addWidget(m_licences);
     QPushButton *appliquer =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(0)"), QStringLiteral("Appliquer filtre"));
     m_appliquer = appliquer;
     appliquer->hide();
     QPushButton *ajouter =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(1)"), QStringLiteral("Ajouter filtre"));
-    criteres->addWidget(appliquer, 2, 0);
-    criteres->addWidget(ajouter, 2, 1);
-    colonne->addLayout(criteres);
+    criteres->addWidget(appliquer);
+    criteres->addWidget(ajouter);
+    colonne->addWidget(filtre);
 
-    auto *stockes = new QHBoxLayout;
+    auto *stockes = new reference::ui::FlowLayout;
     m_filtres = new QComboBox;
     m_filtres->setObjectName(QStringLiteral("cboFilreImp"));
     m_nbFiltres = new QLabel(QStringLiteral("filtre(s) d'impression"));
@@ -123,7 +127,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_libelle = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(4)"), QStringLiteral("Libellé du filtre..."));
     m_supprimerNonFiltres = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(5)"),
                                    QStringLiteral("Supprimer résultats non filtrés"));
-    stockes->addWidget(m_filtres, 1);
+    stockes->addWidget(m_filtres);
     stockes->addWidget(m_nbFiltres);
     stockes->addWidget(m_supprimer);
     stockes->addWidget(maj);
@@ -134,6 +138,9 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_grille = new grid::ui::GridView(m_ws.ui(), contenu);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGrille(grid::Grille::ResultatsEquipe);
+    // Points typed for an adapted youth event are written before the page is left.
+    m_ws.state().donnees().setRowLeaver(grid::Grille::ResultatsEquipe, m_grille,
+                                        [this] { return m_grille->leaveRow(); });
     // A header click is the order the prints follow.
     connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         if (!m_commandes)

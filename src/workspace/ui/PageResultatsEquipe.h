@@ -81,6 +81,7 @@ private:
     QTreeWidget *m_licences = nullptr;
     QPushButton *m_appliquer = nullptr;
     QPushButton *m_calculPlace = nullptr;
+    QPushButton *m_impressionInter = nullptr;
     QPushButton *m_supprimerNonFiltres = nullptr;
     QPushButton *m_libelle = nullptr;
     QPushButton *m_supprimer = nullptr;
