@@ -50,7 +50,7 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                    .arg(table.name, fields.join(QLatin1Char(',')),
                                                         QStringList(fields.size(), "?").join(','));
-        return db.query(sql, params).lastInsertId().toLongLong();
+        return db.insert(sql, params);
     }
     if (fields.isEmpty())
         return *key;

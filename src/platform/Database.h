@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 // The engine's own types, for the statements that talk to it straight.
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,10 +56,16 @@ public:
     QSqlQuery query(const QString &sql, const QVariantList &params = {});
     // Runs a statement and returns the number of rows it changed.
     int exec(const QString &sql, const QVariantList &params = {});
+    // Runs an INSERT and returns the new row's key.
+    qint64 insert(const QString &sql, const QVariantList &params = {});
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // Rows of a query as maps from lower-case column name to value.
     QList<QVariantMap> rows(const QString &sql, const QVariantList &params = {});
+    // exec(), insert(), scalar() and rows() keep each statement prepared for the next
+    // call of the same text (the many small look-ups of an import or a
+    // ranking are parsed once); values are bound and read as query() binds
+    // and reads them.
 
     bool tableExists(const QString &table);
     QStringList tables();
@@ -82,6 +90,10 @@ private:
     void openWith(const QString &path, bool create, bool readOnly);
     // The engine's own connection under the driver's.
     sqlite3 *nativeHandle() const;
+    class StatementCache;
+    friend class StatementCache;
+    StatementCache &statements(const QString &source);
+    std::unique_ptr<StatementCache> m_statements;
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;
@@ -103,6 +115,8 @@ public:
 
     // Runs with the values bound in order; returns the number of rows changed.
     int exec(const QVariantList &values);
+    // Runs an INSERT with the values bound in order; returns the new row's key.
+    qint64 insert(const QVariantList &values);
 
     // A reading statement: select() binds the values, next() steps to each
     // row in turn, and the accessors read the current row's columns straight

@@ -48,7 +48,7 @@ QString nomTable(TableImpression table)
 
 // --- EcritureImpression ---------------------------------------------------
 
-EcritureImpression::EcritureImpression(Database &db, const QString &table) : m_insert(db.connection())
+EcritureImpression::EcritureImpression(Database &db, const QString &table)
 {
     m_colonnes = schema::readTable(db, table).fieldNames();
     QStringList marks;
@@ -56,9 +56,16 @@ EcritureImpression::EcritureImpression(Database &db, const QString &table) : m_i
         marks << QStringLiteral("?");
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(schema::sql::quoteId(table), schema::sql::quoteIds(m_colonnes), marks.join(','));
-    if (!m_insert.prepare(sql))
-        throw Error(kDatabaseErrorNumber, m_insert.lastError().text(), kSource, m_insert.lastError().databaseText());
+    try {
+        m_insert = std::make_unique<Statement>(db, sql);
+    } catch (const Error &e) {
+        throw Error(e.number(), e.description(), kSource, e.databaseText());
+    }
+    m_ligne.resize(m_colonnes.size());
 }
+
+EcritureImpression::~EcritureImpression() = default;
+EcritureImpression::EcritureImpression(EcritureImpression &&) noexcept = default;
 
 void EcritureImpression::ajouter(const QVariantMap &valeurs)
 {
@@ -83,10 +90,18 @@ void EcritureImpression::ajouter(const QVariantMap &valeurs)
 
 void EcritureImpression::ajouterLigne(const QVariantList &valeurs)
 {
-    for (qsizetype i = 0; i < m_colonnes.size(); ++i)
-        m_insert.bindValue(int(i), i < valeurs.size() ? valeurs.at(i) : QVariant());
-    if (!m_insert.exec())
-        throw Error(kDatabaseErrorNumber, m_insert.lastError().text(), kSource, m_insert.lastError().databaseText());
+    // An absent text is written as Null, an empty one as the empty text.
+    for (qsizetype i = 0; i < m_colonnes.size(); ++i) {
+        const QVariant &v = i < valeurs.size() ? valeurs.at(i) : m_vide;
+        const bool texteAbsent =
+            v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull();
+        m_ligne[i] = texteAbsent ? m_vide : v;
+    }
+    try {
+        m_insert->exec(m_ligne);
+    } catch (const Error &e) {
+        throw Error(e.number(), e.description(), kSource, e.databaseText());
+    }
 }
 
 // --- BaseImpression -------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include <QDate>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +16,9 @@ private Q_SLOTS:
     void guardRollsBackWhenNotCommitted();
     void refusesAFileThatIsNotADatabase();
     void foreignKeysCascade();
+    void keptStatementsBindAndReadAsQueries_data();
+    void keptStatementsBindAndReadAsQueries();
+    void keptStatementsHoldNoLockAndSurviveFailures();
 };
 
 void TestDatabase::bindsValuesLiterally()
@@ -92,6 +97,107 @@ void TestDatabase::foreignKeysCascade()
     db.exec("INSERT INTO c (pid) VALUES (1)");
     db.exec("DELETE FROM p");
     QCOMPARE(db.scalar("SELECT count(*) FROM c").toInt(), 0);
+}
+
+void TestDatabase::keptStatementsBindAndReadAsQueries_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("true") << QVariant(true);
+    QTest::newRow("int") << QVariant(-7);
+    QTest::newRow("long long") << QVariant(qint64(1) << 40);
+    QTest::newRow("unsigned") << QVariant(uint(5));
+    QTest::newRow("short") << QVariant::fromValue<qint16>(3);
+    QTest::newRow("double") << QVariant(1.5);
+    QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("text") << QVariant(QStringLiteral("Élodie"));
+    QTest::newRow("null bytes") << QVariant(QByteArray());
+    QTest::newRow("bytes") << QVariant(QByteArray("x\0y", 3));
+    QTest::newRow("invalid date") << QVariant(QDate());
+    QTest::newRow("date") << QVariant(QDate(2024, 1, 2));
+    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6)));
+    QTest::newRow("time") << QVariant(QTime(1, 2, 3));
+    QTest::newRow("null") << QVariant();
+}
+
+void TestDatabase::keptStatementsBindAndReadAsQueries()
+{
+    // exec(), scalar() and rows() run kept statements straight on the engine:
+    // they store and read every kind of value as query() does through Qt.
+    QFETCH(QVariant, value);
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (n INTEGER, v)");
+    db.query("INSERT INTO t VALUES (1, ?)", {value});
+    for (int i = 0; i < 2; ++i) // the second time on the kept statement
+        QCOMPARE(db.exec("INSERT INTO t VALUES (2, ?)", {value}), 1);
+    QSqlQuery stored = db.query("SELECT typeof(v) || ':' || quote(v) FROM t ORDER BY n");
+    QStringList forms;
+    while (stored.next())
+        forms << stored.value(0).toString();
+    QCOMPARE(forms.size(), 3);
+    QCOMPARE(forms[1], forms[0]);
+    QCOMPARE(forms[2], forms[0]);
+
+    QSqlQuery read = db.query("SELECT v, n FROM t WHERE n = 1");
+    QVERIFY(read.next());
+    const QVariant expected = read.value(0);
+    const QVariant kept = db.scalar("SELECT v FROM t WHERE n = ?", {1});
+    QCOMPARE(kept.typeId(), expected.typeId());
+    QCOMPARE(kept.isNull(), expected.isNull());
+    QCOMPARE(kept.isValid(), expected.isValid());
+    QCOMPARE(kept, expected);
+    const QList<QVariantMap> rows = db.rows("SELECT t.v AS V, max(n) FROM t WHERE n = 1");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].keys(), (QStringList{"max(n)", "v"}));
+    QCOMPARE(rows[0].value("v").typeId(), expected.typeId());
+    QCOMPARE(rows[0].value("v"), expected);
+    QVERIFY(!db.scalar("SELECT v FROM t WHERE n = 3").isValid()); // no row
+}
+
+void TestDatabase::keptStatementsHoldNoLockAndSurviveFailures()
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (v INTEGER UNIQUE)");
+    db.exec("INSERT INTO t VALUES (?)", {1});
+    // A refused write fails with the engine's text; the statement is kept
+    // and runs again.
+    try {
+        db.exec("INSERT INTO t VALUES (?)", {1});
+        QFAIL("a second 1 should be refused");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), kDatabaseErrorNumber);
+        QVERIFY(e.description().contains("UNIQUE"));
+        QCOMPARE(db.lastEngineError(), e.description());
+    }
+    QCOMPARE(db.exec("INSERT INTO t VALUES (?)", {2}), 1);
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO t VALUES (?)", {}));
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO t VALUES (3); INSERT INTO t VALUES (4)"));
+    QVERIFY_THROWS_EXCEPTION(Error, db.scalar("SELECT nothing FROM t"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM t").toInt(), 2);
+
+    // A read leaves no lock behind: another workstation writes at once.
+    QCOMPARE(db.rows("SELECT v FROM t ORDER BY v").size(), 2);
+    QCOMPARE(db.scalar("SELECT v FROM t ORDER BY v").toInt(), 1);
+    {
+        Database other;
+        other.open(dir.filePath("a.db"));
+        Transaction t(other);
+        other.exec("INSERT INTO t VALUES (5)");
+        t.commit();
+    }
+    // The table rebuilt under a kept statement: it is prepared again.
+    db.exec("DROP TABLE t");
+    db.exec("CREATE TABLE t (w TEXT, v INTEGER)");
+    db.exec("INSERT INTO t (v) VALUES (?)", {9});
+    QCOMPARE(db.scalar("SELECT count(*) FROM t").toInt(), 1);
+    // Closed with its kept statements, and opened again.
+    db.close();
+    db.open(dir.filePath("a.db"));
+    QCOMPARE(db.scalar("SELECT v FROM t").toInt(), 9);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
