@@ -474,19 +474,30 @@ private:
     std::unique_ptr<printing::ImpressionResultatsInd> m_resultats;
 };
 
+// One line of the table, padded by characters (the names have accents).
+void ligne(const QString &nom, const QString &programme, const QString &reference, const QString &rapport)
+{
+    const QString texte =
+        nom.leftJustified(34) + programme.rightJustified(13) + reference.rightJustified(13) + rapport.rightJustified(9);
+    std::printf("%s\n", texte.toUtf8().constData());
+}
+
 void imprimer(int n, const std::vector<Etape> &etapes)
 {
     std::printf("\nJournée de course, %d engagés\n", n);
-    std::printf("%-34s %12s %12s %8s\n", "Étape", "Programme s", "Référence s", "Rapport");
+    ligne(QStringLiteral("Étape"), QStringLiteral("Programme s"), QStringLiteral("Référence s"),
+          QStringLiteral("Rapport"));
     double programme = 0;
     double reference = 0;
+    const auto nombre = [](double v, int decimales) { return QString::number(v, 'f', decimales); };
     for (const Etape &e : etapes) {
-        std::printf("%-34s %12.3f %12.3f %8.2f\n", e.nom, e.programme, e.reference,
-                    e.reference > 0 ? e.programme / e.reference : 0.0);
+        ligne(QString::fromUtf8(e.nom), nombre(e.programme, 3), nombre(e.reference, 3),
+              nombre(e.reference > 0 ? e.programme / e.reference : 0.0, 2));
         programme += e.programme;
         reference += e.reference;
     }
-    std::printf("%-34s %12.3f %12.3f %8.2f\n\n", "Total", programme, reference, programme / reference);
+    ligne(QStringLiteral("Total"), nombre(programme, 3), nombre(reference, 3), nombre(programme / reference, 2));
+    std::printf("\n");
     std::fflush(stdout);
 }
 

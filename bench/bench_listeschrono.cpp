@@ -1,6 +1,6 @@
 // The finish of a road race typed as lists: a bib list (each bib in arrival
 // order gets its result row with its time) and a time list (each line's time
-// laid onto the bib's row), at 2,000 and 20,000 lines, each beside its
+// laid onto the bib's row), at 1,000 to 20,000 lines, each beside its
 // reference: the bibs' entries (or the race's rows) read into a hash and one
 // prepared statement a line in one transaction. The cost must grow linearly:
 // ten times the lines, about ten times the time.
@@ -189,8 +189,8 @@ void BM_ListeTempsReference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ListeDossards)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListeDossardsReference)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListeDossards)->Arg(1'000)->Arg(2'000)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListeDossardsReference)->Arg(1'000)->Arg(2'000)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListeTemps)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListeTempsReference)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 

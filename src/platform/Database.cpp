@@ -20,6 +20,45 @@ namespace
 {
 QAtomicInt g_connectionCounter;
 
+// `text` in UTF-8 into `out`, whose room is kept from one call to the next.
+// A lone surrogate becomes U+FFFD, as the engine's own conversion makes it.
+void versUtf8(const QString &text, QByteArray &out)
+{
+    const qsizetype n = text.size();
+    out.resize(n * 3);
+    char *o = out.data();
+    const char16_t *u = QStringView(text).utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(o - out.constData());
+}
+
 bool isBusy(const QSqlError &e)
 {
     const QString code = e.nativeErrorCode();
@@ -76,21 +115,21 @@ public:
         Run(StatementCache &cache, const QString &sql, const QVariantList &params)
             : m_cache(cache), m_sql(sql), m_statement(cache.take(sql))
         {
-            const int count = sqlite3_bind_parameter_count(m_statement);
-            if (count != params.size())
-                m_cache.failText(QStringLiteral("Parameter count mismatch"), m_sql);
-            for (int i = 0; i < count; ++i) {
-                const int code = bind(i + 1, params.at(i));
-                if (code != SQLITE_OK)
-                    m_cache.fail(code, m_sql);
+            try {
+                const int count = sqlite3_bind_parameter_count(m_statement);
+                if (count != params.size())
+                    m_cache.failText(QStringLiteral("Parameter count mismatch"), m_sql);
+                for (int i = 0; i < count; ++i) {
+                    const int code = bind(i + 1, params.at(i));
+                    if (code != SQLITE_OK)
+                        m_cache.fail(code, m_sql);
+                }
+            } catch (...) {
+                release();
+                throw;
             }
         }
-        ~Run()
-        {
-            sqlite3_reset(m_statement);
-            sqlite3_clear_bindings(m_statement);
-            m_cache.giveBack(m_sql, m_statement);
-        }
+        ~Run() { release(); }
         Run(const Run &) = delete;
         Run &operator=(const Run &) = delete;
 
@@ -130,6 +169,13 @@ public:
         }
 
     private:
+        // The statement goes back reset, without its values.
+        void release()
+        {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+            m_cache.giveBack(m_sql, m_statement);
+        }
         int bind(int i, const QVariant &v)
         {
             if (isNullValue(v))
@@ -464,6 +510,16 @@ bool Statement::next()
     return false;
 }
 
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_statement, column)));
+}
+
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
@@ -498,6 +554,8 @@ QVariant Statement::value(int column) const
 
 void Statement::bindAll(const QVariantList &values)
 {
+    if (m_utf8.size() < static_cast<std::size_t>(values.size()))
+        m_utf8.resize(static_cast<std::size_t>(values.size()));
     // The values outlive the step: the engine reads them in place.
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values[i];
@@ -520,9 +578,17 @@ void Statement::bindAll(const QVariantList &values)
                 code = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
                 break;
             case QMetaType::QString: {
+                // Converted here into a buffer kept for the next rows: the
+                // engine would convert it into a new allocation each time.
                 const QString &text = *static_cast<const QString *>(v.constData());
-                code = sqlite3_bind_text16(m_statement, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                           SQLITE_STATIC);
+                QByteArray &utf8 = m_utf8[static_cast<std::size_t>(i)];
+                versUtf8(text, utf8);
+                code = sqlite3_bind_text(m_statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+                code = sqlite3_bind_text(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
                 break;
             }
             default: {

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 // The engine's own types, for the statements that talk to it straight.
 struct sqlite3;
@@ -103,8 +104,8 @@ private:
 
 // A writing statement prepared once and run many times with new values (the
 // rows of an import): the engine parses it once, and the values go to it
-// straight, without the copies of a query object. Throws Error as
-// Database::query.
+// straight, without the copies of a query object. A byte array is bound as
+// UTF-8 text. Throws Error as Database::query.
 class Statement
 {
 public:
@@ -123,6 +124,9 @@ public:
     // from the engine (the long reads of a whole race).
     void select(const QVariantList &values);
     bool next();
+    int columnCount() const;
+    // The column's name as the statement gives it.
+    QString columnName(int column) const;
     bool isNull(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const; // "" for Null
@@ -132,6 +136,9 @@ private:
     [[noreturn]] void fail(int code);
     void bindAll(const QVariantList &values);
     QVariantList m_values;
+    // The texts of the current values in UTF-8, the database's own form: the
+    // engine keeps them as they are, and the buffers serve row after row.
+    std::vector<QByteArray> m_utf8;
     Database &m_db;
     QString m_sql;
     sqlite3 *m_connection = nullptr;

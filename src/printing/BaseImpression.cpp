@@ -157,6 +157,10 @@ void BaseImpression::CreerBaseImpression()
             QThread::msleep(m_attenteEssai);
     }
     m_db.open(m_chemin, true);
+    // A file of this workstation rebuilt for every print: no wait for the
+    // disk at each commit (a failed print is rebuilt anyway).
+    m_db.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
 schema::FieldDef BaseImpression::colonneImpression(const schema::FieldDef &modele)

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void keptStatementsBindAndReadAsQueries_data();
     void keptStatementsBindAndReadAsQueries();
     void keptStatementsHoldNoLockAndSurviveFailures();
+    void preparedStatementsStoreTextsAsQueriesDo();
 };
 
 void TestDatabase::bindsValuesLiterally()
@@ -198,6 +199,33 @@ void TestDatabase::keptStatementsHoldNoLockAndSurviveFailures()
     db.close();
     db.open(dir.filePath("a.db"));
     QCOMPARE(db.scalar("SELECT v FROM t").toInt(), 9);
+}
+
+void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
+{
+    // A prepared statement hands its texts to the engine in UTF-8 itself,
+    // row after row in the same buffers: the bytes stored are those of a
+    // query, a longer text after a shorter one and back.
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (n INTEGER, v TEXT)");
+    const QStringList texts = {QStringLiteral("Élodie Ñuñez"), QStringLiteral("a"), QString::fromUtf8("日本 😀 œ"),
+                               QString(""), QStringLiteral("Zoé")};
+    Statement insert(db, "INSERT INTO t VALUES (?, ?)");
+    int n = 0;
+    for (const QString &t : texts) {
+        insert.exec({++n, t});
+        db.query("INSERT INTO t VALUES (?, ?)", {100 + n, t});
+    }
+    insert.exec({++n, QByteArray("caf\xc3\xa9")});    // bytes are UTF-8 text
+    insert.exec({++n, QString(QChar(0xD800)) + "x"}); // a lone surrogate
+    for (int i = 1; i <= texts.size(); ++i)
+        QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = ?", {i}).toString(),
+                 db.scalar("SELECT hex(v) FROM t WHERE n = ?", {100 + i}).toString());
+    QCOMPARE(db.scalar("SELECT v FROM t WHERE n = 3").toString(), texts[2]);
+    QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 6").toString(), QString::fromUtf8("textcafé"));
+    QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = 7").toString(), QString("EFBFBD78"));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

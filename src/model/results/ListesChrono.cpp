@@ -239,7 +239,7 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
     } else {
         SelectionResultats s;
         s.ordre = OrdreResultats::ListeChrono;
-        const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+        const std::vector<RangListe> rows = lireRangsListe(db, c, s);
         QVariant place = rows.empty() ? QVariant(0) : rows.back().place;
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
@@ -262,20 +262,13 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
 namespace
 {
 
-struct Rang {
-    qint64 noResultat = 0;
-    QVariant dossard;
-    QVariant place;
-};
+using Rang = RangListe;
 
 std::vector<Rang> lireRangs(Database &db, const ContexteCourse &c)
 {
     SelectionResultats s;
     s.ordre = c.duree() ? OrdreResultats::Place : OrdreResultats::ListeChrono;
-    std::vector<Rang> rangs;
-    for (const LigneResultat &r : lireResultats(db, c, s))
-        rangs.push_back({r.noResultat, r.dossard, r.place});
-    return rangs;
+    return lireRangsListe(db, c, s);
 }
 
 // The first row of each bib, so that a line finds its bib's row at once.
