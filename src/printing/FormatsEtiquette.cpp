@@ -90,23 +90,8 @@ FormatEtiquette FormatsEtiquette::ajouter()
 grid::Declaration FormatsEtiquette::grille()
 {
     grid::Declaration d;
-    grid::setColumns<ColFormat>(
-        d, {{
-               {.field = "nomformat",
-                .caption = "Format",
-                .width = 230,
-                .help = grid::HelpKind::LabelFormats,
-                .table = kTable},
-               {.field = "taillepolice",
-                .caption = "Taille police",
-                .width = 80,
-                .help = grid::HelpKind::FontSizes,
-                .table = kTable},
-               {.field = "libformat", .caption = "Libellé", .width = 160, .table = kTable},
-               {.field = "tailleetiq", .caption = "_tailleetiq", .visible = false, .table = kTable},
-               {.field = "noetiquette", .caption = "_noetiquette", .visible = false, .locked = true, .table = kTable},
-           }});
-    d.base = {kTable, QStringLiteral("noetiquette"), {"nomformat", "taillepolice", "libformat", "tailleetiq"}};
+    grid::setColumns<ColFormat>(d);
+    d.base = {kTable, QStringLiteral("noetiquette")};
     d.defaultSort = {QStringLiteral("noetiquette"), false};
     d.cellCheck = [](grid::RowEdit &, grid::CellEdit &cell) {
         const bool texte = schema::field(kTable, cell.field).isText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/Grille.h"
 #include "grid/HelpKind.h"
 #include "reference/PickList.h"
 
@@ -53,7 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void open(int grid, HelpKind kind);
+    void open(Grille grid, HelpKind kind);
     // Reads the next part of a long list once the user nears its end.
     void readMore();
     void pick();
@@ -61,7 +62,7 @@ private:
 
     TypingHelp &m_help;
     Source m_source;
-    QMap<int, QPointer<GridView>> m_grids;
+    QMap<Grille, QPointer<GridView>> m_grids;
     reference::PickList m_items;
     // The list being shown, while it may have more lines to read.
     HelpKind m_kind = HelpKind::None;
