@@ -77,10 +77,17 @@ struct Course {
     }
 };
 
-Course &course(int n)
+// The races of the run, closed before the program ends (their databases
+// cannot outlive the engine's driver).
+std::map<int, std::unique_ptr<Course>> &courses()
 {
     static std::map<int, std::unique_ptr<Course>> courses;
-    auto &c = courses[n];
+    return courses;
+}
+
+Course &course(int n)
+{
+    auto &c = courses()[n];
     if (!c)
         c = std::make_unique<Course>(n);
     return *c;
@@ -194,4 +201,13 @@ BENCHMARK(BM_ListeDossardsReference)->Arg(1'000)->Arg(2'000)->Arg(10'000)->Arg(2
 BENCHMARK(BM_ListeTemps)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListeTempsReference)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    courses().clear();
+    return 0;
+}
