@@ -34,6 +34,7 @@
 #include "platform/Database.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
+#include "printing/PrintRequest.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
@@ -410,15 +411,20 @@ private:
         Etape e{"Impression : préparation"};
         m_moteur = std::make_unique<printing::cImpression>(m_ui, m_dir.filePath(QStringLiteral("base/posteImpr.db")));
         m_moteur->base().setAttenteEssai(0);
-        m_resultats = std::make_unique<printing::ImpressionResultatsInd>(m_db, m_ui, m_noCourse);
-        m_resultats->DemandeImpression(*m_moteur, printing::TypeImpression::ResultatIndCourse);
-        m_moteur->Tri = printing::TriImpression::CoursePlace;
-        m_resultats->AffecterOptionsImpression({.resultats = printing::OptionsResultats{}});
+        m_resultats = std::make_unique<printing::ImpressionResultatsInd>(m_db, m_ui);
+        m_demande = printing::PrintRequest::of(printing::TypeImpression::ResultatIndCourse);
+        m_demande.noCompetition = m_competition->NoCompetition();
+        m_demande.noEpreuve = m_epreuve->NoEpreuveCompetition;
+        m_demande.noCourse = m_noCourse;
+        m_demande.tri = printing::TriImpression::CoursePlace;
         e.reference = reference([&](Database &db) {
             bench::copieSql(db, m_resultats->GetReqRes(0, 0, m_noCourse, {}, printing::TriImpression::CoursePlace),
                             m_dir.filePath(QStringLiteral("copie.db")));
         });
-        e.programme = chronometrer([&] { verifier(m_resultats->Imprime(*m_moteur), "print"); });
+        e.programme = chronometrer([&] {
+            m_etatImprime = m_resultats->Imprime(*m_moteur, m_demande);
+            verifier(m_etatImprime, "print");
+        });
         return e;
     }
 
@@ -448,7 +454,7 @@ private:
             }
         });
         e.programme = chronometrer([&] {
-            reports::ReportDesign &etat = *m_resultats->MyEtat();
+            reports::ReportDesign &etat = *m_etatImprime;
             const reports::ReportData donnees = reports::ReportData::load(m_moteur->base().bdd(), etat.tablesRead());
             const std::optional<reports::PageModel> mise = reports::layoutReport(etat, donnees);
             verifier(mise && mise->pageCount() > 0, "layout");
@@ -472,6 +478,8 @@ private:
     qint32 m_noCourse = 0;
     std::unique_ptr<printing::cImpression> m_moteur;
     std::unique_ptr<printing::ImpressionResultatsInd> m_resultats;
+    printing::PrintRequest m_demande;
+    reports::ReportDesign *m_etatImprime = nullptr;
 };
 
 // One line of the table, padded by characters (the names have accents).
