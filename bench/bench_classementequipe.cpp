@@ -7,8 +7,8 @@
 
 #include "ReferencesSql.h"
 #include "database/NewDatabase.h"
-#include "model/teams/ClassementEquipe.h"
 #include "platform/Database.h"
+#include "rules/ClassementEquipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,7 +92,7 @@ void BM_ClasserEquipes(benchmark::State &state)
         qp::Database db;
         db.open(copie("classement.db"));
         state.ResumeTiming();
-        const auto bilan = qp::teams::ClasserEquipes(db, donnees().course);
+        const auto bilan = qp::rules::ClasserEquipes(db, donnees().course);
         benchmark::DoNotOptimize(bilan.equipesClassees);
         if (bilan.equipesClassees != kEquipes)
             state.SkipWithError("every team should be placed");

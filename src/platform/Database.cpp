@@ -19,6 +19,7 @@ namespace qp
 namespace
 {
 QAtomicInt g_connectionCounter;
+QAtomicPointer<WriteObserver> g_writeObserver;
 
 // `text` in UTF-8 into `out`, whose room is kept from one call to the next.
 // A lone surrogate becomes U+FFFD, as the engine's own conversion makes it.
@@ -355,7 +356,7 @@ void Database::close()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
-    m_depth = 0;
+    setDepth(0);
     m_path.clear();
 }
 
@@ -623,13 +624,31 @@ QStringList Database::tables()
     return out;
 }
 
+void Database::setWriteObserver(WriteObserver *observer)
+{
+    g_writeObserver.storeRelease(observer);
+}
+
+void Database::setDepth(int depth)
+{
+    const int before = m_depth;
+    m_depth = depth;
+    WriteObserver *observer = g_writeObserver.loadAcquire();
+    if (!observer)
+        return;
+    if (before == 0 && depth > 0)
+        observer->writeStarted(*this);
+    else if (before > 0 && depth == 0)
+        observer->writeEnded(*this);
+}
+
 void Database::begin()
 {
     if (m_depth == 0)
         query(QStringLiteral("BEGIN IMMEDIATE"));
     else
         query(QStringLiteral("SAVEPOINT qp_sp%1").arg(m_depth));
-    ++m_depth;
+    setDepth(m_depth + 1);
 }
 
 void Database::commit()
@@ -641,14 +660,14 @@ void Database::commit()
         query(QStringLiteral("COMMIT"));
     else
         query(QStringLiteral("RELEASE SAVEPOINT qp_sp%1").arg(m_depth - 1));
-    --m_depth;
+    setDepth(m_depth - 1);
 }
 
 void Database::rollback()
 {
     if (m_depth <= 0)
         return;
-    --m_depth;
+    setDepth(m_depth - 1);
     if (m_depth == 0) {
         query(QStringLiteral("ROLLBACK"));
     } else {

@@ -30,6 +30,22 @@ inline Error databaseFileNotFound(const QString &path, const QString &source)
     return Error(kDatabaseErrorNumber, QStringLiteral("Le fichier %1 est introuvable.").arg(path), source);
 }
 
+class Database;
+
+// Told when a connection of this process opens its outermost write
+// transaction and when that transaction ends (commit, rollback or close).
+// While one is open every other workstation's writes wait on the file, so no
+// question or box may be shown then: the tests' interaction port listens here
+// to prove it. Set once, before the first transaction; nobody is told without
+// one.
+class WriteObserver
+{
+public:
+    virtual ~WriteObserver() = default;
+    virtual void writeStarted(const Database &db) = 0;
+    virtual void writeEnded(const Database &db) = 0;
+};
+
 // One SQLite connection through QtSql: foreign keys on, a busy timeout so that
 // another workstation's write is waited for, the rollback journal (it works on
 // a shared folder), and write transactions that nest as savepoints.
@@ -76,6 +92,8 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // The one listener of the process (see WriteObserver); null to stop.
+    static void setWriteObserver(WriteObserver *observer);
 
     // Text of the last engine failure of this connection (empty when none).
     QString lastEngineError() const { return m_lastEngineError; }
@@ -89,6 +107,8 @@ private:
     friend class Statement;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
     void openWith(const QString &path, bool create, bool readOnly);
+    // Moves the depth, telling the observer when the outermost level opens or ends.
+    void setDepth(int depth);
     // The engine's own connection under the driver's.
     sqlite3 *nativeHandle() const;
     class StatementCache;

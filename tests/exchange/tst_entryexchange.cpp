@@ -8,11 +8,11 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/events/EntryImport.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
 #include "model/results/ResultImport.h"
 #include "model/teams/RecalculImport.h"
 #include "platform/TextFile.h"
+#include "rules/ContexteCourse.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -821,7 +821,7 @@ void TestEntryExchange::categoryCheckOfTheRace()
         f.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 66)",
                   {source.noEpreuve, athlete});
         const results::BilanDossards bilan =
-            results::ImportDossard(f.db, results::chargerContexte(f.db, source.noCourse),
+            results::ImportDossard(f.db, rules::chargerContexte(f.db, source.noCourse),
                                    {results::LigneDossardTemps{.ligne = 1, .dossard = 66, .performancen = 3000}},
                                    [](qint32) { return false; });
         QCOMPARE(bilan.ajoutes, autorise ? 1 : 0);

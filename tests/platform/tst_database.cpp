@@ -1,4 +1,7 @@
+#include "platform/Database.h"
 #include "platform/HandedInDatabase.h"
+#include "platform/QuestionReplay.h"
+#include "testsupport/ScriptedInteraction.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void keptStatementsBindAndReadAsQueries();
     void keptStatementsHoldNoLockAndSurviveFailures();
     void preparedStatementsStoreTextsAsQueriesDo();
+    void writeObserverSeesTheOutermostLevel();
+    void questionsAreAskedBetweenRuns();
     void handedInSchemaIsChecked();
 };
 
@@ -227,6 +232,69 @@ void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
     QCOMPARE(db.scalar("SELECT v FROM t WHERE n = 3").toString(), texts[2]);
     QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 6").toString(), QString::fromUtf8("textcafé"));
     QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = 7").toString(), QString("EFBFBD78"));
+}
+
+// The tests' port learns from the connections when a write is open: only
+// the outermost level counts, however it ends.
+void TestDatabase::writeObserverSeesTheOutermostLevel()
+{
+    test::ScriptedInteraction ui; // listens from its creation on
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    Database db;
+    db.open(path, true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    {
+        Transaction outer(db);
+        QCOMPARE(test::ScriptedInteraction::openWrites(), QStringList{path});
+        {
+            Transaction inner(db);
+            inner.commit();
+        }
+        QCOMPARE(test::ScriptedInteraction::openWrites(), QStringList{path});
+        outer.commit();
+    }
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    {
+        Transaction undone(db);
+    }
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    db.begin();
+    QCOMPARE(test::ScriptedInteraction::openWrites().size(), 1);
+    db.close(); // rolled back with the connection
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+}
+
+// A question met inside a write stops the run (rolled back), is asked with
+// the file free, and the run starts again with its answer.
+void TestDatabase::questionsAreAskedBetweenRuns()
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::No);
+    ui.answer(Answer::Yes);
+    int runs = 0;
+    const int written = withReplayedQuestions(ui, [&](QuestionReplay &questions) {
+        ++runs;
+        Transaction t(db);
+        int n = 0;
+        for (int v = 1; v <= 3; ++v) {
+            const bool keep = v == 1 || questions.ask({.text = QString("Garder %1 ?").arg(v),
+                                                       .buttons = Buttons::YesNo}) == Answer::Yes;
+            if (keep)
+                n += db.exec("INSERT INTO t VALUES (?)", {v});
+        }
+        t.commit();
+        return n;
+    });
+    QCOMPARE(runs, 3);
+    QCOMPARE(written, 2);
+    QCOMPARE(ui.messageTexts(), (QStringList{"Garder 2 ?", "Garder 3 ?"}));
+    QCOMPARE(db.scalar("SELECT group_concat(v) FROM t ORDER BY v").toString(), QString("1,3"));
 }
 
 void TestDatabase::handedInSchemaIsChecked()

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void teamListPrintWithoutTeams();
     void teamResultsPrints_data();
     void teamResultsPrints();
+    void shortcutsOfTheTeamsAndAthletesNodes();
 };
 
 void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
@@ -273,6 +274,31 @@ void TestTeamsPages::teamResultsPrints()
     for (const QString &t : shown)
         QVERIFY2(texts.contains(t), qPrintable(t + " / " + texts.join('|')));
     QVERIFY(texts.indexOf("Alpha 1") < texts.indexOf("Bravo 1"));
+}
+
+// The shortcuts through the program's own key handling, the focus in the
+// tree: Ctrl+N a new team, Ctrl+S the teams' and the athletes' deletion.
+void TestTeamsPages::shortcutsOfTheTeamsAndAthletesNodes()
+{
+    Run r;
+    workspace::TeamsPage *page = r.teamsPage();
+    QVERIFY(page);
+    r.tree()->setFocus();
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe WHERE nocompetition = ?", {r.compet}), 1);
+    QTRY_VERIFY(page->clubBox()->hasFocus());
+    r.ui.answer(Answer::Yes);
+    QTest::keyClick(r.tree(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer les équipes sélectionnées.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe WHERE nocompetition = ?", {r.compet}), 0);
+
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, 'NOM', 'P', 'M')", {r.compet});
+    r.click(QStringLiteral("%1_0").arg(r.compet));
+    r.ui.answer(Answer::No);
+    QTest::keyClick(r.tree(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les athlètes sélectionnés de la compétition.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT count(*) FROM tAthlete WHERE nocompetition = ?", {r.compet}), 1);
 }
 
 QTEST_MAIN(TestTeamsPages)

@@ -466,7 +466,7 @@ void TestWorkspace::bibCommands()
     int dialogues = 0;
     ajouterCommandesDossards(ws, [&dialogues] {
         ++dialogues;
-        events::OptionsAffectation o;
+        rules::OptionsAffectation o;
         o.affectation = true;
         o.dossFirst = 7;
         return o;

@@ -8,10 +8,9 @@
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
-#include "model/athletes/Teams.h"
-#include "model/athletes/Validation.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -21,6 +20,8 @@
 #include "reference/ListFillers.h"
 #include "reference/Nationalities.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
+#include "rules/Validation.h"
 
 namespace qp::athletes
 {
@@ -387,9 +388,10 @@ void cInfoAthEng::equipeDepuis(const QVariant &valeur, bool parClub)
                 noDept = club->noClub.left(3);
             }
         } else {
-            const QList<Equipe> equipes = GetRstEquipe(m_state.db(), TeamLookup::ByNumber, valeur, c->NoCompetition());
+            const QList<rules::Equipe> equipes =
+                rules::GetRstEquipe(m_state.db(), rules::TeamLookup::ByNumber, valeur, c->NoCompetition());
             if (!equipes.isEmpty()) {
-                const Equipe &equipe = equipes.first();
+                const rules::Equipe &equipe = equipes.first();
                 trouve = true;
                 nom = equipe.nomEquipe;
                 noLigue = nzText(equipe.noLigue);
@@ -420,30 +422,33 @@ std::optional<Error> cInfoAthEng::Update()
     Interaction &ui = m_state.ui();
     try {
         // The three checks first: a refused value writes nothing.
-        const ValidationContext contexte = contexteValidation(*c, e);
-        ValidationDict athlete(KeyMode::LowerCase);
+        const rules::ValidationContext contexte = contexteValidation(*c, e);
+        rules::ValidationDict athlete(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom"})
-            athlete.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
+            athlete.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
         // The nationality list shows "Fra - France": its code is the value.
-        athlete.insert(QStringLiteral("nationalite"),
-                       ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
-        athlete.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        athlete.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
-        ValidationDict equipe(KeyMode::LowerCase);
-        equipe.insert(QStringLiteral("indiceequipe"), ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
-        ValidationDict engagement(KeyMode::LowerCase);
+        athlete.insert(
+            QStringLiteral("nationalite"),
+            rules::ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
+        athlete.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
+        athlete.insert(QStringLiteral("noathlete"), rules::ValidationItem{NoAthlete, {}});
+        rules::ValidationDict equipe(KeyMode::LowerCase);
+        equipe.insert(QStringLiteral("indiceequipe"),
+                      rules::ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
+        rules::ValidationDict engagement(KeyMode::LowerCase);
         engagement.insert(QStringLiteral("typeengagement"),
-                          ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
-        engagement.insert(QStringLiteral("dossard"), ValidationItem{p.text(QStringLiteral("dossard")), {}});
-        engagement.insert(QStringLiteral("noengagement"), ValidationItem{NoEngagement, {}});
+                          rules::ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
+        engagement.insert(QStringLiteral("dossard"), rules::ValidationItem{p.text(QStringLiteral("dossard")), {}});
+        engagement.insert(QStringLiteral("noengagement"), rules::ValidationItem{NoEngagement, {}});
         engagement.insert(QStringLiteral("perfengagement"),
-                          ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
-        for (ValidationDict *dict : {&athlete, &equipe, &engagement}) {
-            if (const std::optional<Finding> refus = ControleDonnees(db, *dict, contexte))
+                          rules::ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
+        for (rules::ValidationDict *dict : {&athlete, &equipe, &engagement}) {
+            if (const std::optional<Finding> refus = rules::ControleDonnees(db, *dict, contexte))
                 throw messageError(refus->message);
         }
 
         Transaction t(db);
+        QList<Finding> constats; // shown once the write has ended
         // The athlete: none when neither licence nor name is given.
         if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
             NoAthlete = QVariant();
@@ -461,7 +466,9 @@ std::optional<Error> cInfoAthEng::Update()
             fields.insert(QStringLiteral("typelicence"), TypeLicence);
             const std::optional<qint32> no =
                 NoAthlete.isNull() ? std::nullopt : std::optional<qint32>(NoAthlete.toInt());
-            NoAthlete = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
+            const SavedAthlete saved = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
+            NoAthlete = saved.noAthlete;
+            constats = saved.findings;
         }
         // The team of that name and index, made when the competition has none.
         const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
@@ -476,7 +483,7 @@ std::optional<Error> cInfoAthEng::Update()
             fields.insert(QStringLiteral("typeparticipant"), texteOuNull(p.text(QStringLiteral("typeparticipant"))));
             if (NoClub)
                 fields.insert(QStringLiteral("noclub"), *NoClub);
-            const qint32 no = AddEquipeIfNotExist(db, c->NoCompetition(), fields);
+            const qint32 no = rules::AddEquipeIfNotExist(db, c->NoCompetition(), fields);
             // A team already there takes only the values the panel gives.
             OrderedDict valeurs(KeyMode::LowerCase);
             for (const auto &[champ, valeur] : fields) {
@@ -484,7 +491,7 @@ std::optional<Error> cInfoAthEng::Update()
                     valeurs.insert(champ, valeur);
             }
             valeurs.insert(QStringLiteral("noequipe"), no);
-            UpdateEquipe(db, TeamKey::ByNumber, valeurs, c->NoCompetition());
+            rules::UpdateEquipe(db, rules::TeamKey::ByNumber, valeurs, c->NoCompetition());
             NoEquipe = no;
         }
         // The entry.
@@ -502,6 +509,7 @@ std::optional<Error> cInfoAthEng::Update()
         const bool hcAvant = m && row >= 0 && Database::fromStored(m->value(row, QStringLiteral("hc")));
         NoEngagement = e->UpdateEngagementAth(fields, NoEngagement, NoAthlete, NoEquipe);
         t.commit();
+        AfficherConstatsAthlete(ui, constats);
         if (hcAvant != p.checked(QStringLiteral("hc")) && m_state.modifWhenHc)
             m_state.modifWhenHc(Source);
         e->RefreshEngagement(NoEngagement.toInt(), true);

@@ -7,7 +7,6 @@
 #include "grid/GridModel.h"
 #include "model/athletes/AthletesGrid.h"
 #include "model/athletes/Contextes.h"
-#include "model/athletes/Validation.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -19,6 +18,7 @@
 #include "reference/ListFillers.h"
 #include "reference/Nationalities.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/Validation.h"
 
 namespace qp::athletes
 {
@@ -165,7 +165,7 @@ void cInfoAthlete::Affiche()
 {
     competition::WorkspaceState &s = m_parent.state();
     Database &db = s.db();
-    const competition::CompetitionRow &p = m_parent.param();
+    const rules::CompetitionRow &p = m_parent.param();
     {
         const competition::LectureProp lecture(s);
         m_panneau->setItems(
@@ -375,16 +375,17 @@ std::optional<Error> cInfoAthlete::Update()
     competition::WorkspaceState &s = m_parent.state();
     const FormState &p = *m_panneau;
     try {
-        ValidationDict dict(KeyMode::LowerCase);
+        rules::ValidationDict dict(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom", "nationalite"})
-            dict.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
-        dict.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        dict.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
-        if (const std::optional<Finding> refus = ControleDonnees(s.db(), dict, contexteValidation(m_parent, nullptr))) {
+            dict.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
+        dict.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
+        dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{NoAthlete, {}});
+        if (const std::optional<Finding> refus =
+                rules::ControleDonnees(s.db(), dict, contexteValidation(m_parent, nullptr))) {
             const Error e = messageError(refus->message);
             TraiteErreur(s.ui(), e);
-            if (refus->message == message::kSexe || refus->message == message::kLicenceAttribuee ||
-                refus->message == message::kNaissance)
+            if (refus->message == rules::message::kSexe || refus->message == rules::message::kLicenceAttribuee ||
+                refus->message == rules::message::kNaissance)
                 m_panneau->focus(refus->field);
             return e;
         }

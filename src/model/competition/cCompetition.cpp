@@ -12,7 +12,7 @@
 namespace qp::competition
 {
 
-cCompetition::cCompetition(cCompetitions &container, CompetitionRow row, QString key)
+cCompetition::cCompetition(cCompetitions &container, rules::CompetitionRow row, QString key)
     : m_container(container), m_row(std::move(row)), m_key(std::move(key))
 {
 }
@@ -63,7 +63,7 @@ template <typename Question> std::optional<SqlStatement> premiereReponse(events:
 }
 } // namespace
 
-std::optional<SqlStatement> cCompetition::GetRequeteRecord(races::OptionsRequeteRecord options)
+std::optional<SqlStatement> cCompetition::GetRequeteRecord(rules::OptionsRequeteRecord options)
 {
     options.noCompetition = NoCompetition();
     options.noResultat = 0;

@@ -3,10 +3,10 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "exchange/ExchangeText.h"
-#include "model/athletes/Teams.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
 
 #include <QHash>
 #include <QSet>
@@ -203,8 +203,8 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
     if (equipes) {
         trouvee = equipes->trouver(nomEquipe, indice);
     } else {
-        const QList<athletes::Equipe> found = athletes::GetRstEquipe(context.db, athletes::TeamLookup::ByName,
-                                                                     nomEquipe, context.rules.noCompetition, indice);
+        const QList<rules::Equipe> found =
+            rules::GetRstEquipe(context.db, rules::TeamLookup::ByName, nomEquipe, context.rules.noCompetition, indice);
         if (!found.isEmpty())
             trouvee = found.first().noEquipe;
     }
@@ -214,7 +214,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
             OrderedDict champs(KeyMode::LowerCase);
             champs.insert(QStringLiteral("noequipe"), *trouvee);
             champs.insert(QStringLiteral("typeparticipant"), ouNull(row, QStringLiteral("typeparticipant")));
-            athletes::UpdateEquipe(context.db, athletes::TeamKey::ByNumber, champs, context.rules.noCompetition);
+            rules::UpdateEquipe(context.db, rules::TeamKey::ByNumber, champs, context.rules.noCompetition);
         }
         return out;
     }
@@ -239,7 +239,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
             champs.insert(QStringLiteral("noligue"), resolu->noLigue);
     }
-    out.noEquipe = athletes::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
+    out.noEquipe = rules::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
     if (equipes)
         equipes->ajouter(*out.noEquipe);
     return out;

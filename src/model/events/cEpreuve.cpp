@@ -1,5 +1,6 @@
 #include "model/events/cEpreuve.h"
 
+#include "core/ErrorHandler.h"
 #include "grid/GridModel.h"
 #include "model/competition/AthleteSearch.h"
 #include "model/competition/NodeTree.h"
@@ -50,7 +51,7 @@ void cEpreuve::AfficheParam()
     state().pages().show(competition::Page::Event);
 }
 
-bool cEpreuve::Update(const EpreuveRow &saisie)
+bool cEpreuve::Update(const rules::EpreuveRow &saisie)
 {
     const auto texte = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     const bool ekiden = typeGestion() == TypeGestion::Ekiden;
@@ -99,7 +100,17 @@ races::cCourse *cEpreuve::IsCourseExists(const QString &nom, int ordre) const
 
 // The entries of an event are its variant's: an event that has none of its
 // own answers as an empty list.
-qint32 cEpreuve::AddEngagement(const QVariant &, bool)
+qint32 cEpreuve::AddEngagement(const QVariant &dossard, bool vide)
+{
+    try {
+        return AjouterEngagement(dossard, vide);
+    } catch (const Error &e) {
+        TraiteErreur(state().ui(), e);
+        return 0;
+    }
+}
+
+qint32 cEpreuve::AjouterEngagement(const QVariant &, bool)
 {
     return 0;
 }

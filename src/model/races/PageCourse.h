@@ -93,6 +93,8 @@ public:
 
     // The failures met since the last call, for the page to report.
     QList<Error> erreurs() { return std::exchange(m_erreurs, {}); }
+    // The warnings a change gave since the last call (shown as information).
+    QStringList avertissements() { return std::exchange(m_avertissements, {}); }
 
 private:
     cCourse *course() const { return m_course(); }
@@ -102,7 +104,7 @@ private:
     void majAffichageTypeCross();
     void epreuveOfficielleChoisie();
     void criteresEquipeParDefaut();
-    void afficherCriteres(const TextesCriteresEquipe &textes);
+    void afficherCriteres(const rules::TextesCriteresEquipe &textes);
     void afficherCategoriesAut(const QVariant &liste);
     void cocheCategorieAut();
     QString codeAppel() const;
@@ -129,6 +131,7 @@ private:
     QStringList m_categoriesTypeCross;
     std::unique_ptr<grid::GridModel> m_grilleQualif;
     QList<Error> m_erreurs;
+    QStringList m_avertissements;
 };
 
 } // namespace qp::races

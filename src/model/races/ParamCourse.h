@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Finding.h"
-#include "model/races/CriteresEquipe.h"
 #include "reference/PickList.h"
+#include "rules/CriteresEquipe.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,6 +63,7 @@ struct SaisieCourse {
     QString duree{};
     QString categorie{};
     QString sexe{};
+    QString jour{};
     QString heure{};
     QString commentaire{};
     QString ordreEdit{};

@@ -3,11 +3,11 @@
 #include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "model/events/cEpreuve.h"
-#include "model/results/DetailTours.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/Numerotation.h"
-#include "model/results/RequeteResultats.h"
 #include "platform/Database.h"
+#include "rules/DetailTours.h"
+#include "rules/EditionResultats.h"
+#include "rules/Numerotation.h"
+#include "rules/RequeteResultats.h"
 
 #include <QHash>
 #include <optional>
@@ -53,13 +53,13 @@ struct Ecritures {
     }
 };
 
-void ecrireTemps(Ecritures &e, const ContexteCourse &c, qint64 noResultat, const QVariant &performance)
+void ecrireTemps(Ecritures &e, const rules::ContexteCourse &c, qint64 noResultat, const QVariant &performance)
 {
     const QVariant texte = texteOuNull(formater(c.competition.formatPerf, performance));
     e.temps.exec({c.noCourse(), performance, texte, performance, texte, noResultat});
 }
 
-qint64 nouvelleLigne(Ecritures &e, const ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
+qint64 nouvelleLigne(Ecritures &e, const rules::ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
 {
     return e.ligne.insert({c.noCourse(), place, noEngagement});
 }
@@ -109,9 +109,9 @@ const QHash<qint32, qint64> &engagementsParDossard(Database &db, const ContexteC
 }
 
 // The entry of the bib, made (bib only, no athlete) when the event has none.
-// An entry the event cannot make stops the whole import: the event has shown
-// why.
-qint64 engagementImporte(Database &db, const ContexteCourse &c, SourceEngagements &source, qint32 dossard)
+// An entry the event cannot make stops the whole import, its reason rising
+// to the import, which shows it once the write has been undone.
+qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
 {
     const QHash<qint32, qint64> &connus = engagementsParDossard(db, c, source);
     // The event knows no entry of bib 0: each such line makes its own.
@@ -121,12 +121,12 @@ qint64 engagementImporte(Database &db, const ContexteCourse &c, SourceEngagement
     }
     qint64 no = 0;
     if (!source.epreuve) {
-        no = engagementDuDossard(db, c, dossard);
+        no = rules::engagementDuDossard(db, c, dossard);
     } else {
         // The entries grid is reloaded with the new entry: its pending edits go.
         if (grid::GridModel *entrees = source.epreuve->engagements())
             entrees->discardChanges();
-        no = source.epreuve->AddEngagement(dossard, true);
+        no = source.epreuve->AjouterEngagement(dossard, true);
         if (no == 0)
             throw Error(kDatabaseErrorNumber,
                         QStringLiteral("L'engagement du dossard %1 n'a pas pu être créé : la liste n'a pas été "
@@ -171,7 +171,7 @@ private:
 
 // The result of one bib: its entry (created when missing), after the
 // category question in a race that checks categories; 0 when refused.
-qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
+qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
                           QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source,
                           Ecritures &ecritures, ControleCategories &categories)
 {
@@ -193,7 +193,7 @@ qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDoss
 
 } // namespace
 
-BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                             const EngagerMalgreCategorie &engager, events::cEpreuve *epreuve)
 {
     BilanDossards bilan;
@@ -235,17 +235,17 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
         // The laps give the paces and each result's distance, on which the
         // places rest.
         UpdateAllure(db, c, std::nullopt);
-        CalculerPlace(db, c, {.mode = ModeNumerotation::Performance});
+        CalculerPlace(db, c, {.mode = rules::ModeNumerotation::Performance});
     } else {
-        SelectionResultats s;
-        s.ordre = OrdreResultats::ListeChrono;
-        const std::vector<RangListe> rows = lireRangsListe(db, c, s);
+        rules::SelectionResultats s;
+        s.ordre = rules::OrdreResultats::ListeChrono;
+        const std::vector<rules::RangListe> rows = rules::lireRangsListe(db, c, s);
         QVariant place = rows.empty() ? QVariant(0) : rows.back().place;
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             if (resultats.contains(dossard)) {
-                bilan.findings << Finding{kMessageDejaClasse, QStringLiteral("dossard"), static_cast<int>(l.ligne),
-                                          QStringLiteral(" (Dossard %1)").arg(dossard)};
+                bilan.findings << Finding{rules::kMessageDejaClasse, QStringLiteral("dossard"),
+                                          static_cast<int>(l.ligne), QStringLiteral(" (Dossard %1)").arg(dossard)};
                 continue;
             }
             if (const qint64 no = AddResultatDossard(db, c, l, true, place, engager, source, ecritures, categories)) {
@@ -264,11 +264,11 @@ namespace
 
 using Rang = RangListe;
 
-std::vector<Rang> lireRangs(Database &db, const ContexteCourse &c)
+std::vector<Rang> lireRangs(Database &db, const rules::ContexteCourse &c)
 {
-    SelectionResultats s;
-    s.ordre = c.duree() ? OrdreResultats::Place : OrdreResultats::ListeChrono;
-    return lireRangsListe(db, c, s);
+    rules::SelectionResultats s;
+    s.ordre = c.duree() ? rules::OrdreResultats::Place : rules::OrdreResultats::ListeChrono;
+    return rules::lireRangsListe(db, c, s);
 }
 
 // The first row of each bib, so that a line finds its bib's row at once.
@@ -287,7 +287,7 @@ QHash<qint32, std::size_t> rangsParDossard(const std::vector<Rang> &rangs)
 
 } // namespace
 
-BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent, events::cEpreuve *epreuve)
 {
     BilanTemps bilan;

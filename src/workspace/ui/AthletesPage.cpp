@@ -5,6 +5,7 @@
 #include "model/athletes/PanneauLicence.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/cCompetition.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
@@ -91,8 +92,7 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     auto *infoLayout = new QVBoxLayout(info);
     m_panel = new FormPanel(kLabels, 4, info);
     infoLayout->addWidget(m_panel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    auto *buttons = new reference::ui::FlowLayout;
     for (const auto &[index, caption] : {std::pair{1, "Enregistrer"}, std::pair{2, "Supprimer"}}) {
         auto *b = new QPushButton(QString::fromUtf8(caption), info);
         b->setObjectName(QStringLiteral("cmdActionInfoAthlete(%1)").arg(index));

@@ -14,6 +14,7 @@
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
 #include "workspace/ui/PopupMenuWidgets.h"
+#include "workspace/ui/Raccourcis.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,8 +55,10 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
     connect(&area, &competition::Pages::timersChanged, this, &CompetitionWindow::timersChanged);
     connect(&m_ws, &Workspace::titreChanged, m_titre, &QLabel::setText);
 
-    // Key preview: the workspace sees every key of the window first.
+    // Key preview: the workspace sees every key of the window first; its
+    // shortcuts act on the page of the selected node.
     qApp->installEventFilter(this);
+    m_ws.setGestionRaccourcis([this](int code) { return GestionRaccourcis(*this, code); });
 
     // What the workspace holds already (a window opened on an open workspace).
     for (const QString &key : tree.keysInOrder())
@@ -65,7 +68,10 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
     pageVisibleChanged();
 }
 
-CompetitionWindow::~CompetitionWindow() = default;
+CompetitionWindow::~CompetitionWindow()
+{
+    m_ws.setGestionRaccourcis({});
+}
 
 void CompetitionWindow::build(const PageRegistry &pages)
 {
@@ -94,11 +100,18 @@ void CompetitionWindow::build(const PageRegistry &pages)
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->viewport()->installEventFilter(this);
     colonne->addWidget(m_tree);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_ws.NodeClick(keyOf(item)); });
+    // A selection the workspace refused (a row that could not be written)
+    // leaves the tree on the node selected before.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        m_ws.NodeClick(keyOf(item));
+        selectionChanged(m_ws.state().tree().selected());
+    });
     // The arrow keys select too; a mouse press is handled by its click.
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        if (!m_syncing && current && QApplication::mouseButtons() == Qt::NoButton)
-            m_ws.NodeClick(keyOf(current));
+        if (m_syncing || !current || QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        m_ws.NodeClick(keyOf(current));
+        selectionChanged(m_ws.state().tree().selected());
     });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (!m_syncing)
@@ -311,14 +324,20 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    // A right click opens the popup of the selected node on release, and
-    // leaves the selection where it is.
+    // A right click selects the node under the pointer (its page shown, as a
+    // left click would), then opens that node's popup on release. Nothing
+    // when no node is there, or when the selection was refused.
     if (watched == m_tree->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
          event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
-            if (event->type() == QEvent::MouseButtonRelease)
+            const QString key = keyOf(m_tree->itemAt(mouse->position().toPoint()));
+            if (event->type() == QEvent::MouseButtonPress && !key.isEmpty() && key != m_ws.state().tree().selected()) {
+                m_ws.NodeClick(key);
+                selectionChanged(m_ws.state().tree().selected());
+            }
+            if (event->type() == QEvent::MouseButtonRelease && !key.isEmpty() && key == m_ws.state().tree().selected())
                 popupArbre(mouse->globalPosition().toPoint());
             return true;
         }
@@ -330,6 +349,12 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CompetitionWindow::closeEvent(QCloseEvent *event)
 {
+    // A row being typed is written before the competitions close; one that
+    // is refused keeps the window open on it.
+    if (!m_ws.quitterLignes()) {
+        event->ignore();
+        return;
+    }
     m_ws.Unload();
     event->accept();
 }

@@ -6,6 +6,7 @@
 #include "grid/ui/TypingHelpList.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
@@ -29,12 +30,13 @@ constexpr grid::Grille kGrille = grid::Grille::EngagementListe;
 EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
     competition::WorkspaceState &s = m_ws.state();
-    auto *layout = pageLayout(*this);
+    auto *layout = pageFrame(*this, QStringLiteral("Engagement par liste"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lblTitrePropriete(0)"));
     layout->addWidget(m_caption);
 
-    auto *buttons = new QHBoxLayout;
+    // The buttons wrap onto a second line in a narrow window.
+    auto *buttons = new reference::ui::FlowLayout;
     const QStringList captions = {QStringLiteral("Nouvel engagement"), QStringLiteral("Mode engagement par fiche"),
                                   QStringLiteral("Imprimer ..."), QStringLiteral("Supprimer"), QString()};
     for (int i = 0; i < captions.size(); ++i) {
@@ -42,13 +44,12 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
         b->setObjectName(QStringLiteral("cmdActionEngagement(%1)").arg(i));
         if (i == 4) {
             b->setText(QStringLiteral("↻"));
-            b->setToolTip(QStringLiteral("Râfraichir la liste d'engagés"));
+            b->setToolTip(QStringLiteral("Rafraîchir la liste d'engagés"));
         }
         connect(b, &QPushButton::clicked, this, [this, i] { action(i); });
         buttons->addWidget(b);
         m_buttons << b;
     }
-    buttons->addStretch();
     m_saisieAuto = new QCheckBox(QStringLiteral("activer la recherche automatique des noms"), this);
     m_saisieAuto->setObjectName(QStringLiteral("chkSaisieAuto(0)"));
     m_saisieAuto->setChecked(s.typingHelp().autoSearch());
@@ -130,12 +131,14 @@ void EntryListPage::modelBound()
         connect(m, &grid::GridModel::valueWritten, this, [this] { m_valueWritten = true; });
 }
 
-void EntryListPage::editEnded()
+void EntryListPage::editEnded(const QModelIndex &index)
 {
-    // A value typed into a cell: the data entry decides what it means.
-    if (!std::exchange(m_valueWritten, false))
+    // A value typed into a cell: the data entry decides what it means, by
+    // the cell typed into (Tab has already moved the cursor on).
+    if (!std::exchange(m_valueWritten, false) || !m_model)
         return;
-    m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = kGrille});
+    m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+               {.grille = kGrille, .champ = m_model->columnDef(index.column()).field});
 }
 
 qint32 EntryListPage::currentEntry() const

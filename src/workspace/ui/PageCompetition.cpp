@@ -33,13 +33,13 @@ const QHash<QString, QString> kLabels = {
     {"uniteallure", "unité allure"},
     {"nbjour", "nombre de jour(s)"},
     {"formatperf", "format de performance"},
-    {"multiposte", "gestion multi-poste (bdd séprarées)"},
+    {"multiposte", "gestion multi-poste (bdd séparées)"},
     {"codefederation", "fédération"},
     {"affectdossardauto", "incrémentation des numéros de dossard lors de la saisie des engagements"},
     {"clubmaitre", "utilisation des clubs maîtres"},
     {"implibclubmsl", "impression club maître - section locale"},
     {"utilisationreseau", "utilisation en réseau (bdd partagée)"},
-    {"cpteinchallengenat", "compte pour le challenage nat. cross"},
+    {"cpteinchallengenat", "compte pour le challenge nat. cross"},
     {"prenomfeminin", "utiliser la table des prénoms féminins"},
     {"categorievx", "utiliser des catégories vétéran (V0, V1, ...)"},
     {"categoriemx", "utiliser des catégories vétéran (M45, M50, ...)"},
@@ -123,7 +123,7 @@ void PageCompetition::afficher()
     {
         competition::LectureProp lecture(s);
         m_page.chargerListes(s.db(), s.typeGestion);
-        m_page.afficher(c->NomCompetition(), competition::GetParam(s.db(), c->NoCompetition()), s.typeGestion);
+        m_page.afficher(c->NomCompetition(), rules::GetParamCompetition(s.db(), c->NoCompetition()), s.typeGestion);
     }
     m_caption->setText(m_page.caption());
     m_cadre->hide();

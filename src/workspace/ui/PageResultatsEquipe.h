@@ -43,6 +43,7 @@ public:
     // Shows the team results of the selected race (or nothing).
     void charger();
     grid::GridModel *modele() const { return m_modele.get(); }
+    grid::ui::GridView *grille() const { return m_grille; }
 
 private:
     void rafraichir();
@@ -74,6 +75,7 @@ private:
     QTreeWidget *m_licences = nullptr;
     QPushButton *m_appliquer = nullptr;
     QPushButton *m_calculPlace = nullptr;
+    QPushButton *m_impressionInter = nullptr;
     QPushButton *m_supprimerNonFiltres = nullptr;
     QPushButton *m_libelle = nullptr;
     QPushButton *m_supprimer = nullptr;

@@ -6,6 +6,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/teams/Equipes.h"
 #include "model/teams/cEquipe.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 
@@ -32,7 +33,7 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     layout->addWidget(m_caption);
 
     // The bar in its order on screen: new team, club number, delete, print.
-    auto *bar = new QHBoxLayout;
+    auto *bar = new reference::ui::FlowLayout;
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("cmdActionEquipe(%1)").arg(i));
@@ -48,11 +49,9 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_noClub->setFixedWidth(m_noClub->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     connect(m_noClub, &QLineEdit::returnPressed, this, &TeamsPage::clubEntered);
     bar->addWidget(m_buttons[0]);
-    bar->addWidget(new QLabel(QStringLiteral("n° de club"), this));
-    bar->addWidget(m_noClub);
+    bar->addPair(new QLabel(QStringLiteral("n° de club"), this), m_noClub);
     bar->addWidget(m_buttons[2]);
     bar->addWidget(m_buttons[1]);
-    bar->addStretch();
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblNbEnreg(3)"));
     bar->addWidget(m_count);
