@@ -20,17 +20,13 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
-#include "model/events/AffectationDossards.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
-#include "model/results/Numerotation.h"
-#include "model/teams/ClassementEquipe.h"
 #include "platform/Database.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
@@ -40,6 +36,10 @@
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 #include "reference_import/LicenceFile.h"
+#include "rules/AffectationDossards.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/ContexteCourse.h"
+#include "rules/Numerotation.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -304,12 +304,12 @@ private:
             t.commit();
         });
         e.programme = chronometrer([&] {
-            events::OptionsAffectation options;
+            rules::OptionsAffectation options;
             options.affectation = true;
             options.dossFirst = 1;
-            options.tri = events::TriAffectation::NomPrenom;
-            const events::ResultatAffectation r =
-                events::AffecterDossards(m_db, events::DemandeAffectation{noEpreuve, 0, false}, options);
+            options.tri = rules::TriAffectation::NomPrenom;
+            const rules::ResultatAffectation r =
+                rules::AffecterDossards(m_db, rules::DemandeAffectation{noEpreuve, 0, false}, options);
             verifier(r.nbDossards == m_n, "bibs");
         });
         return e;
@@ -356,7 +356,7 @@ private:
                 exchange::ResultatImporteur importer(exchange::ImportRun &run) override
                 {
                     const exchange::ResultatImporteur r = m_lecture.importer(run);
-                    m_bilan = results::ImportDossard(m_j.m_db, results::chargerContexte(m_j.m_db, m_j.m_noCourse),
+                    m_bilan = results::ImportDossard(m_j.m_db, rules::chargerContexte(m_j.m_db, m_j.m_noCourse),
                                                      m_lecture.lignes(), {}, m_j.m_epreuve);
                     return r;
                 }
@@ -386,7 +386,7 @@ private:
                     {m_noCourse});
             t.commit();
         });
-        e.programme = chronometrer([&] { results::CalculerPlace(m_db, m_noCourse); });
+        e.programme = chronometrer([&] { rules::CalculerPlace(m_db, m_noCourse); });
         return e;
     }
 
@@ -398,7 +398,7 @@ private:
         Etape e{"Équipes"};
         e.reference = reference([&](Database &db) { bench::classementEquipesSql(db, m_noCourse, 6, 4); });
         e.programme = chronometrer([&] {
-            const teams::BilanClassementEquipe b = teams::ClasserEquipes(m_db, m_noCourse);
+            const rules::BilanClassementEquipe b = rules::ClasserEquipes(m_db, m_noCourse);
             verifier(b.equipesClassees > 0, "teams");
         });
         return e;

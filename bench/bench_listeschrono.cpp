@@ -7,9 +7,9 @@
 
 #include "core/Performance.h"
 #include "database/NewDatabase.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
 #include "platform/Database.h"
+#include "rules/ContexteCourse.h"
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -99,7 +99,7 @@ void BM_ListeDossards(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         c.db.exec(QStringLiteral("DELETE FROM tResultat"));
-        const results::ContexteCourse contexte = results::chargerContexte(c.db, c.noCourse);
+        const rules::ContexteCourse contexte = rules::chargerContexte(c.db, c.noCourse);
         state.ResumeTiming();
         const results::BilanDossards b = results::ImportDossard(c.db, contexte, c.lignes, {});
         if (b.ajoutes != c.lignes.size())
@@ -147,7 +147,7 @@ void placerSansTemps(Course &c)
         c.lignes.size())
         return;
     c.db.exec(QStringLiteral("DELETE FROM tResultat"));
-    results::ImportDossard(c.db, results::chargerContexte(c.db, c.noCourse), c.lignes, {});
+    results::ImportDossard(c.db, rules::chargerContexte(c.db, c.noCourse), c.lignes, {});
     c.db.exec(QStringLiteral("UPDATE tResultat SET performancen = NULL, performance = NULL, tpsofficiel = NULL, "
                              "tpsofficielformate = NULL"));
 }
@@ -156,7 +156,7 @@ void BM_ListeTemps(benchmark::State &state)
 {
     Course &c = course(static_cast<int>(state.range(0)));
     placerSansTemps(c);
-    const results::ContexteCourse contexte = results::chargerContexte(c.db, c.noCourse);
+    const rules::ContexteCourse contexte = rules::chargerContexte(c.db, c.noCourse);
     for (auto _ : state) {
         const results::BilanTemps b = results::ImportTemps(c.db, contexte, c.lignes, {});
         if (b.ecrits != c.lignes.size() || !b.avertissements.isEmpty())

@@ -662,12 +662,12 @@ void TestEntryExchange::teamsFoundAsTheFileGoes()
         const char *licence, *nomEquipe, *indice, *team; // team: "name|index" stored
     };
     const Line lines[] = {
-        {"9001", "ac nord", "", "Ac Nord|2"},                                 // any index when the line gives none
-        {"9002", "AC NORD", "3", "AC NORD|3"},                                // another index: a new team
-        {"9003", "Ac nord", "3", "AC NORD|3"},                                // the team the line before made
-        {"9004", "Élan", "", "Élan|"},         {"9005", "élan", "", "élan|"}, // an accented letter keeps its case
-        {"9006", "ÉLAN", "", "Élan|"},                                        // upper-case É is not é: the first one
-        {"9007", "Loin", "", "Loin|"},                                        // another competition's team is not found
+        {"9001", "ac nord", "", "Ac Nord|2"},  // any index when the line gives none
+        {"9002", "AC NORD", "3", "Ac Nord|3"}, // another index: a new team, its name in proper case
+        {"9003", "Ac nord", "3", "Ac Nord|3"}, // the team the line before made
+        {"9004", "Élan", "", "Elan|"},         // the import writes names without accents:
+        {"9005", "élan", "", "Elan|"},         // the three lines find one team
+        {"9006", "ÉLAN", "", "Elan|"},         {"9007", "Loin", "", "Loin|"}, // another competition's team is not found
         {"9008", "LOIN", "", "Loin|"},
     };
     QByteArray file = "l\r\nnolicence\tnom\tprenom\tnomequipe\tindiceequipe\r\n";
@@ -688,7 +688,7 @@ void TestEntryExchange::teamsFoundAsTheFileGoes()
         if (QByteArray(l.team) == "Ac Nord|2")
             QCOMPARE(rows[0].value("noequipe").toInt(), acNord);
     }
-    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 4);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 3);
 }
 
 void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()

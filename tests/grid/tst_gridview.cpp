@@ -517,7 +517,7 @@ void TestGridView::longListIsReadAsTheUserScrolls()
     // The first screen comes at once; the next lines are read as the user
     // goes down to them, each part once, and every line can be picked.
     build();
-    go(0, EntryCol::Nom);
+    go(0, EntryCol::nom);
     type("LONG");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
     QVERIFY(m_list->isVisible());

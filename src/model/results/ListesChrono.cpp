@@ -15,6 +15,9 @@
 namespace qp::results
 {
 
+// The list rules live below the objects; this file only drives them.
+using namespace qp::rules;
+
 namespace
 {
 
