@@ -18,14 +18,16 @@ bool samePart(const QVariant &a, const QVariant &b)
 
 LicenceHolder IsLicenceAttribuee(Database &db, const QString &licence, qint32 noCompetition, const Person &person)
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT NoAthlete, Nom, Prenom, Sexe FROM tAthlete "
-                                          "WHERE NoLicence = ? AND +NoCompetition = ? ORDER BY NoAthlete"),
-                           {licence, noCompetition});
-    while (q.next()) {
-        if (q.value(0).toLongLong() == person.noAthlete)
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT NoAthlete, Nom, Prenom, Sexe FROM tAthlete "
+                               "WHERE NoLicence = ? AND +NoCompetition = ? ORDER BY NoAthlete"),
+                {licence, noCompetition});
+    for (const QVariantMap &r : rows) {
+        if (r.value(QStringLiteral("noathlete")).toLongLong() == person.noAthlete)
             continue;
-        if (samePart(q.value(1), person.nom) && samePart(q.value(2), person.prenom) &&
-            samePart(q.value(3), person.sexe))
+        if (samePart(r.value(QStringLiteral("nom")), person.nom) &&
+            samePart(r.value(QStringLiteral("prenom")), person.prenom) &&
+            samePart(r.value(QStringLiteral("sexe")), person.sexe))
             continue;
         return licence.contains(QLatin1Char('?')) ? LicenceHolder::OtherShared : LicenceHolder::Other;
     }

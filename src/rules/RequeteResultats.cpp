@@ -3,7 +3,6 @@
 #include "platform/Database.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 namespace qp::rules
 {
@@ -138,11 +137,14 @@ std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, 
 {
     QVariantList params;
     const QString sql = sqlResultats(c, s, params);
-    QSqlQuery q = db.query(sql, params);
+    // Read straight from the engine: a race of thousands of rows is read
+    // whole by the numbering and the lists.
+    Statement q(db, sql);
+    q.select(params);
     std::vector<LigneResultat> rows;
     while (q.next()) {
         LigneResultat r;
-        r.noResultat = q.value(0).toLongLong();
+        r.noResultat = q.integer(0);
         r.noEngagement = q.value(1);
         r.dossard = q.value(2);
         r.performance = q.value(3).toString();
@@ -160,6 +162,17 @@ std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, 
         rows.push_back(std::move(r));
     }
     return rows;
+}
+
+std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s)
+{
+    QVariantList params;
+    Statement q(db, sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place "), c, s, params));
+    q.select(params);
+    std::vector<RangListe> rangs;
+    while (q.next())
+        rangs.push_back({q.integer(0), q.value(1), q.value(2)});
+    return rangs;
 }
 
 } // namespace qp::rules

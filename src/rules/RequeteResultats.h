@@ -77,6 +77,15 @@ QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params);
 
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
+// What the bib and time lists read of each row: its key, its entry's bib
+// and its place.
+struct RangListe {
+    qint64 noResultat = 0;
+    QVariant dossard;
+    QVariant place;
+};
+std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s);
+
 // The results query with only what a numbering reads, in this order:
 // `noresultat`, `performance` (only a text short enough to be a status
 // text, Null otherwise), `place` and the entry's `hc`.

@@ -116,6 +116,8 @@ private slots:
     void listeDossardsEchec_data();
     void listeDossardsEchec();
     void listeDossardsDureeAvecDistances();
+    void listeDossardsRevoitUnDossardCree_data();
+    void listeDossardsRevoitUnDossardCree();
     void listeTemps_data();
     void listeTemps();
     void niveaux();
@@ -568,6 +570,45 @@ void TestResultats::listeDossardsDureeAvecDistances()
              (QStringList{"7:6000:6km000m:5000:1", "12:5000:5km000m:4000:2"}));
 }
 
+void TestResultats::listeDossardsRevoitUnDossardCree_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QStringList>("rangs"); // bib:place (timed) or bib:lap numbers kept (duration)
+    QTest::addColumn<int>("dejaClasses");
+    // Bib 9 has no entry: its first line makes the entry and its result; its
+    // next lines find them.
+    QTest::newRow("timed race") << false << QStringList{"9:1", "2:2"} << 1;
+    QTest::newRow("duration race") << true << QStringList{"2:3", "9:4"} << 0;
+}
+
+void TestResultats::listeDossardsRevoitUnDossardCree()
+{
+    QFETCH(bool, duree);
+    QFETCH(QStringList, rangs);
+    QFETCH(int, dejaClasses);
+    co = f.course({.duree = duree});
+    f.entree(2);
+    QList<LigneDossardTemps> lignes;
+    int n = 0;
+    for (int bib : {9, 9, 2, 9})
+        lignes << LigneDossardTemps{.ligne = ++n, .dossard = bib, .performancen = 1000 * n, .notour = n, .typetour = 1};
+    if (!duree)
+        lignes.removeAt(1);
+    const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(b.ajoutes, 2);
+    QCOMPARE(b.findings.size(), dejaClasses);
+    QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 9"), 1);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat"), 2);
+    if (duree)
+        QCOMPARE(qp::test::firstColumn(f.db, "SELECT e.dossard || ':' || group_concat(d.notour) FROM "
+                                             "tResultatDetailIndCrDuree d JOIN tResultat r ON r.noresultat = "
+                                             "d.noresultat JOIN tEngagement_Individuel e ON e.noengagement = "
+                                             "r.noengagement GROUP BY e.dossard ORDER BY e.dossard"),
+                 rangs);
+    else
+        QCOMPARE(f.classement(co), rangs);
+}
+
 void TestResultats::listeTemps_data()
 {
     QTest::addColumn<QList<int>>("bibs");      // 0: no bib
@@ -582,6 +623,11 @@ void TestResultats::listeTemps_data()
                                      << 0 << QString();
     QTest::newRow("missing, insert") << QList<int>{1, 8, 0} << QList<int>{0}
                                      << QStringList{"1:1:101", "8:2:102", "2:3:103", "3:4:"} << 0 << QString();
+    // The bib inserted is in the race when it comes again: its row takes the
+    // time, nothing is asked twice.
+    QTest::newRow("missing, insert, met again")
+        << QList<int>{1, 8, 0, 8} << QList<int>{0} << QStringList{"1:1:101", "8:2:104", "2:3:103", "3:4:"} << 0
+        << QString();
     QTest::newRow("missing, ignore") << QList<int>{1, 8, 0} << QList<int>{1}
                                      << QStringList{"1:1:101", "2:2:102", "3:3:103"} << 0 << QString();
     QTest::newRow("missing, stop") << QList<int>{1, 8, 0} << QList<int>{2} << QStringList{"1:1:101", "2:2:", "3:3:"}

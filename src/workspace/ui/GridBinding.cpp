@@ -41,7 +41,7 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
 {
     auto *list = new grid::ui::TypingHelpList(
         workspace.state().typingHelp(),
-        [&workspace](grid::HelpKind kind, const QString &typed) {
+        [&workspace](grid::HelpKind kind, const QString &typed, qsizetype first) {
             athletes::TypingHelpScope scope;
             if (const competition::cCompetition *c = workspace.competition()) {
                 scope = {.noCompetition = c->NoCompetition(),
@@ -49,6 +49,8 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
                          .mx = c->param().categorieMx,
                          .clubMaitre = c->param().clubMaitre};
             }
+            scope.debut = first;
+            scope.lignes = grid::kTypingHelpPage;
             return athletes::RemplirAideSaisie(workspace.state().db(), workspace.ui(), kind, typed, scope);
         },
         parent);
