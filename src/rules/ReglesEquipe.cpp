@@ -8,6 +8,25 @@
 namespace qp::rules
 {
 
+std::optional<JointureResEquipe> GetJointureFromResEquipe(MethodeComposition methode)
+{
+    const QString cle = QStringLiteral(" AS keyequipequalif");
+    switch (methode) {
+    case MethodeComposition::Club:
+        return JointureResEquipe{QStringLiteral("TRESULTATEQUIPE.NOEQUIPE = TEQUIPE.NOEQUIPE"),
+                                 QStringLiteral("TRESULTATEQUIPE.NOEQUIPE") + cle, true};
+    case MethodeComposition::Ligue:
+        return JointureResEquipe{QStringLiteral("TRESULTATEQUIPE.NOMEQUIPE = TEQUIPE.NOLIGUE"),
+                                 QStringLiteral("TRESULTATEQUIPE.NOMEQUIPE") + cle, false};
+    case MethodeComposition::Dept:
+        return JointureResEquipe{QStringLiteral("TRESULTATEQUIPE.NOMEQUIPE = TEQUIPE.NODEPT"),
+                                 QStringLiteral("TRESULTATEQUIPE.NOMEQUIPE") + cle, false};
+    case MethodeComposition::Autre:
+        break;
+    }
+    return std::nullopt;
+}
+
 ReglesEquipe LireReglesEquipe(Database &db, qint32 noCourse, bool modeTempsReel)
 {
     const std::optional<CourseRow> course = GetParamCourse(db, noCourse);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace qp
 {
@@ -25,6 +26,19 @@ enum class MethodeComposition {
     Dept = 2,  // one team per department
     Autre = 3  // any other stored value: no team condition
 };
+
+// GetJointureFromResEquipe: how a query over team results meets their teams
+// under the competition's composition method: the join condition between
+// TRESULTATEQUIPE and TEQUIPE and the select item of each team's key, read
+// back as "keyequipequalif" (fixed texts, no outside value); whether the
+// teams are the competition's own team records. Nothing for another method.
+struct JointureResEquipe {
+    QString jointure;
+    QString cle;
+    bool equipesCompetition = false;
+    bool operator==(const JointureResEquipe &) const = default;
+};
+std::optional<JointureResEquipe> GetJointureFromResEquipe(MethodeComposition methode);
 
 // The race's rules and the settings of the race's own competition.
 struct ReglesEquipe {

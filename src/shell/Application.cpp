@@ -152,6 +152,7 @@ Application::Application(ApplicationOptions options)
                                Buttons::Ok, Icon::Information);
         item->setChecked(mode != 0);
     });
+    m_window->setCommand(menu::lecteurCodeBar(1), [this] { workspace::TestConfigLcb(m_ctx.ui()); });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });

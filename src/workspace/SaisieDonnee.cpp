@@ -150,6 +150,31 @@ void SaisieDonnee::registerCommands()
         e->DeleteEngagement(rows.size() > 1);
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
     });
+    commandes.add(QStringLiteral("DeleteAllEngagement"), [this](const QVariantList &) {
+        events::cEpreuve *e = m_ws.epreuve();
+        if (!e)
+            return;
+        const grid::Grille grille = competition::grilleEngagements(
+            m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList));
+        const grid::GridModel *m = m_ws.state().donnees().model(grille);
+        if (!confirmer(QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES ENGAGEMENTS DE L'EPREUVE (%1 "
+                                      "engagements).")
+                           .arg(m ? m->rowCount() : 0)))
+            return;
+        m_ws.ui().setPointer(Pointer::Busy);
+        std::optional<Error> refus;
+        try {
+            e->DeleteAllEngagement();
+        } catch (const Error &err) {
+            refus = err;
+        }
+        m_ws.ui().setPointer(Pointer::Default);
+        // The count follows what was deleted, even when entries with results
+        // were kept.
+        m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+        if (refus)
+            throw *refus;
+    });
     commandes.add(QStringLiteral("DeleteEngagement_Athlete"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();
         const grid::Grille grille = competition::grilleEngagements(

@@ -157,6 +157,16 @@ public:
     void setGestionRaccourcis(std::function<bool(int keyCode)> handler) { m_raccourcis = std::move(handler); }
     bool GestionRaccourcis(int keyCode);
 
+    // The category lists with check boxes that offer "Sélectionner tout" and
+    // "Déselectionner tout" (the race page's 7, the team results filter's
+    // 14): the page of a list says what ticking all of it means, and notes
+    // the list whose popup it opens.
+    void setSelectionCategAut(int liste, std::function<void(bool selection)> selection);
+    void popupCategAutDepuis(int liste) { m_listeCategAut = liste; }
+    // SelectionAllCategAut: every item of the list whose popup was used
+    // ticked or unticked; any other list does nothing.
+    void SelectionAllCategAut(bool selection);
+
     // The adding and deleting commands.
     void AddCompetition(competition::TypeCompetition type);
     void AddEpreuve();
@@ -206,6 +216,8 @@ private:
     Commandes m_commandes;
     std::unique_ptr<SaisieDonnee> m_saisieDonnee;
     std::function<bool(int)> m_raccourcis;
+    std::map<int, std::function<void(bool)>> m_selectionCategAut;
+    int m_listeCategAut = -1;
     // The current objects are kept by key, so that an object deleted since
     // is simply not found.
     QString m_epreuveKey;

@@ -49,6 +49,8 @@ private Q_SLOTS:
 
     void composition_data();
     void composition();
+    void teamResultsJoin_data();
+    void teamResultsJoin();
     void ranking_data();
     void ranking();
     void details_data();
@@ -1072,6 +1074,44 @@ void TestClassementEquipe::teamResultsPageLists()
     QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Checked);
     QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Checked);
     QVERIFY(appliquer->isHidden());
+}
+
+void TestClassementEquipe::teamResultsJoin_data()
+{
+    QTest::addColumn<int>("methode");
+    QTest::addColumn<QString>("cle"); // empty: no join for that method
+    QTest::addColumn<bool>("equipesCompetition");
+    QTest::newRow("teams of the competition") << int(rules::MethodeComposition::Club) << "team" << true;
+    QTest::newRow("league teams") << int(rules::MethodeComposition::Ligue) << "ARA" << false;
+    QTest::newRow("department teams") << int(rules::MethodeComposition::Dept) << "069" << false;
+    QTest::newRow("another method") << int(rules::MethodeComposition::Autre) << "" << false;
+}
+
+// The join of team results and teams that the prints and the performance
+// export build on: each method meets its team row and reads its key back.
+void TestClassementEquipe::teamResultsJoin()
+{
+    QFETCH(int, methode);
+    QFETCH(QString, cle);
+    teamtest::Race race(base);
+    race.create();
+    const qint32 equipe = race.team("AC Lyon", {{"noligue", "ARA"}, {"nodept", "069"}});
+    const QString nom = methode == int(rules::MethodeComposition::Ligue)  ? "ARA"
+                        : methode == int(rules::MethodeComposition::Dept) ? "069"
+                                                                          : "AC Lyon";
+    race.insertRow("tResultatEquipe", {{"nocourse", race.course}, {"noequipe", equipe}, {"nomequipe", nom}});
+    const std::optional<rules::JointureResEquipe> j =
+        rules::GetJointureFromResEquipe(static_cast<rules::MethodeComposition>(methode));
+    if (cle.isEmpty()) {
+        QVERIFY(!j);
+        return;
+    }
+    QVERIFY(j);
+    QTEST(j->equipesCompetition, "equipesCompetition");
+    const QList<QVariantMap> rows =
+        base.db.rows("SELECT " + j->cle + " FROM TRESULTATEQUIPE INNER JOIN TEQUIPE ON " + j->jointure);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("keyequipequalif").toString(), cle == "team" ? QString::number(equipe) : cle);
 }
 
 QTEST_MAIN(TestClassementEquipe)

@@ -31,6 +31,8 @@ private Q_SLOTS:
 
     void keys_data();
     void keys();
+    void realTimeRanking_data();
+    void realTimeRanking();
     void newCompetition_data();
     void newCompetition();
     void defaultLicenceTypes_data();
@@ -485,6 +487,42 @@ void TestCompetitionModel::ordreEdit()
     QCOMPARE(e.courses().Item(key).OrdreEdit(), expected);
     QCOMPARE(e.courses().Item(key).param().ordreEdit, expected);
     QCOMPARE(e.IsCourseExists({}, expected), &e.courses().Item(key));
+}
+
+void TestCompetitionModel::realTimeRanking_data()
+{
+    QTest::addColumn<int>("results");
+    QTest::addColumn<int>("withRealTime");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("no race") << -1 << 0 << false;
+    QTest::newRow("1000 results, no real time") << 1000 << 0 << false;
+    QTest::newRow("999 results with real times") << 999 << 999 << false;
+    QTest::newRow("1000 results, one real time") << 1000 << 1 << true;
+}
+
+// A race is ranked on real times from 1000 results, one of them timed so;
+// the event and the competition are as soon as one of their races is.
+void TestCompetitionModel::realTimeRanking()
+{
+    QFETCH(int, results);
+    QFETCH(int, withRealTime);
+    QFETCH(bool, expected);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::HorsStade);
+    c.epreuves().AddNew("Vide");
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    if (results >= 0) {
+        e.courses().AddNew();
+        races::cCourse &r = e.courses().Item(e.courses().AddNew());
+        Transaction t(m_base.db);
+        for (int i = 0; i < results; ++i)
+            m_base.db.exec("INSERT INTO tResultat (nocourse, performancen, tpsreel) VALUES (?, ?, ?)",
+                           {r.NoCourse(), 1000 + i, i < withRealTime ? QVariant(1000 + i) : QVariant()});
+        t.commit();
+        QCOMPARE(r.IsCourseWithTempsReel(), expected);
+    }
+    QCOMPARE(e.IsCourseWithTempsReel(), expected);
+    QCOMPARE(c.IsCourseWithTempsReel(), expected);
 }
 
 void TestCompetitionModel::splitGroupMark()

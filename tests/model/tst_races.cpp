@@ -43,6 +43,7 @@ private Q_SLOTS:
     void officialDefaults();
     void officialLock_data();
     void officialLock();
+    void officialEventInfo();
     void criteriaTexts_data();
     void criteriaTexts();
     void criteriaCoherence_data();
@@ -221,6 +222,18 @@ void TestRaces::officialLock()
     const VerrouEpreuveOfficielle v = IsEpreuveOfficielleNonModifiable(m_base.db, codifiee, code);
     QTEST(v.nonModifiable, "nonModifiable");
     QTEST(v.distanceNonModifiable, "distanceFixe");
+}
+
+// The name, family and sort order of an official event by its call code.
+void TestRaces::officialEventInfo()
+{
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri)"
+                   " VALUES ('901', 'Heure', 'Fo', 'D'), ('904', 'Sans famille', NULL, 'C')");
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "901"), (std::optional<InfoEpreuveOff>{{"Heure", "Fo", "D"}}));
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "904"), (std::optional<InfoEpreuveOff>{{"Sans famille", "", "C"}}));
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "999"), std::nullopt);
+    // A code is a value, never SQL.
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "901' OR '1'='1"), std::nullopt);
 }
 
 void TestRaces::criteriaTexts_data()

@@ -173,6 +173,7 @@ private Q_SLOTS:
     void namesWithQuotesAreStoredAsTyped();
     void teamTypedIsFoundOrMade();
     void athletePageSavesAndDeletes();
+    void athletePanelBoxesLeftAndChosen();
     void formPanelFollowsItsState();
     void entryFormSavesAndClearsItsEntry();
     void entryPagesCaptions();
@@ -403,6 +404,94 @@ void TestEntryPages::athletePageSavesAndDeletes()
 // Every kind of control: what the program writes is shown, what the user does
 // goes back into the state, and clearing empties the values but not the
 // captions.
+// The athlete panel: the birth written in full with its category, a club
+// giving its league, department and master club, a league giving the clubs
+// of the department shown or of the league, a club typed outside the list
+// emptied.
+void TestEntryPages::athletePanelBoxesLeftAndChosen()
+{
+    Run r;
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069001', 'Lyon Maître', 'ARA'), "
+                "('976001', 'Mamoudzou AC', 'MAY'), ('976002', 'Dzaoudzi AC', 'MAY')");
+    r.db().exec("UPDATE tClub SET noclubmaitre = '069001' WHERE noclub = '069012'");
+    r.newRow("nolicence");
+    r.type("654321");
+    QTreeWidgetItem *competition = r.tree()->topLevelItem(0);
+    for (int i = 0; i < competition->childCount(); ++i)
+        if (competition->child(i)->text(0).startsWith(QString("Athlète")))
+            r.tree()->setCurrentItem(competition->child(i));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    workspace::FormPanel *panel = page->panel();
+    auto *naissance = qobject_cast<QLineEdit *>(panel->control("anneenaissance"));
+    auto *nom = qobject_cast<QLineEdit *>(panel->control("nom"));
+    auto *club = qobject_cast<QComboBox *>(panel->control("noclub"));
+    auto *ligue = qobject_cast<QComboBox *>(panel->control("noligue"));
+    auto *dept = qobject_cast<QComboBox *>(panel->control("nodept"));
+    auto *categorie = qobject_cast<QComboBox *>(panel->control("categorie"));
+    QVERIFY(naissance && nom && club && ligue && dept && categorie);
+
+    // A two-digit year is a year of this century up to 15.
+    naissance->setFocus();
+    naissance->selectAll();
+    QTest::keyClicks(naissance, "12");
+    nom->setFocus();
+    QCOMPARE(naissance->text(), QString("2012"));
+    QVERIFY(!categorie->currentText().isEmpty());
+    QVERIFY(page->button("cmdActionInfoAthlete(1)")->isVisible());
+    // Not a birth: the cursor stays, no message.
+    naissance->setFocus();
+    naissance->selectAll();
+    QTest::keyClicks(naissance, "1x");
+    nom->setFocus();
+    QCOMPARE(naissance->text(), QString("1x"));
+    QTRY_VERIFY(naissance->hasFocus());
+    QVERIFY(r.ui.messages.isEmpty());
+    naissance->selectAll();
+    QTest::keyClicks(naissance, "2012");
+
+    // A club with a master club: its own league, its department, and the
+    // master club shown.
+    const auto choisir = [](QComboBox *combo, const QString &debut) {
+        const int i = combo->findText(debut, Qt::MatchStartsWith);
+        QVERIFY2(i >= 0, qPrintable(debut));
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+    };
+    // With master clubs in use (a new competition's choice), the master
+    // club's row gives the league and no master club is shown.
+    auto *maitre = panel->findChild<QLabel *>("lbl_lblNomClubM");
+    QVERIFY(maitre);
+    QVERIFY(r.ws().competition()->param().clubMaitre);
+    choisir(club, "069012");
+    QVERIFY(ligue->currentText().startsWith("ARA"));
+    QCOMPARE(dept->currentText(), QString("069"));
+    QVERIFY(!maitre->isVisibleTo(panel));
+    // Without: the club's own row, and its master club shown.
+    r.ws().competition()->param().clubMaitre = false;
+    choisir(club, "069012");
+    QVERIFY(maitre->isVisibleTo(panel));
+    QCOMPARE(maitre->text(), QString("069001 - Lyon Maître"));
+    choisir(club, "069001");
+    QVERIFY(!maitre->isVisibleTo(panel));
+
+    // A league while a department is shown: that department's clubs.
+    choisir(ligue, "MAY");
+    QCOMPARE(club->count(), 3); // the empty item, 069001 and 069012
+    // Without a department: the league's clubs.
+    dept->setCurrentIndex(-1);
+    dept->setEditText(QString());
+    choisir(ligue, "MAY");
+    QCOMPARE(club->count(), 3);
+    QVERIFY(club->findText("976002", Qt::MatchStartsWith) > 0);
+    // A club typed outside the list is emptied when left.
+    club->setFocus();
+    club->lineEdit()->selectAll();
+    QTest::keyClicks(club->lineEdit(), "zzz");
+    nom->setFocus();
+    QCOMPARE(club->currentText(), QString());
+}
+
 void TestEntryPages::formPanelFollowsItsState()
 {
     competition::FormState state;

@@ -8,6 +8,7 @@
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/athletes/ChampsAthlete.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
@@ -251,53 +252,17 @@ void cInfoAthEng::indiceEquipeQuitte()
 
 bool cInfoAthEng::naissanceQuittee()
 {
-    FormState &p = *m_panneau;
-    const QString tag = QStringLiteral("anneenaissance");
-    const QString texte = p.text(tag);
-    const std::optional<DateNaissance> naissance = IsDateNaissanceValide(texte, m_state.today());
-    if (!naissance) {
-        if (!texte.isEmpty())
-            p.focus(tag);
-        return false;
-    }
-    if (texte.isEmpty())
-        return true;
-    p.setText(tag, naissance->texte);
-    const auto [c, e] = m_selection();
-    if (!c)
-        return true;
-    const std::optional<QString> categorie =
-        reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance->texte, p.text(QStringLiteral("sexe")),
-                                      reglesCompetition(*c).reglesCategorie());
-    p.setText(QStringLiteral("categorie"), categorie.value_or(QString()));
-    return true;
+    return quitterNaissance(*m_panneau, m_state, m_selection().first);
 }
 
 void cInfoAthEng::nationaliteEntree()
 {
-    FormState &p = *m_panneau;
-    const QString tag = QStringLiteral("nationalite");
-    const QString texte = p.text(tag);
-    const QString code = texte.isEmpty() ? QStringLiteral("Fra") : texte.left(3);
-    p.select(tag, IndexItemPremiersCaracteres(p.items(tag).texts(), code, 3));
+    entrerNationalite(*m_panneau);
 }
 
 void cInfoAthEng::nationaliteQuittee()
 {
-    FormState &p = *m_panneau;
-    const QString tag = QStringLiteral("nationalite");
-    // A typed beginning chooses the first item it begins, as the list's
-    // type-ahead does.
-    qsizetype i = p.selected(tag);
-    const QString typed = p.text(tag);
-    const QStringList items = p.items(tag).texts();
-    for (qsizetype k = 0; i < 0 && !typed.isEmpty() && k < items.size(); ++k) {
-        if (items[k].startsWith(typed, Qt::CaseInsensitive))
-            i = k;
-    }
-    const QString texte = i < 0 ? QString() : items.value(i).left(3);
-    if (typed != texte)
-        p.setText(tag, texte);
+    quitterNationalite(*m_panneau);
 }
 
 cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licence)

@@ -31,6 +31,15 @@ events::cEpreuves &cCompetition::epreuves()
     return *m_epreuves;
 }
 
+bool cCompetition::IsCourseWithTempsReel()
+{
+    events::cEpreuves &e = epreuves();
+    for (int i = 1; i <= e.Count(); ++i)
+        if (e.Item(i).IsCourseWithTempsReel())
+            return true;
+    return false;
+}
+
 teams::cEquipe &cCompetition::equipe()
 {
     if (!m_equipe) {

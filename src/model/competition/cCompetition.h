@@ -46,6 +46,8 @@ public:
     QString NomCompetition() const { return m_row.nomCompetition; }
     quint8 NoTypeCompetition() const { return m_row.noTypeCompetition; }
     bool MultiCourse() const { return m_row.multiCourse; }
+    // One race of the competition's events is ranked on real times.
+    bool IsCourseWithTempsReel();
     bool CpteInChallengeNat() const { return m_row.cpteInChallengeNat; }
     bool UtilisationReseau() const { return m_row.utilisationReseau; }
 

@@ -12,6 +12,8 @@
 #include "model/races/cCourses.h"
 #include "platform/Database.h"
 
+#include <algorithm>
+
 namespace qp::events
 {
 
@@ -96,6 +98,14 @@ races::cCourse *cEpreuve::IsCourseExists(const QString &nom, int ordre) const
             return c;
     }
     return nullptr;
+}
+
+bool cEpreuve::IsCourseWithTempsReel() const
+{
+    if (!m_courses)
+        return false;
+    const auto items = m_courses->items();
+    return std::any_of(items.begin(), items.end(), [](const races::cCourse *c) { return c->IsCourseWithTempsReel(); });
 }
 
 // The entries of an event are its variant's: an event that has none of its

@@ -142,6 +142,9 @@ public:
     // Deletes the selected entries of the entries page (`several`) or its
     // current one; an entry that has a result is never deleted.
     virtual void DeleteEngagement(bool several);
+    // Deletes every entry of the event that has no result, in one
+    // transaction; the entries grid is read again. Throws message 764 when
+    // entries with results were kept.
     virtual void DeleteAllEngagement() {}
     // Whether the athlete has an entry in the event, other than `excluded`.
     virtual bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const;
@@ -188,6 +191,9 @@ public:
     // The race of the event whose name is `nom` exactly (ordre <= 0), or
     // whose print order is `ordre`; nothing when no race matches.
     races::cCourse *IsCourseExists(const QString &nom, int ordre = 0) const;
+    // One of the event's races is ranked on real times (an event whose races
+    // were never read has none).
+    bool IsCourseWithTempsReel() const;
 
     qint32 countItself() const override { return GetNbEntiteEngage(); }
 

@@ -320,17 +320,17 @@ void cEpreuveInd::DeleteEngagement(bool several)
 void cEpreuveInd::DeleteAllEngagement()
 {
     competition::WorkspaceState &s = state();
-    try {
+    {
+        Transaction t(s.db());
         s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND NOT EXISTS "
                                    "(SELECT 1 FROM tResultat R WHERE R.noengagement = "
                                    "tEngagement_Individuel.noengagement)"),
                     {NoEpreuveCompetition});
-        RefreshEngagement(0, true);
-        if (engagements()->rowCount() > 0)
-            throw messageError(kEngagementsNonSupprimes);
-    } catch (const Error &e) {
-        TraiteErreur(s.ui(), e);
+        t.commit();
     }
+    RefreshEngagement(0, true);
+    if (engagements()->rowCount() > 0)
+        throw messageError(kEngagementsNonSupprimes);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "model/races/PageCourse.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Performance.h"
 #include "core/Runtime.h"
+#include "core/TimeArithmetic.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
@@ -47,6 +49,9 @@ QString nombre(qint32 n, bool vide)
     return vide ? QString() : QString::number(n);
 }
 
+const QString kCriteresIncoherents =
+    QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
+
 // The text boxes of the team criteria, by their field.
 const QStringList kCriteresEquipe = {QStringLiteral("nbathleteind"), QStringLiteral("nbathleteeq"),
                                      QStringLiteral("nbhind"), QStringLiteral("nbfind"),
@@ -83,6 +88,7 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
                 QStringLiteral("classement au temps"));
     for (const QString &t : kCriteresEquipe)
         f.addText(t, 5);
+    f.addText(QStringLiteral("uniteresequipe"), 5);
     // The race's qualification criteria, and the number of qualified teams
     // saved with the race.
     f.addFrame(kCadreQualif, QStringLiteral("Critères de qualification"));
@@ -141,7 +147,11 @@ void PageCourse::AfficheParam()
         f.setText(QStringLiteral("nomcourse"), p.nomCourse);
         f.setText(QStringLiteral("distancecourse"), nombre(p.distance, p.distance == 0));
         f.setChecked(QStringLiteral("epreuveduree"), p.epreuveDuree);
-        f.setText(QStringLiteral("duree"), nombre(p.duree, !p.epreuveDuree || p.duree == 0));
+        // A duration in the competition's mask; none (0, 99999999) shows empty.
+        QString duree;
+        if (p.epreuveDuree)
+            essayer([&] { duree = FormaterPerformance(compet.param().formatPerf, QString::number(p.duree)).texte; });
+        f.setText(QStringLiteral("duree"), duree);
         f.setText(QStringLiteral("distancedepart"), nombre(p.distanceDepart, !p.epreuveDuree));
         f.setText(QStringLiteral("distancetour"), nombre(p.distanceTour, !p.epreuveDuree));
         reference::PickList categories;
@@ -169,6 +179,7 @@ void PageCourse::AfficheParam()
         f.select(QStringLiteral("typecross"), crossTypes.texts().indexOf(reference::GetLibTypeCross(p.typeCross)));
         afficherCriteres(rules::textesCriteresEquipe(rules::criteresCourse(db, p.noCourse)));
         f.setText(QStringLiteral("nbqeq"), nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
+        f.setText(QStringLiteral("uniteresequipe"), p.uniteResEquipe);
         majAffichage();
         majAffichageCodification();
         majAffichageTypeCross();
@@ -182,7 +193,7 @@ void PageCourse::AfficheParam()
 void PageCourse::modifie(const QString &tag)
 {
     const auto est = [&tag](const char *field) { return tag == QLatin1String(field); };
-    if (est("epreuveduree") || est("controlecateg")) {
+    if (est("epreuveduree") || est("controlecateg") || est("classementpt")) {
         majAffichage();
     } else if (est("categorie")) {
         majAffichageTypeCross();
@@ -196,8 +207,10 @@ void PageCourse::modifie(const QString &tag)
         majAffichageCodification();
         criteresEquipeParDefaut();
     } else if (est("categorieaut")) {
-        cocheCategorieAut();
+        if (!cocheCategorieAut())
+            return;
     } else if (est("epadaptejeune")) {
+        majAffichage();
         // The places of a race that has results go at the save: the user is
         // told now, while the box can still be unticked.
         cCourse *c = course();
@@ -226,6 +239,21 @@ void PageCourse::majAffichage()
     f.setVisible(QStringLiteral("distancecourse"), !duree);
     f.setText(kLibelleDistance, duree ? kDuree : kDistance);
     f.setVisible(QStringLiteral("categorieaut"), f.checked(QStringLiteral("controlecateg")));
+    // The unit of a team's result only means something for a young
+    // athletes' race ranked on places.
+    f.setEnabled(QStringLiteral("uniteresequipe"),
+                 f.checked(QStringLiteral("epadaptejeune")) && f.checked(QStringLiteral("classementpt")));
+}
+
+void PageCourse::SelectionAllCategAut(bool selection)
+{
+    if (!course() || m_categoriesAut.isEmpty())
+        return;
+    reference::CocherToutesCategories(
+        m_categoriesAut,
+        [](reference::PickList &liste, qsizetype i) { reference::GererCocheToutesCategories(liste, i); }, selection);
+    m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+    montrerEnregistrer(true);
 }
 
 QString PageCourse::codeAppel() const
@@ -353,17 +381,69 @@ void PageCourse::afficherCategoriesAut(const QVariant &liste)
     m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
 }
 
-void PageCourse::cocheCategorieAut()
+bool PageCourse::cocheCategorieAut()
 {
+    // The national cross challenge fixes the authorised categories.
+    const cCourse *c = course();
+    if (c && c->competition().CpteInChallengeNat()) {
+        m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+        m_avertissements << QStringLiteral(
+            "Les catégories autorisées ne sont pas modifiables en challenge national des cross");
+        return false;
+    }
     // The item the user ticked: the one whose tick differs from the rules'.
+    bool pris = false;
     const reference::PickList &coches = m_form->items(QStringLiteral("categorieaut"));
     for (qsizetype i = 0; i < coches.size() && i < m_categoriesAut.size(); ++i) {
         if (coches[i].checked != m_categoriesAut[i].checked) {
-            reference::CocherCategorie(m_categoriesAut, i, coches[i].checked);
+            // A greyed item stays ticked, and nothing changed.
+            pris = reference::CocherCategorie(m_categoriesAut, i, coches[i].checked);
             break;
         }
     }
     m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+    return pris;
+}
+
+void PageCourse::entre(const QString &tag)
+{
+    FormState &f = *m_form;
+    if (tag != QLatin1String("duree") || f.text(tag).isEmpty())
+        return;
+    essayer([&] { f.setText(tag, QString::number(ExtraireNombre(f.text(tag)))); });
+}
+
+bool PageCourse::quitte(const QString &tag)
+{
+    FormState &f = *m_form;
+    const cCourse *c = course();
+    const QString texte = f.text(tag);
+    if (tag == QLatin1String("heurecourse")) {
+        if (texte.isEmpty())
+            return true;
+        const bool lu = essayer([&] {
+            const QString heure = FormaterHeure(texte, m_state.today());
+            if (!heure.isEmpty())
+                f.setText(tag, heure);
+        });
+        if (!lu)
+            f.focus(tag);
+        return lu;
+    }
+    if (tag == QLatin1String("duree")) {
+        if (texte.isEmpty() || !c)
+            return true;
+        const bool lu =
+            essayer([&] { f.setText(tag, FormaterPerformance(c->competition().param().formatPerf, texte).texte); });
+        if (!lu)
+            f.focus(tag);
+        return lu;
+    }
+    if (tag == QLatin1String("nbathleteind") || tag == QLatin1String("nbhind") || tag == QLatin1String("nbfind")) {
+        if (!criteresCoherents())
+            m_avertissements << kCriteresIncoherents;
+    }
+    return true;
 }
 
 bool PageCourse::criteresCoherents() const
@@ -411,8 +491,7 @@ SaisieCourse PageCourse::saisie() const
     if (f.visible(QStringLiteral("typecross")))
         s.typeCross = typeCross();
     s.categorieAut = reference::GetListeCategorieTexte(&m_categoriesAut);
-    if (const cCourse *c = course())
-        s.uniteResEquipe = c->param().uniteResEquipe;
+    s.uniteResEquipe = texte("uniteresequipe");
     return s;
 }
 

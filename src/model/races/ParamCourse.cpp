@@ -81,6 +81,17 @@ DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &c
     return d;
 }
 
+std::optional<InfoEpreuveOff> GetInfoEpreuveOff(Database &db, const QString &codeAppel)
+{
+    const QList<QVariantMap> rows = db.rows(
+        QStringLiteral("SELECT NomEpreuve, CodeFamille, OrdreTri FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = rows.first();
+    return InfoEpreuveOff{nzText(r.value(QStringLiteral("nomepreuve"))), nzText(r.value(QStringLiteral("codefamille"))),
+                          nzText(r.value(QStringLiteral("ordretri")))};
+}
+
 VerrouEpreuveOfficielle IsEpreuveOfficielleNonModifiable(Database &db, bool codifiee, const QString &codeAppel)
 {
     if (!codifiee || codeAppel.isEmpty())

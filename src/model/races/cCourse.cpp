@@ -90,6 +90,18 @@ rules::PlagesCloturees cCourse::GetListePlageCloture() const
     return rules::GetListePlageCloture(state().db(), NoCourse());
 }
 
+bool cCourse::IsCourseWithTempsReel() const
+{
+    const QList<QVariantMap> rows =
+        state().db().rows(QStringLiteral("SELECT COUNT(tpsreel) AS avecreel, COUNT(*) AS nb FROM tResultat "
+                                         "WHERE nocourse = ?"),
+                          {NoCourse()});
+    if (rows.isEmpty())
+        return false;
+    return rows.first().value(QStringLiteral("avecreel")).toInt() > 0 &&
+           rows.first().value(QStringLiteral("nb")).toInt() >= kNbResultatsTempsReel;
+}
+
 bool cCourse::IsCourseHavePlageCloture() const
 {
     return rules::IsCourseHavePlageCloture(state().db(), NoCourse());

@@ -69,6 +69,7 @@ public:
     QString NomCourse() const { return m_row.nomCourse; }
     qint32 OrdreEdit() const { return m_row.ordreEdit; }
     bool EpreuveDuree() const { return m_row.epreuveDuree; }
+    bool EpAdapteJeune() const { return m_row.epAdapteJeune; }
     std::optional<qint32> CourseScinder() const { return m_row.courseScinder; }
 
     QString key;
@@ -102,6 +103,10 @@ public:
     rules::PlagesCloturees GetListePlageCloture() const;
     bool IsCourseHavePlageCloture() const;
     bool IsPlageDefined(bool comptePlageCloture) const;
+    // The race is ranked on real times: some of its results have one, and it
+    // has at least 1000 results.
+    bool IsCourseWithTempsReel() const;
+    static constexpr qint32 kNbResultatsTempsReel = 1000;
     // UsePlageSaisie: result input limited to this workstation's range (true)
     // or forbidden (false) on the results page.
     void UsePlageSaisie(bool active) { PlageSaisieActive = active; }

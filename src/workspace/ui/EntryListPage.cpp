@@ -63,6 +63,8 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(0)"));
     layout->addWidget(m_grid, 1);
+    // The grid knows its place before the typing-help list serves it.
+    new GridBinding(s.donnees(), *m_grid, kGrille);
     m_help = typingHelpList(m_ws, *m_grid, this);
     // An athlete picked by name fills the row; other picks go into the cell.
     m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
@@ -71,7 +73,6 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
         m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrille, .valeur = *item.itemData});
         return true;
     });
-    new GridBinding(s.donnees(), *m_grid, kGrille);
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
         if (g == kGrille)
             modelBound();

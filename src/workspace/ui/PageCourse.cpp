@@ -9,9 +9,11 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormBinding.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -105,6 +107,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     categoriesAut->setMaximumHeight(172);
     general->addRow(lier("categorieaut", categoriesAut, "lvwCategorieAut"));
     general->addRow(coche("epadaptejeune", "épreuve adaptée jeunes", "chkEpAdapteJeune"));
+    popupSurListeCategories(m_ws, *categoriesAut, 7, [this](const QPoint &at) { Q_EMIT popupCategories(at); });
 
     // The laps of a race over a duration.
     auto *duree = new QWidget;
@@ -146,6 +149,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     criteres->addRow(
         libelle(QStringLiteral("nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)")),
         texte("nbetrangeraut", "txtNbEtrangerAut"));
+    criteres->addRow(libelle(QStringLiteral("épreuve adaptée jeune : unité affichage (m, tours)")),
+                     texte("uniteresequipe", "txtUniteResEquipe"));
     page->addWidget(equipe);
 
     // The race's qualification criteria, and the number of qualified teams
@@ -187,6 +192,9 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     page->addStretch(1);
 
     m_binding->setState(&m_page.form());
+    // The boxes whose leaving the page handles.
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"})
+        m_binding->control(QLatin1String(tag))->installEventFilter(this);
     connect(m_binding, &FormBinding::edited, this,
             [this](const QString &tag) { lancer([&] { m_page.modifie(tag); }); });
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
@@ -200,6 +208,10 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
                              if (self)
                                  self->DeleteCritereQualif();
                          });
+    m_ws.setSelectionCategAut(7, [self = QPointer<PageCourse>(this)](bool selection) {
+        if (self)
+            self->lancer([&] { self->m_page.SelectionAllCategAut(selection); });
+    });
     competition::Pages &pages = m_ws.state().pages();
     connect(&pages, &competition::Pages::buttonChanged, this, [this](const QString &name) {
         if (name == kEnregistrer)
@@ -224,6 +236,26 @@ template <typename F> void PageCourse::lancer(F &&appel)
         TraiteErreur(m_ws.ui(), e);
     for (const QString &avertissement : m_page.avertissements())
         m_ws.ui().message(avertissement, Buttons::Ok, Icon::Information);
+}
+
+bool PageCourse::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+    // Not when another window (a message) or a popup takes the focus.
+    const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+    if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+        return QWidget::eventFilter(watched, event);
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"}) {
+        if (watched != m_binding->control(QLatin1String(tag)))
+            continue;
+        if (event->type() == QEvent::FocusIn)
+            lancer([&] { m_page.entre(QLatin1String(tag)); });
+        else
+            lancer([&] { m_page.quitte(QLatin1String(tag)); });
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *PageCourse::control(const QString &tag) const

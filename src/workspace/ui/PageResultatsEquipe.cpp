@@ -16,12 +16,14 @@
 #include "reference/ui/FlowLayout.h"
 #include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -182,6 +184,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
         categorieCochee(item);
         critereModifie();
     });
+    popupSurListeCategories(m_ws, *m_categories, 14, [this](const QPoint &at) { Q_EMIT popupCategories(at); });
+    m_ws.setSelectionCategAut(14, [self = QPointer<PageResultatsEquipe>(this)](bool selection) {
+        if (self)
+            self->SelectionAllCategAut(selection);
+    });
     connect(ajouter, &QPushButton::clicked, this, [this] {
         if (!m_commandes)
             return;
@@ -250,6 +257,12 @@ void PageResultatsEquipe::charger()
         reference::afficherListe(
             m_typeParticipant, reference::RemplirListeTypeParticipant(
                                    m_ws.state().db(), course.epreuve().competition().NoCompetition(), QString(), true));
+        // The comments the race's event's entries carry.
+        const QString commentaire = m_commentaire->currentText();
+        reference::afficherListe(
+            m_commentaire, reference::RemplirListeCommentaire(m_ws.state().db(), course.epreuve().NoEpreuveCompetition,
+                                                              0, QString(), false));
+        m_commentaire->setCurrentText(commentaire);
         m_lecture = lecture;
     }
     m_appliquer->hide();
@@ -327,6 +340,19 @@ void PageResultatsEquipe::categorieCochee(QTreeWidgetItem *item)
         autre->setFlags(toutes ? autre->flags() & ~Qt::ItemIsEnabled : autre->flags() | Qt::ItemIsEnabled);
     }
     m_lecture = lecture;
+}
+
+void PageResultatsEquipe::SelectionAllCategAut(bool selection)
+{
+    if (!m_commandes || m_categories->topLevelItemCount() == 0)
+        return;
+    const bool lecture = std::exchange(m_lecture, true);
+    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
+        m_categories->topLevelItem(i)->setCheckState(0, selection ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
+        categorieCochee(m_categories->topLevelItem(i));
+    m_lecture = lecture;
+    critereModifie();
 }
 
 void PageResultatsEquipe::critereModifie()

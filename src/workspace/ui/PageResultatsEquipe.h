@@ -44,6 +44,12 @@ public:
     void charger();
     grid::GridModel *modele() const { return m_modele.get(); }
     grid::ui::GridView *grille() const { return m_grille; }
+    // "Sélectionner tout" / "Déselectionner tout" of the filter's categories.
+    void SelectionAllCategAut(bool selection);
+
+Q_SIGNALS:
+    // A right click on the filter's categories: their popup, there.
+    void popupCategories(const QPoint &at);
 
 private:
     void rafraichir();

@@ -60,8 +60,19 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(3)"));
     layout->addWidget(m_grid, 1);
-    typingHelpList(m_ws, *m_grid, this);
+    // The grid knows its place before the typing-help list serves it.
     new GridBinding(s.donnees(), *m_grid, kGrille);
+    typingHelpList(m_ws, *m_grid, this);
+    // A team picked by name gives its name, without its index.
+    m_grid->setPickHandler([](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (view.currentField() != QLatin1String("nomequipe") || !item.itemData)
+            return false;
+        reference::PickItem nom = item;
+        nom.text = item.text.left(*item.itemData);
+        view.pickIntoCell(nom);
+        view.setFocus();
+        return true;
+    });
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
         if (g == kGrille)
             modelBound();
