@@ -8,7 +8,7 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -33,7 +33,7 @@ bool confirmer(Interaction &ui, const QString &message)
 
 // The results of the race last selected on a results node, read when the
 // results page was shown (it is shown first when it was not).
-results::SaisieResultats *saisie(Workspace &ws)
+results::PageResultatsInd *saisie(Workspace &ws)
 {
     results::cResultat *r = ws.resultat();
     if (!r)
@@ -89,7 +89,7 @@ void ModifWhenHc(Workspace &ws, grid::Grille grille)
                 continue;
             // A race whose results were shown renumbers through them, so
             // that their grid follows.
-            if (results::SaisieResultats *s = c->resultat().saisie()) {
+            if (results::PageResultatsInd *s = c->resultat().saisie()) {
                 s->RenumeroterApresHc(std::nullopt);
                 continue;
             }
@@ -104,7 +104,7 @@ void ModifWhenHc(Workspace &ws, grid::Grille grille)
         }
     } else if (grille == grid::Grille::Resultats) {
         results::cResultat *r = ws.resultat();
-        results::SaisieResultats *s = r ? r->saisie() : nullptr;
+        results::PageResultatsInd *s = r ? r->saisie() : nullptr;
         competition::DataControls &d = ws.state().donnees();
         if (!s || d.model(grid::Grille::Resultats) != &s->grille())
             return;
@@ -133,15 +133,15 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
                      });
 
     ws.setHandler(Evenement::AddResultatInd, [&ws](EvenementArgs &) {
-        if (results::SaisieResultats *s = saisie(ws))
+        if (results::PageResultatsInd *s = saisie(ws))
             montrer(ws, s->Nouveau());
     });
     c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
-        if (results::SaisieResultats *s = saisie(ws))
+        if (results::PageResultatsInd *s = saisie(ws))
             montrer(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
     });
     c.add(QStringLiteral("DeleteResultat"), [&ws](const QVariantList &) {
-        results::SaisieResultats *s = saisie(ws);
+        results::PageResultatsInd *s = saisie(ws);
         if (!s)
             return;
         competition::DataControls &d = ws.state().donnees();
@@ -156,7 +156,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
             ws.NodeClick(ws.resultat()->key);
     });
     c.add(QStringLiteral("DeleteAllResultat"), [&ws, &db](const QVariantList &) {
-        results::SaisieResultats *s = saisie(ws);
+        results::PageResultatsInd *s = saisie(ws);
         if (!s || !confirmer(ws.ui(), QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA "
                                                      "COURSE (%1 résultats).")
                                           .arg(s->grille().rowCount())))
@@ -169,7 +169,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         montrer(ws, -1);
     });
     c.add(QStringLiteral("EffacerTempsRes"), [&ws, &db](const QVariantList &) {
-        results::SaisieResultats *s = saisie(ws);
+        results::PageResultatsInd *s = saisie(ws);
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer tous les temps de la course.")))
             return;
         s->grille().revertRow();
@@ -177,7 +177,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         s->rafraichir();
     });
     c.add(QStringLiteral("EffacerPlaceRes"), [&ws, &db](const QVariantList &) {
-        results::SaisieResultats *s = saisie(ws);
+        results::PageResultatsInd *s = saisie(ws);
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer toutes les places de la course.")))
             return;
         s->grille().revertRow();
@@ -185,14 +185,14 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         s->rafraichir();
     });
     const auto decaler = [&ws](bool versLaFin) {
-        if (results::SaisieResultats *s = saisie(ws))
+        if (results::PageResultatsInd *s = saisie(ws))
             s->DecaleTemps(ws.state().donnees().currentRow(grid::Grille::Resultats), versLaFin);
     };
     c.add(QStringLiteral("DecaleTempsResBas"), [decaler](const QVariantList &) { decaler(true); });
     c.add(QStringLiteral("DecaleTempsResHaut"), [decaler](const QVariantList &) { decaler(false); });
 
     c.add(QStringLiteral("CalculNiveauCourse"), [&ws, modeTempsReel](const QVariantList &) {
-        if (results::SaisieResultats *s = saisie(ws))
+        if (results::PageResultatsInd *s = saisie(ws))
             s->CalculNiveau(modeTempsReel && modeTempsReel());
     });
     c.add(QStringLiteral("CalculQualifCourse"), [&ws, modeTempsReel](const QVariantList &a) {

@@ -10,8 +10,8 @@
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/ResultImport.h"
-#include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
 #include "model/teams/RecalculImport.h"
 #include "workspace/Workspace.h"
@@ -110,7 +110,7 @@ void echecExport(Interaction &ui, const Error &e)
 class ListeCourse : public exchange::TextImporter
 {
 public:
-    ListeCourse(results::SaisieResultats &saisie, bool dossards)
+    ListeCourse(results::PageResultatsInd &saisie, bool dossards)
         : m_saisie(saisie), m_lecture(dossards), m_dossards(dossards)
     {
     }
@@ -125,8 +125,8 @@ public:
     void signaler(Interaction &) override { m_saisie.AfficherBilanListe(m_bilan); }
 
 private:
-    results::SaisieResultats &m_saisie;
-    results::SaisieResultats::BilanListe m_bilan;
+    results::PageResultatsInd &m_saisie;
+    results::PageResultatsInd::BilanListe m_bilan;
     exchange::ImportDossardsTemps m_lecture;
     bool m_dossards;
 };
@@ -197,7 +197,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         results::cResultat *r = ws.resultat();
         if (r && !r->saisie())
             r->Affiche();
-        results::SaisieResultats *saisie = r ? r->saisie() : nullptr;
+        results::PageResultatsInd *saisie = r ? r->saisie() : nullptr;
         if (!saisie)
             return;
         ListeCourse importeur(*saisie, dossards);

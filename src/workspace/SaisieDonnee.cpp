@@ -17,7 +17,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
 #include "platform/Database.h"
@@ -597,7 +597,7 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
     competition::cCompetition *c = m_ws.competition();
     events::cEpreuve *e = m_ws.epreuve();
     results::cResultat *r = m_ws.resultat();
-    results::SaisieResultats *s = r ? r->saisie() : nullptr;
+    results::PageResultatsInd *s = r ? r->saisie() : nullptr;
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(Grille::Resultats);
     if (!c || !e || !s || m != &s->grille() || row < 0 || row >= m->rowCount())

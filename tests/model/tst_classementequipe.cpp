@@ -1,9 +1,9 @@
 #include "TeamFixture.h"
 
-#include "model/teams/CommandesResultatsEquipe.h"
 #include "model/teams/Equipes.h"
 #include "model/teams/EtatListeEquipes.h"
 #include "model/teams/EtatResultatsEquipe.h"
+#include "model/teams/PageResultatsEquipe.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/FiltresEquipe.h"
 #include "rules/ImpressionEquipe.h"
@@ -876,7 +876,7 @@ void TestClassementEquipe::pageCommands()
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 1}});
     r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6");
-    CommandesResultatsEquipe page(base.db, base.ui, r.course);
+    PageResultatsEquipe page(base.db, base.ui, r.course);
     // Ranked on places: the points column, so captioned.
     QCOMPARE(page.grille().column(ResEqCol::placecumul).caption, QString("point"));
     QVERIFY(page.grille().column(ResEqCol::placecumul).visible);

@@ -10,7 +10,7 @@
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResDetDuree.h"
 #include "model/results/cResultat.h"
 #include "printing/reports/PageModel.h"

@@ -5,7 +5,7 @@
 #include "model/competition/TypeGestion.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/races/cCourse.h"
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResDetDuree.h"
 #include "platform/Database.h"
 
@@ -40,10 +40,10 @@ void cResultat::Affiche()
                                   .numero = m_parent.NoPlageSaisieRes};
     // The new rows are bound before the old ones go, so that the grid never
     // shows a model that no longer exists.
-    std::unique_ptr<SaisieResultats> ancienne = std::move(m_saisie);
+    std::unique_ptr<PageResultatsInd> ancienne = std::move(m_saisie);
     std::unique_ptr<cResDetDuree> ancienDetail = std::move(m_detail);
     try {
-        m_saisie = std::make_unique<SaisieResultats>(s.db(), s.ui(), m_parent.NoCourse(), plage);
+        m_saisie = std::make_unique<PageResultatsInd>(s.db(), s.ui(), m_parent.NoCourse(), plage);
         m_saisie->setModeTempsReel(s.modeTempsReel());
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)

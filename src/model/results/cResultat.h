@@ -13,7 +13,7 @@ class cCourse;
 namespace qp::results
 {
 
-class SaisieResultats;
+class PageResultatsInd;
 class cResDetDuree;
 
 // The individual results of a race, under the race's results node
@@ -39,7 +39,7 @@ public:
     virtual void Affiche();
     // What the results page works on; null until the page was first shown
     // (or when the race could not be read).
-    SaisieResultats *saisie() const { return m_saisie.get(); }
+    PageResultatsInd *saisie() const { return m_saisie.get(); }
     // The laps of the current result, for a race run over a fixed duration
     // (null for any other race, and until the page was first shown).
     cResDetDuree *cResDetail() const { return m_detail.get(); }
@@ -52,7 +52,7 @@ protected:
 
 private:
     races::cCourse &m_parent;
-    std::unique_ptr<SaisieResultats> m_saisie;
+    std::unique_ptr<PageResultatsInd> m_saisie;
     std::unique_ptr<cResDetDuree> m_detail;
 };
 

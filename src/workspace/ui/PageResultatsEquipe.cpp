@@ -8,7 +8,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
-#include "model/teams/CommandesResultatsEquipe.h"
+#include "model/teams/PageResultatsEquipe.h"
 #include "model/teams/cResultatEq.h"
 #include "reference/CategoryList.h"
 #include "reference/LicenceTypes.h"
@@ -241,8 +241,7 @@ void PageResultatsEquipe::charger()
     }
     races::cCourse &course = resultats->Parent();
     try {
-        m_commandes =
-            std::make_unique<teams::CommandesResultatsEquipe>(m_ws.state().db(), m_ws.ui(), course.NoCourse());
+        m_commandes = std::make_unique<teams::PageResultatsEquipe>(m_ws.state().db(), m_ws.ui(), course.NoCourse());
     } catch (const Error &) {
         return;
     }

@@ -22,7 +22,7 @@ class GridView;
 } // namespace qp::grid
 namespace qp::teams
 {
-class CommandesResultatsEquipe;
+class PageResultatsEquipe;
 }
 
 namespace qp::workspace
@@ -67,7 +67,7 @@ private:
     reference::OptionsListeCategorie optionsCategories() const;
 
     Workspace &m_ws;
-    std::unique_ptr<teams::CommandesResultatsEquipe> m_commandes;
+    std::unique_ptr<teams::PageResultatsEquipe> m_commandes;
     std::unique_ptr<grid::GridModel> m_modele;
     QLabel *m_titre = nullptr;
     grid::ui::GridView *m_grille = nullptr;

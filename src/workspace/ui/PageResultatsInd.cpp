@@ -30,7 +30,7 @@ constexpr grid::Grille kGrille = grid::Grille::Resultats;
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
-    : ResultsPage(workspace.ui(), parent), m_ws(workspace)
+    : PageResultatsIndBase(workspace.ui(), parent), m_ws(workspace)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     new GridBinding(donnees, grille(), kGrille);
@@ -85,13 +85,13 @@ bool PageResultatsInd::eventFilter(QObject *watched, QEvent *event)
         lecteur().setFocus();
         return true;
     }
-    return ResultsPage::eventFilter(watched, event);
+    return PageResultatsIndBase::eventFilter(watched, event);
 }
 
 void PageResultatsInd::lier()
 {
     results::cResultat *r = m_ws.resultat();
-    results::SaisieResultats *s = r ? r->saisie() : nullptr;
+    results::PageResultatsInd *s = r ? r->saisie() : nullptr;
     // Only the rows the data control holds: another race's are gone.
     if (s && &s->grille() != m_ws.state().donnees().model(kGrille))
         s = nullptr;

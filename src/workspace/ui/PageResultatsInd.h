@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grid/GridModel.h"
-#include "workspace/ui/ResultsPage.h"
+#include "workspace/ui/PageResultatsIndBase.h"
 
 #include <QPointer>
 
@@ -17,7 +17,7 @@ class Workspace;
 // the results page of the race whose results node is selected, its grid tied
 // to the workspace's results data control, its buttons starting the
 // workspace's commands.
-class PageResultatsInd : public ResultsPage
+class PageResultatsInd : public PageResultatsIndBase
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "reference/ui/FlowLayout.h"
 #include "workspace/Commandes.h"
@@ -94,7 +94,7 @@ void PanneauTours::lier()
         if (d)
             connect(d, &results::cResDetDuree::perfGlobaleEcrite, this, [this](qint64 noResultat) {
                 results::cResultat *res = m_ws.resultat();
-                results::SaisieResultats *s = res ? res->saisie() : nullptr;
+                results::PageResultatsInd *s = res ? res->saisie() : nullptr;
                 if (!s)
                     return;
                 // The result's row shows its new distance; after a run over
@@ -119,7 +119,7 @@ void PanneauTours::afficher()
     if (!d)
         return;
     results::cResultat *r = m_ws.resultat();
-    results::SaisieResultats *s = r ? r->saisie() : nullptr;
+    results::PageResultatsInd *s = r ? r->saisie() : nullptr;
     const int row = m_ws.state().donnees().currentRow(grid::Grille::Resultats);
     std::optional<qint64> noResultat;
     QVariant dossard;

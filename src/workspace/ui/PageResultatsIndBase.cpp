@@ -1,4 +1,4 @@
-#include "workspace/ui/ResultsPage.h"
+#include "workspace/ui/PageResultatsIndBase.h"
 
 #include "core/ErrorHandler.h"
 #include "grid/ui/GridView.h"
@@ -17,12 +17,13 @@ namespace qp::workspace
 using results::BoutonRes;
 using results::ColRes;
 
-ResultsPage::ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWidget *parent) : ResultsPage(ui, parent)
+PageResultatsIndBase::PageResultatsIndBase(results::PageResultatsInd &saisie, Interaction &ui, QWidget *parent)
+    : PageResultatsIndBase(ui, parent)
 {
     setSaisie(&saisie);
 }
 
-ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_ui(ui)
+PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : QWidget(parent), m_ui(ui)
 {
     setObjectName(QStringLiteral("fraPropriete(6)"));
     auto *layout = new QVBoxLayout(this);
@@ -70,7 +71,7 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
     actualiser();
 }
 
-void ResultsPage::setSaisie(results::SaisieResultats *saisie)
+void PageResultatsIndBase::setSaisie(results::PageResultatsInd *saisie)
 {
     if (m_saisie)
         disconnect(m_saisie, nullptr, this, nullptr);
@@ -78,14 +79,14 @@ void ResultsPage::setSaisie(results::SaisieResultats *saisie)
     m_grille->setGridModel(saisie ? &saisie->grille() : nullptr);
     m_titre->setText(saisie ? saisie->titre() : QString());
     if (saisie)
-        connect(saisie, &results::SaisieResultats::dossardSaisi, this, [this](int row, const QVariant &dossard) {
+        connect(saisie, &results::PageResultatsInd::dossardSaisi, this, [this](int row, const QVariant &dossard) {
             if (m_saisie)
                 montrer(m_saisie->SaisieDossardResultat(row, dossard));
         });
     actualiser();
 }
 
-void ResultsPage::actualiser()
+void PageResultatsIndBase::actualiser()
 {
     for (int i = 0; i < 8; ++i) {
         const auto b = static_cast<BoutonRes>(i);
@@ -95,7 +96,7 @@ void ResultsPage::actualiser()
     m_grille->setLocked(!m_saisie || !m_saisie->saisieActive());
 }
 
-void ResultsPage::montrer(int row)
+void PageResultatsIndBase::montrer(int row)
 {
     m_grille->applyColumns();
     if (row >= 0)
@@ -104,7 +105,7 @@ void ResultsPage::montrer(int row)
         m_grille->setFocus();
 }
 
-QList<int> ResultsPage::lignesChoisies() const
+QList<int> PageResultatsIndBase::lignesChoisies() const
 {
     QList<int> rows;
     for (const QModelIndex &i : m_grille->selectionModel()->selectedRows())
@@ -115,7 +116,7 @@ QList<int> ResultsPage::lignesChoisies() const
     return rows;
 }
 
-void ResultsPage::clic(BoutonRes b)
+void PageResultatsIndBase::clic(BoutonRes b)
 {
     if (!m_saisie)
         return;
@@ -142,12 +143,12 @@ void ResultsPage::clic(BoutonRes b)
     }
 }
 
-void ResultsPage::hcModifie(qint64 noResultat)
+void PageResultatsIndBase::hcModifie(qint64 noResultat)
 {
     montrer(m_saisie->RenumeroterApresHc(noResultat));
 }
 
-bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
+bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
 {
     if (!m_saisie)
         return false;

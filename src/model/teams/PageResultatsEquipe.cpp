@@ -1,4 +1,4 @@
-#include "model/teams/CommandesResultatsEquipe.h"
+#include "model/teams/PageResultatsEquipe.h"
 
 #include "core/ErrorHandler.h"
 #include "platform/Database.h"
@@ -10,13 +10,13 @@
 namespace qp::teams
 {
 
-CommandesResultatsEquipe::CommandesResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel)
+PageResultatsEquipe::PageResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel)
     : m_db(db), m_ui(ui), m_regles(rules::LireReglesEquipe(db, noCourse, modeTempsReel))
 {
 }
 
 // Runs an operation; a failure is shown and answers false.
-template <typename F> bool CommandesResultatsEquipe::rapporter(F &&operation)
+template <typename F> bool PageResultatsEquipe::rapporter(F &&operation)
 {
     try {
         operation();
@@ -28,7 +28,7 @@ template <typename F> bool CommandesResultatsEquipe::rapporter(F &&operation)
     }
 }
 
-QList<rules::ResultatEquipeRow> CommandesResultatsEquipe::lignes()
+QList<rules::ResultatEquipeRow> PageResultatsEquipe::lignes()
 {
     return rules::LireResultatsEquipe(m_db, m_regles, couche(), criteres,
                                       {.filtreUtilisateur = true,
@@ -37,7 +37,7 @@ QList<rules::ResultatEquipeRow> CommandesResultatsEquipe::lignes()
                                        .triDecroissant = triDecroissant});
 }
 
-grid::Declaration CommandesResultatsEquipe::grille() const
+grid::Declaration PageResultatsEquipe::grille() const
 {
     // Points are shown for a ranking by place, the cumulated time otherwise;
     // an adapted youth event ranked by place has its points typed, under its
@@ -55,23 +55,23 @@ grid::Declaration CommandesResultatsEquipe::grille() const
     return d;
 }
 
-SqlStatement CommandesResultatsEquipe::requeteGrille() const
+SqlStatement PageResultatsEquipe::requeteGrille() const
 {
     return rules::GetReqResEq(m_regles, couche(), criteres,
                               {.filtreUtilisateur = true, .ordre = rules::OrdreResEq::Aucun});
 }
 
-bool CommandesResultatsEquipe::supprimerNonFiltresVisible()
+bool PageResultatsEquipe::supprimerNonFiltresVisible()
 {
     return !m_noFiltre && !lignes().isEmpty();
 }
 
-bool CommandesResultatsEquipe::Update()
+bool PageResultatsEquipe::Update()
 {
     return rapporter([this] { rules::RemplirResultatEquipe(m_db, m_regles, {m_regles.noCourse, std::nullopt}, {}); });
 }
 
-bool CommandesResultatsEquipe::CalculPlace()
+bool PageResultatsEquipe::CalculPlace()
 {
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
@@ -83,7 +83,7 @@ bool CommandesResultatsEquipe::CalculPlace()
     });
 }
 
-std::optional<OrderedDict> CommandesResultatsEquipe::CalculQualif()
+std::optional<OrderedDict> PageResultatsEquipe::CalculQualif()
 {
     std::optional<OrderedDict> qualifiees;
     if (!rapporter([&] { qualifiees = rules::GetQualifEquipe(m_db, m_regles, couche(), criteres, true); }))
@@ -91,12 +91,12 @@ std::optional<OrderedDict> CommandesResultatsEquipe::CalculQualif()
     return qualifiees;
 }
 
-QList<rules::FiltreEquipeRow> CommandesResultatsEquipe::filtres()
+QList<rules::FiltreEquipeRow> PageResultatsEquipe::filtres()
 {
     return rules::GetFiltres(m_db, m_regles.noCourse);
 }
 
-void CommandesResultatsEquipe::SetFiltre(std::optional<qint32> noFiltre)
+void PageResultatsEquipe::SetFiltre(std::optional<qint32> noFiltre)
 {
     m_noFiltre = std::nullopt;
     criteres = {};
@@ -108,7 +108,7 @@ void CommandesResultatsEquipe::SetFiltre(std::optional<qint32> noFiltre)
     }
 }
 
-bool CommandesResultatsEquipe::AjouterFiltre()
+bool PageResultatsEquipe::AjouterFiltre()
 {
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
@@ -117,7 +117,7 @@ bool CommandesResultatsEquipe::AjouterFiltre()
     });
 }
 
-bool CommandesResultatsEquipe::DelteFiltre()
+bool PageResultatsEquipe::DelteFiltre()
 {
     if (!m_noFiltre)
         return false;
@@ -132,7 +132,7 @@ bool CommandesResultatsEquipe::DelteFiltre()
     });
 }
 
-bool CommandesResultatsEquipe::UpdateNomFiltre()
+bool PageResultatsEquipe::UpdateNomFiltre()
 {
     if (!m_noFiltre)
         return false;
@@ -144,7 +144,7 @@ bool CommandesResultatsEquipe::UpdateNomFiltre()
     return renomme;
 }
 
-bool CommandesResultatsEquipe::UpdateFiltre()
+bool PageResultatsEquipe::UpdateFiltre()
 {
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
@@ -152,7 +152,7 @@ bool CommandesResultatsEquipe::UpdateFiltre()
     });
 }
 
-bool CommandesResultatsEquipe::SupprimerNonFiltres()
+bool PageResultatsEquipe::SupprimerNonFiltres()
 {
     return rapporter([this] {
         Transaction transaction(m_db);

@@ -4,9 +4,9 @@
 #include "ResultsFixture.h"
 
 #include "grid/ui/GridView.h"
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 #include "platform/QuestionReplay.h"
-#include "workspace/ui/ResultsPage.h"
+#include "workspace/ui/PageResultatsIndBase.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,17 +15,17 @@
 
 using namespace qp;
 using namespace qp::results;
-using qp::workspace::ResultsPage;
+using qp::workspace::PageResultatsIndBase;
 
-class TestResultsPage : public QObject
+class TestPageResultatsInd : public QObject
 {
     Q_OBJECT
 
 private:
     resultstest::Fixture f;
     qint32 co = 0;
-    std::unique_ptr<SaisieResultats> saisie;
-    std::unique_ptr<ResultsPage> page;
+    std::unique_ptr<PageResultatsInd> saisie;
+    std::unique_ptr<PageResultatsIndBase> page;
 
     // Bibs 1..n entered and placed 1..n.
     void course(int placed, int entered)
@@ -36,8 +36,8 @@ private:
             if (bib <= placed)
                 f.resultat(co, {.noEngagement = e, .performancen = 3000 + bib, .place = bib});
         }
-        saisie = std::make_unique<SaisieResultats>(f.db, f.ui, co);
-        page = std::make_unique<ResultsPage>(*saisie, f.ui);
+        saisie = std::make_unique<PageResultatsInd>(f.db, f.ui, co);
+        page = std::make_unique<PageResultatsIndBase>(*saisie, f.ui);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     }
@@ -82,7 +82,7 @@ private slots:
     void listeTemps();
 };
 
-void TestResultsPage::boutons()
+void TestPageResultatsInd::boutons()
 {
     course(1, 1);
     QCOMPARE(page->bouton(BoutonRes::Nouveau).text(), QString("Nouveau"));
@@ -91,14 +91,14 @@ void TestResultsPage::boutons()
     QCOMPARE(saisie->titre(), QString("Résultats individuels sur la course : Course"));
 }
 
-void TestResultsPage::dossardNonEngage_data()
+void TestPageResultatsInd::dossardNonEngage_data()
 {
     QTest::addColumn<bool>("creer");
     QTest::newRow("Non") << false;
     QTest::newRow("Oui") << true;
 }
 
-void TestResultsPage::dossardNonEngage()
+void TestPageResultatsInd::dossardNonEngage()
 {
     QFETCH(bool, creer);
     course(2, 2);
@@ -115,7 +115,7 @@ void TestResultsPage::dossardNonEngage()
     QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 55"), creer ? 1 : 0);
 }
 
-void TestResultsPage::dossardDejaClasse()
+void TestPageResultatsInd::dossardDejaClasse()
 {
     course(2, 3);
     cliquer(BoutonRes::Nouveau);
@@ -129,7 +129,7 @@ void TestResultsPage::dossardDejaClasse()
     QCOMPARE(f.ui.messages.size(), 1);
 }
 
-void TestResultsPage::dossardHorsConcours()
+void TestPageResultatsInd::dossardHorsConcours()
 {
     course(2, 2);
     f.entree(9, {.hc = true});
@@ -144,7 +144,7 @@ void TestResultsPage::dossardHorsConcours()
     QTRY_COMPARE(f.classement(co), (QStringList{"1:1", "2:2", "9:3", "10:3"}));
 }
 
-void TestResultsPage::lectureCodeBarre()
+void TestPageResultatsInd::lectureCodeBarre()
 {
     course(0, 0);
     f.entree(123);
@@ -162,7 +162,7 @@ void TestResultsPage::lectureCodeBarre()
     QCOMPARE(f.ui.messages.size(), 0);
 }
 
-void TestResultsPage::insertionSuppression()
+void TestPageResultatsInd::insertionSuppression()
 {
     course(3, 3);
     grille().setFocus();
@@ -181,7 +181,7 @@ void TestResultsPage::insertionSuppression()
     QCOMPARE(saisie->grille().rowCount(), 3);
 }
 
-void TestResultsPage::listeTemps()
+void TestPageResultatsInd::listeTemps()
 {
     course(3, 3);
     f.ui.answer(Answer::Yes);
@@ -193,7 +193,7 @@ void TestResultsPage::listeTemps()
         {.ligne = 5, .dossard = 42, .performancen = 3120}, {.ligne = 6, .performancen = 3125}};
     // Each question stops the list's write; it is asked, and the list runs again.
     int runs = 0;
-    const SaisieResultats::BilanListe bilan = withReplayedQuestions(f.ui, [&](QuestionReplay &questions) {
+    const PageResultatsInd::BilanListe bilan = withReplayedQuestions(f.ui, [&](QuestionReplay &questions) {
         ++runs;
         return saisie->ImportTemps(lignes, [&](const MessageBox &box) { return questions.ask(box); });
     });
@@ -216,5 +216,5 @@ void TestResultsPage::listeTemps()
     QCOMPARE(saisie->grille().rowCount(), 4);
 }
 
-QTEST_MAIN(TestResultsPage)
-#include "tst_resultspage.moc"
+QTEST_MAIN(TestPageResultatsInd)
+#include "tst_pageresultatsind.moc"

@@ -44,10 +44,10 @@ namespace qp::teams
 
 QP_GRID_COLUMNS(ResEqCol, QP_TEAM_RESULT_COLUMNS)
 
-class CommandesResultatsEquipe
+class PageResultatsEquipe
 {
 public:
-    CommandesResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel = false);
+    PageResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel = false);
 
     const rules::ReglesEquipe &regles() const { return m_regles; }
     // The criteria being edited ("Appliquer filtre" copies them here).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 
 #include <QWidget>
 #include <array>
@@ -21,17 +21,17 @@ namespace qp::workspace
 // typed or scanned in arrival order, its eight buttons and the hidden box
 // that takes a barcode read while the grid has no row. It shows one race's
 // results at a time (setSaisie).
-class ResultsPage : public QWidget
+class PageResultatsIndBase : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ResultsPage(Interaction &ui, QWidget *parent = nullptr);
-    ResultsPage(results::SaisieResultats &saisie, Interaction &ui, QWidget *parent = nullptr);
+    explicit PageResultatsIndBase(Interaction &ui, QWidget *parent = nullptr);
+    PageResultatsIndBase(results::PageResultatsInd &saisie, Interaction &ui, QWidget *parent = nullptr);
 
     // The race's results shown (null: none).
-    void setSaisie(results::SaisieResultats *saisie);
-    results::SaisieResultats *saisie() const { return m_saisie; }
+    void setSaisie(results::PageResultatsInd *saisie);
+    results::PageResultatsInd *saisie() const { return m_saisie; }
 
     grid::ui::GridView &grille() const { return *m_grille; }
     QPushButton &bouton(results::BoutonRes b) const { return *m_boutons[static_cast<std::size_t>(b)]; }
@@ -52,7 +52,7 @@ protected:
     void montrer(int row);
     QList<int> lignesChoisies() const;
 
-    results::SaisieResultats *m_saisie = nullptr;
+    results::PageResultatsInd *m_saisie = nullptr;
     Interaction &m_ui;
     QLabel *m_titre = nullptr;
     grid::ui::GridView *m_grille = nullptr;

@@ -1,4 +1,4 @@
-#include "model/results/SaisieResultats.h"
+#include "model/results/PageResultatsInd.h"
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
@@ -15,8 +15,8 @@
 namespace qp::results
 {
 
-SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
-                                 QObject *parent)
+PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
+                                   QObject *parent)
     : QObject(parent), m_db(db), m_ui(ui), m_course(rules::chargerContexte(db, noCourse, plage))
 {
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
@@ -27,9 +27,9 @@ SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse,
     m_grille->reload();
 }
 
-SaisieResultats::~SaisieResultats() = default;
+PageResultatsInd::~PageResultatsInd() = default;
 
-grid::Declaration SaisieResultats::declaration()
+grid::Declaration PageResultatsInd::declaration()
 {
     grid::Declaration d;
     grid::setColumns<ColRes>(d);
@@ -45,7 +45,7 @@ grid::Declaration SaisieResultats::declaration()
     return d;
 }
 
-grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::CellEdit &cell)
+grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::CellEdit &cell)
 {
     // A barcode read typed into any cell: a new row with the read bib.
     const QString lu = nzText(cell.typed);
@@ -117,12 +117,12 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
     return grid::CellVerdict::accept();
 }
 
-QString SaisieResultats::titre() const
+QString PageResultatsInd::titre() const
 {
     return QStringLiteral("Résultats individuels sur la course : ") + m_course.course.nomCourse;
 }
 
-void SaisieResultats::setModeTempsReel(bool on)
+void PageResultatsInd::setModeTempsReel(bool on)
 {
     grid::Column colonne = m_grille->columnDef(m_grille->column(ColRes::tpsreelformate));
     if (colonne.locked == !on)
@@ -131,12 +131,12 @@ void SaisieResultats::setModeTempsReel(bool on)
     m_grille->setColumn(m_grille->column(ColRes::tpsreelformate), colonne);
 }
 
-bool SaisieResultats::saisieActive() const
+bool PageResultatsInd::saisieActive() const
 {
     return !(m_course.reseau() && m_course.plage.defined) || m_course.plage.active;
 }
 
-bool SaisieResultats::boutonVisible(BoutonRes b) const
+bool PageResultatsInd::boutonVisible(BoutonRes b) const
 {
     switch (b) {
     case BoutonRes::ImprimerDetail:
@@ -152,7 +152,7 @@ bool SaisieResultats::boutonVisible(BoutonRes b) const
     }
 }
 
-bool SaisieResultats::boutonActif(BoutonRes b) const
+bool PageResultatsInd::boutonActif(BoutonRes b) const
 {
     switch (b) {
     case BoutonRes::Imprimer:
@@ -166,12 +166,12 @@ bool SaisieResultats::boutonActif(BoutonRes b) const
     }
 }
 
-qint64 SaisieResultats::noResultat(int row) const
+qint64 PageResultatsInd::noResultat(int row) const
 {
     return m_grille->value(row, ColRes::noresultat).toLongLong();
 }
 
-int SaisieResultats::rafraichir(std::optional<qint64> no, bool derniere)
+int PageResultatsInd::rafraichir(std::optional<qint64> no, bool derniere)
 {
     const int row = m_grille->reload(no ? QVariant(*no) : QVariant());
     if (row < 0 && derniere)
@@ -179,13 +179,13 @@ int SaisieResultats::rafraichir(std::optional<qint64> no, bool derniere)
     return row;
 }
 
-void SaisieResultats::signaler(const Error &error, const QString &contexte)
+void PageResultatsInd::signaler(const Error &error, const QString &contexte)
 {
     TraiteErreur(m_ui, error, {.contexte = contexte});
 }
 
-VerdictCategorie SaisieResultats::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
-                                                         const QString &categorie)
+VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, const QString &sexe,
+                                                          const QString &categorie)
 {
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
@@ -200,7 +200,7 @@ VerdictCategorie SaisieResultats::TestCategorieAutorisee(qint64 noEngagement, co
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
 }
 
-bool SaisieResultats::athleteClasse(const QVariant &noAthlete) const
+bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const
 {
     if (noAthlete.isNull())
         return false;
@@ -210,7 +210,7 @@ bool SaisieResultats::athleteClasse(const QVariant &noAthlete) const
                 .isNull();
 }
 
-void SaisieResultats::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception)
+void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception)
 {
     Transaction tr(m_db);
     m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {noEngagement, noResultat});
@@ -220,7 +220,7 @@ void SaisieResultats::lierEngagement(qint64 noResultat, qint64 noEngagement, boo
     tr.commit();
 }
 
-int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
+int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
 {
     const qint64 no = noResultat(row);
     m_grille->revertRow();
@@ -276,7 +276,7 @@ int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
     return rafraichir(no);
 }
 
-bool SaisieResultats::ModifierHc(int row, bool hc)
+bool PageResultatsInd::ModifierHc(int row, bool hc)
 {
     if (row < 0 || row >= m_grille->rowCount())
         return false;
@@ -289,7 +289,7 @@ bool SaisieResultats::ModifierHc(int row, bool hc)
     return true;
 }
 
-int SaisieResultats::RenumeroterApresHc(std::optional<qint64> garder)
+int PageResultatsInd::RenumeroterApresHc(std::optional<qint64> garder)
 {
     try {
         rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
@@ -300,7 +300,7 @@ int SaisieResultats::RenumeroterApresHc(std::optional<qint64> garder)
     return rafraichir(garder);
 }
 
-bool SaisieResultats::TraiterLectureCodeBarre(const QString &text)
+bool PageResultatsInd::TraiterLectureCodeBarre(const QString &text)
 {
     if (text.size() < 2 || !text.startsWith(QLatin1Char('*')) || !text.endsWith(QLatin1Char('*')))
         return false;
@@ -313,7 +313,7 @@ bool SaisieResultats::TraiterLectureCodeBarre(const QString &text)
     return true;
 }
 
-int SaisieResultats::Nouveau()
+int PageResultatsInd::Nouveau()
 {
     if (!saisieActive())
         return -1;
@@ -327,7 +327,7 @@ int SaisieResultats::Nouveau()
     }
 }
 
-int SaisieResultats::Inserer(int row)
+int PageResultatsInd::Inserer(int row)
 {
     if (!saisieActive())
         return -1;
@@ -343,7 +343,7 @@ int SaisieResultats::Inserer(int row)
     }
 }
 
-bool SaisieResultats::Supprimer(QList<int> rows)
+bool PageResultatsInd::Supprimer(QList<int> rows)
 {
     if (rows.isEmpty() || !saisieActive())
         return false;
@@ -363,7 +363,7 @@ bool SaisieResultats::Supprimer(QList<int> rows)
     return true;
 }
 
-void SaisieResultats::CalculPlace()
+void PageResultatsInd::CalculPlace()
 {
     try {
         const rules::Numerotation n =
@@ -377,7 +377,7 @@ void SaisieResultats::CalculPlace()
     rafraichir();
 }
 
-bool SaisieResultats::Renumeroter()
+bool PageResultatsInd::Renumeroter()
 {
     if (m_course.reseau() && (m_course.plage.defined || rules::IsCourseHavePlageCloture(m_db, m_course.noCourse())))
         return false;
@@ -393,7 +393,7 @@ bool SaisieResultats::Renumeroter()
     return true;
 }
 
-void SaisieResultats::CalculNiveau(bool modeTempsReel)
+void PageResultatsInd::CalculNiveau(bool modeTempsReel)
 {
     AfficheMessageStatut(m_ui, QStringLiteral("Calcul des niveaux."), true);
     m_ui.setPointer(Pointer::Busy);
@@ -408,7 +408,7 @@ void SaisieResultats::CalculNiveau(bool modeTempsReel)
     rafraichir();
 }
 
-void SaisieResultats::DecaleTemps(int row, bool versLaFin)
+void PageResultatsInd::DecaleTemps(int row, bool versLaFin)
 {
     if (row < 0)
         return;
@@ -421,8 +421,8 @@ void SaisieResultats::DecaleTemps(int row, bool versLaFin)
     rafraichir(no);
 }
 
-SaisieResultats::BilanListe SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes,
-                                                           const Demande &demander)
+PageResultatsInd::BilanListe PageResultatsInd::ImportDossard(const QList<LigneDossardTemps> &lignes,
+                                                             const Demande &demander)
 {
     // A failure rises to the import, which shows it once and reports no
     // success; the list's own transaction has undone results and entries.
@@ -441,7 +441,7 @@ SaisieResultats::BilanListe SaisieResultats::ImportDossard(const QList<LigneDoss
     return {.findings = b.findings};
 }
 
-void SaisieResultats::AfficherBilanListe(const BilanListe &bilan)
+void PageResultatsInd::AfficherBilanListe(const BilanListe &bilan)
 {
     for (const Finding &f : bilan.findings)
         signaler(messageError(f.message), f.context.trimmed());
@@ -450,7 +450,7 @@ void SaisieResultats::AfficherBilanListe(const BilanListe &bilan)
     rafraichir();
 }
 
-void SaisieResultats::relireEngagements()
+void PageResultatsInd::relireEngagements()
 {
     if (!m_epreuve || !m_engagementsAjoutes)
         return;
@@ -463,8 +463,8 @@ void SaisieResultats::relireEngagements()
     }
 }
 
-SaisieResultats::BilanListe SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes,
-                                                         const Demande &demander)
+PageResultatsInd::BilanListe PageResultatsInd::ImportTemps(const QList<LigneDossardTemps> &lignes,
+                                                           const Demande &demander)
 {
     // As for bib lists: a failure rises to the import, and the entries grid
     // follows once the import has kept or rolled back the list.

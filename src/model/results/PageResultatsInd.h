@@ -78,14 +78,14 @@ enum class BoutonRes { Nouveau, Imprimer, Supprimer, ImprimerDetail, CalculPlace
 // grid of the race's results, the buttons' state, and the race-day commands
 // (bib entry, barcode reads, new, insert and delete rows, numbering, levels,
 // time lists). Questions and messages go through the interaction port.
-class SaisieResultats : public QObject
+class PageResultatsInd : public QObject
 {
     Q_OBJECT
 
 public:
-    SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage = {},
-                    QObject *parent = nullptr);
-    ~SaisieResultats() override;
+    PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage = {},
+                     QObject *parent = nullptr);
+    ~PageResultatsInd() override;
 
     // The event whose entries the bibs select: a typed bib is looked up and
     // an unknown one entered through the event's own writer. Without one (a
