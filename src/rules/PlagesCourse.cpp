@@ -1,6 +1,6 @@
 #include "rules/PlagesCourse.h"
 
-#include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "platform/Database.h"
 #include "rules/GestionReseau.h"
 

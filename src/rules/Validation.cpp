@@ -1,7 +1,7 @@
 #include "rules/Validation.h"
 
 #include "core/DatesNaissance.h"
-#include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "reference/AthleteLookup.h"

@@ -1,0 +1,43 @@
+#pragma once
+
+// The program's message table: the French words of the program's own error
+// numbers, and the errors that carry them. No user interaction here: silent
+// rules raise these errors, the command that ran them shows them.
+
+#include "platform/Error.h"
+
+#include <QMap>
+#include <QString>
+
+namespace qp
+{
+
+// Longest licence number (the text of message 626 quotes it).
+inline constexpr int kLongueurLicence = 10;
+
+// The line break of composed messages.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// What the user is told when another workstation holds the database file
+// longer than the wait for it: nothing was written.
+inline const QString kMessageBaseOccupee =
+    QStringLiteral("La base de données est occupée par un autre poste : l'opération n'a pas été faite et rien n'a "
+                   "été modifié. Veuillez recommencer dans quelques instants.");
+
+// A new table: full error number (base + message number) -> text.
+QMap<qint32, QString> ChargerTableErreurs();
+
+// The table's text for a full error number, or "" when it has none. The table
+// is built on the first lookup of the run and kept.
+QString GetLibErreur(qint32 number);
+
+// What the handler puts in the error's description: the table's text for a
+// number of the table, the error's own description otherwise.
+QString Description(const Error &error);
+
+// The program's own failure with message number n: error customError(n) with
+// the table's text as description.
+Error messageError(int messageNumber, const QString &source = {});
+[[noreturn]] void raiseMessage(int messageNumber, const QString &source = {});
+
+} // namespace qp
