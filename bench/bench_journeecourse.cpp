@@ -255,7 +255,7 @@ private:
     Etape engagements()
     {
         Etape e{"Engagements (import)"};
-        const qint32 noEpreuve = m_epreuve->NoEpreuveCompetition;
+        const qint32 noEpreuve = m_epreuve->NoEpreuveCompetition();
         const qint32 noCompetition = m_competition->NoCompetition();
         e.reference = reference([&](Database &db) {
             QFile f(m_engagements);
@@ -293,7 +293,7 @@ private:
     Etape dossards()
     {
         Etape e{"Dossards"};
-        const qint32 noEpreuve = m_epreuve->NoEpreuveCompetition;
+        const qint32 noEpreuve = m_epreuve->NoEpreuveCompetition();
         e.reference = reference([&](Database &db) {
             Transaction t(db);
             db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET dossard = n.rang FROM (SELECT e.noengagement "
@@ -320,7 +320,7 @@ private:
     Etape arrivee()
     {
         Etape e{"Arrivée (liste de dossards)"};
-        const qint32 noEpreuve = m_epreuve->NoEpreuveCompetition;
+        const qint32 noEpreuve = m_epreuve->NoEpreuveCompetition();
         e.reference = reference([&](Database &db) {
             QFile f(m_arrivee);
             f.open(QIODevice::ReadOnly);
@@ -414,7 +414,7 @@ private:
         m_resultats = std::make_unique<printing::ImpressionResultatsInd>(m_db, m_ui);
         m_demande = printing::PrintRequest::of(printing::TypeImpression::ResultatIndCourse);
         m_demande.noCompetition = m_competition->NoCompetition();
-        m_demande.noEpreuve = m_epreuve->NoEpreuveCompetition;
+        m_demande.noEpreuve = m_epreuve->NoEpreuveCompetition();
         m_demande.noCourse = m_noCourse;
         m_demande.tri = printing::TriImpression::CoursePlace;
         e.reference = reference([&](Database &db) {

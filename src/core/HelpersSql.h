@@ -11,6 +11,14 @@ namespace qp
 struct SqlStatement {
     QString sql;
     QVariantList params;
+
+    // Appends a part of a statement with its own values.
+    SqlStatement &operator+=(const SqlStatement &part)
+    {
+        sql += part.sql;
+        params += part.params;
+        return *this;
+    }
 };
 
 // A value list for an SQL IN clause, carried as bound parameters: append

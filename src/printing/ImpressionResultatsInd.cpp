@@ -13,6 +13,7 @@
 #include "printing/RemplissageResultatsInd.h"
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
+#include "rules/Dossards.h"
 
 namespace qp::printing
 {
@@ -123,18 +124,18 @@ std::optional<PlageCourse> plageDe(const PrintRequest &demande)
 }
 
 // The scope of the rows: the competition, the event or the race.
-QString scopeCondition(qint32 noCompet, qint32 noEp, qint32 noCourse, QVariantList &params)
+SqlStatement scopeCondition(qint32 noCompet, qint32 noEp, qint32 noCourse)
 {
-    if (noCompet != 0) {
-        params << noCompet;
-        return QStringLiteral("tEpreuveCompetitionInd.nocompetition = ?");
-    }
-    if (noEp != 0) {
-        params << noEp;
-        return QStringLiteral("tEpreuveCompetitionInd.noepreuvecompetition = ?");
-    }
-    params << noCourse;
-    return QStringLiteral("tResultat.nocourse = ?");
+    if (noCompet != 0)
+        return {QStringLiteral("tEpreuveCompetitionInd.nocompetition = ?"), {noCompet}};
+    if (noEp != 0)
+        return {QStringLiteral("tEpreuveCompetitionInd.noepreuvecompetition = ?"), {noEp}};
+    return {QStringLiteral("tResultat.nocourse = ?"), {noCourse}};
+}
+
+SqlStatement scopeCondition(const PrintRequest &demande)
+{
+    return scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse);
 }
 
 } // namespace
@@ -187,7 +188,7 @@ SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qin
             "LEFT JOIN tAthlete ON tAthlete.noathlete = tEngagement_Individuel.noathlete "
             "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
             "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
-    s.sql += scopeCondition(noCompet, noEp, noCourse, s.params);
+    s += scopeCondition(noCompet, noEp, noCourse);
     if (plage) {
         s.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
         s.params << plage->noCourse << plage->plage;
@@ -472,16 +473,14 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
 
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
-    QVariantList params;
-    const QString scope = scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse, params);
-    params << kPlaceMaxi;
-    return m_db
-        .scalar(QStringLiteral("SELECT MAX(tResultat.place) FROM tResultat INNER JOIN tCourse ON tCourse.nocourse = "
-                               "tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
-                               "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind WHERE ") +
-                    scope + QStringLiteral(" AND tResultat.place < ?"),
-                params)
-        .toInt();
+    SqlStatement q{
+        QStringLiteral("SELECT MAX(tResultat.place) FROM tResultat INNER JOIN tCourse ON tCourse.nocourse = "
+                       "tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
+                       "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind WHERE "),
+        {}};
+    q += scopeCondition(demande);
+    q += {QStringLiteral(" AND tResultat.place < ?"), {kPlaceMaxi}};
+    return m_db.scalar(q.sql, q.params).toInt();
 }
 
 bool ImpressionResultatsInd::EpreuveDuree(const PrintRequest &demande) const
@@ -510,29 +509,28 @@ QList<FiltreNomme> ImpressionResultatsInd::GetFiltreEquipe(const PrintRequest &d
 namespace
 {
 // The lowest or highest bib among the results of the request's scope.
-QVariant dossardExtreme(Database &db, const PrintRequest &demande, const char *fonction)
+QVariant dossardExtreme(Database &db, const PrintRequest &demande, rules::Extremum sens)
 {
-    QVariantList params;
-    const QString scope = scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse, params);
-    return db.scalar(QStringLiteral("SELECT %1(tEngagement_Individuel.dossard) FROM tResultat INNER JOIN tCourse ON "
-                                    "tCourse.nocourse = tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
-                                    "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind "
-                                    "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
-                                    "tResultat.noengagement WHERE ")
-                             .arg(QLatin1String(fonction)) +
-                         scope,
-                     params);
+    SqlStatement q{QStringLiteral("SELECT %1(tEngagement_Individuel.dossard) FROM tResultat INNER JOIN tCourse ON "
+                                  "tCourse.nocourse = tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
+                                  "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind "
+                                  "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
+                                  "tResultat.noengagement WHERE ")
+                       .arg(rules::sqlFonction(sens)),
+                   {}};
+    q += scopeCondition(demande);
+    return db.scalar(q.sql, q.params);
 }
 } // namespace
 
 QVariant ImpressionResultatsInd::GetMinDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, "MIN");
+    return dossardExtreme(m_db, demande, rules::Extremum::Min);
 }
 
 QVariant ImpressionResultatsInd::GetMaxDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, "MAX");
+    return dossardExtreme(m_db, demande, rules::Extremum::Max);
 }
 
 } // namespace qp::printing

@@ -1,6 +1,6 @@
 #include "rules/AffectationDossards.h"
 
-#include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "platform/Database.h"
 #include "rules/PlagesExclusion.h"
@@ -10,8 +10,9 @@
 namespace qp::rules
 {
 
-TriAffectation triAffectation(bool categorie, bool equipe, bool prioriteEquipe)
+TriAffectation triAffectation(CasesTri cases)
 {
+    const auto [categorie, equipe, prioriteEquipe] = cases;
     if (categorie && equipe)
         return prioriteEquipe ? TriAffectation::EquipeCategorieNomPrenom : TriAffectation::CategorieEquipeNomPrenom;
     if (categorie)

@@ -21,7 +21,13 @@ enum class TriAffectation {
     CategorieEquipeNomPrenom, // both, "trier en priorité sur catégorie"
     EquipeCategorieNomPrenom, // both, "trier en priorité sur équipe"
 };
-TriAffectation triAffectation(bool categorie, bool equipe, bool prioriteEquipe);
+// The dialog's three ticks.
+struct CasesTri {
+    bool categorie = false;      // "trier sur la catégorie"
+    bool equipe = false;         // "trier sur équipe + n° + nom"
+    bool prioriteEquipe = false; // "trier en priorité sur équipe" (else on the category)
+};
+TriAffectation triAffectation(CasesTri cases);
 
 // The options of a run, as the dialog "Affectation des dossards" returns them.
 struct OptionsAffectation {

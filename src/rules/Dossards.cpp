@@ -1,6 +1,7 @@
 #include "rules/Dossards.h"
 
-#include "core/ErrorHandler.h"
+#include "core/HelpersSql.h"
+#include "core/MessageTable.h"
 #include "core/Names.h"
 #include "platform/Database.h"
 #include "rules/PlagesExclusion.h"
@@ -11,37 +12,38 @@ namespace qp::rules
 namespace
 {
 
-// " WHERE ..." over the entries `e` joined to their event `ep`, and its value.
-QString ouPortee(const PorteeDossards &portee, QVariantList &params)
-{
-    if (portee.noCompetition != 0) {
-        params << portee.noCompetition;
-        return QStringLiteral(" WHERE ep.NoCompetition = ?");
-    }
-    params << portee.noEpreuve;
-    return QStringLiteral(" WHERE e.NoEpreuveCompetition = ?");
-}
-
-std::optional<qint32> extremum(Database &db, const QString &fonction, const PorteeDossards &portee,
+std::optional<qint32> extremum(Database &db, Extremum sens, const PorteeDossards &portee,
                                const std::optional<PlageDossards> &plage)
 {
-    QVariantList params;
-    QString sql = QStringLiteral("SELECT %1(e.Dossard) FROM tEngagement_Individuel e "
-                                 "INNER JOIN tEpreuveCompetitionInd ep ON ep.NoEpreuveCompetition = "
-                                 "e.NoEpreuveCompetition")
-                      .arg(fonction) +
-                  ouPortee(portee, params);
-    if (plage) {
-        sql += QStringLiteral(" AND e.Dossard >= ? AND e.Dossard <= ?");
-        params << plage->inf << plage->sup;
+    // Over the entries `e` joined to their event `ep`.
+    SqlStatement q{QStringLiteral("SELECT %1(e.Dossard) FROM tEngagement_Individuel e "
+                                  "INNER JOIN tEpreuveCompetitionInd ep ON ep.NoEpreuveCompetition = "
+                                  "e.NoEpreuveCompetition")
+                       .arg(sqlFonction(sens)),
+                   {}};
+    if (portee.noCompetition != 0) {
+        q.sql += QStringLiteral(" WHERE ep.NoCompetition = ?");
+        q.params << portee.noCompetition;
+    } else {
+        q.sql += QStringLiteral(" WHERE e.NoEpreuveCompetition = ?");
+        q.params << portee.noEpreuve;
     }
-    const QVariant v = db.scalar(sql, params);
+    if (plage) {
+        q.sql += QStringLiteral(" AND e.Dossard >= ? AND e.Dossard <= ?");
+        q.params << plage->inf << plage->sup;
+    }
+    const QVariant v = db.scalar(q.sql, q.params);
     if (v.isNull())
         return std::nullopt;
     return static_cast<qint32>(v.toLongLong());
 }
 
 } // namespace
+
+QString sqlFonction(Extremum sens)
+{
+    return sens == Extremum::Max ? QStringLiteral("max") : QStringLiteral("min");
+}
 
 bool IsDossardUnique(Database &db, const PorteeUnicite &portee, const QVariant &dossard, qint32 noEngagement)
 {
@@ -66,13 +68,13 @@ bool IsDossardUnique(Database &db, const PorteeUnicite &portee, const QVariant &
 std::optional<qint32> GetMaxDossard(Database &db, const PorteeDossards &portee,
                                     const std::optional<PlageDossards> &plage)
 {
-    return extremum(db, QStringLiteral("max"), portee, plage);
+    return extremum(db, Extremum::Max, portee, plage);
 }
 
 std::optional<qint32> GetMinDossard(Database &db, const PorteeDossards &portee,
                                     const std::optional<PlageDossards> &plage)
 {
-    return extremum(db, QStringLiteral("min"), portee, plage);
+    return extremum(db, Extremum::Min, portee, plage);
 }
 
 int DeleteDossard(Database &db, const PorteeDossards &portee)

@@ -41,6 +41,10 @@ struct PorteeDossards {
 // every caller treats as "not free".
 bool IsDossardUnique(Database &db, const PorteeUnicite &portee, const QVariant &dossard, qint32 noEngagement);
 
+// The highest or the lowest value of a column, and its SQL aggregate.
+enum class Extremum { Min, Max };
+QString sqlFonction(Extremum sens);
+
 // GetMaxDossard / GetMinDossard: the highest / lowest bib of the scope,
 // within `plage` when one is given (this workstation's range in force);
 // nothing when no entry there has a bib.

@@ -55,7 +55,7 @@ namespace
 // count. A whole race goes through here: the rows are read once, straight
 // from the engine, and only the places that change are written, by one
 // prepared statement.
-int numeroter(Database &db, qint32 noCourse, const QString &sql, const QVariantList &params, bool depuisPremierePlace)
+int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, bool depuisPremierePlace)
 {
     struct Ecriture {
         qint64 noResultat;
@@ -64,8 +64,8 @@ int numeroter(Database &db, qint32 noCourse, const QString &sql, const QVariantL
     std::vector<Ecriture> ecritures;
     int lignes = 0;
     {
-        Statement q(db, sql);
-        q.select(params);
+        Statement q(db, requete.sql);
+        q.select(requete.params);
         std::optional<Compteur> compteur;
         while (q.next()) {
             const QVariant lue = q.value(2);
@@ -130,9 +130,7 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
             break;
         }
     }
-    QVariantList params;
-    const QString sql = sqlNumerotation(course, selection, params);
-    n.lignes = numeroter(db, course.noCourse(), sql, params, depuisPremiere);
+    n.lignes = numeroter(db, course.noCourse(), sqlNumerotation(course, selection), depuisPremiere);
     tr.commit();
     return n;
 }
@@ -146,12 +144,13 @@ int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
 {
     Transaction tr(db);
     const int lignes = numeroter(db, noCourse,
-                                 QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
-                                                "r.performance END, r.place, e.hc "
-                                                "FROM tEngagement_Individuel e JOIN tResultat r "
-                                                "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
-                                                "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
-                                 {noCourse}, false);
+                                 {QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
+                                                 "r.performance END, r.place, e.hc "
+                                                 "FROM tEngagement_Individuel e JOIN tResultat r "
+                                                 "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                                 "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
+                                  {noCourse}},
+                                 false);
     tr.commit();
     return lignes;
 }

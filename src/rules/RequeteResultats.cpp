@@ -90,57 +90,57 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
 namespace
 {
 
-QString sqlSelection(const QString &colonnes, const ContexteCourse &c, const SelectionResultats &s,
-                     QVariantList &params, bool avecOrdre = true)
+SqlStatement sqlSelection(const QString &colonnes, const ContexteCourse &c, const SelectionResultats &s,
+                          bool avecOrdre = true)
 {
-    QString sql = colonnes + kJointures + QStringLiteral("WHERE r.nocourse = ?");
-    params << c.noCourse();
+    SqlStatement q{colonnes + kJointures + QStringLiteral("WHERE r.nocourse = ?"), {c.noCourse()}};
     if (s.restreindrePlage && c.plageEnVigueur()) {
-        sql += QStringLiteral(" AND r.noplageresultat = ?");
-        params << c.plage.numero;
+        q.sql += QStringLiteral(" AND r.noplageresultat = ?");
+        q.params << c.plage.numero;
     }
     if (!s.plages.isEmpty()) {
         QStringList marks;
         for (qint16 n : s.plages) {
             marks << QStringLiteral("?");
-            params << n;
+            q.params << n;
         }
-        sql += QStringLiteral(" AND r.noplageresultat IN (%1)").arg(marks.join(QLatin1Char(',')));
+        q.sql += QStringLiteral(" AND r.noplageresultat IN (%1)").arg(marks.join(QLatin1Char(',')));
     }
     if (s.avecPlace)
-        sql += QStringLiteral(" AND r.place IS NOT NULL");
-    return avecOrdre ? sql + ordreSql(c, s) : sql;
+        q.sql += QStringLiteral(" AND r.place IS NOT NULL");
+    if (avecOrdre)
+        q.sql += ordreSql(c, s);
+    return q;
 }
 
 } // namespace
 
-QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params, bool pourGrille)
+SqlStatement sqlResultats(const ContexteCourse &c, const SelectionResultats &s, bool pourGrille)
 {
-    return sqlSelection(pourGrille ? kColonnesGrille : kColonnesCalcul, c, s, params);
+    return sqlSelection(pourGrille ? kColonnesGrille : kColonnesCalcul, c, s);
 }
 
-QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params)
+SqlStatement sqlGrilleResultats(const ContexteCourse &c)
 {
-    return sqlSelection(kColonnesGrille, c, {}, params, false);
+    return sqlSelection(kColonnesGrille, c, {}, false);
 }
 
-QString sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params)
+SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s)
 {
     // A status text has at most three letters and upper-casing never shortens
     // a text: the longer performances (every time of a race) are not read.
     return sqlSelection(QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
                                        "r.performance END, r.place, e.hc "),
-                        c, s, params);
+                        c, s);
 }
 
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s)
 {
-    QVariantList params;
-    const QString sql = sqlResultats(c, s, params);
+    const SqlStatement requete = sqlResultats(c, s);
     // Read straight from the engine: a race of thousands of rows is read
     // whole by the numbering and the lists.
-    Statement q(db, sql);
-    q.select(params);
+    Statement q(db, requete.sql);
+    q.select(requete.params);
     std::vector<LigneResultat> rows;
     while (q.next()) {
         LigneResultat r;
@@ -166,9 +166,9 @@ std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, 
 
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s)
 {
-    QVariantList params;
-    Statement q(db, sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place "), c, s, params));
-    q.select(params);
+    const SqlStatement requete = sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place "), c, s);
+    Statement q(db, requete.sql);
+    q.select(requete.params);
     std::vector<RangListe> rangs;
     while (q.next())
         rangs.push_back({q.integer(0), q.value(1), q.value(2)});

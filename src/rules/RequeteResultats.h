@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HelpersSql.h"
 #include "rules/ContexteCourse.h"
 
 #include <QList>
@@ -67,13 +68,12 @@ struct LigneResultat {
 
 // The results query of a race: every result of the race, with its entry,
 // athlete and team columns (the grid's form, `pourGrille`) or the columns
-// of LigneResultat, in the chosen order. The values go to `params`.
-QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params,
-                     bool pourGrille = false);
+// of LigneResultat, in the chosen order.
+SqlStatement sqlResultats(const ContexteCourse &c, const SelectionResultats &s, bool pourGrille = false);
 
 // The grid's form without order (the grid orders by its own sort), only
 // the range's rows while this workstation's range is in force.
-QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params);
+SqlStatement sqlGrilleResultats(const ContexteCourse &c);
 
 std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 
@@ -89,7 +89,7 @@ std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, con
 // The results query with only what a numbering reads, in this order:
 // `noresultat`, `performance` (only a text short enough to be a status
 // text, Null otherwise), `place` and the entry's `hc`.
-QString sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params);
+SqlStatement sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s);
 
 // The ORDER BY clause of a selection (with its leading blank).
 QString ordreSql(const ContexteCourse &c, const SelectionResultats &s);

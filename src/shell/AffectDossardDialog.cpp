@@ -107,8 +107,9 @@ void AffectDossardDialog::affecter()
     m_options.dossPlage = plage;
     m_options.exclureEq = m_chkExclu[1]->isChecked();
     m_options.exclureInd = m_chkExclu[0]->isChecked();
-    m_options.tri =
-        rules::triAffectation(m_chkTri[0]->isChecked(), m_chkTri[1]->isChecked(), m_optPriorite[1]->isChecked());
+    m_options.tri = rules::triAffectation({.categorie = m_chkTri[0]->isChecked(),
+                                           .equipe = m_chkTri[1]->isChecked(),
+                                           .prioriteEquipe = m_optPriorite[1]->isChecked()});
     m_options.filtre = m_cboSexe->currentText();
     accept();
 }

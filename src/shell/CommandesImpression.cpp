@@ -62,7 +62,7 @@ PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races
     PrintRequest d = PrintRequest::of(code, epreuve.typeGestion());
     d.portee = portee;
     d.noCompetition = course.competition().NoCompetition();
-    d.noEpreuve = epreuve.NoEpreuveCompetition;
+    d.noEpreuve = epreuve.NoEpreuveCompetition();
     d.noCourse = course.NoCourse();
     d.plageResultat = course.plageEnVigueur();
     return d;
@@ -84,7 +84,7 @@ void CommandesImpression::ImprimeEngagementEp()
     d.classe = ClasseImprimable::cEpreuveInd;
     d.portee = Portee::Epreuve;
     d.noCompetition = ep->competition().NoCompetition();
-    d.noEpreuve = ep->NoEpreuveCompetition;
+    d.noEpreuve = ep->NoEpreuveCompetition();
     demander(*m_engagements, d);
 }
 
@@ -100,7 +100,7 @@ void CommandesImpression::ImprimeEngagementCompet()
     d.classe = ClasseImprimable::cEpreuveInd;
     d.portee = Portee::Competition;
     d.noCompetition = c->NoCompetition();
-    d.noEpreuve = premiere.NoEpreuveCompetition;
+    d.noEpreuve = premiere.NoEpreuveCompetition();
     demander(*m_engagements, d);
 }
 
@@ -152,7 +152,7 @@ void CommandesImpression::ImprimeEquipeInd()
     d.portee = Portee::Competition;
     d.noCompetition = c->NoCompetition();
     // The list comes in the order the teams grid shows.
-    d.triGrille = {c->equipe().ChampTri, c->equipe().TriDecroissant};
+    d.triGrille = {c->equipe().tri().field, c->equipe().tri().descending};
     demander(*m_preparees, d);
 }
 

@@ -45,11 +45,11 @@ results::PageResultatsInd *saisie(Workspace &ws)
 
 // After a change of the rows: the new row current on the bib column, and the
 // node's count follows.
-void montrer(Workspace &ws, int row)
+void montrer(Workspace &ws, std::optional<int> row)
 {
     competition::DataControls &d = ws.state().donnees();
-    if (row >= 0)
-        d.moveTo(grid::Grille::Resultats, row, QStringLiteral("dossard"));
+    if (row)
+        d.moveTo(grid::Grille::Resultats, *row, QStringLiteral("dossard"));
     d.focus(grid::Grille::Resultats);
     if (results::cResultat *r = ws.resultat())
         ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
@@ -94,9 +94,10 @@ void ModifWhenHc(Workspace &ws, grid::Grille grille)
                 continue;
             }
             try {
-                rules::CalculerPlace(
-                    ws.state().db(), c->NoCourse(), {.mode = rules::ModeNumerotation::ApresHc},
-                    {.defined = c->PlageSaisieDefined, .active = c->PlageSaisieActive, .numero = c->NoPlageSaisieRes});
+                rules::CalculerPlace(ws.state().db(), c->NoCourse(), {.mode = rules::ModeNumerotation::ApresHc},
+                                     {.defined = c->PlageSaisieDefined(),
+                                      .active = c->PlageSaisieActive(),
+                                      .numero = c->NoPlageSaisieRes()});
             } catch (const Error &err) {
                 TraiteErreur(ws.ui(), err,
                              {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
@@ -133,12 +134,22 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
                      });
 
     ws.setHandler(Evenement::AddResultatInd, [&ws](EvenementArgs &) {
-        if (results::PageResultatsInd *s = saisie(ws))
-            montrer(ws, s->Nouveau());
+        if (results::PageResultatsInd *s = saisie(ws)) {
+            try {
+                montrer(ws, s->Nouveau());
+            } catch (const Error &e) {
+                TraiteErreur(ws.ui(), e);
+            }
+        }
     });
     c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
-        if (results::PageResultatsInd *s = saisie(ws))
-            montrer(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
+        if (results::PageResultatsInd *s = saisie(ws)) {
+            try {
+                montrer(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
+            } catch (const Error &e) {
+                TraiteErreur(ws.ui(), e);
+            }
+        }
     });
     c.add(QStringLiteral("DeleteResultat"), [&ws](const QVariantList &) {
         results::PageResultatsInd *s = saisie(ws);
@@ -166,7 +177,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         rules::SupprimerTout(db, s->contexte());
         ws.ui().setPointer(Pointer::Default);
         s->rafraichir();
-        montrer(ws, -1);
+        montrer(ws, std::nullopt);
     });
     c.add(QStringLiteral("EffacerTempsRes"), [&ws, &db](const QVariantList &) {
         results::PageResultatsInd *s = saisie(ws);

@@ -22,11 +22,11 @@ results::cResDetDuree *tours(Workspace &ws)
 }
 
 // The lap made current after a change, the grid given the focus.
-void montrer(Workspace &ws, int row)
+void montrer(Workspace &ws, std::optional<int> row)
 {
     competition::DataControls &d = ws.state().donnees();
-    if (row >= 0)
-        d.moveTo(kTours, row, QStringLiteral("performance"));
+    if (row)
+        d.moveTo(kTours, *row, QStringLiteral("performance"));
     d.focus(kTours);
 }
 

@@ -174,7 +174,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     cmd.add(QStringLiteral("ImporterEngageCompet"), [engages](const QVariantList &) { engages(std::nullopt); });
     cmd.add(QStringLiteral("ImporterEngageEp"), [&ws, engages](const QVariantList &) {
         if (events::cEpreuve *e = ws.epreuve())
-            engages(e->NoEpreuveCompetition);
+            engages(e->NoEpreuveCompetition());
     });
     cmd.add(QStringLiteral("ImporterResultatInd"), [&ws, d](const QVariantList &args) {
         competition::cCompetition *c = ws.competition();
@@ -227,7 +227,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
             events::cEpreuve *e = ws.epreuve();
             if (!e)
                 return std::nullopt;
-            p.noEpreuve = e->NoEpreuveCompetition;
+            p.noEpreuve = e->NoEpreuveCompetition();
         }
         if (niveau == 2) {
             races::cCourse *course = ws.course();
@@ -269,7 +269,7 @@ void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEch
             events::cEpreuve *e = ws.epreuve();
             if (!e)
                 return;
-            p.noEpreuve = e->NoEpreuveCompetition;
+            p.noEpreuve = e->NoEpreuveCompetition();
         }
         exporter(ws, d(), exchange::TypeExportation::Personnalise, p, choisir);
     };

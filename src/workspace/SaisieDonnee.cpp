@@ -227,13 +227,24 @@ SaisieDonnee::~SaisieDonnee()
 // ---------------------------------------------------------------------------
 // The checks of the entry and athlete grids.
 
+namespace
+{
+// The bib rules of the event, read now; none without an event.
+std::optional<rules::BibRules> dossardsDe(events::cEpreuve *epreuve)
+{
+    if (!epreuve)
+        return std::nullopt;
+    return epreuve->reglesDossards();
+}
+} // namespace
+
 grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &row, grid::CellEdit &cell)
 {
     competition::cCompetition *c = m_ws.competition();
     if (!c || !(isEntryGrid(grille) || grille == Grille::Athletes))
         return grid::CellVerdict::accept();
     const athletes::CellContext ctx =
-        athletes::contexteCellule(*c, grille == Grille::Athletes ? nullptr : m_ws.epreuve());
+        athletes::contexteCellule(*c, dossardsDe(grille == Grille::Athletes ? nullptr : m_ws.epreuve()));
     return athletes::ControleSaisieCellule(ctx, row, cell);
 }
 
@@ -250,7 +261,7 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
     if (noAthlete.isNull() || nzText(row.value(QStringLiteral("noathlete"))) != nzText(noAthlete) ||
         m_ws.state().typingHelp().isShown())
         return grid::RowVerdict::accept();
-    const athletes::CellContext ctx = athletes::contexteCellule(*c, m_ws.epreuve());
+    const athletes::CellContext ctx = athletes::contexteCellule(*c, dossardsDe(m_ws.epreuve()));
     for (const char *f : {"categorie", "sexe", "nationalite"}) {
         const QString field = QLatin1String(f);
         const int column = row.column(field);
@@ -352,22 +363,22 @@ void SaisieDonnee::ligneFiche(bool force)
     const grid::GridModel *m = donnees.model(Grille::EngagementFiche);
     const int row = donnees.currentRow(Grille::EngagementFiche);
     const bool ligne = m && row >= 0 && row < m->rowCount();
-    info->NoEngagement = ligne ? m->value(row, QStringLiteral("noengagement")) : QVariant();
+    info->fiche().noEngagement = ligne ? m->value(row, QStringLiteral("noengagement")) : QVariant();
     const QVariant noAthlete = ligne ? m->value(row, QStringLiteral("noathlete")) : QVariant();
     if (noAthlete.isNull()) {
-        info->Pratiquant = true;
-        info->TypeLicence = reference::GetTypeLicenceDefaut();
+        info->fiche().pratiquant = true;
+        info->fiche().typeLicence = reference::GetTypeLicenceDefaut();
     } else {
         const QVariant pratiquant = m->value(row, QStringLiteral("pratiquant"));
-        info->Pratiquant = pratiquant.isNull() || Database::fromStored(pratiquant);
-        info->TypeLicence = nzText(m->value(row, QStringLiteral("typelicence")));
+        info->fiche().pratiquant = pratiquant.isNull() || Database::fromStored(pratiquant);
+        info->fiche().typeLicence = nzText(m->value(row, QStringLiteral("typelicence")));
     }
     if (m_ws.state().notAffichDonne)
         return;
-    if (!force && m_ficheAffichee.isValid() && nzText(m_ficheAffichee) == nzText(info->NoEngagement))
+    if (!force && m_ficheAffichee.isValid() && nzText(m_ficheAffichee) == nzText(info->fiche().noEngagement))
         return;
-    m_ficheAffichee = info->NoEngagement.isNull() ? QVariant(QString()) : info->NoEngagement;
-    info->AfficheParam(info->NoEngagement.isNull());
+    m_ficheAffichee = info->fiche().noEngagement.isNull() ? QVariant(QString()) : info->fiche().noEngagement;
+    info->AfficheParam(info->fiche().noEngagement.isNull());
 }
 
 bool SaisieDonnee::EnregistrerEngagementFiche()
@@ -378,7 +389,8 @@ bool SaisieDonnee::EnregistrerEngagementFiche()
         return false;
     try {
         // A form without athlete counts as athlete 0, never entered.
-        if (!info->NoAthlete.isNull() && e->IsAthleteEngager(info->NoAthlete, info->NoEngagement))
+        if (!info->fiche().noAthlete.isNull() &&
+            e->IsAthleteEngager(info->fiche().noAthlete, info->fiche().noEngagement))
             throw messageError(kDejaEngage);
     } catch (const Error &err) {
         TraiteErreur(m_ws.ui(), err);

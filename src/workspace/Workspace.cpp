@@ -327,7 +327,7 @@ void Workspace::registerStandardNodes()
         races::cCourse &c = courses.Item(m_state.tree().parentKey(key));
         courses.setCourseSelected(&c);
         m_resultatKey = key;
-        m_resultatEqKey = m_state.isEkiden() ? e->KeyResultatEkiden : c.resultatEq().key;
+        m_resultatEqKey = m_state.isEkiden() ? e->KeyResultatEkiden() : c.resultatEq().key;
         c.resultat().Affiche();
         raise(Evenement::ResultatIndCountChanged, c.resultat(), -1);
     });

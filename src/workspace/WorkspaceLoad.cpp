@@ -144,7 +144,7 @@ void Workspace::ChargerCoursesEpreuve(events::cEpreuve &epreuve)
 {
     races::cCourses &courses = epreuve.courses();
     for (const rules::CourseRow &row :
-         races::cCourses::lireCourses(m_state.db(), m_state.typeGestion, epreuve.NoEpreuveCompetition))
+         races::cCourses::lireCourses(m_state.db(), m_state.typeGestion, epreuve.NoEpreuveCompetition()))
         courses.Add(row, row.noCourse);
 }
 

@@ -3,6 +3,9 @@
 #include "database/SearchKeys.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/LicenseeUpdate.h"
+#include "model/athletes/PanneauLicence.h"
+#include "model/competition/FormState.h"
+#include "reference/AthleteLookup.h"
 #include "rules/EquipesSaisie.h"
 #include "rules/RecherchesSaisie.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -41,6 +44,9 @@ private Q_SLOTS:
     void athleteAbsentFromTheCompetition();
     void athleteComparedWithItsLicensee();
     void comparisonValues();
+
+    void panelFilledFromLicence_data();
+    void panelFilledFromLicence();
 
 private:
     AthleteContext context() { return AthleteContext{m_f.db, m_ui, m_f.rules()}; }
@@ -378,6 +384,68 @@ void TestAthleteWriters::comparisonValues()
     QCOMPARE(r->oldValues.value("anneenaissance").toString(), QString("1990"));
     QCOMPARE(r->oldValues.value("noclub").toString(), QString("ZZZ001"));
     QVERIFY(!r->oldValues.contains("datemaj"));
+}
+
+
+// ---------------------------------------------------------------------------
+// The athlete fields of a panel filled from the athlete found for a licence:
+// the athletes page and the entry form differ only by their league and
+// nationality lists (codes, or "code - name").
+
+void TestAthleteWriters::panelFilledFromLicence_data()
+{
+    QTest::addColumn<bool>("codeEtNom");
+    QTest::addColumn<bool>("trouve");
+    QTest::addColumn<QVariantMap>("attendu");
+    const QVariantMap commun{{"nolicence", "999"},
+                             {"nom", "DUPONT"},
+                             {"anneenaissance", "17/05/1990"},
+                             {"datevalidlicence", "30/09/2025"},
+                             {"noclub", "001002 - AC Bourg Section"},
+                             {"sexe", "M"}};
+    QVariantMap codes = commun;
+    codes.insert("noligue", "ARA");
+    codes.insert("nationalite", "Fra");
+    QTest::newRow("athletes page") << false << true << codes;
+    QVariantMap codeEtNom = commun;
+    codeEtNom.insert("noligue", "ARA - Auvergne-Rhône-Alpes");
+    codeEtNom.insert("nationalite", "Fra - France");
+    QTest::newRow("entry form") << true << true << codeEtNom;
+    const QVariantMap vide{{"nolicence", "999"},  {"nom", ""},         {"anneenaissance", ""}, {"datevalidlicence", ""},
+                           {"noclub", ""},        {"sexe", ""},        {"noligue", ""},        {"nationalite", ""}};
+    QTest::newRow("found nowhere, athletes page") << false << false << vide;
+    QTest::newRow("found nowhere, entry form") << true << false << vide;
+}
+
+void TestAthleteWriters::panelFilledFromLicence()
+{
+    QFETCH(bool, codeEtNom);
+    QFETCH(bool, trouve);
+    QFETCH(QVariantMap, attendu);
+    competition::FormState p;
+    for (const char *t : {"nolicence", "nom", "anneenaissance", "datevalidlicence"})
+        p.addText(QLatin1String(t));
+    p.addCombo(QStringLiteral("noclub"));
+    p.addCombo(QStringLiteral("sexe"), {QStringLiteral("M"), QStringLiteral("F")});
+    p.addCombo(QStringLiteral("noligue"), codeEtNom ? QStringList{"BFC - Bourgogne-Franche-Comté", "ARA - Auvergne-Rhône-Alpes"}
+                                                    : QStringList{"BFC", "ARA"});
+    p.addCombo(QStringLiteral("nationalite"),
+               codeEtNom ? QStringList{"Bel - Belgique", "Fra - France"} : QStringList{"Bel", "Fra"});
+    // What the panel shows before: all of it goes, the licence stays.
+    for (const QString &tag : p.tags())
+        p.setText(tag, tag == QLatin1String("nolicence") ? QStringLiteral("999") : QStringLiteral("ancien"));
+
+    reference::AthletesTrouves trouves;
+    if (trouve) {
+        trouves.origine = reference::OrigineAthlete::Licencies;
+        trouves.lignes << QVariantMap{{"nolicence", "100"},           {"nom", "DUPONT"},
+                                      {"anneenaissance", "1990-05-17"}, {"datevalidlicence", "2025-09-30"},
+                                      {"noclub", "001002"},           {"sexe", "M"},
+                                      {"noligue", "ARA"},             {"nationalite", "Fra"}};
+    }
+    RemplirChampsAthlete(p, m_f.db, trouves, true, codeEtNom ? ListesCodes::CodeEtNom : ListesCodes::Codes);
+    for (auto it = attendu.cbegin(); it != attendu.cend(); ++it)
+        QCOMPARE(p.text(it.key()), it.value().toString());
 }
 
 QTEST_GUILESS_MAIN(TestAthleteWriters)

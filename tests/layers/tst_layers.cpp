@@ -5,7 +5,7 @@
 // - the folders of src/ stand on floors, and a folder includes only its own
 //   floor and the floors below it;
 // - the rules library reaches neither the object tree nor the interaction
-//   port, not even through another header (one listed crossing aside);
+//   port, not even through another header;
 // - the model's sub-folders include each other in one order only.
 
 #include <QDirIterator>
@@ -65,61 +65,6 @@ const QStringList &modelOrder()
         QStringLiteral("results"),     QStringLiteral("teams"),    QStringLiteral("ekiden"),
     };
     return list;
-}
-
-// Implementation files that still reach up the model's order: a parent that
-// builds or walks the objects under it. None may be added; each one removed
-// leaves this list.
-const QSet<QString> &modelBackIncludes()
-{
-    static const QSet<QString> set = [] {
-        QSet<QString> s;
-        for (const char *entry : {
-                 "athletes/Contextes.cpp: model/events/cEpreuve.h",
-                 "athletes/cInfoAthEng.cpp: model/events/cEpreuve.h",
-                 "athletes/cInfoAthlete.cpp: model/events/cEpreuve.h",
-                 "athletes/cInfoAthlete.cpp: model/events/cEpreuves.h",
-                 "competition/AthleteSearch.cpp: model/athletes/Contextes.h",
-                 "competition/ChallengeNat.cpp: model/events/cEpreuve.h",
-                 "competition/ChallengeNat.cpp: model/events/cEpreuves.h",
-                 "competition/ChallengeNat.cpp: model/races/ScinderCourse.h",
-                 "competition/ChallengeNat.cpp: model/races/cCourse.h",
-                 "competition/ChallengeNat.cpp: model/races/cCourses.h",
-                 "competition/EnregistrementCompetition.cpp: model/events/cEpreuve.h",
-                 "competition/EnregistrementCompetition.cpp: model/events/cEpreuves.h",
-                 "competition/EnregistrementCompetition.cpp: model/races/cCourse.h",
-                 "competition/EnregistrementCompetition.cpp: model/races/cCourses.h",
-                 "competition/RequetesRecordObjet.cpp: model/events/cEpreuve.h",
-                 "competition/RequetesRecordObjet.cpp: model/races/cCourse.h",
-                 "competition/cCompetition.cpp: model/athletes/cInfoAthlete.h",
-                 "competition/cCompetition.cpp: model/ekiden/cEquipeEk.h",
-                 "competition/cCompetition.cpp: model/events/cEpreuve.h",
-                 "competition/cCompetition.cpp: model/events/cEpreuves.h",
-                 "competition/cCompetition.cpp: model/teams/cEquipe.h",
-                 "competition/cCompetitions.cpp: model/athletes/cInfoAthlete.h",
-                 "competition/cCompetitions.cpp: model/events/cEpreuve.h",
-                 "competition/cCompetitions.cpp: model/events/cEpreuves.h",
-                 "competition/cCompetitions.cpp: model/races/cCourse.h",
-                 "competition/cCompetitions.cpp: model/races/cCourses.h",
-                 "competition/cCompetitions.cpp: model/teams/cEquipe.h",
-                 "events/cEpreuve.cpp: model/races/cCourse.h",
-                 "events/cEpreuve.cpp: model/races/cCourses.h",
-                 "events/cEpreuveInd.cpp: model/races/cCourse.h",
-                 "events/cEpreuveInd.cpp: model/races/cCourses.h",
-                 "events/cEpreuveReseau.cpp: model/races/cCourse.h",
-                 "events/cEpreuveReseau.cpp: model/races/cCourses.h",
-                 "events/cEpreuves.cpp: model/ekiden/cEpreuveEk.h",
-                 "events/cEpreuves.cpp: model/races/cCourses.h",
-                 "races/cCourse.cpp: model/results/cResultat.h",
-                 "races/cCourse.cpp: model/teams/cResultatEq.h",
-                 "races/cCourses.cpp: model/ekiden/cCourseEk.h",
-                 "races/cCourses.cpp: model/results/cResultat.h",
-                 "races/cCourses.cpp: model/teams/cResultatEq.h",
-             })
-            s.insert(QString::fromLatin1(entry));
-        return s;
-    }();
-    return set;
 }
 
 // The floor of a path relative to src/ (a file, or a header as included):
@@ -221,15 +166,6 @@ QStringList floorOffences(const Includes &all)
     return out;
 }
 
-// Headers the walk from the rules does not enter: the message table shares
-// its header with the handler that shows a message through the port, and the
-// rules use only the table. To go when the two are apart.
-const QSet<QString> &knownCrossings()
-{
-    static const QSet<QString> set = {QStringLiteral("core/ErrorHandler.h")};
-    return set;
-}
-
 // The headers of src/ a file reaches, through any number of includes.
 QSet<QString> reached(const Includes &all, const QString &file)
 {
@@ -237,7 +173,7 @@ QSet<QString> reached(const Includes &all, const QString &file)
     QStringList todo = all.value(file);
     while (!todo.isEmpty()) {
         const QString header = todo.takeLast();
-        if (!all.contains(header) || seen.contains(header) || knownCrossings().contains(header))
+        if (!all.contains(header) || seen.contains(header))
             continue;
         seen.insert(header);
         todo << all.value(header);
@@ -259,9 +195,8 @@ QStringList rulesOffences(const Includes &all)
     return out;
 }
 
-// Includes against the model's order, "folder/file: header", with the
-// listed implementation files left out when listed is false.
-QStringList modelOffences(const Includes &all, bool withListed)
+// Includes against the model's order, "folder/file: header".
+QStringList modelOffences(const Includes &all)
 {
     QStringList out;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
@@ -276,11 +211,8 @@ QStringList modelOffences(const Includes &all, bool withListed)
         for (const QString &header : it.value()) {
             if (!header.startsWith(QLatin1String("model/")))
                 continue;
-            if (modelOrder().indexOf(header.section(u'/', 1, 1)) <= own)
-                continue;
-            const QString entry = file + QStringLiteral(": ") + header;
-            if (withListed || !modelBackIncludes().contains(entry))
-                out << entry;
+            if (modelOrder().indexOf(header.section(u'/', 1, 1)) > own)
+                out << file + QStringLiteral(": ") + header;
         }
     }
     out.sort();
@@ -358,11 +290,16 @@ void TestLayers::rulesReachNeitherTreeNorPort()
 
 void TestLayers::modelFoldersInOneOrder()
 {
-    const QStringList found = modelOffences(sources(), false);
+    // The check itself sees a parent reaching up, in an implementation file
+    // as in a header, and lets a child include its parent.
+    const Includes planted = {
+        {QStringLiteral("model/competition/A.cpp"), {QStringLiteral("model/events/B.h")}},
+        {QStringLiteral("model/races/C.h"), {QStringLiteral("model/results/D.h"), QStringLiteral("model/events/B.h")}},
+        {QStringLiteral("model/ekiden/E.cpp"), {QStringLiteral("model/competition/F.h")}}};
+    QCOMPARE(modelOffences(planted), (QStringList{QStringLiteral("competition/A.cpp: model/events/B.h"),
+                                                  QStringLiteral("races/C.h: model/results/D.h")}));
+    const QStringList found = modelOffences(sources());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
-    // No header runs back up: a listed exception is an implementation file.
-    for (const QString &entry : modelBackIncludes())
-        QVERIFY2(entry.section(u':', 0, 0).endsWith(QLatin1String(".cpp")), qPrintable(entry));
 }
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -320,7 +320,7 @@ void TestCompetitionModel::ekidenEventGetsItsLegs()
     const events::NouvelleEpreuve n = c.epreuves().AddNew(QString());
     QVERIFY(n.refus.isEmpty());
     events::cEpreuve &e = c.epreuves().Item(n.key);
-    QCOMPARE(n.key, QString("%1_%2_2").arg(e.NoEpreuveCompetition).arg(c.NoCompetition()));
+    QCOMPARE(n.key, QString("%1_%2_2").arg(e.NoEpreuveCompetition()).arg(c.NoCompetition()));
     QCOMPARE(m_base.db.scalar("SELECT codeappel FROM tEpreuveCompetitionEk").toString(), QString("296"));
     QVERIFY(m_base.db.scalar("SELECT nomepreuve FROM tEpreuveCompetitionEk").isNull());
 
@@ -344,12 +344,12 @@ void TestCompetitionModel::ekidenEventGetsItsLegs()
     QCOMPARE(tree.image(n.key), QString("Epreuve"));
     const QStringList children = tree.children(n.key);
     QCOMPARE(children.size(), 8);
-    QCOMPARE(children[0], e.KeyEngagement);
-    QCOMPARE(tree.text(e.KeyEngagement), QString("Engagement (0)"));
-    QCOMPARE(tree.image(e.KeyEngagement), QString("Engagement"));
-    QCOMPARE(children[1], e.KeyResultatEkiden);
-    QCOMPARE(tree.text(e.KeyResultatEkiden), QString("Résultats : "));
-    QCOMPARE(tree.image(e.KeyResultatEkiden), QString("ResultatEq"));
+    QCOMPARE(children[0], e.KeyEngagement());
+    QCOMPARE(tree.text(e.KeyEngagement()), QString("Engagement (0)"));
+    QCOMPARE(tree.image(e.KeyEngagement()), QString("Engagement"));
+    QCOMPARE(children[1], e.KeyResultatEkiden());
+    QCOMPARE(tree.text(e.KeyResultatEkiden()), QString("Résultats : "));
+    QCOMPARE(tree.image(e.KeyResultatEkiden()), QString("ResultatEq"));
     for (int i = 0; i < 6; ++i) {
         const QString race = children[i + 2];
         QCOMPARE(tree.text(race), names[i]);
@@ -408,8 +408,8 @@ void TestCompetitionModel::individualEventHasNoLegs()
     events::cEpreuve &e = c.epreuves().Item(n.key);
     QCOMPARE(e.courses().Count(), 0);
     QCOMPARE(m_state->tree().text(n.key), QString("Cross court"));
-    QCOMPARE(m_state->tree().children(n.key), QStringList{e.KeyEngagement});
-    QVERIFY(e.KeyResultatEkiden.isEmpty());
+    QCOMPARE(m_state->tree().children(n.key), QStringList{e.KeyEngagement()});
+    QVERIFY(e.KeyResultatEkiden().isEmpty());
 }
 
 void TestCompetitionModel::newRaceDefaults_data()
@@ -440,13 +440,13 @@ void TestCompetitionModel::newRaceDefaults()
     const QString key = e.courses().AddNew();
     const QVariantMap row = m_base.db.rows("SELECT * FROM tCourse").first();
     QCOMPARE(key,
-             QString("%1_%2_%3_6").arg(row["nocourse"].toInt()).arg(e.NoEpreuveCompetition).arg(c.NoCompetition()));
+             QString("%1_%2_%3_6").arg(row["nocourse"].toInt()).arg(e.NoEpreuveCompetition()).arg(c.NoCompetition()));
     QCOMPARE(row["classementpt"].toString(), classement);
     QCOMPARE(row["modifiable"].toInt(), modifiable);
     QCOMPARE(row["controlecateg"].isNull(), controle.isNull());
     QCOMPARE(row["jourcourse"].toInt(), 1);
     QCOMPARE(row["uniteresequipe"].toString(), QString("tours"));
-    QCOMPARE(row[type == 2 ? "noepreuvecompetitionek" : "noepreuvecompetitionind"].toInt(), e.NoEpreuveCompetition);
+    QCOMPARE(row[type == 2 ? "noepreuvecompetitionek" : "noepreuvecompetitionind"].toInt(), e.NoEpreuveCompetition());
     QVERIFY(row["coursescinder"].isNull());
     races::cCourse &course = e.courses().Item(key);
     QCOMPARE(course.param().ordreTri, QString("C"));
@@ -585,7 +585,7 @@ void TestCompetitionModel::lookupsByNumber()
 
     QCOMPARE(m_competitions->GetObjCompet(b.NoCompetition()), &b);
     QCOMPARE(m_competitions->GetObjCompet(closed), nullptr);
-    QCOMPARE(m_competitions->GetObjEpreuve(eb.NoEpreuveCompetition), &eb);
+    QCOMPARE(m_competitions->GetObjEpreuve(eb.NoEpreuveCompetition()), &eb);
     QCOMPARE(m_competitions->GetObjEpreuve(closedEvent), nullptr);
     QCOMPARE(m_competitions->GetObjCourse(ra.NoCourse()), &ra);
     QCOMPARE(m_competitions->GetObjCourse(rb.NoCourse()), &rb);
@@ -647,7 +647,7 @@ void TestCompetitionModel::cleanAthlete()
             // the wrong column would keep nobody.
             m_base.db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe) "
                            "VALUES (900, ?, ?)",
-                           {e.NoEpreuveCompetition, team});
+                           {e.NoEpreuveCompetition(), team});
             for (qint32 a : {engaged, second})
                 m_base.db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete) "
                                "VALUES (900, ?, 1)",
@@ -656,7 +656,7 @@ void TestCompetitionModel::cleanAthlete()
             for (qint32 a : {engaged, second})
                 m_base.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe) "
                                "VALUES (?, ?, ?)",
-                               {e.NoEpreuveCompetition, a, team});
+                               {e.NoEpreuveCompetition(), a, team});
         }
     }
     const int deleted = m_competitions->CleanAthlete();
@@ -685,7 +685,7 @@ void TestCompetitionModel::deleteCompetitionLeavesNoRow()
         {no});
     const qint32 entry = m_base.insert(
         "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard) VALUES (?, ?, ?, 1)",
-        {e.NoEpreuveCompetition, ath, team});
+        {e.NoEpreuveCompetition(), ath, team});
     m_base.insert("INSERT INTO tResultat (noengagement, nocourse, performance) VALUES (?, ?, '00h10''00''''')",
                   {entry, r.NoCourse()});
     m_base.insert("INSERT INTO tResultatEquipe (nocourse, noequipe) VALUES (?, ?)", {r.NoCourse(), team});
@@ -785,9 +785,9 @@ void TestCompetitionModel::newEntryBib()
     events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
     events::cEpreuve &other = c.epreuves().Item(c.epreuves().AddNew("F").key);
     m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 3)",
-                  {e.NoEpreuveCompetition});
+                  {e.NoEpreuveCompetition()});
     m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, 7)",
-                  {other.NoEpreuveCompetition});
+                  {other.NoEpreuveCompetition()});
     qint32 no = 0;
     if (way == 0) {
         no = e.AddEngagement(QVariant(), true);

@@ -2,12 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
-#include "model/competition/EnregistrementCompetition.h"
 #include "model/competition/PageCompetition.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/EnregistrementCompetition.h"
 #include "model/races/cCourses.h"
 #include "rules/Cascades.h"
 
@@ -16,6 +16,7 @@
 
 using namespace qp;
 using namespace qp::competition;
+using qp::races::Update;
 
 // The competition's parameter page: its checks, its fill and handlers, its
 // save and the cascades of the changed settings.

@@ -2,13 +2,13 @@
 
 #include "core/Performance.h"
 #include "grid/GridModel.h"
-#include "model/competition/ChallengeNat.h"
-#include "model/competition/RequetesRecordObjet.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/ChallengeNat.h"
 #include "model/races/PageCourse.h"
 #include "model/races/ParamCourse.h"
+#include "model/races/RequetesRecordObjet.h"
 #include "model/races/ScinderCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
@@ -159,7 +159,7 @@ qint32 TestRaces::resultat(cCourse &r, qint32 noAthlete, qint32 place)
 {
     const qlonglong engagement =
         m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete) VALUES (?, ?)",
-                      {r.epreuve().NoEpreuveCompetition, noAthlete});
+                      {r.epreuve().NoEpreuveCompetition(), noAthlete});
     return static_cast<qint32>(m_base.insert(
         "INSERT INTO tResultat (noengagement, nocourse, place, performancen, performance) VALUES (?, ?, ?, ?, ?)",
         {engagement, r.NoCourse(), place, 1000 + place, QString::number(1000 + place)}));
@@ -1156,7 +1156,7 @@ void TestRaces::pageFollowsItsControls()
                    "classementpt, nbathleteind) VALUES ('SE', 'M', '1', 'D', NULL, '', 'P', 6)");
     modifie("sexe", QString("M"));
     QCOMPARE(f.text("nbathleteind"), QString("6"));
-    QCOMPARE(r.ModeAffichQualif, ModeQualif::Proposes);
+    QCOMPARE(r.ModeAffichQualif(), ModeQualif::Proposes);
     QVERIFY(!page.grilleQualif() && !m_state->donnees().model(grid::Grille::QualifCourse));
     QVERIFY(!f.enabled("cmdActionQualifCourse(0)") && !f.enabled("dbgDonnee(18)"));
     QVERIFY(page.erreurs().isEmpty());
@@ -1214,7 +1214,7 @@ void TestRaces::pageSave()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse = ?", {no}), ecrit || supprimee ? 0 : 1);
     QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), !ecrit);
     if (ecrit) // shown again as saved, its own criteria back
-        QVERIFY(f.text("nomcourse") == "Cross long" && r.ModeAffichQualif == ModeQualif::Propres);
+        QVERIFY(f.text("nomcourse") == "Cross long" && r.ModeAffichQualif() == ModeQualif::Propres);
     QVERIFY(page.erreurs().isEmpty());
     QVERIFY(m_base.ui.messages.isEmpty());
 }

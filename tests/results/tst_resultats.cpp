@@ -1028,7 +1028,7 @@ void TestResultats::saisieTours()
     const qint64 r = resultatDuree(1);
     cResDetDuree detail(f.db, f.contexte(co));
     QSignalSpy ecrit(&detail, &cResDetDuree::perfGlobaleEcrite);
-    QCOMPARE(detail.Affiche(r, 1), -1);
+    QCOMPARE(detail.Affiche(r, 1), std::nullopt);
     QVERIFY(detail.caption().contains("dossard : 1"));
     QVERIFY(detail.caption().contains("(lg du tour : 1000m)"));
     grid::GridModel &g = detail.grille();

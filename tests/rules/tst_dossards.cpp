@@ -25,6 +25,8 @@ private Q_SLOTS:
     void saisie_data();
     void saisie();
 
+    void triAffectation_data();
+    void triAffectation();
     void assignment_data();
     void assignment();
     void failingRunChangesNothing_data();
@@ -181,6 +183,33 @@ void TestDossards::saisie()
 
 // Each case: the entries of events 1 and 2 (name order within an event), the
 // run and the bibs expected afterwards.
+void TestDossards::triAffectation_data()
+{
+    QTest::addColumn<bool>("categorie");
+    QTest::addColumn<bool>("equipe");
+    QTest::addColumn<bool>("prioriteEquipe");
+    QTest::addColumn<rules::TriAffectation>("tri");
+    using T = rules::TriAffectation;
+    QTest::newRow("no box") << false << false << false << T::NomPrenom;
+    QTest::newRow("no box, priority ignored") << false << false << true << T::NomPrenom;
+    QTest::newRow("category") << true << false << false << T::CategorieNomPrenom;
+    QTest::newRow("category, priority ignored") << true << false << true << T::CategorieNomPrenom;
+    QTest::newRow("team") << false << true << false << T::EquipeNomPrenom;
+    QTest::newRow("team, priority ignored") << false << true << true << T::EquipeNomPrenom;
+    QTest::newRow("both, category first") << true << true << false << T::CategorieEquipeNomPrenom;
+    QTest::newRow("both, team first") << true << true << true << T::EquipeCategorieNomPrenom;
+}
+
+// The dialog's three ticks give the order of a run.
+void TestDossards::triAffectation()
+{
+    QFETCH(bool, categorie);
+    QFETCH(bool, equipe);
+    QFETCH(bool, prioriteEquipe);
+    QFETCH(rules::TriAffectation, tri);
+    QCOMPARE(rules::triAffectation({.categorie = categorie, .equipe = equipe, .prioriteEquipe = prioriteEquipe}), tri);
+}
+
 void TestDossards::assignment_data()
 {
     QTest::addColumn<bool>("surCompetition");
@@ -222,7 +251,7 @@ void TestDossards::assignment_data()
     QTest::newRow("competition: event order, numbers run on") << true << false << base << L{1, 2, 3, 4} << L{5, 6, 7};
     QTest::newRow("competition, unique") << true << true << exclusion << L{1, 4, 5, 6} << L{7, 8, 9};
     rules::OptionsAffectation categorie = base;
-    categorie.tri = rules::triAffectation(true, false, false);
+    categorie.tri = rules::triAffectation({.categorie = true});
     QTest::newRow("category first") << false << false << categorie << L{3, 4, 1, 2} << L{1, 2, 3};
 }
 

@@ -120,7 +120,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     const events::NouvelleEpreuve n = compet.epreuves().AddNew(QStringLiteral("Cross long"));
     QVERIFY(n.refus.isEmpty());
     events::cEpreuve &epreuve = compet.epreuves().Item(n.key);
-    const qint32 noEpreuve = epreuve.NoEpreuveCompetition;
+    const qint32 noEpreuve = epreuve.NoEpreuveCompetition();
     races::cCourse &course = epreuve.courses().Item(epreuve.courses().AddNew());
     const qint32 noCourse = course.NoCourse();
     races::SaisieCourse saisie{.nomCourse = QStringLiteral("Seniors hommes"), .distance = QStringLiteral("8000")};

@@ -381,7 +381,7 @@ void TestEntryPages::athletePageSavesAndDeletes()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(prenom->text(), QString("Claire"));
     QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("anneenaissance"))->text(), QString("04/05/1990"));
-    QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete.toInt(), no);
+    QCOMPARE(r.ws().competition()->infoAthlete().NoAthlete().toInt(), no);
     QCOMPARE(r.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {no}).toString(), QString("Jean-paul D'arc"));
     QVERIFY(enregistrer->isVisible());
     // A licence found nowhere empties the athlete fields, and keeps the licence.
@@ -584,7 +584,7 @@ void TestEntryPages::entryFormSavesAndClearsItsEntry()
 
     // The athlete of the other entry put on this one is refused; nothing changes.
     const QVariant paul = r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '654321'");
-    r.app->workspace().saisieDonnee().infoAthEng()->NoAthlete = paul;
+    r.app->workspace().saisieDonnee().infoAthEng()->fiche().noAthlete = paul;
     Run::typeIn(form, "commentaire", "x");
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QCOMPARE(r.ui.lastMessage(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"));
@@ -759,7 +759,7 @@ void TestEntryPages::licenceTypedInTheForm()
     QVERIFY(form->button("cmdActionInfoAthleteEngagement(1)")->isVisible());
     const QVariant ownNumber =
         r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = ? AND nocompetition = ?", {licence, compet});
-    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->NoAthlete, own ? ownNumber : QVariant());
+    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->fiche().noAthlete, own ? ownNumber : QVariant());
     // Nothing written yet.
     QCOMPARE(r.entryCount(), 0);
     if (shown.first().isEmpty())
@@ -812,8 +812,8 @@ void TestEntryPages::licenceQuestionInTheForm()
     QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.shown(form, "nom"), QString("BLANC"));
     QCOMPARE(r.shown(form, "nomequipe"), team);
-    QVERIFY(r.ws().saisieDonnee().infoAthEng()->NoAthlete.isNull());
-    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->Pratiquant, !accepted);
+    QVERIFY(r.ws().saisieDonnee().infoAthEng()->fiche().noAthlete.isNull());
+    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->fiche().pratiquant, !accepted);
     QCOMPARE(r.entryCount(), 0);
 }
 
@@ -947,7 +947,7 @@ void TestEntryPages::eachWorkstationTypesInItsOwnRange()
     r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
     r.ws().competition()->param().utilisationReseau = true;
     r.ws().competition()->param().affectDossardAuto = true;
-    const qint32 epreuve = r.ws().epreuve()->NoEpreuveCompetition;
+    const qint32 epreuve = r.ws().epreuve()->NoEpreuveCompetition();
     r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
                 "VALUES (?, 'POSTE-A', 11, 50), (?, 'poste-b', 51, 100)",
                 {epreuve, epreuve});

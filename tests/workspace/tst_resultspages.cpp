@@ -645,7 +645,7 @@ void TestResultsPages::horsConcoursKeyOnTheEntryList()
 {
     Run r;
     r.enter(3);
-    r.click(r.ws().epreuve()->KeyEngagement);
+    r.click(r.ws().epreuve()->KeyEngagement());
     auto *list = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
     QVERIFY(list);
     grid::ui::GridView *view = list->grid();
@@ -721,7 +721,7 @@ void TestResultsPages::readerModeFollowsTheEntriesPage()
     Run r;
     QAction *activer = r.app->mainWindow().action(menu::lecteurCodeBar(0));
     StatusPanes &panes = r.app->mainWindow().statusPanes();
-    r.click(r.ws().epreuve()->KeyEngagement);
+    r.click(r.ws().epreuve()->KeyEngagement());
     auto *list = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
     QVERIFY(list);
     activer->trigger();

@@ -350,7 +350,7 @@ void TestWorkspace::countersAndPageEvents()
     events::cEpreuve &e = ws.competition()->epreuves().Item(QString("%1_%2_2").arg(m_long).arg(m_a));
     ws.raise(Evenement::EngagementCountChanged, e, -3);
     QCOMPARE(e.AthleteCount(), -3);
-    QCOMPARE(ws.state().tree().text(e.KeyEngagement), QString("Engagement (-3)"));
+    QCOMPARE(ws.state().tree().text(e.KeyEngagement()), QString("Engagement (-3)"));
     races::cCourse &r = e.courses().Item(QString("%1_%2_%3_6").arg(m_plain).arg(m_long).arg(m_a));
     ws.raise(Evenement::ResultatIndCountChanged, r.resultat(), 12);
     QCOMPARE(r.resultat().AthleteCount(), 12);

@@ -1406,7 +1406,7 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
     for (int bib = 2; bib <= 4; ++bib)
         r.db().exec("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, Dossard) VALUES (?, ?)", {epreuve, bib});
     QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
-    const QString entries = r.ws().competition()->epreuves().Item(1).KeyEngagement;
+    const QString entries = r.ws().competition()->epreuves().Item(1).KeyEngagement();
     r.click(entries);
     // No: nothing goes.
     r.ui.answer(Answer::No);

@@ -2,7 +2,6 @@
 
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/events/cEpreuve.h"
 
 namespace qp::athletes
 {
@@ -27,21 +26,19 @@ AthleteContext contexteAthlete(const competition::cCompetition &c)
     return AthleteContext{c.state().db(), c.state().ui(), reglesCompetition(c)};
 }
 
-rules::ValidationContext contexteValidation(const competition::cCompetition &c, events::cEpreuve *e)
+rules::ValidationContext contexteValidation(const competition::cCompetition &c, std::optional<rules::BibRules> dossards)
 {
     rules::ValidationContext v;
     v.today = c.state().today();
     v.noCompetition = c.NoCompetition();
-    // This workstation's range as it stands now, and the event's uniqueness.
-    if (e)
-        v.bibs = e->reglesDossards();
+    v.bibs = std::move(dossards);
     return v;
 }
 
-CellContext contexteCellule(const competition::cCompetition &c, events::cEpreuve *e)
+CellContext contexteCellule(const competition::cCompetition &c, std::optional<rules::BibRules> dossards)
 {
     CellContext cell{c.state().db(), c.state().ui()};
-    cell.validation = contexteValidation(c, e);
+    cell.validation = contexteValidation(c, std::move(dossards));
     cell.competition = reglesCompetition(c);
     return cell;
 }

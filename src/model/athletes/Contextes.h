@@ -11,10 +11,6 @@ namespace qp::competition
 {
 class cCompetition;
 }
-namespace qp::events
-{
-class cEpreuve;
-}
 
 namespace qp::athletes
 {
@@ -26,12 +22,14 @@ AthleteContext contexteAthlete(const competition::cCompetition &competition);
 
 // The central check within the competition, with the bibs of the event
 // when one is given: this workstation's range in network use, uniqueness
-// over the event or the competition as the event decides. The range is read
-// afresh (another workstation may have changed it); a failed read throws
-// qp::Error, so that no bib goes unchecked.
-rules::ValidationContext contexteValidation(const competition::cCompetition &competition, events::cEpreuve *epreuve);
+// over the event or the competition as the event decides. The caller reads
+// the event's bib rules afresh (cEpreuve::reglesDossards: another
+// workstation may have changed the range; a failed read throws qp::Error,
+// so that no bib goes unchecked).
+rules::ValidationContext contexteValidation(const competition::cCompetition &competition,
+                                            std::optional<rules::BibRules> dossards);
 
 // The cell check of the workspace grids in that competition and event.
-CellContext contexteCellule(const competition::cCompetition &competition, events::cEpreuve *epreuve);
+CellContext contexteCellule(const competition::cCompetition &competition, std::optional<rules::BibRules> dossards);
 
 } // namespace qp::athletes

@@ -17,12 +17,9 @@ namespace qp::athletes
 
 using competition::FieldKind;
 
-void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
+void RemplirChampsAthlete(competition::FormState &p, Database &db, const reference::AthletesTrouves &trouves,
+                          bool clubMaitre, ListesCodes listes)
 {
-    competition::cCompetition &c = info.Parent();
-    competition::WorkspaceState &s = c.state();
-    competition::FormState &p = info.panneau();
-    const reference::AthletesTrouves trouves = reference::RechercherLicencePanneau(s.db(), licence, c.NoCompetition());
     const bool trouve = trouves.trouve();
     const QVariantMap ligne = trouves.premiere();
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
@@ -43,9 +40,12 @@ void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
             if (tag == QLatin1String("noclub")) {
                 // Shown as the club's number and name.
                 const std::optional<reference::Club> club =
-                    nzText(v).isEmpty() ? std::nullopt
-                                        : reference::GetClubAvecMaitre(s.db(), v, true, c.param().clubMaitre);
+                    nzText(v).isEmpty() ? std::nullopt : reference::GetClubAvecMaitre(db, v, true, clubMaitre);
                 p.setText(tag, club ? club->noClub + QStringLiteral(" - ") + club->nomClub : QString());
+            } else if (listes == ListesCodes::CodeEtNom &&
+                       (tag == QLatin1String("noligue") || tag == QLatin1String("nationalite"))) {
+                p.select(tag, nzText(v).isEmpty() ? std::nullopt
+                                                  : reference::RechercherIndexListe(p.items(tag), v, false, 3));
             } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept") ||
                        tag == QLatin1String("nationalite")) {
                 // These boxes show the code.
@@ -61,6 +61,15 @@ void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
             break;
         }
     }
+}
+
+void RemplirInfoAthleteDepuisLicence(cInfoAthlete &info, const QString &licence)
+{
+    competition::cCompetition &c = info.Parent();
+    competition::WorkspaceState &s = c.state();
+    competition::FormState &p = info.panneau();
+    const reference::AthletesTrouves trouves = reference::RechercherLicencePanneau(s.db(), licence, c.NoCompetition());
+    RemplirChampsAthlete(p, s.db(), trouves, c.param().clubMaitre, ListesCodes::Codes);
     // As the birth box is left: written in full, with its category.
     const QString naissance = p.text(QStringLiteral("anneenaissance"));
     if (naissance.isEmpty())

@@ -2,10 +2,36 @@
 
 #include <QString>
 
+namespace qp
+{
+class Database;
+}
+namespace qp::competition
+{
+class FormState;
+}
+namespace qp::reference
+{
+struct AthletesTrouves;
+}
+
 namespace qp::athletes
 {
 
 class cInfoAthlete;
+
+// What the boxes of league and nationality of a panel list: their codes
+// (the athletes page), or "code - name" (the entry form), where the code
+// selects the item that begins with it.
+enum class ListesCodes { Codes, CodeEtNom };
+
+// The athlete fields of a panel from the athlete found for a licence (every
+// athlete field emptied when none was found; the licence stays as typed):
+// dates written dd/MM/yyyy, the birth in full, the club as its number and
+// name (its master club where `clubMaitre`), the lists on their item, the
+// ticks kept. Database failures are thrown.
+void RemplirChampsAthlete(competition::FormState &panneau, Database &db, const reference::AthletesTrouves &trouves,
+                          bool clubMaitre, ListesCodes listes);
 
 // A licence number typed in the panel "Information athlète" of the athletes
 // page: the athlete fields show the athlete of this competition with that

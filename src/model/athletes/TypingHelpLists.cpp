@@ -46,12 +46,11 @@ QString part(const QSqlQuery &q, int i)
 }
 
 // The part of a long list the scope asks for, after its ORDER BY.
-QString partie(const TypingHelpScope &scope, QVariantList &params)
+SqlStatement partie(const TypingHelpScope &scope)
 {
     if (scope.lignes <= 0)
         return {};
-    params << scope.lignes << scope.debut;
-    return QStringLiteral(" LIMIT ? OFFSET ?");
+    return {QStringLiteral(" LIMIT ? OFFSET ?"), {scope.lignes, scope.debut}};
 }
 
 PickList athletes(Database &db, Interaction &ui, const QString &typed, const TypingHelpScope &scope)
@@ -61,12 +60,13 @@ PickList athletes(Database &db, Interaction &ui, const QString &typed, const Typ
     // are read without folding every name of every competition. The key is
     // the first level of the names' order, so the index gives the order too
     // and a part of the list sorts only the names of its own keys.
-    SqlStatement prefix = names::startsWith(u"nomrecherche", typed);
-    const QString sql =
-        QStringLiteral("SELECT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE ") +
-        prefix.sql + QStringLiteral(" ORDER BY nomrecherche, Nom") + names::kCollate + QStringLiteral(", Prenom") +
-        names::kCollate + QStringLiteral(", NoAthlete") + partie(scope, prefix.params);
-    fill(db, ui, list, sql, prefix.params, [](const QSqlQuery &q, PickList &l) {
+    SqlStatement q{
+        QStringLiteral("SELECT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE "), {}};
+    q += names::startsWith(u"nomrecherche", typed);
+    q.sql += QStringLiteral(" ORDER BY nomrecherche, Nom") + names::kCollate + QStringLiteral(", Prenom") +
+             names::kCollate + QStringLiteral(", NoAthlete");
+    q += partie(scope);
+    fill(db, ui, list, q.sql, q.params, [](const QSqlQuery &q, PickList &l) {
         l.addText(part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + part(q, 4) + ' ' + part(q, 5), q.value(0).toInt());
     });
     return list;
@@ -75,14 +75,16 @@ PickList athletes(Database &db, Interaction &ui, const QString &typed, const Typ
 PickList licensees(Database &db, Interaction &ui, const QString &typed, const TypingHelpScope &scope)
 {
     PickList list;
-    SqlStatement name = names::sameAs(u"L.nomrecherche", typed);
     // Licensees whose club is unknown are kept.
-    const QString sql =
+    SqlStatement q{
         QStringLiteral("SELECT L.NoLicence, L.Nom, L.Prenom, strftime('%Y', L.DateNaissance), L.Categorie, L.Sexe, "
-                       "C.NomClub FROM tLicencie L LEFT JOIN tClub C ON C.NoClub = L.NoClub WHERE ") +
-        name.sql + QStringLiteral(" ORDER BY L.Nom") + names::kCollate + QStringLiteral(", L.Prenom") +
-        names::kCollate + QStringLiteral(", L.Categorie, L.Sexe, L.NoLicence") + partie(scope, name.params);
-    fill(db, ui, list, sql, name.params, [](const QSqlQuery &q, PickList &l) {
+                       "C.NomClub FROM tLicencie L LEFT JOIN tClub C ON C.NoClub = L.NoClub WHERE "),
+        {}};
+    q += names::sameAs(u"L.nomrecherche", typed);
+    q.sql += QStringLiteral(" ORDER BY L.Nom") + names::kCollate + QStringLiteral(", L.Prenom") + names::kCollate +
+             QStringLiteral(", L.Categorie, L.Sexe, L.NoLicence");
+    q += partie(scope);
+    fill(db, ui, list, q.sql, q.params, [](const QSqlQuery &q, PickList &l) {
         bool ok = false;
         const int licence = part(q, 0).toInt(&ok);
         l.addText(part(q, 0) + ' ' + part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + ' ' + part(q, 4) + part(q, 5) +

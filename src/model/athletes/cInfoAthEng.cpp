@@ -11,11 +11,12 @@
 #include "model/athletes/ChampsAthlete.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
+#include "model/athletes/EpreuveEngagements.h"
 #include "model/athletes/LicenceCheck.h"
+#include "model/athletes/PanneauLicence.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/events/cEpreuve.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
 #include "reference/ListFillers.h"
@@ -62,7 +63,7 @@ QVariant texteOuNull(const QString &t)
 } // namespace
 
 cInfoAthEng::cInfoAthEng(competition::WorkspaceState &state, Selection selection, grid::Grille source)
-    : Source(source), m_state(state), m_selection(std::move(selection)), m_panneau(std::make_unique<FormState>())
+    : m_state(state), m_source(source), m_selection(std::move(selection)), m_panneau(std::make_unique<FormState>())
 {
     FormState &p = *m_panneau;
     for (const QString &t : kTextes)
@@ -102,17 +103,17 @@ void cInfoAthEng::AfficheParam(bool vide)
         p.setItems(QStringLiteral("typeparticipant"),
                    reference::RemplirListeTypeParticipant(db, c->NoCompetition(), {}, false));
         // A club found for another entry is not this one's.
-        NoClub.reset();
+        m_fiche.noClub.reset();
         if (vide) {
             EffaceChamps();
         } else {
             AfficheChamps();
-            const grid::GridModel *m = m_state.donnees().model(Source);
-            const int row = m_state.donnees().currentRow(Source);
+            const grid::GridModel *m = m_state.donnees().model(m_source);
+            const int row = m_state.donnees().currentRow(m_source);
             if (m && row >= 0) {
-                NoAthlete = m->value(row, QStringLiteral("noathlete"));
+                m_fiche.noAthlete = m->value(row, QStringLiteral("noathlete"));
                 if (m_state.isIndividuel())
-                    NoEquipe = m->value(row, QStringLiteral("noequipe"));
+                    m_fiche.noEquipe = m->value(row, QStringLiteral("noequipe"));
             }
         }
     }
@@ -129,8 +130,8 @@ void cInfoAthEng::EffaceChamps()
 
 void cInfoAthEng::AfficheChamps()
 {
-    const grid::GridModel *m = m_state.donnees().model(Source);
-    const int row = m_state.donnees().currentRow(Source);
+    const grid::GridModel *m = m_state.donnees().model(m_source);
+    const int row = m_state.donnees().currentRow(m_source);
     if (!m || row < 0)
         return;
     FormState &p = *m_panneau;
@@ -275,50 +276,27 @@ cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licenc
     const reference::AthletesTrouves trouves = reference::RechercherLicencePanneau(db, licence, c->NoCompetition());
     const bool trouve = trouves.trouve();
     const QVariantMap ligne = trouves.premiere();
-
-    // The athlete fields: those of the row found, or, found nowhere, every
-    // field an athlete has, emptied. The licence stays as typed.
-    const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
-    for (const QString &tag : p.tags()) {
-        if (tag == QLatin1String("nolicence") || (trouve ? !ligne.contains(tag) : !athletes.hasField(tag)))
-            continue;
-        const QVariant v = ligne.value(tag);
-        switch (p.kind(tag)) {
-        case FieldKind::Text:
-            p.setText(tag, tag == QLatin1String("anneenaissance") ? nzText(texteNaissance(v)) : nzText(v));
-            break;
-        case FieldKind::Combo: {
-            // The league and nationality lists read "code - name": matched on
-            // the code.
-            const int n = tag == QLatin1String("nationalite") || tag == QLatin1String("noligue") ? 3 : 0;
-            p.select(tag, trouve && !nzText(v).isEmpty() ? reference::RechercherIndexListe(p.items(tag), v, false, n)
-                                                         : std::nullopt);
-            break;
-        }
-        default: // the practising box keeps its tick
-            break;
-        }
-    }
+    RemplirChampsAthlete(p, db, trouves, c->param().clubMaitre, ListesCodes::CodeEtNom);
     naissanceQuittee();
     nationaliteQuittee();
 
     if (!trouve) {
-        NoClub = QVariant();
-        NoAthlete = QVariant();
-        Pratiquant = true;
-        TypeLicence.clear();
+        m_fiche.noClub = QVariant();
+        m_fiche.noAthlete = QVariant();
+        m_fiche.pratiquant = true;
+        m_fiche.typeLicence.clear();
         equipeDepuis(QVariant(), true);
         return Remplissage::Fait;
     }
     const QVariant noClub = ligne.value(QStringLiteral("noclub"));
-    NoClub = noClub;
+    m_fiche.noClub = noClub;
     QVariant noEquipe;
     if (trouves.origine == reference::OrigineAthlete::Competition) {
-        NoAthlete = ligne.value(QStringLiteral("noathlete"));
+        m_fiche.noAthlete = ligne.value(QStringLiteral("noathlete"));
         if (e)
-            noEquipe = e->GetFirstEquipeAthlete(NoAthlete.toInt());
+            noEquipe = e->GetFirstEquipeAthlete(m_fiche.noAthlete.toInt());
     } else {
-        NoAthlete = QVariant();
+        m_fiche.noAthlete = QVariant();
     }
     const QVariant pratiquant = ligne.value(QStringLiteral("pratiquant"));
     const QString typeLicence = nzText(ligne.value(QStringLiteral("typelicence")));
@@ -332,8 +310,8 @@ cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licenc
         equipeDepuis(noClub, true);
     else
         equipeDepuis(noEquipe, false);
-    Pratiquant = pratiquant.isNull() || Database::fromStored(pratiquant);
-    TypeLicence = typeLicence;
+    m_fiche.pratiquant = pratiquant.isNull() || Database::fromStored(pratiquant);
+    m_fiche.typeLicence = typeLicence;
     return Remplissage::Fait;
 }
 
@@ -374,7 +352,7 @@ void cInfoAthEng::equipeDepuis(const QVariant &valeur, bool parClub)
     p.select(QStringLiteral("noligue"), ligue);
     p.setText(QStringLiteral("nodept"), noDept);
     // Found again, or made, from the panel's fields when it is saved.
-    NoEquipe = QVariant();
+    m_fiche.noEquipe = QVariant();
 }
 
 std::optional<Error> cInfoAthEng::Update()
@@ -387,7 +365,8 @@ std::optional<Error> cInfoAthEng::Update()
     Interaction &ui = m_state.ui();
     try {
         // The three checks first: a refused value writes nothing.
-        const rules::ValidationContext contexte = contexteValidation(*c, e);
+        const rules::ValidationContext contexte =
+            contexteValidation(*c, e ? std::optional(e->reglesDossards()) : std::nullopt);
         rules::ValidationDict athlete(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom"})
             athlete.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
@@ -396,7 +375,7 @@ std::optional<Error> cInfoAthEng::Update()
             QStringLiteral("nationalite"),
             rules::ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
         athlete.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        athlete.insert(QStringLiteral("noathlete"), rules::ValidationItem{NoAthlete, {}});
+        athlete.insert(QStringLiteral("noathlete"), rules::ValidationItem{m_fiche.noAthlete, {}});
         rules::ValidationDict equipe(KeyMode::LowerCase);
         equipe.insert(QStringLiteral("indiceequipe"),
                       rules::ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
@@ -404,7 +383,7 @@ std::optional<Error> cInfoAthEng::Update()
         engagement.insert(QStringLiteral("typeengagement"),
                           rules::ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
         engagement.insert(QStringLiteral("dossard"), rules::ValidationItem{p.text(QStringLiteral("dossard")), {}});
-        engagement.insert(QStringLiteral("noengagement"), rules::ValidationItem{NoEngagement, {}});
+        engagement.insert(QStringLiteral("noengagement"), rules::ValidationItem{m_fiche.noEngagement, {}});
         engagement.insert(QStringLiteral("perfengagement"),
                           rules::ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
         for (rules::ValidationDict *dict : {&athlete, &equipe, &engagement}) {
@@ -416,7 +395,7 @@ std::optional<Error> cInfoAthEng::Update()
         QList<Finding> constats; // shown once the write has ended
         // The athlete: none when neither licence nor name is given.
         if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
-            NoAthlete = QVariant();
+            m_fiche.noAthlete = QVariant();
         } else {
             OrderedDict fields(KeyMode::LowerCase);
             for (const QString &tag : p.tags()) {
@@ -427,18 +406,18 @@ std::optional<Error> cInfoAthEng::Update()
                 else
                     fields.insert(tag, texteOuNull(p.text(tag)));
             }
-            fields.insert(QStringLiteral("pratiquant"), Database::toStored(Pratiquant));
-            fields.insert(QStringLiteral("typelicence"), TypeLicence);
+            fields.insert(QStringLiteral("pratiquant"), Database::toStored(m_fiche.pratiquant));
+            fields.insert(QStringLiteral("typelicence"), m_fiche.typeLicence);
             const std::optional<qint32> no =
-                NoAthlete.isNull() ? std::nullopt : std::optional<qint32>(NoAthlete.toInt());
+                m_fiche.noAthlete.isNull() ? std::nullopt : std::optional<qint32>(m_fiche.noAthlete.toInt());
             const SavedAthlete saved = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
-            NoAthlete = saved.noAthlete;
+            m_fiche.noAthlete = saved.noAthlete;
             constats = saved.findings;
         }
         // The team of that name and index, made when the competition has none.
         const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
         if (nomEquipe.isEmpty()) {
-            NoEquipe = QVariant();
+            m_fiche.noEquipe = QVariant();
         } else {
             OrderedDict fields(KeyMode::LowerCase);
             fields.insert(QStringLiteral("nomequipe"), nomEquipe);
@@ -446,8 +425,8 @@ std::optional<Error> cInfoAthEng::Update()
             fields.insert(QStringLiteral("noligue"), texteOuNull(p.text(QStringLiteral("noligue")).left(3)));
             fields.insert(QStringLiteral("nodept"), texteOuNull(p.text(QStringLiteral("nodept")).left(3)));
             fields.insert(QStringLiteral("typeparticipant"), texteOuNull(p.text(QStringLiteral("typeparticipant"))));
-            if (NoClub)
-                fields.insert(QStringLiteral("noclub"), *NoClub);
+            if (m_fiche.noClub)
+                fields.insert(QStringLiteral("noclub"), *m_fiche.noClub);
             const qint32 no = rules::AddEquipeIfNotExist(db, c->NoCompetition(), fields);
             // A team already there takes only the values the panel gives.
             OrderedDict valeurs(KeyMode::LowerCase);
@@ -457,7 +436,7 @@ std::optional<Error> cInfoAthEng::Update()
             }
             valeurs.insert(QStringLiteral("noequipe"), no);
             rules::UpdateEquipe(db, rules::TeamKey::ByNumber, valeurs, c->NoCompetition());
-            NoEquipe = no;
+            m_fiche.noEquipe = no;
         }
         // The entry.
         OrderedDict fields(KeyMode::LowerCase);
@@ -469,15 +448,16 @@ std::optional<Error> cInfoAthEng::Update()
         fields.insert(QStringLiteral("commentaire"), p.text(QStringLiteral("commentaire")));
         for (const QString &tag : kCoches)
             fields.insert(tag, Database::toStored(p.checked(tag)));
-        const grid::GridModel *m = m_state.donnees().model(Source);
-        const int row = m_state.donnees().currentRow(Source);
+        const grid::GridModel *m = m_state.donnees().model(m_source);
+        const int row = m_state.donnees().currentRow(m_source);
         const bool hcAvant = m && row >= 0 && Database::fromStored(m->value(row, QStringLiteral("hc")));
-        NoEngagement = e->UpdateEngagementAth(fields, NoEngagement, NoAthlete, NoEquipe);
+        m_fiche.noEngagement =
+            e->UpdateEngagementAth(fields, m_fiche.noEngagement, m_fiche.noAthlete, m_fiche.noEquipe);
         t.commit();
         AfficherConstatsAthlete(ui, constats);
         if (hcAvant != p.checked(QStringLiteral("hc")) && m_state.modifWhenHc)
-            m_state.modifWhenHc(Source);
-        e->RefreshEngagement(NoEngagement.toInt(), true);
+            m_state.modifWhenHc(m_source);
+        e->RefreshEngagement(m_fiche.noEngagement.toInt(), true);
         return std::nullopt;
     } catch (const Error &err) {
         TraiteErreur(ui, err);

@@ -16,13 +16,11 @@ class cCompetition;
 class FormState;
 class WorkspaceState;
 } // namespace qp::competition
-namespace qp::events
-{
-class cEpreuve;
-}
 
 namespace qp::athletes
 {
+
+class EpreuveEngagements;
 
 // The athlete-and-entry panel of the entry form: the athlete, the athlete's
 // team for this entry and the entry itself, filled from the current row of
@@ -32,22 +30,25 @@ class cInfoAthEng
 {
 public:
     // `selection` gives the selected competition and event.
-    using Selection = std::function<std::pair<competition::cCompetition *, events::cEpreuve *>()>;
+    using Selection = std::function<std::pair<competition::cCompetition *, EpreuveEngagements *>()>;
     cInfoAthEng(competition::WorkspaceState &state, Selection selection, grid::Grille source);
     ~cInfoAthEng();
 
-    // Licence data of the athlete shown, written into the athlete record.
-    QString TypeLicence;
-    bool Pratiquant = true;
-    // The club the athlete fill-in found for the entry's team; none until it
-    // gives one (Null included), and none again at each display.
-    std::optional<QVariant> NoClub;
-    // The grid whose current row the panel shows (the entries under the
-    // form, or the legs of an Ekiden team entry).
-    grid::Grille Source = grid::Grille::EngagementFiche;
-    QVariant NoEquipe{};
-    QVariant NoEngagement{};
-    QVariant NoAthlete{};
+    // The entry, athlete and team the panel shows, with what the panel
+    // writes into the athlete record besides its fields.
+    struct Fiche {
+        QVariant noEngagement{};
+        QVariant noAthlete{};
+        QVariant noEquipe{};
+        // Licence data of the athlete shown, written into the athlete record.
+        QString typeLicence;
+        bool pratiquant = true;
+        // The club the athlete fill-in found for the entry's team; none until
+        // it gives one (Null included), and none again at each display.
+        std::optional<QVariant> noClub;
+    };
+    Fiche &fiche() { return m_fiche; }
+    const Fiche &fiche() const { return m_fiche; }
 
     competition::FormState &panneau() { return *m_panneau; }
 
@@ -105,6 +106,10 @@ private:
     void equipeDepuis(const QVariant &valeur, bool parClub);
 
     competition::WorkspaceState &m_state;
+    // The grid whose current row the panel shows (the entries under the
+    // form, or the legs of an Ekiden team entry).
+    grid::Grille m_source;
+    Fiche m_fiche;
     Selection m_selection;
     std::unique_ptr<competition::FormState> m_panneau;
 };

@@ -12,8 +12,6 @@
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/events/cEpreuve.h"
-#include "model/events/cEpreuves.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/Clubs.h"
@@ -197,12 +195,12 @@ grid::Query cInfoAthlete::query() const
     FiltresAthletes f;
     f.noCompetition = m_parent.NoCompetition();
     f.clubLabel = m_parent.param().impLibClubMSL;
-    f.categorie = Filtre_Categorie;
-    f.noEquipe = Filtre_Equipe;
-    f.ligue = Filtre_Ligue;
-    f.noEpreuve = Filtre_NoEpreuve;
-    f.sexe = Filtre_Sexe;
-    f.typeParticipant = Filtre_TypePart;
+    f.categorie = m_filtresChoisis.categorie;
+    f.noEquipe = m_filtresChoisis.equipe;
+    f.ligue = m_filtresChoisis.ligue;
+    f.noEpreuve = m_filtresChoisis.noEpreuve;
+    f.sexe = m_filtresChoisis.sexe;
+    f.typeParticipant = m_filtresChoisis.typeParticipant;
     return athletesQuery(f);
 }
 
@@ -225,8 +223,8 @@ void cInfoAthlete::Refresh(qint32 selected)
 {
     grid::GridModel &m = liste();
     m.setQuery(query());
-    const QString champ = m.column(ChampTri) >= 0 ? ChampTri : QStringLiteral("nolicence");
-    m.setSort({champ, TriDecroissant});
+    const QString champ = m.column(m_tri.field) >= 0 ? m_tri.field : QStringLiteral("nolicence");
+    m.setSort({champ, m_tri.descending});
     int row = m.reload(selected != 0 ? QVariant(selected) : QVariant());
     if (row < 0 && m.rowCount() > 0)
         row = 0;
@@ -268,16 +266,18 @@ void cInfoAthlete::Affiche()
         m_filtres->setItems(QStringLiteral("epreuve"), epreuves);
 
         // The filters as they stand go back into the strip.
-        m_filtres->setText(QStringLiteral("categorie"), Filtre_Categorie);
-        m_filtres->setText(QStringLiteral("noligue"), Filtre_Ligue);
-        m_filtres->setText(QStringLiteral("typeparticipant"), Filtre_TypePart);
-        m_filtres->setText(QStringLiteral("sexe"), Filtre_Sexe);
+        m_filtres->setText(QStringLiteral("categorie"), m_filtresChoisis.categorie);
+        m_filtres->setText(QStringLiteral("noligue"), m_filtresChoisis.ligue);
+        m_filtres->setText(QStringLiteral("typeparticipant"), m_filtresChoisis.typeParticipant);
+        m_filtres->setText(QStringLiteral("sexe"), m_filtresChoisis.sexe);
         m_filtres->select(QStringLiteral("nomequipe"),
-                          Filtre_Equipe.isNull() ? std::nullopt
-                                                 : reference::RechercherIndexListe(equipes, Filtre_Equipe, true));
+                          m_filtresChoisis.equipe.isNull()
+                              ? std::nullopt
+                              : reference::RechercherIndexListe(equipes, m_filtresChoisis.equipe, true));
         m_filtres->select(QStringLiteral("epreuve"),
-                          Filtre_NoEpreuve != 0 ? reference::RechercherIndexListe(epreuves, Filtre_NoEpreuve, true)
-                                                : std::nullopt);
+                          m_filtresChoisis.noEpreuve != 0
+                              ? reference::RechercherIndexListe(epreuves, m_filtresChoisis.noEpreuve, true)
+                              : std::nullopt);
     }
     grid::GridModel &m = liste();
     grid::Column nomClub = m.columnDef(m.column(QStringLiteral("nomclub")));
@@ -293,20 +293,20 @@ void cInfoAthlete::Affiche()
     s.pages().show(competition::Page::Athletes);
     Refresh(0);
     if (m.rowCount() == 0)
-        NoAthlete = QVariant();
+        m_noAthlete = QVariant();
     s.donnees().focus(grid::Grille::Athletes);
 }
 
 void cInfoAthlete::Filtrer()
 {
     const FormState &f = *m_filtres;
-    Filtre_Categorie = f.text(QStringLiteral("categorie"));
-    Filtre_Ligue = f.text(QStringLiteral("noligue"));
-    Filtre_Sexe = f.text(QStringLiteral("sexe"));
-    Filtre_TypePart = f.text(QStringLiteral("typeparticipant"));
+    m_filtresChoisis.categorie = f.text(QStringLiteral("categorie"));
+    m_filtresChoisis.ligue = f.text(QStringLiteral("noligue"));
+    m_filtresChoisis.sexe = f.text(QStringLiteral("sexe"));
+    m_filtresChoisis.typeParticipant = f.text(QStringLiteral("typeparticipant"));
     const std::optional<int> equipe = f.selectedData(QStringLiteral("nomequipe"));
-    Filtre_Equipe = equipe && *equipe > 0 ? QVariant(*equipe) : QVariant();
-    Filtre_NoEpreuve = f.selectedData(QStringLiteral("epreuve")).value_or(0);
+    m_filtresChoisis.equipe = equipe && *equipe > 0 ? QVariant(*equipe) : QVariant();
+    m_filtresChoisis.noEpreuve = f.selectedData(QStringLiteral("epreuve")).value_or(0);
     Refresh(0);
     setAthleteCount(GetNbAthlete());
 }
@@ -367,11 +367,11 @@ void cInfoAthlete::AfficheParam()
     const int row = currentRow();
     if (row < 0)
         return;
-    NoAthlete = liste().value(row, QStringLiteral("noathlete"));
+    m_noAthlete = liste().value(row, QStringLiteral("noathlete"));
     {
         const competition::LectureProp lecture(s);
         RemplirPagePropriete();
-        if (!NoAthlete.isNull())
+        if (!m_noAthlete.isNull())
             AfficheEpreuveAthlete();
     }
     s.pages().setButtonVisible(kEnregistrer, false);
@@ -422,29 +422,6 @@ void cInfoAthlete::RemplirPagePropriete()
     m_longueursFixees = true;
 }
 
-void cInfoAthlete::AfficheEpreuveAthlete()
-{
-    QList<QStringList> lignes;
-    events::cEpreuves &epreuves = m_parent.epreuves();
-    const qint32 no = NoAthlete.toInt();
-    for (events::cEpreuve *e : epreuves.items()) {
-        const QList<events::LigneResultatAthlete> rows = e->GetReqResFromAthlete(no);
-        bool ajoute = false;
-        QString equipe;
-        for (const events::LigneResultatAthlete &r : rows) {
-            equipe = nzText(r.nomEquipe) + QLatin1Char(' ') + nzText(r.indiceEquipe);
-            if (!r.noCourseR.isNull() && r.noCourseC == r.noCourseR.toInt()) {
-                lignes << QStringList{r.nomEpreuve, equipe, r.nomCourse, nzText(r.place), nzText(r.performance)};
-                ajoute = true;
-            }
-        }
-        // Entered, without a result.
-        if (!rows.isEmpty() && !ajoute)
-            lignes << QStringList{rows.last().nomEpreuve, equipe, QString(), QString(), QString()};
-    }
-    m_panneau->setRows(QStringLiteral("epreuves"), lignes);
-}
-
 std::optional<Error> cInfoAthlete::Update()
 {
     competition::WorkspaceState &s = m_parent.state();
@@ -454,9 +431,9 @@ std::optional<Error> cInfoAthlete::Update()
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom", "nationalite"})
             dict.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
         dict.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{NoAthlete, {}});
+        dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{m_noAthlete, {}});
         if (const std::optional<Finding> refus =
-                rules::ControleDonnees(s.db(), dict, contexteValidation(m_parent, nullptr))) {
+                rules::ControleDonnees(s.db(), dict, contexteValidation(m_parent, std::nullopt))) {
             const Error e = messageError(refus->message);
             TraiteErreur(s.ui(), e);
             if (refus->message == rules::message::kSexe || refus->message == rules::message::kLicenceAttribuee ||
@@ -465,7 +442,7 @@ std::optional<Error> cInfoAthlete::Update()
             return e;
         }
         const int row = currentRow();
-        if (row < 0 || NoAthlete.isNull())
+        if (row < 0 || m_noAthlete.isNull())
             throw messageError(kAucunAthlete);
         const schema::TableDef &table = schema::table(kAthletes);
         grid::GridModel &m = liste();
@@ -503,8 +480,8 @@ std::optional<Error> cInfoAthlete::Update()
         }
         // A row changed in the grid and not yet written is the panel's now.
         m.revertRow();
-        schema::writeRow(s.db(), kAthletes, values, NoAthlete.toLongLong());
-        Refresh(NoAthlete.toInt());
+        schema::writeRow(s.db(), kAthletes, values, m_noAthlete.toLongLong());
+        Refresh(m_noAthlete.toInt());
         s.pages().setButtonVisible(kEnregistrer, false);
         return std::nullopt;
     } catch (const Error &e) {

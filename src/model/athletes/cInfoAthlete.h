@@ -24,7 +24,8 @@ namespace qp::athletes
 
 // The athletes of a competition, under the node "Athlète (120)", and their
 // page: the filter strip, the grid of the athletes (edited in place) and the
-// panel "Information athlète" of the current athlete with what it runs.
+// panel "Information athlète" of the current athlete with what it runs
+// (AfficheEpreuveAthlete, which walks the events, is in events/Parents.cpp).
 class cInfoAthlete : public competition::NodeCounter
 {
 public:
@@ -35,18 +36,8 @@ public:
     // Key of the athletes node: the competition's key ending in 0.
     QString key;
 
-    // Filters and sort of the list, kept while the competition is open.
-    QVariant Filtre_Equipe{}; // the team's number; Null: any team
-    qint32 Filtre_NoEpreuve = 0;
-    QString Filtre_TypePart;
-    QString Filtre_Ligue;
-    QString Filtre_Sexe;
-    QString Filtre_Categorie;
-    bool TriDecroissant = false;
-    QString ChampTri = QStringLiteral("nolicence");
-
     // The athlete shown in the panel; Null when the list is empty.
-    QVariant NoAthlete{};
+    const QVariant &NoAthlete() const { return m_noAthlete; }
 
     qint32 AthleteCount() const { return count(); }
     // Stores the count and rewrites the athletes node and the page's label.
@@ -95,6 +86,18 @@ protected:
     void countShown(qint32 count) override;
 
 private:
+    // Filters and sort of the list, kept while the competition is open.
+    struct Filtres {
+        QVariant equipe{}; // the team's number; Null: any team
+        qint32 noEpreuve = 0;
+        QString typeParticipant;
+        QString ligue;
+        QString sexe;
+        QString categorie;
+    };
+    Filtres m_filtresChoisis;
+    grid::Sort m_tri{QStringLiteral("nolicence"), false};
+    QVariant m_noAthlete{};
     grid::Query query() const;
     void RemplirPagePropriete();
     void AfficheEpreuveAthlete();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Runtime.h"
+#include "model/competition/Possede.h"
 #include "model/competition/ViewState.h"
 #include "rules/CompetitionRow.h"
 #include "rules/RequetesRecord.h"
@@ -31,6 +32,8 @@ class WorkspaceState;
 // loaded, and the way to its events, teams and athletes, each created on
 // first access. Most of the program reaches the competition it works on
 // through cCompetitions::CompetSelected() or the parents of events and races.
+// What needs the objects under it is defined in their folders
+// (athletes/, events/, teams/ and ekiden/ Parents.cpp).
 class cCompetition
 {
 public:
@@ -96,9 +99,9 @@ private:
     cCompetitions &m_container;
     rules::CompetitionRow m_row;
     QString m_key;
-    std::unique_ptr<events::cEpreuves> m_epreuves;
-    std::unique_ptr<teams::cEquipe> m_equipe;
-    std::unique_ptr<athletes::cInfoAthlete> m_infoAthlete;
+    Possede<events::cEpreuves> m_epreuves = aucun<events::cEpreuves>();
+    Possede<teams::cEquipe> m_equipe = aucun<teams::cEquipe>();
+    Possede<athletes::cInfoAthlete> m_infoAthlete = aucun<athletes::cInfoAthlete>();
 };
 
 } // namespace qp::competition

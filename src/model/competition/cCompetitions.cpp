@@ -1,13 +1,7 @@
 #include "model/competition/cCompetitions.h"
 
 #include "database/RowWriter.h"
-#include "model/athletes/cInfoAthlete.h"
 #include "model/competition/TreeKey.h"
-#include "model/events/cEpreuve.h"
-#include "model/events/cEpreuves.h"
-#include "model/races/cCourse.h"
-#include "model/races/cCourses.h"
-#include "model/teams/cEquipe.h"
 #include "platform/Database.h"
 #include "rules/EquipesSaisie.h"
 
@@ -32,17 +26,6 @@ QString imageCompetition(quint8 type)
     }
 }
 
-// The athletes that an entry refers to, by the kind of entries.
-QString athletesEngagesSql(TypeGestion type)
-{
-    if (type == TypeGestion::Ekiden)
-        return QStringLiteral("SELECT r.NoAthlete FROM tEpreuveCompetitionEk ek "
-                              "INNER JOIN tEngagementEkiden e ON ek.NoEpreuveCompetition = e.NoEpreuveCompetition "
-                              "INNER JOIN tCompositionRelais r ON e.NoEngagement = r.NoEngagement "
-                              "WHERE r.NoAthlete IS NOT NULL");
-    return QStringLiteral("SELECT a.NoAthlete FROM tAthlete a "
-                          "INNER JOIN tEngagement_Individuel e ON a.NoAthlete = e.NoAthlete");
-}
 } // namespace
 
 TypeGestion GetTypeGestion(Database &db, quint8 typeCompetition)
@@ -98,14 +81,8 @@ cCompetition &cCompetitions::Add(const cCompetition &copy)
 
 void cCompetitions::AddNodeCompetition(cCompetition &c)
 {
-    NodeTree &tree = m_state.tree();
-    tree.add({}, c.key(), c.NomCompetition(), imageCompetition(c.NoTypeCompetition()));
-    teams::cEquipe &equipe = c.equipe();
-    tree.add(c.key(), equipe.key, {}, QStringLiteral("Equipe"));
-    equipe.setEquipeCount(equipe.GetNbEquipeEngage());
-    athletes::cInfoAthlete &athletes = c.infoAthlete();
-    tree.add(c.key(), athletes.key, {}, QStringLiteral("Athlete"));
-    athletes.setAthleteCount(athletes.GetNbAthlete());
+    m_state.tree().add({}, c.key(), c.NomCompetition(), imageCompetition(c.NoTypeCompetition()));
+    AddNodesEquipeAthlete(c);
 }
 
 MasqueLicences cCompetitions::GetTypeLicenceAutorisedefault(Database &db, quint8 type)
@@ -187,64 +164,12 @@ void cCompetitions::Remove(const QString &key)
         tree.remove(key);
 }
 
-int cCompetitions::CleanAthlete()
-{
-    std::optional<TypeGestion> kind;
-    QVariantList numbers;
-    QStringList marks;
-    for (cCompetition *c : m_items.items()) {
-        if (!kind && c->epreuves().Count() > 0)
-            kind = c->epreuves().Item(1).typeGestion();
-        numbers << c->NoCompetition();
-        marks << QStringLiteral("?");
-    }
-    if (!kind || numbers.isEmpty())
-        return 0;
-    return m_state.db().exec(
-        QStringLiteral("DELETE FROM tAthlete WHERE NoCompetition IN (%1) AND NoAthlete NOT IN (%2)")
-            .arg(marks.join(QLatin1Char(',')), athletesEngagesSql(*kind)),
-        numbers);
-}
-
 cCompetition *cCompetitions::GetObjCompet(qint32 number) const
 {
     for (cCompetition *c : m_items.items())
         if (c->NoCompetition() == number)
             return c;
     return nullptr;
-}
-
-events::cEpreuve *cCompetitions::GetObjEpreuve(qint32 number) const
-{
-    for (cCompetition *c : m_items.items())
-        for (events::cEpreuve *e : c->epreuves().items())
-            if (e->NoEpreuveCompetition == number)
-                return e;
-    return nullptr;
-}
-
-races::cCourse *cCompetitions::GetObjCourse(qint32 number) const
-{
-    for (cCompetition *c : m_items.items())
-        for (events::cEpreuve *e : c->epreuves().items())
-            for (races::cCourse *r : e->courses().items())
-                if (r->NoCourse() == number)
-                    return r;
-    return nullptr;
-}
-
-ObjetRecord cCompetitions::GetObjEpreuveForRecord(qint32 number) const
-{
-    for (cCompetition *c : m_items.items()) {
-        ObjetRecord found;
-        if (c->NoTypeCompetition() == static_cast<quint8>(TypeCompetition::Ekiden))
-            found.epreuve = GetObjEpreuve(number);
-        else
-            found.course = GetObjCourse(number);
-        if (found.found())
-            return found;
-    }
-    return {};
 }
 
 void cCompetitions::RefreshListeCompet()

@@ -95,9 +95,11 @@ public:
 
     // Deletes, in one statement, the athletes of the open competitions that
     // no entry (individual) or relay leg (Ekiden) refers to; returns how many.
+    // (events/Parents.cpp)
     int CleanAthlete();
 
-    // Open objects by number, searched in collection order; null when none.
+    // Open objects by number, searched in collection order; null when none
+    // (events/ and races/ Parents.cpp).
     cCompetition *GetObjCompet(qint32 number) const;
     events::cEpreuve *GetObjEpreuve(qint32 number) const;
     races::cCourse *GetObjCourse(qint32 number) const;
@@ -115,7 +117,10 @@ Q_SIGNALS:
     void EVENTCompetSelectedChanged();
 
 private:
+    // The competition's node with its teams and athletes nodes, these two
+    // added in teams/Parents.cpp.
     void AddNodeCompetition(cCompetition &competition);
+    void AddNodesEquipeAthlete(cCompetition &competition);
 
     WorkspaceState &m_state;
     KeyedCollection<cCompetition> m_items;

@@ -18,8 +18,8 @@ const events::TablesEpreuve &cEpreuveEk::tablesEk()
 void cEpreuveEk::SetNomResultat()
 {
     competition::NodeTree &tree = state().tree();
-    if (tree.contains(KeyResultatEkiden))
-        tree.setText(KeyResultatEkiden, QStringLiteral("Résultats : ") + NomEpreuve);
+    if (tree.contains(KeyResultatEkiden()))
+        tree.setText(KeyResultatEkiden(), QStringLiteral("Résultats : ") + NomEpreuve());
 }
 
 } // namespace qp::ekiden

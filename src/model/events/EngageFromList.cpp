@@ -2,11 +2,11 @@
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
+#include "model/athletes/AthleteSearch.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
-#include "model/competition/AthleteSearch.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuveInd.h"
@@ -85,7 +85,7 @@ athletes::SavedAthlete nouvelAthlete(const athletes::AthleteContext &ctx, const 
 
 } // namespace
 
-void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs)
+void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, bool manualBibs)
 {
     competition::WorkspaceState &s = state();
     Interaction &ui = s.ui();
@@ -95,7 +95,7 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
     AfficheMessageStatut(ui, QStringLiteral("Engagement des athlètes."), true);
     ui.setPointer(Pointer::Busy);
     qsizetype ticked = 0;
-    for (const competition::AthleteTrouve &a : items)
+    for (const athletes::AthleteTrouve &a : items)
         ticked += a.coche ? 1 : 0;
     const bool wasNotAffich = s.notAffichDonne;
     s.notAffichDonne = true;
@@ -103,8 +103,8 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
     ui.setProgress(0);
     ui.processEvents();
     if (!p.affectDossardAuto) {
-        ChampTri = QStringLiteral("noengagement");
-        TriDecroissant = false;
+        m_triEngagements.field = QStringLiteral("noengagement");
+        m_triEngagements.descending = false;
     }
     bool dejaEngages = false;
     const auto finish = [&] {
@@ -115,7 +115,7 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
     };
     try {
         double progress = 0;
-        for (competition::AthleteTrouve &item : items) {
+        for (athletes::AthleteTrouve &item : items) {
             if (!item.coche)
                 continue;
             progress += 100.0 / static_cast<double>(ticked);

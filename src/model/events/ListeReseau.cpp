@@ -5,6 +5,15 @@
 namespace qp::events
 {
 
+LigneReseau LigneReseau::sansPlage(const QString &key, const QString &texte, const QString &icone)
+{
+    LigneReseau ligne;
+    ligne.key = key;
+    ligne.texte = texte;
+    ligne.icone = icone;
+    return ligne;
+}
+
 TypeLigneReseau LigneReseau::type() const
 {
     if (key.endsWith(QLatin1String("_EP")))

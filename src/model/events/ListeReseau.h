@@ -32,6 +32,9 @@ struct LigneReseau {
     bool gras = false;     // a range this workstation holds
     bool cloturee = false; // a closed result range: dimmed and grey
 
+    // A line for an event or a race without range.
+    static LigneReseau sansPlage(const QString &key, const QString &texte, const QString &icone);
+
     TypeLigneReseau type() const;
     bool estPlage() const { return key.endsWith(QLatin1Char('P')); }
     bool estLigneDossard() const

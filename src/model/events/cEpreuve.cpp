@@ -2,14 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "grid/GridModel.h"
-#include "model/competition/AthleteSearch.h"
+#include "model/athletes/AthleteSearch.h"
 #include "model/competition/NodeTree.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuves.h"
-#include "model/races/cCourse.h"
-#include "model/races/cCourses.h"
 #include "platform/Database.h"
 
 #include <algorithm>
@@ -31,20 +29,13 @@ competition::WorkspaceState &cEpreuve::state() const
     return competition().state();
 }
 
-races::cCourses &cEpreuve::courses()
-{
-    if (!m_courses)
-        m_courses = std::make_unique<races::cCourses>(*this);
-    return *m_courses;
-}
-
 qint32 cEpreuve::GetNbEntiteEngage() const
 {
     const TablesEpreuve &t = tables();
     return state()
         .db()
         .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE NoEpreuveCompetition = ?").arg(t.engagement),
-                {NoEpreuveCompetition})
+                {NoEpreuveCompetition()})
         .toInt();
 }
 
@@ -60,16 +51,16 @@ bool cEpreuve::Update(const rules::EpreuveRow &saisie)
     QVariantList values{texte(saisie.nomEpreuve), texte(saisie.commentaire)};
     if (ekiden)
         values << (saisie.ekidenOfficiel ? -1 : 0);
-    values << NoEpreuveCompetition;
+    values << NoEpreuveCompetition();
     const QString sql = QStringLiteral("UPDATE %1 SET NomEpreuve = ?, Commentaire = ?%2 WHERE NoEpreuveCompetition = ?")
                             .arg(tables().epreuve, ekiden ? QStringLiteral(", EkidenOfficiel = ?") : QString());
     if (state().db().exec(sql, values) == 0)
         return false;
-    NomEpreuve = saisie.nomEpreuve;
-    Commentaire = saisie.commentaire;
+    m_row.nomEpreuve = saisie.nomEpreuve;
+    m_row.commentaire = saisie.commentaire;
     competition::NodeTree &tree = state().tree();
     if (tree.contains(key))
-        tree.setText(key, NomEpreuve);
+        tree.setText(key, NomEpreuve());
     SetNomResultat();
     return true;
 }
@@ -85,27 +76,8 @@ void cEpreuve::AfficheEngagement(qint32)
 void cEpreuve::Delete()
 {
     state().db().exec(QStringLiteral("DELETE FROM %1 WHERE NoEpreuveCompetition = ?").arg(tables().epreuve),
-                      {NoEpreuveCompetition});
+                      {NoEpreuveCompetition()});
     m_container.Remove(key);
-}
-
-races::cCourse *cEpreuve::IsCourseExists(const QString &nom, int ordre) const
-{
-    if (!m_courses)
-        return nullptr;
-    for (races::cCourse *c : m_courses->items()) {
-        if (ordre <= 0 ? c->NomCourse() == nom : c->OrdreEdit() == ordre)
-            return c;
-    }
-    return nullptr;
-}
-
-bool cEpreuve::IsCourseWithTempsReel() const
-{
-    if (!m_courses)
-        return false;
-    const auto items = m_courses->items();
-    return std::any_of(items.begin(), items.end(), [](const races::cCourse *c) { return c->IsCourseWithTempsReel(); });
 }
 
 // The entries of an event are its variant's: an event that has none of its
@@ -159,7 +131,7 @@ QList<LigneResultatAthlete> cEpreuve::GetReqResFromAthlete(qint32) const
 
 void cEpreuve::RefreshEngagement(qint32, bool) {}
 
-void cEpreuve::EngageAthleteFromListe(QList<competition::AthleteTrouve> &, bool) {}
+void cEpreuve::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &, bool) {}
 
 void cEpreuve::DeleteEngagementAthlete()
 {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/Runtime.h"
+#include "grid/Declaration.h"
+#include "model/athletes/EpreuveEngagements.h"
 #include "model/competition/NodeCounter.h"
+#include "model/competition/Possede.h"
 #include "model/competition/TypeGestion.h"
 #include "model/events/ListeReseau.h"
 #include "rules/AffectationDossards.h"
@@ -22,7 +25,7 @@ namespace qp::competition
 class cCompetition;
 class WorkspaceState;
 } // namespace qp::competition
-namespace qp::competition
+namespace qp::athletes
 {
 struct AthleteTrouve;
 }
@@ -68,7 +71,8 @@ struct TablesEpreuve {
 // interface of the individual and Ekiden variants and the part they share.
 // The events collection creates it from its row, gives it its keys and adds
 // its nodes; the event owns its races collection, created on first access.
-class cEpreuve : public competition::NodeCounter
+// What needs the races is defined in races/Parents.cpp.
+class cEpreuve : public competition::NodeCounter, public athletes::EpreuveEngagements
 {
 public:
     explicit cEpreuve(cEpreuves &container);
@@ -80,17 +84,19 @@ public:
     virtual const TablesEpreuve &tables() const = 0;
 
     // Stored properties, set by the events collection.
-    qint32 NoEpreuveCompetition = 0;
-    QString NomEpreuve;
-    QString Commentaire;
-    QString CodeAppel; // Ekiden events
+    qint32 NoEpreuveCompetition() const { return m_row.noEpreuveCompetition; }
+    QString NomEpreuve() const { return m_row.nomEpreuve; }
+    QString Commentaire() const { return m_row.commentaire; }
+    QString CodeAppel() const { return m_row.codeAppel; } // Ekiden events
     QString key;
-    QString KeyEngagement;
-    QString KeyResultatEkiden; // Ekiden events only
-    bool PlageSaisieDefined = false;
-    bool PlageSaisieActive = false;
-    qint32 PlageSaisieInf = 0;
-    qint32 PlageSaisieSup = 0;
+    QString KeyEngagement() const { return m_keyEngagement; }
+    QString KeyResultatEkiden() const { return m_keyResultatEkiden; } // Ekiden events only
+    // This workstation's bib entry range as last read, and whether input is
+    // limited to it.
+    bool PlageSaisieDefined() const { return m_plageSaisie.has_value(); }
+    qint32 PlageSaisieInf() const { return m_plageSaisie ? m_plageSaisie->inf : 0; }
+    qint32 PlageSaisieSup() const { return m_plageSaisie ? m_plageSaisie->sup : 0; }
+    bool PlageSaisieActive() const { return m_plageSaisieActive; }
 
     cEpreuves &container() const { return m_container; }
     competition::cCompetition &competition() const;
@@ -124,9 +130,6 @@ public:
     virtual void AfficheEngagement(qint32 noEngagement);
 
     // --- Entries (the individual event; an Ekiden event has its own) ----------
-    // The sort of the entries grid (a field of the grid) and its direction.
-    QString ChampTri = QStringLiteral("dossard");
-    bool TriDecroissant = false;
 
     // A new entry of the event with that bib, or the automatic one (Null),
     // made current on the entries page; `vide`: without the values kept from
@@ -156,21 +159,21 @@ public:
     virtual qint32 UpdateEngagement(const QVariant &noEngagement, const QVariant &noAthlete, const QVariant &noEquipe);
     // Writes the entry fields the dictionary names, the athlete and the team
     // into the entry (a new one when it has none); answers its number.
-    virtual qint32 UpdateEngagementAth(const OrderedDict &fields, const QVariant &noEngagement,
-                                       const QVariant &noAthlete, const QVariant &noEquipe);
+    qint32 UpdateEngagementAth(const OrderedDict &fields, const QVariant &noEngagement, const QVariant &noAthlete,
+                               const QVariant &noEquipe) override;
     // The team of one of the athlete's entries that has one; Null when none.
-    virtual QVariant GetFirstEquipeAthlete(qint32 noAthlete) const;
+    QVariant GetFirstEquipeAthlete(qint32 noAthlete) const override;
     // What the athlete runs in the event.
     virtual QList<LigneResultatAthlete> GetReqResFromAthlete(qint32 noAthlete) const;
     // Binds the entries page's grid to the entries, on entry `selected`.
-    virtual void RefreshEngagement(qint32 selected, bool usePlageSaisie = true);
+    void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
     // The entries grid of the page in use, bound by RefreshEngagement.
     virtual grid::GridModel *engagements() { return nullptr; }
     // Takes the athlete and team off the current entry (its bib stays).
     virtual void DeleteEngagementAthlete();
     // Enters the ticked athletes of the search list, asking each bib when
     // `manualBibs`.
-    virtual void EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs);
+    virtual void EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, bool manualBibs);
     // Clears the mark "-" that team scoring puts on entries.
     virtual void InitTypeEngage() {}
 
@@ -225,7 +228,7 @@ public:
     // What the central field validation checks of a typed bib: this
     // workstation's range, read afresh (a database failure throws, and the
     // bib is refused), and the uniqueness.
-    rules::BibRules reglesDossards();
+    rules::BibRules reglesDossards() override;
 
     // --- Multi-station ranges.
 
@@ -273,18 +276,30 @@ public:
 
 protected:
     competition::WorkspaceState &counterState() const override { return state(); }
-    QString counterNodeKey() const override { return KeyEngagement; }
+
+    // The sort of the entries grid (a field of the grid) and its direction.
+    grid::Sort m_triEngagements{QStringLiteral("dossard"), false};
+    QString counterNodeKey() const override { return m_keyEngagement; }
 
 private:
+    friend class cEpreuves;
+
     // Reports a refusal of a range operation (the range or workstation at
     // fault on its second line) or refreshes the list after a change.
     bool conclure(const std::optional<Finding> &refus);
     bool operationPlageResultat(const LigneReseau &ligne,
                                 std::optional<Finding> (rules::GestionReseau::*operation)(qint32));
     rules::PorteeDossards portee(qint32 noCompet) const;
+    // The races' lines of the ranges list, and the races' range flags.
+    void RefreshParamReseauCourses(const QList<rules::PlageReseau> &plages, QList<LigneReseau> &lignes);
 
     cEpreuves &m_container;
-    std::unique_ptr<races::cCourses> m_courses;
+    rules::EpreuveRow m_row;
+    QString m_keyEngagement;
+    QString m_keyResultatEkiden;
+    std::optional<rules::PlageDossards> m_plageSaisie;
+    bool m_plageSaisieActive = false;
+    competition::Possede<races::cCourses> m_courses = competition::aucun<races::cCourses>();
     ListeReseau m_listeReseau;
 };
 

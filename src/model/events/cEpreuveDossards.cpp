@@ -14,7 +14,7 @@ namespace qp::events
 
 rules::PorteeDossards cEpreuve::portee(qint32 noCompet) const
 {
-    return rules::PorteeDossards{NoEpreuveCompetition, noCompet};
+    return rules::PorteeDossards{NoEpreuveCompetition(), noCompet};
 }
 
 void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &options)
@@ -39,7 +39,7 @@ void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &o
         };
         try {
             annulee = rules::AffecterDossards(state().db(),
-                                              rules::DemandeAffectation{NoEpreuveCompetition, noCompet,
+                                              rules::DemandeAffectation{NoEpreuveCompetition(), noCompet,
                                                                         competition().param().dossardUnique},
                                               options, progression)
                           .annulee;
@@ -72,19 +72,19 @@ bool cEpreuve::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) con
 {
     const competition::cCompetition &c = competition();
     return rules::IsDossardUnique(
-        state().db(), rules::PorteeUnicite{NoEpreuveCompetition, c.NoCompetition(), c.param().dossardUnique}, dossard,
+        state().db(), rules::PorteeUnicite{NoEpreuveCompetition(), c.NoCompetition(), c.param().dossardUnique}, dossard,
         noEngagement);
 }
 
 QString cEpreuve::TestUniciteDossard() const
 {
-    return rules::TestUniciteDossard(state().db(), NoEpreuveCompetition, NomEpreuve);
+    return rules::TestUniciteDossard(state().db(), NoEpreuveCompetition(), NomEpreuve());
 }
 
 std::optional<rules::PlageDossards> cEpreuve::plageEnVigueur() const
 {
-    if (competition().UtilisationReseau() && PlageSaisieDefined && PlageSaisieActive)
-        return rules::PlageDossards{PlageSaisieInf, PlageSaisieSup};
+    if (competition().UtilisationReseau() && PlageSaisieDefined() && PlageSaisieActive())
+        return rules::PlageDossards{PlageSaisieInf(), PlageSaisieSup()};
     return std::nullopt;
 }
 
@@ -117,9 +117,7 @@ rules::BibRules cEpreuve::reglesDossards()
     if (competition().UtilisationReseau()) {
         // Read afresh; a failing read throws, so that the bib is refused.
         const std::optional<rules::PlageDossards> plage = IsPlageSaisieDefined();
-        PlageSaisieDefined = plage.has_value();
-        PlageSaisieInf = plage ? plage->inf : 0;
-        PlageSaisieSup = plage ? plage->sup : 0;
+        m_plageSaisie = plage;
         if (plage)
             regles.inputRange = std::make_pair(plage->inf, plage->sup);
     }

@@ -8,8 +8,6 @@
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/EntriesGrid.h"
-#include "model/races/cCourse.h"
-#include "model/races/cCourses.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 
@@ -52,7 +50,7 @@ private:
 
 cEpreuveInd::cEpreuveInd(cEpreuves &container) : cEpreuve(container)
 {
-    ChampTri = QStringLiteral("dossard");
+    m_triEngagements.field = QStringLiteral("dossard");
 }
 
 cEpreuveInd::~cEpreuveInd() = default;
@@ -98,20 +96,20 @@ grid::GridModel *cEpreuveInd::engagements()
 
 bool cEpreuveInd::plageEnVigueur() const
 {
-    return param(*this).utilisationReseau && PlageSaisieDefined && PlageSaisieActive;
+    return param(*this).utilisationReseau && PlageSaisieDefined() && PlageSaisieActive();
 }
 
 void cEpreuveInd::RefreshEngagement(qint32 selected, bool usePlageSaisie)
 {
     const Page page = pageEngagement();
     grid::GridModel &m = engagementsPage(page);
-    EntriesQueryOptions o{.noEpreuve = NoEpreuveCompetition, .clubLabel = param(*this).impLibClubMSL};
+    EntriesQueryOptions o{.noEpreuve = NoEpreuveCompetition(), .clubLabel = param(*this).impLibClubMSL};
     if (usePlageSaisie && plageEnVigueur())
-        o.bibRange = std::make_pair(PlageSaisieInf, PlageSaisieSup);
+        o.bibRange = std::make_pair(PlageSaisieInf(), PlageSaisieSup());
     m.setQuery(entriesQuery(o));
     // The sort comes from a fixed list: the grid's own fields.
-    const QString champ = m.column(ChampTri) >= 0 ? ChampTri : QStringLiteral("dossard");
-    m.setSort({champ, TriDecroissant});
+    const QString champ = m.column(m_triEngagements.field) >= 0 ? m_triEngagements.field : QStringLiteral("dossard");
+    m.setSort({champ, m_triEngagements.descending});
     int row = m.reload(selected != 0 ? QVariant(selected) : QVariant());
     if (row < 0 && m.rowCount() > 0)
         row = 0;
@@ -127,12 +125,12 @@ void cEpreuveInd::AfficheEngagement(qint32 noEngagement)
     competition::Pages &pages = state().pages();
     pages.InitFramePropriete();
     const Page page = pageEngagement();
-    pages.setCaption(page, QStringLiteral("Liste des engagé(e)s : ") + NomEpreuve);
+    pages.setCaption(page, QStringLiteral("Liste des engagé(e)s : ") + NomEpreuve());
     pages.show(page);
     if (page == Page::EntryList)
         state().donnees().focus(competition::grilleEngagements(page));
     m_memoire = {};
-    ActiverSaisieEngagement(param(*this).utilisationReseau && PlageSaisieDefined ? PlageSaisieActive : true);
+    ActiverSaisieEngagement(param(*this).utilisationReseau && PlageSaisieDefined() ? PlageSaisieActive() : true);
 }
 
 void cEpreuveInd::ActiverSaisieEngagement(bool enabled)
@@ -157,7 +155,7 @@ QVariant cEpreuveInd::bibOrAutomatic(const QVariant &dossard) const
 qint32 cEpreuveInd::insertEntry(const QVariant &dossard, const QVariant &noEquipe)
 {
     OrderedDict values(KeyMode::LowerCase);
-    values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+    values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition());
     values.insert(QStringLiteral("dossard"), dossard);
     values.insert(QStringLiteral("noequipe"), noEquipe);
     return static_cast<qint32>(schema::writeRow(state().db(), kEntries, values, std::nullopt));
@@ -216,7 +214,7 @@ void cEpreuveInd::InsereEngagement()
     competition::WorkspaceState &s = state();
     const grid::Grille grille = grilleEngagements();
     const rules::CompetitionRow &p = param(*this);
-    const bool reseau = p.utilisationReseau && PlageSaisieDefined;
+    const bool reseau = p.utilisationReseau && PlageSaisieDefined();
     try {
         if (!s.donnees().leaveRow(grille))
             return;
@@ -225,16 +223,16 @@ void cEpreuveInd::InsereEngagement()
             grid::GridModel *m = engagements();
             int row = s.donnees().model(grille) == m ? s.donnees().currentRow(grille) : -1;
             if (row >= 0) {
-                if (ChampTri != QLatin1String("dossard")) {
+                if (m_triEngagements.field != QLatin1String("dossard")) {
                     // The grid is put in bib order first.
-                    ChampTri = QStringLiteral("dossard");
-                    TriDecroissant = false;
+                    m_triEngagements.field = QStringLiteral("dossard");
+                    m_triEngagements.descending = false;
                     RefreshEngagement(m->key(row).toInt(), reseau);
                     row = s.donnees().currentRow(grille);
                 }
                 bib = m->value(row, QStringLiteral("dossard"));
                 const std::optional<qint32> max = GetMaxDossard(0);
-                if (reseau && max && *max >= PlageSaisieSup)
+                if (reseau && max && *max >= PlageSaisieSup())
                     throw messageError(kDossardHorsPlage);
             }
         }
@@ -245,11 +243,11 @@ void cEpreuveInd::InsereEngagement()
             if (p.affectDossardAuto) {
                 QString sql = QStringLiteral("UPDATE tEngagement_Individuel SET dossard = dossard + 1 "
                                              "WHERE noepreuvecompetition = ? AND dossard >= ?");
-                QVariantList params{NoEpreuveCompetition, bib.isNull() ? QVariant(0) : bib};
+                QVariantList params{NoEpreuveCompetition(), bib.isNull() ? QVariant(0) : bib};
                 if (reseau) {
                     // Only this workstation's bibs move: the others' ranges stay theirs.
                     sql += QStringLiteral(" AND dossard >= ? AND dossard <= ?");
-                    params << PlageSaisieInf << PlageSaisieSup;
+                    params << PlageSaisieInf() << PlageSaisieSup();
                 }
                 s.db().exec(sql, params);
             }
@@ -325,7 +323,7 @@ void cEpreuveInd::DeleteAllEngagement()
         s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND NOT EXISTS "
                                    "(SELECT 1 FROM tResultat R WHERE R.noengagement = "
                                    "tEngagement_Individuel.noengagement)"),
-                    {NoEpreuveCompetition});
+                    {NoEpreuveCompetition()});
         t.commit();
     }
     RefreshEngagement(0, true);
@@ -340,7 +338,7 @@ bool cEpreuveInd::IsAthleteEngager(const QVariant &noAthlete, const QVariant &ex
 {
     QString sql =
         QStringLiteral("SELECT 1 FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND noathlete = ?");
-    QVariantList params{NoEpreuveCompetition, noAthlete.isNull() ? QVariant(0) : noAthlete};
+    QVariantList params{NoEpreuveCompetition(), noAthlete.isNull() ? QVariant(0) : noAthlete};
     if (!excluded.isNull() && excluded.toLongLong() != 0) {
         sql += QStringLiteral(" AND noengagement <> ?");
         params << excluded;
@@ -371,7 +369,7 @@ qint32 cEpreuveInd::GetEngagement(const QVariant &value, CleEngagement cle, qint
         .scalar(QStringLiteral("SELECT E.noengagement FROM tEngagement_Individuel E LEFT JOIN tAthlete A ON "
                                "A.noathlete = E.noathlete WHERE ") +
                     condition + QStringLiteral(" AND E.noepreuvecompetition = ? ORDER BY E.noengagement"),
-                {bound, noEpreuve != 0 ? noEpreuve : NoEpreuveCompetition})
+                {bound, noEpreuve != 0 ? noEpreuve : NoEpreuveCompetition()})
         .toInt();
 }
 
@@ -385,7 +383,7 @@ qint32 cEpreuveInd::UpdateEngagement(const QVariant &noEngagement, const QVarian
     OrderedDict values(KeyMode::LowerCase);
     Transaction t(db);
     if (!exists) {
-        values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+        values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition());
         values.insert(QStringLiteral("dossard"), bibOrAutomatic(QVariant()));
     }
     values.insert(QStringLiteral("noathlete"), noAthlete);
@@ -417,7 +415,7 @@ qint32 cEpreuveInd::UpdateEngagementAth(const OrderedDict &fields, const QVarian
     // when none is given.
     if (!exists) {
         if (!values.contains(QStringLiteral("noepreuvecompetition")))
-            values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition);
+            values.insert(QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition());
         values.insert(QStringLiteral("dossard"), bibOrAutomatic(values.value(QStringLiteral("dossard"))));
     }
     values.insert(QStringLiteral("noathlete"), noAthlete);
@@ -445,7 +443,7 @@ QList<LigneResultatAthlete> cEpreuveInd::GetReqResFromAthlete(qint32 noAthlete) 
             "LEFT JOIN tCourse C ON P.noepreuvecompetition = C.noepreuvecompetitionind "
             "LEFT JOIN tResultat R ON E.noengagement = R.noengagement LEFT JOIN tEquipe Q ON Q.noequipe = E.noequipe "
             "WHERE P.noepreuvecompetition = ? AND E.noathlete = ? ORDER BY C.ordreedit, C.nocourse, R.nocourse"),
-        {NoEpreuveCompetition, noAthlete});
+        {NoEpreuveCompetition(), noAthlete});
     for (const QVariantMap &r : rows) {
         lines << LigneResultatAthlete{nzText(r.value("nomepreuve")),
                                       nzText(r.value("nomcourse")),
@@ -463,34 +461,7 @@ void cEpreuveInd::InitTypeEngage()
 {
     state().db().exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = NULL "
                                      "WHERE typeengagement = '-' AND noepreuvecompetition = ?"),
-                      {NoEpreuveCompetition});
-}
-
-namespace
-{
-races::cCourse *premiereCourse(const cEpreuve &e)
-{
-    const races::cCourses *courses = e.coursesIfCreated();
-    return courses && courses->Count() > 0 ? &courses->Item(1) : nullptr;
-}
-} // namespace
-
-std::optional<SqlStatement> cEpreuveInd::GetRequeteRecord(const rules::OptionsRequeteRecord &options) const
-{
-    races::cCourse *c = premiereCourse(*this);
-    return c ? c->GetRequeteRecord(options) : std::nullopt;
-}
-
-std::optional<SqlStatement> cEpreuveInd::GetRequeteResForRecord(qint32 noCompetition) const
-{
-    races::cCourse *c = premiereCourse(*this);
-    return c ? c->GetRequeteResForRecord(noCompetition) : std::nullopt;
-}
-
-std::optional<SqlStatement> cEpreuveInd::GetReqEpreuveRecord(qint32 noCompetition) const
-{
-    races::cCourse *c = premiereCourse(*this);
-    return c ? c->GetReqEpreuveRecord(noCompetition) : std::nullopt;
+                      {NoEpreuveCompetition()});
 }
 
 } // namespace qp::events

@@ -40,7 +40,7 @@ public:
     QList<LigneResultatAthlete> GetReqResFromAthlete(qint32 noAthlete) const override;
     void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
     grid::GridModel *engagements() override;
-    void EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs) override;
+    void EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, bool manualBibs) override;
     void InitTypeEngage() override;
     // The record queries of the event's first race (nothing without race).
     std::optional<SqlStatement> GetRequeteRecord(const rules::OptionsRequeteRecord &options) const override;

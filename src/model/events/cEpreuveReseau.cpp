@@ -6,8 +6,6 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
-#include "model/races/cCourse.h"
-#include "model/races/cCourses.h"
 #include "platform/Interaction.h"
 
 #include <cmath>
@@ -46,16 +44,6 @@ std::optional<double> saisirNombre(Interaction &ui, const QString &invite, const
     return std::trunc(val(*reponse));
 }
 
-// A line of the list for an event or a race without range.
-LigneReseau ligneSansPlage(const QString &key, const QString &texte, const QString &icone)
-{
-    LigneReseau ligne;
-    ligne.key = key;
-    ligne.texte = texte;
-    ligne.icone = icone;
-    return ligne;
-}
-
 } // namespace
 
 rules::GestionReseau cEpreuve::gestionReseau() const
@@ -65,79 +53,41 @@ rules::GestionReseau cEpreuve::gestionReseau() const
 
 std::optional<rules::PlageDossards> cEpreuve::IsPlageSaisieDefined() const
 {
-    return gestionReseau().plageDossardsPoste(lienReseau(), NoEpreuveCompetition);
+    return gestionReseau().plageDossardsPoste(lienReseau(), NoEpreuveCompetition());
 }
 
 void cEpreuve::RefreshParamReseau()
 {
-    const QList<rules::PlageReseau> plages = gestionReseau().plagesEpreuve(lienReseau(), NoEpreuveCompetition);
+    const QList<rules::PlageReseau> plages = gestionReseau().plagesEpreuve(lienReseau(), NoEpreuveCompetition());
     const QString poste = state().nomPoste();
     const auto aMoi = [&poste](const rules::PlageReseau &p) {
         return !poste.isEmpty() && rules::memePoste(p.poste, poste);
     };
 
     QList<LigneReseau> lignes;
-    PlageSaisieDefined = false;
-    PlageSaisieInf = 0;
-    PlageSaisieSup = 0;
+    m_plageSaisie.reset();
     for (const rules::PlageReseau &p : plages) {
         if (p.estPlageResultat())
             continue;
         LigneReseau l;
         l.key = QString::number(p.noGestionReseau) + QStringLiteral("_EP");
-        l.texte = NomEpreuve;
+        l.texte = NomEpreuve();
         l.icone = QStringLiteral("Epreuve");
         l.poste = p.poste;
         l.plageDossard = QString::number(p.plageInf) + QStringLiteral("->") + QString::number(p.plageSup);
-        l.keybdd = QString::number(NoEpreuveCompetition);
+        l.keybdd = QString::number(NoEpreuveCompetition());
         l.keyobj = key;
         if (aMoi(p)) {
             l.gras = true;
-            PlageSaisieDefined = true;
-            PlageSaisieInf = p.plageInf;
-            PlageSaisieSup = p.plageSup;
+            m_plageSaisie = rules::PlageDossards{p.plageInf, p.plageSup};
         }
         lignes << l;
     }
     if (lignes.isEmpty())
-        lignes << ligneSansPlage(QString::number(NoEpreuveCompetition) + QStringLiteral("_EV"), NomEpreuve,
-                                 QStringLiteral("Epreuve"));
+        lignes << LigneReseau::sansPlage(QString::number(NoEpreuveCompetition()) + QStringLiteral("_EV"), NomEpreuve(),
+                                         QStringLiteral("Epreuve"));
 
-    if (races::cCourses *courses = coursesIfCreated()) {
-        for (races::cCourse *c : courses->items()) {
-            c->PlageSaisieDefined = false;
-            c->NoPlageSaisieRes = 0;
-            bool aucune = true;
-            for (const rules::PlageReseau &p : plages) {
-                if (p.noCourse != c->NoCourse())
-                    continue;
-                aucune = false;
-                LigneReseau l;
-                l.key = QString::number(p.noGestionReseau) + QStringLiteral("_CP");
-                l.texte = c->NomCourse();
-                l.icone = QStringLiteral("Course");
-                l.poste = p.poste;
-                l.noPlageResultat = p.noPlageResultat ? QString::number(*p.noPlageResultat) : QString();
-                l.keybdd = QString::number(c->NoCourse());
-                l.keyobj = c->key;
-                if (p.cloturee) {
-                    l.cloturee = true;
-                } else if (aMoi(p)) {
-                    l.gras = true;
-                    c->PlageSaisieDefined = true;
-                    c->NoPlageSaisieRes = p.noPlageResultat.value_or(0);
-                }
-                lignes << l;
-            }
-            if (aucune)
-                lignes << ligneSansPlage(QString::number(c->NoCourse()) + QStringLiteral("_CV"), c->NomCourse(),
-                                         QStringLiteral("Course"));
-            // Decided once all the race's ranges are read: input stays
-            // switched on only while this workstation holds a range.
-            if (!c->PlageSaisieDefined)
-                c->PlageSaisieActive = false;
-        }
-    }
+    RefreshParamReseauCourses(plages, lignes);
     m_listeReseau.remplir(std::move(lignes));
 }
 
@@ -289,21 +239,21 @@ bool cEpreuve::IsReseauPlageAlreadyDefined(const LigneReseau &ligne) const
 
 void cEpreuve::UsePlageSaisie(bool active)
 {
-    PlageSaisieActive = active;
+    m_plageSaisieActive = active;
 }
 
 EtatPlageSaisie cEpreuve::etatPlageSaisie() const
 {
     EtatPlageSaisie etat;
-    etat.visible = competition().UtilisationReseau() && PlageSaisieDefined;
+    etat.visible = competition().UtilisationReseau() && PlageSaisieDefined();
     if (!etat.visible)
         return etat;
-    etat.active = PlageSaisieActive;
-    etat.libelle = PlageSaisieActive
-                       ? QStringLiteral("plage saisie limitée: dossard ") + QString::number(PlageSaisieInf) +
-                             QStringLiteral("->") + QString::number(PlageSaisieSup)
+    etat.active = PlageSaisieActive();
+    etat.libelle = PlageSaisieActive()
+                       ? QStringLiteral("plage saisie limitée: dossard ") + QString::number(PlageSaisieInf()) +
+                             QStringLiteral("->") + QString::number(PlageSaisieSup())
                        : QStringLiteral("saisie interdite");
-    etat.saisiePermise = PlageSaisieActive;
+    etat.saisiePermise = PlageSaisieActive();
     return etat;
 }
 

@@ -31,7 +31,9 @@ struct NouvelleEpreuve {
 // The events of one competition. It creates each event in the class of the
 // management type (individual or Ekiden), builds it from its row, inserts new
 // events with their defaults (an Ekiden event with its default legs as
-// races), adds their nodes and keeps the current event.
+// races), adds their nodes and keeps the current event. The class of an event
+// is chosen in ekiden/Parents.cpp; a new event's races are added in
+// races/Parents.cpp.
 class cEpreuves
 {
 public:

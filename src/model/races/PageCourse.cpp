@@ -184,7 +184,7 @@ void PageCourse::AfficheParam()
         majAffichageCodification();
         majAffichageTypeCross();
         // Every showing starts from the race's own criteria.
-        c->ModeAffichQualif = ModeQualif::Propres;
+        c->setModeAffichQualif(ModeQualif::Propres);
         SetModeDgbQualif();
     }
     montrerEnregistrer(false);
@@ -330,8 +330,8 @@ void PageCourse::criteresEquipeParDefaut()
         return;
     // The race's own criteria no longer match the parameters that select
     // them: hidden until the race is saved (which deletes them) or shown again.
-    if (c->ModeAffichQualif != ModeQualif::Proposes) {
-        c->ModeAffichQualif = ModeQualif::Proposes;
+    if (c->ModeAffichQualif() != ModeQualif::Proposes) {
+        c->setModeAffichQualif(ModeQualif::Proposes);
         SetModeDgbQualif();
     }
     const competition::cCompetition &compet = c->competition();
@@ -522,7 +522,7 @@ EnregistrementPage PageCourse::enregistrer()
             return;
         }
         // Saved with other selecting parameters: the former criteria go.
-        if (c->ModeAffichQualif == ModeQualif::Proposes)
+        if (c->ModeAffichQualif() == ModeQualif::Proposes)
             rules::DeleteAllCritereQualif(db, c->NoCourse());
         // Newly an adapted youth event: every runner is placed first, and
         // the teams are ranked again on those places.
@@ -555,7 +555,7 @@ void PageCourse::SetModeDgbQualif()
 {
     FormState &f = *m_form;
     const cCourse *c = course();
-    const bool propres = !c || c->ModeAffichQualif == ModeQualif::Propres;
+    const bool propres = !c || c->ModeAffichQualif() == ModeQualif::Propres;
     // The criteria of an Ekiden belong to its event, not to a leg: the leg
     // keeps only its number of qualified teams here.
     const bool individuel = c && c->typeGestion() == TypeGestion::Individuel;
@@ -589,7 +589,7 @@ void PageCourse::RefreshQualif(const QVariant &key)
         donnees.bind(Grille::QualifCourse, nullptr);
         m_grilleQualif.reset();
     };
-    if (!c || c->ModeAffichQualif != ModeQualif::Propres || c->typeGestion() != TypeGestion::Individuel) {
+    if (!c || c->ModeAffichQualif() != ModeQualif::Propres || c->typeGestion() != TypeGestion::Individuel) {
         delier();
         return;
     }
@@ -600,7 +600,7 @@ void PageCourse::RefreshQualif(const QVariant &key)
         const cCourse *co = course();
         if (!co)
             return grid::CellVerdict::accept();
-        return athletes::ControleSaisieCellule(athletes::contexteCellule(co->competition(), nullptr), row, cell,
+        return athletes::ControleSaisieCellule(athletes::contexteCellule(co->competition(), std::nullopt), row, cell,
                                                {.afterBirth = athletes::CategorySource::None});
     };
     const bool lu = essayer([&] {
@@ -671,7 +671,7 @@ void PageCourse::importerCriteresQualif()
 void PageCourse::DeleteCritereQualif(const QList<int> &rows)
 {
     cCourse *c = course();
-    if (!c || !m_grilleQualif || c->ModeAffichQualif != ModeQualif::Propres)
+    if (!c || !m_grilleQualif || c->ModeAffichQualif() != ModeQualif::Propres)
         return;
     QList<qint32> nos;
     for (const int row : rows)

@@ -5,8 +5,6 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourses.h"
-#include "model/results/cResultat.h"
-#include "model/teams/cResultatEq.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "rules/GestionReseau.h"
@@ -31,20 +29,6 @@ competition::cCompetition &cCourse::competition() const
 competition::WorkspaceState &cCourse::state() const
 {
     return epreuve().state();
-}
-
-results::cResultat &cCourse::resultat()
-{
-    if (!m_resultat)
-        m_resultat = std::make_unique<results::cResultat>(*this);
-    return *m_resultat;
-}
-
-teams::cResultatEq &cCourse::resultatEq()
-{
-    if (!m_resultatEq)
-        m_resultatEq = std::make_unique<teams::cResultatEq>(*this);
-    return *m_resultatEq;
 }
 
 bool cCourse::IsCategIsInListeCategAut(const QString &categorie) const
@@ -115,26 +99,26 @@ bool cCourse::IsPlageDefined(bool comptePlageCloture) const
 events::EtatPlageSaisie cCourse::etatPlageSaisie() const
 {
     events::EtatPlageSaisie etat;
-    etat.visible = competition().UtilisationReseau() && PlageSaisieDefined;
+    etat.visible = competition().UtilisationReseau() && PlageSaisieDefined();
     if (!etat.visible)
         return etat;
-    etat.active = PlageSaisieActive;
-    etat.libelle = PlageSaisieActive ? QStringLiteral("saisie sur plage n°  ") + QString::number(NoPlageSaisieRes)
-                                     : QStringLiteral("saisie interdite");
-    etat.saisiePermise = PlageSaisieActive;
+    etat.active = PlageSaisieActive();
+    etat.libelle = PlageSaisieActive() ? QStringLiteral("saisie sur plage n°  ") + QString::number(NoPlageSaisieRes())
+                                       : QStringLiteral("saisie interdite");
+    etat.saisiePermise = PlageSaisieActive();
     return etat;
 }
 
 std::optional<qint16> cCourse::plageEnVigueur() const
 {
-    if (competition().UtilisationReseau() && PlageSaisieDefined && PlageSaisieActive)
-        return NoPlageSaisieRes;
+    if (competition().UtilisationReseau() && PlageSaisieDefined() && PlageSaisieActive())
+        return NoPlageSaisieRes();
     return std::nullopt;
 }
 
 qint32 cCourse::PlacePlageSuivante() const
 {
-    return rules::PlacePlageSuivante(state().db(), state().nomPoste(), NoCourse(), NoPlageSaisieRes);
+    return rules::PlacePlageSuivante(state().db(), state().nomPoste(), NoCourse(), NoPlageSaisieRes());
 }
 
 std::optional<SqlStatement> cCourse::GetRequeteRecord(const rules::OptionsRequeteRecord &) const

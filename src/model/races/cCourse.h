@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/competition/Possede.h"
 #include "model/competition/TypeGestion.h"
 #include "model/events/ListeReseau.h"
 #include "model/races/GrilleQualif.h"
@@ -46,7 +47,7 @@ class cCourses;
 // A race of an event: the interface of the individual and Ekiden variants and
 // the part they share. The races collection builds it from its row, gives it
 // its keys and adds its nodes; the race owns its results and team results,
-// created on first access.
+// created on first access (results/ and teams/ Parents.cpp).
 class cCourse
 {
 public:
@@ -73,13 +74,17 @@ public:
     std::optional<qint32> CourseScinder() const { return m_row.courseScinder; }
 
     QString key;
-    bool PlageSaisieActive = false;
-    bool PlageSaisieDefined = false;
-    qint16 NoPlageSaisieRes = 0;
+    // This workstation's result range on the race as last read, and whether
+    // typing is limited to it.
+    bool PlageSaisieActive() const { return m_plageSaisieActive; }
+    bool PlageSaisieDefined() const { return m_plageSaisieRes.has_value(); }
+    qint16 NoPlageSaisieRes() const { return m_plageSaisieRes.value_or(0); }
+    void setPlageSaisieRes(std::optional<qint16> numero) { m_plageSaisieRes = numero; }
     // The race page's qualification criteria: the race's own, or hidden
     // while a parameter that selects them was changed and not saved; and
     // the order of the criteria grid, which an import follows.
-    ModeQualif ModeAffichQualif = ModeQualif::Propres;
+    ModeQualif ModeAffichQualif() const { return m_modeAffichQualif; }
+    void setModeAffichQualif(ModeQualif mode) { m_modeAffichQualif = mode; }
     rules::TriQualif triQualif;
 
     cCourses &container() const { return m_container; }
@@ -109,7 +114,7 @@ public:
     static constexpr qint32 kNbResultatsTempsReel = 1000;
     // UsePlageSaisie: result input limited to this workstation's range (true)
     // or forbidden (false) on the results page.
-    void UsePlageSaisie(bool active) { PlageSaisieActive = active; }
+    void UsePlageSaisie(bool active) { m_plageSaisieActive = active; }
     // What the results page shows of the range: the switch, "saisie sur plage
     // n°  3" or "saisie interdite", and whether results may be typed here.
     events::EtatPlageSaisie etatPlageSaisie() const;
@@ -140,8 +145,11 @@ private:
     friend class cCourses;
     cCourses &m_container;
     rules::CourseRow m_row;
-    std::unique_ptr<results::cResultat> m_resultat;
-    std::unique_ptr<teams::cResultatEq> m_resultatEq;
+    std::optional<qint16> m_plageSaisieRes;
+    bool m_plageSaisieActive = false;
+    ModeQualif m_modeAffichQualif = ModeQualif::Propres;
+    competition::Possede<results::cResultat> m_resultat = competition::aucun<results::cResultat>();
+    competition::Possede<teams::cResultatEq> m_resultatEq = competition::aucun<teams::cResultatEq>();
 };
 
 } // namespace qp::races

@@ -6,11 +6,8 @@
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/ekiden/cCourseEk.h"
 #include "model/events/cEpreuve.h"
-#include "model/races/cCourseInd.h"
-#include "model/results/cResultat.h"
-#include "model/teams/cResultatEq.h"
+#include "model/races/cCourse.h"
 #include "platform/Database.h"
 
 #include <algorithm>
@@ -42,38 +39,6 @@ cCourse *cCourses::CourseSelected()
     return m_selected;
 }
 
-std::unique_ptr<cCourse> cCourses::SetTypeCourse(QString *lien)
-{
-    std::unique_ptr<cCourse> c;
-    switch (state().typeGestion) {
-    case TypeGestion::Individuel:
-        c = std::make_unique<cCourseInd>(*this);
-        break;
-    case TypeGestion::Ekiden:
-        c = std::make_unique<ekiden::cCourseEk>(*this);
-        break;
-    case TypeGestion::Aucune:
-        return nullptr;
-    }
-    if (lien)
-        *lien = m_parent.tables().lienCourse;
-    return c;
-}
-
-cCourse &cCourses::insert(std::unique_ptr<cCourse> c)
-{
-    c->resultat().key = competition::nodeKey(c->key, NodeType::IndividualResults);
-    if (state().isIndividuel())
-        c->resultatEq().key = competition::nodeKey(c->key, NodeType::RaceTeamResults);
-    const QString key = c->key;
-    cCourse &added = m_items.add(key, std::move(c));
-    AddNodeCourse(added);
-    added.resultat().setAthleteCount(added.resultat().GetNbResultat());
-    if (state().isIndividuel())
-        added.resultatEq().setEquipeCount(added.resultatEq().GetNbEquipe());
-    return added;
-}
-
 cCourse &cCourses::Add(const rules::CourseRow &row, qint32 number)
 {
     std::unique_ptr<cCourse> c = SetTypeCourse();
@@ -85,10 +50,7 @@ cCourse &cCourses::Add(const rules::CourseRow &row, qint32 number)
     // A main race of a split group holds its own number; -1 asks for it.
     if (c->m_row.courseScinder == -1)
         c->m_row.courseScinder = number;
-    if (const auto plage = c->IsPlageSaisieDefined()) {
-        c->PlageSaisieDefined = true;
-        c->NoPlageSaisieRes = *plage;
-    }
+    c->m_plageSaisieRes = c->IsPlageSaisieDefined();
     c->key = competition::objectKey(number, NodeType::Race, m_parent.key);
     return insert(std::move(c));
 }
@@ -100,21 +62,9 @@ cCourse &cCourses::Add(const cCourse &copy)
         throw rt::error(91);
     c->m_row = copy.m_row;
     c->key = copy.key;
-    c->PlageSaisieActive = copy.PlageSaisieActive;
-    c->PlageSaisieDefined = copy.PlageSaisieDefined;
-    c->NoPlageSaisieRes = copy.NoPlageSaisieRes;
+    c->m_plageSaisieActive = copy.m_plageSaisieActive;
+    c->m_plageSaisieRes = copy.m_plageSaisieRes;
     return insert(std::move(c));
-}
-
-void cCourses::AddNodeCourse(cCourse &c)
-{
-    competition::NodeTree &tree = state().tree();
-    tree.add(m_parent.key, c.key, {}, {});
-    UpdateTxtNode(c.key);
-    UpdateImgNode(c.key);
-    tree.add(c.key, c.resultat().key, {}, QStringLiteral("ResultatInd"));
-    if (state().isIndividuel())
-        tree.add(c.key, c.resultatEq().key, {}, QStringLiteral("ResultatEq"));
 }
 
 void cCourses::UpdateTxtNode(const QString &key)
@@ -140,7 +90,7 @@ QString cCourses::AddNew(const OrderedDict &fields)
     const competition::cCompetition &compet = m_parent.competition();
     const auto type = static_cast<competition::TypeCompetition>(compet.NoTypeCompetition());
     OrderedDict values(KeyMode::LowerCase);
-    values.insert(lien, m_parent.NoEpreuveCompetition);
+    values.insert(lien, m_parent.NoEpreuveCompetition());
     values.insert(QStringLiteral("modifiable"), type != competition::TypeCompetition::HorsStade);
     values.insert(QStringLiteral("jourcourse"), 1);
     if (compet.CpteInChallengeNat())

@@ -30,7 +30,8 @@ inline constexpr int kMessageMaxCoursesEkiden = 816;
 // The races of one event. It creates each race in the class of the management
 // type, builds it from its row, inserts new races with their defaults under
 // the event's race limit, adds and updates their nodes and keeps the current
-// race.
+// race. The class of a race is chosen in ekiden/Parents.cpp, and a race's
+// nodes, which hold its results nodes, are added in teams/Parents.cpp.
 class cCourses
 {
 public:

@@ -103,7 +103,7 @@ const QHash<qint32, qint64> &engagementsParDossard(Database &db, const ContexteC
         QHash<qint32, qint64> lus;
         Statement q(db, QStringLiteral("SELECT dossard, MIN(noengagement) FROM tEngagement_Individuel "
                                        "WHERE noepreuvecompetition = ? AND dossard IS NOT NULL GROUP BY dossard"));
-        q.select({source.epreuve ? source.epreuve->NoEpreuveCompetition : c.noEpreuve});
+        q.select({source.epreuve ? source.epreuve->NoEpreuveCompetition() : c.noEpreuve});
         while (q.next())
             lus.insert(static_cast<qint32>(q.integer(0)), q.integer(1));
         source.parDossard = std::move(lus);

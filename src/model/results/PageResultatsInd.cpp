@@ -15,14 +15,24 @@
 namespace qp::results
 {
 
+namespace
+{
+// A row of the grid, none for the grid's "no row" (-1).
+std::optional<int> ligne(int row)
+{
+    if (row < 0)
+        return std::nullopt;
+    return row;
+}
+} // namespace
+
 PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
                                    QObject *parent)
     : QObject(parent), m_db(db), m_ui(ui), m_course(rules::chargerContexte(db, noCourse, plage))
 {
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
-    QVariantList params;
-    const QString sql = rules::sqlGrilleResultats(m_course, params);
-    m_grille->setQuery({sql, params});
+    SqlStatement requete = rules::sqlGrilleResultats(m_course);
+    m_grille->setQuery({std::move(requete.sql), std::move(requete.params)});
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
 }
@@ -306,41 +316,36 @@ bool PageResultatsInd::TraiterLectureCodeBarre(const QString &text)
         return false;
     const QString code = text.mid(1, text.size() - 2);
     m_lectureCodeBarre = true;
-    const int row = Nouveau();
+    std::optional<int> row;
+    try {
+        row = Nouveau();
+    } catch (const Error &e) {
+        signaler(e);
+    }
     m_lectureCodeBarre = false;
-    if (row >= 0 && !code.isEmpty())
-        SaisieDossardResultat(row, code);
+    if (row && !code.isEmpty())
+        SaisieDossardResultat(*row, code);
     return true;
 }
 
-int PageResultatsInd::Nouveau()
+std::optional<int> PageResultatsInd::Nouveau()
 {
     if (!saisieActive())
-        return -1;
+        return std::nullopt;
     m_grille->revertRow();
-    try {
-        m_grille->setSort({m_course.champPlace(), false});
-        return rafraichir(rules::AjouterEnFin(m_db, m_course));
-    } catch (const Error &e) {
-        signaler(e);
-        return -1;
-    }
+    m_grille->setSort({m_course.champPlace(), false});
+    return ligne(rafraichir(rules::AjouterEnFin(m_db, m_course)));
 }
 
-int PageResultatsInd::Inserer(int row)
+std::optional<int> PageResultatsInd::Inserer(int row)
 {
     if (!saisieActive())
-        return -1;
+        return std::nullopt;
     m_grille->revertRow();
-    try {
-        const qint64 no =
-            rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
-        m_grille->setSort({m_course.champPlace(), false});
-        return rafraichir(no);
-    } catch (const Error &e) {
-        signaler(e);
-        return -1;
-    }
+    const qint64 no =
+        rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
+    m_grille->setSort({m_course.champPlace(), false});
+    return ligne(rafraichir(no));
 }
 
 bool PageResultatsInd::Supprimer(QList<int> rows)

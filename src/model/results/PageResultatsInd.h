@@ -135,10 +135,12 @@ public:
     // that row.
     int RenumeroterApresHc(std::optional<qint64> garder);
 
-    // "Nouveau": a new row after the last place; answers its row.
-    int Nouveau();
-    // Insert: a new row at `row`, the rows from it moved down one place.
-    int Inserer(int row);
+    // "Nouveau": a new row after the last place; answers its row, none when
+    // typing is not possible here. Throws when the row cannot be written.
+    std::optional<int> Nouveau();
+    // Insert: a new row at `row`, the rows from it moved down one place;
+    // answers and throws as Nouveau.
+    std::optional<int> Inserer(int row);
     // "Supprimer": after confirmation, deletes the rows and renumbers.
     bool Supprimer(QList<int> rows);
     // "Calcul place", Ctrl+R (renumbering in the grid's order).

@@ -101,7 +101,7 @@ void cResDetDuree::ecrirePerfGlobale()
     emit perfGlobaleEcrite(*m_noResultat);
 }
 
-int cResDetDuree::Affiche(std::optional<qint64> noResultat, const QVariant &dossard)
+std::optional<int> cResDetDuree::Affiche(std::optional<qint64> noResultat, const QVariant &dossard)
 {
     m_noResultat = noResultat;
     m_caption = QStringLiteral("Resultat détail du dossard : ") +
@@ -111,14 +111,16 @@ int cResDetDuree::Affiche(std::optional<qint64> noResultat, const QVariant &doss
     return Refresh(0);
 }
 
-int cResDetDuree::Refresh(qint64 selection)
+std::optional<int> cResDetDuree::Refresh(qint64 selection)
 {
     m_grille->setQuery(
         {rules::sqlToursResultat(), rules::parametresTours(rules::distancesDe(m_course), m_noResultat.value_or(0))});
     const int row = m_grille->reload(selection != 0 ? QVariant(selection) : QVariant());
     if (row >= 0)
         return row;
-    return m_grille->rowCount() > 0 ? 0 : -1;
+    if (m_grille->rowCount() > 0)
+        return 0;
+    return std::nullopt;
 }
 
 bool cResDetDuree::quitterLigne()
@@ -135,10 +137,10 @@ void cResDetDuree::trierParTour()
     m_grille->reload();
 }
 
-int cResDetDuree::Add(bool fin)
+std::optional<int> cResDetDuree::Add(bool fin)
 {
     if (!m_noResultat || !quitterLigne())
-        return -1;
+        return std::nullopt;
     trierParTour();
     const int n = m_grille->rowCount();
     const qint32 noTour = n > 0 ? m_grille->value(n - 1, ColTour::notour).toInt() + 1 : 0;
@@ -148,10 +150,10 @@ int cResDetDuree::Add(bool fin)
     return Refresh(m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
 }
 
-int cResDetDuree::AddLastTour()
+std::optional<int> cResDetDuree::AddLastTour()
 {
     if (!m_noResultat || !quitterLigne())
-        return -1;
+        return std::nullopt;
     trierParTour();
     const int n = m_grille->rowCount();
     if (n > 0 && m_grille->value(n - 1, ColTour::performance).toString().isEmpty()) {
@@ -163,13 +165,13 @@ int cResDetDuree::AddLastTour()
     return Add(true);
 }
 
-int cResDetDuree::Delete(int row)
+std::optional<int> cResDetDuree::Delete(int row)
 {
     if (row < 0 || row >= m_grille->rowCount())
-        return -1;
+        return std::nullopt;
     m_grille->revertRow();
     if (row >= m_grille->rowCount())
-        return -1;
+        return std::nullopt;
     // The lap and the result's distance and last passage go together.
     try {
         Transaction t(m_db);
@@ -184,22 +186,24 @@ int cResDetDuree::Delete(int row)
     }
     if (m_noResultat)
         emit perfGlobaleEcrite(*m_noResultat);
-    return m_grille->rowCount() == 0 ? -1 : qMax(0, row - 1);
+    if (m_grille->rowCount() == 0)
+        return std::nullopt;
+    return qMax(0, row - 1);
 }
 
-int cResDetDuree::DecaleTour(int row, bool versLaFin)
+std::optional<int> cResDetDuree::DecaleTour(int row, bool versLaFin)
 {
     if (!m_noResultat || row < 0 || row >= m_grille->rowCount() || !quitterLigne())
-        return -1;
+        return std::nullopt;
     trierParTour();
     const qint64 cle = m_grille->key(row).toLongLong();
     return Refresh(rules::DecalerTours(m_db, *m_noResultat, cle, versLaFin));
 }
 
-int cResDetDuree::UpdateAllure(bool resEnCours)
+std::optional<int> cResDetDuree::UpdateAllure(bool resEnCours)
 {
     if (!quitterLigne())
-        return -1;
+        return std::nullopt;
     rules::UpdateAllure(m_db, m_course, resEnCours ? m_noResultat : std::nullopt);
     if (m_noResultat)
         emit perfGlobaleEcrite(*m_noResultat);

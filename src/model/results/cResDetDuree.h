@@ -70,26 +70,27 @@ public:
     bool actif() const;
 
     // Shows the laps of the result (nothing: none) of the given bib; answers
-    // the row made current (-1 when none).
-    int Affiche(std::optional<qint64> noResultat, const QVariant &dossard = {});
+    // the row made current (none when the grid is empty).
+    std::optional<int> Affiche(std::optional<qint64> noResultat, const QVariant &dossard = {});
     // Reads the laps again and answers the row of the lap `selection` (the
-    // first row when 0 or absent, -1 when there is none).
-    int Refresh(qint64 selection = 0);
+    // first row when 0 or absent; none when the grid is empty).
+    std::optional<int> Refresh(qint64 selection = 0);
 
     // "Nouveau tour" (`fin` false) and the final partial lap: a lap after the
-    // last one, written at once; answers its row (-1 when none was added).
-    int Add(bool fin);
+    // last one, written at once; answers its row (none when none was added).
+    // Every function below throws when the database refuses the change.
+    std::optional<int> Add(bool fin);
     // "Dernier tour": the last lap without a time becomes the final lap, else
     // a final lap is added. Answers the row made current.
-    int AddLastTour();
+    std::optional<int> AddLastTour();
     // "Supprimer": deletes the lap of the row (no other lap is renumbered)
     // and rewrites the overall performance. Answers the row made current.
-    int Delete(int row);
+    std::optional<int> Delete(int row);
     // The lap shifts from the lap of the row. Answers the row made current.
-    int DecaleTour(int row, bool versLaFin);
+    std::optional<int> DecaleTour(int row, bool versLaFin);
     // "Maj allure": the laps of the result shown (or of every result of the
     // race when none is) recomputed, comments of the speed check rewritten.
-    int UpdateAllure(bool resEnCours);
+    std::optional<int> UpdateAllure(bool resEnCours);
 
     bool boutonActif(BoutonTour b, int currentRow) const;
 

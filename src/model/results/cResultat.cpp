@@ -35,9 +35,9 @@ cResultat::~cResultat()
 void cResultat::Affiche()
 {
     competition::WorkspaceState &s = m_parent.state();
-    const rules::PlagePoste plage{.defined = m_parent.PlageSaisieDefined,
-                                  .active = m_parent.PlageSaisieActive,
-                                  .numero = m_parent.NoPlageSaisieRes};
+    const rules::PlagePoste plage{.defined = m_parent.PlageSaisieDefined(),
+                                  .active = m_parent.PlageSaisieActive(),
+                                  .numero = m_parent.NoPlageSaisieRes()};
     // The new rows are bound before the old ones go, so that the grid never
     // shows a model that no longer exists.
     std::unique_ptr<PageResultatsInd> ancienne = std::move(m_saisie);

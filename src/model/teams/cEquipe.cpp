@@ -48,7 +48,7 @@ grid::GridModel &cEquipe::liste()
         if (cell.field == QLatin1String("nomequipe") || cell.field == QLatin1String("noclub") ||
             (cell.field == QLatin1String("sexe") && row.text(cell.column).isEmpty()))
             return grid::CellVerdict::accept();
-        return athletes::ControleSaisieCellule(athletes::contexteCellule(m_parent, nullptr), row, cell);
+        return athletes::ControleSaisieCellule(athletes::contexteCellule(m_parent, std::nullopt), row, cell);
     };
     m_liste = std::make_unique<grid::GridModel>(m_parent.state().db(), std::move(d));
     // A written team hands its league and department to the athletes entered with it.
@@ -94,7 +94,7 @@ void cEquipe::Refresh(qint32 selected)
 {
     grid::GridModel &m = liste();
     m.setQuery(equipesQuery(m_parent.NoCompetition()));
-    m.setSort({m.column(ChampTri) >= 0 ? ChampTri : QStringLiteral("nomequipe"), TriDecroissant});
+    m.setSort({m.column(m_tri.field) >= 0 ? m_tri.field : QStringLiteral("nomequipe"), m_tri.descending});
     int row = m.reload(selected != 0 ? QVariant(selected) : QVariant());
     if (row < 0 && m.rowCount() > 0)
         row = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/Declaration.h"
 #include "model/competition/NodeCounter.h"
 #include "model/competition/TypeGestion.h"
 
@@ -36,8 +37,8 @@ public:
     QString key;
 
     // Sort of the grid, kept while the competition is open.
-    bool TriDecroissant = false;
-    QString ChampTri = QStringLiteral("nomequipe");
+    const grid::Sort &tri() const { return m_tri; }
+    void setTri(grid::Sort tri) { m_tri = std::move(tri); }
 
     qint32 EquipeCount() const { return count(); }
     // Stores the count and rewrites the teams node.
@@ -73,6 +74,7 @@ protected:
     QString counterNodeKey() const override { return key; }
 
 private:
+    grid::Sort m_tri{QStringLiteral("nomequipe"), false};
     int currentRow() const;
 
     competition::cCompetition &m_parent;

@@ -147,7 +147,7 @@ void CompetitionWindow::build(const PageRegistry &pages)
             races::cCourse &course = r->Parent();
             const competition::cCompetition *c = m_ws.competition();
             // Only where this workstation may enter the race's results.
-            if (c && c->UtilisationReseau() && !course.PlageSaisieActive && course.IsPlageDefined(false))
+            if (c && c->UtilisationReseau() && !course.PlageSaisieActive() && course.IsPlageDefined(false))
                 return nullptr;
             const bool jeunes = course.EpAdapteJeune();
             m_popups.setVisible(
@@ -180,7 +180,7 @@ void CompetitionWindow::build(const PageRegistry &pages)
             // Not while the event's entries are locked to another range.
             const competition::cCompetition *c = m_ws.competition();
             const events::cEpreuve *e = m_ws.epreuve();
-            return !(c && e && c->UtilisationReseau() && e->PlageSaisieDefined && !e->PlageSaisieActive);
+            return !(c && e && c->UtilisationReseau() && e->PlageSaisieDefined() && !e->PlageSaisieActive());
         });
     if (auto *p = qobject_cast<TeamsPage *>(m_pages[static_cast<size_t>(competition::Page::Teams)]))
         menuGrille(p, p->grid(), QStringLiteral("mnuSaisieEquipeInd"), {});
@@ -194,7 +194,7 @@ void CompetitionWindow::build(const PageRegistry &pages)
     if (auto *course = qobject_cast<PageCourse *>(m_pages[static_cast<size_t>(competition::Page::Race)]))
         course->grilleQualif().setMenuProvider([this](grid::ui::GridView &) -> QMenu * {
             const races::cCourse *c = m_ws.course();
-            if (!c || c->ModeAffichQualif != races::ModeQualif::Propres)
+            if (!c || c->ModeAffichQualif() != races::ModeQualif::Propres)
                 return nullptr;
             m_popups.refreshEnabled();
             return m_popups.menu(QStringLiteral("mnuSaisieQualifCourse"));

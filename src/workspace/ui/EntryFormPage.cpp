@@ -278,7 +278,7 @@ void EntryFormPage::rechercheAthlete()
             m_affectDossardApresRecherche = dialog->affectDossard()->isChecked();
         if (!dialog->engage())
             return;
-        QList<competition::AthleteTrouve> lignes = dialog->lignes();
+        QList<athletes::AthleteTrouve> lignes = dialog->lignes();
         if (events::cEpreuve *e = m_ws.epreuve())
             e->EngageAthleteFromListe(lignes, dialog->dossardDemande());
     });

@@ -126,10 +126,10 @@ void EventPage::afficher()
     m_lecture = true;
     const bool ekiden = m_ws.state().isEkiden();
     // The stored row, not the object: the official flag lives only there.
-    const std::optional<rules::EpreuveRow> row = e->container().GetParam(e->NoEpreuveCompetition);
-    m_caption->setText(kTitre + e->NomEpreuve);
-    m_nom->setText(row ? row->nomEpreuve : e->NomEpreuve);
-    m_commentaire->setPlainText(row ? row->commentaire : e->Commentaire);
+    const std::optional<rules::EpreuveRow> row = e->container().GetParam(e->NoEpreuveCompetition());
+    m_caption->setText(kTitre + e->NomEpreuve());
+    m_nom->setText(row ? row->nomEpreuve : e->NomEpreuve());
+    m_commentaire->setPlainText(row ? row->commentaire : e->Commentaire());
     m_ekidenOfficiel->setChecked(ekiden && row && row->ekidenOfficiel);
     m_ekidenOfficiel->setEnabled(ekiden);
     m_enregistrer->hide();
@@ -231,7 +231,7 @@ bool EventPage::enregistrer()
         TraiteErreur(ui, err);
         return false;
     }
-    m_caption->setText(kTitre + e->NomEpreuve);
+    m_caption->setText(kTitre + e->NomEpreuve());
     m_enregistrer->hide();
     return true;
 }

@@ -1,8 +1,8 @@
 #include "workspace/ui/PageCompetition.h"
 
-#include "model/competition/EnregistrementCompetition.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/races/EnregistrementCompetition.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
@@ -191,7 +191,7 @@ void PageCompetition::modifie(const QString &tag)
 bool PageCompetition::enregistrer()
 {
     competition::cCompetition *c = m_ws.competition();
-    if (!c || !competition::Update(*c, m_page))
+    if (!c || !races::Update(*c, m_page))
         return false;
     m_ws.state().pages().setButtonVisible(kEnregistrer, false);
     return true;

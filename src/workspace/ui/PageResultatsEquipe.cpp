@@ -258,9 +258,9 @@ void PageResultatsEquipe::charger()
                                    m_ws.state().db(), course.epreuve().competition().NoCompetition(), QString(), true));
         // The comments the race's event's entries carry.
         const QString commentaire = m_commentaire->currentText();
-        reference::afficherListe(
-            m_commentaire, reference::RemplirListeCommentaire(m_ws.state().db(), course.epreuve().NoEpreuveCompetition,
-                                                              0, QString(), false));
+        reference::afficherListe(m_commentaire,
+                                 reference::RemplirListeCommentaire(
+                                     m_ws.state().db(), course.epreuve().NoEpreuveCompetition(), 0, QString(), false));
         m_commentaire->setCurrentText(commentaire);
         m_lecture = lecture;
     }

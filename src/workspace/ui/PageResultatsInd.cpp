@@ -133,7 +133,7 @@ void PageResultatsInd::rafraichir()
     if (m_saisie)
         m_saisie->rafraichir();
     actualiser();
-    montrer(m_saisie && m_saisie->grille().rowCount() > 0 ? 0 : -1);
+    montrer(m_saisie && m_saisie->grille().rowCount() > 0 ? std::optional<int>(0) : std::nullopt);
 }
 
 void PageResultatsInd::clic(results::BoutonRes b)
@@ -165,7 +165,7 @@ void PageResultatsInd::clic(results::BoutonRes b)
         } catch (const Error &e) {
             TraiteErreur(m_ws.ui(), e);
         }
-        montrer(-1);
+        montrer(std::nullopt);
         break;
     case BoutonRes::CalculQualif: {
         const Answer a =

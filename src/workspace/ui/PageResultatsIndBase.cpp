@@ -96,11 +96,11 @@ void PageResultatsIndBase::actualiser()
     m_grille->setLocked(!m_saisie || !m_saisie->saisieActive());
 }
 
-void PageResultatsIndBase::montrer(int row)
+void PageResultatsIndBase::montrer(std::optional<int> row)
 {
     m_grille->applyColumns();
-    if (row >= 0)
-        m_grille->setCurrentCell(row, static_cast<int>(ColRes::dossard));
+    if (row && *row >= 0)
+        m_grille->setCurrentCell(*row, static_cast<int>(ColRes::dossard));
     if (m_grille->isVisible())
         m_grille->setFocus();
 }
@@ -122,7 +122,11 @@ void PageResultatsIndBase::clic(BoutonRes b)
         return;
     switch (b) {
     case BoutonRes::Nouveau:
-        montrer(m_saisie->Nouveau());
+        try {
+            montrer(m_saisie->Nouveau());
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e);
+        }
         break;
     case BoutonRes::Supprimer:
         if (m_saisie->Supprimer(lignesChoisies()))
@@ -130,11 +134,11 @@ void PageResultatsIndBase::clic(BoutonRes b)
         break;
     case BoutonRes::CalculPlace:
         m_saisie->CalculPlace();
-        montrer(-1);
+        montrer(std::nullopt);
         break;
     case BoutonRes::CalculNiveau:
         m_saisie->CalculNiveau();
-        montrer(-1);
+        montrer(std::nullopt);
         break;
     default:
         // Printing, the print filters and the qualification belong to
@@ -154,7 +158,11 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
         return false;
     const bool ctrl = e.modifiers().testFlag(Qt::ControlModifier);
     if (e.key() == Qt::Key_Insert && !ctrl) {
-        montrer(m_saisie->Inserer(view.currentRow()));
+        try {
+            montrer(m_saisie->Inserer(view.currentRow()));
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e);
+        }
         return true;
     }
     // O or N on the hors-concours column: the flag of the row's entry, then
@@ -178,7 +186,7 @@ bool PageResultatsIndBase::touche(grid::ui::GridView &view, QKeyEvent &e)
     }
     if (ctrl && e.key() == Qt::Key_R) {
         m_saisie->Renumeroter();
-        montrer(-1);
+        montrer(std::nullopt);
         return true;
     }
     // Ctrl+N and Ctrl+O are not the Yes/No keys: they never write a cell.

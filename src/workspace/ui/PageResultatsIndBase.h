@@ -49,7 +49,7 @@ protected:
     virtual void hcModifie(qint64 noResultat);
     // Makes `row` current on the bib column (when there is one) and gives
     // the grid the focus when it shows.
-    void montrer(int row);
+    void montrer(std::optional<int> row);
     QList<int> lignesChoisies() const;
 
     results::PageResultatsInd *m_saisie = nullptr;

@@ -132,7 +132,7 @@ void PanneauTours::afficher()
     try {
         if (m_grille->gridModel() && m_grille->gridModel()->hasPending())
             m_grille->gridModel()->commitRow();
-        const int lap = d->Affiche(noResultat, dossard);
+        const std::optional<int> lap = d->Affiche(noResultat, dossard);
         setTitle(d->caption());
         montrer(lap);
     } catch (const Error &e) {
@@ -150,10 +150,10 @@ void PanneauTours::actualiser()
             d && d->boutonActif(static_cast<BoutonTour>(i), m_grille->currentRow()));
 }
 
-void PanneauTours::montrer(int row)
+void PanneauTours::montrer(std::optional<int> row)
 {
-    if (row >= 0)
-        m_ws.state().donnees().moveTo(kGrille, row, QStringLiteral("performance"));
+    if (row)
+        m_ws.state().donnees().moveTo(kGrille, *row, QStringLiteral("performance"));
     actualiser();
 }
 

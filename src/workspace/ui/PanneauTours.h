@@ -40,7 +40,7 @@ public:
 private:
     results::cResDetDuree *detail() const;
     void clic(results::BoutonTour b);
-    void montrer(int row);
+    void montrer(std::optional<int> row);
 
     Workspace &m_ws;
     grid::ui::GridView *m_grille = nullptr;

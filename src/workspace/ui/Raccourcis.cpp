@@ -35,7 +35,7 @@ bool verrouEngagement(Workspace &ws)
 {
     const competition::cCompetition *c = ws.competition();
     const events::cEpreuve *e = ws.epreuve();
-    return c && e && c->UtilisationReseau() && e->PlageSaisieDefined && !e->PlageSaisieActive;
+    return c && e && c->UtilisationReseau() && e->PlageSaisieDefined() && !e->PlageSaisieActive();
 }
 
 // The same for the result range of the selected race.
@@ -43,7 +43,7 @@ bool verrouResultats(Workspace &ws)
 {
     const competition::cCompetition *c = ws.competition();
     const races::cCourse *course = ws.course();
-    return c && course && c->UtilisationReseau() && course->PlageSaisieDefined && !course->PlageSaisieActive;
+    return c && course && c->UtilisationReseau() && course->PlageSaisieDefined() && !course->PlageSaisieActive();
 }
 
 template <typename P> P *page(CompetitionWindow &w, Page p)

@@ -30,7 +30,7 @@ namespace
 
 // The athletes found (widths in pixels at 15 twips each); the first column
 // carries the tick and the line's index.
-using competition::AthleteTrouve;
+using athletes::AthleteTrouve;
 const std::array<ListColumn<AthleteTrouve>, 6> kColonnes = {{
     {.caption = "Nom Prénom", .width = 235, .text = member<&AthleteTrouve::nomPrenom>},
     {.caption = "Licence", .width = 147, .text = member<&AthleteTrouve::licence>},
@@ -210,7 +210,7 @@ void RechercheAthleteDialog::remplirClubs()
 
 void RechercheAthleteDialog::rechercherAthletes()
 {
-    competition::CriteresRecherche c;
+    athletes::CriteresRecherche c;
     c.prefixe = true;
     c.licence = m_licence->text();
     c.nom = m_nom->text();
@@ -220,9 +220,9 @@ void RechercheAthleteDialog::rechercherAthletes()
     c.ligue = m_ligue->currentText();
     c.dept = m_dept->currentText();
     c.club = m_club->currentText();
-    competition::ResultatRecherche r;
+    athletes::ResultatRecherche r;
     try {
-        r = competition::GetListeAthleteFromCritete(m_competition, c);
+        r = athletes::GetListeAthleteFromCritete(m_competition, c);
     } catch (const Error &e) {
         TraiteErreur(m_competition.state().ui(), e);
     }
@@ -231,7 +231,7 @@ void RechercheAthleteDialog::rechercherAthletes()
     m_athletes->setSortingEnabled(false);
     m_athletes->clear();
     for (int i = 0; i < m_lignes.size(); ++i) {
-        competition::AthleteTrouve &a = m_lignes[i];
+        athletes::AthleteTrouve &a = m_lignes[i];
         a.coche = false;
         auto *item = new QTreeWidgetItem(m_athletes, listTexts(kColonnes, a));
         item->setData(NomPrenom, kRoleIndex, i);
@@ -274,7 +274,7 @@ void RechercheAthleteDialog::cocherTout(bool checked)
     const bool was = std::exchange(m_remplissage, true);
     for (int r = 0; r < m_athletes->topLevelItemCount(); ++r)
         m_athletes->topLevelItem(r)->setCheckState(NomPrenom, checked ? Qt::Checked : Qt::Unchecked);
-    for (competition::AthleteTrouve &a : m_lignes)
+    for (athletes::AthleteTrouve &a : m_lignes)
         a.coche = checked;
     m_remplissage = was;
     m_nbCoche = checked ? static_cast<int>(m_lignes.size()) : 0;
@@ -288,7 +288,7 @@ void RechercheAthleteDialog::afficheBoutonEngager()
         m_engager->setText(QStringLiteral("Engager ") + nombreAthletes(m_nbCoche));
 }
 
-QList<competition::AthleteTrouve> RechercheAthleteDialog::lignes() const
+QList<athletes::AthleteTrouve> RechercheAthleteDialog::lignes() const
 {
     return m_lignes;
 }

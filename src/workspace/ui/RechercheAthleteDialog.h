@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/competition/AthleteSearch.h"
+#include "model/athletes/AthleteSearch.h"
 
 #include <QDialog>
 
@@ -49,7 +49,7 @@ public:
     // "Tout cocher /" and "Tout décocher".
     void cocherTout(bool checked);
     // The rows found, each with its tick as the list shows it.
-    QList<competition::AthleteTrouve> lignes() const;
+    QList<athletes::AthleteTrouve> lignes() const;
     // The user pressed "Engager".
     bool engage() const { return m_engage; }
     // The bib box ticked and enabled: a bib is asked for each athlete.
@@ -76,7 +76,7 @@ private:
     QLabel *m_toutCocher = nullptr;
     QLabel *m_toutDecocher = nullptr;
     QCheckBox *m_affectDossard = nullptr;
-    QList<competition::AthleteTrouve> m_lignes;
+    QList<athletes::AthleteTrouve> m_lignes;
     int m_nbCoche = 0;
     bool m_engage = false;
     bool m_remplissage = false;

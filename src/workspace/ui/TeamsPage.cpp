@@ -79,10 +79,8 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     });
     // A header click becomes the teams' own sort, kept for the next showing.
     connect(m_grid, &grid::ui::GridView::sorted, this, [this](const grid::Sort &sort) {
-        if (competition::cCompetition *c = m_ws.competition()) {
-            c->equipe().ChampTri = sort.field;
-            c->equipe().TriDecroissant = sort.descending;
-        }
+        if (competition::cCompetition *c = m_ws.competition())
+            c->equipe().setTri(sort);
     });
     connect(&s.pages(), &competition::Pages::captionChanged, this, [this](competition::Page p) {
         if (p == competition::Page::Teams)

@@ -11,8 +11,11 @@ class Interaction;
 
 namespace qp::competition
 {
-
 class cCompetition;
+}
+
+namespace qp::races
+{
 
 // Message of the races that do not conform.
 inline constexpr int kMessageCoursesNonConformes = 652;
@@ -31,6 +34,6 @@ struct IssueChallenge {
 // deletes the sub-races and unmarks the marked races, after the user's
 // confirmation and in one transaction: a failure leaves every race as it was
 // and is reported.
-IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppression, Interaction &ui);
+IssueChallenge ScinderCoursesChallengeNat(competition::cCompetition &competition, bool suppression, Interaction &ui);
 
-} // namespace qp::competition
+} // namespace qp::races

@@ -1,4 +1,4 @@
-#include "model/competition/AthleteSearch.h"
+#include "model/athletes/AthleteSearch.h"
 
 #include "core/Names.h"
 #include "core/Runtime.h"
@@ -15,8 +15,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace qp::competition
+namespace qp::athletes
 {
+
+using competition::cCompetition;
+using competition::WorkspaceState;
 
 namespace
 {
@@ -36,7 +39,7 @@ struct Recherche {
     Database &db;
     Interaction &ui;
     const CriteresRecherche &criteres;
-    athletes::CompetitionRules regles;
+    CompetitionRules regles;
     ResultatRecherche resultat;
     QSet<QString> licences; // the licences listed so far
 
@@ -50,28 +53,30 @@ struct Recherche {
     }
 
     // The conditions of the criteria, and the order.
-    void conditions(Source s, QString &sql, QVariantList &params) const
+    SqlStatement conditions(Source s) const
     {
+        SqlStatement q;
         const CriteresRecherche &c = criteres;
         const bool maitre = regles.clubMaitre;
         const QString t = s == Source::Licencies ? QStringLiteral("L") : QStringLiteral("A");
         if (!c.club.isEmpty()) {
-            sql += maitre ? QStringLiteral(" AND (C.noclub = ? OR M.noclub = ?)") : QStringLiteral(" AND C.noclub = ?");
-            params << c.club.left(6);
+            q.sql +=
+                maitre ? QStringLiteral(" AND (C.noclub = ? OR M.noclub = ?)") : QStringLiteral(" AND C.noclub = ?");
+            q.params << c.club.left(6);
             if (maitre)
-                params << c.club.left(6);
+                q.params << c.club.left(6);
         } else if (!c.dept.isEmpty()) {
-            sql += maitre ? QStringLiteral(" AND (substr(C.noclub, 1, 3) = ? OR substr(M.noclub, 1, 3) = ?)")
-                          : QStringLiteral(" AND substr(C.noclub, 1, 3) = ?");
-            params << c.dept;
+            q.sql += maitre ? QStringLiteral(" AND (substr(C.noclub, 1, 3) = ? OR substr(M.noclub, 1, 3) = ?)")
+                            : QStringLiteral(" AND substr(C.noclub, 1, 3) = ?");
+            q.params << c.dept;
             if (maitre)
-                params << c.dept;
+                q.params << c.dept;
         } else if (!c.ligue.isEmpty()) {
-            sql +=
+            q.sql +=
                 maitre ? QStringLiteral(" AND (C.noligue = ? OR M.noligue = ?)") : QStringLiteral(" AND C.noligue = ?");
-            params << c.ligue.left(3);
+            q.params << c.ligue.left(3);
             if (maitre)
-                params << c.ligue.left(3);
+                q.params << c.ligue.left(3);
         }
         if (!c.categorie.isEmpty() && c.categorie.compare(QLatin1String("TC"), Qt::CaseInsensitive) != 0) {
             QString categorie = c.categorie;
@@ -79,25 +84,26 @@ struct Recherche {
             if (s == Source::Licencies &&
                 (reference::IsCategorieVxMx(db, categorie, true) || reference::IsCategorieVxMx(db, categorie, false)))
                 categorie = QStringLiteral("VE");
-            sql += QStringLiteral(" AND %1.categorie = ?").arg(t);
-            params << categorie;
+            q.sql += QStringLiteral(" AND %1.categorie = ?").arg(t);
+            q.params << categorie;
         }
         if (!c.sexe.isEmpty()) {
-            sql += QStringLiteral(" AND %1.sexe = ?").arg(t);
-            params << c.sexe;
+            q.sql += QStringLiteral(" AND %1.sexe = ?").arg(t);
+            q.params << c.sexe;
         }
         const auto name = [&](const QString &column, const QString &value) {
             if (value.isEmpty())
                 return;
             const SqlStatement st = c.prefixe ? names::startsWith(column, value) : names::sameAs(column, value);
-            sql += QStringLiteral(" AND ") + st.sql;
-            params += st.params;
+            q.sql += QStringLiteral(" AND ") + st.sql;
+            q.params += st.params;
         };
         name(nomColonne(s), c.nom);
         name(prenomColonne(s), c.prenom);
-        sql += QStringLiteral(" ORDER BY %1.nom").arg(t) + names::kCollate + QStringLiteral(", ") +
-               (maitre ? QStringLiteral("M.nomclub") : QStringLiteral("C.nomclub")) + names::kCollate +
-               QStringLiteral(", %1.categorie, %1.sexe").arg(t);
+        q.sql += QStringLiteral(" ORDER BY %1.nom").arg(t) + names::kCollate + QStringLiteral(", ") +
+                 (maitre ? QStringLiteral("M.nomclub") : QStringLiteral("C.nomclub")) + names::kCollate +
+                 QStringLiteral(", %1.categorie, %1.sexe").arg(t);
+        return q;
     }
 
     QString select(Source s) const
@@ -220,7 +226,7 @@ struct Recherche {
 ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, const CriteresRecherche &criteres)
 {
     WorkspaceState &state = competition.state();
-    Recherche r{competition, state.db(), state.ui(), criteres, athletes::reglesCompetition(competition), {}, {}};
+    Recherche r{competition, state.db(), state.ui(), criteres, reglesCompetition(competition), {}, {}};
     r.ui.resetEscape();
     r.ui.setPointer(Pointer::Busy);
     const qint32 no = competition.NoCompetition();
@@ -243,10 +249,9 @@ ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, co
         const std::pair<Source, QVariantList> sources[] = {
             {Source::Competition, {no}}, {Source::Licencies, {}}, {Source::Autres, {no}}};
         for (const auto &[source, head] : sources) {
-            QString sql = r.select(source);
-            QVariantList params = head;
-            r.conditions(source, sql, params);
-            if (!r.lire(source, sql, params, false))
+            SqlStatement q{r.select(source), head};
+            q += r.conditions(source);
+            if (!r.lire(source, q.sql, q.params, false))
                 break;
         }
     }
@@ -255,4 +260,4 @@ ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, co
     return std::move(r.resultat);
 }
 
-} // namespace qp::competition
+} // namespace qp::athletes

@@ -2,9 +2,12 @@
 
 namespace qp::competition
 {
-
 class cCompetition;
 class PageCompetition;
+} // namespace qp::competition
+
+namespace qp::races
+{
 
 // Saves the competition's parameter page into its row (cCompetition.Update):
 // the page's checks (the first refusal is shown and the cursor put in its
@@ -15,6 +18,6 @@ class PageCompetition;
 // clubs and club teams, team composition. The competition then holds the
 // saved row and its node the new name. False when a check refused the page
 // or an error stopped the save (reported).
-bool Update(cCompetition &competition, PageCompetition &page);
+bool Update(competition::cCompetition &competition, competition::PageCompetition &page);
 
-} // namespace qp::competition
+} // namespace qp::races

@@ -9,8 +9,11 @@
 
 namespace qp::competition
 {
-
 class cCompetition;
+}
+
+namespace qp::athletes
+{
 
 struct CriteresRecherche {
     // "LIKE": the name and first name are prefixes (accents and case aside);
@@ -58,6 +61,7 @@ struct ResultatRecherche {
 // department and league only the first given). Each source lists only the
 // athletes the earlier ones did not (by licence). Escape stops the search
 // with what was read. Database failures are thrown.
-ResultatRecherche GetListeAthleteFromCritete(const cCompetition &competition, const CriteresRecherche &criteres);
+ResultatRecherche GetListeAthleteFromCritete(const competition::cCompetition &competition,
+                                             const CriteresRecherche &criteres);
 
-} // namespace qp::competition
+} // namespace qp::athletes

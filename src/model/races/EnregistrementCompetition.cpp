@@ -1,9 +1,8 @@
-#include "model/competition/EnregistrementCompetition.h"
+#include "model/races/EnregistrementCompetition.h"
 
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
 #include "database/RowWriter.h"
-#include "model/competition/ChallengeNat.h"
 #include "model/competition/PageCompetition.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
@@ -11,6 +10,7 @@
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/ChallengeNat.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Database.h"
@@ -20,8 +20,13 @@
 #include "rules/ClassementEquipe.h"
 #include "rules/ReglesEquipe.h"
 
-namespace qp::competition
+namespace qp::races
 {
+
+using competition::cCompetition;
+using competition::FormState;
+using competition::PageCompetition;
+using competition::WorkspaceState;
 
 namespace
 {
@@ -40,7 +45,7 @@ void UpdateMethodeCompositionEquipe(cCompetition &c)
     Transaction t(db);
     for (events::cEpreuve *e : c.epreuves().items()) {
         e->InitTypeEngage();
-        for (const races::cCourse *course : e->courses().items()) {
+        for (const cCourse *course : e->courses().items()) {
             const qint32 no = course->NoCourse();
             rules::DeleteResEquipe(db, no, -1);
             rules::ClasserEquipes(db, no);
@@ -175,4 +180,4 @@ bool Update(cCompetition &c, PageCompetition &page)
     }
 }
 
-} // namespace qp::competition
+} // namespace qp::races

@@ -1,4 +1,4 @@
-#include "model/competition/RequetesRecordObjet.h"
+#include "model/races/RequetesRecordObjet.h"
 
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -6,14 +6,17 @@
 #include "model/races/cCourse.h"
 #include "platform/Database.h"
 
-namespace qp::competition
+namespace qp::races
 {
+
+using competition::cCompetition;
+using competition::cCompetitions;
 
 std::optional<SqlStatement> GetRequeteRecordObjet(const cCompetitions &competitions, qint32 noCompetition,
                                                   qint32 noObjet, rules::OptionsRequeteRecord options)
 {
     if (options.noResultat != 0 || noObjet != 0) {
-        const ObjetRecord objet = competitions.GetObjEpreuveForRecord(noObjet);
+        const competition::ObjetRecord objet = competitions.GetObjEpreuveForRecord(noObjet);
         options.noCompetition = 0;
         if (objet.course)
             return objet.course->GetRequeteRecord(options);
@@ -31,7 +34,7 @@ std::optional<SqlStatement> GetReqEpreuveRecordObjet(const cCompetitions &compet
                                                      qint32 noObjet)
 {
     if (noObjet != 0) {
-        const ObjetRecord objet = competitions.GetObjEpreuveForRecord(noObjet);
+        const competition::ObjetRecord objet = competitions.GetObjEpreuveForRecord(noObjet);
         if (objet.course)
             return objet.course->GetReqEpreuveRecord();
         if (objet.epreuve)
@@ -70,4 +73,4 @@ records::SourceDetection sourceDetection(const cCompetitions &competitions, Data
     return source;
 }
 
-} // namespace qp::competition
+} // namespace qp::races

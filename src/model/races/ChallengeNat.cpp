@@ -1,4 +1,4 @@
-#include "model/competition/ChallengeNat.h"
+#include "model/races/ChallengeNat.h"
 
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
@@ -13,8 +13,11 @@
 #include "platform/Interaction.h"
 #include "reference/ListFillers.h"
 
-namespace qp::competition
+namespace qp::races
 {
+
+using competition::cCompetition;
+using competition::WorkspaceState;
 
 QStringList IsCoursesConformesChallengeNat(Database &db, qint32 noCompetition)
 {
@@ -43,10 +46,10 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
 {
     IssueChallenge out;
     events::cEpreuves *epreuves = competition.epreuvesIfCreated();
-    std::vector<races::cCourse *> courses;
+    std::vector<cCourse *> courses;
     if (epreuves)
         for (events::cEpreuve *e : epreuves->items())
-            for (races::cCourse *c : e->courses().items())
+            for (cCourse *c : e->courses().items())
                 courses.push_back(c);
     AfficheMessageStatut(ui, QStringLiteral("Découpage des courses pour le Challenge national des cross"), true);
     if (courses.empty()) {
@@ -72,10 +75,10 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
         Transaction t(db);
         // By number: a deletion takes sub-races out of the collections walked.
         QList<QPair<events::cEpreuve *, QString>> cles;
-        for (races::cCourse *c : courses)
+        for (cCourse *c : courses)
             cles.append({&c->epreuve(), c->key});
         for (const auto &[epreuve, key] : cles) {
-            races::cCourse *c = epreuve->courses().find(key);
+            cCourse *c = epreuve->courses().find(key);
             if (!c)
                 continue;
             const std::optional<qint32> marque = c->CourseScinder();
@@ -93,7 +96,7 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
                 progression += pas;
                 ui.setProgress(progression);
             } else if (!marque) {
-                if (races::ScinderCourse(*c).voie == races::VoieScission::Scindee)
+                if (ScinderCourse(*c).voie == VoieScission::Scindee)
                     out.refresh = true;
                 progression += pas;
                 ui.setProgress(progression);
@@ -114,4 +117,4 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
     return out;
 }
 
-} // namespace qp::competition
+} // namespace qp::races
