@@ -386,7 +386,6 @@ void TestAthleteWriters::comparisonValues()
     QVERIFY(!r->oldValues.contains("datemaj"));
 }
 
-
 // ---------------------------------------------------------------------------
 // The athlete fields of a panel filled from the athlete found for a licence:
 // the athletes page and the entry form differ only by their league and
@@ -411,8 +410,8 @@ void TestAthleteWriters::panelFilledFromLicence_data()
     codeEtNom.insert("noligue", "ARA - Auvergne-Rhône-Alpes");
     codeEtNom.insert("nationalite", "Fra - France");
     QTest::newRow("entry form") << true << true << codeEtNom;
-    const QVariantMap vide{{"nolicence", "999"},  {"nom", ""},         {"anneenaissance", ""}, {"datevalidlicence", ""},
-                           {"noclub", ""},        {"sexe", ""},        {"noligue", ""},        {"nationalite", ""}};
+    const QVariantMap vide{{"nolicence", "999"}, {"nom", ""},  {"anneenaissance", ""}, {"datevalidlicence", ""},
+                           {"noclub", ""},       {"sexe", ""}, {"noligue", ""},        {"nationalite", ""}};
     QTest::newRow("found nowhere, athletes page") << false << false << vide;
     QTest::newRow("found nowhere, entry form") << true << false << vide;
 }
@@ -427,8 +426,9 @@ void TestAthleteWriters::panelFilledFromLicence()
         p.addText(QLatin1String(t));
     p.addCombo(QStringLiteral("noclub"));
     p.addCombo(QStringLiteral("sexe"), {QStringLiteral("M"), QStringLiteral("F")});
-    p.addCombo(QStringLiteral("noligue"), codeEtNom ? QStringList{"BFC - Bourgogne-Franche-Comté", "ARA - Auvergne-Rhône-Alpes"}
-                                                    : QStringList{"BFC", "ARA"});
+    p.addCombo(QStringLiteral("noligue"),
+               codeEtNom ? QStringList{"BFC - Bourgogne-Franche-Comté", "ARA - Auvergne-Rhône-Alpes"}
+                         : QStringList{"BFC", "ARA"});
     p.addCombo(QStringLiteral("nationalite"),
                codeEtNom ? QStringList{"Bel - Belgique", "Fra - France"} : QStringList{"Bel", "Fra"});
     // What the panel shows before: all of it goes, the licence stays.
@@ -438,10 +438,14 @@ void TestAthleteWriters::panelFilledFromLicence()
     reference::AthletesTrouves trouves;
     if (trouve) {
         trouves.origine = reference::OrigineAthlete::Licencies;
-        trouves.lignes << QVariantMap{{"nolicence", "100"},           {"nom", "DUPONT"},
-                                      {"anneenaissance", "1990-05-17"}, {"datevalidlicence", "2025-09-30"},
-                                      {"noclub", "001002"},           {"sexe", "M"},
-                                      {"noligue", "ARA"},             {"nationalite", "Fra"}};
+        trouves.lignes << QVariantMap{{"nolicence", "100"},
+                                      {"nom", "DUPONT"},
+                                      {"anneenaissance", "1990-05-17"},
+                                      {"datevalidlicence", "2025-09-30"},
+                                      {"noclub", "001002"},
+                                      {"sexe", "M"},
+                                      {"noligue", "ARA"},
+                                      {"nationalite", "Fra"}};
     }
     RemplirChampsAthlete(p, m_f.db, trouves, true, codeEtNom ? ListesCodes::CodeEtNom : ListesCodes::Codes);
     for (auto it = attendu.cbegin(); it != attendu.cend(); ++it)

@@ -66,7 +66,8 @@ events::cEpreuves &cCompetition::epreuves()
 
 bool cCompetition::IsCourseWithTempsReel()
 {
-    return std::ranges::any_of(epreuves().items(), [](const events::cEpreuve *e) { return e->IsCourseWithTempsReel(); });
+    return std::ranges::any_of(epreuves().items(),
+                               [](const events::cEpreuve *e) { return e->IsCourseWithTempsReel(); });
 }
 
 int cCompetitions::CleanAthlete()
