@@ -516,7 +516,7 @@ QVariant dossardExtreme(Database &db, const PrintRequest &demande, rules::Extrem
                                   "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind "
                                   "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
                                   "tResultat.noengagement WHERE ")
-                       .arg(rules::sqlFonction(sens)),
+                       .arg(sens == rules::Extremum::Max ? QStringLiteral("MAX") : QStringLiteral("MIN")),
                    {}};
     q += scopeCondition(demande);
     return db.scalar(q.sql, q.params);
