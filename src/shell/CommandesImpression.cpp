@@ -93,6 +93,28 @@ bool individuel(const events::cEpreuve &e)
     return e.typeGestion() == reference::TypeGestion::Individuel;
 }
 
+// A request over the entries of the event, or of its whole competition.
+PrintRequest demandeEpreuve(TypeImpression code, events::cEpreuve &e, Portee portee)
+{
+    PrintRequest d = PrintRequest::of(code, e.typeGestion());
+    d.classe = individuel(e) ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cEpreuveEk;
+    d.portee = portee;
+    d.noCompetition = e.competition().NoCompetition();
+    d.noEpreuve = e.NoEpreuveCompetition;
+    return d;
+}
+
+// A request over the whole competition, printed by an object of `classe`.
+PrintRequest demandeCompetition(TypeImpression code, competition::cCompetition &c, reference::TypeGestion gestion,
+                                ClasseImprimable classe)
+{
+    PrintRequest d = PrintRequest::of(code, gestion);
+    d.classe = classe;
+    d.portee = Portee::Competition;
+    d.noCompetition = c.NoCompetition();
+    return d;
+}
+
 // The first race of the first event that has one.
 races::cCourse *premiereCourse(competition::cCompetition &c)
 {
@@ -224,13 +246,7 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
         // The entries of every event, through the first one.
         if (c->epreuves().Count() == 0)
             break;
-        events::cEpreuve &premiere = c->epreuves().Item(1);
-        PrintRequest d = PrintRequest::of(code, premiere.typeGestion());
-        d.classe = individuel(premiere) ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cEpreuveEk;
-        d.portee = Portee::Competition;
-        d.noCompetition = c->NoCompetition();
-        d.noEpreuve = premiere.NoEpreuveCompetition;
-        liste.push_back(d);
+        liste.push_back(demandeEpreuve(code, c->epreuves().Item(1), Portee::Competition));
         break;
     }
     case T::ResultatIndCompetition:
@@ -255,11 +271,10 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
         }
         break;
     case T::Equipes: {
-        PrintRequest d = PrintRequest::of(code, m_ws.typeGestion());
-        d.classe = m_ws.typeGestion() == reference::TypeGestion::Ekiden ? ClasseImprimable::cEquipeEk
-                                                                        : ClasseImprimable::cEquipeInd;
-        d.portee = Portee::Competition;
-        d.noCompetition = c->NoCompetition();
+        const reference::TypeGestion gestion = m_ws.typeGestion();
+        PrintRequest d = demandeCompetition(code, *c, gestion,
+                                            gestion == reference::TypeGestion::Ekiden ? ClasseImprimable::cEquipeEk
+                                                                                      : ClasseImprimable::cEquipeInd);
         // The list comes in the order the teams grid shows.
         d.triGrille = {c->equipe().ChampTri, c->equipe().TriDecroissant};
         liste.push_back(d);
@@ -277,11 +292,7 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
     case T::Records:
     case T::ListeMutes: {
         // The competition prints these itself.
-        PrintRequest d = PrintRequest::of(code, m_ws.typeGestion());
-        d.classe = ClasseImprimable::cCompetition;
-        d.portee = Portee::Competition;
-        d.noCompetition = c->NoCompetition();
-        liste.push_back(d);
+        liste.push_back(demandeCompetition(code, *c, m_ws.typeGestion(), ClasseImprimable::cCompetition));
         break;
     }
     default:
@@ -297,15 +308,9 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisEpreuve(Type
         return std::nullopt;
     std::vector<PrintRequest> liste;
     switch (code) {
-    case T::EngagementEpreuve: {
-        PrintRequest d = PrintRequest::of(code, e->typeGestion());
-        d.classe = individuel(*e) ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cEpreuveEk;
-        d.portee = Portee::Epreuve;
-        d.noCompetition = e->competition().NoCompetition();
-        d.noEpreuve = e->NoEpreuveCompetition;
-        liste.push_back(d);
+    case T::EngagementEpreuve:
+        liste.push_back(demandeEpreuve(code, *e, Portee::Epreuve));
         break;
-    }
     case T::ResultatIndEpreuve:
         // The results of an Ekiden event are printed by team.
         if (!individuel(*e))
