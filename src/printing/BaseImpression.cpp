@@ -226,7 +226,11 @@ QString BaseImpression::titreDate(const EnteteCompetition &competition)
     const QString jour = competition.debutCompetition.isValid()
                              ? french.toString(competition.debutCompetition, QStringLiteral("dddd d MMMM yyyy"))
                              : QString();
-    return jour + QStringLiteral(" - ") + competition.lieuCompetition;
+    // A dash only between a day and a place: no dangling " - ".
+    const QString lieu = competition.lieuCompetition.trimmed();
+    if (jour.isEmpty() || lieu.isEmpty())
+        return jour + lieu;
+    return jour + QStringLiteral(" - ") + lieu;
 }
 
 void BaseImpression::CreerTableTitre(TableImpression table, const std::optional<EnteteCompetition> &standard,

@@ -105,7 +105,8 @@ public:
     // from titre5; without one they start at titre1.
     void CreerTableTitre(TableImpression table, const std::optional<EnteteCompetition> &standard,
                          const QStringList &lignes);
-    // The standard titre2: the start day written out in French, " - ", the place.
+    // The standard titre2: the start day written out in French, " - ", the
+    // place; without one of them, the other alone.
     static QString titreDate(const EnteteCompetition &competition);
 
     std::unique_ptr<EcritureImpression> ecrire(TableImpression table);

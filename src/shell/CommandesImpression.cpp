@@ -1,5 +1,8 @@
 #include "shell/CommandesImpression.h"
 
+#include "grid/Grille.h"
+#include "model/competition/DataControls.h"
+#include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
@@ -12,6 +15,7 @@
 #include "model/teams/EtatResultatsEquipe.h"
 #include "model/teams/cEquipe.h"
 #include "model/teams/cResultatEq.h"
+#include "platform/Interaction.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionEngagements.h"
 #include "printing/ImpressionResultatsInd.h"
@@ -40,26 +44,189 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
 
 CommandesImpression::~CommandesImpression() = default;
 
+namespace
+{
+
+using T = TypeImpression;
+
+// A print command of the workspace: its code, or its second code when the
+// first argument is true, asked of the selected object of `depuis`.
+struct CommandeImpression {
+    const char *nom;
+    TypeImpression code;
+    Portee depuis;
+    TypeImpression siVrai = TypeImpression::Aucun;
+};
+
+constexpr CommandeImpression kCommandes[] = {
+    {"ImprimeResultatEqSimple", T::ResultatEqSimple, Portee::Course},
+    {"ImprimeResultatEqDetail", T::ResultatEqDetail, Portee::Course},
+    {"ImprimeResultatEqInter", T::ResultatEkidenInter, Portee::Course},
+    {"ImprimeResultatInd", T::ResultatIndCourse, Portee::Course},
+    {"ImprimeEngagementEp", T::EngagementEpreuve, Portee::Epreuve},
+    {"ImprimeEngagementCompet", T::EngagementCompetition, Portee::Competition},
+    {"ImprimeResultatIndCompet", T::ResultatIndCompetition, Portee::Competition, T::ResultatPresse},
+    {"ImprimeResultatIndEpreuve", T::ResultatIndEpreuve, Portee::Epreuve},
+    {"ImprimeEquipeInd", T::Equipes, Portee::Competition},
+    {"ImprimeDetailResultat", T::DetailCourse, Portee::Course, T::DetailResultat},
+    {"ImprimeQualifCourse", T::Qualifies, Portee::Course},
+    {"ImprimeQualifEpreuve", T::Qualifies, Portee::Epreuve},
+    {"ImprimeQualifCompet", T::Qualifies, Portee::Competition},
+    {"ImprimerStatNbEngageEpreuve", T::StatEngageEpreuve, Portee::Competition},
+    {"ImprimerStatNbEngageEquipe", T::StatEngageEquipe, Portee::Competition},
+    {"ImprimerStatNbArrivantCourse", T::StatArrivantCourse, Portee::Competition},
+    {"ImprimerStatNbArrivantEquipe", T::StatArrivantEquipe, Portee::Competition},
+    {"ImprimerStatNbChallengeCourse", T::StatChallengeCourse, Portee::Competition},
+    {"ImprimerStatNbChallengeEquipe", T::StatChallengeEquipe, Portee::Competition},
+    {"ImprimerStatPlacingTable", T::PlacingTable, Portee::Competition},
+    {"ImprimerStatPlacingTableCourse", T::PlacingTable, Portee::Course},
+    {"ImprimerStatNiveau", T::StatNiveau, Portee::Competition},
+    {"ImprimerStatQualifiable", T::StatQualifiable, Portee::Competition},
+    {"ImprimerStatListeMutes", T::ListeMutes, Portee::Competition},
+    {"ImprimerRecordCompet", T::Records, Portee::Competition},
+    {"ImprimerPodiumCompet", T::Podiums, Portee::Competition},
+    {"ImprimerPodiumCourse", T::Podiums, Portee::Course},
+};
+
+bool individuel(const events::cEpreuve &e)
+{
+    return e.typeGestion() == reference::TypeGestion::Individuel;
+}
+
+// A request over the entries of the event, or of its whole competition.
+PrintRequest demandeEpreuve(TypeImpression code, events::cEpreuve &e, Portee portee)
+{
+    PrintRequest d = PrintRequest::of(code, e.typeGestion());
+    d.classe = individuel(e) ? ClasseImprimable::cEpreuveInd : ClasseImprimable::cEpreuveEk;
+    d.portee = portee;
+    d.noCompetition = e.competition().NoCompetition();
+    d.noEpreuve = e.NoEpreuveCompetition();
+    return d;
+}
+
+// A request over the whole competition, printed by an object of `classe`.
+PrintRequest demandeCompetition(TypeImpression code, competition::cCompetition &c, reference::TypeGestion gestion,
+                                ClasseImprimable classe)
+{
+    PrintRequest d = PrintRequest::of(code, gestion);
+    d.classe = classe;
+    d.portee = Portee::Competition;
+    d.noCompetition = c.NoCompetition();
+    return d;
+}
+
+// The first race of the first event that has one.
+races::cCourse *premiereCourse(competition::cCompetition &c)
+{
+    for (events::cEpreuve *e : c.epreuves().items()) {
+        const std::vector<races::cCourse *> courses = e->courses().items();
+        if (!courses.empty())
+            return courses.front();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CommandesImpression::enregistrer()
 {
-    workspace::Commandes &c = m_ws.commandes();
-    c.add(QStringLiteral("ImprimeEngagementEp"), [this](const QVariantList &) { ImprimeEngagementEp(); });
-    c.add(QStringLiteral("ImprimeEngagementCompet"), [this](const QVariantList &) { ImprimeEngagementCompet(); });
-    c.add(QStringLiteral("ImprimeResultatInd"), [this](const QVariantList &) { ImprimeResultatInd(); });
-    c.add(QStringLiteral("ImprimeResultatIndEpreuve"), [this](const QVariantList &) { ImprimeResultatIndEpreuve(); });
-    c.add(QStringLiteral("ImprimeResultatIndCompet"),
-          [this](const QVariantList &a) { ImprimeResultatIndCompet(a.value(0).toBool()); });
-    c.add(QStringLiteral("ImprimeEquipeInd"), [this](const QVariantList &) { ImprimeEquipeInd(); });
-    c.add(QStringLiteral("ImprimeResultatEqSimple"), [this](const QVariantList &) { ImprimeResultatEq(false); });
-    c.add(QStringLiteral("ImprimeResultatEqDetail"), [this](const QVariantList &) { ImprimeResultatEq(true); });
-    c.add(QStringLiteral("ImprimeDetailResultat"),
-          [this](const QVariantList &a) { ImprimeDetailResultat(a.value(0).toBool()); });
+    workspace::Commandes &commandes = m_ws.commandes();
+    for (const CommandeImpression &c : kCommandes) {
+        if (!imprimable(c.code) && (c.siVrai == T::Aucun || !imprimable(c.siVrai)))
+            continue;
+        commandes.add(QLatin1String(c.nom), [this, c](const QVariantList &args) {
+            Imprime(c.siVrai != T::Aucun && args.value(0).toBool() ? c.siVrai : c.code, c.depuis);
+        });
+    }
+}
+
+bool CommandesImpression::imprimable(TypeImpression code) const
+{
+    switch (code) {
+    case T::ResultatEqSimple:
+    case T::ResultatEqDetail:
+    case T::ResultatIndCourse:
+    case T::EngagementEpreuve:
+    case T::EngagementCompetition:
+    case T::ResultatIndCompetition:
+    case T::ResultatIndEpreuve:
+    case T::ResultatPresse:
+    case T::DetailResultat:
+    case T::DetailCourse:
+        return true;
+    default:
+        return m_preparees->imprime(code);
+    }
+}
+
+printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demande)
+{
+    switch (demande.code) {
+    case T::ResultatEqSimple:
+    case T::ResultatEqDetail: {
+        // The ranking as the page shows it.
+        teams::cResultatEq *r = m_ws.resultatEq();
+        if (!r)
+            return nullptr;
+        m_resultatsEquipe = std::make_unique<teams::EtatResultatsEquipe>(m_db, m_ui, r->vue);
+        return m_resultatsEquipe.get();
+    }
+    case T::ResultatIndCourse:
+    case T::ResultatIndCompetition:
+    case T::ResultatIndEpreuve:
+    case T::ResultatPresse:
+        return m_resultats.get();
+    case T::EngagementEpreuve:
+    case T::EngagementCompetition:
+        // The Ekiden entries print is another object's.
+        return demande.ekiden() ? nullptr : m_engagements.get();
+    case T::DetailResultat:
+    case T::DetailCourse:
+        return m_detailTours.get();
+    default:
+        return m_preparees->imprime(demande.code) ? m_preparees.get() : nullptr;
+    }
+}
+
+void CommandesImpression::Imprime(TypeImpression code, Portee depuis)
+{
+    // The results as typed: a row being edited is written first (or, refused,
+    // stops the print with its message).
+    if (code == T::ResultatIndCourse && m_ws.resultat() && !m_ws.state().donnees().leaveRow(grid::Grille::Resultats))
+        return;
+    const std::optional<std::vector<PrintRequest>> liste = demandes(code, depuis);
+    if (!liste)
+        return;
+    if (liste->empty()) {
+        m_ui.message(QStringLiteral("Aucune donnée à imprimer !"), Buttons::Ok, Icon::Information);
+        return;
+    }
+    printing::cImpression *moteur = m_moteur();
+    if (!moteur)
+        return;
+    for (const PrintRequest &demande : *liste)
+        if (printing::Imprimable *objet = imprimable(demande))
+            moteur->Imprime(*objet, demande);
+}
+
+std::optional<std::vector<PrintRequest>> CommandesImpression::demandes(TypeImpression code, Portee depuis) const
+{
+    switch (depuis) {
+    case Portee::Competition:
+        return depuisCompetition(code);
+    case Portee::Epreuve:
+        return depuisEpreuve(code);
+    case Portee::Course:
+        return depuisCourse(code);
+    }
+    return std::nullopt;
 }
 
 PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races::cCourse &course, Portee portee)
 {
     const events::cEpreuve &epreuve = course.epreuve();
     PrintRequest d = PrintRequest::of(code, epreuve.typeGestion());
+    d.classe = individuel(epreuve) ? ClasseImprimable::cCourseInd : ClasseImprimable::cCourseEk;
     d.portee = portee;
     d.noCompetition = course.competition().NoCompetition();
     d.noEpreuve = epreuve.NoEpreuveCompetition();
@@ -68,120 +235,148 @@ PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races
     return d;
 }
 
-void CommandesImpression::demander(printing::Imprimable &objet, const PrintRequest &demande)
-{
-    if (printing::cImpression *moteur = m_moteur())
-        moteur->Imprime(objet, demande);
-}
-
-void CommandesImpression::ImprimeEngagementEp()
-{
-    events::cEpreuve *ep = m_ws.epreuve();
-    // The Ekiden entries print is another object's.
-    if (!ep || ep->typeGestion() != reference::TypeGestion::Individuel)
-        return;
-    PrintRequest d = PrintRequest::of(TypeImpression::EngagementEpreuve);
-    d.classe = ClasseImprimable::cEpreuveInd;
-    d.portee = Portee::Epreuve;
-    d.noCompetition = ep->competition().NoCompetition();
-    d.noEpreuve = ep->NoEpreuveCompetition();
-    demander(*m_engagements, d);
-}
-
-void CommandesImpression::ImprimeEngagementCompet()
-{
-    competition::cCompetition *c = m_ws.competition();
-    if (!c || c->epreuves().Count() == 0)
-        return;
-    events::cEpreuve &premiere = c->epreuves().Item(1);
-    if (premiere.typeGestion() != reference::TypeGestion::Individuel)
-        return;
-    PrintRequest d = PrintRequest::of(TypeImpression::EngagementCompetition);
-    d.classe = ClasseImprimable::cEpreuveInd;
-    d.portee = Portee::Competition;
-    d.noCompetition = c->NoCompetition();
-    d.noEpreuve = premiere.NoEpreuveCompetition();
-    demander(*m_engagements, d);
-}
-
-void CommandesImpression::ImprimeResultatInd()
-{
-    results::cResultat *r = m_ws.resultat();
-    if (!r)
-        return;
-    PrintRequest d = demandeCourse(TypeImpression::ResultatIndCourse, r->Parent(), Portee::Course);
-    d.classe = ClasseImprimable::cResultatInd;
-    demander(*m_resultats, d);
-}
-
-void CommandesImpression::ImprimeResultatIndEpreuve()
-{
-    events::cEpreuve *ep = m_ws.epreuve();
-    if (!ep || ep->typeGestion() != reference::TypeGestion::Individuel || ep->courses().Count() == 0)
-        return;
-    PrintRequest d = demandeCourse(TypeImpression::ResultatIndEpreuve, ep->courses().Item(1), Portee::Epreuve);
-    d.classe = ClasseImprimable::cResultatInd;
-    demander(*m_resultats, d);
-}
-
-void CommandesImpression::ImprimeResultatIndCompet(bool presse)
+std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(TypeImpression code) const
 {
     competition::cCompetition *c = m_ws.competition();
     if (!c)
-        return;
-    // The first event that has a race hands the request to its first race.
-    for (events::cEpreuve *ep : c->epreuves().items()) {
-        const std::vector<races::cCourse *> courses = ep->courses().items();
-        if (courses.empty())
-            continue;
-        PrintRequest d = demandeCourse(presse ? TypeImpression::ResultatPresse : TypeImpression::ResultatIndCompetition,
-                                       *courses.front(), Portee::Competition);
-        d.classe = ClasseImprimable::cResultatInd;
-        demander(*m_resultats, d);
-        return;
+        return std::nullopt;
+    std::vector<PrintRequest> liste;
+    switch (code) {
+    case T::EngagementCompetition: {
+        // The entries of every event, through the first one.
+        if (c->epreuves().Count() == 0)
+            break;
+        liste.push_back(demandeEpreuve(code, c->epreuves().Item(1), Portee::Competition));
+        break;
     }
-}
-
-void CommandesImpression::ImprimeEquipeInd()
-{
-    competition::cCompetition *c = m_ws.competition();
-    if (!c)
-        return;
-    PrintRequest d = PrintRequest::of(TypeImpression::Equipes, m_ws.typeGestion());
-    d.classe = ClasseImprimable::cEquipeInd;
-    d.portee = Portee::Competition;
-    d.noCompetition = c->NoCompetition();
-    // The list comes in the order the teams grid shows.
-    d.triGrille = {c->equipe().tri().field, c->equipe().tri().descending};
-    demander(*m_preparees, d);
-}
-
-void CommandesImpression::ImprimeResultatEq(bool detail)
-{
-    teams::cResultatEq *r = m_ws.resultatEq();
-    if (!r)
-        return;
-    PrintRequest d = demandeCourse(detail ? TypeImpression::ResultatEqDetail : TypeImpression::ResultatEqSimple,
-                                   r->Parent(), Portee::Course);
-    d.classe = ClasseImprimable::cResultatEqInd;
-    // The ranking as the page shows it.
-    m_resultatsEquipe = std::make_unique<teams::EtatResultatsEquipe>(m_db, m_ui, r->vue);
-    demander(*m_resultatsEquipe, d);
-}
-
-void CommandesImpression::ImprimeDetailResultat(bool resultatCourant)
-{
-    results::cResultat *r = m_ws.resultat();
-    if (!r || !r->Parent().EpreuveDuree())
-        return;
-    PrintRequest d = demandeCourse(resultatCourant ? TypeImpression::DetailResultat : TypeImpression::DetailCourse,
-                                   r->Parent(), Portee::Course);
-    d.classe = ClasseImprimable::cResDetDuree;
-    if (resultatCourant) {
-        const results::cResDetDuree *tours = r->cResDetail();
-        d.noResultat = tours ? tours->NoResultat() : std::nullopt;
+    case T::ResultatIndCompetition:
+    case T::ResultatPresse:
+    case T::PlacingTable:
+    case T::Podiums:
+        // The first race of the first event that has one prints the
+        // whole competition.
+        if (races::cCourse *course = premiereCourse(*c)) {
+            PrintRequest d = demandeCourse(code, *course, Portee::Competition);
+            if (code == T::ResultatIndCompetition || code == T::ResultatPresse)
+                d.classe = ClasseImprimable::cResultatInd;
+            liste.push_back(d);
+        }
+        break;
+    case T::Qualifies:
+        // One request per event that has a race.
+        for (events::cEpreuve *e : c->epreuves().items()) {
+            const std::vector<races::cCourse *> courses = e->courses().items();
+            if (!courses.empty())
+                liste.push_back(demandeCourse(code, *courses.front(), Portee::Competition));
+        }
+        break;
+    case T::Equipes: {
+        const reference::TypeGestion gestion = m_ws.typeGestion();
+        PrintRequest d = demandeCompetition(code, *c, gestion,
+                                            gestion == reference::TypeGestion::Ekiden ? ClasseImprimable::cEquipeEk
+                                                                                      : ClasseImprimable::cEquipeInd);
+        // The list comes in the order the teams grid shows.
+        d.triGrille = {c->equipe().tri().field, c->equipe().tri().descending};
+        liste.push_back(d);
+        break;
     }
-    demander(*m_detailTours, d);
+    case T::Jury:
+    case T::StatEngageEpreuve:
+    case T::StatEngageEquipe:
+    case T::StatArrivantCourse:
+    case T::StatArrivantEquipe:
+    case T::StatChallengeCourse:
+    case T::StatChallengeEquipe:
+    case T::StatNiveau:
+    case T::StatQualifiable:
+    case T::Records:
+    case T::ListeMutes: {
+        // The competition prints these itself.
+        liste.push_back(demandeCompetition(code, *c, m_ws.typeGestion(), ClasseImprimable::cCompetition));
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return liste;
+}
+
+std::optional<std::vector<PrintRequest>> CommandesImpression::depuisEpreuve(TypeImpression code) const
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e)
+        return std::nullopt;
+    std::vector<PrintRequest> liste;
+    switch (code) {
+    case T::EngagementEpreuve:
+        liste.push_back(demandeEpreuve(code, *e, Portee::Epreuve));
+        break;
+    case T::ResultatIndEpreuve:
+        // The results of an Ekiden event are printed by team.
+        if (!individuel(*e))
+            return std::nullopt;
+        [[fallthrough]];
+    case T::Qualifies:
+        // The event's first race prints the whole event.
+        if (const std::vector<races::cCourse *> courses = e->courses().items(); !courses.empty()) {
+            PrintRequest d = demandeCourse(code, *courses.front(), Portee::Epreuve);
+            if (code == T::ResultatIndEpreuve)
+                d.classe = ClasseImprimable::cResultatInd;
+            liste.push_back(d);
+        }
+        break;
+    default:
+        return std::nullopt;
+    }
+    return liste;
+}
+
+std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCourse(TypeImpression code) const
+{
+    // The results of the race of the results node, the team results of the
+    // race of the team results node, else the selected race.
+    switch (code) {
+    case T::ResultatIndCourse:
+    case T::DetailCourse:
+    case T::DetailResultat: {
+        results::cResultat *r = m_ws.resultat();
+        if (!r || (code != T::ResultatIndCourse && !r->Parent().EpreuveDuree()))
+            return std::nullopt;
+        PrintRequest d = demandeCourse(code, r->Parent(), Portee::Course);
+        if (code == T::ResultatIndCourse) {
+            d.classe = ClasseImprimable::cResultatInd;
+        } else {
+            d.classe = ClasseImprimable::cResDetDuree;
+            if (code == T::DetailResultat) {
+                const results::cResDetDuree *tours = r->cResDetail();
+                d.noResultat = tours ? tours->NoResultat() : std::nullopt;
+            }
+        }
+        return std::vector<PrintRequest>{d};
+    }
+    case T::ResultatEqSimple:
+    case T::ResultatEqDetail:
+    case T::ResultatEkidenInter: {
+        teams::cResultatEq *r = m_ws.resultatEq();
+        if (!r)
+            return std::nullopt;
+        PrintRequest d = demandeCourse(code, r->Parent(), Portee::Course);
+        d.classe = r->Parent().epreuve().typeGestion() == reference::TypeGestion::Ekiden
+                       ? ClasseImprimable::cResultatEqEk
+                       : ClasseImprimable::cResultatEqInd;
+        return std::vector<PrintRequest>{d};
+    }
+    case T::Qualifies:
+    case T::PlacingTable:
+    case T::Podiums: {
+        races::cCourse *course = m_ws.course();
+        if (!course)
+            return std::nullopt;
+        return std::vector<PrintRequest>{demandeCourse(code, *course, Portee::Course)};
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace qp::shell

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qp
 {
@@ -43,11 +45,14 @@ class Workspace;
 namespace qp::shell
 {
 
-// The workspace's print commands: each makes the print request of the
-// selected object (its code, its competition, event or race) and hands it,
-// with the printed object of its kind, to the engine, which opens the
-// options dialog. The printed objects keep their designs from one print to
-// the next, and nothing of a request.
+// The workspace's print commands. Each names a print code and the selected
+// object it asks (the competition, the event or the race); Imprime routes
+// the code from that object to the one that prints it (the competition's
+// results go through the first event that has a race, an event's through
+// its first race...), makes the print request of each and hands it, with
+// the printed object of its code, to the engine, which opens the options
+// dialog. The printed objects keep their designs from one print to the next,
+// and nothing of a request.
 class CommandesImpression
 {
 public:
@@ -55,32 +60,42 @@ public:
                         std::function<printing::cImpression *()> moteur);
     ~CommandesImpression();
 
-    // ImprimeEngagementEp (4), ImprimeEngagementCompet (5),
-    // ImprimeResultatInd (3), ImprimeResultatIndEpreuve (7),
-    // ImprimeResultatIndCompet (6, or 9 with the press flag),
-    // ImprimeEquipeInd (8), ImprimeResultatEqSimple (1),
+    // Registers the print commands of the workspace whose code has a printed
+    // object (the items of the others stay disabled): ImprimeEngagementEp
+    // (4), ImprimeEngagementCompet (5), ImprimeResultatInd (3),
+    // ImprimeResultatIndEpreuve (7), ImprimeResultatIndCompet (6, or 9 with
+    // the press flag), ImprimeEquipeInd (8), ImprimeResultatEqSimple (1),
     // ImprimeResultatEqDetail (2), ImprimeDetailResultat (12, or 11 for the
-    // current result's laps).
+    // current result's laps), and the qualified, statistics, records and
+    // podiums prints once their preparations are added.
     void enregistrer();
 
-    void ImprimeEngagementEp();
-    void ImprimeEngagementCompet();
-    void ImprimeResultatInd();
-    void ImprimeResultatIndEpreuve();
-    void ImprimeResultatIndCompet(bool presse);
-    void ImprimeEquipeInd();
-    // The team results of the race whose team results node is selected,
-    // as its page shows them.
-    void ImprimeResultatEq(bool detail);
-    // The lap details of the race shown on the results page, or the laps of
-    // its current result.
-    void ImprimeDetailResultat(bool resultatCourant);
+    // The prints that are a code, a design and a preparation: a print added
+    // here before enregistrer() gets its commands.
+    printing::ImpressionsPreparees &preparees() { return *m_preparees; }
+
+    // Prints `code` from the selected object of `depuis`. Nothing without
+    // that object; "Aucune donnée à imprimer !" when it has no event or race
+    // to take the request.
+    void Imprime(printing::TypeImpression code, printing::Portee depuis);
+
+    // The requests a print of `code` from the selected object of `depuis`
+    // makes (the qualified of a competition: one per event that has a race);
+    // none without that object, an empty list when it has nothing to route
+    // the code to.
+    std::optional<std::vector<printing::PrintRequest>> demandes(printing::TypeImpression code,
+                                                                printing::Portee depuis) const;
+    // The object that prints a request; none for a code not printable yet.
+    printing::Imprimable *imprimable(const printing::PrintRequest &demande);
 
 private:
+    bool imprimable(printing::TypeImpression code) const;
+    std::optional<std::vector<printing::PrintRequest>> depuisCompetition(printing::TypeImpression code) const;
+    std::optional<std::vector<printing::PrintRequest>> depuisEpreuve(printing::TypeImpression code) const;
+    std::optional<std::vector<printing::PrintRequest>> depuisCourse(printing::TypeImpression code) const;
     // The request of `code` on the race, its rows read over `portee`.
     static printing::PrintRequest demandeCourse(printing::TypeImpression code, const races::cCourse &course,
                                                 printing::Portee portee);
-    void demander(printing::Imprimable &objet, const printing::PrintRequest &demande);
 
     workspace::Workspace &m_ws;
     Database &m_db;

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void checkBoxesAdjustEachOther();
     void saveWritesTheRowAndRunsOnlyTheChangedCascades();
     void refusedSaveWritesNothing();
+    void failedCascadeLeavesTheRowAsItWas();
     void competitionDeletedElsewhereIsNotWrittenAgain();
     void challengeRefusedForNonConformRaces();
     void masterClubsMergeTeams_data();
@@ -323,6 +324,41 @@ void TestParamCompetition::refusedSaveWritesNothing()
     QCOMPARE(focus.count(), 1);
     QCOMPARE(focus.first().first().toString(), QString("titrecompetition"));
     QVERIFY(m_base.db.scalar("SELECT NomCompetition FROM tCompetition").toString() != "Autre nom");
+}
+
+// The row and its cascades are one write: a cascade that fails leaves the
+// row, the teams and the competition's settings as they were, and the
+// failure is told once the write has ended (the scripted port fails a
+// message shown inside it).
+void TestParamCompetition::failedCascadeLeavesTheRowAsItWas()
+{
+    club("001001", "Maître");
+    club("001002", "Section A", "001001");
+    club("001003", "Section B", "001001");
+    cCompetition &c = cross();
+    m_base.db.exec("UPDATE tCompetition SET ClubMaitre = 0");
+    c.param().clubMaitre = false;
+    const QString nom = c.NomCompetition();
+    const qint32 a = equipe(c, "001002", "Section A");
+    const qint32 b = equipe(c, "001003", "Section B");
+    engagement(c, a);
+    engagement(c, b);
+    m_base.db.exec(QString("CREATE TRIGGER bloque BEFORE DELETE ON tEquipe WHEN OLD.NoEquipe = %1 "
+                           "BEGIN SELECT RAISE(ABORT, 'bloqué'); END")
+                       .arg(b));
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setText("nomcompetition", "Nom jamais écrit");
+    page.principal().setChecked("clubmaitre", true);
+    QVERIFY(!Update(c, page));
+    QCOMPARE(m_base.db.scalar("SELECT NomCompetition FROM tCompetition").toString(), nom);
+    QCOMPARE(m_base.count("SELECT ClubMaitre FROM tCompetition"), 0);
+    QVERIFY(!c.param().clubMaitre);
+    QCOMPARE(c.NomCompetition(), nom);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe IN (?, ?)", {a, b}), 2);
+    QCOMPARE(m_base.ui.messageTexts().size(), 1);
+    QVERIFY(m_base.ui.messageTexts().first().contains("bloqué"));
+    QCOMPARE(m_base.db.transactionDepth(), 0);
 }
 
 void TestParamCompetition::competitionDeletedElsewhereIsNotWrittenAgain()

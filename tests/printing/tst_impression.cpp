@@ -56,6 +56,8 @@ private slots:
     void clonedKinds();
     void headingTable_data();
     void headingTable();
+    void headingDayAndPlace_data();
+    void headingDayAndPlace();
     void recreatedOverThePreviousFile();
     void fileThatCannotBeRemovedIsNamed();
     void rowsByNameAndStagingCopy();
@@ -152,6 +154,34 @@ void TestImpression::headingTable()
     QCOMPARE(lignes(base.bdd(), QStringLiteral("tTitre"), champs), QList<QVariantList>{valeurs});
     // A competition that is not there gives empty lines.
     QCOMPARE(EnteteCompetition::lire(travail, 4).nomCompetition, QString());
+}
+
+void TestImpression::headingDayAndPlace_data()
+{
+    QTest::addColumn<QDate>("debut");
+    QTest::addColumn<QString>("lieu");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("both") << QDate(2008, 3, 15) << "Vincennes"
+                          << "samedi 15 mars 2008 - Vincennes";
+    QTest::newRow("no place") << QDate(2008, 3, 15) << ""
+                              << "samedi 15 mars 2008";
+    QTest::newRow("blank place") << QDate(2008, 3, 15) << "  "
+                                 << "samedi 15 mars 2008";
+    QTest::newRow("no day") << QDate() << "Vincennes"
+                            << "Vincennes";
+    QTest::newRow("neither") << QDate() << ""
+                             << "";
+}
+
+void TestImpression::headingDayAndPlace()
+{
+    QFETCH(QDate, debut);
+    QFETCH(QString, lieu);
+    QFETCH(QString, titre);
+    EnteteCompetition entete;
+    entete.debutCompetition = debut;
+    entete.lieuCompetition = lieu;
+    QCOMPARE(BaseImpression::titreDate(entete), titre);
 }
 
 void TestImpression::recreatedOverThePreviousFile()

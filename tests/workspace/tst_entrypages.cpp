@@ -912,6 +912,24 @@ void TestEntryPages::entryFormBoxesLeft_data()
                                         << "I"
                                         << "I"
                                         << "";
+    // Category and participant type: five characters at most, kept as
+    // typed whether or not they are in the list.
+    QTest::newRow("category of six") << "categorie"
+                                     << "ZZZZZZ"
+                                     << "ZZZZZZ"
+                                     << "La valeur saisie est trop longue\r\n(5car.)";
+    QTest::newRow("category of five") << "categorie"
+                                      << "ZZZZZ"
+                                      << "ZZZZZ"
+                                      << "";
+    QTest::newRow("participant type of six") << "typeparticipant"
+                                             << "YYYYYY"
+                                             << "YYYYYY"
+                                             << "La valeur saisie est trop longue\r\n(5car.)";
+    QTest::newRow("participant type of five") << "typeparticipant"
+                                              << "YYYYY"
+                                              << "YYYYY"
+                                              << "";
 }
 
 void TestEntryPages::entryFormBoxesLeft()

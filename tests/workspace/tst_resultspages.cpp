@@ -970,6 +970,8 @@ void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft_data()
     QTest::newRow("new competition from the menu") << "new competition";
     QTest::newRow("workspace closed from the menu") << "close";
     QTest::newRow("program ended") << "quit";
+    // Not a leave, but the print reads the rows written.
+    QTest::newRow("results printed from the page") << "print";
 }
 
 void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft()
@@ -1001,6 +1003,10 @@ void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft()
     } else if (way == "close") {
         r.app->mainWindow().action(menu::competition(8))->trigger();
         QVERIFY(!r.ws().isOpen());
+    } else if (way == "print") {
+        r.press(BoutonRes::Imprimer);
+        QVERIFY(!r.model()->hasPending());
+        r.app->fenetresImpression()->fermerOptions();
     } else {
         r.ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
         QVERIFY(r.app->mainWindow().close());

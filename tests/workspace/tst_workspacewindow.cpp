@@ -5,11 +5,17 @@
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/results/cResultat.h"
+#include "model/teams/cEquipe.h"
 #include "model/teams/cResultatEq.h"
+#include "printing/Impression.h"
 #include "printing/reports/PageModel.h"
+#include "printing/reports/ReportDesign.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
+#include "rules/ClassementEquipe.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -182,10 +188,17 @@ private Q_SLOTS:
     void racePageCrossType();
     void racePageDayUnitAndWarning();
     void racePageBoxesLeft();
+    void racePageCategoryLeft_data();
+    void racePageCategoryLeft();
+    void racePageOfficialCodeLeft();
     void categoryListsSelectAll();
     void competitionPageDatePicker();
     void deleteAllEntriesOfTheEvent();
     void competitionPrintsGoToTheFirstEventWithARace();
+    void printCommandsRouteTheirCode_data();
+    void printCommandsRouteTheirCode();
+    void printWithNothingToRouteSaysSo_data();
+    void printWithNothingToRouteSaysSo();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
     void eventPageSavesItsParameters_data();
@@ -1311,6 +1324,84 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     QVERIFY(!page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
 }
 
+void TestWorkspaceWindow::racePageCategoryLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left"); // the text once the combo is left
+    QTest::addColumn<QString>("message");
+    QTest::newRow("beginning of an item") << "se"
+                                          << "SE"
+                                          << "";
+    QTest::newRow("begins no item") << "zz"
+                                    << ""
+                                    << "";
+    QTest::newRow("five characters") << "zzzzz"
+                                     << ""
+                                     << "";
+    QTest::newRow("seven characters") << "SENIORS"
+                                      << "SENIORS"
+                                      << "La valeur saisie est trop longue\r\n(5car.)";
+}
+
+// The race's category, left: completed from its list, emptied when it
+// begins no item; over five characters the message comes, the text stays
+// and the cursor goes back into the combo.
+void TestWorkspaceWindow::racePageCategoryLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    QFETCH(QString, message);
+    Run r;
+    const QString race = competitionWithARace(r);
+    QWidget *page = raceShownAgain(r, race);
+    auto *categorie = page->findChild<QComboBox *>("cboCategorie");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    QVERIFY(categorie && categorie->isEditable() && nom);
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    r.ui.messages.clear();
+    categorie->setFocus(Qt::MouseFocusReason);
+    categorie->lineEdit()->selectAll();
+    QTest::keyClicks(categorie->lineEdit(), typed);
+    nom->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(categorie->currentText(), left);
+    QCOMPARE(r.ui.messages.isEmpty() ? QString() : r.ui.lastMessage(), message);
+    QCOMPARE(categorie->hasFocus(), !message.isEmpty());
+}
+
+// A codified race left without its official event gets the first one, and
+// that event's distance.
+void TestWorkspaceWindow::racePageOfficialCodeLeft()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
+    r.ws().competition()->param().noTypeCompetition = 3;
+    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) VALUES "
+                "('901', '10 km route', 'C', 10000, -1, 'Mo'), ('902', 'Semi-marathon', 'C', 21100, -1, 'Mo')");
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    QWidget *page = raceShownAgain(r, r.ws().state().tree().selected());
+    auto *code = page->findChild<QComboBox *>("cboCodeAppel");
+    auto *distance = page->findChild<QLineEdit *>("txtDistanceCourse");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    QVERIFY(code && distance && nom);
+    QVERIFY(page->findChild<QCheckBox *>("chkModifiable")->isChecked());
+    QCOMPARE(code->currentIndex(), -1);
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    code->setFocus(Qt::TabFocusReason);
+    nom->setFocus(Qt::TabFocusReason);
+    QCOMPARE(code->currentIndex(), 0);
+    QCOMPARE(code->currentText(), QString("10 km route"));
+    QCOMPARE(distance->text(), QString("10000"));
+    QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
+    // Left again with its event chosen: it stays.
+    code->setCurrentIndex(1);
+    code->setFocus(Qt::TabFocusReason);
+    nom->setFocus(Qt::TabFocusReason);
+    QCOMPARE(code->currentText(), QString("Semi-marathon"));
+}
+
 // "Sélectionner tout" / "Déselectionner tout" on the race's authorised
 // categories and on the team results filter's, from a right click on the
 // list; none in a competition of the national cross challenge.
@@ -1421,7 +1512,8 @@ void TestWorkspaceWindow::deleteAllEntriesOfTheEvent()
     QCOMPARE(r.item(entries)->text(0), QString("Engagement (1)"));
 }
 
-// The competition's entries and results prints: nothing without an event;
+// The competition's entries and results prints: nothing without an event
+// (the user is told so);
 // the results go through the first event that has a race, even when an
 // event without race comes first.
 void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
@@ -1432,7 +1524,7 @@ void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
     printing::FenetresQt &fenetres = *r.app->fenetresImpression();
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm14(0)");
     QVERIFY(!fenetres.dialogue() || !fenetres.dialogue()->isVisible());
-    QVERIFY(r.ui.messages.isEmpty());
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)"); // an event without race
     r.click(key);
     r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
@@ -1453,6 +1545,204 @@ void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
     for (int p = 0; p < etat->pages()->pageCount(); ++p)
         textes += etat->pages()->texts(p);
     QVERIFY2(textes.join(' ').contains("MARTIN"), qPrintable(textes.join(' ')));
+}
+
+namespace
+{
+
+// The print windows as the engine reaches them, recording the requests and
+// the objects they are for instead of opening the options dialog.
+struct FenetresEnregistrees : printing::FenetresImpression {
+    QList<std::pair<printing::Imprimable *, printing::PrintRequest>> ouvertures;
+    void ouvrirOptions(printing::Imprimable &objet, const printing::PrintRequest &demande) override
+    {
+        ouvertures.append({&objet, demande});
+    }
+    void fermerOptions() override {}
+    void afficherEtat(std::shared_ptr<const reports::PageModel>) override {}
+    printing::IssueImpression imprimerEtat(const reports::PageModel &) override
+    {
+        return printing::IssueImpression::Abandonnee;
+    }
+};
+
+// The nodes a print command may start from.
+enum class Noeud { Competition, Epreuve, Engagements, Resultats, ResultatsEquipe, Equipes };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Noeud)
+
+namespace
+{
+
+// A cross competition whose first event has one entry and no race, and
+// whose second event has a race with four finishers of one team, ranked
+// (beside the team of unlicensed athletes that every competition has); the
+// key of each node.
+QMap<Noeud, QString> competitionToPrint(Run &r)
+{
+    r.trigger(menu::nouvelleCompetition(0));
+    competition::cCompetition *c = r.ws().competition();
+    const QString key = c->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.click(key);
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    races::cCourse *course = r.ws().course();
+    const qint32 no = course->NoCourse();
+    const qint32 compet = c->NoCompetition();
+    const QVariant premiere = c->epreuves().Item(1).NoEpreuveCompetition;
+    const QVariant epreuve = c->epreuves().Item(2).NoEpreuveCompetition;
+    // Teams of four, all four scoring.
+    r.db().exec("UPDATE tCourse SET NomCourse = 'Cross court', DistanceCourse = 3000, ClassementPT = 'P', "
+                "NbAthleteInd = 4, NbAthleteEq = 4, NbHInd = -1, NbFInd = -1, NbEtrangerAut = -1, NbQEq = 0 "
+                "WHERE NoCourse = ?",
+                {no});
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) VALUES (?, 'AC Lyon', 'ARA', '069')",
+                {compet});
+    const QVariant equipe = r.db().scalar("SELECT last_insert_rowid()");
+    for (int bib = 1; bib <= 4; ++bib) {
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe) VALUES (?, ?, 'Jo', 'SE', 'M')",
+                    {compet, QString("COUREUR%1").arg(bib)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, dossard, hc, "
+                    "typeengagement) VALUES (?, last_insert_rowid(), ?, ?, 0, 'E')",
+                    {epreuve, equipe, bib});
+        r.db().exec("INSERT INTO tResultat (nocourse, noengagement, place, performancen, performance) VALUES (?, "
+                    "last_insert_rowid(), ?, ?, ?)",
+                    {no, bib, 900 + bib, QString("15'0%1''").arg(bib)});
+    }
+    r.db().exec(
+        "INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe) VALUES (?, 'SEUL', 'Lu', 'SE', 'F')",
+        {compet});
+    r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, typeengagement) "
+                "VALUES (?, last_insert_rowid(), 10, 0, 'I')",
+                {premiere});
+    rules::ClasserEquipes(r.db(), no);
+    QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+    c = r.ws().competition();
+    events::cEpreuve &e = c->epreuves().Item(2);
+    races::cCourse &cr = e.courses().Item(1);
+    return {{Noeud::Competition, c->key()},
+            {Noeud::Epreuve, e.key},
+            {Noeud::Engagements, e.KeyEngagement},
+            {Noeud::Resultats, cr.resultat().key},
+            {Noeud::ResultatsEquipe, cr.resultatEq().key},
+            {Noeud::Equipes, c->equipe().key}};
+}
+
+} // namespace
+
+void TestWorkspaceWindow::printCommandsRouteTheirCode_data()
+{
+    QTest::addColumn<Noeud>("noeud");
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("portee");
+    QTest::addColumn<int>("epreuve"); // the event of the request: 0 none, else its place in the competition
+    QTest::addColumn<QString>("etat");
+    QTest::addColumn<int>("lignes"); // rows of the design's first data table
+    const int course = int(printing::Portee::Course), epreuve = int(printing::Portee::Epreuve),
+              compet = int(printing::Portee::Competition);
+    QTest::newRow("1 team results, simple") << Noeud::ResultatsEquipe << "ImprimeResultatEqSimple" << QVariantList{}
+                                            << 1 << course << 2 << "crptResultat_Eq" << 1;
+    QTest::newRow("2 team results, detailed")
+        << Noeud::ResultatsEquipe << "ImprimeResultatEqDetail" << QVariantList{} << 2 << course << 2
+        << "crptResultat_Eq" << 4; // the team and its four scorers
+    QTest::newRow("3 results of the race")
+        << Noeud::Resultats << "ImprimeResultatInd" << QVariantList{} << 3 << course << 2 << "crptResultat_Ind" << 4;
+    QTest::newRow("4 entries of the event") << Noeud::Engagements << "ImprimeEngagementEp" << QVariantList{} << 4
+                                            << epreuve << 2 << "CrptEngagement_Ind" << 4;
+    QTest::newRow("5 entries of the competition") << Noeud::Competition << "ImprimeEngagementCompet" << QVariantList{}
+                                                  << 5 << compet << 1 << "CrptEngagement_Ind" << 5;
+    QTest::newRow("6 results of the competition") << Noeud::Competition << "ImprimeResultatIndCompet"
+                                                  << QVariantList{false} << 6 << compet << 2 << "crptResultat_Ind" << 4;
+    QTest::newRow("7 results of the event") << Noeud::Epreuve << "ImprimeResultatIndEpreuve" << QVariantList{} << 7
+                                            << epreuve << 2 << "crptResultat_Ind" << 4;
+    QTest::newRow("8 teams") << Noeud::Equipes << "ImprimeEquipeInd" << QVariantList{} << 8 << compet << 0
+                             << "crptEquipe_Ind" << 2;
+    QTest::newRow("9 press results") << Noeud::Competition << "ImprimeResultatIndCompet" << QVariantList{true} << 9
+                                     << compet << 2 << "crptResultat_Ind" << 4;
+}
+
+// Each print command asks the object of its node for its code: the
+// competition's results go through the first event that has a race, its
+// entries through its first event; the request reaches the printed object
+// of its code, which prepares its design over the request's rows.
+void TestWorkspaceWindow::printCommandsRouteTheirCode()
+{
+    QFETCH(Noeud, noeud);
+    QFETCH(QString, commande);
+    QFETCH(QVariantList, args);
+    QFETCH(int, code);
+    QFETCH(int, portee);
+    QFETCH(int, epreuve);
+    QFETCH(QString, etat);
+    QFETCH(int, lignes);
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    r.click(noeuds.value(noeud));
+    QVERIFY(r.ws().commandes().run(commande, args));
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    auto [objet, demande] = fenetres.ouvertures.first();
+    QCOMPARE(int(demande.code), code);
+    QCOMPARE(int(demande.portee), portee);
+    QCOMPARE(demande.noCompetition, r.ws().competition()->NoCompetition());
+    QCOMPARE(demande.noEpreuve, epreuve ? r.ws().competition()->epreuves().Item(epreuve).NoEpreuveCompetition : 0);
+    reports::ReportDesign *design = objet->Imprime(moteur, demande);
+    QVERIFY2(design, qPrintable(r.ui.messageTexts().join('|')));
+    QCOMPARE(design->name(), etat);
+    QStringList donnees;
+    for (const QString &table : design->tablesRead())
+        if (!table.startsWith("tTitre", Qt::CaseInsensitive) && moteur.base().bdd().tableExists(table))
+            donnees << table;
+    QVERIFY(!donnees.isEmpty());
+    QCOMPARE(moteur.base().bdd().scalar(QString("SELECT COUNT(*) FROM %1").arg(donnees.first())).toInt(), lignes);
+    moteur.CloseImpression();
+    moteur.setFenetres(avant);
+}
+
+void TestWorkspaceWindow::printWithNothingToRouteSaysSo_data()
+{
+    QTest::addColumn<bool>("evenement");
+    QTest::addColumn<Noeud>("noeud");
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QVariantList>("args");
+    QTest::newRow("entries, no event") << false << Noeud::Competition << "ImprimeEngagementCompet" << QVariantList{};
+    QTest::newRow("results, no event") << false << Noeud::Competition << "ImprimeResultatIndCompet"
+                                       << QVariantList{false};
+    QTest::newRow("press, no race") << true << Noeud::Competition << "ImprimeResultatIndCompet" << QVariantList{true};
+    QTest::newRow("event results, no race") << true << Noeud::Epreuve << "ImprimeResultatIndEpreuve" << QVariantList{};
+}
+
+// A competition without event or race, an event without race: no options
+// dialog, and the user is told why.
+void TestWorkspaceWindow::printWithNothingToRouteSaysSo()
+{
+    QFETCH(bool, evenement);
+    QFETCH(Noeud, noeud);
+    QFETCH(QString, commande);
+    QFETCH(QVariantList, args);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    if (evenement)
+        r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.click(noeud == Noeud::Competition ? key : r.ws().competition()->epreuves().Item(1).key);
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    r.ui.messages.clear();
+    QVERIFY(r.ws().commandes().run(commande, args));
+    QVERIFY(fenetres.ouvertures.isEmpty());
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    moteur.setFenetres(avant);
 }
 
 void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()

@@ -40,9 +40,7 @@ const QString kStatutClub = QStringLiteral("Modification du club des athlètes (
 void UpdateMethodeCompositionEquipe(cCompetition &c)
 {
     Database &db = c.state().db();
-    Interaction &ui = c.state().ui();
-    AfficheMessageStatut(ui, QStringLiteral("Modification de la méthode de composition des équipes"), true);
-    Transaction t(db);
+    AfficheMessageStatut(c.state().ui(), QStringLiteral("Modification de la méthode de composition des équipes"), true);
     for (events::cEpreuve *e : c.epreuves().items()) {
         e->InitTypeEngage();
         for (const cCourse *course : e->courses().items()) {
@@ -52,27 +50,12 @@ void UpdateMethodeCompositionEquipe(cCompetition &c)
             rules::UpdateFiltre(db, rules::LireReglesEquipe(db, no, false));
         }
     }
-    t.commit();
-    AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
-}
-
-void cascadeFormatPerf(cCompetition &c, const rules::CompetitionRow &row)
-{
-    Interaction &ui = c.state().ui();
-    AfficheMessageStatut(ui, QStringLiteral("Modification du format des performances."), true);
-    const QList<Finding> refus = rules::ConvertirFormatPerf(c.state().db(), row.noCompetition, row.formatPerf);
-    AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
-    // One message for the whole conversion rather than one per value.
-    if (!refus.isEmpty())
-        TraiteErreur(ui, messageError(1013),
-                     {.contexte = QStringLiteral("%1 performance(s) laissée(s) vide(s).").arg(refus.size())});
 }
 
 void cascadeClub(cCompetition &c, const rules::CompetitionRow &row)
 {
     Database &db = c.state().db();
-    Interaction &ui = c.state().ui();
-    AfficheMessageStatut(ui, kStatutClub, true);
+    AfficheMessageStatut(c.state().ui(), kStatutClub, true);
     rules::UpdateClubAthletes(db, row.noCompetition, row.clubMaitre);
     // Ekiden teams are not club teams.
     if (c.state().isIndividuel()) {
@@ -81,7 +64,66 @@ void cascadeClub(cCompetition &c, const rules::CompetitionRow &row)
         else
             rules::MajEquipeClubReel(db, row.noCompetition);
     }
-    AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+}
+
+// What the cascades of a save found, shown once the write has ended.
+struct ConstatsCascades {
+    QList<Finding> performances; // values the new mask could not write
+    QList<Finding> naissances;   // birth texts no category could be read from
+};
+
+// The row written and the cascades of the changed settings, in one write:
+// performance texts, athletes' categories, athletes' clubs and club teams,
+// team composition. The competition holds the new settings as each cascade
+// reads them.
+ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, const rules::CompetitionRow &row)
+{
+    WorkspaceState &state = c.state();
+    Database &db = state.db();
+    Interaction &ui = state.ui();
+    ConstatsCascades constats;
+    Transaction t(db);
+    OrderedDict champs;
+    const QVariantMap f = row.toFields();
+    for (auto it = f.cbegin(); it != f.cend(); ++it)
+        if (it.key() != QLatin1String("nocompetition"))
+            champs.insert(it.key(), it.value());
+    schema::writeRow(db, QStringLiteral("tCompetition"), champs, std::optional<qint64>(avant.noCompetition));
+
+    if (row.formatPerf != avant.formatPerf) {
+        c.param().formatPerf = row.formatPerf;
+        AfficheMessageStatut(ui, QStringLiteral("Modification du format des performances."), true);
+        constats.performances = rules::ConvertirFormatPerf(db, row.noCompetition, row.formatPerf);
+    }
+    if (row.categorieVx != avant.categorieVx || row.categorieMx != avant.categorieMx ||
+        row.calculCategNOff != avant.calculCategNOff) {
+        c.param().categorieVx = row.categorieVx;
+        c.param().categorieMx = row.categorieMx;
+        c.param().calculCategNOff = row.calculCategNOff;
+        AfficheMessageStatut(ui, QStringLiteral("Modification de la catégorie des athlètes.  Veuillez patienter ..."),
+                             true);
+        // The start date as it was before this save.
+        constats.naissances = reference::RecalculerCategories(
+            db, {.calendrier = state.calendrierSaison(), .aujourdhui = state.today()},
+            {.table = reference::TableAthletes::Athlete,
+             .noCompetition = row.noCompetition,
+             .competition = reference::OptionsCategorie{.nonOfficielPrioritaire = row.calculCategNOff,
+                                                        .vx = row.categorieVx,
+                                                        .mx = row.categorieMx,
+                                                        .reference = avant.debutCompetition}});
+    }
+    if (row.methodeCompositionEquipe != avant.methodeCompositionEquipe ||
+        row.compositionAutoEquipe != avant.compositionAutoEquipe || row.clubMaitre != avant.clubMaitre) {
+        if (row.clubMaitre != avant.clubMaitre) {
+            c.param().clubMaitre = row.clubMaitre;
+            cascadeClub(c, row);
+        }
+        c.param().methodeCompositionEquipe = row.methodeCompositionEquipe;
+        c.param().compositionAutoEquipe = row.compositionAutoEquipe;
+        UpdateMethodeCompositionEquipe(c);
+    }
+    t.commit();
+    return constats;
 }
 
 } // namespace
@@ -133,40 +175,23 @@ bool Update(cCompetition &c, PageCompetition &page)
         }
 
         const rules::CompetitionRow avant = c.param();
-        rules::CompetitionRow row = page.lire(avant, state.today());
-        OrderedDict champs;
-        const QVariantMap f = row.toFields();
-        for (auto it = f.cbegin(); it != f.cend(); ++it)
-            if (it.key() != QLatin1String("nocompetition"))
-                champs.insert(it.key(), it.value());
-        schema::writeRow(db, QStringLiteral("tCompetition"), champs, std::optional<qint64>(avant.noCompetition));
-
-        if (row.formatPerf != avant.formatPerf) {
-            c.param().formatPerf = row.formatPerf;
-            cascadeFormatPerf(c, row);
+        const rules::CompetitionRow row = page.lire(avant, state.today());
+        ConstatsCascades constats;
+        try {
+            constats = ecrire(c, avant, row);
+        } catch (...) {
+            // Nothing was written: the competition keeps its settings.
+            c.param() = avant;
+            throw;
         }
-        if (row.categorieVx != avant.categorieVx || row.categorieMx != avant.categorieMx ||
-            row.calculCategNOff != avant.calculCategNOff) {
-            c.param().categorieVx = row.categorieVx;
-            c.param().categorieMx = row.categorieMx;
-            c.param().calculCategNOff = row.calculCategNOff;
-            // The start date as it was before this save.
-            reference::MajCategorieAthletes(db, ui, state.calendrierSaison(), state.today(), row.noCompetition,
-                                            {.nonOfficielPrioritaire = row.calculCategNOff,
-                                             .vx = row.categorieVx,
-                                             .mx = row.categorieMx,
-                                             .reference = avant.debutCompetition});
-        }
-        if (row.methodeCompositionEquipe != avant.methodeCompositionEquipe ||
-            row.compositionAutoEquipe != avant.compositionAutoEquipe || row.clubMaitre != avant.clubMaitre) {
-            if (row.clubMaitre != avant.clubMaitre) {
-                c.param().clubMaitre = row.clubMaitre;
-                cascadeClub(c, row);
-            }
-            c.param().methodeCompositionEquipe = row.methodeCompositionEquipe;
-            c.param().compositionAutoEquipe = row.compositionAutoEquipe;
-            UpdateMethodeCompositionEquipe(c);
-        }
+        AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+        // One message for the whole conversion rather than one per value.
+        if (!constats.performances.isEmpty())
+            TraiteErreur(
+                ui, messageError(1013),
+                {.contexte =
+                     QStringLiteral("%1 performance(s) laissée(s) vide(s).").arg(constats.performances.size())});
+        reference::AfficherNaissancesIllisibles(ui, constats.naissances);
 
         c.param() = row;
         c.container().ArbreElt().setText(c.key(), row.nomCompetition);

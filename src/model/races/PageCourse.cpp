@@ -1,6 +1,7 @@
 #include "model/races/PageCourse.h"
 
 #include "core/ErrorHandler.h"
+#include "core/HelpersTexte.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "core/TimeArithmetic.h"
@@ -438,6 +439,25 @@ bool PageCourse::quitte(const QString &tag)
         if (!lu)
             f.focus(tag);
         return lu;
+    }
+    if (tag == QLatin1String("categorie")) {
+        // The first category that begins with what was typed, or none.
+        const CompletionCombo completion = RechercheAutoCombo(texte, f.items(tag).texts(), true);
+        if (completion.index < 0)
+            f.setText(tag, QString());
+        else
+            f.select(tag, completion.index);
+        if (f.text(tag) != texte)
+            modifie(tag);
+        return true;
+    }
+    if (tag == QLatin1String("codeappel")) {
+        // A codified race names its official event.
+        if (f.selected(tag) < 0 && !f.items(tag).isEmpty()) {
+            f.select(tag, 0);
+            modifie(tag);
+        }
+        return true;
     }
     if (tag == QLatin1String("nbathleteind") || tag == QLatin1String("nbhind") || tag == QLatin1String("nbfind")) {
         if (!criteresCoherents())

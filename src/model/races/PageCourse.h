@@ -77,8 +77,10 @@ public:
     void entre(const QString &tag);
     // A box was left: the start time written as hh:mm, the duration in the
     // competition's mask, the team criteria checked (their warning kept for
-    // the page to show). False when the value is refused: the failure is
-    // kept, the text stays and the focus goes back to the box.
+    // the page to show), the category completed from its list (emptied when
+    // it begins no item), the first official event chosen when none is.
+    // False when the value is refused: the failure is kept, the text stays
+    // and the focus goes back to the box.
     bool quitte(const QString &tag);
 
     // TestCoherenceCritereEquipe on the page's team criteria.

@@ -9,6 +9,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/LongueurCombo.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -142,6 +143,12 @@ void AthletesPage::shown()
     for (const char *tag : {"anneenaissance", "nationalite", "noclub", "noligue"})
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
+    // Categories and participant types of five characters at most, in the
+    // panel and in the filter.
+    for (FormPanel *panneau : {m_panel, m_filters})
+        for (const char *tag : {"categorie", "typeparticipant"})
+            if (auto *combo = qobject_cast<QComboBox *>(panneau->control(QLatin1String(tag))))
+                limiterLongueur(*combo, m_ws.ui(), 5);
     // A club or a league chosen in its list.
     if (auto *club = qobject_cast<QComboBox *>(m_panel->control(QStringLiteral("noclub"))))
         connect(club, &QComboBox::activated, this, [this] { choisi(&athletes::cInfoAthlete::clubChoisi); });

@@ -11,9 +11,11 @@
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
+#include "workspace/ui/LongueurCombo.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,6 +150,9 @@ void EntryFormPage::shown()
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
     }
+    for (const char *tag : {"categorie", "typeparticipant"})
+        if (auto *combo = qobject_cast<QComboBox *>(m_panel->control(QLatin1String(tag))))
+            limiterLongueur(*combo, m_ws.ui(), 5);
 }
 
 void EntryFormPage::saisieActivee(bool enabled)

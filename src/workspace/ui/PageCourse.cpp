@@ -9,6 +9,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormBinding.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/LongueurCombo.h"
 #include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
@@ -193,8 +194,11 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
 
     m_binding->setState(&m_page.form());
     // The boxes whose leaving the page handles.
-    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"})
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind", "codeappel"})
         m_binding->control(QLatin1String(tag))->installEventFilter(this);
+    // A category of five characters at most, completed from its list.
+    limiterLongueur(*qobject_cast<QComboBox *>(m_binding->control(QStringLiteral("categorie"))), m_ws.ui(), 5,
+                    [this] { lancer([&] { m_page.quitte(QStringLiteral("categorie")); }); });
     connect(m_binding, &FormBinding::edited, this,
             [this](const QString &tag) { lancer([&] { m_page.modifie(tag); }); });
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
@@ -246,7 +250,7 @@ bool PageCourse::eventFilter(QObject *watched, QEvent *event)
     const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
     if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
         return QWidget::eventFilter(watched, event);
-    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"}) {
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind", "codeappel"}) {
         if (watched != m_binding->control(QLatin1String(tag)))
             continue;
         if (event->type() == QEvent::FocusIn)

@@ -16,6 +16,7 @@
 #include "reference/ui/FlowLayout.h"
 #include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/LongueurCombo.h"
 #include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
@@ -85,6 +86,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_typeParticipant = new QComboBox;
     m_typeParticipant->setObjectName(QStringLiteral("cboTypeParticipant(14)"));
     m_typeParticipant->setEditable(true);
+    limiterLongueur(*m_typeParticipant, m_ws.ui(), 5);
     m_commentaire = new QComboBox;
     m_commentaire->setObjectName(QStringLiteral("cboCommentaire"));
     m_commentaire->setEditable(true);

@@ -1,0 +1,64 @@
+#include "workspace/ui/LongueurCombo.h"
+
+#include "core/ErrorHandler.h"
+#include "database/Catalogue.h"
+#include "platform/Interaction.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+const QString kNom = QStringLiteral("limiteLongueur");
+
+class LimiteLongueur : public QObject
+{
+public:
+    LimiteLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite)
+        : QObject(&combo), m_combo(combo), m_ui(ui), m_max(max), m_ensuite(std::move(ensuite))
+    {
+        setObjectName(kNom);
+        combo.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_combo || event->type() != QEvent::FocusOut)
+            return false;
+        // Not when a message, another window or the combo's own list takes
+        // the focus.
+        const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+        if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+            return false;
+        if (m_combo.currentText().size() <= m_max) {
+            if (m_ensuite)
+                m_ensuite();
+            return false;
+        }
+        TraiteErreur(m_ui, messageError(schema::kMessageValueTooLong),
+                     {.contexte = QStringLiteral("(%1car.)").arg(m_max)});
+        m_combo.setFocus();
+        return false;
+    }
+
+private:
+    QComboBox &m_combo;
+    Interaction &m_ui;
+    int m_max;
+    std::function<void()> m_ensuite;
+};
+
+} // namespace
+
+void limiterLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite)
+{
+    if (combo.findChild<QObject *>(kNom, Qt::FindDirectChildrenOnly))
+        return;
+    new LimiteLongueur(combo, ui, max, std::move(ensuite));
+}
+
+} // namespace qp::workspace
