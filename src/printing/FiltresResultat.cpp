@@ -17,7 +17,7 @@ using namespace reference;
 namespace
 {
 
-const QString kTable = QStringLiteral("tFiltreIndiv");
+const QString kTableFiltres = QStringLiteral("tFiltreIndiv");
 constexpr int kSexeIncorrect = 623;
 
 QString colonneTri(ChampTriFiltre champ)
@@ -72,26 +72,27 @@ grid::Declaration cFiltreRes::grille() const
 {
     grid::Declaration d;
     grid::setColumns<ColFiltre>(
-        d, {{
-               {.field = "nomfiltre", .caption = "Libellé", .width = 170, .table = kTable},
-               {.field = "sexe", .caption = "Sx.", .width = 35, .table = kTable},
-               {.field = "typeparticipant",
-                .caption = "Challenge",
-                .width = 80,
-                .help = grid::HelpKind::ParticipantTypes,
-                .table = kTable},
-               {.field = "unitelimitation",
-                .caption = "Type  limitation",
-                .width = 100,
-                .help = grid::HelpKind::LimitUnits,
-                .table = kTable},
-               {.field = "performance", .caption = "Limitation", .width = 90, .editDigits = true, .table = kTable},
-               {.field = "nofiltre", .caption = "_nofiltre", .visible = false, .locked = true, .table = kTable},
-               {.field = "nocourse", .caption = "_nocourse", .visible = false, .locked = true, .table = kTable},
-               {.field = "categories", .caption = "_catégories", .visible = false, .table = kTable},
-               {.field = "performancen", .caption = "_performancen", .visible = false, .table = kTable},
-           }});
-    d.base = {kTable,
+        d,
+        {{
+            {.field = "nomfiltre", .caption = "Libellé", .width = 170, .table = kTableFiltres},
+            {.field = "sexe", .caption = "Sx.", .width = 35, .table = kTableFiltres},
+            {.field = "typeparticipant",
+             .caption = "Challenge",
+             .width = 80,
+             .help = grid::HelpKind::ParticipantTypes,
+             .table = kTableFiltres},
+            {.field = "unitelimitation",
+             .caption = "Type  limitation",
+             .width = 100,
+             .help = grid::HelpKind::LimitUnits,
+             .table = kTableFiltres},
+            {.field = "performance", .caption = "Limitation", .width = 90, .editDigits = true, .table = kTableFiltres},
+            {.field = "nofiltre", .caption = "_nofiltre", .visible = false, .locked = true, .table = kTableFiltres},
+            {.field = "nocourse", .caption = "_nocourse", .visible = false, .locked = true, .table = kTableFiltres},
+            {.field = "categories", .caption = "_catégories", .visible = false, .table = kTableFiltres},
+            {.field = "performancen", .caption = "_performancen", .visible = false, .table = kTableFiltres},
+        }});
+    d.base = {kTableFiltres,
               QStringLiteral("nofiltre"),
               {"nomfiltre", "sexe", "typeparticipant", "unitelimitation", "performance", "categories", "performancen"}};
     d.defaultSort = {colonneTri(ChampTri), TriDecroissant};
@@ -193,7 +194,7 @@ QString cFiltreRes::GetLibelleCategorieMultiple() const
 
 QVariant cFiltreRes::ControleSaisieCellule(const QString &champ, const QVariant &valeur)
 {
-    const QVariant verifiee = schema::checkedValue(kTable, champ, valeur);
+    const QVariant verifiee = schema::checkedValue(kTableFiltres, champ, valeur);
     if (champ.compare(QLatin1String("sexe"), Qt::CaseInsensitive) == 0 && !valeur.isNull()) {
         const QString sexe = valeur.toString().toUpper();
         if (sexe != QLatin1String("M") && sexe != QLatin1String("F"))

@@ -10,7 +10,7 @@ namespace qp::printing
 namespace
 {
 
-const QString kTable = QStringLiteral("tFormatEtiquette");
+const QString kTableFormats = QStringLiteral("tFormatEtiquette");
 
 } // namespace
 
@@ -96,21 +96,25 @@ grid::Declaration FormatsEtiquette::grille()
                 .caption = "Format",
                 .width = 230,
                 .help = grid::HelpKind::LabelFormats,
-                .table = kTable},
+                .table = kTableFormats},
                {.field = "taillepolice",
                 .caption = "Taille police",
                 .width = 80,
                 .help = grid::HelpKind::FontSizes,
-                .table = kTable},
-               {.field = "libformat", .caption = "Libellé", .width = 160, .table = kTable},
-               {.field = "tailleetiq", .caption = "_tailleetiq", .visible = false, .table = kTable},
-               {.field = "noetiquette", .caption = "_noetiquette", .visible = false, .locked = true, .table = kTable},
+                .table = kTableFormats},
+               {.field = "libformat", .caption = "Libellé", .width = 160, .table = kTableFormats},
+               {.field = "tailleetiq", .caption = "_tailleetiq", .visible = false, .table = kTableFormats},
+               {.field = "noetiquette",
+                .caption = "_noetiquette",
+                .visible = false,
+                .locked = true,
+                .table = kTableFormats},
            }});
-    d.base = {kTable, QStringLiteral("noetiquette"), {"nomformat", "taillepolice", "libformat", "tailleetiq"}};
+    d.base = {kTableFormats, QStringLiteral("noetiquette"), {"nomformat", "taillepolice", "libformat", "tailleetiq"}};
     d.defaultSort = {QStringLiteral("noetiquette"), false};
     d.cellCheck = [](grid::RowEdit &, grid::CellEdit &cell) {
-        const bool texte = schema::field(kTable, cell.field).isText();
-        if (texte && !schema::valueFits(kTable, cell.field, cell.typed))
+        const bool texte = schema::field(kTableFormats, cell.field).isText();
+        if (texte && !schema::valueFits(kTableFormats, cell.field, cell.typed))
             return grid::CellVerdict::refuse(Finding{.message = schema::kMessageValueTooLong, .field = cell.field});
         return grid::CellVerdict::accept();
     };
@@ -130,10 +134,10 @@ void FormatsEtiquette::supprimer(qint32 noetiquette)
 
 void FormatsEtiquette::enregistrer(const FormatEtiquette &f)
 {
-    const QVariantList valeurs = {schema::checkedValue(kTable, QStringLiteral("nomformat"), f.nomformat),
-                                  schema::checkedValue(kTable, QStringLiteral("taillepolice"), f.taillepolice),
-                                  schema::checkedValue(kTable, QStringLiteral("libformat"), f.libformat),
-                                  schema::checkedValue(kTable, QStringLiteral("tailleetiq"), f.tailleetiq),
+    const QVariantList valeurs = {schema::checkedValue(kTableFormats, QStringLiteral("nomformat"), f.nomformat),
+                                  schema::checkedValue(kTableFormats, QStringLiteral("taillepolice"), f.taillepolice),
+                                  schema::checkedValue(kTableFormats, QStringLiteral("libformat"), f.libformat),
+                                  schema::checkedValue(kTableFormats, QStringLiteral("tailleetiq"), f.tailleetiq),
                                   f.noetiquette};
     m_db.exec(QStringLiteral("UPDATE tFormatEtiquette SET nomformat = ?, taillepolice = ?, libformat = ?, "
                              "tailleetiq = ? WHERE noetiquette = ?"),
@@ -143,7 +147,7 @@ void FormatsEtiquette::enregistrer(const FormatEtiquette &f)
 QString FormatsEtiquette::libelleFormat(const QVariant &nomformat, const QVariant &taillepolice)
 {
     const QString texte = nzText(nomformat) + QStringLiteral(" - font ") + nzText(taillepolice);
-    return texte.left(schema::fieldSize(kTable, QStringLiteral("libformat")));
+    return texte.left(schema::fieldSize(kTableFormats, QStringLiteral("libformat")));
 }
 
 void FormatsEtiquette::choisirDisposition(FormatEtiquette &f, const DispositionEtiquette &d)

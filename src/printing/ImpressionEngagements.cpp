@@ -23,7 +23,6 @@ namespace
 using schema::FieldDef;
 using schema::FieldType;
 
-const QString kAucuneDonnee = QStringLiteral("Aucune donnée à imprimer !");
 constexpr int kAucunFormat = 913;
 
 // The columns of the entries print query, in its order.

@@ -25,8 +25,6 @@ namespace
 using schema::FieldDef;
 using schema::FieldType;
 
-const QString kAucuneDonnee = QStringLiteral("Aucune donnée à imprimer !");
-
 QList<FieldDef> champsImprime1()
 {
     auto t = [](const char *nom, int taille = 255, bool vide = true) {

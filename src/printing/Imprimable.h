@@ -25,6 +25,9 @@ using reference::PickListKind;
 
 class cImpression;
 
+// What a print reports when its query finds no row.
+inline const QString kAucuneDonnee = QStringLiteral("Aucune donnée à imprimer !");
+
 // What the print dialog hands to a results object (frames 0, 1 and 4).
 struct OptionsResultats {
     bool triImpressionCateg = false;     // "avec rupture par catégorie"
@@ -81,7 +84,7 @@ public:
     virtual void AffecterOptionsImpression(const OptionsImpression &options) = 0;
     // Chooses the report design (MyEtat) and prepares the print database
     // through the engine; true when there is something to show. It reports
-    // its own "Aucune donnée à imprimer !" and returns false.
+    // its own kAucuneDonnee and returns false.
     virtual bool Imprime(cImpression &moteur) = 0;
     // The design of the current print, kept by the object between prints.
     virtual reports::ReportDesign *MyEtat() = 0;

@@ -25,11 +25,6 @@ const QStringList kColonnesInfo = {QStringLiteral("correspondant"), QStringLiter
                                    QStringLiteral("ville"),         QStringLiteral("tel"),
                                    QStringLiteral("fax"),           QStringLiteral("email")};
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 // An official club's number ends with a digit.
 const QString kClubOfficiel = QStringLiteral("substr(noclub, -1) BETWEEN '0' AND '9'");
 

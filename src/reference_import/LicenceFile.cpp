@@ -37,11 +37,6 @@ const QStringList kCles = {QStringLiteral("nomrecherche"), QStringLiteral("preno
 // Size of the largest licensee member accepted from a zip.
 constexpr qint64 kTailleMaxLicences = qint64(1) << 30;
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 std::optional<qint32> codeDeZeroACinq(QStringView v)
 {
     const QStringView t = v.trimmed();

@@ -14,11 +14,6 @@ constexpr int kTailleType = 10;
 constexpr int kTailleLibelle = 100;
 const QString kTitre = QStringLiteral("Importation des types de licence");
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 QString cleIncorrecte(const char *champ)
 {
     return QStringLiteral("La clé  %1 doit être numérique est <= 255!").arg(QLatin1String(champ));
