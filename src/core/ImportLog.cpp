@@ -16,16 +16,31 @@ void ImportLog::writeLine(const QString &text)
     write(text + QStringLiteral("\r\n"));
 }
 
+namespace
+{
+// A block of the log: an empty line, its heading, one line per item, an
+// empty line (when asked), the line as read and an empty line.
+QString block(const QString &heading, const QStringList &items, const QString &rawLine, bool emptyLineBeforeRaw)
+{
+    QString record = QStringLiteral("\r\n") + heading + QStringLiteral("\r\n");
+    for (const QString &item : items)
+        record += item + QStringLiteral("\r\n");
+    if (emptyLineBeforeRaw)
+        record += QStringLiteral("\r\n");
+    return record + rawLine + QStringLiteral("\r\n\r\n");
+}
+} // namespace
+
 void ImportLog::writeRejectedLine(qint64 lineNumber, const QStringList &reasons, const QString &rawLine,
                                   bool emptyLineBeforeRaw)
 {
-    QString record = QStringLiteral("\r\nErreur d'importation, ligne %1\r\n").arg(lineNumber);
-    for (const QString &reason : reasons)
-        record += reason + QStringLiteral("\r\n");
-    if (emptyLineBeforeRaw)
-        record += QStringLiteral("\r\n");
-    record += rawLine + QStringLiteral("\r\n\r\n");
-    write(record);
+    write(
+        block(QStringLiteral("Erreur d'importation, ligne %1").arg(lineNumber), reasons, rawLine, emptyLineBeforeRaw));
+}
+
+void ImportLog::writeNotedLine(qint64 lineNumber, const QStringList &notes, const QString &rawLine)
+{
+    write(block(QStringLiteral("Avertissement, ligne %1").arg(lineNumber), notes, rawLine, true));
 }
 
 void ImportLog::writeCounts(qint64 valid, qint64 invalid)

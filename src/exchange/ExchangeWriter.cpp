@@ -1,28 +1,26 @@
 #include "exchange/ExchangeWriter.h"
 
 #include "exchange/ExchangeText.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/TextFile.h"
 
 namespace qp::exchange
 {
 
-ExchangeWriter::ExchangeWriter(const QString &path)
-    : m_path(path), m_temporary(path + QStringLiteral(".tmp")),
-      m_writer(std::make_unique<TextWriter>(m_temporary, TextWriter::Mode::Replace))
+namespace
 {
+Error echec(const QString &path, const QString &raison)
+{
+    return Error(kFileAccessNumber, QStringLiteral("Le fichier %1 ne peut pas être écrit (%2).").arg(path, raison),
+                 QStringLiteral("ExporterTexte"));
 }
+} // namespace
 
-ExchangeWriter::~ExchangeWriter()
+// An unfinished writer's temporary file goes with it (QSaveFile discards
+// what was not committed).
+ExchangeWriter::ExchangeWriter(const QString &path) : m_file(path)
 {
-    if (!m_finished) {
-        try {
-            m_writer.reset();
-        } catch (...) {
-        }
-        QFile::remove(m_temporary);
-    }
+    if (!m_file.open(QIODevice::WriteOnly))
+        throw echec(path, m_file.errorString());
 }
 
 void ExchangeWriter::writeRecord(const QStringList &values)
@@ -31,21 +29,16 @@ void ExchangeWriter::writeRecord(const QStringList &values)
     fit.reserve(values.size());
     for (const QString &value : values)
         fit << texteExport(value);
-    m_writer->writeLine(fit.join(QLatin1Char('\t')));
+    const QByteArray line = toWindows1252(fit.join(QLatin1Char('\t'))) + QByteArrayLiteral("\r\n");
+    if (m_file.write(line) != line.size())
+        throw echec(m_file.fileName(), m_file.errorString());
     ++m_records;
 }
 
 void ExchangeWriter::finish()
 {
-    m_writer->close();
-    m_writer.reset();
-    if (QFileInfo::exists(m_path) && !QFile::remove(m_path))
-        throw Error(kFileAccessNumber, QStringLiteral("Le fichier %1 ne peut pas être remplacé.").arg(m_path),
-                    QStringLiteral("ExporterTexte"));
-    if (!QFile::rename(m_temporary, m_path))
-        throw Error(kFileAccessNumber, QStringLiteral("Le fichier %1 ne peut pas être écrit.").arg(m_path),
-                    QStringLiteral("ExporterTexte"));
-    m_finished = true;
+    if (!m_file.commit())
+        throw echec(m_file.fileName(), m_file.errorString());
 }
 
 } // namespace qp::exchange

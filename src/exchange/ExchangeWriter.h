@@ -2,16 +2,14 @@
 
 // Writes a file of the exchange text: Windows-1252, CR LF, one record a line,
 // values joined by TAB and made fit (texteExport). The lines go to a
-// temporary file beside the chosen one, which takes its name only when the
-// file is complete: a failed export leaves no half file, and an older file
-// of that name stays until then.
+// temporary file of a unique name beside the chosen one, which takes the
+// chosen name in one step only when the file is complete: a failed export
+// leaves no half file, an older file of that name stays whole until then,
+// and no file of the user's is ever written over but the chosen one.
 
-#include "platform/TextFile.h"
-
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 namespace qp::exchange
 {
@@ -21,22 +19,19 @@ class ExchangeWriter
 public:
     // Opens the temporary file; throws Error (75) when it cannot be created.
     explicit ExchangeWriter(const QString &path);
-    ~ExchangeWriter();
     ExchangeWriter(const ExchangeWriter &) = delete;
     ExchangeWriter &operator=(const ExchangeWriter &) = delete;
 
     // One record; each value made fit for the exchange text.
     void writeRecord(const QStringList &values);
-    // Closes and gives the temporary file the chosen name; throws Error (75).
+    // Gives the temporary file the chosen name, replacing an older file;
+    // throws Error (75), the older file then staying as it was.
     void finish();
     qint64 records() const { return m_records; }
 
 private:
-    QString m_path;
-    QString m_temporary;
-    std::unique_ptr<TextWriter> m_writer;
+    QSaveFile m_file;
     qint64 m_records = 0;
-    bool m_finished = false;
 };
 
 } // namespace qp::exchange

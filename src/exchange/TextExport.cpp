@@ -1,5 +1,6 @@
 #include "exchange/TextExport.h"
 
+#include "core/Names.h"
 #include "database/Catalogue.h"
 #include "database/upgrade/ConfirmerEcrasement.h"
 #include "exchange/ExchangeText.h"
@@ -89,19 +90,24 @@ const QString kRequeteIndividuelle = QStringLiteral(
     "WHERE p.nocompetition = ? AND (? IS NULL OR p.noepreuvecompetition = ?) AND (? IS NULL OR r.nocourse = ?) "
     "AND (? = 0 OR COALESCE(r.qualif, '') <> '') ");
 
+// A competition is written event by event, in the order of its events
+// (by name, in French order), each sorted as asked; names in French order.
 QString ordre(TriExport tri)
 {
+    const QString parEpreuve =
+        QStringLiteral("ORDER BY p.nomepreuve") + names::kCollate + QStringLiteral(", p.noepreuvecompetition, ");
     switch (tri) {
     case TriExport::CourseEtPlace:
-        return QStringLiteral("ORDER BY p.noepreuvecompetition, c.ordreedit, c.nocourse, r.place, e.noengagement");
+        return parEpreuve + QStringLiteral("c.ordreedit, c.nocourse, r.place, e.noengagement");
     case TriExport::Dossard:
-        return QStringLiteral("ORDER BY e.dossard, e.noengagement");
+        return parEpreuve + QStringLiteral("e.dossard, e.noengagement");
     case TriExport::Nom:
-        return QStringLiteral("ORDER BY a.nom, a.prenom, e.noengagement");
+        return parEpreuve + QStringLiteral("a.nom") + names::kCollate + QStringLiteral(", a.prenom") + names::kCollate +
+               QStringLiteral(", e.noengagement");
     case TriExport::Aucun:
         break;
     }
-    return QStringLiteral("ORDER BY p.noepreuvecompetition, c.nocourse, e.noengagement");
+    return parEpreuve + QStringLiteral("c.nocourse, e.noengagement");
 }
 
 // The bound values both entry queries take: the competition, the event and
@@ -184,31 +190,33 @@ qint64 ecrireRequete(QSqlQuery &query, ExchangeWriter &writer, const OrderedMap<
 
 // One row per relay member of the Ekiden events' team entries, with the
 // team's category, sex, place and cumulated time and the leg's own time.
-const QString kRequeteEkiden = QStringLiteral(
-    "SELECT cr.dossard AS dossard, a.nolicence AS nolicence, a.nom AS nom, a.prenom AS prenom, "
-    "a.nationalite AS nationalite, a.noclub AS noclub, q.noclub AS noclubequipe, q.nomequipe AS nomequipe, "
-    "q.indiceequipe AS indiceequipe, 'E' AS typeengagement, q.nodept AS nodeptequipe, q.noligue AS ligueequipe, "
-    "q.typeparticipant AS typeparticipant, ee.commentaire AS commentaire, a.anneenaissance AS anneenaissance, "
-    "a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, a.noligue AS noligue, "
-    "p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
-    "c.distancecourse AS distancecourse, CASE WHEN c.epreuveduree <> 0 THEN c.duree END AS duree, "
-    "r.place AS place, r.performancen AS performancen, ee.qualif AS qualif, o.lieucompetition AS lieucompetition, "
-    "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
-    "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
-    "cr.ordreathlete AS ordreathlete, q.categorie AS categorieekiden, q.sexe AS sexeekiden, "
-    "ee.place AS placeekiden, ee.performancecumuln AS performancecumuln, r.performanceindn AS performanceindn, "
-    "a.pratiquant AS pratiquant, a.typelicence AS typelicence, r.niveaures AS niveaures "
-    "FROM tCompositionRelais cr "
-    "INNER JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement "
-    "INNER JOIN tEpreuveCompetitionEk p ON p.noepreuvecompetition = ee.noepreuvecompetition "
-    "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
-    "LEFT JOIN tEquipe q ON q.noequipe = ee.noequipe "
-    "LEFT JOIN tAthlete a ON a.noathlete = cr.noathlete "
-    "LEFT JOIN tResultat r ON r.nocompositionrelais = cr.nocompositionrelais "
-    "LEFT JOIN tCourse c ON c.nocourse = r.nocourse "
-    "WHERE p.nocompetition = ? AND (? IS NULL OR p.noepreuvecompetition = ?) AND (? IS NULL OR r.nocourse = ?) "
-    "AND (? = 0 OR COALESCE(ee.qualif, '') <> '') "
-    "ORDER BY ee.noepreuvecompetition, ee.noequipe, cr.ordreathlete, cr.nocompositionrelais");
+const QString kRequeteEkiden =
+    QStringLiteral(
+        "SELECT cr.dossard AS dossard, a.nolicence AS nolicence, a.nom AS nom, a.prenom AS prenom, "
+        "a.nationalite AS nationalite, a.noclub AS noclub, q.noclub AS noclubequipe, q.nomequipe AS nomequipe, "
+        "q.indiceequipe AS indiceequipe, 'E' AS typeengagement, q.nodept AS nodeptequipe, q.noligue AS ligueequipe, "
+        "q.typeparticipant AS typeparticipant, ee.commentaire AS commentaire, a.anneenaissance AS anneenaissance, "
+        "a.categorie AS categorie, a.sexe AS sexe, a.nodept AS nodept, a.noligue AS noligue, "
+        "p.nomepreuve AS nomepreuve, c.nomcourse AS nomcourse, c.codeappel AS codeappel, "
+        "c.distancecourse AS distancecourse, CASE WHEN c.epreuveduree <> 0 THEN c.duree END AS duree, "
+        "r.place AS place, r.performancen AS performancen, ee.qualif AS qualif, o.lieucompetition AS lieucompetition, "
+        "o.nomcompetition AS nomcompetition, o.debutcompetition AS debutcompetition, a.adresse1 AS adresse1, "
+        "a.adresse2 AS adresse2, a.codepostal AS codepostal, a.ville AS ville, a.tel AS tel, a.email AS email, "
+        "cr.ordreathlete AS ordreathlete, q.categorie AS categorieekiden, q.sexe AS sexeekiden, "
+        "ee.place AS placeekiden, ee.performancecumuln AS performancecumuln, r.performanceindn AS performanceindn, "
+        "a.pratiquant AS pratiquant, a.typelicence AS typelicence, r.niveaures AS niveaures "
+        "FROM tCompositionRelais cr "
+        "INNER JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement "
+        "INNER JOIN tEpreuveCompetitionEk p ON p.noepreuvecompetition = ee.noepreuvecompetition "
+        "INNER JOIN tCompetition o ON o.nocompetition = p.nocompetition "
+        "LEFT JOIN tEquipe q ON q.noequipe = ee.noequipe "
+        "LEFT JOIN tAthlete a ON a.noathlete = cr.noathlete "
+        "LEFT JOIN tResultat r ON r.nocompositionrelais = cr.nocompositionrelais "
+        "LEFT JOIN tCourse c ON c.nocourse = r.nocourse "
+        "WHERE p.nocompetition = ? AND (? IS NULL OR p.noepreuvecompetition = ?) AND (? IS NULL OR r.nocourse = ?) "
+        "AND (? = 0 OR COALESCE(ee.qualif, '') <> '') "
+        "ORDER BY p.nomepreuve") +
+    names::kCollate + QStringLiteral(", ee.noepreuvecompetition, ee.noequipe, cr.ordreathlete, cr.nocompositionrelais");
 
 const QStringList kColonnesEkiden = {QStringLiteral("ordreathlete"),      QStringLiteral("categorieekiden"),
                                      QStringLiteral("sexeekiden"),        QStringLiteral("placeekiden"),

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -37,10 +38,17 @@ enum class Format {
 // name of the query column it shows (never by its position on screen).
 struct Column {
     QString field{};
+    // Catalogue table of the field the column shows (a field of the same
+    // name): a typed text longer than that field is refused, an emptied cell
+    // becomes Null or "" as the field allows. Empty for computed columns.
+    QString table{};
     QString caption{}; // header text; empty for the hidden keys and twins
     int width = 80;    // in pixels
     bool visible = true;
     bool locked = false; // shown, never edited
+    // Written into its table, by the key of the row: the base table, or a
+    // joined table whose key the row holds.
+    bool writable = false;
     Format format = Format::Text;
     HelpKind help = HelpKind::None; // typing-help list; the cell editor then has a button
     // A performance shown in its mask is edited as its digits (01h02'03''
@@ -52,10 +60,6 @@ struct Column {
     // Field a header click sorts on; empty: the grid rule (a performance
     // shown as text sorts on its numeric twin, lap labels on the lap number).
     QString sortField{};
-    // Catalogue table of the field the column shows (a field of the same
-    // name): a typed text longer than that field is refused, an emptied cell
-    // becomes Null or "" as the field allows. Empty for computed columns.
-    QString table{};
 };
 
 // The rows of a grid: one SELECT written in code (never built from typed
@@ -67,26 +71,24 @@ struct Query {
     QVariantList params{};
 };
 
-// The one table a grid writes. Only the writable columns are written, into
-// the fields of the same name, on the row whose key is the key column's
-// value; a new row is inserted and gets its key back. Joined columns (a team
-// name shown beside an entry) are never written through the grid.
+// The one table a grid writes. Its writable columns are written, into the
+// fields of the same name, on the row whose key is the key column's value; a
+// new row is inserted and gets its key back. Joined columns (a team name
+// shown beside an entry) are written only into their own joined table.
 struct BaseTable {
-    QString table{};        // catalogue table
-    QString key{};          // its counter key; also a column of the grid
-    QStringList writable{}; // grid fields written into the table
+    QString table{}; // catalogue table
+    QString key{};   // its counter key; also a column of the grid
 };
 
 // A table joined into the grid's rows (the athlete of an entry) whose own
-// fields may be edited in the grid: the changed columns listed are written
-// into the row of that table whose key is the key column's value, with the
-// base row and in the same transaction. A row without that key writes none
-// of them (a fill-in first links the row to its athlete or team).
+// fields may be edited in the grid: its writable columns that changed are
+// written into the row of that table whose key is the key column's value,
+// with the base row and in the same transaction. A row without that key
+// writes none of them (a fill-in first links the row to its athlete or team).
 struct JoinedTable {
-    QString table{};        // catalogue table
-    QString keyColumn{};    // grid field holding the key (noathlete)
-    QString key{};          // the table's counter key
-    QStringList writable{}; // grid fields written into the fields of the same name
+    QString table{};     // catalogue table
+    QString keyColumn{}; // grid field holding the key (noathlete)
+    QString key{};       // the table's counter key
 };
 
 struct Sort {
@@ -156,19 +158,61 @@ struct Declaration {
     // Empty value of a performance's numeric twin: 99999999 (smaller is
     // better) unless the grid's race is run over a fixed duration (0).
     std::function<bool()> fixedDuration{};
-    // Set by columnsOf<Col>(): the column enum the grid is addressed with.
+    // Set by setColumns<Col>(): the column enum the grid is addressed with.
     std::optional<std::type_index> columnEnum{};
+
+    // Addressing a grid with another grid's column enum is a program fault
+    // (qp::Error).
+    void checkEnum(const std::type_info &type) const;
+
+    // A column's settings, to adapt the table to the owner (a column shown
+    // only in one management type).
+    template <typename Col>
+    requires std::is_enum_v<Col> Column &column(Col c) { return columns[static_cast<qsizetype>(c)]; }
 };
 
 // The columns of a grid addressed by a column enum whose enumerators are the
-// columns in design order, ending with Count: one Column per enumerator, or
-// the declaration does not compile.
+// columns in design order, ending with Count: one Column per enumerator.
 template <typename Col> using ColumnArray = std::array<Column, static_cast<std::size_t>(Col::Count)>;
 
-template <typename Col> void setColumns(Declaration &d, const ColumnArray<Col> &columns)
+// The declaration's columns from the grid's column table (QP_GRID_COLUMNS).
+template <typename Col> void setColumns(Declaration &d)
 {
+    const ColumnArray<Col> columns = columnTable(Col{});
     d.columns = QList<Column>(columns.begin(), columns.end());
     d.columnEnum = std::type_index(typeid(Col));
 }
 
+// The field of a column of a column table.
+template <typename Col>
+requires std::is_enum_v<Col> QString field(Col c)
+{
+    return QString::fromLatin1(fieldName(c));
+}
+
 } // namespace qp::grid
+
+// One column table per grid: the columns in design order, a row each,
+//     X(table, field, settings...)
+// `table` the catalogue table of the field (left empty for a computed
+// column), `field` the lower-case query column, `settings` designated
+// initialisers of Column's other members in their order (.caption, .width,
+// .visible, .locked, .writable...). QP_GRID_COLUMNS(Col, LIST) makes of the
+// list the column enum, whose enumerators are the fields, then Count; the
+// table, columnTable(Col{}); and fieldName(Col). A column is thus named once,
+// and the model checks its field against the catalogue when it is made.
+#define QP_GRID_ENUMERATOR(table_, field_, ...) field_,
+#define QP_GRID_FIELD_NAME(table_, field_, ...) #field_,
+#define QP_GRID_COLUMN(table_, field_, ...)                                                                            \
+    ::qp::grid::Column{.field = QStringLiteral(#field_), .table = QStringLiteral(#table_) __VA_OPT__(, ) __VA_ARGS__},
+#define QP_GRID_COLUMNS(Col, LIST)                                                                                     \
+    enum class Col { LIST(QP_GRID_ENUMERATOR) Count };                                                                 \
+    inline ::qp::grid::ColumnArray<Col> columnTable(Col)                                                               \
+    {                                                                                                                  \
+        return {{LIST(QP_GRID_COLUMN)}};                                                                               \
+    }                                                                                                                  \
+    constexpr const char *fieldName(Col c)                                                                             \
+    {                                                                                                                  \
+        constexpr const char *fields[] = {LIST(QP_GRID_FIELD_NAME)};                                                   \
+        return fields[static_cast<int>(c)];                                                                            \
+    }

@@ -96,18 +96,20 @@ void GridModel::validate() const
     const schema::TableDef &base = schema::table(m_decl.base.table);
     if (!m_columnOf.contains(m_decl.base.key) || !base.hasField(m_decl.base.key))
         declarationFault(QStringLiteral("la clé %1").arg(m_decl.base.key));
-    for (const QString &f : m_decl.base.writable) {
-        if (!m_columnOf.contains(f) || !base.hasField(f) || f == m_decl.base.key)
-            declarationFault(QStringLiteral("la colonne modifiable %1").arg(f));
-    }
     for (const JoinedTable &j : m_decl.joined) {
         const schema::TableDef &t = schema::table(j.table);
-        if (!m_columnOf.contains(j.keyColumn) || !t.hasField(j.key))
+        if (!m_columnOf.contains(j.keyColumn) || !t.hasField(j.key) || schema::sameName(j.table, base.name))
             declarationFault(QStringLiteral("la clé %1 de %2").arg(j.keyColumn, j.table));
-        for (const QString &f : j.writable) {
-            if (!m_columnOf.contains(f) || !t.hasField(f) || m_decl.base.writable.contains(f))
-                declarationFault(QStringLiteral("la colonne modifiable %1 de %2").arg(f, j.table));
-        }
+    }
+    // A writable column is written into its own table: the base table or a
+    // joined one, never through its key.
+    for (const Column &c : m_decl.columns) {
+        if (!c.writable)
+            continue;
+        const bool joined = std::ranges::any_of(
+            m_decl.joined, [&c](const JoinedTable &j) { return schema::sameName(j.table, c.table); });
+        if ((!schema::sameName(c.table, base.name) && !joined) || c.field == m_decl.base.key)
+            declarationFault(QStringLiteral("la colonne modifiable %1").arg(c.field));
     }
     for (const QString &f : m_decl.tieBreak + QStringList{m_decl.defaultSort.field}) {
         if (!f.isEmpty() && !m_columnOf.contains(f))
@@ -416,16 +418,25 @@ RowCommit GridModel::commitRow()
     return written;
 }
 
+QList<int> GridModel::writableColumns(const QString &table) const
+{
+    QList<int> columns;
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        if (m_decl.columns[c].writable && schema::sameName(m_decl.columns[c].table, table))
+            columns.append(c);
+    }
+    return columns;
+}
+
 void GridModel::writePending()
 {
     Pending &p = *m_pending;
     schema::FieldValues values;
-    for (const QString &f : m_decl.base.writable) {
-        const int c = column(f);
+    for (int c : writableColumns(m_decl.base.table)) {
         // A new row gives what it has; an existing one what changed.
         if (p.isNew ? p.cells[c].isNull() : sameValue(p.cells[c], m_rows[p.row][c]))
             continue;
-        values.append({f, p.cells[c]});
+        values.append({m_decl.columns[c].field, p.cells[c]});
     }
     const QVariant old = m_rows[p.row][m_keyColumn];
     Transaction t(m_db);
@@ -438,10 +449,9 @@ void GridModel::writePending()
         if (joinedKey.isNull() || !sameValue(joinedKey, m_rows[p.row][column(j.keyColumn)]))
             continue;
         schema::FieldValues joinedValues;
-        for (const QString &f : j.writable) {
-            const int c = column(f);
+        for (int c : writableColumns(j.table)) {
             if (!sameValue(p.cells[c], m_rows[p.row][c]))
-                joinedValues.append({f, p.cells[c]});
+                joinedValues.append({m_decl.columns[c].field, p.cells[c]});
         }
         if (!joinedValues.isEmpty())
             schema::writeRow(m_db, j.table, joinedValues, joinedKey.toLongLong());
@@ -557,7 +567,10 @@ void GridModel::setColumn(int column, Column settings)
 {
     if (column < 0 || column >= m_decl.columns.size())
         throw rt::error(rt::kSubscript);
+    // What the column is and where it is written stay.
     settings.field = m_decl.columns[column].field;
+    settings.table = m_decl.columns[column].table;
+    settings.writable = m_decl.columns[column].writable;
     m_decl.columns[column] = std::move(settings);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }

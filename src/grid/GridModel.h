@@ -63,9 +63,15 @@ public:
     const Column &columnDef(int column) const { return m_decl.columns.at(column); }
     // Column showing the field, -1 when none.
     int column(const QString &field) const { return m_columnOf.value(field, -1); }
+    // Column of an enumerator of the grid's column enum; another grid's
+    // enumerator is a program fault (qp::Error).
     template <typename Col>
     requires std::is_enum_v<Col>
-    int column(Col c) const { return static_cast<int>(c); }
+    int column(Col c) const
+    {
+        m_decl.checkEnum(typeid(Col));
+        return static_cast<int>(c);
+    }
 
     // --- Rows --------------------------------------------------------------
     // The query of the rows (the owner's filters); read by reload().
@@ -85,7 +91,7 @@ public:
     QVariant value(int row, const QString &field) const { return value(row, column(field)); }
     template <typename Col>
     requires std::is_enum_v<Col> QVariant value(int row, Col c)
-    const { return value(row, static_cast<int>(c)); }
+    const { return value(row, column(c)); }
     // The value as read from the database (before the pending edit).
     QVariant recordValue(int row, int column) const;
     QVariant key(int row) const;
@@ -146,7 +152,7 @@ public:
     const std::optional<Finding> &keptWarning() const { return m_warning; }
 
     // Changes a column's settings at run time (caption, width, visible,
-    // locked, format, list); its field stays.
+    // locked, format, list); its field, table and writing stay.
     void setColumn(int column, Column settings);
 
     // --- Sort --------------------------------------------------------------
@@ -188,6 +194,8 @@ private:
     QVariant emptyValue(int column) const;
     std::optional<Finding> fitsField(int column, const QVariant &value) const;
     Pending &pendingFor(int row);
+    // The writable columns written into a table (the base or a joined one).
+    QList<int> writableColumns(const QString &table) const;
     void writePending();
     QString orderBy() const;
     QList<QVariant> readRow(const QSqlQuery &q, const QList<int> &at) const;

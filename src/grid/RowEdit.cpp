@@ -43,10 +43,9 @@ bool RowEdit::changed(int column) const
     return a.toString() != b.toString();
 }
 
-void RowEdit::checkEnum(const std::type_info &type) const
+void Declaration::checkEnum(const std::type_info &type) const
 {
-    // Addressing a grid with another grid's column enum is a program fault.
-    if (m_declaration.columnEnum && *m_declaration.columnEnum != std::type_index(type))
+    if (columnEnum && *columnEnum != std::type_index(type))
         throw Error(rt::kInvalidCall, QStringLiteral("Colonne d'une autre grille."));
 }
 

@@ -64,10 +64,9 @@ public:
 private:
     template <typename Col> int index(Col c) const
     {
-        checkEnum(typeid(Col));
+        m_declaration.checkEnum(typeid(Col));
         return static_cast<int>(c);
     }
-    void checkEnum(const std::type_info &type) const;
 
     const Declaration &m_declaration;
     int m_row;

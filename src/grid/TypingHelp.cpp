@@ -45,7 +45,7 @@ void TypingHelp::applyTimer()
     }
 }
 
-void TypingHelp::arm(int grid, HelpKind kind)
+void TypingHelp::arm(Grille grid, HelpKind kind)
 {
     Arm &a = m_arms[grid];
     a.armed = true;
@@ -53,19 +53,19 @@ void TypingHelp::arm(int grid, HelpKind kind)
         a.kind = kind;
 }
 
-void TypingHelp::editStarted(int grid, HelpKind kind)
+void TypingHelp::editStarted(Grille grid, HelpKind kind)
 {
     if (kind == HelpKind::Athletes || kind == HelpKind::Teams)
         arm(grid, kind);
 }
 
-void TypingHelp::textChanged(int grid, HelpKind kind, const QString &text)
+void TypingHelp::textChanged(Grille grid, HelpKind kind, const QString &text)
 {
     if (m_interval != 0 && kind == HelpKind::Athletes && isArmed(grid))
         m_openNow = text.size() >= kMinimumTyped;
 }
 
-void TypingHelp::buttonClicked(int grid, HelpKind kind, bool gridLocked)
+void TypingHelp::buttonClicked(Grille grid, HelpKind kind, bool gridLocked)
 {
     if (gridLocked)
         return;
@@ -74,7 +74,7 @@ void TypingHelp::buttonClicked(int grid, HelpKind kind, bool gridLocked)
     tick();
 }
 
-void TypingHelp::askNow(int grid, HelpKind kind)
+void TypingHelp::askNow(Grille grid, HelpKind kind)
 {
     m_openNow = true;
     if (kind != HelpKind::None)
@@ -82,7 +82,7 @@ void TypingHelp::askNow(int grid, HelpKind kind)
     tick();
 }
 
-void TypingHelp::editEnded(int grid, HelpKind kind, bool focusInListOfGrid)
+void TypingHelp::editEnded(Grille grid, HelpKind kind, bool focusInListOfGrid)
 {
     if (kind != HelpKind::Athletes)
         return;
@@ -98,7 +98,7 @@ void TypingHelp::tick()
         ++it;
     if (it == m_arms.end() || !m_openNow)
         return;
-    const int grid = it.key();
+    const Grille grid = it.key();
     const HelpKind kind = it->kind;
     // Cleared before the list opens, so that the list opens once per arming.
     m_openNow = false;

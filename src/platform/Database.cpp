@@ -80,6 +80,8 @@ void Database::openWith(const QString &path, bool create, bool readOnly)
         // Reading the schema proves the file is a database ("file is not a database" otherwise).
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         installNameCollation(m_db, path);
+        // A schema that came with the file runs only harmless functions.
+        query(QStringLiteral("PRAGMA trusted_schema = OFF"));
         query(QStringLiteral("PRAGMA foreign_keys = ON"));
         if (!readOnly)
             query(QStringLiteral("PRAGMA journal_mode = DELETE"));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -137,7 +138,29 @@ bool isInside(const QString &canonicalFolder, const QString &canonicalPath)
                                                                                : canonicalFolder + QLatin1Char('/'));
 }
 
+qint64 megabytes(qint64 bytes)
+{
+    constexpr qint64 kMo = qint64(1) << 20;
+    return (bytes + kMo - 1) / kMo;
+}
+
 } // namespace
+
+Result roomFor(const QString &folder, qint64 bytes, const QString &what)
+{
+    const QStorageInfo storage(folder);
+    if (!storage.isValid())
+        return Result::success();
+    const qint64 free = storage.bytesAvailable();
+    if (free < 0 || bytes <= free)
+        return Result::success();
+    return Result::failure(QStringLiteral("Espace disque insuffisant pour extraire %1 : %2 Mo nécessaires, %3 Mo "
+                                          "disponibles dans %4")
+                               .arg(what)
+                               .arg(megabytes(bytes))
+                               .arg(free >> 20)
+                               .arg(QDir::toNativeSeparators(folder)));
+}
 
 bool isSafeMemberName(const QString &memberName)
 {
@@ -233,7 +256,9 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     if (zip_stat_index(z.get(), index, 0, &st) != 0)
         return Result::failure(archiveError(z.get()));
     const auto tooLarge = [&](zip_uint64_t size) { return maxSize >= 0 && size > static_cast<zip_uint64_t>(maxSize); };
-    const QString tooLargeText = QStringLiteral("Fichier trop volumineux dans l'archive : %1").arg(storedName);
+    const QString tooLargeText = QStringLiteral("Fichier trop volumineux dans l'archive : %1 (plus de %2 Mo)")
+                                     .arg(storedName)
+                                     .arg(megabytes(maxSize));
     if ((st.valid & ZIP_STAT_SIZE) && tooLarge(st.size))
         return Result::failure(tooLargeText);
 
@@ -254,6 +279,12 @@ Result extractFile(const QString &archivePath, const QString &memberName, const 
     const QFileInfo targetInfo(target);
     if (targetInfo.isSymLink() || targetInfo.isDir())
         return Result::failure(QStringLiteral("Destination refusée : %1").arg(target));
+    if (st.valid & ZIP_STAT_SIZE) {
+        if (const Result room =
+                roomFor(parent, static_cast<qint64>(std::min<zip_uint64_t>(st.size, INT64_MAX)), storedName);
+            !room)
+            return room;
+    }
 
     FilePtr member = openMember(z.get(), index, password, error);
     if (!member)

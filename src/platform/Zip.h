@@ -37,7 +37,9 @@ Result compressFiles(const QStringList &filePaths, const QString &archivePath, c
 // path that would land outside the destination folder. A wrong password, a
 // damaged member (CRC) or a write failure fail and leave no partial file.
 // With `maxSize` (bytes, -1 for none) a larger member is refused before and
-// while it is read. The file takes the member's modification time.
+// while it is read; one larger than the free space of the destination's disk
+// is refused before anything is written. The file takes the member's
+// modification time.
 Result extractFile(const QString &archivePath, const QString &memberName, const QString &destinationFolder,
                    const QString &password, qint64 maxSize = -1);
 
@@ -49,6 +51,10 @@ Result containsFile(const QString &archivePath, const QString &memberName, const
 // Names of the members of an archive, in archive order (empty on failure,
 // with the reason in `error` when given).
 QStringList memberNames(const QString &archivePath, QString *error = nullptr);
+
+// Whether `bytes` fit in the free space of the disk holding `folder`; the
+// failure names `what` and both sizes (in Mo).
+Result roomFor(const QString &folder, qint64 bytes, const QString &what);
 
 // Whether a member name is a safe relative path: not empty, not absolute,
 // no drive letter, no "." or ".." component ('/' and '\' both separate).

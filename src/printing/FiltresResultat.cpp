@@ -20,23 +20,10 @@ namespace
 const QString kTableFiltres = QStringLiteral("tFiltreIndiv");
 constexpr int kSexeIncorrect = 623;
 
-QString colonneTri(ChampTriFiltre champ)
+// A performance sorts on its numeric twin.
+QString colonneTri(ColFiltre champ)
 {
-    switch (champ) {
-    case ChampTriFiltre::nomfiltre:
-        return QStringLiteral("nomfiltre");
-    case ChampTriFiltre::sexe:
-        return QStringLiteral("sexe");
-    case ChampTriFiltre::typeparticipant:
-        return QStringLiteral("typeparticipant");
-    case ChampTriFiltre::unitelimitation:
-        return QStringLiteral("unitelimitation");
-    case ChampTriFiltre::performance:
-        return QStringLiteral("performancen");
-    case ChampTriFiltre::nofiltre:
-        return QStringLiteral("nofiltre");
-    }
-    return QStringLiteral("nomfiltre");
+    return grid::field(champ == ColFiltre::performance ? ColFiltre::performancen : champ);
 }
 
 QList<FiltreIndiv> filtres(const QList<QVariantMap> &lignes)
@@ -71,30 +58,8 @@ QList<FiltreIndiv> cFiltreRes::Refresh() const
 grid::Declaration cFiltreRes::grille() const
 {
     grid::Declaration d;
-    grid::setColumns<ColFiltre>(
-        d,
-        {{
-            {.field = "nomfiltre", .caption = "Libellé", .width = 170, .table = kTableFiltres},
-            {.field = "sexe", .caption = "Sx.", .width = 35, .table = kTableFiltres},
-            {.field = "typeparticipant",
-             .caption = "Challenge",
-             .width = 80,
-             .help = grid::HelpKind::ParticipantTypes,
-             .table = kTableFiltres},
-            {.field = "unitelimitation",
-             .caption = "Type  limitation",
-             .width = 100,
-             .help = grid::HelpKind::LimitUnits,
-             .table = kTableFiltres},
-            {.field = "performance", .caption = "Limitation", .width = 90, .editDigits = true, .table = kTableFiltres},
-            {.field = "nofiltre", .caption = "_nofiltre", .visible = false, .locked = true, .table = kTableFiltres},
-            {.field = "nocourse", .caption = "_nocourse", .visible = false, .locked = true, .table = kTableFiltres},
-            {.field = "categories", .caption = "_catégories", .visible = false, .table = kTableFiltres},
-            {.field = "performancen", .caption = "_performancen", .visible = false, .table = kTableFiltres},
-        }});
-    d.base = {kTableFiltres,
-              QStringLiteral("nofiltre"),
-              {"nomfiltre", "sexe", "typeparticipant", "unitelimitation", "performance", "categories", "performancen"}};
+    grid::setColumns<ColFiltre>(d);
+    d.base = {kTableFiltres, QStringLiteral("nofiltre")};
     d.defaultSort = {colonneTri(ChampTri), TriDecroissant};
     d.cellCheck = [](grid::RowEdit &ligne, grid::CellEdit &cell) {
         // A refusal throws: the grid brings the old value back and shows it.

@@ -24,22 +24,22 @@ using reference::PickItem;
 using reference::PickList;
 using reference::PickListKind;
 
-// The fields by which the stored filters may be sorted.
-enum class ChampTriFiltre { nomfiltre, sexe, typeparticipant, unitelimitation, performance, nofiltre };
+// The columns of the filter editor's grid, in their design order: every
+// field of the race's stored filters, written in place.
+#define QP_FILTER_COLUMNS(X)                                                                                           \
+    X(tFiltreIndiv, nomfiltre, .caption = "Libellé", .width = 170, .writable = true)                                   \
+    X(tFiltreIndiv, sexe, .caption = "Sx.", .width = 35, .writable = true)                                             \
+    X(tFiltreIndiv, typeparticipant, .caption = "Challenge", .width = 80, .writable = true,                            \
+      .help = grid::HelpKind::ParticipantTypes)                                                                        \
+    X(tFiltreIndiv, unitelimitation, .caption = "Type  limitation", .width = 100, .writable = true,                    \
+      .help = grid::HelpKind::LimitUnits)                                                                              \
+    X(tFiltreIndiv, performance, .caption = "Limitation", .width = 90, .writable = true, .editDigits = true)           \
+    X(tFiltreIndiv, nofiltre, .caption = "_nofiltre", .visible = false, .locked = true)                                \
+    X(tFiltreIndiv, nocourse, .caption = "_nocourse", .visible = false, .locked = true)                                \
+    X(tFiltreIndiv, categories, .caption = "_catégories", .visible = false, .writable = true)                          \
+    X(tFiltreIndiv, performancen, .caption = "_performancen", .visible = false, .writable = true)
 
-// The columns of the filter editor's grid, in their design order.
-enum class ColFiltre {
-    NomFiltre,
-    Sexe,
-    TypeParticipant,
-    UniteLimitation,
-    Performance,
-    NoFiltre,
-    NoCourse,
-    Categories,
-    PerformanceN,
-    Count
-};
+QP_GRID_COLUMNS(ColFiltre, QP_FILTER_COLUMNS)
 
 // The race whose filters are edited, as the editor needs it.
 struct CourseFiltres {
@@ -62,7 +62,7 @@ public:
     explicit cFiltreRes(Database &db) : m_db(db) {}
 
     bool TriDecroissant = false;
-    ChampTriFiltre ChampTri = ChampTriFiltre::nomfiltre;
+    ColFiltre ChampTri = ColFiltre::nomfiltre;
 
     void setParent(const CourseFiltres &course) { m_course = course; }
     const CourseFiltres &Parent() const { return m_course; }

@@ -90,27 +90,8 @@ FormatEtiquette FormatsEtiquette::ajouter()
 grid::Declaration FormatsEtiquette::grille()
 {
     grid::Declaration d;
-    grid::setColumns<ColFormat>(
-        d, {{
-               {.field = "nomformat",
-                .caption = "Format",
-                .width = 230,
-                .help = grid::HelpKind::LabelFormats,
-                .table = kTableFormats},
-               {.field = "taillepolice",
-                .caption = "Taille police",
-                .width = 80,
-                .help = grid::HelpKind::FontSizes,
-                .table = kTableFormats},
-               {.field = "libformat", .caption = "Libellé", .width = 160, .table = kTableFormats},
-               {.field = "tailleetiq", .caption = "_tailleetiq", .visible = false, .table = kTableFormats},
-               {.field = "noetiquette",
-                .caption = "_noetiquette",
-                .visible = false,
-                .locked = true,
-                .table = kTableFormats},
-           }});
-    d.base = {kTableFormats, QStringLiteral("noetiquette"), {"nomformat", "taillepolice", "libformat", "tailleetiq"}};
+    grid::setColumns<ColFormat>(d);
+    d.base = {kTableFormats, QStringLiteral("noetiquette")};
     d.defaultSort = {QStringLiteral("noetiquette"), false};
     d.cellCheck = [](grid::RowEdit &, grid::CellEdit &cell) {
         const bool texte = schema::field(kTableFormats, cell.field).isText();

@@ -46,7 +46,16 @@ struct FormatEtiquette {
 FormatEtiquette formatDepuisLigne(const QVariantMap &ligne);
 
 // The columns of the format editor's grid, in their design order.
-enum class ColFormat { NomFormat, TaillePolice, LibFormat, TailleEtiq, NoEtiquette, Count };
+#define QP_LABEL_FORMAT_COLUMNS(X)                                                                                     \
+    X(tFormatEtiquette, nomformat, .caption = "Format", .width = 230, .writable = true,                                \
+      .help = grid::HelpKind::LabelFormats)                                                                            \
+    X(tFormatEtiquette, taillepolice, .caption = "Taille police", .width = 80, .writable = true,                       \
+      .help = grid::HelpKind::FontSizes)                                                                               \
+    X(tFormatEtiquette, libformat, .caption = "Libellé", .width = 160, .writable = true)                               \
+    X(tFormatEtiquette, tailleetiq, .caption = "_tailleetiq", .visible = false, .writable = true)                      \
+    X(tFormatEtiquette, noetiquette, .caption = "_noetiquette", .visible = false, .locked = true)
+
+QP_GRID_COLUMNS(ColFormat, QP_LABEL_FORMAT_COLUMNS)
 
 // The label formats: the list the print dialog offers and the label print
 // reads, and what the format editor does to a row.

@@ -35,7 +35,7 @@ QVariant GetNiveau(Database &db, const LigneNiveau &ligne, const QString &colonn
         const QString column = columns.fieldName(at);
         QSqlQuery q = db.query(QStringLiteral("SELECT \"%1\" FROM %2 WHERE CodeAppel = ? AND Sexe = ? "
                                               "AND instr(upper(COALESCE(CategAut, '')), upper(?)) <> 0 "
-                                              "ORDER BY CategAut")
+                                              "ORDER BY rowid")
                                    .arg(column, table),
                                {ligne.codeAppel, ligne.sexe, CategorieNiveau(ligne.categorie, g2010)});
         if (!q.next())
@@ -88,11 +88,12 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const PerformanceANivele
     const QDate &debutCompetition = p.debutCompetition;
     const bool g2010 = IsGrille2010(debutCompetition);
     const QString table = g2010 ? QStringLiteral("tNiveau2010") : QStringLiteral("tNiveau");
-    // The category is the text less its last character, the sex: "SEM" is
-    // SE, "1M" (a master M1 in the 2010 grid) is 1, "VM" (the old grid) is V.
+    // The sex is the last character. The category sought is the first two
+    // characters of the code in tNiveau2010 ("SEM" gives SE, "1M" gives 1M);
+    // in the old grid the code less its sex ("VM" gives V; SE is not S).
     const QString sexe = categorieSexe.right(1);
     const bool withCategory = categorieSexe.size() > 1;
-    const QString categorie = categorieSexe.chopped(withCategory ? 1 : categorieSexe.size());
+    const QString categorie = !withCategory ? QString() : g2010 ? categorieSexe.left(2) : categorieSexe.chopped(1);
     // A database of the current structure has no old grid: a competition
     // before 2010 then has no level rather than a failure.
     if (!g2010 && !db.tableExists(table))
@@ -106,14 +107,15 @@ NiveauPerformance CalculNiveauPerformance(Database &db, const PerformanceANivele
         sql += QStringLiteral(" AND instr(upper(COALESCE(n.CategAut, '')), upper(?)) > 0");
         params << categorie;
     }
-    sql += QStringLiteral(" ORDER BY n.CategAut");
+    // The grid's rows in the table's own order: the first that fits wins.
+    sql += QStringLiteral(" ORDER BY n.rowid");
     QSqlQuery q = db.query(sql, params);
 
     bool found = false;
     while (q.next()) {
-        // In tNiveau2010 a two-character category must be one of the
-        // two-character pieces, not two characters across a piece boundary.
-        if (!g2010 || categorie.size() != 2 || holdsCategory(nzText(q.value(QStringLiteral("CategAut"))), categorie)) {
+        // In tNiveau2010 the category must be one of the two-character
+        // pieces, not two characters across a piece boundary.
+        if (!g2010 || !withCategory || holdsCategory(nzText(q.value(QStringLiteral("CategAut"))), categorie)) {
             found = true;
             break;
         }

@@ -70,7 +70,11 @@ std::optional<CategoryDict> GetDicoCategorie(Database &db, const QVariant &liste
 
 bool IsCategorieInListe(Database &db, const QString &categorie, const QVariant &liste)
 {
-    const auto dico = GetDicoCategorie(db, liste);
+    return IsCategorieInDico(GetDicoCategorie(db, liste), categorie);
+}
+
+bool IsCategorieInDico(const std::optional<CategoryDict> &dico, const QString &categorie)
+{
     if (!dico)
         return false;
     for (const auto &entry : *dico) {

@@ -34,7 +34,11 @@ QVariant GetListeCategorieTexte(const PickList *listView, const CategoryDict *di
 // thrown.
 std::optional<CategoryDict> GetDicoCategorie(Database &db, const QVariant &liste);
 
+// Whether a category belongs to a list text: "TC" holds every one, "VE" every
+// veteran one; a Null or empty list none (compared without regard to case).
 bool IsCategorieInListe(Database &db, const QString &categorie, const QVariant &liste);
+// The same test on a set read once by GetDicoCategorie (the rows of an import).
+bool IsCategorieInDico(const std::optional<CategoryDict> &dico, const QString &categorie);
 
 // "SE-EA-M35", "TC", or "".
 QString GetLibListeCategorie(Database &db, const QVariant &liste);

@@ -25,6 +25,13 @@ const QStringList kColonnesInfo = {QStringLiteral("correspondant"), QStringLiter
                                    QStringLiteral("ville"),         QStringLiteral("tel"),
                                    QStringLiteral("fax"),           QStringLiteral("email")};
 
+// The fields that name or reach the club (sigle, name, contact, address,
+// town, phone, fax, e-mail), counted from 1: cut to fit rather than refused.
+bool champClubSeCoupe(int numero)
+{
+    return numero == 2 || numero == 3 || (numero >= 11 && numero <= 18 && numero != 14);
+}
+
 // An official club's number ends with a digit.
 const QString kClubOfficiel = QStringLiteral("substr(noclub, -1) BETWEEN '0' AND '9'");
 
@@ -124,12 +131,23 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
                 return refus(QStringLiteral("Le code postal doit être numérique!"));
             valeur = v.toString();
             break;
+        case 16:
+        case 17: {
+            const QString tel = phoneNumber(v);
+            valeur = tel.isEmpty() ? QVariant() : QVariant(tel);
+            break;
+        }
         default:
             valeur = v.toString();
             break;
         }
-        if (valeur.typeId() == QMetaType::QString && !fits(valeur.toString(), m_tailles[i]))
-            return LineCheck::reject(tooLongReason(m_noms[i], m_tailles[i]));
+        if (valeur.typeId() == QMetaType::QString && !fits(valeur.toString(), m_tailles[i])) {
+            if (!champClubSeCoupe(numero))
+                return LineCheck::reject(tooLongReason(m_noms[i], m_tailles[i]));
+            const Coupe coupe = cutToFit(m_noms[i], valeur.toString(), m_tailles[i]);
+            valeur = coupe.valeur;
+            ligne.notes << coupe.note;
+        }
         ligne.valeurs[i] = valeur;
     }
     return ligne;
@@ -150,7 +168,7 @@ LineCheck ClubFormat::importLine(qint64, const QString &line, bool store)
             m_club->exec(club);
             m_info->exec(info);
         }
-        return LineCheck::ok();
+        return LineCheck::noted(ligne.notes);
     });
 }
 

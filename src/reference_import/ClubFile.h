@@ -21,6 +21,7 @@ inline constexpr int kChampsClub = 18;
 // One accepted line: the value of each field (Null where the line has none).
 struct LigneClub {
     std::array<QVariant, kChampsClub> valeurs;
+    QStringList notes; // the values cut to fit their field
 };
 
 class ClubFormat : public ReferenceFormat

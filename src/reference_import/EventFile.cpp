@@ -189,8 +189,14 @@ std::variant<LigneEpreuve, LineCheck> EpreuveFormat::parse(const QString &line) 
         }
         if (valeur.typeId() == QMetaType::QString) {
             const int taille = schema::fieldSize(QStringLiteral("tEpreuve"), m_colonnes[i]);
-            if (!fits(valeur.toString(), taille))
-                return LineCheck::reject(tooLongReason(m_colonnes[i], taille));
+            if (!fits(valeur.toString(), taille)) {
+                // The event's name is cut to fit; a code is refused.
+                if (numero != 2)
+                    return LineCheck::reject(tooLongReason(m_colonnes[i], taille));
+                const Coupe coupe = cutToFit(m_colonnes[i], valeur.toString(), taille);
+                valeur = coupe.valeur;
+                ligne.notes << coupe.note;
+            }
         }
         ligne.valeurs[i] = valeur;
     }
@@ -206,7 +212,7 @@ LineCheck EpreuveFormat::importLine(qint64, const QString &line, bool store)
         m_cles.insert(cle);
         if (store)
             m_ecriture->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
-        return LineCheck::ok();
+        return LineCheck::noted(ligne.notes);
     });
 }
 

@@ -20,6 +20,7 @@ inline constexpr int kChampsEpreuve = 17;
 // An accepted event line: the 17 columns of tEpreuve after NoEpreuve.
 struct LigneEpreuve {
     std::array<QVariant, kChampsEpreuve> valeurs;
+    QStringList notes; // the values cut to fit their field
 };
 
 class EpreuveFormat : public ReferenceFormat

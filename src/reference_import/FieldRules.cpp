@@ -123,4 +123,24 @@ bool fits(const QString &value, int size)
     return size <= 0 || value.size() <= size;
 }
 
+Coupe cutToFit(const QString &field, const QString &value, int size)
+{
+    if (fits(value, size))
+        return {value, {}};
+    return {value.left(size),
+            kIndent + QStringLiteral("Le champ %1 dépasse %2 caractères : seuls les %2 premiers ont été importés.")
+                          .arg(field)
+                          .arg(size)};
+}
+
+QString phoneNumber(QStringView field)
+{
+    QString out;
+    out.reserve(field.size());
+    for (QChar c : field)
+        if (c != u' ' && c != u'.' && c != u'-')
+            out += c;
+    return out;
+}
+
 } // namespace qp::reference_import

@@ -53,4 +53,18 @@ QString tooLongReason(const QString &field, int size);
 // Whether the value fits a field of `size` characters (0: any).
 bool fits(const QString &value, int size);
 
+// A name, an address or a contact longer than its field is kept cut to the
+// field rather than losing the whole line; a code is not (cut, it would name
+// something else). The value to store, and the note the log keeps of a cut
+// (empty when the value fits).
+struct Coupe {
+    QString valeur;
+    QString note;
+};
+Coupe cutToFit(const QString &field, const QString &value, int size);
+
+// A phone or fax number as written by hand ("05 54 16 95 96",
+// "05.54.16.95.96", "05-54-16-95-96"): the separators dropped.
+QString phoneNumber(QStringView field);
+
 } // namespace qp::reference_import

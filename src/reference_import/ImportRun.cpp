@@ -52,6 +52,7 @@ private:
 struct PassCounts {
     qint64 valid = 0;
     qint64 invalid = 0;
+    qint64 cut = 0; // valid lines with a value cut to fit
 };
 
 // One pass over the file. The first pass logs the rejected lines and stops
@@ -72,6 +73,11 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
         const LineCheck check = format.importLine(reader.lineNumber(), text, storing);
         if (check.accepted()) {
             ++counts.valid;
+            if (!check.notes.isEmpty()) {
+                ++counts.cut;
+                if (log)
+                    log->writeNotedLine(reader.lineNumber(), check.notes, text);
+            }
         } else {
             ++counts.invalid;
             if (log) {
@@ -160,7 +166,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
             format.endPass(db);
             transaction.commit();
             log.close();
-            return {ImportResult::AllImported, {}};
+            return {ImportResult::AllImported, {}, counts.cut};
         }
         // The question waits with no transaction open.
     }
@@ -168,7 +174,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     log.writeCounts(counts.valid, counts.invalid);
     log.close();
     ui.beep();
-    ImportOutcome outcome{ImportResult::NothingImported, log.text()};
+    ImportOutcome outcome{ImportResult::NothingImported, log.text(), counts.cut};
     if (counts.valid == 0) {
         // Keeping nothing would only empty the table: the import ends here.
         ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,

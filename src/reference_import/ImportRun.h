@@ -29,6 +29,8 @@ struct ImportOutcome {
     ImportResult result = ImportResult::NothingImported;
     // What the import wrote to its log when lines were rejected (else empty).
     QString logText;
+    // Lines kept with a value cut to fit its field, each noted in the log.
+    qint64 cutLines = 0;
 };
 
 // What the check of one line found: no reason means the line is accepted.
@@ -37,9 +39,18 @@ struct LineCheck {
     // The log puts an empty line between the reasons and the line, except
     // after a duplicate key and the two-line family reason of the events.
     bool emptyLineBeforeRaw = true;
+    // What an accepted line lost on its way in (a value cut to fit its
+    // field): the log notes it, the line stays valid.
+    QStringList notes{};
 
     bool accepted() const { return reasons.isEmpty(); }
     static LineCheck ok() { return {}; }
+    static LineCheck noted(const QStringList &notes)
+    {
+        LineCheck check;
+        check.notes = notes;
+        return check;
+    }
     static LineCheck reject(const QString &reason, bool emptyLineBeforeRaw = true)
     {
         return {QStringList{reason}, emptyLineBeforeRaw};

@@ -34,8 +34,12 @@ QStringList champs()
 }
 const QStringList kCles = {QStringLiteral("nomrecherche"), QStringLiteral("prenomrecherche")};
 
-// Size of the largest licensee member accepted from a zip.
-constexpr qint64 kTailleMaxLicences = qint64(1) << 30;
+// The columns that name or reach the licensee (names, official, coach,
+// address, town): cut to fit rather than refused.
+bool colonneLicenceSeCoupe(int colonne)
+{
+    return colonne == 1 || colonne == 2 || (colonne >= 17 && colonne <= 22 && colonne != 21);
+}
 
 std::optional<qint32> codeDeZeroACinq(QStringView v)
 {
@@ -111,11 +115,17 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         ligne.valeurs[pos] = valeur;
         ligne.donnes.set(pos);
     };
-    auto tropLong = [&](int colonne, const QString &valeur) -> std::optional<LineCheck> {
+    // A value longer than its field: cut when it may be, else the refusal.
+    auto tropLong = [&](int colonne, QString &valeur) -> std::optional<LineCheck> {
         const int pos = kPosition[colonne];
         if (fits(valeur, m_tailles[pos]))
             return std::nullopt;
-        return LineCheck::reject(tooLongReason(champs()[pos], m_tailles[pos]));
+        if (!colonneLicenceSeCoupe(colonne))
+            return LineCheck::reject(tooLongReason(champs()[pos], m_tailles[pos]));
+        Coupe coupe = cutToFit(champs()[pos], valeur, m_tailles[pos]);
+        valeur = std::move(coupe.valeur);
+        ligne.notes << coupe.note;
+        return std::nullopt;
     };
 
     const QStringView licence = colonnes[0];
@@ -136,7 +146,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         case 2: {
             if (vide)
                 return refus(c == 1 ? QStringLiteral("Nom absent!") : QStringLiteral("Prénom absent!"));
-            const QString texte = c == 1 ? v.trimmed().toString() : properCase(v.trimmed().toString());
+            QString texte = c == 1 ? v.trimmed().toString() : properCase(v.trimmed().toString());
             if (auto r = tropLong(c, texte))
                 return *r;
             donner(c, texte);
@@ -221,7 +231,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
             if (vide)
                 return refus(QStringLiteral("Nationalité absente!"));
             etranger = v != u"FRA";
-            const QString texte = v.toString();
+            QString texte = v.toString();
             if (auto r = tropLong(c, texte))
                 return *r;
             donner(c, texte);
@@ -256,7 +266,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
             // Stored as read: level, official, coach, address, town, type.
             if (vide)
                 break;
-            const QString texte = v.toString();
+            QString texte = v.toString();
             if (auto r = tropLong(c, texte))
                 return *r;
             donner(c, texte);
@@ -278,7 +288,7 @@ LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
         }
         if (store)
             ecrire(ligne);
-        return LineCheck::ok();
+        return LineCheck::noted(ligne.notes);
     });
 }
 
@@ -302,16 +312,23 @@ void LicencieFormat::ecrire(LigneLicencie &ligne)
     m_ecriture->exec(valeurs);
 }
 
-QString ExtraireFichierLicencies(const QString &zipPath, const QString &folder)
+ExtractionLicences ExtraireFichierLicencies(const QString &zipPath, const QString &folder, qint64 tailleMax)
 {
     const QString membre = QStringLiteral("LICENCE.txt");
+    const QString archive = QDir::toNativeSeparators(zipPath);
     const zip::Result present = zip::containsFile(zipPath, membre, QString());
-    if (!present.ok || !present.found)
-        return {};
-    if (!zip::extractFile(zipPath, membre, folder, QString(), kTailleMaxLicences))
-        return {};
+    if (!present.ok)
+        return {{}, QStringLiteral("L'archive %1 ne peut pas être lue : %2.").arg(archive, present.error)};
+    if (!present.found)
+        return {{}, QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(archive), true};
+    if (const zip::Result extrait = zip::extractFile(zipPath, membre, folder, QString(), tailleMax); !extrait)
+        return {{},
+                QStringLiteral("Le fichier LICENCE.txt de l'archive %1 n'a pas été extrait : %2.")
+                    .arg(archive, extrait.error)};
     const QString chemin = QDir(folder).filePath(membre);
-    return QFileInfo(chemin).isFile() ? chemin : QString();
+    if (!QFileInfo(chemin).isFile())
+        return {{}, QStringLiteral("Le fichier LICENCE.txt de l'archive %1 n'a pas été extrait.").arg(archive)};
+    return {chemin, {}};
 }
 
 LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &path, bool miseAJour,
@@ -322,12 +339,15 @@ LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &p
     if (path.toLower().endsWith(QLatin1String(".zip"))) {
         AfficheMessageStatut(ui, QStringLiteral("Extraction du zip en cours ."), false);
         copie = std::make_unique<QTemporaryDir>();
-        fichier = copie->isValid() ? ExtraireFichierLicencies(path, copie->path()) : QString();
+        const ExtractionLicences extraction =
+            copie->isValid()
+                ? ExtraireFichierLicencies(path, copie->path())
+                : ExtractionLicences{{}, QStringLiteral("Le dossier temporaire d'extraction ne peut pas être créé.")};
         AfficheMessageStatut(ui, QString(), false);
-        if (fichier.isEmpty())
-            throw Error(kFileNotFoundNumber,
-                        QStringLiteral("Le fichier LICENCE.txt est introuvable dans l'archive %1.").arg(path),
+        if (extraction.chemin.isEmpty())
+            throw Error(extraction.absent ? kFileNotFoundNumber : kFileAccessNumber, extraction.erreur,
                         QStringLiteral("ImporterLicencies"));
+        fichier = extraction.chemin;
     }
     // A whole file of licensees is larger than the engine's page cache:
     // this import works with a larger one, the connection's own afterwards.

@@ -29,6 +29,7 @@ inline constexpr int kChampsLicencie = 25;
 struct LigneLicencie {
     std::array<QVariant, kChampsLicencie> valeurs;
     std::bitset<kChampsLicencie> donnes;
+    QStringList notes; // the values cut to fit their field
 };
 
 class LicencieFormat : public ReferenceFormat
@@ -74,8 +75,19 @@ struct LicencieImport {
 LicencieImport ImporterLicencies(Database &db, Interaction &ui, const QString &path, bool miseAJour,
                                  const QString &partialText, const QString &logPath);
 
-// Extracts "LICENCE.txt" of the archive into `folder`; its path, or "" when
-// the archive holds no such member or the extraction failed.
-QString ExtraireFichierLicencies(const QString &zipPath, const QString &folder);
+// Size of the largest licensee member taken out of a zip.
+inline constexpr qint64 kTailleMaxLicences = qint64(1) << 30;
+
+// The copy of "LICENCE.txt" taken out of an archive, or why there is none.
+struct ExtractionLicences {
+    QString chemin;      // empty when nothing was extracted
+    QString erreur;      // what went wrong, as the user reads it
+    bool absent = false; // the archive holds no such member
+};
+
+// Extracts "LICENCE.txt" of the archive into `folder`. A member larger than
+// `tailleMax` or than the free space of the folder's disk is not extracted.
+ExtractionLicences ExtraireFichierLicencies(const QString &zipPath, const QString &folder,
+                                            qint64 tailleMax = kTailleMaxLicences);
 
 } // namespace qp::reference_import

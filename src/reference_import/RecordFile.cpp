@@ -142,8 +142,14 @@ std::variant<LigneRecord, LineCheck> RecordFormat::parse(const QString &line,
         const int colonne = kColonne[i];
         if (valeur.typeId() == QMetaType::QString) {
             const int taille = schema::fieldSize(QStringLiteral("tRecord"), kColonnes[colonne]);
-            if (!fits(valeur.toString(), taille))
-                return LineCheck::reject(tooLongReason(kColonnes[colonne], taille));
+            if (!fits(valeur.toString(), taille)) {
+                // The holder's names and club are cut to fit; a code is refused.
+                if (numero < 8 || numero > 10)
+                    return LineCheck::reject(tooLongReason(kColonnes[colonne], taille));
+                const Coupe coupe = cutToFit(kColonnes[colonne], valeur.toString(), taille);
+                valeur = coupe.valeur;
+                ligne.notes << coupe.note;
+            }
         }
         ligne.valeurs[colonne] = valeur;
     }
@@ -155,7 +161,7 @@ LineCheck RecordFormat::importLine(qint64, const QString &line, bool store)
     return accept(parse(line, m_masques), [&](const LigneRecord &l) {
         if (store)
             m_ecriture->exec(QVariantList(l.valeurs.begin(), l.valeurs.end()));
-        return LineCheck::ok();
+        return LineCheck::noted(l.notes);
     });
 }
 

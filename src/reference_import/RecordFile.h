@@ -21,6 +21,7 @@ inline constexpr int kChampsRecord = 11;
 // daterecord (Null where the line gives nothing).
 struct LigneRecord {
     std::array<QVariant, kChampsRecord + 1> valeurs;
+    QStringList notes; // the values cut to fit their field
 };
 
 class RecordFormat : public ReferenceFormat

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ErrorHandler.h"
+#include "core/FileDialogs.h"
 #include "core/ImportLog.h"
 #include "core/ProgramSettings.h"
 #include "core/StatusMessage.h"
@@ -47,12 +48,27 @@ QString ligneDate(const QString &dateStockee, const QString &debut)
     return debut + dateStockee;
 }
 
-void annoncer(Interaction &ui, ImportResult result, const QString &texteSucces)
+// The end of an import; the lines kept with a value cut to fit are told,
+// with the log that names them.
+void annoncer(Interaction &ui, ImportResult result, const QString &texteSucces, qint64 lignesCoupees = 0,
+              const QString &journal = {})
 {
+    const QString coupees =
+        lignesCoupees == 0
+            ? QString()
+            : QStringLiteral("\r\n\r\nDes valeurs trop longues pour leur champ ont été tronquées sur %1 ligne(s) : "
+                             "voir le fichier %2")
+                  .arg(lignesCoupees)
+                  .arg(QDir::toNativeSeparators(journal));
     if (result == ImportResult::AllImported)
-        ui.message(kTermine + QStringLiteral("\r\n") + texteSucces, Buttons::Ok, Icon::Information);
+        ui.message(kTermine + QStringLiteral("\r\n") + texteSucces + coupees, Buttons::Ok, Icon::Information);
     else if (result == ImportResult::PartlyImported)
-        ui.message(kTermine, Buttons::Ok, Icon::Information);
+        ui.message(kTermine + coupees, Buttons::Ok, Icon::Information);
+}
+
+void annoncer(Interaction &ui, const ImportOutcome &outcome, const QString &texteSucces, const QString &journal)
+{
+    annoncer(ui, outcome.result, texteSucces, outcome.cutLines, journal);
 }
 
 void pret(Interaction &ui)
@@ -134,14 +150,10 @@ std::unique_ptr<OfficialPackage> paquetOfficiel(Session &session, const ProgramS
 
 QString choisirFichierImport(ReferenceContext ctx, bool avecZip)
 {
-    QString dossier = ctx.settings.GetRepertoireDefaultImport();
-    if (dossier.trimmed().isEmpty())
-        dossier = ctx.session.baseFolder + QStringLiteral("/ImportExport");
     const QString filtre = avecZip ? QStringLiteral("*.txt (*.txt);;*.Zip (*.zip)") : QStringLiteral("*.txt (*.txt)");
-    const QString chemin = ctx.ui.chooseOpenFile({QStringLiteral("Importation"), dossier, {}, filtre});
-    if (!chemin.isEmpty())
-        ctx.settings.SetRepertoireDefaultImport(ctx.ui, chemin);
-    return chemin;
+    return choisirFichierEchange(
+        ctx.settings, ctx.ui, SensEchange::Import,
+        {QStringLiteral("Importation"), ctx.session.baseFolder + QStringLiteral("/ImportExport"), {}, filtre});
 }
 
 void importerReference(ReferenceContext ctx, TypeImportation kind, bool option)
@@ -209,7 +221,7 @@ void DemandeImportLicencies(ReferenceContext ctx, const QString &path, bool mise
         return;
     }
     pret(ui);
-    annoncer(ui, import.outcome.result, QStringLiteral("Tous les licenciés ont été importés avec succès."));
+    annoncer(ui, import.outcome, QStringLiteral("Tous les licenciés ont été importés avec succès."), journal(ctx));
     if (import.outcome.result != ImportResult::NothingImported)
         ctx.settings.SetMajLicence(ctx.ui, formatDate(import.dateDonnees.date()));
 }
@@ -234,7 +246,7 @@ void DemandeImportClubs(ReferenceContext ctx, const QString &path)
         return;
     }
     pret(ui);
-    annoncer(ui, outcome.result, QStringLiteral("Tous les clubs ont été importés avec succès."));
+    annoncer(ui, outcome, QStringLiteral("Tous les clubs ont été importés avec succès."), journal(ctx));
     if (outcome.result != ImportResult::NothingImported)
         ctx.settings.SetMajClub(ctx.ui, formatDate(date.date()));
 }
@@ -275,7 +287,7 @@ void DemandeImportRecords(ReferenceContext ctx, const QString &path, bool ajout)
         return;
     }
     pret(ui);
-    annoncer(ui, outcome.result, QStringLiteral("Tous les records ont été importés avec succès."));
+    annoncer(ui, outcome, QStringLiteral("Tous les records ont été importés avec succès."), journal(ctx));
 }
 
 namespace

@@ -102,7 +102,8 @@ Application::Application(ApplicationOptions options)
     const auto dossiersEchange = [this] {
         return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
                                           .fichierLog = m_ctx.session.fichierErrImport(),
-                                          .modeTempsReel = m_ctx.settings.startup.modeTempsReel};
+                                          .modeTempsReel = m_ctx.settings.startup.modeTempsReel,
+                                          .settings = &m_ctx.settings};
     };
     workspace::ajouterCommandesEchange(*m_workspace, dossiersEchange);
     workspace::ajouterCommandesExportPersonnalise(*m_workspace, dossiersEchange,

@@ -23,8 +23,6 @@ namespace qp::workspace
 namespace
 {
 
-using competition::grille::kResultats;
-
 const QString kQualification = QStringLiteral("Calcul des équipes et des athlètes qualifiés.");
 
 bool confirmer(Interaction &ui, const QString &message)
@@ -51,8 +49,8 @@ void montrer(Workspace &ws, int row)
 {
     competition::DataControls &d = ws.state().donnees();
     if (row >= 0)
-        d.moveTo(kResultats, row, QStringLiteral("dossard"));
-    d.focus(kResultats);
+        d.moveTo(grid::Grille::Resultats, row, QStringLiteral("dossard"));
+    d.focus(grid::Grille::Resultats);
     if (results::cResultat *r = ws.resultat())
         ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
 }
@@ -79,13 +77,12 @@ QList<races::cCourse *> coursesDe(events::cEpreuve &e)
     return courses;
 }
 
-// ModifWhenHc: the places after an entry's hors-concours flag changed on the
-// page of that index: every race of the current event from the entry pages,
-// the current race from the results page, which stays on its row.
-void ModifWhenHc(Workspace &ws, int indexFrame)
+// ModifWhenHc: the places after an entry's hors-concours flag changed in
+// that grid: every race of the current event from the entry grids, the
+// current race from the results grid, which stays on its row.
+void ModifWhenHc(Workspace &ws, grid::Grille grille)
 {
-    using competition::Page;
-    if (indexFrame == static_cast<int>(Page::EntryList) || indexFrame == static_cast<int>(Page::EntryForm)) {
+    if (grille == grid::Grille::EngagementListe || grille == grid::Grille::EngagementFiche) {
         events::cEpreuve *e = ws.epreuve();
         if (!e)
             return;
@@ -107,18 +104,18 @@ void ModifWhenHc(Workspace &ws, int indexFrame)
                              {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
             }
         }
-    } else if (indexFrame == kResultats) {
+    } else if (grille == grid::Grille::Resultats) {
         results::cResultat *r = ws.resultat();
         results::SaisieResultats *s = r ? r->saisie() : nullptr;
         competition::DataControls &d = ws.state().donnees();
-        if (!s || d.model(kResultats) != &s->grille())
+        if (!s || d.model(grid::Grille::Resultats) != &s->grille())
             return;
-        const int row = d.currentRow(kResultats);
+        const int row = d.currentRow(grid::Grille::Resultats);
         const std::optional<qint64> garder =
             row >= 0 && row < s->grille().rowCount() ? std::optional(s->noResultat(row)) : std::nullopt;
         const int at = s->RenumeroterApresHc(garder);
         if (at >= 0)
-            d.moveTo(kResultats, at);
+            d.moveTo(grid::Grille::Resultats, at);
     }
 }
 
@@ -129,12 +126,12 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
     Commandes &c = ws.commandes();
     Database &db = ws.state().db();
 
-    ws.state().modifWhenHc = [&ws](int indexFrame) { ModifWhenHc(ws, indexFrame); };
+    ws.state().modifWhenHc = [&ws](grid::Grille grille) { ModifWhenHc(ws, grille); };
     // A hors-concours flag answered with O or N in an entries grid.
     QObject::connect(&ws.state().donnees(), &competition::DataControls::yesNoWritten, &ws,
-                     [&ws](int index, int, const QString &field) {
+                     [&ws](grid::Grille grille, int, const QString &field) {
                          if (field == QLatin1String("hc") && ws.state().modifWhenHc)
-                             ws.state().modifWhenHc(index);
+                             ws.state().modifWhenHc(grille);
                      });
 
     ws.setHandler(Evenement::AddResultatInd, [&ws](EvenementArgs &) {
@@ -143,7 +140,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
     });
     c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
         if (results::SaisieResultats *s = saisie(ws))
-            montrer(ws, s->Inserer(ws.state().donnees().currentRow(kResultats)));
+            montrer(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
     });
     c.add(QStringLiteral("DeleteResultat"), [&ws](const QVariantList &) {
         results::SaisieResultats *s = saisie(ws);
@@ -151,9 +148,9 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
             return;
         competition::DataControls &d = ws.state().donnees();
         // The current row is deleted when none is selected.
-        QList<int> rows = d.selectedRows(kResultats);
-        if (rows.isEmpty() && d.currentRow(kResultats) >= 0)
-            d.setSelectedRows(kResultats, rows = {d.currentRow(kResultats)});
+        QList<int> rows = d.selectedRows(grid::Grille::Resultats);
+        if (rows.isEmpty() && d.currentRow(grid::Grille::Resultats) >= 0)
+            d.setSelectedRows(grid::Grille::Resultats, rows = {d.currentRow(grid::Grille::Resultats)});
         ws.ui().setPointer(Pointer::Busy);
         const bool supprime = s->Supprimer(rows);
         ws.ui().setPointer(Pointer::Default);
@@ -191,7 +188,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
     });
     const auto decaler = [&ws](bool versLaFin) {
         if (results::SaisieResultats *s = saisie(ws))
-            s->DecaleTemps(ws.state().donnees().currentRow(kResultats), versLaFin);
+            s->DecaleTemps(ws.state().donnees().currentRow(grid::Grille::Resultats), versLaFin);
     };
     c.add(QStringLiteral("DecaleTempsResBas"), [decaler](const QVariantList &) { decaler(true); });
     c.add(QStringLiteral("DecaleTempsResHaut"), [decaler](const QVariantList &) { decaler(false); });

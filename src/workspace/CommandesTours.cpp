@@ -13,7 +13,7 @@ namespace qp::workspace
 namespace
 {
 
-constexpr int kTours = competition::grille::kDetailTours;
+constexpr grid::Grille kTours = grid::Grille::DetailTours;
 
 results::cResDetDuree *tours(Workspace &ws)
 {

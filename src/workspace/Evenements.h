@@ -1,5 +1,8 @@
 #pragma once
 
+#include "grid/Grille.h"
+#include "model/competition/Pages.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -60,11 +63,11 @@ struct EvenementArgs {
     competition::NodeCounter *counter = nullptr; // counter events: the counted object
     qint32 count = 0;                            // counter events: the count (-1: let it count itself)
     qint32 action = 0;                           // ProprCourseChanged: 1 team criteria, 2 cross type
-    int indexFrame = 0;                          // ModeSaisieChanged: the entries page (0 list, 4 form)
-    qint32 noEngagement = 0;                     // ModeSaisieChanged: the entry to show
-    int index = 0;                               // data-entry events: the grid index
-    bool fin = false;                            // AddResDetail: the new lap is the last one
-    QVariant valeur = {};                        // SaiseDonneeAffecteValeurListe: the picked item's data
+    competition::Page pageEngagement = competition::Page::EntryList; // ModeSaisieChanged: list or form
+    qint32 noEngagement = 0;                                         // ModeSaisieChanged: the entry to show
+    grid::Grille grille = grid::Grille::EngagementListe;             // data-entry events: the grid
+    bool fin = false;                                                // AddResDetail: the new lap is the last one
+    QVariant valeur = {}; // SaiseDonneeAffecteValeurListe: the picked item's data
 };
 
 } // namespace qp::workspace

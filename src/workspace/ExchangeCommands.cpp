@@ -1,6 +1,7 @@
 #include "workspace/ExchangeCommands.h"
 
 #include "core/ErrorHandler.h"
+#include "core/FileDialogs.h"
 #include "exchange/ChronoFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
@@ -35,12 +36,18 @@ const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
 // The fixed password of the performance files' archives.
 const QString kMotDePasseFichierPerf = QStringLiteral("kq73-ruv48");
 
+// The dialog opens in the folder of the last file of its kind (import or
+// export), else in `dossier`, else in the exchange folder.
 QString choisirFichier(Interaction &ui, const DossiersEchange &d, bool ouvrir, const QString &filtre = kFiltreTexte,
                        const QString &dossier = {}, const QString &nom = {})
 {
     QDir().mkpath(d.importExport);
-    const FileRequest request{
-        .title = {}, .folder = dossier.isEmpty() ? d.importExport : dossier, .fileName = nom, .filter = filtre};
+    const FileRequest request{.title = ouvrir ? QStringLiteral("Importation") : QStringLiteral("Exportation"),
+                              .folder = dossier.isEmpty() ? d.importExport : dossier,
+                              .fileName = nom,
+                              .filter = filtre};
+    if (d.settings)
+        return choisirFichierEchange(*d.settings, ui, ouvrir ? SensEchange::Import : SensEchange::Export, request);
     return ouvrir ? ui.chooseOpenFile(request) : ui.chooseSaveFile(request);
 }
 

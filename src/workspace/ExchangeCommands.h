@@ -13,6 +13,11 @@
 #include <functional>
 #include <optional>
 
+namespace qp
+{
+class ProgramSettings;
+}
+
 namespace qp::workspace
 {
 
@@ -24,6 +29,9 @@ struct DossiersEchange {
     QString fichierLog;                                  // ErrImport.log in the program's folder
     bool modeTempsReel = false;                          // the workstation's real-time setting
     qint64 tailleMaxDecompression = 512LL * 1024 * 1024; // largest file taken out of a zip
+    // The folders of the last import and export, read and remembered by the
+    // file dialogs (none: they always open in the default folder).
+    ProgramSettings *settings = nullptr;
 };
 
 // Adds the commands to the workspace's list; the popup menus start them.

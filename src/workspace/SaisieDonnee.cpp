@@ -32,10 +32,7 @@ namespace qp::workspace
 namespace
 {
 
-using competition::grille::kAthletes;
-using competition::grille::kEngagementFiche;
-using competition::grille::kEngagementListe;
-using competition::grille::kResultats;
+using grid::Grille;
 
 constexpr int kDejaEngage = 627;
 
@@ -48,9 +45,9 @@ const QStringList kColonnesAthlete = {"noathlete",      "nolicence",   "nom",   
 // The team's columns of an entry row, which a team fill-in replaces.
 const QStringList kColonnesEquipe = {"noathlete", "noequipe", "nomequipe", "typeparticipant", "indiceequipe"};
 
-bool isEntryGrid(int index)
+bool isEntryGrid(grid::Grille grille)
 {
-    return index == kEngagementListe || index == kEngagementFiche;
+    return grille == Grille::EngagementListe || grille == Grille::EngagementFiche;
 }
 
 QVariant nullIfEmpty(const QVariant &v)
@@ -74,35 +71,35 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
     m_ws.state().gridSteps = this;
     m_ws.setHandler(Evenement::SaisieDonneeAffecteValeur, [this](EvenementArgs &a) {
         try {
-            affecteValeur(a.index);
+            affecteValeur(a.grille);
         } catch (const Error &e) {
             TraiteErreur(m_ws.ui(), e);
-            m_ws.state().donnees().focus(a.index);
+            m_ws.state().donnees().focus(a.grille);
         }
         m_ws.ui().setPointer(Pointer::Default);
     });
     m_ws.setHandler(Evenement::SaiseDonneeAffecteValeurListe, [this](EvenementArgs &a) {
         try {
-            affecteValeurListe(a.index, a.valeur);
+            affecteValeurListe(a.grille, a.valeur);
         } catch (const Error &e) {
             TraiteErreur(m_ws.ui(), e);
-            m_ws.state().donnees().focus(a.index);
+            m_ws.state().donnees().focus(a.grille);
         }
     });
     registerCommands();
     // The athlete panel follows the current row of the athlete list, except
     // while rows are changed in bulk.
-    const auto ligneAthlete = [this](int index) {
-        if (index != kAthletes || m_ws.state().notAffichDonne)
+    const auto ligneAthlete = [this](grid::Grille grille) {
+        if (grille != Grille::Athletes || m_ws.state().notAffichDonne)
             return;
         if (competition::cCompetition *c = m_ws.competition())
             c->infoAthlete().AfficheParam();
     };
     competition::DataControls &donnees = m_ws.state().donnees();
     QObject::connect(&donnees, &competition::DataControls::currentRowChanged, &m_context,
-                     [ligneAthlete](int index, int) { ligneAthlete(index); });
+                     [ligneAthlete](grid::Grille grille, int) { ligneAthlete(grille); });
     QObject::connect(&donnees, &competition::DataControls::moveRequested, &m_context,
-                     [ligneAthlete](int index, int, int) { ligneAthlete(index); });
+                     [ligneAthlete](grid::Grille grille, int, int) { ligneAthlete(grille); });
     // The entry form's panel lives as long as the loaded competitions.
     QObject::connect(&m_ws, &Workspace::competitionsChargees, &m_context, [this] {
         m_ficheAffichee = QVariant();
@@ -111,23 +108,24 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
             [this] {
                 return std::pair{m_ws.competition(), m_ws.epreuve()};
             },
-            m_ws.state().isIndividuel() ? kEngagementFiche : competition::grille::kCompositionRelais);
+            m_ws.state().isIndividuel() ? Grille::EngagementFiche : Grille::CompositionRelais);
     });
     m_ws.state().memoriserFiche = [this](const QVariantMap &values, const QString &focus) {
         if (m_infoAthEng)
             m_infoAthEng->Memoriser(values, focus);
     };
-    QObject::connect(&donnees, &competition::DataControls::currentRowChanged, &m_context, [this](int index, int) {
-        if (index == kEngagementFiche)
-            ligneFiche();
-    });
-    QObject::connect(&donnees, &competition::DataControls::bound, &m_context, [this](int index) {
-        if (index == kEngagementFiche)
+    QObject::connect(&donnees, &competition::DataControls::currentRowChanged, &m_context,
+                     [this](grid::Grille grille, int) {
+                         if (grille == Grille::EngagementFiche)
+                             ligneFiche();
+                     });
+    QObject::connect(&donnees, &competition::DataControls::bound, &m_context, [this](grid::Grille grille) {
+        if (grille == Grille::EngagementFiche)
             ligneFiche();
     });
     m_ws.setHandler(Evenement::AddEngagement, [this](EvenementArgs &a) {
         try {
-            addEngagement(a.index);
+            addEngagement(a.grille);
         } catch (const Error &e) {
             TraiteErreur(m_ws.ui(), e);
         }
@@ -142,21 +140,21 @@ void SaisieDonnee::registerCommands()
         if (!e || !confirmer(QStringLiteral("Vous allez supprimer les engagements sélectionnés.")))
             return;
         competition::DataControls &donnees = m_ws.state().donnees();
-        const int index =
-            static_cast<int>(m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList));
+        const grid::Grille grille = competition::grilleEngagements(
+            m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList));
         // The current row is deleted when none is selected.
-        QList<int> rows = donnees.selectedRows(index);
-        if (rows.isEmpty() && donnees.currentRow(index) >= 0)
-            donnees.setSelectedRows(index, rows = {donnees.currentRow(index)});
+        QList<int> rows = donnees.selectedRows(grille);
+        if (rows.isEmpty() && donnees.currentRow(grille) >= 0)
+            donnees.setSelectedRows(grille, rows = {donnees.currentRow(grille)});
         e->DeleteEngagement(rows.size() > 1);
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
     });
     commandes.add(QStringLiteral("DeleteEngagement_Athlete"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();
-        const int index = static_cast<int>(
+        const grid::Grille grille = competition::grilleEngagements(
             m_ws.competitions() ? m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList)
                                 : competition::Page::EntryList);
-        if (!e || m_ws.state().donnees().currentRow(index) < 0 ||
+        if (!e || m_ws.state().donnees().currentRow(grille) < 0 ||
             !confirmer(QStringLiteral("Vous allez supprimer l'athlète de l'engagement.\r\nSeul le numéro de "
                                       "dossard sera conservé.")))
             return;
@@ -164,7 +162,7 @@ void SaisieDonnee::registerCommands()
         if (!m_ws.state().isIndividuel())
             return;
         e->DeleteEngagementAthlete();
-        if (index == kEngagementFiche)
+        if (grille == Grille::EngagementFiche)
             ligneFiche(true);
     });
     commandes.add(QStringLiteral("InsereEngagement"), [this](const QVariantList &) {
@@ -174,12 +172,12 @@ void SaisieDonnee::registerCommands()
     commandes.add(QStringLiteral("DeleteAthlete"), [this](const QVariantList &) {
         competition::cCompetition *c = m_ws.competition();
         competition::DataControls &donnees = m_ws.state().donnees();
-        if (!c || donnees.currentRow(kAthletes) < 0 ||
+        if (!c || donnees.currentRow(Grille::Athletes) < 0 ||
             !confirmer(QStringLiteral("Vous allez supprimer les athlètes sélectionnés de la compétition.")))
             return;
-        QList<int> rows = donnees.selectedRows(kAthletes);
+        QList<int> rows = donnees.selectedRows(Grille::Athletes);
         if (rows.isEmpty())
-            donnees.setSelectedRows(kAthletes, rows = {donnees.currentRow(kAthletes)});
+            donnees.setSelectedRows(Grille::Athletes, rows = {donnees.currentRow(Grille::Athletes)});
         const bool affich = std::exchange(m_ws.state().notAffichDonne, true);
         c->infoAthlete().Delete(rows.size() > 1);
         m_ws.state().notAffichDonne = affich;
@@ -203,19 +201,20 @@ SaisieDonnee::~SaisieDonnee()
 // ---------------------------------------------------------------------------
 // The checks of the entry and athlete grids.
 
-grid::CellVerdict SaisieDonnee::cellCheck(int index, grid::RowEdit &row, grid::CellEdit &cell)
+grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &row, grid::CellEdit &cell)
 {
     competition::cCompetition *c = m_ws.competition();
-    if (!c || !(isEntryGrid(index) || index == kAthletes))
+    if (!c || !(isEntryGrid(grille) || grille == Grille::Athletes))
         return grid::CellVerdict::accept();
-    const athletes::CellContext ctx = athletes::contexteCellule(*c, index == kAthletes ? nullptr : m_ws.epreuve());
+    const athletes::CellContext ctx =
+        athletes::contexteCellule(*c, grille == Grille::Athletes ? nullptr : m_ws.epreuve());
     return athletes::ControleSaisieCellule(ctx, row, cell);
 }
 
-grid::RowVerdict SaisieDonnee::rowCheck(int index, grid::RowEdit &row)
+grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
 {
     competition::cCompetition *c = m_ws.competition();
-    if (!c || index != kEngagementListe)
+    if (!c || grille != Grille::EngagementListe)
         return grid::RowVerdict::accept();
     // The athlete the row already had is checked again (an athlete the
     // fill-in just brought was checked as it came). An entry row without
@@ -246,53 +245,53 @@ grid::RowVerdict SaisieDonnee::rowCheck(int index, grid::RowEdit &row)
 // ---------------------------------------------------------------------------
 // The data-entry events.
 
-void SaisieDonnee::affecteValeur(int index)
+void SaisieDonnee::affecteValeur(grid::Grille grille)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    grid::GridModel *m = donnees.model(index);
-    const int row = donnees.currentRow(index);
+    grid::GridModel *m = donnees.model(grille);
+    const int row = donnees.currentRow(grille);
     if (!m || row < 0 || row >= m->rowCount())
         return;
-    const QString field = donnees.currentField(index);
+    const QString field = donnees.currentField(grille);
     const QVariant cell = m->value(row, field);
-    if (index == kResultats) {
+    if (grille == Grille::Resultats) {
         // A licence, or a name on a row without athlete, typed on the results.
         if (nzText(cell).isEmpty())
             return;
         m_ws.ui().setPointer(Pointer::Busy);
         if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, index, false);
+            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
         else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, index, false);
+            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
         return;
     }
-    if (index != kEngagementListe)
+    if (grille != Grille::EngagementListe)
         return;
     if (!nzText(cell).isEmpty()) {
         if (field == QLatin1String("nolicence"))
-            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, index, false);
+            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
         else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull())
-            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, index, false);
+            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
     }
     if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
-        AffecteInfoEquipeEngage(index);
+        AffecteInfoEquipeEngage(grille);
 }
 
-void SaisieDonnee::affecteValeurListe(int index, const QVariant &itemData)
+void SaisieDonnee::affecteValeurListe(grid::Grille grille, const QVariant &itemData)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    if (index != kEngagementListe || donnees.currentField(index) != QLatin1String("nom"))
+    if (grille != Grille::EngagementListe || donnees.currentField(grille) != QLatin1String("nom"))
         return;
-    AffecteInfoAthleteEngage(ModeRemplissage::NoAthlete, itemData, index, true);
+    AffecteInfoAthleteEngage(ModeRemplissage::NoAthlete, itemData, grille, true);
 }
 
-void SaisieDonnee::addEngagement(int index)
+void SaisieDonnee::addEngagement(grid::Grille grille)
 {
     events::cEpreuve *e = m_ws.epreuve();
     if (!e)
         return;
     competition::DataControls &donnees = m_ws.state().donnees();
-    if (index == kEngagementFiche) {
+    if (grille == Grille::EngagementFiche) {
         // A changed form is saved first (without the first-name check); a
         // refused save keeps the form as typed.
         competition::Pages &pages = m_ws.state().pages();
@@ -306,13 +305,13 @@ void SaisieDonnee::addEngagement(int index)
         e->AddEngagement(QVariant(), false);
         return;
     }
-    if (index != kEngagementListe)
+    if (grille != Grille::EngagementListe)
         return;
     // The row being typed is written first; a refused row stays current.
-    if (!donnees.leaveRow(index))
+    if (!donnees.leaveRow(grille))
         return;
     e->AddEngagement(QVariant(), false);
-    donnees.focus(index);
+    donnees.focus(grille);
 }
 
 // ---------------------------------------------------------------------------
@@ -324,8 +323,8 @@ void SaisieDonnee::ligneFiche(bool force)
     if (!info)
         return;
     const competition::DataControls &donnees = m_ws.state().donnees();
-    const grid::GridModel *m = donnees.model(kEngagementFiche);
-    const int row = donnees.currentRow(kEngagementFiche);
+    const grid::GridModel *m = donnees.model(Grille::EngagementFiche);
+    const int row = donnees.currentRow(Grille::EngagementFiche);
     const bool ligne = m && row >= 0 && row < m->rowCount();
     info->NoEngagement = ligne ? m->value(row, QStringLiteral("noengagement")) : QVariant();
     const QVariant noAthlete = ligne ? m->value(row, QStringLiteral("noathlete")) : QVariant();
@@ -397,17 +396,18 @@ void SaisieDonnee::AffecteLicenceFiche(const QString &licence)
 // ---------------------------------------------------------------------------
 // The athlete fill-in of an entry row.
 
-void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, int index, bool remplacer)
+void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, grid::Grille grille,
+                                            bool remplacer)
 {
     competition::cCompetition *c = m_ws.competition();
     events::cEpreuve *e = m_ws.epreuve();
     competition::DataControls &donnees = m_ws.state().donnees();
-    grid::GridModel *m = donnees.model(index);
-    const int row = donnees.currentRow(index);
-    const bool resultats = index == kResultats;
-    if (!c || !e || !m || row < 0 || (index != kEngagementListe && !resultats))
+    grid::GridModel *m = donnees.model(grille);
+    const int row = donnees.currentRow(grille);
+    const bool resultats = grille == Grille::Resultats;
+    if (!c || !e || !m || row < 0 || (grille != Grille::EngagementListe && !resultats))
         return;
-    const QString colonne = donnees.currentField(index);
+    const QString colonne = donnees.currentField(grille);
     const athletes::AthleteContext ctx = athletes::contexteAthlete(*c);
     Database &db = ctx.db;
     const auto cellule = [&](const char *f) { return m->value(row, QLatin1String(f)); };
@@ -554,7 +554,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         m->discardChanges();
     }
     reference::MajClubReelAthlete(db, ctx.ui, ctx.rules.noCompetition);
-    ecrireLigne(index, row, colonne);
+    ecrireLigne(grille, row, colonne);
 }
 
 // ---------------------------------------------------------------------------
@@ -567,7 +567,7 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
     results::cResultat *r = m_ws.resultat();
     results::SaisieResultats *s = r ? r->saisie() : nullptr;
     competition::DataControls &donnees = m_ws.state().donnees();
-    grid::GridModel *m = donnees.model(kResultats);
+    grid::GridModel *m = donnees.model(Grille::Resultats);
     if (!c || !e || !s || m != &s->grille() || row < 0 || row >= m->rowCount())
         return;
     const qint64 noResultat = s->noResultat(row);
@@ -605,23 +605,23 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
         throw;
     }
     const int at = s->rafraichir(noResultat);
-    donnees.moveTo(kResultats, at >= 0 ? at : row, colonne);
-    donnees.focus(kResultats);
+    donnees.moveTo(Grille::Resultats, at >= 0 ? at : row, colonne);
+    donnees.focus(Grille::Resultats);
 }
 
 // ---------------------------------------------------------------------------
 // The team fill-in of an entry row.
 
-void SaisieDonnee::AffecteInfoEquipeEngage(int index)
+void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
 {
     competition::cCompetition *c = m_ws.competition();
     events::cEpreuve *e = m_ws.epreuve();
     competition::DataControls &donnees = m_ws.state().donnees();
-    grid::GridModel *m = donnees.model(index);
-    const int row = donnees.currentRow(index);
-    if (!c || !e || !m || row < 0 || index != kEngagementListe)
+    grid::GridModel *m = donnees.model(grille);
+    const int row = donnees.currentRow(grille);
+    if (!c || !e || !m || row < 0 || grille != Grille::EngagementListe)
         return;
-    const QString colonne = donnees.currentField(index);
+    const QString colonne = donnees.currentField(grille);
     Database &db = m_ws.state().db();
     const qint32 noCompetition = c->NoCompetition();
     const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
@@ -665,14 +665,14 @@ void SaisieDonnee::AffecteInfoEquipeEngage(int index)
         lieu.insert(QStringLiteral("nodept"), trouvee->noDept);
         athletes::UpdateAthleteFromDico(athletes::contexteAthlete(*c), lieu, noAthlete.toInt());
     }
-    ecrireLigne(index, row, colonne);
+    ecrireLigne(grille, row, colonne);
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
 }
 
-void SaisieDonnee::ecrireLigne(int index, int row, const QString &colonne)
+void SaisieDonnee::ecrireLigne(grid::Grille grille, int row, const QString &colonne)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    grid::GridModel *m = donnees.model(index);
+    grid::GridModel *m = donnees.model(grille);
     events::cEpreuve *e = m_ws.epreuve();
     const grid::RowCommit commit = m->commitRow();
     if (commit.status == grid::RowCommit::Status::Failed && commit.error)
@@ -687,8 +687,8 @@ void SaisieDonnee::ecrireLigne(int index, int row, const QString &colonne)
     if (e && !key.isNull())
         e->RefreshEngagement(key.toInt(), true);
     const int at = key.isNull() ? row : m->rowOfKey(key);
-    donnees.moveTo(index, at, colonne);
-    donnees.focus(index);
+    donnees.moveTo(grille, at, colonne);
+    donnees.focus(grille);
 }
 
 } // namespace qp::workspace

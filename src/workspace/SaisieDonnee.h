@@ -39,20 +39,20 @@ public:
     SaisieDonnee(const SaisieDonnee &) = delete;
     SaisieDonnee &operator=(const SaisieDonnee &) = delete;
 
-    grid::CellVerdict cellCheck(int index, grid::RowEdit &row, grid::CellEdit &cell) override;
-    grid::RowVerdict rowCheck(int index, grid::RowEdit &row) override;
+    grid::CellVerdict cellCheck(grid::Grille grille, grid::RowEdit &row, grid::CellEdit &cell) override;
+    grid::RowVerdict rowCheck(grid::Grille grille, grid::RowEdit &row) override;
 
     // AffecteInfoAthleteEngage on the entry list: finds the athlete (this
     // competition, then the licensees, then the other competitions), makes
     // sure the competition holds it, finds or makes its club's team and
     // links the grid's row to them; the row is then written. A refusal
     // (627: already entered) throws qp::Error with the row's edits dropped.
-    void AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, int index, bool remplacer);
+    void AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant &valeur, grid::Grille grille, bool remplacer);
     // AffecteInfoEquipeEngage on the entry list: links the row to the team
-    // of the competition named by its team name and index (a new team when
+    // of the competition named by its team name and grille (a new team when
     // there is none; an empty name: no team) and writes the row. The team
     // itself is never renamed.
-    void AffecteInfoEquipeEngage(int index);
+    void AffecteInfoEquipeEngage(grid::Grille grille);
 
     // Enter in the licence box of the entry form: the form's athlete fields
     // and team fields filled from the licence (nothing written), and the
@@ -75,12 +75,12 @@ public:
 private:
     void registerCommands();
     bool confirmer(const QString &message);
-    void affecteValeur(int index);
-    void affecteValeurListe(int index, const QVariant &itemData);
-    void addEngagement(int index);
+    void affecteValeur(grid::Grille grille);
+    void affecteValeurListe(grid::Grille grille, const QVariant &itemData);
+    void addEngagement(grid::Grille grille);
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
-    void ecrireLigne(int index, int row, const QString &colonne);
+    void ecrireLigne(grid::Grille grille, int row, const QString &colonne);
     // The athlete a fill-in found or made, and the category and sex of the
     // row it was found in (for the race's category check).
     struct AthleteRemplissage {

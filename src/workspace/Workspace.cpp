@@ -142,7 +142,7 @@ void Workspace::registerStandardHandlers()
         events::cEpreuve *e = epreuve();
         if (!e || !m_competitions)
             return;
-        m_competitions->setPageEngagement(static_cast<competition::Page>(a.indexFrame));
+        m_competitions->setPageEngagement(a.pageEngagement);
         e->AfficheEngagement(a.noEngagement);
         Q_EMIT pageEngagementChanged();
     });

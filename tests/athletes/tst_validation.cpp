@@ -240,39 +240,25 @@ void TestValidation::firstRefusalEndsTheWalk()
 namespace
 {
 
-enum class Col {
-    NoLicence,
-    Nom,
-    Prenom,
-    Sexe,
-    AnneeNaissance,
-    Categorie,
-    NoDept,
-    NoLigue,
-    NomEquipe,
-    IndiceEquipe,
-    NoAthlete,
-    Count
-};
+// An athlete row with its team beside it.
+#define QP_TEST_ATHLETE_COLUMNS(X)                                                                                     \
+    X(tAthlete, nolicence)                                                                                             \
+    X(tAthlete, nom)                                                                                                   \
+    X(tAthlete, prenom)                                                                                                \
+    X(tAthlete, sexe)                                                                                                  \
+    X(tAthlete, anneenaissance)                                                                                        \
+    X(tAthlete, categorie)                                                                                             \
+    X(tAthlete, nodept)                                                                                                \
+    X(tAthlete, noligue)                                                                                               \
+    X(tEquipe, nomequipe)                                                                                              \
+    X(tEquipe, indiceequipe)                                                                                           \
+    X(tAthlete, noathlete)
+QP_GRID_COLUMNS(Col, QP_TEST_ATHLETE_COLUMNS)
 
 grid::Declaration athleteRow()
 {
-    using grid::Column;
-    const QString a = "tAthlete";
     grid::Declaration d;
-    grid::setColumns<Col>(d, {{
-                                 {.field = "nolicence", .table = a},
-                                 {.field = "nom", .table = a},
-                                 {.field = "prenom", .table = a},
-                                 {.field = "sexe", .table = a},
-                                 {.field = "anneenaissance", .table = a},
-                                 {.field = "categorie", .table = a},
-                                 {.field = "nodept", .table = a},
-                                 {.field = "noligue", .table = a},
-                                 {.field = "nomequipe", .table = "tEquipe"},
-                                 {.field = "indiceequipe", .table = "tEquipe"},
-                                 {.field = "noathlete", .table = a},
-                             }});
+    grid::setColumns<Col>(d);
     return d;
 }
 
@@ -292,13 +278,13 @@ void TestValidation::cellTooLongForItsField()
     const int size = schema::fieldSize("tAthlete", "nom");
     for (int length : {size, size + 1}) {
         Row r;
-        r.cells[int(Col::Nom)] = QString(length, 'a');
+        r.cells[int(Col::nom)] = QString(length, 'a');
         grid::RowEdit row(r.declaration, 0, r.cells, r.record, false);
         const grid::CellVerdict v =
-            ControleSaisieCellule(context, row, {int(Col::Nom), "nom", "DUPONT", r.cells[int(Col::Nom)]});
+            ControleSaisieCellule(context, row, {int(Col::nom), "nom", "DUPONT", r.cells[int(Col::nom)]});
         if (length == size) {
             QVERIFY(v.accepted());
-            QCOMPARE(row.value(Col::Nom).toString(), QString(length, 'A'));
+            QCOMPARE(row.value(Col::nom).toString(), QString(length, 'A'));
         } else {
             QCOMPARE(v.outcome, grid::CellOutcome::RefuseRestore);
             QCOMPARE(v.finding->message, 714);
@@ -315,22 +301,22 @@ void TestValidation::cellDerivedColumns_data()
     using L = QList<QVariantList>;
     const auto c = [](Col col) { return QVariant(int(col)); };
     QTest::newRow("sex f: upper case, category of a woman")
-        << int(Col::Sexe) << QVariant("f") << L{{c(Col::Sexe), "F"}, {c(Col::Categorie), "SE"}};
+        << int(Col::sexe) << QVariant("f") << L{{c(Col::sexe), "F"}, {c(Col::categorie), "SE"}};
     QTest::newRow("birth year 85: 1985, and its category")
-        << int(Col::AnneeNaissance) << QVariant("85") << L{{c(Col::AnneeNaissance), "1985"}, {c(Col::Categorie), "V1"}};
+        << int(Col::anneenaissance) << QVariant("85") << L{{c(Col::anneenaissance), "1985"}, {c(Col::categorie), "V1"}};
     QTest::newRow("birth year 10: 2010, a child")
-        << int(Col::AnneeNaissance) << QVariant("10") << L{{c(Col::AnneeNaissance), "2010"}, {c(Col::Categorie), "MI"}};
+        << int(Col::anneenaissance) << QVariant("10") << L{{c(Col::anneenaissance), "2010"}, {c(Col::categorie), "MI"}};
     QTest::newRow("birth year emptied: no category")
-        << int(Col::AnneeNaissance) << QVariant("") << L{{c(Col::Categorie), QVariant()}};
+        << int(Col::anneenaissance) << QVariant("") << L{{c(Col::categorie), QVariant()}};
     QTest::newRow("department: its league")
-        << int(Col::NoDept) << QVariant("001") << L{{c(Col::NoDept), "001"}, {c(Col::NoLigue), "ARA"}};
-    QTest::newRow("department emptied: no league") << int(Col::NoDept) << QVariant("") << L{{c(Col::NoLigue), ""}};
+        << int(Col::nodept) << QVariant("001") << L{{c(Col::nodept), "001"}, {c(Col::noligue), "ARA"}};
+    QTest::newRow("department emptied: no league") << int(Col::nodept) << QVariant("") << L{{c(Col::noligue), ""}};
     QTest::newRow("league: upper case, no department")
-        << int(Col::NoLigue) << QVariant("ara") << L{{c(Col::NoLigue), "ARA"}, {c(Col::NoDept), QVariant()}};
+        << int(Col::noligue) << QVariant("ara") << L{{c(Col::noligue), "ARA"}, {c(Col::nodept), QVariant()}};
     QTest::newRow("team renamed: no index")
-        << int(Col::NomEquipe) << QVariant("Pau") << L{{c(Col::IndiceEquipe), QVariant()}};
+        << int(Col::nomequipe) << QVariant("Pau") << L{{c(Col::indiceequipe), QVariant()}};
     QTest::newRow("first name in proper case")
-        << int(Col::Prenom) << QVariant("marie claire") << L{{c(Col::Prenom), "Marie Claire"}};
+        << int(Col::prenom) << QVariant("marie claire") << L{{c(Col::prenom), "Marie Claire"}};
 }
 
 void TestValidation::cellDerivedColumns()
@@ -366,13 +352,13 @@ void TestValidation::cellLicenceOfARowWithoutSex()
     CellContext context{m_f.db, ui};
     context.validation.noCompetition = static_cast<qint32>(m_f.competition);
     Row r;
-    r.cells[int(Col::Sexe)] = QVariant();
-    r.cells[int(Col::NoAthlete)] = QVariant();
-    r.cells[int(Col::NoLicence)] = "333";
+    r.cells[int(Col::sexe)] = QVariant();
+    r.cells[int(Col::noathlete)] = QVariant();
+    r.cells[int(Col::nolicence)] = "333";
     grid::RowEdit row(r.declaration, 0, r.cells, r.record, true);
-    QVERIFY(ControleSaisieCellule(context, row, {int(Col::NoLicence), "nolicence", "", "333"}).accepted());
-    r.cells[int(Col::Prenom)] = "Paul";
-    const grid::CellVerdict other = ControleSaisieCellule(context, row, {int(Col::NoLicence), "nolicence", "", "333"});
+    QVERIFY(ControleSaisieCellule(context, row, {int(Col::nolicence), "nolicence", "", "333"}).accepted());
+    r.cells[int(Col::prenom)] = "Paul";
+    const grid::CellVerdict other = ControleSaisieCellule(context, row, {int(Col::nolicence), "nolicence", "", "333"});
     QCOMPARE(other.finding->message, 625);
 }
 
@@ -382,13 +368,13 @@ void TestValidation::cellCheckOnly()
     CellContext context{m_f.db, ui};
     context.competition = m_f.rules();
     Row r;
-    r.cells[int(Col::Sexe)] = "f";
+    r.cells[int(Col::sexe)] = "f";
     grid::RowEdit row(r.declaration, 0, r.cells, r.record, false);
-    QVERIFY(ControleSaisieCellule(context, row, {int(Col::Sexe), "sexe", "M", "f"},
+    QVERIFY(ControleSaisieCellule(context, row, {int(Col::sexe), "sexe", "M", "f"},
                                   {.derive = false, .afterSexe = CategorySource::Competition})
                 .accepted());
-    QCOMPARE(row.value(Col::Sexe).toString(), QString("f"));
-    QCOMPARE(row.value(Col::Categorie).toString(), QString("SE"));
+    QCOMPARE(row.value(Col::sexe).toString(), QString("f"));
+    QCOMPARE(row.value(Col::categorie).toString(), QString("SE"));
 }
 
 QTEST_GUILESS_MAIN(TestValidation)

@@ -8,8 +8,11 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/events/EntryImport.h"
+#include "model/results/ContexteCourse.h"
+#include "model/results/ListesChrono.h"
 #include "model/results/ResultImport.h"
 #include "model/teams/RecalculImport.h"
+#include "platform/TextFile.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -80,6 +83,8 @@ private Q_SLOTS:
     void entriesRoundTrip_data();
     void entriesRoundTrip();
     void customExportOfEveryField();
+    void competitionExportEventByEventInFrenchOrder_data();
+    void competitionExportEventByEventInFrenchOrder();
     void resultsRoundTrip();
     void failedResultsFileKeepsResults();
     void refusedRowsAndUndo();
@@ -91,6 +96,10 @@ private Q_SLOTS:
     void ekidenExport();
     void athleteReuse_data();
     void athleteReuse();
+    void entryLinesWithoutAthleteAreRefused_data();
+    void entryLinesWithoutAthleteAreRefused();
+    void categoryCheckOfTheRace_data();
+    void categoryCheckOfTheRace();
     void fuzz_data();
     void fuzz();
 
@@ -244,6 +253,55 @@ void TestEntryExchange::customExportOfEveryField()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toInt(), 3);
     QCOMPARE(f.db.scalar("SELECT pratiquant FROM tAthlete WHERE nolicence = '654321'").toInt(), 0);
     QCOMPARE(f.db.scalar("SELECT ville FROM tAthlete WHERE nolicence = '654321'").toString(), QStringLiteral("Lille"));
+}
+
+void TestEntryExchange::competitionExportEventByEventInFrenchOrder_data()
+{
+    QTest::addColumn<int>("tri");
+    QTest::addColumn<QStringList>("lignes"); // event / name
+    QTest::newRow("by name") << int(TriExport::Nom)
+                             << QStringList{"Cross amateurs/ADAM", "Cross amateurs/ÉMILE", "Cross amateurs/ZOLA",
+                                            "Cross court/DUPONT",  "Cross court/MARTIN",   "Cross court/NÚÑEZ"};
+    QTest::newRow("by bib") << int(TriExport::Dossard)
+                            << QStringList{"Cross amateurs/ÉMILE", "Cross amateurs/ZOLA", "Cross amateurs/ADAM",
+                                           "Cross court/DUPONT",   "Cross court/MARTIN",  "Cross court/NÚÑEZ"};
+}
+
+// A competition is written event by event in the order of its events (by
+// name), each event's rows sorted as chosen; names in French order.
+void TestEntryExchange::competitionExportEventByEventInFrenchOrder()
+{
+    QFETCH(int, tri);
+    QFETCH(QStringList, lignes);
+    // Created after "Cross court", named before it.
+    const qint32 amateurs = f.db.query("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES "
+                                       "(?, 'Cross amateurs')",
+                                       {source.noCompetition})
+                                .lastInsertId()
+                                .toInt();
+    const QList<std::pair<QString, int>> inscrits{{"ZOLA", 2}, {"ÉMILE", 1}, {"ADAM", 3}};
+    for (const auto &[nom, dossard] : inscrits) {
+        const qint32 athlete = f.db.query("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, ?, 'Zoé')",
+                                          {source.noCompetition, nom})
+                                   .lastInsertId()
+                                   .toInt();
+        f.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
+                  {amateurs, athlete, dossard});
+    }
+    ColonnesPersonnalisees custom;
+    custom.colonnes.insert("nomepreuve", "Epreuve");
+    custom.colonnes.insert("nom", "Nom");
+    custom.tri = TriExport(tri);
+    const QString path = exportTo("perso.txt", TypeExportation::Personnalise, {.noCompetition = source.noCompetition},
+                                  Answer::Yes, custom);
+    QVERIFY(!path.isEmpty());
+    LineReader reader(path);
+    QString line;
+    QStringList lues;
+    while (reader.readLine(line))
+        if (reader.lineNumber() > 2)
+            lues << line.replace('\t', '/');
+    QCOMPARE(lues, lignes);
 }
 
 void TestEntryExchange::resultsRoundTrip()
@@ -588,6 +646,144 @@ void TestEntryExchange::athleteReuse()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + (reused ? 0 : 1));
     QCOMPARE(f.db.scalar("SELECT nocompetition FROM tAthlete WHERE noathlete = ?", {noAthlete}).toInt(),
              source.noCompetition);
+}
+
+void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom
+    QTest::addColumn<QString>("reason");
+    const QString sansAthlete = "Ni licence ni nom : la ligne ne désigne aucun athlète";
+    const QString format = "Format de licence non valide (10 car., ' et \" interdit)";
+    QTest::newRow("no licence, blank surname") << QByteArray("\t \tLuc") << sansAthlete;
+    QTest::newRow("surname the cleaner drops") << QByteArray("\t%;[]\tLuc") << sansAthlete;
+    QTest::newRow("surname of quotes") << QByteArray("\t\"\"\tLuc") << sansAthlete;
+    QTest::newRow("licence of 11") << QByteArray("12345678901\tLONG\tLuc") << format;
+    QTest::newRow("licence with a quote") << QByteArray("12'34567\tQUOTE\tLuc") << format;
+}
+
+// A line that cannot give its entry an athlete (or gives one a licence of
+// the wrong form) is refused and logged, never stored as an entry without
+// athlete or an athlete without licence; the line beside it goes in.
+void TestEntryExchange::entryLinesWithoutAthleteAreRefused()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(QString, reason);
+    const int athletes = f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt();
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ContexteFichier c;
+    f.ui.answer(Answer::Yes); // keep the valid line
+    QCOMPARE(
+        f.run(importer, f.write("e.txt", "l\r\nnolicence\tnom\tprenom\r\n" + row + "\r\n4242\tVALIDE\tAnne\r\n"), &c)
+            .fin,
+        FinImport::Termine);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 1);
+    const QString log = fromWindows1252(f.log());
+    QVERIFY2(log.contains("\r\nErreur d'importation, ligne 3\r\n     ->Liste d'engagé(e)s : Cross court / " + reason +
+                          "\r\n"),
+             qPrintable(log));
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel WHERE noathlete IS NULL").toInt(), 0);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), athletes + 1);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nolicence = '4242'").toInt(), 1);
+}
+
+void TestEntryExchange::categoryCheckOfTheRace_data()
+{
+    // The race's list as its page stores it: each code followed by char 5.
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("categorie"); // of the result row and of the bib's athlete
+    QTest::addColumn<QString>("annee");     // the timing program's file gives the birth year
+    QTest::addColumn<bool>("autorise");
+    const QString c5(QChar(5));
+    QTest::newRow("SE in SE") << "SE" + c5 << "SE"
+                              << "1995" << true;
+    QTest::newRow("se in SE") << "SE" + c5 << "se"
+                              << "1995" << true;
+    QTest::newRow("veteran in SE VE") << "SE" + c5 + "VE" + c5 << "V2"
+                                      << "1970" << true;
+    QTest::newRow("JU in TC") << "TC" + c5 << "JU"
+                              << "2007" << true;
+    QTest::newRow("JU not in SE") << "SE" + c5 << "JU"
+                                  << "2007" << false;
+    QTest::newRow("JU not in SE VE") << "SE" + c5 + "VE" + c5 << "JU"
+                                     << "2007" << false;
+}
+
+// A race that checks categories takes its authorised list as stored, with
+// "TC" and the veterans, in both results formats and the bib list; a row it
+// refuses gets no result ("Code catégorie non autorisé.").
+void TestEntryExchange::categoryCheckOfTheRace()
+{
+    QFETCH(QString, liste);
+    QFETCH(QString, categorie);
+    QFETCH(QString, annee);
+    QFETCH(bool, autorise);
+    f.db.exec("UPDATE tCourse SET controlecateg = -1, sexe = 'M', categorieaut = ? WHERE nocourse = ?",
+              {liste, source.noCourse});
+    const auto resultats = [&](const QString &condition) {
+        return f.db
+            .scalar("SELECT COUNT(*) FROM tResultat r INNER JOIN tEngagement_Individuel e ON e.noengagement = "
+                    "r.noengagement INNER JOIN tAthlete a ON a.noathlete = e.noathlete WHERE r.nocourse = ? AND " +
+                        condition,
+                    {source.noCourse})
+            .toInt();
+    };
+
+    // The program's own results file: the row gives its category.
+    {
+        results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+        f.ui.answer(Answer::Yes); // delete the race's results
+        f.ui.answer(Answer::Yes); // keep what was imported
+        ContexteFichier c;
+        const QByteArray fichier = "l\r\ndossard\tnom\tprenom\tsexe\tcategorie\tplace\tperformancen\r\n"
+                                   "55\tNEUF\tPaul\tM\t" +
+                                   categorie.toUtf8() + "\t1\t3000\r\n";
+        f.run(importer, f.write("r.txt", fichier), &c);
+        while (f.ui.hasPendingAnswers())
+            f.ui.message(MessageBox{});
+        QCOMPARE(c.NbInvalides, autorise ? 0 : 1);
+        QCOMPARE(resultats("a.nom = 'NEUF'"), autorise ? 1 : 0);
+        if (!autorise)
+            QVERIFY(fromWindows1252(f.log()).contains("Code catégorie non autorisé."));
+    }
+    // The timing program's file: the category follows from the birth year.
+    {
+        results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition),
+                                             {.noCourse = source.noCourse, .format = results::FormatResultats::Gmcap});
+        f.ui.answer(Answer::Yes);
+        f.ui.answer(Answer::Yes);
+        QList<QByteArray> champs(29);
+        champs[0] = "CHRONO";
+        champs[1] = "Paul";
+        champs[7] = "M";
+        champs[9] = "L55";
+        champs[10] = annee.toUtf8();
+        champs[26] = "1805";
+        champs[28] = "1";
+        ContexteFichier c;
+        f.run(importer, f.write("g.txt", "entete\r\n" + champs.join('\t') + "\r\n"), &c);
+        while (f.ui.hasPendingAnswers())
+            f.ui.message(MessageBox{});
+        QCOMPARE(c.NbInvalides, autorise ? 0 : 1);
+        QCOMPARE(resultats("a.nolicence = 'L55'"), autorise ? 1 : 0);
+    }
+    // The bib list: the bib's athlete has the category; a refused bib is
+    // placed only when the user enters it anyway (here: not).
+    {
+        const qint32 athlete = f.db.query("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, categorie) "
+                                          "VALUES (?, 'LISTE', 'Paul', 'M', ?)",
+                                          {source.noCompetition, categorie})
+                                   .lastInsertId()
+                                   .toInt();
+        f.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 66)",
+                  {source.noEpreuve, athlete});
+        const results::BilanDossards bilan =
+            results::ImportDossard(f.db, results::chargerContexte(f.db, source.noCourse),
+                                   {results::LigneDossardTemps{.ligne = 1, .dossard = 66, .performancen = 3000}},
+                                   [](qint32) { return false; });
+        QCOMPARE(bilan.ajoutes, autorise ? 1 : 0);
+        QCOMPARE(resultats("a.nom = 'LISTE'"), autorise ? 1 : 0);
+    }
 }
 
 void TestEntryExchange::fuzz_data()

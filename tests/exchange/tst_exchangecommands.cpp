@@ -6,6 +6,7 @@
 #include "model/ModelFixture.h"
 
 #include "core/HelpersZip.h"
+#include "core/ProgramSettings.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void init();
     void cleanup() { m_ws.reset(); }
     void entryImportFromTheCompetitionNode();
+    void dialogsOpenInTheLastFolderOfTheirKind();
     void exportOfTheRace();
     void customExportFromTheCompetitionNode();
     void resultsFileThatFailsKeepsResults();
@@ -41,12 +43,15 @@ private Q_SLOTS:
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
-    DossiersEchange dossiers() const
+    DossiersEchange dossiers()
     {
-        return DossiersEchange{m_install->path("ImportExport"), m_install->path("prog/ErrImport.log")};
+        return DossiersEchange{.importExport = m_install->path("ImportExport"),
+                               .fichierLog = m_install->path("prog/ErrImport.log"),
+                               .settings = &m_settings};
     }
     modeltest::Base m_base;
     std::unique_ptr<qp::test::TempInstall> m_install;
+    ProgramSettings m_settings;
     std::unique_ptr<Workspace> m_ws;
     qint32 m_compet = 0;
     qint32 m_course = 0;
@@ -63,10 +68,9 @@ void TestExchangeCommands::init()
         "INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, 'Cross court')", {m_compet});
     m_course = m_base.insert(
         "INSERT INTO tCourse (noepreuvecompetitionind, nomcourse, ordreedit) VALUES (?, 'Minimes', 1)", {event});
+    m_settings.open(m_install->settingsFile());
     m_ws = std::make_unique<Workspace>(m_base.services());
-    ajouterCommandesEchange(*m_ws, [this] {
-        return DossiersEchange{m_install->path("ImportExport"), m_install->path("prog/ErrImport.log")};
-    });
+    ajouterCommandesEchange(*m_ws, [this] { return dossiers(); });
     m_ws->InitForm({m_compet}, 0);
 }
 
@@ -90,6 +94,41 @@ void TestExchangeCommands::entryImportFromTheCompetitionNode()
     // The new event is in the tree after the import.
     QCOMPARE(m_ws->competition()->epreuves().Count(), 2);
     QCOMPARE(m_base.ui.fileRequests.first().folder, m_install->path("ImportExport"));
+}
+
+// Each import dialog opens in the folder of the last file imported, each
+// export dialog in that of the last file exported; the exchange folder
+// before the first.
+void TestExchangeCommands::dialogsOpenInTheLastFolderOfTheirKind()
+{
+    QDir().mkpath(m_install->path("arrivee"));
+    QDir().mkpath(m_install->path("sorties"));
+    const QString engages = write("arrivee/engages.txt", "l\r\nnomepreuve\tnolicence\tnom\tprenom\r\n"
+                                                         "Cross court\t111\tDurand\tLuc\r\n");
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    const auto importer = [&] {
+        m_base.ui.answerFile(engages);
+        m_base.ui.answer(Answer::Yes); // the confirmation
+        QVERIFY(m_ws->commandes().run("ImporterEngageCompet"));
+    };
+    const auto exporter = [&](const QString &nom) {
+        m_base.ui.answerFile(m_install->path("sorties/" + nom));
+        m_base.ui.answer(Answer::Yes); // the bibs
+        QVERIFY(m_ws->commandes().run("ExporterEngageCompet"));
+    };
+    importer();
+    exporter("a.txt");
+    importer();
+    exporter("b.txt");
+    QCOMPARE(m_base.ui.fileRequests.size(), 4);
+    const auto dossier = [&](int i) { return QDir(m_base.ui.fileRequests[i].folder).absolutePath(); };
+    QCOMPARE(dossier(0), m_install->path("ImportExport"));
+    QCOMPARE(m_base.ui.fileRequests[0].title, QString("Importation"));
+    QCOMPARE(dossier(1), m_install->path("ImportExport"));
+    QCOMPARE(m_base.ui.fileRequests[1].title, QString("Exportation"));
+    QCOMPARE(dossier(2), m_install->path("arrivee"));
+    QCOMPARE(dossier(3), m_install->path("sorties"));
+    QVERIFY(QFile::exists(m_install->path("sorties/b.txt")));
 }
 
 void TestExchangeCommands::exportOfTheRace()
@@ -233,7 +272,7 @@ void TestExchangeCommands::chronometerWindowFiles()
 
     m_base.ui.answerFile(m_install->path("chrono/Autre.txt"));
     ExporterFichierTemps(m_base.db, m_base.ui, dossiers(), fenetre);
-    QCOMPARE(m_base.ui.fileRequests.last().folder, m_install->path("chrono"));
+    QCOMPARE(QDir(m_base.ui.fileRequests.last().folder).absolutePath(), m_install->path("chrono"));
 
     m_base.db.exec("INSERT INTO tChrono (dossard, performancen) VALUES (99, 5000)");
     m_base.ui.answer(Answer::Yes); // erase the captures

@@ -6,6 +6,7 @@
 #include "exchange/Gmcap.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void yesNo();
     void writerBytes();
     void writerLeavesOldFileUntilDone();
+    void writerReplacesInOneStepAndTouchesNothingElse();
     void gmcapRows_data();
     void gmcapRows();
     void gmcapRepeatedLicences();
@@ -220,7 +222,7 @@ void TestExchangeText::writerBytes()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     QCOMPARE(bytes, QByteArray("Pr\xE9nom\ta b\t\x8C\x80\tDvor\xE1k\r\n\t\r\n"));
-    QVERIFY(!QFile::exists(path + ".tmp"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
 }
 
 void TestExchangeText::writerLeavesOldFileUntilDone()
@@ -240,7 +242,34 @@ void TestExchangeText::writerLeavesOldFileUntilDone()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old\r\n"));
-    QVERIFY(!QFile::exists(path + ".tmp"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
+}
+
+void TestExchangeText::writerReplacesInOneStepAndTouchesNothingElse()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    const auto ecrire = [](const QString &p, const QByteArray &bytes) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto lire = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+    };
+    ecrire(path, "old\r\n");
+    ecrire(path + ".tmp", "mine\r\n"); // a file of the user's
+    {
+        ExchangeWriter w(path);
+        w.writeRecord({"new"});
+        // Until the end the older file is whole.
+        QCOMPARE(lire(path), QByteArray("old\r\n"));
+        w.finish();
+    }
+    QCOMPARE(lire(path), QByteArray("new\r\n"));
+    QCOMPARE(lire(path + ".tmp"), QByteArray("mine\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"out.txt", "out.txt.tmp"}));
 }
 
 void TestExchangeText::gmcapRows_data()

@@ -14,63 +14,34 @@
 namespace gridtest
 {
 
-enum class EntryCol {
-    Dossard,
-    Licence,
-    Nom,
-    Prenom,
-    Sexe,
-    Categorie,
-    NomEquipe,
-    Hc,
-    PerfEngagement,
-    PerfEngagementN,
-    Commentaire,
-    NoAthlete,
-    NoEquipe,
-    NoEpreuveCompetition,
-    NoEngagement,
-    Count
-};
+// The columns: the entry, its athlete's and team's names beside it.
+#define QP_TEST_ENTRY_COLUMNS(X)                                                                                       \
+    X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60, .writable = true)                            \
+    X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
+    X(tAthlete, nom, .caption = "Nom", .width = 120, .help = HelpKind::Athletes, .name = true)                         \
+    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .name = true)                                               \
+    X(tAthlete, sexe, .caption = "Sexe", .width = 40)                                                                  \
+    X(tAthlete, categorie, .caption = "Cat.", .width = 50, .help = HelpKind::Categories)                               \
+    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120, .help = HelpKind::Teams, .name = true)                    \
+    X(tEngagement_Individuel, hc, .caption = "Hc", .width = 40, .writable = true, .format = Format::YesNo)             \
+    X(tEngagement_Individuel, perfengagement, .caption = "Perf", .width = 70, .writable = true, .editDigits = true)    \
+    X(tEngagement_Individuel, perfengagementn, .visible = false, .writable = true)                                     \
+    X(tEngagement_Individuel, commentaire, .caption = "Info. libre", .width = 120, .writable = true)                   \
+    X(tEngagement_Individuel, noathlete, .visible = false, .writable = true)                                           \
+    X(tEngagement_Individuel, noequipe, .visible = false, .writable = true)                                            \
+    X(tEngagement_Individuel, noepreuvecompetition, .visible = false, .writable = true)                                \
+    X(tEngagement_Individuel, noengagement, .visible = false, .locked = true)
+
+using qp::grid::Format;
+using qp::grid::HelpKind;
+QP_GRID_COLUMNS(EntryCol, QP_TEST_ENTRY_COLUMNS)
 
 inline qp::grid::Declaration entryGrid()
 {
     using namespace qp::grid;
-    const QString entries = QStringLiteral("tEngagement_Individuel");
-    const QString athletes = QStringLiteral("tAthlete");
     Declaration d;
-    setColumns<EntryCol>(
-        d, {{
-               {.field = "dossard", .caption = "Dossard", .width = 60, .table = entries},
-               {.field = "nolicence", .caption = "Licence", .width = 80, .table = athletes},
-               {.field = "nom",
-                .caption = "Nom",
-                .width = 120,
-                .help = HelpKind::Athletes,
-                .name = true,
-                .table = athletes},
-               {.field = "prenom", .caption = "Prénom", .width = 100, .name = true, .table = athletes},
-               {.field = "sexe", .caption = "Sexe", .width = 40, .table = athletes},
-               {.field = "categorie", .caption = "Cat.", .width = 50, .help = HelpKind::Categories, .table = athletes},
-               {.field = "nomequipe",
-                .caption = "Equipe",
-                .width = 120,
-                .help = HelpKind::Teams,
-                .name = true,
-                .table = "tEquipe"},
-               {.field = "hc", .caption = "Hc", .width = 40, .format = Format::YesNo, .table = entries},
-               {.field = "perfengagement", .caption = "Perf", .width = 70, .editDigits = true, .table = entries},
-               {.field = "perfengagementn", .visible = false, .table = entries},
-               {.field = "commentaire", .caption = "Info. libre", .width = 120, .table = entries},
-               {.field = "noathlete", .visible = false, .table = entries},
-               {.field = "noequipe", .visible = false, .table = entries},
-               {.field = "noepreuvecompetition", .visible = false, .table = entries},
-               {.field = "noengagement", .visible = false, .locked = true, .table = entries},
-           }});
-    d.base = {entries,
-              "noengagement",
-              {"dossard", "hc", "perfengagement", "perfengagementn", "commentaire", "noathlete", "noequipe",
-               "noepreuvecompetition"}};
+    setColumns<EntryCol>(d);
+    d.base = {"tEngagement_Individuel", "noengagement"};
     d.defaultSort = {"dossard", false};
     return d;
 }

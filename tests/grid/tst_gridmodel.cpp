@@ -11,6 +11,13 @@ using namespace qp;
 using namespace qp::grid;
 using gridtest::EntryCol;
 
+namespace
+{
+// Another grid's columns.
+#define QP_TEST_TEAM_COLUMNS(X) X(tEquipe, nomequipe)
+QP_GRID_COLUMNS(TeamCol, QP_TEST_TEAM_COLUMNS)
+} // namespace
+
 // The table model of the grids, without a view: rows read in their sort
 // order, typed values checked, the pending row written by key when it is
 // left, refusals leaving everything as it was.
@@ -89,20 +96,23 @@ void TestGridModel::readsTheRowsInTheSortOrder()
     QCOMPARE(m.rowCount(), 5);
     QCOMPARE(m.columnCount(), static_cast<int>(EntryCol::Count));
     for (int r = 0; r < 5; ++r) {
-        QCOMPARE(m.value(r, EntryCol::Dossard).toInt(), r + 1);
-        QCOMPARE(m.value(r, EntryCol::Nom).toString(), gridtest::kNames[r]);
+        QCOMPARE(m.value(r, EntryCol::dossard).toInt(), r + 1);
+        QCOMPARE(m.value(r, EntryCol::nom).toString(), gridtest::kNames[r]);
     }
     QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QString("Nom"));
-    QCOMPARE(m.value(1, EntryCol::NomEquipe).toString(), QString("Pau"));
-    QCOMPARE(m.column("nomequipe"), static_cast<int>(EntryCol::NomEquipe));
+    QCOMPARE(m.value(1, EntryCol::nomequipe).toString(), QString("Pau"));
+    QCOMPARE(m.column("nomequipe"), static_cast<int>(EntryCol::nomequipe));
     QCOMPARE(m.column("absent"), -1);
+    // A column is named once: its enumerator and its field come from one row.
+    QCOMPARE(field(EntryCol::perfengagementn), QString("perfengagementn"));
+    QVERIFY_THROWS_EXCEPTION(Error, m.column(TeamCol::nomequipe));
 }
 
 void TestGridModel::declarationFaultsAreFoundAtOnce_data()
 {
     QTest::addColumn<int>("fault");
-    QTest::newRow("writable column absent from the grid") << 0;
-    QTest::newRow("writable column absent from the table") << 1;
+    QTest::newRow("writable column of a table the grid does not write") << 0;
+    QTest::newRow("writable key") << 1;
     QTest::newRow("key that is no column") << 2;
     QTest::newRow("field in capitals") << 3;
     QTest::newRow("column of an unknown table field") << 4;
@@ -115,10 +125,10 @@ void TestGridModel::declarationFaultsAreFoundAtOnce()
     Declaration d = gridtest::entryGrid();
     switch (fault) {
     case 0:
-        d.base.writable << "absente";
+        d.columns[static_cast<int>(EntryCol::nom)].writable = true; // of the athlete, not joined here
         break;
     case 1:
-        d.base.writable << "nom"; // a column, but of the athlete, not of the entry
+        d.columns[static_cast<int>(EntryCol::noengagement)].writable = true;
         break;
     case 2:
         d.base.key = "noresultat";
@@ -148,26 +158,26 @@ void TestGridModel::typedValues_data()
     const int restore = static_cast<int>(CellOutcome::RefuseRestore);
     const int refuse = static_cast<int>(CellOutcome::Refuse);
     const auto col = [](EntryCol c) { return static_cast<int>(c); };
-    QTest::newRow("bib") << col(EntryCol::Dossard) << QVariant("12") << true << QVariant("12") << 0 << 0;
+    QTest::newRow("bib") << col(EntryCol::dossard) << QVariant("12") << true << QVariant("12") << 0 << 0;
     QTest::newRow("bib refused by the grid's check")
-        << col(EntryCol::Dossard) << QVariant("1a") << false << QVariant(1) << 629 << restore;
+        << col(EntryCol::dossard) << QVariant("1a") << false << QVariant(1) << 629 << restore;
     QTest::newRow("first name refused, typed text kept")
-        << col(EntryCol::Prenom) << QVariant("X") << false << QVariant("Prénom") << 0 << refuse;
+        << col(EntryCol::prenom) << QVariant("X") << false << QVariant("Prénom") << 0 << refuse;
     QTest::newRow("comment longer than its field")
-        << col(EntryCol::Commentaire) << QVariant(QString(81, 'a')) << false << QVariant() << 714 << restore;
+        << col(EntryCol::commentaire) << QVariant(QString(81, 'a')) << false << QVariant() << 714 << restore;
     QTest::newRow("comment as long as its field")
-        << col(EntryCol::Commentaire) << QVariant(QString(80, 'a')) << true << QVariant(QString(80, 'a')) << 0 << 0;
-    QTest::newRow("letters in a number") << col(EntryCol::PerfEngagementN) << QVariant("abc") << false
+        << col(EntryCol::commentaire) << QVariant(QString(80, 'a')) << true << QVariant(QString(80, 'a')) << 0 << 0;
+    QTest::newRow("letters in a number") << col(EntryCol::perfengagementn) << QVariant("abc") << false
                                          << QVariant(10005) << 893 << restore;
     QTest::newRow("yes typed in a Yes/No cell")
-        << col(EntryCol::Hc) << QVariant("oui") << true << QVariant(-1) << 0 << 0;
+        << col(EntryCol::hc) << QVariant("oui") << true << QVariant(-1) << 0 << 0;
     QTest::newRow("nonsense in a Yes/No cell")
-        << col(EntryCol::Hc) << QVariant("peut-être") << false << QVariant(0) << 893 << restore;
+        << col(EntryCol::hc) << QVariant("peut-être") << false << QVariant(0) << 893 << restore;
     QTest::newRow("emptied text that allows the empty text")
-        << col(EntryCol::Commentaire) << QVariant("") << true << QVariant(QString("")) << 0 << 0;
+        << col(EntryCol::commentaire) << QVariant("") << true << QVariant(QString("")) << 0 << 0;
     QTest::newRow("emptied licence (no empty text) becomes Null")
-        << col(EntryCol::Licence) << QVariant("") << true << QVariant() << 0 << 0;
-    QTest::newRow("locked column") << col(EntryCol::NoEngagement) << QVariant("7") << false << QVariant() << 0 << -1;
+        << col(EntryCol::nolicence) << QVariant("") << true << QVariant() << 0 << 0;
+    QTest::newRow("locked column") << col(EntryCol::noengagement) << QVariant("7") << false << QVariant() << 0 << -1;
 }
 
 void TestGridModel::typedValues()
@@ -216,12 +226,12 @@ void TestGridModel::refusedValueLeavesTheRowAsItWas()
     // A check that writes a derived column and then refuses leaves nothing.
     Declaration d = gridtest::entryGrid();
     d.cellCheck = [](RowEdit &row, CellEdit &) {
-        row.setValue(EntryCol::Commentaire, "écrit par le contrôle");
+        row.setValue(EntryCol::commentaire, "écrit par le contrôle");
         return CellVerdict::restore();
     };
     GridModel &m = model(d);
-    QVERIFY(!m.setCell(2, m.column(EntryCol::Dossard), "40"));
-    QVERIFY(m.value(2, EntryCol::Commentaire).isNull());
+    QVERIFY(!m.setCell(2, m.column(EntryCol::dossard), "40"));
+    QVERIFY(m.value(2, EntryCol::commentaire).isNull());
     QVERIFY(!m.hasPending());
 }
 
@@ -232,32 +242,32 @@ void TestGridModel::derivedColumnsFollowAnAcceptedValue()
     Declaration d = gridtest::entryGrid();
     d.cellCheck = [](RowEdit &row, CellEdit &cell) {
         if (cell.field == "sexe") {
-            row.setValue(EntryCol::Sexe, row.text(EntryCol::Sexe).toUpper());
-            row.setValue(EntryCol::Categorie, row.value(EntryCol::Sexe).toString() == "F" ? "SEF" : "SEM");
+            row.setValue(EntryCol::sexe, row.text(EntryCol::sexe).toUpper());
+            row.setValue(EntryCol::categorie, row.value(EntryCol::sexe).toString() == "F" ? "SEF" : "SEM");
         }
         return CellVerdict::accept();
     };
     GridModel &m = model(d);
     QSignalSpy written(&m, &GridModel::valueWritten);
-    QVERIFY(m.setCell(0, m.column(EntryCol::Sexe), "f"));
-    QCOMPARE(m.value(0, EntryCol::Sexe).toString(), QString("F"));
-    QCOMPARE(m.value(0, EntryCol::Categorie).toString(), QString("SEF"));
+    QVERIFY(m.setCell(0, m.column(EntryCol::sexe), "f"));
+    QCOMPARE(m.value(0, EntryCol::sexe).toString(), QString("F"));
+    QCOMPARE(m.value(0, EntryCol::categorie).toString(), QString("SEF"));
     QCOMPARE(written.count(), 1);
-    QCOMPARE(written[0][1].toInt(), m.column(EntryCol::Sexe));
-    QCOMPARE(m.recordValue(0, m.column(EntryCol::Sexe)).toString(), QString("M"));
+    QCOMPARE(written[0][1].toInt(), m.column(EntryCol::sexe));
+    QCOMPARE(m.recordValue(0, m.column(EntryCol::sexe)).toString(), QString("M"));
 }
 
 void TestGridModel::pendingRowIsWrittenWhenLeft()
 {
     GridModel &m = model();
     const QVariant key = m.key(1);
-    QVERIFY(m.setCell(1, m.column(EntryCol::Dossard), "42"));
-    QVERIFY(m.setCell(1, m.column(EntryCol::Hc), true));
-    QVERIFY(m.setCell(1, m.column(EntryCol::Nom), "AUTRE")); // joined: shown, never written
+    QVERIFY(m.setCell(1, m.column(EntryCol::dossard), "42"));
+    QVERIFY(m.setCell(1, m.column(EntryCol::hc), true));
+    QVERIFY(m.setCell(1, m.column(EntryCol::nom), "AUTRE")); // joined: shown, never written
     // Nothing reaches the database while the row is being edited.
     QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toInt(), 2);
     // Another row cannot be edited meanwhile.
-    QVERIFY(!m.setCell(2, m.column(EntryCol::Dossard), "43"));
+    QVERIFY(!m.setCell(2, m.column(EntryCol::dossard), "43"));
 
     QSignalSpy rowWritten(&m, &GridModel::rowWritten);
     const RowCommit c = m.commitRow();
@@ -268,39 +278,39 @@ void TestGridModel::pendingRowIsWrittenWhenLeft()
     QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {key}).toInt(), -1);
     QCOMPARE(dbValue("SELECT nom FROM tAthlete WHERE nom = 'AUTRE'"), QVariant());
     // The row is read back: the joined name shows the stored athlete again.
-    QCOMPARE(m.value(1, EntryCol::Nom).toString(), QString("BERNARD"));
-    QCOMPARE(m.value(1, EntryCol::Dossard).toInt(), 42);
+    QCOMPARE(m.value(1, EntryCol::nom).toString(), QString("BERNARD"));
+    QCOMPARE(m.value(1, EntryCol::dossard).toInt(), 42);
 }
 
 void TestGridModel::joinedColumnsFollowTheWrittenKey()
 {
     GridModel &m = model();
-    m.setValue(0, m.column(EntryCol::NoEquipe), m_data.team2);
+    m.setValue(0, m.column(EntryCol::noequipe), m_data.team2);
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
-    QCOMPARE(m.value(0, EntryCol::NomEquipe).toString(), QString("Pau"));
+    QCOMPARE(m.value(0, EntryCol::nomequipe).toString(), QString("Pau"));
 }
 
 void TestGridModel::refusedRowStaysPending()
 {
     Declaration d = gridtest::entryGrid();
     d.rowCheck = [](RowEdit &row) {
-        if (row.value(EntryCol::Dossard).toInt() > 100)
+        if (row.value(EntryCol::dossard).toInt() > 100)
             return RowVerdict::refuse(Finding{.message = 656, .field = "dossard"}, "dossard");
         return RowVerdict::accept();
     };
     GridModel &m = model(d);
-    QVERIFY(m.setCell(3, m.column(EntryCol::Commentaire), "note"));
-    QVERIFY(m.setCell(3, m.column(EntryCol::Dossard), "400"));
+    QVERIFY(m.setCell(3, m.column(EntryCol::commentaire), "note"));
+    QVERIFY(m.setCell(3, m.column(EntryCol::dossard), "400"));
     RowCommit c = m.commitRow();
     QCOMPARE(c.status, RowCommit::Status::Refused);
     QVERIFY(!c.left());
-    QCOMPARE(c.faultColumn, m.column(EntryCol::Dossard));
+    QCOMPARE(c.faultColumn, m.column(EntryCol::dossard));
     QCOMPARE(c.finding->message, 656);
     QCOMPARE(m.pendingRow(), 3);
-    QCOMPARE(m.value(3, EntryCol::Commentaire).toString(), QString("note"));
+    QCOMPARE(m.value(3, EntryCol::commentaire).toString(), QString("note"));
     QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire = 'note'").toInt(), 0);
     // Mended, the row goes.
-    QVERIFY(m.setCell(3, m.column(EntryCol::Dossard), "40"));
+    QVERIFY(m.setCell(3, m.column(EntryCol::dossard), "40"));
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
     QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE commentaire = 'note'").toInt(), 40);
 }
@@ -312,8 +322,8 @@ void TestGridModel::newRowIsInsertedWithItsKey()
     QCOMPARE(row, 5);
     QVERIFY(m.isNewRow(row));
     QVERIFY(m.key(row).isNull());
-    QVERIFY(m.setCell(row, m.column(EntryCol::Dossard), "6"));
-    QVERIFY(m.setCell(row, m.column(EntryCol::Commentaire), "O'Neil \"le rapide\""));
+    QVERIFY(m.setCell(row, m.column(EntryCol::dossard), "6"));
+    QVERIFY(m.setCell(row, m.column(EntryCol::commentaire), "O'Neil \"le rapide\""));
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
     const QVariant key = m.key(row);
     QVERIFY(!key.isNull());
@@ -338,10 +348,10 @@ void TestGridModel::untouchedNewRowGoesAway()
 void TestGridModel::revertDropsThePendingChanges()
 {
     GridModel &m = model();
-    QVERIFY(m.setCell(0, m.column(EntryCol::Dossard), "99"));
+    QVERIFY(m.setCell(0, m.column(EntryCol::dossard), "99"));
     m.revertRow();
     QVERIFY(!m.hasPending());
-    QCOMPARE(m.value(0, EntryCol::Dossard).toInt(), 1);
+    QCOMPARE(m.value(0, EntryCol::dossard).toInt(), 1);
     m.appendRow({{"dossard", 7}});
     m.revertRow();
     QCOMPARE(m.rowCount(), 5);
@@ -351,7 +361,7 @@ void TestGridModel::failedWriteKeepsTheRow()
 {
     GridModel &m = model();
     const QVariant key = m.key(0);
-    QVERIFY(m.setCell(0, m.column(EntryCol::Dossard), "77"));
+    QVERIFY(m.setCell(0, m.column(EntryCol::dossard), "77"));
     // Another workstation deleted the entry meanwhile.
     m_db.exec("DELETE FROM tEngagement_Individuel WHERE noengagement = ?", {key});
     const RowCommit c = m.commitRow();
@@ -359,7 +369,7 @@ void TestGridModel::failedWriteKeepsTheRow()
     QVERIFY(c.error);
     QCOMPARE(c.error->number(), 3167);
     QCOMPARE(m.pendingRow(), 0);
-    QCOMPARE(m.value(0, EntryCol::Dossard).toString(), QString("77"));
+    QCOMPARE(m.value(0, EntryCol::dossard).toString(), QString("77"));
 }
 
 void TestGridModel::sortByHeader_data()
@@ -370,11 +380,11 @@ void TestGridModel::sortByHeader_data()
     QTest::addColumn<QStringList>("names");
     const QStringList byName = {"BERNARD", "DUBOIS", "MARTIN", "ROBERT", "THOMAS"};
     QStringList reversed(byName.rbegin(), byName.rend());
-    QTest::newRow("name") << static_cast<int>(EntryCol::Nom) << false << "nom" << byName;
-    QTest::newRow("name, Shift held") << static_cast<int>(EntryCol::Nom) << true << "nom" << reversed;
+    QTest::newRow("name") << static_cast<int>(EntryCol::nom) << false << "nom" << byName;
+    QTest::newRow("name, Shift held") << static_cast<int>(EntryCol::nom) << true << "nom" << reversed;
     // The performance shown as text sorts on its number (counting down here).
     QTest::newRow("performance by its number")
-        << static_cast<int>(EntryCol::PerfEngagement) << false << "perfengagementn"
+        << static_cast<int>(EntryCol::perfengagement) << false << "perfengagementn"
         << QStringList{"ROBERT", "THOMAS", "DUBOIS", "BERNARD", "MARTIN"};
 }
 
@@ -392,7 +402,7 @@ void TestGridModel::sortByHeader()
     QCOMPARE(m.sort(), (Sort{sortField, descending}));
     QStringList got;
     for (int r = 0; r < m.rowCount(); ++r)
-        got << m.value(r, EntryCol::Nom).toString();
+        got << m.value(r, EntryCol::nom).toString();
     QCOMPARE(got, names);
 }
 
@@ -402,7 +412,7 @@ void TestGridModel::sortOfAnEmptyGridChangesNothing()
     m.setQuery(gridtest::entryQuery(-1));
     m.reload();
     QCOMPARE(m.rowCount(), 0);
-    QVERIFY(!m.sortByColumn(m.column(EntryCol::Nom), true, {}));
+    QVERIFY(!m.sortByColumn(m.column(EntryCol::nom), true, {}));
     QCOMPARE(m.sort(), (Sort{"dossard", false}));
 }
 
@@ -412,23 +422,23 @@ void TestGridModel::namesSortInFrenchOrder()
     for (int i = 0; i < names.size(); ++i)
         m_db.exec("UPDATE tAthlete SET nom = ? WHERE nolicence = ?", {names[i], QStringLiteral("L%1").arg(i)});
     GridModel &m = model();
-    QVERIFY(m.sortByColumn(m.column(EntryCol::Nom), false, {}));
+    QVERIFY(m.sortByColumn(m.column(EntryCol::nom), false, {}));
     QStringList got;
     for (int r = 0; r < m.rowCount(); ++r)
-        got << m.value(r, EntryCol::Nom).toString();
+        got << m.value(r, EntryCol::nom).toString();
     QCOMPARE(got, (QStringList{"Élodie", "Émile", "eric", "Eve", "Zoé"}));
 }
 
 void TestGridModel::clearCellFollowsTheField()
 {
     GridModel &m = model();
-    m.clearCell(0, m.column(EntryCol::PerfEngagement));
-    QCOMPARE(m.value(0, EntryCol::PerfEngagement), QVariant(QString(""))); // Text allowing ""
-    QCOMPARE(m.value(0, EntryCol::PerfEngagementN).toInt(), 99999999);     // its twin: no performance
-    m.clearCell(0, m.column(EntryCol::Dossard));
-    QVERIFY(m.value(0, EntryCol::Dossard).isNull());
-    m.clearCell(0, m.column(EntryCol::NoEngagement)); // locked
-    QVERIFY(!m.value(0, EntryCol::NoEngagement).isNull());
+    m.clearCell(0, m.column(EntryCol::perfengagement));
+    QCOMPARE(m.value(0, EntryCol::perfengagement), QVariant(QString(""))); // Text allowing ""
+    QCOMPARE(m.value(0, EntryCol::perfengagementn).toInt(), 99999999);     // its twin: no performance
+    m.clearCell(0, m.column(EntryCol::dossard));
+    QVERIFY(m.value(0, EntryCol::dossard).isNull());
+    m.clearCell(0, m.column(EntryCol::noengagement)); // locked
+    QVERIFY(!m.value(0, EntryCol::noengagement).isNull());
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
     QCOMPARE(dbValue("SELECT perfengagementn FROM tEngagement_Individuel WHERE noengagement = ?", {m.key(0)}).toInt(),
              99999999);
@@ -437,8 +447,8 @@ void TestGridModel::clearCellFollowsTheField()
     Declaration d = gridtest::entryGrid();
     d.fixedDuration = [] { return true; };
     GridModel &duree = model(d);
-    QVERIFY(duree.setCell(1, duree.column(EntryCol::PerfEngagement), ""));
-    QCOMPARE(duree.value(1, EntryCol::PerfEngagementN).toInt(), 0);
+    QVERIFY(duree.setCell(1, duree.column(EntryCol::perfengagement), ""));
+    QCOMPARE(duree.value(1, EntryCol::perfengagementn).toInt(), 0);
 }
 
 void TestGridModel::deletedRowsGoInOneTransaction()
@@ -463,8 +473,8 @@ void TestGridModel::rowValueHelpers()
     // A fill-in keeps the row's other values, drops its changes, writes its
     // keys and puts the kept values back.
     GridModel &m = model();
-    QVERIFY(m.setCell(0, m.column(EntryCol::Commentaire), "gardé"));
-    QVERIFY(m.setCell(0, m.column(EntryCol::PerfEngagement), ""));
+    QVERIFY(m.setCell(0, m.column(EntryCol::commentaire), "gardé"));
+    QVERIFY(m.setCell(0, m.column(EntryCol::perfengagement), ""));
     const OrderedMap<QString> kept =
         m.rowTexts(0, GridModel::Fields::Except, {"noathlete", "nom", "prenom", "noequipe", "nomequipe"});
     QVERIFY(kept.contains("noengagement")); // a hidden key is kept too
@@ -474,13 +484,13 @@ void TestGridModel::rowValueHelpers()
 
     m.discardChanges();
     QCOMPARE(m.pendingRow(), 0);
-    QVERIFY(m.value(0, EntryCol::Commentaire).isNull());
-    m.setValue(0, m.column(EntryCol::NoEquipe), m_data.team2);
+    QVERIFY(m.value(0, EntryCol::commentaire).isNull());
+    m.setValue(0, m.column(EntryCol::noequipe), m_data.team2);
     m.setRowTexts(0, kept);
-    QCOMPARE(m.value(0, EntryCol::Commentaire).toString(), QString("gardé"));
-    QVERIFY(m.value(0, EntryCol::PerfEngagement).isNull()); // written back as Null
+    QCOMPARE(m.value(0, EntryCol::commentaire).toString(), QString("gardé"));
+    QVERIFY(m.value(0, EntryCol::perfengagement).isNull()); // written back as Null
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
-    QCOMPARE(m.value(0, EntryCol::NomEquipe).toString(), QString("Pau"));
+    QCOMPARE(m.value(0, EntryCol::nomequipe).toString(), QString("Pau"));
 
     // Nothing differs: nothing is written, the row does not become pending.
     m.setRowTexts(1, m.rowTexts(1, GridModel::Fields::Except, {}));
@@ -489,23 +499,27 @@ void TestGridModel::rowValueHelpers()
     const int row = *m.appendRow({{"dossard", 9}});
     m.discardChanges();
     QCOMPARE(m.rowCount(), row + 1);
-    QVERIFY(m.value(row, EntryCol::Dossard).isNull());
+    QVERIFY(m.value(row, EntryCol::dossard).isNull());
 }
 
 void TestGridModel::columnSettingsChangeAtRunTime()
 {
     GridModel &m = model();
     QSignalSpy header(&m, &GridModel::headerDataChanged);
-    Column c = m.columnDef(m.column(EntryCol::Commentaire));
+    Column c = m.columnDef(m.column(EntryCol::commentaire));
     c.caption = "Commentaire";
     c.locked = true;
+    // What the column is and where it is written stay.
     c.field = "ignoré";
-    m.setColumn(m.column(EntryCol::Commentaire), c);
+    c.table = "tAthlete";
+    c.writable = false;
+    m.setColumn(m.column(EntryCol::commentaire), c);
     QCOMPARE(header.count(), 1);
-    QCOMPARE(m.headerData(m.column(EntryCol::Commentaire), Qt::Horizontal).toString(), QString("Commentaire"));
-    QCOMPARE(m.columnDef(m.column(EntryCol::Commentaire)).field, QString("commentaire"));
-    QVERIFY(!m.setCell(0, m.column(EntryCol::Commentaire), "x"));
-    QVERIFY(!(m.flags(m.index(0, m.column(EntryCol::Commentaire))) & Qt::ItemIsEditable));
+    QCOMPARE(m.headerData(m.column(EntryCol::commentaire), Qt::Horizontal).toString(), QString("Commentaire"));
+    const Column &apres = m.columnDef(m.column(EntryCol::commentaire));
+    QVERIFY(apres.field == "commentaire" && apres.table == "tEngagement_Individuel" && apres.writable);
+    QVERIFY(!m.setCell(0, m.column(EntryCol::commentaire), "x"));
+    QVERIFY(!(m.flags(m.index(0, m.column(EntryCol::commentaire))) & Qt::ItemIsEditable));
 }
 
 void TestGridModel::displayTexts_data()
@@ -535,14 +549,14 @@ void TestGridModel::passesTheModelTester()
 {
     GridModel &m = model();
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QVERIFY(m.setCell(0, m.column(EntryCol::Dossard), "10"));
+    QVERIFY(m.setCell(0, m.column(EntryCol::dossard), "10"));
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
     const int row = *m.appendRow({{"noepreuvecompetition", m_data.event}});
-    QVERIFY(m.setCell(row, m.column(EntryCol::Dossard), "11"));
+    QVERIFY(m.setCell(row, m.column(EntryCol::dossard), "11"));
     QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
     m.appendRow();
     m.revertRow();
-    m.sortByColumn(m.column(EntryCol::Nom), true, m.key(0));
+    m.sortByColumn(m.column(EntryCol::nom), true, m.key(0));
     m.deleteRows({1});
     m.reload();
     m.clear();

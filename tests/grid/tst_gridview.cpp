@@ -121,7 +121,7 @@ void TestGridView::build(Declaration d)
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_view->setFocus();
-    go(0, EntryCol::Dossard);
+    go(0, EntryCol::dossard);
 }
 
 void TestGridView::type(const QString &text)
@@ -139,16 +139,16 @@ void TestGridView::typedValueIsWrittenWhenTheRowIsLeft()
     connect(m_view, &ui::GridView::editAboutToStart, this, [&] { steps << 1; });
     connect(m_view, &ui::GridView::editStarted, this, [&] { steps << 2; });
     connect(m_view, &ui::GridView::editEnded, this, [&] { steps << 3; });
-    go(1, EntryCol::Dossard);
+    go(1, EntryCol::dossard);
     type("42");
     QCOMPARE(m_view->cellEditor()->text(), QString("42"));
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
     // Enter ends the edit and moves one cell to the right; the row waits.
     QVERIFY(!m_view->isEditing());
-    QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::Licence));
+    QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::nolicence));
     QCOMPARE(steps, (QList<int>{1, 2, 3}));
     QCOMPARE(m_model->pendingRow(), 1);
-    QCOMPARE(cell(1, EntryCol::Dossard).data().toString(), QString("42"));
+    QCOMPARE(cell(1, EntryCol::dossard).data().toString(), QString("42"));
     QCOMPARE(dbValue("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(1)}).toInt(),
              2);
 
@@ -173,7 +173,7 @@ Declaration checkedGrid()
         return CellVerdict::accept();
     };
     d.rowCheck = [](RowEdit &row) {
-        if (row.value(EntryCol::Dossard).toInt() > 100)
+        if (row.value(EntryCol::dossard).toInt() > 100)
             return RowVerdict::refuse(Finding{.message = 656, .field = "dossard"}, "dossard");
         return RowVerdict::accept();
     };
@@ -189,8 +189,8 @@ void TestGridView::refusedCellGetsItsOldValueBack()
     QCOMPARE(m_ui.messages.size(), 1);
     QVERIFY(m_ui.lastMessage().startsWith("Format de dossard non valide (format numérique)"));
     QVERIFY(!m_view->isEditing());
-    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::Dossard));
-    QCOMPARE(cell(0, EntryCol::Dossard).data().toString(), QString("1"));
+    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::dossard));
+    QCOMPARE(cell(0, EntryCol::dossard).data().toString(), QString("1"));
     QVERIFY(!m_model->hasPending());
     QCOMPARE(QApplication::focusWidget(), m_view);
 }
@@ -198,20 +198,20 @@ void TestGridView::refusedCellGetsItsOldValueBack()
 void TestGridView::refusedCellKeepsWhatWasTyped()
 {
     build(checkedGrid());
-    go(0, EntryCol::Prenom);
+    go(0, EntryCol::prenom);
     type("X");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Tab);
     // Silent refusal: the cell stays in edit with the typed text.
     QVERIFY(m_ui.messages.isEmpty());
     QVERIFY(m_view->isEditing());
     QCOMPARE(m_view->cellEditor()->text(), QString("X"));
-    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::Prenom));
+    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::prenom));
     // Leaving the row by the mouse is refused too.
-    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(cell(3, EntryCol::Nom)).center());
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(cell(3, EntryCol::nom)).center());
     QCOMPARE(m_view->currentRow(), 0);
     QTest::keyClicks(m_view->cellEditor(), "avier");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    QCOMPARE(cell(0, EntryCol::Prenom).data().toString(), QString("Xavier"));
+    QCOMPARE(cell(0, EntryCol::prenom).data().toString(), QString("Xavier"));
 }
 
 void TestGridView::refusedRowKeepsTheFocus()
@@ -219,19 +219,19 @@ void TestGridView::refusedRowKeepsTheFocus()
     build(checkedGrid());
     type("400");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    go(0, EntryCol::Commentaire);
+    go(0, EntryCol::commentaire);
     type("refus");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
     QTest::keyClick(m_view, Qt::Key_Down);
     // The row check refused: its message, the focus on the bib, nothing written.
     QCOMPARE(m_ui.messages.size(), 1);
     QVERIFY(m_ui.lastMessage().startsWith("Le dossard est en dehors de la plage de saisie définie"));
-    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::Dossard));
+    QCOMPARE(m_view->currentIndex(), cell(0, EntryCol::dossard));
     QCOMPARE(QApplication::focusWidget(), m_view);
     QCOMPARE(m_model->pendingRow(), 0);
     QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel WHERE commentaire IS NOT NULL").toInt(), 0);
     // A click on another row is refused the same way.
-    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(cell(3, EntryCol::Nom)).center());
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(cell(3, EntryCol::nom)).center());
     QCOMPARE(m_view->currentRow(), 0);
     QCOMPARE(m_ui.messages.size(), 2);
     // Mended, the row is left and written.
@@ -250,9 +250,9 @@ void TestGridView::escapeDropsThePendingRow()
     QCOMPARE(m_model->pendingRow(), 0);
     QTest::keyClick(m_view, Qt::Key_Escape);
     QVERIFY(!m_model->hasPending());
-    QCOMPARE(cell(0, EntryCol::Dossard).data().toString(), QString("1"));
+    QCOMPARE(cell(0, EntryCol::dossard).data().toString(), QString("1"));
     // Escape in an editor drops only the cell's edit.
-    go(0, EntryCol::Commentaire);
+    go(0, EntryCol::commentaire);
     type("abc");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
     QVERIFY(!m_view->isEditing());
@@ -269,7 +269,7 @@ void TestGridView::warningShownAfterTheWrite()
         return v;
     };
     build(d);
-    go(2, EntryCol::PerfEngagement);
+    go(2, EntryCol::perfengagement);
     type("900");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
     // Kept, not shown: the value is in its cell.
@@ -288,23 +288,23 @@ void TestGridView::warningShownAfterTheWrite()
 void TestGridView::headerClickSorts()
 {
     build();
-    go(2, EntryCol::Prenom); // DUBOIS
+    go(2, EntryCol::prenom); // DUBOIS
     const QVariant dubois = m_model->key(2);
     QHeaderView *header = m_view->horizontalHeader();
-    const int nom = static_cast<int>(EntryCol::Nom);
+    const int nom = static_cast<int>(EntryCol::nom);
     const QPoint at(header->sectionViewportPosition(nom) + 10, header->height() / 2);
 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(m_model->sort(), (Sort{"nom", false}));
-    QCOMPARE(cell(0, EntryCol::Nom).data().toString(), QString("BERNARD"));
+    QCOMPARE(cell(0, EntryCol::nom).data().toString(), QString("BERNARD"));
     QCOMPARE(m_model->key(m_view->currentRow()), dubois);
-    QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::Prenom));
+    QCOMPARE(m_view->currentColumn(), static_cast<int>(EntryCol::prenom));
     // The click selects no column.
     QCOMPARE(m_view->selectedRowNumbers(), QList<int>{m_view->currentRow()});
 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
     QCOMPARE(m_model->sort(), (Sort{"nom", true}));
-    QCOMPARE(cell(0, EntryCol::Nom).data().toString(), QString("THOMAS"));
+    QCOMPARE(cell(0, EntryCol::nom).data().toString(), QString("THOMAS"));
     QCOMPARE(m_model->key(m_view->currentRow()), dubois);
 
     // Clicking again without Shift sorts ascending again: no toggle.
@@ -315,13 +315,13 @@ void TestGridView::headerClickSorts()
 void TestGridView::deleteAndYesNoKeys()
 {
     build();
-    go(0, EntryCol::PerfEngagement);
+    go(0, EntryCol::perfengagement);
     QTest::keyClick(m_view, Qt::Key_Delete);
-    QCOMPARE(m_model->value(0, EntryCol::PerfEngagement), QVariant(QString("")));
-    QCOMPARE(m_model->value(0, EntryCol::PerfEngagementN).toInt(), 99999999);
+    QCOMPARE(m_model->value(0, EntryCol::perfengagement), QVariant(QString("")));
+    QCOMPARE(m_model->value(0, EntryCol::perfengagementn).toInt(), 99999999);
 
     // While editing, Delete with part of the text selected deletes only that.
-    go(0, EntryCol::Commentaire);
+    go(0, EntryCol::commentaire);
     type("abcd");
     QLineEdit *ed = m_view->cellEditor();
     ed->setSelection(1, 2);
@@ -331,13 +331,13 @@ void TestGridView::deleteAndYesNoKeys()
     ed->deselect();
     QTest::keyClick(ed, Qt::Key_Delete);
     QVERIFY(!m_view->isEditing());
-    QCOMPARE(m_model->value(0, EntryCol::Commentaire), QVariant(QString("")));
+    QCOMPARE(m_model->value(0, EntryCol::commentaire), QVariant(QString("")));
 
     // O on a Yes/No cell writes at once.
-    go(0, EntryCol::Hc);
+    go(0, EntryCol::hc);
     QTest::keyClick(m_view, Qt::Key_O);
     QVERIFY(!m_model->hasPending());
-    QCOMPARE(cell(0, EntryCol::Hc).data().toString(), QString("Oui"));
+    QCOMPARE(cell(0, EntryCol::hc).data().toString(), QString("Oui"));
     QCOMPARE(dbValue("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(), -1);
     QCOMPARE(
         dbValue("SELECT perfengagementn FROM tEngagement_Individuel WHERE noengagement = ?", {m_model->key(0)}).toInt(),
@@ -352,19 +352,19 @@ void TestGridView::performanceEditedAsItsDigits()
     m_db.exec("UPDATE tEngagement_Individuel SET perfengagement = ? WHERE dossard = 1", {"01h02'03''"});
     m_db.exec("UPDATE tEngagement_Individuel SET perfengagement = 'DNF' WHERE dossard = 2");
     m_model->reload();
-    go(0, EntryCol::PerfEngagement);
+    go(0, EntryCol::perfengagement);
     QTest::keyClick(m_view, Qt::Key_F2);
     QCOMPARE(m_view->cellEditor()->text(), QString("10203"));
     // Left without typing: the cell keeps its text.
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    QCOMPARE(cell(0, EntryCol::PerfEngagement).data().toString(), QString("01h02'03''"));
+    QCOMPARE(cell(0, EntryCol::perfengagement).data().toString(), QString("01h02'03''"));
     QVERIFY(!m_model->hasPending());
-    go(1, EntryCol::PerfEngagement);
+    go(1, EntryCol::perfengagement);
     QTest::keyClick(m_view, Qt::Key_F2);
     QCOMPARE(m_view->cellEditor()->text(), QString("DNF"));
     QTest::keyClicks(m_view->cellEditor(), "x");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    QCOMPARE(cell(1, EntryCol::PerfEngagement).data().toString(), QString("DNFx"));
+    QCOMPARE(cell(1, EntryCol::perfengagement).data().toString(), QString("DNFx"));
 }
 
 void TestGridView::contextMenuNeedsSelectedRows()
@@ -378,12 +378,12 @@ void TestGridView::contextMenuNeedsSelectedRows()
         return &menu;
     });
     m_view->clearSelection();
-    const QPoint at = m_view->visualRect(cell(3, EntryCol::Nom)).center();
+    const QPoint at = m_view->visualRect(cell(3, EntryCol::nom)).center();
     QContextMenuEvent none(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(m_view->viewport(), &none);
     QCOMPARE(asked, 0);
 
-    go(1, EntryCol::Nom);
+    go(1, EntryCol::nom);
     // The right button leaves the current row and the selection as they were.
     QTest::mousePress(m_view->viewport(), Qt::RightButton, {}, at);
     QCOMPARE(m_view->currentRow(), 1);
@@ -400,9 +400,9 @@ void TestGridView::typingHelpOpensAfterThePause()
     m_help->setPageShown(true);
     QCOMPARE(m_help->interval(), TypingHelp::kPauseMs);
     QVERIFY(m_help->isTimerRunning());
-    go(0, EntryCol::Nom);
+    go(0, EntryCol::nom);
     type("DU");
-    QVERIFY(m_help->isArmed(0));
+    QVERIFY(m_help->isArmed(Grille::Editeur));
     QVERIFY(!m_help->openNow());
     m_help->tick(); // two letters: nothing at the next tick
     QVERIFY(!m_list->isVisible());
@@ -423,7 +423,7 @@ void TestGridView::typingHelpOpensAfterThePause()
 void TestGridView::closingTheTypingHelpKeepsWhatWasTyped()
 {
     build();
-    go(2, EntryCol::Nom);
+    go(2, EntryCol::nom);
     type("DUP");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
     QVERIFY(m_list->isVisible());
@@ -448,7 +448,7 @@ void TestGridView::closingTheTypingHelpKeepsWhatWasTyped()
     QVERIFY(!m_view->cellEditor()->hasSelectedText());
 
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    QCOMPARE(cell(2, EntryCol::Nom).data().toString(), QString("DUP"));
+    QCOMPARE(cell(2, EntryCol::nom).data().toString(), QString("DUP"));
     QVERIFY(m_ui.messages.isEmpty());
 }
 
@@ -456,7 +456,7 @@ void TestGridView::cellButtonOpensTheListAtOnce()
 {
     build();
     m_help->setAutoSearch(false);
-    go(0, EntryCol::Categorie);
+    go(0, EntryCol::categorie);
     QTest::keyClick(m_view, Qt::Key_F2);
     QAction *button = m_view->cellEditor()->findChild<QAction *>("boutonListe");
     QVERIFY(button);
@@ -472,7 +472,7 @@ void TestGridView::cellButtonOpensTheListAtOnce()
     QVERIFY(!m_list->isVisible());
     // A column without a list has no button.
     m_view->setLocked(false);
-    go(0, EntryCol::Commentaire);
+    go(0, EntryCol::commentaire);
     QTest::keyClick(m_view, Qt::Key_F2);
     QVERIFY(!m_view->cellEditor()->findChild<QAction *>("boutonListe"));
 }
@@ -480,14 +480,14 @@ void TestGridView::cellButtonOpensTheListAtOnce()
 void TestGridView::pickedItemGoesIntoTheCell()
 {
     build();
-    go(1, EntryCol::Categorie);
+    go(1, EntryCol::categorie);
     QTest::keyClick(m_view, Qt::Key_F3);
     QVERIFY(m_list->isVisible());
     QTest::keyClick(m_view, Qt::Key_Down);
     QTest::keyClick(m_list, Qt::Key_Down);
     QTest::keyClick(m_list, Qt::Key_Return);
     QVERIFY(!m_list->isVisible());
-    QCOMPARE(cell(1, EntryCol::Categorie).data().toString(), QString("VE"));
+    QCOMPARE(cell(1, EntryCol::categorie).data().toString(), QString("VE"));
     QCOMPARE(QApplication::focusWidget(), m_view);
 
     // A page's own handler takes the pick instead.
@@ -500,7 +500,7 @@ void TestGridView::pickedItemGoesIntoTheCell()
     QTest::keyClick(m_view, Qt::Key_Down);
     QTest::keyClick(m_list, Qt::Key_Return);
     QCOMPARE(handled, QString("SE"));
-    QCOMPARE(cell(1, EntryCol::Categorie).data().toString(), QString("VE"));
+    QCOMPARE(cell(1, EntryCol::categorie).data().toString(), QString("VE"));
 }
 
 void TestGridView::modelWorksInAPlainTableView()
@@ -514,13 +514,13 @@ void TestGridView::modelWorksInAPlainTableView()
     view.setModel(&model);
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));
-    view.setCurrentIndex(model.index(3, static_cast<int>(EntryCol::Commentaire)));
+    view.setCurrentIndex(model.index(3, static_cast<int>(EntryCol::commentaire)));
     QTest::keyClick(&view, Qt::Key_F2);
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(editor && editor != &view);
     QTest::keyClicks(editor, "Bien");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(model.value(3, EntryCol::Commentaire).toString(), QString("Bien"));
+    QTRY_COMPARE(model.value(3, EntryCol::commentaire).toString(), QString("Bien"));
     QCOMPARE(model.commitRow().status, RowCommit::Status::Written);
     QCOMPARE(
         dbValue("SELECT commentaire FROM tEngagement_Individuel WHERE noengagement = ?", {model.key(3)}).toString(),

@@ -15,7 +15,7 @@ private Q_SLOTS:
     void nameCellOpensFromTheThirdCharacter_data();
     void nameCellOpensFromTheThirdCharacter();
     void buttonAndF3OpenAtOnce();
-    void firstArmedGridInIndexOrder();
+    void firstArmedGridInOrder();
     void nameEditEndedOutsideTheListDisarms();
     void kindsFilteredByTheTypedText();
 };
@@ -58,16 +58,16 @@ void TestTypingHelp::nameCellOpensFromTheThirdCharacter()
     TypingHelp help;
     help.setAutoSearch(autoSearch);
     QSignalSpy open(&help, &TypingHelp::openRequested);
-    help.editStarted(0, static_cast<HelpKind>(kind));
+    help.editStarted(Grille::EngagementListe, static_cast<HelpKind>(kind));
     for (int i = 1; i <= typed.size(); ++i)
-        help.textChanged(0, static_cast<HelpKind>(kind), typed.left(i));
+        help.textChanged(Grille::EngagementListe, static_cast<HelpKind>(kind), typed.left(i));
     help.tick();
     QCOMPARE(open.count(), opens ? 1 : 0);
     if (opens) {
-        QCOMPARE(open[0][0].toInt(), 0);
+        QCOMPARE(open[0][0].value<Grille>(), Grille::EngagementListe);
         QCOMPARE(open[0][1].value<HelpKind>(), HelpKind::Athletes);
         // Once per arming: the next tick shows nothing more.
-        QVERIFY(!help.isArmed(0));
+        QVERIFY(!help.isArmed(Grille::EngagementListe));
         help.tick();
         QCOMPARE(open.count(), 1);
     }
@@ -77,32 +77,32 @@ void TestTypingHelp::buttonAndF3OpenAtOnce()
 {
     TypingHelp help; // automatic search off: only the button and F3 open
     QSignalSpy open(&help, &TypingHelp::openRequested);
-    help.buttonClicked(6, HelpKind::Categories);
+    help.buttonClicked(Grille::Resultats, HelpKind::Categories);
     QCOMPARE(open.count(), 1);
     QCOMPARE(open[0][1].value<HelpKind>(), HelpKind::Categories);
 
-    help.buttonClicked(6, HelpKind::Categories, true); // locked grid
+    help.buttonClicked(Grille::Resultats, HelpKind::Categories, true); // locked grid
     QCOMPARE(open.count(), 1);
 
     // F3 on a column without a list opens the grid's last kind when armed...
-    help.editStarted(3, HelpKind::Teams);
-    help.askNow(3, HelpKind::None);
+    help.editStarted(Grille::Equipes, HelpKind::Teams);
+    help.askNow(Grille::Equipes, HelpKind::None);
     QCOMPARE(open.count(), 2);
     QCOMPARE(open[1][1].value<HelpKind>(), HelpKind::Teams);
     // ...and nothing on a grid that nothing armed.
-    help.askNow(4, HelpKind::None);
+    help.askNow(Grille::EngagementFiche, HelpKind::None);
     QCOMPARE(open.count(), 2);
 }
 
-void TestTypingHelp::firstArmedGridInIndexOrder()
+void TestTypingHelp::firstArmedGridInOrder()
 {
     TypingHelp help;
     QSignalSpy open(&help, &TypingHelp::openRequested);
-    help.editStarted(6, HelpKind::Athletes);
-    help.editStarted(0, HelpKind::Teams);
-    help.askNow(16, HelpKind::None);
+    help.editStarted(Grille::Resultats, HelpKind::Athletes);
+    help.editStarted(Grille::EngagementListe, HelpKind::Teams);
+    help.askNow(Grille::CompositionRelais, HelpKind::None);
     QCOMPARE(open.count(), 1);
-    QCOMPARE(open[0][0].toInt(), 0);
+    QCOMPARE(open[0][0].value<Grille>(), Grille::EngagementListe);
 }
 
 void TestTypingHelp::nameEditEndedOutsideTheListDisarms()
@@ -110,16 +110,16 @@ void TestTypingHelp::nameEditEndedOutsideTheListDisarms()
     TypingHelp help;
     help.setAutoSearch(true);
     QSignalSpy open(&help, &TypingHelp::openRequested);
-    help.editStarted(0, HelpKind::Athletes);
-    help.textChanged(0, HelpKind::Athletes, "dup");
-    help.editEnded(0, HelpKind::Athletes, false); // clicked elsewhere
+    help.editStarted(Grille::EngagementListe, HelpKind::Athletes);
+    help.textChanged(Grille::EngagementListe, HelpKind::Athletes, "dup");
+    help.editEnded(Grille::EngagementListe, HelpKind::Athletes, false); // clicked elsewhere
     help.tick();
     QCOMPARE(open.count(), 0);
 
-    help.editStarted(0, HelpKind::Athletes);
-    help.textChanged(0, HelpKind::Athletes, "dup");
-    help.editEnded(0, HelpKind::Athletes, true); // went into the list
-    QVERIFY(help.isArmed(0));
+    help.editStarted(Grille::EngagementListe, HelpKind::Athletes);
+    help.textChanged(Grille::EngagementListe, HelpKind::Athletes, "dup");
+    help.editEnded(Grille::EngagementListe, HelpKind::Athletes, true); // went into the list
+    QVERIFY(help.isArmed(Grille::EngagementListe));
     help.tick();
     QCOMPARE(open.count(), 1);
 }

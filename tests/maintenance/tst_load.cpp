@@ -96,6 +96,19 @@ QByteArray damagedDatabase()
         bytes[at] = char(0xA5);
     return bytes;
 }
+// A database of the program to which another tool added `sql`.
+QByteArray programDatabaseWith(const QString &sql)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.db");
+    createFixtureDatabase(path);
+    {
+        Database db;
+        db.open(path);
+        db.exec(sql);
+    }
+    return fileBytes(path);
+}
 } // namespace
 
 void TestLoad::refusesAFileThatIsNotADatabase_data()
@@ -116,6 +129,13 @@ void TestLoad::refusesAFileThatIsNotADatabase_data()
         db.exec("CREATE TABLE tLicencie (nolicence TEXT PRIMARY KEY)");
     }) << notOurs;
     QTest::newRow("damaged database") << damagedDatabase() << "La base de données %1 est endommagée";
+    // Code handed in with the file would run inside the program's writes.
+    QTest::newRow("trigger of its own")
+        << programDatabaseWith("CREATE TRIGGER vide AFTER INSERT ON tResultat BEGIN DELETE FROM tLicencie; END")
+        << "Le fichier %1 est refusé : il contient le déclencheur « vide » (table tResultat), que ce programme ne "
+           "crée pas.";
+    QTest::newRow("view of its own") << programDatabaseWith("CREATE VIEW vLicencies AS SELECT * FROM tLicencie")
+                                     << "Le fichier %1 est refusé : il contient la vue « vLicencies »";
 }
 
 void TestLoad::refusesAFileThatIsNotADatabase()

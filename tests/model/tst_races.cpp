@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "core/Performance.h"
+#include "grid/GridModel.h"
 #include "model/competition/Cascades.h"
 #include "model/competition/ChallengeNat.h"
 #include "model/competition/RequetesRecordObjet.h"
@@ -9,6 +10,7 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/CriteresEquipe.h"
 #include "model/races/CriteresQualif.h"
+#include "model/races/PageCourse.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/RequetesRecord.h"
 #include "model/races/ScinderCourse.h"
@@ -76,6 +78,12 @@ private Q_SLOTS:
     void proposedCriteriaMatch_data();
     void proposedCriteriaMatch();
     void qualificationCriteriaAddedAndDeleted();
+
+    void pageShowsTheRace_data();
+    void pageShowsTheRace();
+    void pageFollowsItsControls();
+    void pageSave_data();
+    void pageSave();
 
 private:
     cCompetition &cross();
@@ -1058,6 +1066,144 @@ void TestRaces::qualificationCriteriaAddedAndDeleted()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse"), 0);
     QVERIFY(champTriQualif("Sexe") == QString("sexe"));
     QVERIFY(!champTriQualif("sexe; DROP TABLE tCourse"));
+}
+
+// ---------------------------------------------------------------------------
+// The race page without widgets
+
+void TestRaces::pageShowsTheRace_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("codifiable"); // "épreuve codifiée" shown
+    QTest::addColumn<bool>("jeunes");     // "épreuve adaptée jeunes" shown
+    QTest::newRow("cross") << 1 << false << true;
+    QTest::newRow("road race") << 3 << true << false;
+}
+
+void TestRaces::pageShowsTheRace()
+{
+    QFETCH(int, type);
+    QFETCH(bool, codifiable);
+    QFETCH(bool, jeunes);
+    cCompetition &c = cross();
+    c.param().noTypeCompetition = static_cast<quint8>(type);
+    cCourse &r = course(c);
+    PageCourse page(*m_state, [&r] { return &r; });
+    m_state->pages().setButtonVisible("cmdActionCourse(0)", true);
+    page.AfficheParam();
+    const competition::FormState &f = page.form();
+    QCOMPARE(f.text("nomcourse"), QString("Course SE"));
+    QCOMPARE(f.text("distancecourse"), QString("5000"));
+    QCOMPARE(f.text("sexe"), QString("F"));
+    QCOMPARE(f.visible("modifiable"), codifiable);
+    QCOMPARE(f.visible("epadaptejeune"), jeunes);
+    QVERIFY(!f.visible("duree") && !f.visible("categorieaut"));
+    // Shown, nothing is changed yet; the race's own criteria are in the grid.
+    QVERIFY(!m_state->pages().buttonVisible("cmdActionCourse(0)"));
+    QVERIFY(page.grilleQualif() && m_state->donnees().model(grid::Grille::QualifCourse) == page.grilleQualif());
+    QVERIFY(f.enabled("cmdActionQualifCourse(0)") && f.visible("dbgDonnee(18)"));
+    QVERIFY(page.erreurs().isEmpty());
+    QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+void TestRaces::pageFollowsItsControls()
+{
+    cCompetition &c = cross();
+    cCourse &r = course(c);
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    competition::FormState &f = page.form();
+    const auto modifie = [&](const QString &tag, const auto &valeur) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(valeur)>, bool>)
+            f.setChecked(tag, valeur);
+        else
+            f.setText(tag, valeur);
+        page.modifie(tag);
+    };
+    // A race over a duration shows its duration and laps; the save button
+    // shows with the first change.
+    modifie("epreuveduree", true);
+    QVERIFY(f.visible("duree") && f.visible("distancetour"));
+    QVERIFY(m_state->pages().buttonVisible("cmdActionCourse(0)"));
+    modifie("controlecateg", true);
+    QVERIFY(f.visible("categorieaut"));
+    // All categories: every other item ticked and greyed; a greyed one stays.
+    const reference::PickList &items = f.items("categorieaut");
+    const qsizetype tc = *items.indexOfKey("TC_C");
+    const qsizetype se = *items.indexOfKey("SE_C");
+    f.setItemChecked("categorieaut", tc, true);
+    page.modifie("categorieaut");
+    QVERIFY(f.items("categorieaut")[se].checked && f.items("categorieaut")[se].ghosted);
+    f.setItemChecked("categorieaut", se, false);
+    page.modifie("categorieaut");
+    QVERIFY(f.items("categorieaut")[se].checked);
+    // A parameter that selects the criteria: the reference team criteria,
+    // and the race's own qualification criteria put away.
+    m_base.db.exec("INSERT INTO tClassementEquipe (categorie, sexe, notypecompet, niveaucompet, codeappel, typecross, "
+                   "classementpt, nbathleteind) VALUES ('SE', 'M', '1', 'D', NULL, '', 'P', 6)");
+    modifie("sexe", QString("M"));
+    QCOMPARE(f.text("nbathleteind"), QString("6"));
+    QCOMPARE(r.ModeAffichQualif, ModeQualif::Proposes);
+    QVERIFY(!page.grilleQualif() && !m_state->donnees().model(grid::Grille::QualifCourse));
+    QVERIFY(!f.enabled("cmdActionQualifCourse(0)") && !f.enabled("dbgDonnee(18)"));
+    QVERIFY(page.erreurs().isEmpty());
+    QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+void TestRaces::pageSave_data()
+{
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<QString>("equipe"); // team size, men and women minima
+    QTest::addColumn<bool>("supprimee");
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<QString>("champ");
+    using Etat = EnregistrementPage::Etat;
+    QTest::newRow("saved") << "4200"
+                           << "6 3 3" << false << int(Etat::Enregistre) << "";
+    QTest::newRow("team criteria that do not hold") << "4200"
+                                                    << "6 4 3" << false << int(Etat::Incoherent) << "";
+    QTest::newRow("distance under 100 m") << "99"
+                                          << "" << false << int(Etat::Refuse) << "distancecourse";
+    QTest::newRow("deleted by another workstation") << "4200"
+                                                    << "" << true << int(Etat::Supprimee) << "";
+}
+
+void TestRaces::pageSave()
+{
+    QFETCH(QString, distance);
+    QFETCH(QString, equipe);
+    QFETCH(bool, supprimee);
+    QFETCH(int, etat);
+    QFETCH(QString, champ);
+    cCompetition &c = cross();
+    cCourse &r = course(c);
+    const qint32 no = r.NoCourse();
+    AddCritereQualif(m_base.db, no);
+    PageCourse page(*m_state, [&r] { return &r; });
+    page.AfficheParam();
+    competition::FormState &f = page.form();
+    // The sex changed: the race's criteria go with the save.
+    f.setText("sexe", "M");
+    page.modifie("sexe");
+    f.setText("nomcourse", "Cross long");
+    f.setText("distancecourse", distance);
+    const QStringList nombres = equipe.split(' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < nombres.size(); ++i)
+        f.setText(QStringList{"nbathleteind", "nbhind", "nbfind"}[i], nombres[i]);
+    if (supprimee)
+        m_base.db.exec("DELETE FROM tCourse WHERE NoCourse = ?", {no});
+    const EnregistrementPage bilan = page.enregistrer();
+    QCOMPARE(int(bilan.etat), etat);
+    QCOMPARE(bilan.refus ? bilan.refus->field : QString(), champ);
+    const bool ecrit = bilan.etat == EnregistrementPage::Etat::Enregistre;
+    QCOMPARE(m_base.db.scalar("SELECT NomCourse FROM tCourse WHERE NoCourse = ?", {no}).toString() == "Cross long",
+             ecrit);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse = ?", {no}), ecrit || supprimee ? 0 : 1);
+    QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), !ecrit);
+    if (ecrit) // shown again as saved, its own criteria back
+        QVERIFY(f.text("nomcourse") == "Cross long" && r.ModeAffichQualif == ModeQualif::Propres);
+    QVERIFY(page.erreurs().isEmpty());
+    QVERIFY(m_base.ui.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRaces)

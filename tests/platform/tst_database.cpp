@@ -1,4 +1,4 @@
-#include "platform/Database.h"
+#include "platform/HandedInDatabase.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +14,7 @@ private Q_SLOTS:
     void guardRollsBackWhenNotCommitted();
     void refusesAFileThatIsNotADatabase();
     void foreignKeysCascade();
+    void handedInSchemaIsChecked();
 };
 
 void TestDatabase::bindsValuesLiterally()
@@ -92,6 +93,33 @@ void TestDatabase::foreignKeysCascade()
     db.exec("INSERT INTO c (pid) VALUES (1)");
     db.exec("DELETE FROM p");
     QCOMPARE(db.scalar("SELECT count(*) FROM c").toInt(), 0);
+}
+
+void TestDatabase::handedInSchemaIsChecked()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    {
+        Database db;
+        db.open(path, true);
+        db.exec("CREATE TABLE t (v INTEGER)");
+        refuserSchemaEtranger(db, "a.db", "test"); // tables and indexes only: accepted
+        db.exec("CREATE TRIGGER efface AFTER INSERT ON t BEGIN DELETE FROM t; END");
+    }
+    Database db;
+    db.openReadOnly(path);
+    // What a schema handed in calls is limited on every connection.
+    QCOMPARE(db.scalar("PRAGMA trusted_schema").toInt(), 0);
+    try {
+        refuserSchemaEtranger(db, "a.db", "test");
+        QFAIL("a trigger of the file was accepted");
+    } catch (const Error &e) {
+        QCOMPARE(e.description(),
+                 QString("Le fichier a.db est refusé : il contient le déclencheur « efface » (table t), que ce "
+                         "programme ne crée pas."));
+    }
+    // The program's own objects are named by the caller.
+    refuserSchemaEtranger(db, "a.db", "test", {"EFFACE"});
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

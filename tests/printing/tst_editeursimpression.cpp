@@ -251,10 +251,10 @@ void TestEditeursImpression::formatFromTheLists()
     const QVariant cle = f.modele.key(7);
     QVERIFY(f.stocke("nomformat", cle).isNull());
     if (!disposition.isEmpty())
-        choisir(f.vue, col(ColFormat::NomFormat), disposition);
+        choisir(f.vue, col(ColFormat::nomformat), disposition);
     if (!taille.isEmpty())
-        choisir(f.vue, col(ColFormat::TaillePolice), taille);
-    QCOMPARE(f.vue->model()->index(7, col(ColFormat::LibFormat)).data().toString(), libelle);
+        choisir(f.vue, col(ColFormat::taillepolice), taille);
+    QCOMPARE(f.vue->model()->index(7, col(ColFormat::libformat)).data().toString(), libelle);
     cliquer(&f.fenetre, 2);
     QVERIFY(!f.fenetre.isVisible());
     QCOMPARE(f.fenetre.choisi(), cle.toInt());
@@ -271,9 +271,9 @@ void TestEditeursImpression::layoutTypedByHand()
     f.ouvrir();
     f.vue->setCurrentCell(6, 0);
     const QVariant cle = f.modele.key(6);
-    saisir(f.vue, col(ColFormat::NomFormat), QStringLiteral("Mon format"));
+    saisir(f.vue, col(ColFormat::nomformat), QStringLiteral("Mon format"));
     // Only the cell typed into changes, in the grid and in the database.
-    QCOMPARE(f.modele.value(6, ColFormat::TailleEtiq).toInt(), 4);
+    QCOMPARE(f.modele.value(6, ColFormat::tailleetiq).toInt(), 4);
     QCOMPARE(f.stocke("nomformat", cle).toString(), QStringLiteral("3 col x 8 lignes - mg haut 8.5mm"));
     QTest::keyClick(f.vue, Qt::Key_Up);
     QCOMPARE(f.stocke("nomformat", cle).toString(), QStringLiteral("Mon format"));
@@ -281,7 +281,7 @@ void TestEditeursImpression::layoutTypedByHand()
     QCOMPARE(f.stocke("libformat", cle).toString(), QStringLiteral("3 col x 8 lignes - mg haut 8.5mm - font 10"));
     // A size taken from the list then rebuilds the label from the typed name.
     f.vue->setCurrentCell(6, 0);
-    choisir(f.vue, col(ColFormat::TaillePolice), QStringLiteral("14"));
+    choisir(f.vue, col(ColFormat::taillepolice), QStringLiteral("14"));
     cliquer(&f.fenetre, 2);
     QCOMPARE(f.stocke("libformat", cle).toString(), QStringLiteral("Mon format - font 14"));
     QCOMPARE(f.fenetre.choisi(), cle.toInt());
@@ -342,7 +342,7 @@ void TestEditeursImpression::formatSaveRefusedKeepsTheEdit()
     Formats f;
     f.ouvrir(3);
     // A label longer than its field: said, and the text stays in its cell to be shortened.
-    f.vue->setCurrentCell(0, col(ColFormat::LibFormat));
+    f.vue->setCurrentCell(0, col(ColFormat::libformat));
     taper(f.vue, QString(51, QLatin1Char('x')));
     QTest::keyClick(f.vue->cellEditor(), Qt::Key_Return);
     QCOMPARE(f.ui.lastMessage().trimmed(), QStringLiteral("La valeur saisie est trop longue"));
@@ -357,13 +357,13 @@ void TestEditeursImpression::formatSaveRefusedKeepsTheEdit()
     const QVariant cle = f.modele.key(0);
     f.verrouiller(QStringLiteral("tFormatEtiquette"));
     f.ui.messages.clear();
-    saisir(f.vue, col(ColFormat::NomFormat), QStringLiteral("Format du club"));
+    saisir(f.vue, col(ColFormat::nomformat), QStringLiteral("Format du club"));
     cliquer(&f.fenetre, 2);
     QCOMPARE(f.ui.messages.size(), 1);
     QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("verrouillé")), qPrintable(f.ui.lastMessage()));
     QVERIFY(f.fenetre.isVisible());
     QCOMPARE(f.modele.pendingRow(), 0);
-    QCOMPARE(f.modele.value(0, ColFormat::NomFormat).toString(), QStringLiteral("Format du club"));
+    QCOMPARE(f.modele.value(0, ColFormat::nomformat).toString(), QStringLiteral("Format du club"));
     QCOMPARE(f.stocke("nomformat", cle).toString(), QStringLiteral("2 col x 7 lignes"));
     f.fenetre.close();
     QVERIFY(f.fenetre.isVisible());
@@ -399,7 +399,7 @@ void TestEditeursImpression::newFilterIsEmptyAndCurrent()
     // A filter without a name comes first, by name.
     QCOMPARE(f.vue->currentRow(), 0);
     const QVariant cle = f.modele().key(0);
-    for (int c = 0; c < col(ColFiltre::NoFiltre); ++c)
+    for (int c = 0; c < col(ColFiltre::nofiltre); ++c)
         QVERIFY(f.vue->model()->index(0, c).data().toString().isEmpty());
     QVERIFY(f.categories->isVisible());
     QVERIFY(f.categories->topLevelItemCount() > 10);
@@ -431,9 +431,9 @@ void TestEditeursImpression::sexTyped()
     Filtres f;
     f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe) VALUES (1, 'Filles', 'F')");
     f.ouvrir();
-    saisir(f.vue, col(ColFiltre::Sexe), tape);
+    saisir(f.vue, col(ColFiltre::sexe), tape);
     QCOMPARE(f.ui.lastMessage().trimmed(), message);
-    QCOMPARE(f.modele().value(0, ColFiltre::Sexe), stocke);
+    QCOMPARE(f.modele().value(0, ColFiltre::sexe), stocke);
     cliquer(f.fenetre.get(), 1);
     QVERIFY(!f.fenetre->isVisible());
     QCOMPARE(f.stocke("sexe", f.modele().key(0)), stocke);
@@ -473,10 +473,10 @@ void TestEditeursImpression::limitTyped()
     f.ouvrir();
     f.ajouter();
     if (!unite.isEmpty())
-        choisir(f.vue, col(ColFiltre::UniteLimitation), unite);
-    saisir(f.vue, col(ColFiltre::Performance), tape);
+        choisir(f.vue, col(ColFiltre::unitelimitation), unite);
+    saisir(f.vue, col(ColFiltre::performance), tape);
     QCOMPARE(f.ui.lastMessage().trimmed(), message);
-    COMPARER(f.modele().value(0, ColFiltre::Performance), performance);
+    COMPARER(f.modele().value(0, ColFiltre::performance), performance);
     cliquer(f.fenetre.get(), 1);
     const QVariant cle = f.modele().key(0);
     COMPARER(f.stocke("performance", cle), performance);
@@ -491,20 +491,20 @@ void TestEditeursImpression::unitFromTheListDropsTheLimit()
               "VALUES (1, 'Rapides', 'temps maxi', '45''00''''', 4500)");
     f.ouvrir();
     // The same unit keeps the limitation.
-    choisir(f.vue, col(ColFiltre::UniteLimitation), QStringLiteral("temps maxi"));
-    QCOMPARE(f.modele().value(0, ColFiltre::Performance).toString(), QStringLiteral("45'00''"));
-    QCOMPARE(f.modele().value(0, ColFiltre::PerformanceN).toInt(), 4500);
+    choisir(f.vue, col(ColFiltre::unitelimitation), QStringLiteral("temps maxi"));
+    QCOMPARE(f.modele().value(0, ColFiltre::performance).toString(), QStringLiteral("45'00''"));
+    QCOMPARE(f.modele().value(0, ColFiltre::performancen).toInt(), 4500);
     // Delete empties the limitation; its number becomes the empty performance.
-    f.vue->setCurrentCell(0, col(ColFiltre::Performance));
+    f.vue->setCurrentCell(0, col(ColFiltre::performance));
     QTest::keyClick(f.vue, Qt::Key_Delete);
-    QCOMPARE(f.modele().value(0, ColFiltre::Performance).toString(), QString());
-    QCOMPARE(f.modele().value(0, ColFiltre::PerformanceN).toInt(), 99999999);
+    QCOMPARE(f.modele().value(0, ColFiltre::performance).toString(), QString());
+    QCOMPARE(f.modele().value(0, ColFiltre::performancen).toInt(), 99999999);
     // Another unit drops it and its number.
-    choisir(f.vue, col(ColFiltre::UniteLimitation), QStringLiteral("%"));
-    QVERIFY(f.modele().value(0, ColFiltre::Performance).isNull());
-    QVERIFY(f.modele().value(0, ColFiltre::PerformanceN).isNull());
+    choisir(f.vue, col(ColFiltre::unitelimitation), QStringLiteral("%"));
+    QVERIFY(f.modele().value(0, ColFiltre::performance).isNull());
+    QVERIFY(f.modele().value(0, ColFiltre::performancen).isNull());
     // The challenges are those of the competition's teams.
-    choisir(f.vue, col(ColFiltre::TypeParticipant), QStringLiteral("ENT"));
+    choisir(f.vue, col(ColFiltre::typeparticipant), QStringLiteral("ENT"));
     cliquer(f.fenetre.get(), 1);
     const QVariant cle = f.modele().key(0);
     QCOMPARE(f.stocke("unitelimitation", cle).toString(), QStringLiteral("%"));
@@ -611,7 +611,7 @@ void TestEditeursImpression::filterSaveRefusedKeepsTheEdit()
     f.ouvrir();
     const QVariant a = f.modele().key(0);
     f.verrouiller(QStringLiteral("tFiltreIndiv"));
-    saisir(f.vue, col(ColFiltre::NomFiltre), QStringLiteral("Seniors hommes"));
+    saisir(f.vue, col(ColFiltre::nomfiltre), QStringLiteral("Seniors hommes"));
     basculer(f.categories, QStringLiteral("SE"));
     f.vue->setFocus();
     QTest::keyClick(f.vue, Qt::Key_Down);
@@ -619,7 +619,7 @@ void TestEditeursImpression::filterSaveRefusedKeepsTheEdit()
     QCOMPARE(f.ui.messages.size(), 1);
     QVERIFY2(f.ui.lastMessage().contains(QStringLiteral("verrouillé")), qPrintable(f.ui.lastMessage()));
     QCOMPARE(f.vue->currentRow(), 0);
-    QCOMPARE(f.modele().value(0, ColFiltre::NomFiltre).toString(), QStringLiteral("Seniors hommes"));
+    QCOMPARE(f.modele().value(0, ColFiltre::nomfiltre).toString(), QStringLiteral("Seniors hommes"));
     QCOMPARE(coches(f.categories), QStringList{"SE"});
     QCOMPARE(f.stocke("nomfiltre", a).toString(), QStringLiteral("A"));
     // Nor does the window close, or add, over it.
@@ -644,13 +644,13 @@ void TestEditeursImpression::reopenedForAnotherRace()
     f.fenetre->fermee = [&fermetures] { ++fermetures; };
     f.ouvrir(1);
     QCOMPARE(f.modele().rowCount(), 1);
-    saisir(f.vue, col(ColFiltre::NomFiltre), QStringLiteral("A2"));
+    saisir(f.vue, col(ColFiltre::nomfiltre), QStringLiteral("A2"));
     // Opened for race B while A's row is edited: A's row is written first.
     f.ouvrir(2);
     QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nomfiltre = 'A2' AND nocourse = 1").toInt(), 1);
     QCOMPARE(f.fenetre->windowTitle(), QStringLiteral("Filtre(s) d'impression des résultats individuels : Course B"));
     QCOMPARE(f.modele().rowCount(), 2);
-    QCOMPARE(f.modele().value(1, ColFiltre::NomFiltre).toString(), QStringLiteral("B2"));
+    QCOMPARE(f.modele().value(1, ColFiltre::nomfiltre).toString(), QStringLiteral("B2"));
     f.ajouter();
     QCOMPARE(f.stocke("nocourse", f.modele().key(f.vue->currentRow())).toInt(), 2);
     QCOMPARE(fermetures, 0);

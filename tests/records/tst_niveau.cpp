@@ -25,6 +25,8 @@ private Q_SLOTS:
     void levelOfATime_data();
     void levelOfATime();
     void categoryPiecesOfTheGrid();
+    void overlappingRowsInTableOrder_data();
+    void overlappingRowsInTableOrder();
     void manualTiming();
     void gridChosenByDate();
     void quotesAreFoundLiterally();
@@ -182,6 +184,37 @@ void TestNiveau::categoryPiecesOfTheGrid()
     QVERIFY(!none.ligneTrouvee);
 }
 
+void TestNiveau::overlappingRowsInTableOrder_data()
+{
+    QTest::addColumn<QString>("categorySex");
+    QTest::addColumn<QVariant>("level"); // IA: the first row, IB: the second, N1: the third
+    QTest::newRow("SE: the first row that holds it") << "SEM" << QVariant("IA");
+    QTest::newRow("ES: the second row") << "ESM" << QVariant("IB");
+    QTest::newRow("V1: a piece of the first row") << "V1M" << QVariant("IA");
+    QTest::newRow("1M: its first two characters") << "1M" << QVariant("N1");
+    QTest::newRow("S alone: no piece") << "SM" << QVariant();
+}
+
+// Rows of one event and sex whose categories overlap are read in the order of
+// the table (not of their categories), and the category sought is the first
+// two characters of the code.
+void TestNiveau::overlappingRowsInTableOrder()
+{
+    QFETCH(QString, categorySex);
+    QFETCH(QVariant, level);
+    if (m_db.scalar("SELECT COUNT(*) FROM tNiveau2010 WHERE CodeAppel = '263'").toInt() == 0) {
+        addRow("tNiveau2010", "263", "M", "SEV1", "E", {1000});
+        addRow("tNiveau2010", "263", "M", "ESSE", "E", {QVariant(), 1000});
+        addRow("tNiveau2010", "263", "M", "1M2M", "E", {QVariant(), QVariant(), 1000});
+    }
+    const auto n = records::CalculNiveauPerformance(m_db, {"263", 500, "C", categorySex, k2010, true});
+    QCOMPARE(n.ligneTrouvee, level.isValid());
+    QCOMPARE(n.niveau, level);
+    // The raw threshold reads the table's first row too.
+    if (categorySex == "SEM")
+        QCOMPARE(records::GetNiveau(m_db, {"263", "SE", "M", k2010}, "IA"), QVariant(1000));
+}
+
 void TestNiveau::manualTiming()
 {
     // 11000 compared as 1100 on a manual row of an event masked with ''x.
@@ -246,10 +279,12 @@ void TestNiveau::levelOfAResult_data()
     QTest::addColumn<QVariant>("level");
     QTest::newRow("senior") << "SE"
                             << "M" << k2010 << 185000 << QVariant("N1");
+    // M1 reads "1M" (its first two characters with the sex) in the 2010
+    // grid: a piece that "SEESV1" does not hold.
     QTest::newRow("master M1, 2010 grid") << "M1"
-                                          << "M" << k2010 << 185000 << QVariant("N1");
+                                          << "M" << k2010 << 185000 << QVariant();
     QTest::newRow("master m1, 2010 grid") << "m1"
-                                          << "M" << k2010 << 175000 << QVariant("IB");
+                                          << "M" << k2010 << 175000 << QVariant();
     QTest::newRow("master M1, old grid") << "M1"
                                          << "M" << k2009 << 150000 << QVariant("IB");
     QTest::newRow("senior, old grid") << "SE"

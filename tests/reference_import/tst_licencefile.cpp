@@ -7,6 +7,7 @@
 #include "reference_import/LicenceFile.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTest>
 
 using namespace qp;
@@ -68,6 +69,9 @@ private Q_SLOTS:
     void frontEndAsksWithTheDateOfTheLastData();
     void zipGivesItsMembersDate();
     void zipWithoutLicenceFile();
+    void zipMemberNotExtractedSaysWhy_data();
+    void zipMemberNotExtractedSaysWhy();
+    void zipMemberTooLargeOrBeyondTheFreeSpace();
 };
 
 void TestLicenceFile::columnRules_data()
@@ -99,8 +103,15 @@ void TestLicenceFile::columnRules_data()
     QTest::newRow("licence blank") << licencie({{0, "  "}}) << raison("No de licence absent!") << QVariantMap();
     QTest::newRow("surname blank") << licencie({{1, "  "}}) << raison("Nom absent!") << QVariantMap();
     QTest::newRow("first name blank") << licencie({{2, ""}}) << raison("Prénom absent!") << QVariantMap();
-    QTest::newRow("surname too long") << licencie({{1, QString(51, 'A')}})
-                                      << raison("Le champ nom ne doit pas dépasser 50 caractères!") << QVariantMap();
+    // A name or an address too long for its field is cut (and noted); a
+    // code is refused, since cut it would name something else.
+    QTest::newRow("surname too long, cut")
+        << licencie({{1, QString(51, 'A')}}) << QString() << QVariantMap{{"nom", QString(50, 'A')}};
+    QTest::newRow("town too long, cut") << licencie({{22, "Saint-" + QString(50, 'x')}}) << QString()
+                                        << QVariantMap{{"ville", ("Saint-" + QString(50, 'x')).left(50)}};
+    QTest::newRow("nationality of four") << licencie({{12, "FRAN"}})
+                                         << raison("Le champ nationalite ne doit pas dépasser 3 caractères!")
+                                         << QVariantMap();
     QTest::newRow("birth 31 February") << licencie({{3, "31/02/1990"}})
                                        << raison("La date de naissance est incorrecte!") << QVariantMap();
     QTest::newRow("birth year first") << licencie({{3, "19900315"}}) << QString()
@@ -388,6 +399,62 @@ void TestLicenceFile::zipWithoutLicenceFile()
     QVERIFY(f.ui.lastMessage().contains("Le fichier LICENCE.txt est introuvable dans l'archive"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 0);
     QCOMPARE(f.settings.GetMajLicence(), QString(" "));
+}
+
+void TestLicenceFile::zipMemberNotExtractedSaysWhy_data()
+{
+    QTest::addColumn<QString>("password"); // of the member; empty: the archive is no zip at all
+    QTest::addColumn<QString>("said");
+    QTest::newRow("protected member") << "secret"
+                                      << "n'a pas été extrait : Mot de passe requis.";
+    QTest::newRow("not an archive") << QString() << "ne peut pas être lue : Archive illisible";
+}
+
+void TestLicenceFile::zipMemberNotExtractedSaysWhy()
+{
+    // The member is there but cannot be taken out: the user is told why,
+    // not that it is missing, and nothing changes.
+    QFETCH(QString, password);
+    QFETCH(QString, said);
+    Fixture f;
+    const QString membre = f.fichier("LICENCE.txt", {licencie()});
+    const QString archive = f.install.path("licences.zip");
+    if (password.isEmpty())
+        QVERIFY(QFile::copy(membre, archive));
+    else
+        QVERIFY(zip::compressFile(membre, archive, password));
+    f.ui.answer(Answer::Yes); // the confirmation
+    DemandeImportLicencies(f.context(), archive, false);
+    QVERIFY2(f.ui.lastMessage().contains(said), qPrintable(f.ui.lastMessage()));
+    QVERIFY(!f.ui.lastMessage().contains("introuvable dans l'archive"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 0);
+    QCOMPARE(f.settings.GetMajLicence(), QString(" "));
+}
+
+void TestLicenceFile::zipMemberTooLargeOrBeyondTheFreeSpace()
+{
+    Fixture f;
+    const QString membre = f.fichier("LICENCE.txt", {licencie(), licencie({{0, "2"}})});
+    const QString archive = f.install.path("licences.zip");
+    QVERIFY(zip::compressFile(membre, archive, QString()));
+    const QString dossier = f.install.path("extrait");
+
+    const ExtractionLicences tropGros = ExtraireFichierLicencies(archive, dossier, 16);
+    QVERIFY(tropGros.chemin.isEmpty());
+    QVERIFY2(tropGros.erreur.contains("n'a pas été extrait : Fichier trop volumineux dans l'archive : LICENCE.txt"),
+             qPrintable(tropGros.erreur));
+    QVERIFY(!QFileInfo::exists(dossier + "/LICENCE.txt"));
+
+    const ExtractionLicences extrait = ExtraireFichierLicencies(archive, dossier);
+    QCOMPARE(extrait.chemin, QDir(dossier).filePath("LICENCE.txt"));
+    QVERIFY(extrait.erreur.isEmpty());
+
+    // A member larger than the disk's free space is refused before writing.
+    const qint64 libre = QStorageInfo(dossier).bytesAvailable();
+    const zip::Result place = zip::roomFor(dossier, libre + (qint64(1) << 30), "LICENCE.txt");
+    QVERIFY(!place);
+    QVERIFY2(place.error.startsWith("Espace disque insuffisant pour extraire LICENCE.txt : "), qPrintable(place.error));
+    QVERIFY(zip::roomFor(dossier, 1, "LICENCE.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestLicenceFile)

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void clubRules_data();
     void clubRules();
     void clubsKeepLocalOnesAndLabelTheOthers();
+    void clubsWithLongContactsAreImportedAndNoted();
     void clubsNoBringsTheOfficialClubsBack();
     void deoRules_data();
     void deoRules();
@@ -152,8 +153,20 @@ void TestReferenceFiles::clubRules_data()
     QTest::newRow("postal code with a letter")
         << club({{14, "75O12"}}) << raison("Le code postal doit être numérique!") << Valeurs();
     QTest::newRow("two fields") << "075012\tAs" << QString() << Valeurs{{1, "As"}, {2, QVariant()}, {4, QVariant()}};
-    QTest::newRow("acronym too long") << club({{2, "ASSOCIATION"}})
-                                      << raison("Le champ sigleclub ne doit pas dépasser 10 caractères!") << Valeurs();
+    // Phones as people write them: the separators go, the digits stay.
+    QTest::newRow("phone with spaces") << club({{16, "05 54 16 95 96"}, {17, "05.54.16.95.97"}}) << QString()
+                                       << Valeurs{{15, "0554169596"}, {16, "0554169597"}};
+    QTest::newRow("phone with hyphens") << club({{16, "05-54-16-95-96"}}) << QString() << Valeurs{{15, "0554169596"}};
+    QTest::newRow("phone of separators only") << club({{16, " - . "}}) << QString() << Valeurs{{15, QVariant()}};
+    // What names or reaches the club is cut to its field, never refused.
+    QTest::newRow("phone still too long")
+        << club({{16, "+33 5 54 16 95 96"}}) << QString() << Valeurs{{15, "+335541695"}};
+    QTest::newRow("acronym too long") << club({{2, "ASSOCIATION"}}) << QString() << Valeurs{{1, "Associatio"}};
+    QTest::newRow("e-mail too long") << club({{18, QString(35, 'x') + "@club.fr"}}) << QString()
+                                     << Valeurs{{17, QString(35, 'x') + "@club"}};
+    // A code is refused: cut, it would name another league.
+    QTest::newRow("league too long") << club({{5, "IDFX"}})
+                                     << raison("Le champ noligue ne doit pas dépasser 3 caractères!") << Valeurs();
 }
 
 void TestReferenceFiles::clubRules()
@@ -188,6 +201,31 @@ void TestReferenceFiles::clubsKeepLocalOnesAndLabelTheOthers()
              QString("As Paris - Athletic Sport"));
     QCOMPARE(f.ligne("SELECT libimpclubmsl FROM tClub WHERE noclub = '075012'").value("libimpclubmsl").toString(),
              QString("Athletic Sport"));
+}
+
+void TestReferenceFiles::clubsWithLongContactsAreImportedAndNoted()
+{
+    // Two clubs whose phones are written with spaces, one whose fax keeps
+    // too many characters: every line goes in, the cut one noted in the log
+    // and told at the end, no question asked.
+    Fixture f;
+    const QString trop = club({{1, "075014"}, {17, "+33 (0)5 54 16 95 96"}});
+    const QString chemin = f.fichier("clubs.txt", {club({{16, "05 54 16 95 96"}}), trop});
+    f.ui.answer(Answer::Yes); // the confirmation
+    DemandeImportClubs(f.context(), chemin);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tClub"), 2);
+    QCOMPARE(f.ligne("SELECT tel FROM tClubInfo WHERE noclub = '075012'").value("tel").toString(),
+             QString("0554169596"));
+    QCOMPARE(f.ligne("SELECT fax FROM tClubInfo WHERE noclub = '075014'").value("fax").toString(),
+             QString("+33(0)5541"));
+    QCOMPARE(Fixture::lire(f.errImport()),
+             "\r\nAvertissement, ligne 2\r\n     Le champ fax dépasse 10 caractères : seuls les 10 premiers ont "
+             "été importés.\r\n\r\n" +
+                 trop + "\r\n\r\n");
+    QVERIFY(f.ui.lastMessage().startsWith("Importation du fichier terminée.\r\nTous les clubs ont été importés "
+                                          "avec succès.\r\n\r\nDes valeurs trop longues pour leur champ ont été "
+                                          "tronquées sur 1 ligne(s)"));
+    QVERIFY(f.ui.lastMessage().contains("ErrImport.log"));
 }
 
 void TestReferenceFiles::clubsNoBringsTheOfficialClubsBack()
@@ -393,8 +431,10 @@ void TestReferenceFiles::recordRules_data()
     QTest::newRow("performance abc") << record({{7, "abc"}}) << raison("performance numérique incorrecte") << Valeurs();
     QTest::newRow("performance blank") << record({{7, ""}}) << QString() << Valeurs{{6, QVariant()}, {7, QVariant()}};
     QTest::newRow("four fields") << "296\tSE\tM\tN" << raison("Rattachement absent!") << Valeurs();
-    QTest::newRow("name of 21") << record({{8, QString(21, 'N')}})
-                                << raison("Le champ nom ne doit pas dépasser 20 caractères!") << Valeurs();
+    // The holder's name is cut to its field; a code too long is refused.
+    QTest::newRow("name of 21, cut") << record({{8, QString(21, 'N')}}) << QString() << Valeurs{{8, QString(20, 'N')}};
+    QTest::newRow("attachment of 6") << record({{5, "ABCDEF"}})
+                                     << raison("Le champ rattachement ne doit pas dépasser 5 caractères!") << Valeurs();
     QTest::newRow("date") << record({{11, "2019"}}) << raison("Date incorrecte!") << Valeurs();
     QTest::newRow("event not in the table") << record({{1, "999"}}) << QString() << Valeurs{{6, "754"}};
 }
@@ -449,6 +489,8 @@ void TestReferenceFiles::eventRules_data()
                                       {5, "C"},         {6, "xxhxx'xx''"},  {8, 0},        {9, 0},
                                       {11, QVariant()}, {12, 10},           {16, "R"}};
     QTest::newRow("code 12M") << epreuve({{1, "12M"}}) << QString() << Valeurs{{0, "12M"}};
+    QTest::newRow("name of 101, cut") << epreuve({{2, QString(101, 'n')}}) << QString()
+                                      << Valeurs{{1, "N" + QString(99, 'n')}};
     QTest::newRow("code 145M too long") << epreuve({{1, "145M"}})
                                         << raison("Le champ codeappel ne doit pas dépasser 3 caractères!") << Valeurs();
     for (const char *c : {"M", "12", "0123", "12m"})

@@ -985,32 +985,32 @@ void TestResultats::saisieTours()
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
 
     auto taper = [&](int row, const QString &texte) {
-        QVERIFY(g.setCell(row, g.column(ColTour::Performance), texte));
+        QVERIFY(g.setCell(row, g.column(ColTour::performance), texte));
         QVERIFY(g.commitRow().status == grid::RowCommit::Status::Written);
     };
     QCOMPARE(detail.Add(false), 0);
     taper(0, "200"); // 2'00'' over 400 m
     QCOMPARE(detail.Add(false), 1);
     taper(1, "600");
-    QCOMPARE(g.value(1, ColTour::LibTour).toString(), QString("Tour n° 1"));
-    QCOMPARE(g.value(1, ColTour::AllureTemps).toString(), QString("4'00''"));
-    QCOMPARE(g.value(0, ColTour::LibTour).toString(), QString("400 m"));
-    QCOMPARE(g.value(1, ColTour::Cumul).toString(), QString("1km400"));
+    QCOMPARE(g.value(1, ColTour::libtour).toString(), QString("Tour n° 1"));
+    QCOMPARE(g.value(1, ColTour::alluretemps).toString(), QString("4'00''"));
+    QCOMPARE(g.value(0, ColTour::libtour).toString(), QString("400 m"));
+    QCOMPARE(g.value(1, ColTour::cumul).toString(), QString("1km400"));
     QCOMPARE(f.db.scalar("SELECT performance FROM tResultat WHERE noresultat = ?", {r}).toString(), QString("1km400m"));
     QVERIFY(!ecrit.isEmpty());
     QCOMPARE(ecrit.last().at(0).toLongLong(), r);
     // A lap far too fast for the previous one is flagged as it is written.
     QCOMPARE(detail.Add(false), 2);
     taper(2, "700");
-    QCOMPARE(g.value(2, ColTour::Commentaire).toString(), kAlerteVitesse);
+    QCOMPARE(g.value(2, ColTour::commentaire).toString(), kAlerteVitesse);
     QVERIFY(detail.boutonActif(BoutonTour::Supprimer, 2));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, 1));
     // "Dernier tour" on a lap that has a time adds the final lap; its
     // passage is a distance.
     QCOMPARE(detail.AddLastTour(), 3);
     taper(3, "350");
-    QCOMPARE(g.value(3, ColTour::Performance).toString(), QString("350m"));
-    QCOMPARE(g.value(3, ColTour::LibTour).toString(), QString("Final"));
+    QCOMPARE(g.value(3, ColTour::performance).toString(), QString("350m"));
+    QCOMPARE(g.value(3, ColTour::libtour).toString(), QString("Final"));
     QCOMPARE(f.db.scalar("SELECT performancen || ':' || performanceindn FROM tResultat WHERE noresultat = ?", {r})
                  .toString(),
              QString("2750:350"));
@@ -1025,11 +1025,11 @@ void TestResultats::saisieTours()
     QCOMPARE(detail.AddLastTour(), 3);
     QCOMPARE(numeros(r), (QStringList{"0:0:200", "1:1:600", "2:1:700", "3:2:-"}));
     // A sort on another column is undone before a lap is added.
-    QVERIFY(g.sortByColumn(g.column(ColTour::Performance), true, {}));
-    QCOMPARE(g.value(0, ColTour::TypeTour).toInt(), 2); // descending: the final lap first
+    QVERIFY(g.sortByColumn(g.column(ColTour::performance), true, {}));
+    QCOMPARE(g.value(0, ColTour::typetour).toInt(), 2); // descending: the final lap first
     QCOMPARE(detail.Delete(0), 0);
     QCOMPARE(detail.Add(false), 3);
-    QCOMPARE(g.value(3, ColTour::NoTour).toInt(), 3);
+    QCOMPARE(g.value(3, ColTour::notour).toInt(), 3);
     // Deleting a result deletes its laps.
     results::Supprimer(f.db, f.contexte(co), {r});
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);

@@ -46,7 +46,7 @@ private:
     void taper(int row, const QString &text)
     {
         grille().setFocus();
-        grille().setCurrentCell(row, static_cast<int>(ColRes::Dossard));
+        grille().setCurrentCell(row, static_cast<int>(ColRes::dossard));
         QTest::keyClick(&grille(), text.at(0).toLatin1());
         QLineEdit *editor = grille().cellEditor();
         QVERIFY(editor);
@@ -110,7 +110,7 @@ void TestResultsPage::dossardNonEngage()
     QCOMPARE(f.ui.lastMessage(),
              QString("Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?"));
     QCOMPARE(f.classement(co), (QStringList{"1:1", "2:2", creer ? "55:3" : "-:3"}));
-    QCOMPARE(saisie->grille().value(2, ColRes::Dossard).isNull(), !creer);
+    QCOMPARE(saisie->grille().value(2, ColRes::dossard).isNull(), !creer);
     QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 55"), creer ? 1 : 0);
 }
 
@@ -165,13 +165,13 @@ void TestResultsPage::insertionSuppression()
 {
     course(3, 3);
     grille().setFocus();
-    grille().setCurrentCell(1, static_cast<int>(ColRes::Place));
+    grille().setCurrentCell(1, static_cast<int>(ColRes::place));
     QTest::keyClick(&grille(), Qt::Key_Insert);
     QCOMPARE(f.classement(co), (QStringList{"1:1", "-:2", "2:3", "3:4"}));
     QCOMPARE(grille().currentRow(), 1);
-    QCOMPARE(grille().currentColumn(), static_cast<int>(ColRes::Dossard));
+    QCOMPARE(grille().currentColumn(), static_cast<int>(ColRes::dossard));
     f.ui.answer(Answer::Yes);
-    grille().setCurrentCell(0, static_cast<int>(ColRes::Place));
+    grille().setCurrentCell(0, static_cast<int>(ColRes::place));
     cliquer(BoutonRes::Supprimer);
     QCOMPARE(f.ui.lastMessage(),
              QString("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"));

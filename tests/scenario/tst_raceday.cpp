@@ -21,6 +21,7 @@
 #include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
 #include "model/results/Numerotation.h"
+#include "model/results/ResultImport.h"
 #include "model/teams/ClassementEquipe.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
@@ -28,6 +29,7 @@
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
+#include "reference/CategoryList.h"
 #include "testsupport/DatabaseRows.h"
 
 #include <QFile>
@@ -209,6 +211,49 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     for (const QString &attendu : {QStringLiteral("Seniors hommes"), QStringLiteral("COUREUR1 "),
                                    QStringLiteral("Ac Lille"), QStringLiteral("COUREUR19")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texte.left(600)));
+
+    // A second race, seniors and veterans only, whose results come as a file
+    // from another timing desk: the junior's line is refused and logged, the
+    // others placed.
+    races::cCourse &masters = epreuve.courses().Item(epreuve.courses().AddNew());
+    races::SaisieCourse saisieMasters{.nomCourse = QStringLiteral("Masters"), .distance = QStringLiteral("6000")};
+    saisieMasters.sexe = QStringLiteral("M");
+    saisieMasters.controleCategorie = true;
+    reference::CategoryDict autorisees;
+    autorisees.add(QStringLiteral("SE"), QStringLiteral("SE"));
+    autorisees.add(QStringLiteral("VE"), QStringLiteral("VE"));
+    saisieMasters.categorieAut = reference::GetListeCategorieTexte(nullptr, &autorisees);
+    QCOMPARE(races::ControleParamCourse(db, saisieMasters), std::nullopt);
+    QCOMPARE(races::EnregistrerCourse(db, masters.NoCourse(), saisieMasters, false),
+             races::EnregistrementCourse::Enregistree);
+    const QString fichierResultats = m_dir.filePath(QStringLiteral("masters.txt"));
+    {
+        QFile f(fichierResultats);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("l\r\ndossard\tnom\tprenom\tsexe\tcategorie\tplace\tperformancen\r\n"
+                "501\tANCIEN\tPaul\tM\tV2\t1\t2100\r\n"
+                "502\tJEUNE\tLeo\tM\tJU\t2\t2110\r\n"
+                "503\tAINE\tMarc\tM\tSE\t3\t2120\r\n");
+    }
+    results::ImportResultatsInd importResultats({db, m_base.ui, athletes::reglesCompetition(compet)},
+                                                {.noCourse = masters.NoCourse()});
+    exchange::ContexteFichier contexteResultats;
+    contexteResultats.Fichier = fichierResultats;
+    m_base.ui.answer(Answer::Yes); // keep the lines that were accepted
+    QCOMPARE(exchange::ImporterFichierTexte(db, m_base.ui, contexteResultats, importResultats,
+                                            {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                 .fin,
+             exchange::FinImport::Termine);
+    QCOMPARE(contexteResultats.NbValides, 2);
+    QCOMPARE(contexteResultats.NbInvalides, 1);
+    QCOMPARE(qp::test::firstColumn(
+                 db, QStringLiteral("SELECT e.dossard FROM tResultat r INNER JOIN tEngagement_Individuel e ON "
+                                    "e.noengagement = r.noengagement WHERE r.nocourse = %1 ORDER BY r.place")
+                         .arg(masters.NoCourse())),
+             (QStringList{"501", "503"}));
+    QFile log(m_dir.filePath(QStringLiteral("ErrImport.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("Code cat\xE9gorie non autoris\xE9."));
 }
 
 QTEST_MAIN(TestRaceDay)

@@ -111,7 +111,7 @@ struct Run {
         QTest::mouseClick(&button, Qt::LeftButton);
     }
     // A bib typed into the bib cell of the current row.
-    void type(const QString &text) { typeAt(ColRes::Dossard, text); }
+    void type(const QString &text) { typeAt(ColRes::dossard, text); }
     // A value typed into a cell of the current row.
     void typeAt(ColRes column, const QString &text)
     {
@@ -199,7 +199,7 @@ void TestResultsPages::pageOfTheResultsNode()
     // the workspace's results data control.
     QVERIFY(r.page->isVisible());
     QCOMPARE(r.page->objectName(), QString("fraPropriete(6)"));
-    QCOMPARE(r.model(), r.ws().state().donnees().model(competition::grille::kResultats));
+    QCOMPARE(r.model(), r.ws().state().donnees().model(grid::Grille::Resultats));
     QVERIFY(r.page->saisie());
     QCOMPARE(r.page->saisie()->contexte().noCourse(), r.noCourse);
     QVERIFY(r.page->bouton(BoutonRes::Nouveau).isVisible());
@@ -222,7 +222,7 @@ void TestResultsPages::newRowsAndDeletion()
     QVERIFY(r.compet()->item(r.resultsKey)->text(0).contains("(3)"));
     // The second row deleted through the button: asked, deleted, the places
     // close up and the page is shown again.
-    r.grid().setCurrentCell(1, static_cast<int>(ColRes::Place));
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::place));
     r.ui.answer(Answer::Yes);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(r.ui.lastMessage(),
@@ -270,7 +270,7 @@ void TestResultsPages::treeAndGridCommands()
     QFETCH(QStringList, ranking);
     Run r;
     r.enter(3);
-    r.grid().setCurrentCell(row, static_cast<int>(ColRes::Place));
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::place));
     r.ui.messages.clear();
     r.ui.answer(answer);
     r.choose(item);
@@ -370,7 +370,7 @@ void TestResultsPages::gridKeysAndPopup()
     // Down from the last row, its bib in: a new row for the next finisher,
     // on its bib column.
     r.grid().setFocus();
-    r.grid().setCurrentCell(1, static_cast<int>(ColRes::Dossard));
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
     QTest::keyClick(&r.grid(), Qt::Key_Down);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
     QCOMPARE(r.grid().currentRow(), 2);
@@ -587,7 +587,7 @@ void TestResultsPages::bibTypedOnTheGrid()
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
     // The row stays current and shows what the table holds.
     QCOMPARE(r.grid().currentRow(), 2);
-    QCOMPARE(r.model()->value(2, ColRes::Dossard).toString(), ranking.last().section(':', 0, 0).replace("-", ""));
+    QCOMPARE(r.model()->value(2, ColRes::dossard).toString(), ranking.last().section(':', 0, 0).replace("-", ""));
     if (entries == 6) {
         // Made by the event itself: its entries grid lists the new entry.
         grid::GridModel *list = r.ws().epreuve()->engagements();
@@ -602,7 +602,7 @@ void TestResultsPages::horsConcoursKeysOnTheResults()
     Run r;
     r.enter(3);
     r.grid().setFocus();
-    const int hcColumn = static_cast<int>(ColRes::Hc);
+    const int hcColumn = static_cast<int>(ColRes::hc);
     r.grid().setCurrentCell(1, hcColumn);
     // Ctrl+O is no answer: nothing is written.
     QTest::keyClick(&r.grid(), Qt::Key_O, Qt::ControlModifier);
@@ -612,16 +612,16 @@ void TestResultsPages::horsConcoursKeysOnTheResults()
     QTest::keyClick(&r.grid(), Qt::Key_O);
     QCOMPARE(r.hc(2).toInt(), -1);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:2"}));
-    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::Dossard).toInt(), 2);
+    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::dossard).toInt(), 2);
     QCOMPARE(r.grid().currentColumn(), hcColumn);
-    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::Hc).toInt(), -1);
+    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::hc).toInt(), -1);
     // Ctrl+N on the flag adds a row and leaves the flag alone.
     QTest::keyClick(&r.grid(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(r.hc(2).toInt(), -1);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:2", "-:3"}));
     // N on bib 2's flag: ranked again, the places follow.
     r.grid().setCurrentCell(1, hcColumn);
-    QCOMPARE(r.model()->value(1, ColRes::Dossard).toInt(), 2);
+    QCOMPARE(r.model()->value(1, ColRes::dossard).toInt(), 2);
     QTest::keyClick(&r.grid(), Qt::Key_N);
     QCOMPARE(r.hc(2).toInt(), 0);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3", "-:4"}));
@@ -666,7 +666,7 @@ void TestResultsPages::athleteTypedOnTheResults_data()
     QTest::addColumn<int>("entries");
     const QString creation(
         "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
-    const int licence = static_cast<int>(ColRes::NoLicence);
+    const int licence = static_cast<int>(ColRes::nolicence);
     QTest::newRow("licence, entered") << licence << "777777" << Answer::Yes << creation
                                       << QStringList{"COUREUR1", "COUREUR2", "MARTIN"} << 6;
     QTest::newRow("licence, not entered")
@@ -675,7 +675,7 @@ void TestResultsPages::athleteTypedOnTheResults_data()
     QTest::newRow("licence of a placed athlete")
         << licence << "111111" << Answer::Yes << "L'athlète participe déjà à cette course"
         << QStringList{"COUREUR1", "COUREUR2", "-"} << 5;
-    QTest::newRow("new name") << static_cast<int>(ColRes::Nom) << "NOUVEAU" << Answer::Yes << creation
+    QTest::newRow("new name") << static_cast<int>(ColRes::nom) << "NOUVEAU" << Answer::Yes << creation
                               << QStringList{"COUREUR1", "COUREUR2", "NOUVEAU"} << 6;
 }
 
@@ -702,7 +702,7 @@ void TestResultsPages::athleteTypedOnTheResults()
     QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
     // The row shows its athlete, or nothing of what was typed.
-    QCOMPARE(r.model()->value(2, ColRes::Nom).toString(), names.last() == "-" ? QString() : names.last());
+    QCOMPARE(r.model()->value(2, ColRes::nom).toString(), names.last() == "-" ? QString() : names.last());
     QCOMPARE(r.model()->rowCount(), 3);
 }
 
@@ -762,7 +762,7 @@ void TestResultsPages::athleteOutsideTheRaceCategories()
     r.ui.messages.clear();
     r.ui.answer(Answer::Yes); // the entry is wanted
     r.ui.answer(exception);
-    r.typeAt(ColRes::NoLicence, "777777");
+    r.typeAt(ColRes::nolicence, "777777");
     QTRY_COMPARE(r.ui.messages.size(), 2);
     QCOMPARE(r.ui.messages[1].text,
              QString("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
@@ -797,7 +797,7 @@ void TestResultsPages::lapDetails()
     auto bouton = [&](results::BoutonTour b) { return &tours.bouton(b); };
     auto typeLap = [&](const QString &text) {
         laps.setFocus();
-        laps.setCurrentCell(laps.currentRow(), static_cast<int>(results::ColTour::Performance));
+        laps.setCurrentCell(laps.currentRow(), static_cast<int>(results::ColTour::performance));
         QTest::keyClick(&laps, text.at(0).toLatin1());
         QLineEdit *editor = laps.cellEditor();
         QVERIFY(editor);
@@ -813,8 +813,8 @@ void TestResultsPages::lapDetails()
     };
 
     // The first result's laps: the frame says whose they are.
-    r.grid().setCurrentCell(0, static_cast<int>(ColRes::Dossard));
-    const QString bib0 = r.model()->value(0, ColRes::Dossard).toString();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    const QString bib0 = r.model()->value(0, ColRes::dossard).toString();
     QVERIFY2(tours.title().startsWith("Resultat détail du dossard : " + bib0), qPrintable(tours.title()));
     QCOMPARE(laps.gridModel()->rowCount(), 0);
     QVERIFY(!bouton(results::BoutonTour::Supprimer)->isEnabled());
@@ -833,31 +833,31 @@ void TestResultsPages::lapDetails()
     grid::GridModel &g = *laps.gridModel();
     QStringList vues;
     for (int row = 0; row < g.rowCount(); ++row)
-        vues << QStringList{g.value(row, results::ColTour::LibTour).toString(),
-                            g.value(row, results::ColTour::Performance).toString(),
-                            g.value(row, results::ColTour::AllureVitesse).toString().replace(',', '.'),
-                            g.value(row, results::ColTour::Cumul).toString()}
+        vues << QStringList{g.value(row, results::ColTour::libtour).toString(),
+                            g.value(row, results::ColTour::performance).toString(),
+                            g.value(row, results::ColTour::allurevitesse).toString().replace(',', '.'),
+                            g.value(row, results::ColTour::cumul).toString()}
                     .join('|');
     QCOMPARE(vues, (QStringList{"400 m|2'00''|12.0|0km400", "Tour n° 1|6'00''|15.0|1km400", "Final|350m||1km750"}));
     // The speed column shows, the pace column does not (the competition's unit is km/h).
-    QVERIFY(!laps.isColumnHidden(static_cast<int>(results::ColTour::AllureVitesse)));
-    QVERIFY(laps.isColumnHidden(static_cast<int>(results::ColTour::AllureTemps)));
+    QVERIFY(!laps.isColumnHidden(static_cast<int>(results::ColTour::allurevitesse)));
+    QVERIFY(laps.isColumnHidden(static_cast<int>(results::ColTour::alluretemps)));
     // The result's distance, in the table and on its row of the results grid.
     QCOMPARE(performance(bib0.toInt()), QString("1750:1km750m"));
-    QCOMPARE(r.model()->value(0, ColRes::Performance).toString(), QString("1km750m"));
+    QCOMPARE(r.model()->value(0, ColRes::performance).toString(), QString("1km750m"));
     // A final lap in: no lap can be added; "Supprimer" on the last lap only.
     QVERIFY(!bouton(results::BoutonTour::NouveauTour)->isEnabled());
     QVERIFY(!bouton(results::BoutonTour::DernierTour)->isEnabled());
-    laps.setCurrentCell(1, static_cast<int>(results::ColTour::Performance));
+    laps.setCurrentCell(1, static_cast<int>(results::ColTour::performance));
     QVERIFY(!bouton(results::BoutonTour::Supprimer)->isEnabled());
-    laps.setCurrentCell(2, static_cast<int>(results::ColTour::Performance));
+    laps.setCurrentCell(2, static_cast<int>(results::ColTour::performance));
     QVERIFY(bouton(results::BoutonTour::Supprimer)->isEnabled());
 
     // The second result's row shows its own laps (none); back on the first,
     // its three laps.
-    r.grid().setCurrentCell(1, static_cast<int>(ColRes::Dossard));
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
     QCOMPARE(laps.gridModel()->rowCount(), 0);
-    r.grid().setCurrentCell(0, static_cast<int>(ColRes::Dossard));
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
     QCOMPARE(laps.gridModel()->rowCount(), 3);
 
     // "Imprimer détail..." on the results page: the race's lap details,
@@ -898,22 +898,22 @@ void TestResultsPages::lapDetails()
         return firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
                                    "tResultatDetailIndCrDuree ORDER BY notour");
     };
-    laps.setCurrentCell(1, static_cast<int>(results::ColTour::Performance));
+    laps.setCurrentCell(1, static_cast<int>(results::ColTour::performance));
     r.choose("mnuSaisieResDetail_sm1(0)");
     QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:-", "2:1:600", "3:2:350"}));
     QCOMPARE(laps.currentRow(), 1);
     r.choose("mnuSaisieResDetail_sm1(1)");
     QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600", "2:2:350"}));
-    laps.setCurrentCell(2, static_cast<int>(results::ColTour::Performance));
+    laps.setCurrentCell(2, static_cast<int>(results::ColTour::performance));
     r.ui.answer(Answer::Yes);
     r.choose("mnuSaisieResDetail_sm1(2)");
     QVERIFY(r.ui.lastMessage().startsWith("Attention, cette fonctionnalité est destinée à supprimer un tour"));
     QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600"}));
     QCOMPARE(performance(bib0.toInt()), QString("1400:1km400m"));
-    QCOMPARE(r.model()->value(0, ColRes::Performance).toString(), QString("1km400m"));
+    QCOMPARE(r.model()->value(0, ColRes::performance).toString(), QString("1km400m"));
 
     // Deleting the result deletes its laps.
-    r.grid().setCurrentCell(0, static_cast<int>(ColRes::Place));
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::place));
     r.ui.answer(Answer::Yes);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultatDetailIndCrDuree").toInt(), 0);

@@ -403,9 +403,9 @@ void TestWorkspace::pluggedHandlers()
                             [&order](const QString &, const QString &previous) { order << "quitte " + previous; });
     m_ws->addEtapeSelection(EtapeSelection::Fin, [&order](const QString &, const QString &) { order << "fin"; });
     m_ws->setNodeHandler(NodeType::Teams, [&order](const QString &key) { order << "equipes " + key; });
-    int saisie = 0;
+    std::optional<grid::Grille> saisie;
     m_ws->setHandler(Evenement::AddEngagement, [&saisie](EvenementArgs &a) {
-        saisie = a.index;
+        saisie = a.grille;
         throw Error(customError(627), "refus");
     });
     m_ws->InitForm({m_a}, 0);
@@ -414,8 +414,8 @@ void TestWorkspace::pluggedHandlers()
     m_ws->NodeClick(teams);
     QCOMPARE(order, (QStringList{"avant", "competition", QString("quitte %1_1").arg(m_a), "equipes " + teams, "fin"}));
     // A failing data-entry handler is reported once, by its dispatcher.
-    m_ws->raise(Evenement::AddEngagement, EvenementArgs{.index = 4});
-    QCOMPARE(saisie, 4);
+    m_ws->raise(Evenement::AddEngagement, EvenementArgs{.grille = grid::Grille::EngagementFiche});
+    QCOMPARE(saisie, grid::Grille::EngagementFiche);
     QCOMPARE(m_base.ui.messages.size(), 1);
     // A failing node handler ends the selection with the message.
     m_ws->setNodeHandler(NodeType::Competition, [](const QString &) { throw Error(5, "panne"); });
@@ -431,7 +431,7 @@ void TestWorkspace::entriesModeSwitch()
     const QString eventKey = QString("%1_%2_2").arg(m_long).arg(m_a);
     ws.NodeClick(nodeKey(eventKey, NodeType::Entries));
     QCOMPARE(ws.state().pages().visible(), Page::EntryList);
-    ws.raise(Evenement::ModeSaisieChanged, EvenementArgs{.indexFrame = 4, .noEngagement = 1});
+    ws.raise(Evenement::ModeSaisieChanged, EvenementArgs{.pageEngagement = Page::EntryForm, .noEngagement = 1});
     QCOMPARE(ws.competitions()->PageEngagement(), Page::EntryForm);
     QCOMPARE(ws.state().pages().visible(), Page::EntryForm);
 }

@@ -1,7 +1,7 @@
 #include "database/maintenance/FileCheck.h"
 
 #include "database/Properties.h"
-#include "platform/Database.h"
+#include "platform/HandedInDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +50,7 @@ void controlerFichierBdd(const QString &path, const QString &source)
         throw refus(QStringLiteral("Le fichier %1 n'est pas une base de données de QUOREL.").arg(nom), source);
     if (verdict != QLatin1String("ok"))
         throw refus(QStringLiteral("La base de données %1 est endommagée : %2").arg(nom, verdict), source, verdict);
+    refuserSchemaEtranger(probe, nom, source);
     probe.close();
     // The engine writes its journal beside the file: both must be writable.
     const QFileInfo info(path);

@@ -78,15 +78,15 @@ GridView::GridView(Interaction &ui, QWidget *parent) : QTableView(parent), m_ui(
 
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this] {
         if (m_help)
-            m_help->buttonClicked(m_gridIndex, currentHelpKind(), m_locked);
+            m_help->buttonClicked(m_grille, currentHelpKind(), m_locked);
     });
     connect(m_delegate, &GridDelegate::editorOpened, this, [this](QLineEdit *editor, const QModelIndex &index) {
         connect(editor, &QLineEdit::textEdited, this, [this](const QString &text) {
             if (m_help)
-                m_help->textChanged(m_gridIndex, currentHelpKind(), text);
+                m_help->textChanged(m_grille, currentHelpKind(), text);
         });
         if (m_help)
-            m_help->editStarted(m_gridIndex, m_model ? m_model->columnDef(index.column()).help : HelpKind::None);
+            m_help->editStarted(m_grille, m_model ? m_model->columnDef(index.column()).help : HelpKind::None);
         emit editStarted(index);
     });
 }
@@ -141,7 +141,7 @@ bool GridView::isHelpList(const QWidget *w) const
 
 bool GridView::isHelpShown() const
 {
-    return m_help && m_helpList && m_help->shownFor() == m_gridIndex && m_helpList->isVisible();
+    return m_help && m_helpList && m_help->shownFor() == m_grille && m_helpList->isVisible();
 }
 
 HelpKind GridView::currentHelpKind() const
@@ -270,8 +270,8 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     if (cellEditor) {
         if (m_help) {
             const bool inList =
-                m_helpList && QApplication::focusWidget() == m_helpList.data() && m_help->shownFor() == m_gridIndex;
-            m_help->editEnded(m_gridIndex, m_model ? m_model->columnDef(index.column()).help : HelpKind::None, inList);
+                m_helpList && QApplication::focusWidget() == m_helpList.data() && m_help->shownFor() == m_grille;
+            m_help->editEnded(m_grille, m_model ? m_model->columnDef(index.column()).help : HelpKind::None, inList);
         }
         emit editEnded(index);
     }
@@ -393,7 +393,7 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
     case Qt::Key_F3:
         if (!m_help || m_locked)
             return false;
-        m_help->askNow(m_gridIndex, currentHelpKind());
+        m_help->askNow(m_grille, currentHelpKind());
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

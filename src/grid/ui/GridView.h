@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/GridModel.h"
+#include "grid/Grille.h"
 #include "grid/HelpKind.h"
 #include "platform/Interaction.h"
 #include "reference/PickList.h"
@@ -44,10 +45,10 @@ public:
     GridModel *gridModel() const { return m_model; }
     void applyColumns();
 
-    // The grid's index among the grids of its window (the typing help and
-    // the pages address grids by it).
-    void setGridIndex(int index) { m_gridIndex = index; }
-    int gridIndex() const { return m_gridIndex; }
+    // Which grid of its window this is (the typing help and the pages tell
+    // the grids apart by it).
+    void setGrille(Grille grille) { m_grille = grille; }
+    Grille grille() const { return m_grille; }
 
     // A locked grid takes no edit, and its cell buttons do nothing.
     void setLocked(bool locked);
@@ -149,7 +150,7 @@ private:
     Interaction &m_ui;
     QPointer<GridModel> m_model;
     GridDelegate *m_delegate;
-    int m_gridIndex = 0;
+    Grille m_grille = Grille::Editeur;
     bool m_locked = false;
     TypingHelp *m_help = nullptr;
     QPointer<TypingHelpList> m_helpList;

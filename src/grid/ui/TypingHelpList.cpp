@@ -22,16 +22,16 @@ TypingHelpList::TypingHelpList(TypingHelp &help, Source source, QWidget *parent)
 
 void TypingHelpList::addGrid(GridView *view)
 {
-    m_grids.insert(view->gridIndex(), view);
+    m_grids.insert(view->grille(), view);
     view->setTypingHelp(&m_help, this);
 }
 
 GridView *TypingHelpList::servedGrid() const
 {
-    return m_help.isShown() ? m_grids.value(m_help.shownFor()).data() : nullptr;
+    return m_help.isShown() ? m_grids.value(*m_help.shownFor()).data() : nullptr;
 }
 
-void TypingHelpList::open(int grid, HelpKind kind)
+void TypingHelpList::open(Grille grid, HelpKind kind)
 {
     GridView *view = m_grids.value(grid);
     if (!view)
@@ -62,7 +62,7 @@ void TypingHelpList::open(int grid, HelpKind kind)
 void TypingHelpList::hideList()
 {
     hide();
-    m_help.setShownFor(-1);
+    m_help.setShownFor(std::nullopt);
 }
 
 reference::PickItem TypingHelpList::currentPick() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/Grille.h"
 #include "grid/HelpKind.h"
 #include "reference/PickList.h"
 
@@ -49,13 +50,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void open(int grid, HelpKind kind);
+    void open(Grille grid, HelpKind kind);
     void pick();
     void backToGrid(bool intoCell);
 
     TypingHelp &m_help;
     Source m_source;
-    QMap<int, QPointer<GridView>> m_grids;
+    QMap<Grille, QPointer<GridView>> m_grids;
     reference::PickList m_items;
 };
 

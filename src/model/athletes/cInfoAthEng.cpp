@@ -59,9 +59,8 @@ QVariant texteOuNull(const QString &t)
 
 } // namespace
 
-cInfoAthEng::cInfoAthEng(competition::WorkspaceState &state, Selection selection, int indexSource)
-    : IndexSource(indexSource), m_state(state), m_selection(std::move(selection)),
-      m_panneau(std::make_unique<FormState>())
+cInfoAthEng::cInfoAthEng(competition::WorkspaceState &state, Selection selection, grid::Grille source)
+    : Source(source), m_state(state), m_selection(std::move(selection)), m_panneau(std::make_unique<FormState>())
 {
     FormState &p = *m_panneau;
     for (const QString &t : kTextes)
@@ -106,8 +105,8 @@ void cInfoAthEng::AfficheParam(bool vide)
             EffaceChamps();
         } else {
             AfficheChamps();
-            const grid::GridModel *m = m_state.donnees().model(IndexSource);
-            const int row = m_state.donnees().currentRow(IndexSource);
+            const grid::GridModel *m = m_state.donnees().model(Source);
+            const int row = m_state.donnees().currentRow(Source);
             if (m && row >= 0) {
                 NoAthlete = m->value(row, QStringLiteral("noathlete"));
                 if (m_state.isIndividuel())
@@ -128,8 +127,8 @@ void cInfoAthEng::EffaceChamps()
 
 void cInfoAthEng::AfficheChamps()
 {
-    const grid::GridModel *m = m_state.donnees().model(IndexSource);
-    const int row = m_state.donnees().currentRow(IndexSource);
+    const grid::GridModel *m = m_state.donnees().model(Source);
+    const int row = m_state.donnees().currentRow(Source);
     if (!m || row < 0)
         return;
     FormState &p = *m_panneau;
@@ -498,13 +497,13 @@ std::optional<Error> cInfoAthEng::Update()
         fields.insert(QStringLiteral("commentaire"), p.text(QStringLiteral("commentaire")));
         for (const QString &tag : kCoches)
             fields.insert(tag, Database::toStored(p.checked(tag)));
-        const grid::GridModel *m = m_state.donnees().model(IndexSource);
-        const int row = m_state.donnees().currentRow(IndexSource);
+        const grid::GridModel *m = m_state.donnees().model(Source);
+        const int row = m_state.donnees().currentRow(Source);
         const bool hcAvant = m && row >= 0 && Database::fromStored(m->value(row, QStringLiteral("hc")));
         NoEngagement = e->UpdateEngagementAth(fields, NoEngagement, NoAthlete, NoEquipe);
         t.commit();
         if (hcAvant != p.checked(QStringLiteral("hc")) && m_state.modifWhenHc)
-            m_state.modifWhenHc(IndexSource);
+            m_state.modifWhenHc(Source);
         e->RefreshEngagement(NoEngagement.toInt(), true);
         return std::nullopt;
     } catch (const Error &err) {

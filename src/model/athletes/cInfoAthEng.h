@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/Grille.h"
 #include "platform/Error.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ class cInfoAthEng
 public:
     // `selection` gives the selected competition and event.
     using Selection = std::function<std::pair<competition::cCompetition *, events::cEpreuve *>()>;
-    cInfoAthEng(competition::WorkspaceState &state, Selection selection, int indexSource);
+    cInfoAthEng(competition::WorkspaceState &state, Selection selection, grid::Grille source);
     ~cInfoAthEng();
 
     // Licence data of the athlete shown, written into the athlete record.
@@ -41,7 +42,9 @@ public:
     // The club the athlete fill-in found for the entry's team; none until it
     // gives one (Null included), and none again at each display.
     std::optional<QVariant> NoClub;
-    int IndexSource = 4;
+    // The grid whose current row the panel shows (the entries under the
+    // form, or the legs of an Ekiden team entry).
+    grid::Grille Source = grid::Grille::EngagementFiche;
     QVariant NoEquipe{};
     QVariant NoEngagement{};
     QVariant NoAthlete{};

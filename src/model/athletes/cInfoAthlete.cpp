@@ -111,7 +111,7 @@ grid::GridModel &cInfoAthlete::liste()
 {
     if (!m_liste) {
         grid::Declaration d = athletesGrid();
-        m_parent.state().attachSteps(d, competition::grille::kAthletes);
+        m_parent.state().attachSteps(d, grid::Grille::Athletes);
         m_liste = std::make_unique<grid::GridModel>(m_parent.state().db(), std::move(d));
     }
     return *m_liste;
@@ -143,9 +143,7 @@ qint32 cInfoAthlete::GetNbAthlete() const
 int cInfoAthlete::currentRow() const
 {
     const competition::DataControls &d = m_parent.state().donnees();
-    return m_liste && d.model(competition::grille::kAthletes) == m_liste.get()
-               ? d.currentRow(competition::grille::kAthletes)
-               : -1;
+    return m_liste && d.model(grid::Grille::Athletes) == m_liste.get() ? d.currentRow(grid::Grille::Athletes) : -1;
 }
 
 void cInfoAthlete::Refresh(qint32 selected)
@@ -158,8 +156,8 @@ void cInfoAthlete::Refresh(qint32 selected)
     if (row < 0 && m.rowCount() > 0)
         row = 0;
     competition::DataControls &d = m_parent.state().donnees();
-    d.bind(competition::grille::kAthletes, &m);
-    d.moveTo(competition::grille::kAthletes, row);
+    d.bind(grid::Grille::Athletes, &m);
+    d.moveTo(grid::Grille::Athletes, row);
     setAthleteCount(m.rowCount());
 }
 
@@ -221,7 +219,7 @@ void cInfoAthlete::Affiche()
     Refresh(0);
     if (m.rowCount() == 0)
         NoAthlete = QVariant();
-    s.donnees().focus(competition::grille::kAthletes);
+    s.donnees().focus(grid::Grille::Athletes);
 }
 
 void cInfoAthlete::Filtrer()
@@ -242,13 +240,13 @@ void cInfoAthlete::Add()
 {
     competition::WorkspaceState &s = m_parent.state();
     try {
-        if (!s.donnees().leaveRow(competition::grille::kAthletes))
+        if (!s.donnees().leaveRow(grid::Grille::Athletes))
             return;
         OrderedDict values(KeyMode::LowerCase);
         values.insert(QStringLiteral("nocompetition"), m_parent.NoCompetition());
         const auto no = static_cast<qint32>(schema::writeRow(s.db(), kAthletes, values, std::nullopt));
         Refresh(no);
-        s.donnees().moveTo(competition::grille::kAthletes, liste().rowOfKey(no), QStringLiteral("nolicence"));
+        s.donnees().moveTo(grid::Grille::Athletes, liste().rowOfKey(no), QStringLiteral("nolicence"));
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
@@ -259,7 +257,7 @@ void cInfoAthlete::Delete(bool several)
     competition::WorkspaceState &s = m_parent.state();
     grid::GridModel &m = liste();
     const int current = currentRow();
-    const QList<int> rows = several ? s.donnees().selectedRows(competition::grille::kAthletes)
+    const QList<int> rows = several ? s.donnees().selectedRows(grid::Grille::Athletes)
                                     : (current >= 0 ? QList<int>{current} : QList<int>{});
     if (rows.isEmpty())
         return;
@@ -302,7 +300,7 @@ void cInfoAthlete::AfficheParam()
             AfficheEpreuveAthlete();
     }
     s.pages().setButtonVisible(kEnregistrer, false);
-    s.donnees().focus(competition::grille::kAthletes);
+    s.donnees().focus(grid::Grille::Athletes);
 }
 
 void cInfoAthlete::RemplirPagePropriete()

@@ -5,14 +5,14 @@
 namespace qp::competition
 {
 
-grid::GridModel *DataControls::model(int index) const
+grid::GridModel *DataControls::model(grid::Grille grille) const
 {
-    return m_bindings.value(index).model.data();
+    return m_bindings.value(grille).model.data();
 }
 
-void DataControls::bind(int index, grid::GridModel *model)
+void DataControls::bind(grid::Grille grille, grid::GridModel *model)
 {
-    Binding &b = m_bindings[index];
+    Binding &b = m_bindings[grille];
     const bool changed = b.model.data() != model;
     b.model = model;
     if (changed) {
@@ -20,30 +20,30 @@ void DataControls::bind(int index, grid::GridModel *model)
         b.column = -1;
     }
     b.selected.clear();
-    Q_EMIT bound(index);
+    Q_EMIT bound(grille);
 }
 
-QString DataControls::currentField(int index) const
+QString DataControls::currentField(grid::Grille grille) const
 {
-    const Binding b = m_bindings.value(index);
+    const Binding b = m_bindings.value(grille);
     if (!b.model || b.column < 0 || b.column >= b.model->columnCount())
         return {};
     return b.model->columnDef(b.column).field;
 }
 
-void DataControls::setCurrent(int index, int row, int column)
+void DataControls::setCurrent(grid::Grille grille, int row, int column)
 {
-    Binding &b = m_bindings[index];
+    Binding &b = m_bindings[grille];
     const bool moved = b.row != row;
     b.row = row;
     b.column = column;
     if (moved)
-        Q_EMIT currentRowChanged(index, row);
+        Q_EMIT currentRowChanged(grille, row);
 }
 
-void DataControls::moveTo(int index, int row, const QString &field)
+void DataControls::moveTo(grid::Grille grille, int row, const QString &field)
 {
-    Binding &b = m_bindings[index];
+    Binding &b = m_bindings[grille];
     if (!b.model)
         return;
     if (row >= b.model->rowCount())
@@ -53,16 +53,16 @@ void DataControls::moveTo(int index, int row, const QString &field)
     b.row = row;
     if (column >= 0)
         b.column = column;
-    Q_EMIT moveRequested(index, row, b.column);
+    Q_EMIT moveRequested(grille, row, b.column);
     if (moved)
-        Q_EMIT currentRowChanged(index, row);
+        Q_EMIT currentRowChanged(grille, row);
 }
 
-bool DataControls::leaveRow(int index)
+bool DataControls::leaveRow(grid::Grille grille)
 {
-    if (const auto it = m_leavers.constFind(index); it != m_leavers.cend() && *it)
+    if (const auto it = m_leavers.constFind(grille); it != m_leavers.cend() && *it)
         return (*it)();
-    grid::GridModel *m = model(index);
+    grid::GridModel *m = model(grille);
     return !m || !m->hasPending() || m->commitRow().left();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/Grille.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -28,6 +30,20 @@ enum class Page : int {
     EkidenEntries = 9,
 };
 inline constexpr int kPageCount = 10;
+
+// The grid of the entries on an entries page (the list, the form, an Ekiden
+// event's team entries).
+constexpr grid::Grille grilleEngagements(Page page)
+{
+    switch (page) {
+    case Page::EntryForm:
+        return grid::Grille::EngagementFiche;
+    case Page::EkidenEntries:
+        return grid::Grille::EngagementEkiden;
+    default:
+        return grid::Grille::EngagementListe;
+    }
+}
 
 // The page area of the workspace without widgets: which page is shown, the
 // two timers that the pages start (the typing-help pause and the network

@@ -12,13 +12,13 @@ WorkspaceState::WorkspaceState(ModelServices services) : m_services(std::move(se
                      [this] { m_typingHelp.setPageShown(m_pages.aideSaisie()); });
 }
 
-void WorkspaceState::attachSteps(grid::Declaration &declaration, int index)
+void WorkspaceState::attachSteps(grid::Declaration &declaration, grid::Grille grille)
 {
-    declaration.cellCheck = [this, index](grid::RowEdit &row, grid::CellEdit &cell) {
-        return gridSteps ? gridSteps->cellCheck(index, row, cell) : grid::CellVerdict::accept();
+    declaration.cellCheck = [this, grille](grid::RowEdit &row, grid::CellEdit &cell) {
+        return gridSteps ? gridSteps->cellCheck(grille, row, cell) : grid::CellVerdict::accept();
     };
-    declaration.rowCheck = [this, index](grid::RowEdit &row) {
-        return gridSteps ? gridSteps->rowCheck(index, row) : grid::RowVerdict::accept();
+    declaration.rowCheck = [this, grille](grid::RowEdit &row) {
+        return gridSteps ? gridSteps->rowCheck(grille, row) : grid::RowVerdict::accept();
     };
 }
 

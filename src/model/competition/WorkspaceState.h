@@ -51,15 +51,15 @@ struct ModelServices {
 };
 
 // The workspace's own steps of a cell edit and of a row write, which every
-// workspace grid runs (its owner's declaration hands them its grid index):
+// workspace grid runs (its owner's declaration hands them the grid):
 // the cell check that can refuse a typed value, and the row check that can
 // refuse the leaving of an edited row. The workspace implements them.
 class GridSteps
 {
 public:
     virtual ~GridSteps() = default;
-    virtual grid::CellVerdict cellCheck(int index, grid::RowEdit &row, grid::CellEdit &cell) = 0;
-    virtual grid::RowVerdict rowCheck(int index, grid::RowEdit &row) = 0;
+    virtual grid::CellVerdict cellCheck(grid::Grille grille, grid::RowEdit &row, grid::CellEdit &cell) = 0;
+    virtual grid::RowVerdict rowCheck(grid::Grille grille, grid::RowEdit &row) = 0;
 };
 
 // The public state of the competition workspace, which the domain objects of
@@ -91,8 +91,8 @@ public:
     // The workspace's steps of the grid edits; none while no workspace runs
     // them (every value and row is then accepted as the declaration allows).
     GridSteps *gridSteps = nullptr;
-    // The declaration's checks of a grid of that index, through the steps.
-    void attachSteps(grid::Declaration &declaration, int index);
+    // The declaration's checks of that grid, through the steps.
+    void attachSteps(grid::Declaration &declaration, grid::Grille grille);
 
     // Management type of the open competitions: none while the workspace is
     // closed; the collections choose their variant classes by it.
@@ -111,8 +111,8 @@ public:
     // the workspace, which owns the panel.
     std::function<void(const QVariantMap &values, const QString &focus)> memoriserFiche;
     // ModifWhenHc: renumbers the places of the current event's races after an
-    // entry's hors-concours flag changed on the page of that index.
-    std::function<void(int indexFrame)> modifWhenHc;
+    // entry's hors-concours flag changed in that grid.
+    std::function<void(grid::Grille grille)> modifWhenHc;
     // The bib-assignment choice of the athlete search, kept between openings.
     bool affectDossardAfterRecherche = false;
     // Barcode reader mode: 0 off, 1 results grid (bib), 2 entry list (licence).

@@ -4,6 +4,7 @@
 #include "core/Performance.h"
 #include "exchange/ExchangeText.h"
 #include "model/athletes/Teams.h"
+#include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
 
@@ -217,6 +218,20 @@ QVariant ouiNonStocke(const ImportRow &row, const QString &column)
     return Database::toStored(exchange::lireOuiNon(row.text(column)).value_or(false));
 }
 
+// Why a row cannot make an entry with an athlete: a licence number of the
+// wrong form (too long, quotes), or neither licence nor name (after the
+// cleaner, a name of dropped characters only is none). Nothing when it can.
+std::optional<QString> sansAthlete(const ImportRow &row, const QString &licence, bool dossardSuffit)
+{
+    if (!licence.isEmpty())
+        return reference::VerifierSaisieTexte(licence, kLongueurLicence)
+                   ? std::nullopt
+                   : std::optional<QString>(GetLibErreur(customError(626)));
+    if (!row.text(QStringLiteral("nom")).trimmed().isEmpty() || dossardSuffit)
+        return std::nullopt;
+    return QStringLiteral("Ni licence ni nom : la ligne ne désigne aucun athlète");
+}
+
 QVariant nombre(const ImportRow &row, const QString &column)
 {
     const QString v = row.text(column);
@@ -276,11 +291,11 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         if (!licence.isEmpty())
             licencesVues.insert(licence.toUpper());
 
-        auto rejeter = [&](int message) {
-            run.rejeter(row.ligne,
-                        {QStringLiteral("     ->Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") +
-                         GetLibErreur(customError(message))},
-                        row.texte);
+        auto rejeter = [&](const QString &raison) {
+            run.rejeter(
+                row.ligne,
+                {QStringLiteral("     ->Liste d'engagé(e)s : ") + epreuve.nomEpreuve + QStringLiteral(" / ") + raison},
+                row.texte);
         };
         QVariant existant;
         if (!dossard.isEmpty()) {
@@ -296,7 +311,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             if (const auto it = parLicence.constFind(licence.toUpper()); it != parLicence.cend())
                 existant = *it;
             if ((existant.isValid() || licenceRepetee) && !epreuve.engageInRes) {
-                rejeter(627);
+                rejeter(GetLibErreur(customError(627)));
                 continue;
             }
         }
@@ -305,14 +320,21 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             const QString sexe = row.text(QStringLiteral("sexe"));
             const QString categorie = row.text(QStringLiteral("categorie"));
             if ((!c.sexe.isEmpty() && sexe.compare(c.sexe, Qt::CaseInsensitive) != 0) ||
-                !c.categoriesAutorisees.contains(categorie, Qt::CaseInsensitive)) {
-                rejeter(639);
+                !reference::IsCategorieInDico(c.categoriesAutorisees, categorie)) {
+                rejeter(GetLibErreur(customError(639)));
                 continue;
             }
         }
         if (epreuve.engageInRes && existant.isValid()) {
             row.valeurs.insert(QStringLiteral("noengagement"), existant.toString());
             ++run.contexte.NbValides;
+            continue;
+        }
+        // A new entry needs its athlete: a licence of the right form, or a
+        // name (a result's bib alone makes an entry to complete, as a bib list).
+        if (const std::optional<QString> raison =
+                sansAthlete(row, licence, epreuve.engageInRes && !dossard.isEmpty())) {
+            rejeter(*raison);
             continue;
         }
         const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types);

@@ -8,6 +8,7 @@
 #include "exchange/ImportDriver.h"
 #include "exchange/ImportTable.h"
 #include "model/athletes/AthleteWriter.h"
+#include "reference/CategoryList.h"
 
 #include <QList>
 #include <QString>
@@ -35,7 +36,8 @@ struct ControleCourse {
     qint32 noCourse = 0;
     bool controleCategorie = false;
     QString sexe{};
-    QStringList categoriesAutorisees{};
+    // The race's authorised categories, read once from its stored list.
+    std::optional<reference::CategoryDict> categoriesAutorisees{};
 };
 
 struct EpreuveImportee {

@@ -146,14 +146,14 @@ void cEpreuve::DeleteEngagementAthlete()
     if (!m)
         return;
     competition::DataControls &d = state().donnees();
-    int index = -1;
-    for (int i : {competition::grille::kEngagementListe, competition::grille::kEngagementFiche,
-                  competition::grille::kEngagementEkiden})
-        if (d.model(i) == m)
-            index = i;
-    if (index < 0 || !d.leaveRow(index))
+    std::optional<grid::Grille> grille;
+    for (const grid::Grille g :
+         {grid::Grille::EngagementListe, grid::Grille::EngagementFiche, grid::Grille::EngagementEkiden})
+        if (d.model(g) == m)
+            grille = g;
+    if (!grille || !d.leaveRow(*grille))
         return;
-    const int row = d.currentRow(index);
+    const int row = d.currentRow(*grille);
     const QVariant key = m->key(row);
     if (key.isNull())
         return;

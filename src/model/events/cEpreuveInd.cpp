@@ -75,9 +75,9 @@ Page cEpreuveInd::pageEngagement() const
     return page == Page::EntryForm ? Page::EntryForm : Page::EntryList;
 }
 
-int cEpreuveInd::pageIndex() const
+grid::Grille cEpreuveInd::grilleEngagements() const
 {
-    return static_cast<int>(pageEngagement());
+    return competition::grilleEngagements(pageEngagement());
 }
 
 grid::GridModel &cEpreuveInd::engagementsPage(Page page)
@@ -85,7 +85,7 @@ grid::GridModel &cEpreuveInd::engagementsPage(Page page)
     std::unique_ptr<grid::GridModel> &m = page == Page::EntryForm ? m_fiche : m_liste;
     if (!m) {
         grid::Declaration d = page == Page::EntryForm ? entryFormGrid() : entryListGrid();
-        state().attachSteps(d, static_cast<int>(page));
+        state().attachSteps(d, competition::grilleEngagements(page));
         m = std::make_unique<grid::GridModel>(state().db(), std::move(d));
     }
     return *m;
@@ -115,9 +115,9 @@ void cEpreuveInd::RefreshEngagement(qint32 selected, bool usePlageSaisie)
     int row = m.reload(selected != 0 ? QVariant(selected) : QVariant());
     if (row < 0 && m.rowCount() > 0)
         row = 0;
-    const int index = static_cast<int>(page);
-    state().donnees().bind(index, &m);
-    state().donnees().moveTo(index, row);
+    const grid::Grille grille = competition::grilleEngagements(page);
+    state().donnees().bind(grille, &m);
+    state().donnees().moveTo(grille, row);
 }
 
 void cEpreuveInd::AfficheEngagement(qint32 noEngagement)
@@ -130,7 +130,7 @@ void cEpreuveInd::AfficheEngagement(qint32 noEngagement)
     pages.setCaption(page, QStringLiteral("Liste des engagé(e)s : ") + NomEpreuve);
     pages.show(page);
     if (page == Page::EntryList)
-        state().donnees().focus(static_cast<int>(page));
+        state().donnees().focus(competition::grilleEngagements(page));
     m_memoire = {};
     ActiverSaisieEngagement(param(*this).utilisationReseau && PlageSaisieDefined ? PlageSaisieActive : true);
 }
@@ -167,13 +167,13 @@ qint32 cEpreuveInd::AddEngagement(const QVariant &dossard, bool vide)
 {
     competition::WorkspaceState &s = state();
     const Page page = pageEngagement();
-    const int index = static_cast<int>(page);
+    const grid::Grille grille = competition::grilleEngagements(page);
     const competition::CompetitionRow &p = param(*this);
     qint32 noEngagement = 0;
     try {
         grid::GridModel &m = engagementsPage(page);
         // The values of the current entry (or of the last one) are kept for the next.
-        int row = s.donnees().model(index) == &m ? s.donnees().currentRow(index) : -1;
+        int row = s.donnees().model(grille) == &m ? s.donnees().currentRow(grille) : -1;
         if (row < 0 && m.rowCount() > 0)
             row = m.rowCount() - 1;
         if (row >= 0) {
@@ -200,7 +200,7 @@ qint32 cEpreuveInd::AddEngagement(const QVariant &dossard, bool vide)
                 m.setValue(at, m.column(QStringLiteral("nodept")), m_memoire.noDept);
                 m.setValue(at, m.column(QStringLiteral("categorie")), m_memoire.categorie);
                 m.setValue(at, m.column(QStringLiteral("sexe")), m_memoire.sexe);
-                s.donnees().moveTo(index, at, focus);
+                s.donnees().moveTo(grille, at, focus);
             }
         } else if (s.memoriserFiche) {
             s.memoriserFiche({{QStringLiteral("nodept"), m_memoire.noDept},
@@ -218,23 +218,23 @@ qint32 cEpreuveInd::AddEngagement(const QVariant &dossard, bool vide)
 void cEpreuveInd::InsereEngagement()
 {
     competition::WorkspaceState &s = state();
-    const int index = pageIndex();
+    const grid::Grille grille = grilleEngagements();
     const competition::CompetitionRow &p = param(*this);
     const bool reseau = p.utilisationReseau && PlageSaisieDefined;
     try {
-        if (!s.donnees().leaveRow(index))
+        if (!s.donnees().leaveRow(grille))
             return;
         QVariant bib;
         if (p.affectDossardAuto) {
             grid::GridModel *m = engagements();
-            int row = s.donnees().model(index) == m ? s.donnees().currentRow(index) : -1;
+            int row = s.donnees().model(grille) == m ? s.donnees().currentRow(grille) : -1;
             if (row >= 0) {
                 if (ChampTri != QLatin1String("dossard")) {
                     // The grid is put in bib order first.
                     ChampTri = QStringLiteral("dossard");
                     TriDecroissant = false;
                     RefreshEngagement(m->key(row).toInt(), reseau);
-                    row = s.donnees().currentRow(index);
+                    row = s.donnees().currentRow(grille);
                 }
                 bib = m->value(row, QStringLiteral("dossard"));
                 const std::optional<qint32> max = GetMaxDossard(0);
@@ -280,16 +280,16 @@ bool cEpreuveInd::hasResult(qint32 noEngagement) const
 void cEpreuveInd::DeleteEngagement(bool several)
 {
     competition::WorkspaceState &s = state();
-    const int index = pageIndex();
+    const grid::Grille grille = grilleEngagements();
     grid::GridModel *m = engagements();
-    if (s.donnees().model(index) != m)
+    if (s.donnees().model(grille) != m)
         return;
     try {
         if (several) {
             QVariantList keys;
             {
                 const SansAffichage sans(s);
-                for (int row : s.donnees().selectedRows(index)) {
+                for (int row : s.donnees().selectedRows(grille)) {
                     const QVariant k = m->key(row);
                     // An entry with a result is left, without a message.
                     if (!k.isNull() && !hasResult(k.toInt()))
@@ -305,7 +305,7 @@ void cEpreuveInd::DeleteEngagement(bool several)
             RefreshEngagement(0, true);
             return;
         }
-        const int row = s.donnees().currentRow(index);
+        const int row = s.donnees().currentRow(grille);
         if (row < 0 || m->key(row).isNull())
             return;
         {

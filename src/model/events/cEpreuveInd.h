@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/Grille.h"
 #include "model/events/cEpreuve.h"
 
 #include <QVariant>
@@ -61,7 +62,7 @@ private:
         QVariant noEquipe, noLigue, noDept, categorie, sexe;
     };
     competition::Page pageEngagement() const;
-    int pageIndex() const;
+    grid::Grille grilleEngagements() const;
     bool hasResult(qint32 noEngagement) const;
     // The bib given, or when Null the automatic bib of a new entry (Null when
     // the competition gives none); throws 656 when this workstation's range

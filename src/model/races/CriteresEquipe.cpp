@@ -113,8 +113,10 @@ QList<ClassementEquipeRow> GetReqClassementEquipe(Database &db, const FiltreClas
         params << *filtre.sexe;
     }
     if (filtre.typeCross) {
+        // No cross type is the empty text (a null one would bind NULL and
+        // select nothing): the rows without cross type.
         sql += QStringLiteral(" AND COALESCE(TypeCross, '') = ?");
-        params << *filtre.typeCross;
+        params << (filtre.typeCross->isNull() ? QStringLiteral("") : *filtre.typeCross);
     }
     if (filtre.categInCategAut) {
         // A whole item of the list: "SE" is not found in "ASE".

@@ -138,24 +138,9 @@ BilanImportQualif UpdateQualif(Database &db, qint32 noCourse, const CleQualif &c
 
 grid::Declaration grilleQualif(const OptionsGrilleQualif &options)
 {
-    const QString table = QStringLiteral("tQualifCourse");
     grid::Declaration d;
-    grid::setColumns<QualifCol>(
-        d,
-        {{
-            {.field = "categorie", .caption = "Catégorie", .width = 70, .table = table},
-            {.field = "sexe", .caption = "Sexe", .width = 45, .table = table},
-            {.field = "nbathleteqind", .caption = "Nb. athlete qualif.", .width = 110, .table = table},
-            {.field = "perfmin", .caption = "Perf. min.", .width = 90, .editDigits = true, .table = table},
-            {.field = "conditionq", .caption = "Condition qualif.", .width = 100, .table = table},
-            {.field = "uniteconditionq", .caption = "Type condition", .width = 100, .table = table},
-            {.field = "noqualifcourse", .caption = "_noqualifcourse", .visible = false, .locked = true, .table = table},
-            {.field = "nocourse", .caption = "_nocourse", .visible = false, .locked = true, .table = table},
-            {.field = "perfminn", .caption = "_perfminn", .visible = false, .table = table},
-        }});
-    d.base = {table,
-              QStringLiteral("noqualifcourse"),
-              {"categorie", "sexe", "nbathleteqind", "perfmin", "conditionq", "uniteconditionq", "perfminn"}};
+    grid::setColumns<QualifCol>(d);
+    d.base = {QStringLiteral("tQualifCourse"), QStringLiteral("noqualifcourse")};
     d.defaultSort = {QStringLiteral("categorie"), false};
     const bool duree = options.epreuveDuree;
     d.fixedDuration = [duree] { return duree; };

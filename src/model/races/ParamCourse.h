@@ -5,6 +5,7 @@
 #include "reference/PickList.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -20,6 +21,9 @@ namespace qp::races
 // "Mo" and "Tr" but the Ekiden event (296), by call code; each entry has the
 // code as its number and, as its key, the code as stored.
 reference::PickList ChargerCodesEpreuveOff(Database &db);
+
+// The categories a race may be for, in their order.
+QStringList ChargerCategoriesCourse(Database &db);
 
 // What choosing an official event puts into the race page.
 struct DefautsEpreuveOfficielle {

@@ -8,8 +8,6 @@
 #include "model/results/Numerotation.h"
 #include "reference/ReferenceAdapter.h"
 
-#include <QRegularExpression>
-
 namespace qp::results
 {
 
@@ -55,9 +53,7 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     c.controle.noCourse = noCourse;
     c.controle.controleCategorie = Database::fromStored(r.value(QStringLiteral("controlecateg")));
     c.controle.sexe = r.value(QStringLiteral("sexe")).toString();
-    c.controle.categoriesAutorisees = r.value(QStringLiteral("categorieaut"))
-                                          .toString()
-                                          .split(QRegularExpression(QStringLiteral("[,; ]+")), Qt::SkipEmptyParts);
+    c.controle.categoriesAutorisees = reference::GetDicoCategorie(db, r.value(QStringLiteral("categorieaut")));
     return c;
 }
 

@@ -15,34 +15,6 @@
 namespace qp::results
 {
 
-namespace
-{
-
-const QString kResultat = QStringLiteral("tResultat");
-const QString kEngagement = QStringLiteral("tEngagement_Individuel");
-const QString kAthlete = QStringLiteral("tAthlete");
-const QString kEquipe = QStringLiteral("tEquipe");
-
-grid::Column colonne(const char *field, const char *caption, int width, const QString &table, bool locked = false)
-{
-    return {.field = QLatin1String(field),
-            .caption = QString::fromUtf8(caption),
-            .width = width,
-            .locked = locked,
-            .table = table};
-}
-
-grid::Column cachee(const char *field, const QString &table)
-{
-    return {.field = QLatin1String(field),
-            .caption = QLatin1Char('_') + QLatin1String(field),
-            .visible = false,
-            .locked = true,
-            .table = table};
-}
-
-} // namespace
-
 SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage, QObject *parent)
     : QObject(parent), m_db(db), m_ui(ui), m_course(chargerContexte(db, noCourse, plage))
 {
@@ -59,54 +31,11 @@ SaisieResultats::~SaisieResultats() = default;
 grid::Declaration SaisieResultats::declaration()
 {
     grid::Declaration d;
-    grid::Column perf = colonne("performance", "Perf.", 80, kResultat);
-    perf.sortField = QStringLiteral("performancen");
-    grid::Column hc = colonne("hc", "Hc", 40, kEngagement, true);
-    hc.format = grid::Format::YesNo;
-    grid::setColumns<ColRes>(d, {{
-                                    colonne("place", "Place", 50, kResultat),
-                                    colonne("dossard", "Dossard", 60, kEngagement),
-                                    perf,
-                                    colonne("performanceind", "Perf. ind", 80, kResultat, true),
-                                    colonne("qualif", "Qualif", 45, kResultat),
-                                    colonne("nolicence", "Licence", 80, kAthlete),
-                                    colonne("nom", "Nom", 120, kAthlete),
-                                    colonne("prenom", "Prénom", 100, kAthlete, true),
-                                    colonne("anneenaissance", "Naiss.", 60, kAthlete, true),
-                                    colonne("sexe", "Sx.", 30, kAthlete, true),
-                                    colonne("categorie", "Categ.", 45, kAthlete, true),
-                                    colonne("nationalite", "Nat.", 40, kAthlete, true),
-                                    colonne("nodept", "Dép", 40, kAthlete, true),
-                                    colonne("noligue", "Ligue", 45, kAthlete, true),
-                                    colonne("nomequipe", "Equipe", 120, kEquipe, true),
-                                    colonne("indiceequipe", "N°", 30, kEquipe, true),
-                                    hc,
-                                    colonne("typeparticipant", "Challenge", 60, kEquipe, true),
-                                    colonne("typeengagement", "Ind (I)", 40, kEngagement, true),
-                                    colonne("record", "Rec.", 40, kResultat),
-                                    colonne("niveaures", "Niv.", 40, kResultat, true),
-                                    colonne("tpsofficielformate", "Tps officiel", 80, kResultat, true),
-                                    colonne("tpsreelformate", "Tps réel", 80, kResultat, true),
-                                    colonne("noplageresultat", "Plage", 40, kResultat, true),
-                                    colonne("placeplage", "Place plage", 60, kResultat),
-                                    cachee("noresultat", kResultat),
-                                    cachee("noengagement", kResultat),
-                                    cachee("nocourse", kResultat),
-                                    cachee("performancen", kResultat),
-                                    cachee("noathlete", kEngagement),
-                                    cachee("noequipe", kEngagement),
-                                    cachee("nocompositionrelais", kResultat),
-                                    cachee("performanceindn", kResultat),
-                                    cachee("tpsreel", kResultat),
-                                    cachee("tpsofficiel", kResultat),
-                                }});
-    d.columns[static_cast<int>(ColRes::NoPlage)].visible = m_course.reseau();
-    d.columns[static_cast<int>(ColRes::PlacePlage)].visible = m_course.reseau();
-    d.base = {kResultat,
-              QStringLiteral("noresultat"),
-              {QStringLiteral("place"), QStringLiteral("performance"), QStringLiteral("performancen"),
-               QStringLiteral("qualif"), QStringLiteral("record"), QStringLiteral("placeplage"),
-               QStringLiteral("nocourse")}};
+    grid::setColumns<ColRes>(d);
+    // The workstations' result ranges, in network use only.
+    d.column(ColRes::noplageresultat).visible = m_course.reseau();
+    d.column(ColRes::placeplage).visible = m_course.reseau();
+    d.base = {QStringLiteral("tResultat"), QStringLiteral("noresultat")};
     d.defaultSort = {QStringLiteral("place"), false};
     d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
     const bool duree = m_course.duree();
@@ -211,7 +140,7 @@ bool SaisieResultats::boutonActif(BoutonRes b) const
 
 qint64 SaisieResultats::noResultat(int row) const
 {
-    return m_grille->value(row, ColRes::NoResultat).toLongLong();
+    return m_grille->value(row, ColRes::noresultat).toLongLong();
 }
 
 int SaisieResultats::rafraichir(std::optional<qint64> no, bool derniere)
@@ -322,7 +251,7 @@ bool SaisieResultats::ModifierHc(int row, bool hc)
 {
     if (row < 0 || row >= m_grille->rowCount())
         return false;
-    const QVariant engagement = m_grille->value(row, ColRes::NoEngagement);
+    const QVariant engagement = m_grille->value(row, ColRes::noengagement);
     if (engagement.isNull())
         return false;
     m_grille->revertRow();

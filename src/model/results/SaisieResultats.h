@@ -21,45 +21,47 @@ class cEpreuve;
 namespace qp::results
 {
 
-// The columns of the results grid, in design order.
-enum class ColRes {
-    Place,
-    Dossard,
-    Performance,
-    PerformanceInd,
-    Qualif,
-    NoLicence,
-    Nom,
-    Prenom,
-    AnneeNaissance,
-    Sexe,
-    Categorie,
-    Nationalite,
-    NoDept,
-    NoLigue,
-    NomEquipe,
-    IndiceEquipe,
-    Hc,
-    TypeParticipant,
-    TypeEngagement,
-    Record,
-    NiveauRes,
-    TpsOfficiel,
-    TpsReel,
-    NoPlage,
-    PlacePlage,
-    NoResultat,
-    NoEngagement,
-    NoCourse,
-    PerformanceN,
-    NoAthlete,
-    NoEquipe,
-    NoCompositionRelais,
-    PerformanceIndN,
-    TpsReelN,
-    TpsOfficielN,
-    Count
-};
+// The columns of the results grid, in design order. The result's own fields
+// are written; the entry, its athlete and team are shown beside it (a typed
+// bib, licence or name selects or fills them in).
+#define QP_RESULT_COLUMNS(X)                                                                                           \
+    X(tResultat, place, .caption = "Place", .width = 50, .writable = true)                                             \
+    X(tEngagement_Individuel, dossard, .caption = "Dossard", .width = 60)                                              \
+    X(tResultat, performance, .caption = "Perf.", .width = 80, .writable = true, .sortField = "performancen")          \
+    X(tResultat, performanceind, .caption = "Perf. ind", .width = 80, .locked = true)                                  \
+    X(tResultat, qualif, .caption = "Qualif", .width = 45, .writable = true)                                           \
+    X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
+    X(tAthlete, nom, .caption = "Nom", .width = 120)                                                                   \
+    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .locked = true)                                             \
+    X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .locked = true)                                      \
+    X(tAthlete, sexe, .caption = "Sx.", .width = 30, .locked = true)                                                   \
+    X(tAthlete, categorie, .caption = "Categ.", .width = 45, .locked = true)                                           \
+    X(tAthlete, nationalite, .caption = "Nat.", .width = 40, .locked = true)                                           \
+    X(tAthlete, nodept, .caption = "Dép", .width = 40, .locked = true)                                                 \
+    X(tAthlete, noligue, .caption = "Ligue", .width = 45, .locked = true)                                              \
+    X(tEquipe, nomequipe, .caption = "Equipe", .width = 120, .locked = true)                                           \
+    X(tEquipe, indiceequipe, .caption = "N°", .width = 30, .locked = true)                                             \
+    X(tEngagement_Individuel, hc, .caption = "Hc", .width = 40, .locked = true, .format = grid::Format::YesNo)         \
+    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 60, .locked = true)                                   \
+    X(tEngagement_Individuel, typeengagement, .caption = "Ind (I)", .width = 40, .locked = true)                       \
+    X(tResultat, record, .caption = "Rec.", .width = 40, .writable = true)                                             \
+    X(tResultat, niveaures, .caption = "Niv.", .width = 40, .locked = true)                                            \
+    X(tResultat, tpsofficielformate, .caption = "Tps officiel", .width = 80, .locked = true)                           \
+    X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true)                                   \
+    X(tResultat, noplageresultat, .caption = "Plage", .width = 40, .locked = true)                                     \
+    X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true)                                  \
+    X(tResultat, noresultat, .caption = "_noresultat", .visible = false, .locked = true)                               \
+    X(tResultat, noengagement, .caption = "_noengagement", .visible = false, .locked = true)                           \
+    X(tResultat, nocourse, .caption = "_nocourse", .visible = false, .locked = true, .writable = true)                 \
+    X(tResultat, performancen, .caption = "_performancen", .visible = false, .locked = true, .writable = true)         \
+    X(tEngagement_Individuel, noathlete, .caption = "_noathlete", .visible = false, .locked = true)                    \
+    X(tEngagement_Individuel, noequipe, .caption = "_noequipe", .visible = false, .locked = true)                      \
+    X(tResultat, nocompositionrelais, .caption = "_nocompositionrelais", .visible = false, .locked = true)             \
+    X(tResultat, performanceindn, .caption = "_performanceindn", .visible = false, .locked = true)                     \
+    X(tResultat, tpsreel, .caption = "_tpsreel", .visible = false, .locked = true)                                     \
+    X(tResultat, tpsofficiel, .caption = "_tpsofficiel", .visible = false, .locked = true)
+
+QP_GRID_COLUMNS(ColRes, QP_RESULT_COLUMNS)
 
 // What the race's category check answers for a runner.
 enum class VerdictCategorie {

@@ -7,32 +7,6 @@
 namespace qp::results
 {
 
-namespace
-{
-
-const QString kTours = QStringLiteral("tResultatDetailIndCrDuree");
-
-grid::Column colonne(const char *field, const char *caption, int width, bool locked, bool base = true)
-{
-    return {.field = QLatin1String(field),
-            .caption = QString::fromUtf8(caption),
-            .width = width,
-            .locked = locked,
-            .table = base ? kTours : QString()};
-}
-
-// The technical columns: hidden, captioned with an underscore.
-grid::Column cachee(const char *field, bool base = true)
-{
-    return {.field = QLatin1String(field),
-            .caption = QLatin1Char('_') + QLatin1String(field),
-            .visible = false,
-            .locked = true,
-            .table = base ? kTours : QString()};
-}
-
-} // namespace
-
 cResDetDuree::cResDetDuree(Database &db, ContexteCourse course, QObject *parent)
     : QObject(parent), m_db(db), m_course(std::move(course))
 {
@@ -47,34 +21,12 @@ cResDetDuree::~cResDetDuree() = default;
 grid::Declaration cResDetDuree::declaration()
 {
     grid::Declaration d;
-    grid::Column perf = colonne("performance", "Temps", 80, false);
-    perf.sortField = QStringLiteral("triperf");
-    grid::Column vitesse = colonne("allurevitesse", "km/h", 60, true);
-    grid::Column temps = colonne("alluretemps", "tp/1000", 70, true);
+    grid::setColumns<ColTour>(d);
+    // The pace in the competition's unit: km/h, or a time per kilometre.
     const bool kmh = uniteVitesse();
-    vitesse.visible = kmh;
-    temps.visible = !kmh;
-    grid::setColumns<ColTour>(d, {{
-                                     colonne("libtour", "Tour", 80, true, false),
-                                     perf,
-                                     vitesse,
-                                     temps,
-                                     colonne("cumul", "Cumul", 70, true, false),
-                                     colonne("commentaire", "Commentaire", 160, false),
-                                     cachee("noresultat"),
-                                     cachee("noresultatdetail"),
-                                     cachee("notour"),
-                                     cachee("performancen"),
-                                     cachee("cumuln", false),
-                                     cachee("typetour"),
-                                     cachee("alluretempsn"),
-                                     cachee("triperf", false),
-                                 }});
-    d.base = {kTours,
-              QStringLiteral("noresultatdetail"),
-              {QStringLiteral("noresultat"), QStringLiteral("performance"), QStringLiteral("performancen"),
-               QStringLiteral("allurevitesse"), QStringLiteral("alluretemps"), QStringLiteral("alluretempsn"),
-               QStringLiteral("notour"), QStringLiteral("typetour"), QStringLiteral("commentaire")}};
+    d.column(ColTour::allurevitesse).visible = kmh;
+    d.column(ColTour::alluretemps).visible = !kmh;
+    d.base = {QStringLiteral("tResultatDetailIndCrDuree"), QStringLiteral("noresultatdetail")};
     d.defaultSort = {QStringLiteral("notour"), false};
     d.tieBreak = {QStringLiteral("noresultatdetail")};
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
@@ -103,7 +55,7 @@ grid::CellVerdict cResDetDuree::verifierCellule(grid::RowEdit &row, grid::CellEd
         return grid::CellVerdict::accept();
     }
     // The final lap's passage is the distance covered in it.
-    const bool distance = row.value(ColTour::TypeTour).toInt() == 2;
+    const bool distance = row.value(ColTour::typetour).toInt() == 2;
     try {
         const PerformanceFormatee f =
             FormaterPerformance(distance ? kMasqueDistance : m_course.competition.formatPerf, typed);
@@ -121,21 +73,21 @@ grid::RowVerdict cResDetDuree::verifierLigne(grid::RowEdit &row)
 {
     // The pace of the lap before it is written; the speed check compares it
     // with the row above, and leaves a comment of the user's own alone.
-    const TourLu tour{row.value(ColTour::TypeTour).toInt(), row.value(ColTour::NoTour).toInt(),
-                      row.value(ColTour::PerformanceN)};
-    const qint64 noResultat = row.value(ColTour::NoResultat).toLongLong();
+    const TourLu tour{row.value(ColTour::typetour).toInt(), row.value(ColTour::notour).toInt(),
+                      row.value(ColTour::performancen)};
+    const qint64 noResultat = row.value(ColTour::noresultat).toLongLong();
     const QVariant perfPrec = tour.typeTour == 1 ? GetPerfTour(m_db, noResultat, tour.noTour - 1) : QVariant();
     const AllureTour a = CalculAllureTour(tour, perfPrec, distancesDe(m_course), m_course.competition.formatPerf);
-    row.setValue(ColTour::AllureVitesse, a.allureVitesse);
-    row.setValue(ColTour::AllureTemps, a.allureTemps);
-    row.setValue(ColTour::AllureTempsN, a.allureTempsN);
+    row.setValue(ColTour::allurevitesse, a.allureVitesse);
+    row.setValue(ColTour::alluretemps, a.allureTemps);
+    row.setValue(ColTour::alluretempsn, a.allureTempsN);
     const int avant = row.row() - 1;
     if (!row.isNew() && avant >= 0 && a.vitesse()) {
-        const AllureTour precedent{m_grille->value(avant, ColTour::AllureVitesse), {}, 0};
+        const AllureTour precedent{m_grille->value(avant, ColTour::allurevitesse), {}, 0};
         if (precedent.vitesse())
-            if (const auto c = VerifierVitesseTour(row.value(ColTour::Commentaire), tour.typeTour, *a.vitesse(),
+            if (const auto c = VerifierVitesseTour(row.value(ColTour::commentaire), tour.typeTour, *a.vitesse(),
                                                    *precedent.vitesse(), false))
-                row.setValue(ColTour::Commentaire, c->isEmpty() ? QVariant() : QVariant(*c));
+                row.setValue(ColTour::commentaire, c->isEmpty() ? QVariant() : QVariant(*c));
     }
     return grid::RowVerdict::accept();
 }
@@ -187,7 +139,7 @@ int cResDetDuree::Add(bool fin)
         return -1;
     trierParTour();
     const int n = m_grille->rowCount();
-    const qint32 noTour = n > 0 ? m_grille->value(n - 1, ColTour::NoTour).toInt() + 1 : 0;
+    const qint32 noTour = n > 0 ? m_grille->value(n - 1, ColTour::notour).toInt() + 1 : 0;
     const qint32 type = fin ? 2 : (n > 0 ? 1 : 0);
     m_db.exec(QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour) VALUES (?, ?, ?)"),
               {*m_noResultat, noTour, type});
@@ -200,7 +152,7 @@ int cResDetDuree::AddLastTour()
         return -1;
     trierParTour();
     const int n = m_grille->rowCount();
-    if (n > 0 && m_grille->value(n - 1, ColTour::Performance).toString().isEmpty()) {
+    if (n > 0 && m_grille->value(n - 1, ColTour::performance).toString().isEmpty()) {
         const qint64 cle = m_grille->key(n - 1).toLongLong();
         m_db.exec(QStringLiteral("UPDATE tResultatDetailIndCrDuree SET typetour = 2 WHERE noresultatdetail = ?"),
                   {cle});

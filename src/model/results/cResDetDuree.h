@@ -15,24 +15,29 @@ class Database;
 namespace qp::results
 {
 
-// The columns of the lap grid, in design order.
-enum class ColTour {
-    LibTour,
-    Performance,
-    AllureVitesse,
-    AllureTemps,
-    Cumul,
-    Commentaire,
-    NoResultat,
-    NoResultatDetail,
-    NoTour,
-    PerformanceN,
-    CumulN,
-    TypeTour,
-    AllureTempsN,
-    TriPerf,
-    Count
-};
+// The columns of the lap grid, in design order; the lap's label, its
+// cumulated time and the sort key are computed by the query.
+#define QP_LAP_COLUMNS(X)                                                                                              \
+    X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
+    X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true,                       \
+      .sortField = "triperf")                                                                                          \
+    X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true)      \
+    X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true)     \
+    X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \
+    X(tResultatDetailIndCrDuree, commentaire, .caption = "Commentaire", .width = 160, .writable = true)                \
+    X(tResultatDetailIndCrDuree, noresultat, .caption = "_noresultat", .visible = false, .locked = true,               \
+      .writable = true)                                                                                                \
+    X(tResultatDetailIndCrDuree, noresultatdetail, .caption = "_noresultatdetail", .visible = false, .locked = true)   \
+    X(tResultatDetailIndCrDuree, notour, .caption = "_notour", .visible = false, .locked = true, .writable = true)     \
+    X(tResultatDetailIndCrDuree, performancen, .caption = "_performancen", .visible = false, .locked = true,           \
+      .writable = true)                                                                                                \
+    X(, cumuln, .caption = "_cumuln", .visible = false, .locked = true)                                                \
+    X(tResultatDetailIndCrDuree, typetour, .caption = "_typetour", .visible = false, .locked = true, .writable = true) \
+    X(tResultatDetailIndCrDuree, alluretempsn, .caption = "_alluretempsn", .visible = false, .locked = true,           \
+      .writable = true)                                                                                                \
+    X(, triperf, .caption = "_triperf", .visible = false, .locked = true)
+
+QP_GRID_COLUMNS(ColTour, QP_LAP_COLUMNS)
 
 // The lap frame's buttons, by index.
 enum class BoutonTour { NouveauTour, DernierTour, Supprimer, Imprimer, MajAllure };

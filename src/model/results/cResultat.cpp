@@ -26,10 +26,10 @@ cResultat::~cResultat()
 {
     // The results grid no longer shows this race's rows.
     competition::DataControls &d = m_parent.state().donnees();
-    if (m_detail && d.model(competition::grille::kDetailTours) == &m_detail->grille())
-        d.bind(competition::grille::kDetailTours, nullptr);
-    if (m_saisie && d.model(competition::grille::kResultats) == &m_saisie->grille())
-        d.bind(competition::grille::kResultats, nullptr);
+    if (m_detail && d.model(grid::Grille::DetailTours) == &m_detail->grille())
+        d.bind(grid::Grille::DetailTours, nullptr);
+    if (m_saisie && d.model(grid::Grille::Resultats) == &m_saisie->grille())
+        d.bind(grid::Grille::Resultats, nullptr);
 }
 
 void cResultat::Affiche()
@@ -52,8 +52,8 @@ void cResultat::Affiche()
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
-    s.donnees().bind(competition::grille::kDetailTours, m_detail ? &m_detail->grille() : nullptr);
-    s.donnees().bind(competition::grille::kResultats, m_saisie ? &m_saisie->grille() : nullptr);
+    s.donnees().bind(grid::Grille::DetailTours, m_detail ? &m_detail->grille() : nullptr);
+    s.donnees().bind(grid::Grille::Resultats, m_saisie ? &m_saisie->grille() : nullptr);
     s.pages().setCaption(competition::Page::IndividualResults, m_saisie ? m_saisie->titre() : QString());
     s.pages().show(competition::Page::IndividualResults);
 }

@@ -34,6 +34,25 @@ QList<ResultatEquipeRow> CommandesResultatsEquipe::lignes()
         {.filtreUtilisateur = true, .ordre = OrdreResEq::Tri, .champTri = champTri, .triDecroissant = triDecroissant});
 }
 
+grid::Declaration CommandesResultatsEquipe::grille() const
+{
+    // Points are shown for a ranking by place, the cumulated time otherwise;
+    // an adapted youth event ranked by place has its points typed, under its
+    // own unit.
+    const bool jeunes = m_regles.epAdapteJeune && m_regles.classementPlace;
+    grid::Declaration d;
+    grid::setColumns<ResEqCol>(d);
+    grid::Column &points = d.column(ResEqCol::placecumul);
+    points.visible = m_regles.classementPlace;
+    points.locked = !jeunes;
+    if (jeunes)
+        points.caption = m_regles.uniteResEquipe;
+    d.column(ResEqCol::performancecumul).visible = !m_regles.classementPlace;
+    d.base = {QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe")};
+    d.defaultSort = {QStringLiteral("place"), false};
+    return d;
+}
+
 SqlStatement CommandesResultatsEquipe::requeteGrille() const
 {
     return GetReqResEq(m_regles, couche(), criteres, {.filtreUtilisateur = true, .ordre = OrdreResEq::Aucun});

@@ -6,6 +6,7 @@
 // visibility flags, and calls these members.
 
 #include "core/Runtime.h"
+#include "grid/Declaration.h"
 #include "model/teams/FiltresEquipe.h"
 #include "model/teams/ReglesEquipe.h"
 #include "model/teams/ResultatsEquipe.h"
@@ -20,6 +21,28 @@ class Interaction;
 
 namespace qp::teams
 {
+
+// The columns of the team results grid: the ranking, read only, but for the
+// points of an adapted youth event ranked by place, typed by the user.
+#define QP_TEAM_RESULT_COLUMNS(X)                                                                                      \
+    X(tResultatEquipe, place, .caption = "Place", .width = 50, .locked = true)                                         \
+    X(tResultatEquipe, placecumul, .caption = "Point", .width = 60, .locked = true, .writable = true,                  \
+      .sortField = "placecumuln")                                                                                      \
+    X(tResultatEquipe, performancecumul, .caption = "Temps cumul", .width = 90, .locked = true,                        \
+      .sortField = "performancecumuln")                                                                                \
+    X(tResultatEquipe, qualif, .caption = "Qualif", .width = 45, .locked = true)                                       \
+    X(tResultatEquipe, nomequipe, .caption = "Equipe", .width = 160, .locked = true, .name = true)                     \
+    X(tResultatEquipe, indiceequipe, .caption = "N°", .width = 35, .locked = true)                                     \
+    X(tResultatEquipe, detailc, .caption = "Comptent dans les points", .width = 260, .locked = true)                   \
+    X(tResultatEquipe, detailnc, .caption = "Ne comptent pas", .width = 200, .locked = true)                           \
+    X(tResultatEquipe, noequipe, .visible = false, .locked = true)                                                     \
+    X(tResultatEquipe, performancecumuln, .visible = false, .locked = true)                                            \
+    X(tResultatEquipe, lastplace, .visible = false, .locked = true)                                                    \
+    X(tResultatEquipe, lastperfn, .visible = false, .locked = true)                                                    \
+    X(tResultatEquipe, placecumuln, .visible = false, .writable = true)                                                \
+    X(tResultatEquipe, noresultatequipe, .visible = false, .locked = true)
+
+QP_GRID_COLUMNS(ResEqCol, QP_TEAM_RESULT_COLUMNS)
 
 class CommandesResultatsEquipe
 {
@@ -39,6 +62,8 @@ public:
 
     // The rows the grid shows: the current ranking under the page's filter.
     QList<ResultatEquipeRow> lignes();
+    // The grid of the rows, under the race's ranking rules.
+    grid::Declaration grille() const;
     // The same rows as the grid's query (the grid adds the order).
     SqlStatement requeteGrille() const;
     // "Supprimer résultats non filtrés": offered while the plain ranking is

@@ -7,41 +7,13 @@ namespace qp::teams
 
 grid::Declaration equipesGrid(TypeGestion gestion)
 {
-    using grid::HelpKind;
-    const QString t = QStringLiteral("tEquipe");
     const bool ekiden = gestion == TypeGestion::Ekiden;
     grid::Declaration d;
-    grid::setColumns<EquipeCol>(
-        d, {{
-               {.field = "nomequipe", .caption = "Nom", .width = 180, .name = true, .table = t},
-               {.field = "indiceequipe", .caption = "N°", .width = 35, .table = t},
-               {.field = "noligue", .caption = "Ligue", .width = 45, .help = HelpKind::Leagues, .table = t},
-               {.field = "nodept", .caption = "Dept", .width = 45, .help = HelpKind::Departments, .table = t},
-               {.field = "noclub", .caption = "Club ZAT", .width = 70, .table = t},
-               {.field = "categorie",
-                .caption = "Categ.",
-                .width = 45,
-                .visible = ekiden,
-                .help = HelpKind::Categories,
-                .table = t},
-               {.field = "sexe", .caption = "Sx", .width = 30, .visible = ekiden, .table = t},
-               {.field = "typeparticipant",
-                .caption = "Challenge",
-                .width = 70,
-                .help = HelpKind::ParticipantTypes,
-                .table = t},
-               {.field = "classementeq",
-                .caption = "Exclure du classement",
-                .width = 120,
-                .visible = !ekiden,
-                .format = grid::Format::YesNo,
-                .table = t},
-               {.field = "noequipe", .visible = false, .locked = true, .table = t},
-           }});
-    d.base = {t,
-              QStringLiteral("noequipe"),
-              {"nomequipe", "indiceequipe", "noligue", "nodept", "noclub", "categorie", "sexe", "typeparticipant",
-               "classementeq"}};
+    grid::setColumns<EquipeCol>(d);
+    d.column(EquipeCol::categorie).visible = ekiden;
+    d.column(EquipeCol::sexe).visible = ekiden;
+    d.column(EquipeCol::classementeq).visible = !ekiden;
+    d.base = {QStringLiteral("tEquipe"), QStringLiteral("noequipe")};
     d.defaultSort = {QStringLiteral("nomequipe"), false};
     return d;
 }

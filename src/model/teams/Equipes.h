@@ -17,20 +17,22 @@ class Database;
 namespace qp::teams
 {
 
-// The columns of the teams grid.
-enum class EquipeCol {
-    NomEquipe,
-    IndiceEquipe,
-    NoLigue,
-    NoDept,
-    NoClub,
-    Categorie,
-    Sexe,
-    TypeParticipant,
-    ClassementEq,
-    NoEquipe,
-    Count
-};
+// The columns of the teams grid: every field of the team, written in place.
+#define QP_EQUIPE_COLUMNS(X)                                                                                           \
+    X(tEquipe, nomequipe, .caption = "Nom", .width = 180, .writable = true, .name = true)                              \
+    X(tEquipe, indiceequipe, .caption = "N°", .width = 35, .writable = true)                                           \
+    X(tEquipe, noligue, .caption = "Ligue", .width = 45, .writable = true, .help = grid::HelpKind::Leagues)            \
+    X(tEquipe, nodept, .caption = "Dept", .width = 45, .writable = true, .help = grid::HelpKind::Departments)          \
+    X(tEquipe, noclub, .caption = "Club ZAT", .width = 70, .writable = true)                                           \
+    X(tEquipe, categorie, .caption = "Categ.", .width = 45, .writable = true, .help = grid::HelpKind::Categories)      \
+    X(tEquipe, sexe, .caption = "Sx", .width = 30, .writable = true)                                                   \
+    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 70, .writable = true,                                 \
+      .help = grid::HelpKind::ParticipantTypes)                                                                        \
+    X(tEquipe, classementeq, .caption = "Exclure du classement", .width = 120, .writable = true,                       \
+      .format = grid::Format::YesNo)                                                                                   \
+    X(tEquipe, noequipe, .visible = false, .locked = true)
+
+QP_GRID_COLUMNS(EquipeCol, QP_EQUIPE_COLUMNS)
 
 // The teams grid: every field of the team edited in place; an individual
 // competition hides the category and sex and shows the exclusion from the

@@ -16,7 +16,7 @@ namespace qp::teams
 
 namespace
 {
-constexpr int kIndex = competition::grille::kEquipes;
+constexpr grid::Grille kGrille = grid::Grille::Equipes;
 } // namespace
 
 cEquipe::cEquipe(competition::cCompetition &parent) : NodeCounter(QStringLiteral("Equipe"), true), m_parent(parent) {}
@@ -67,13 +67,13 @@ grid::GridModel &cEquipe::liste()
 int cEquipe::currentRow() const
 {
     const competition::DataControls &d = m_parent.state().donnees();
-    return m_liste && d.model(kIndex) == m_liste.get() ? d.currentRow(kIndex) : -1;
+    return m_liste && d.model(kGrille) == m_liste.get() ? d.currentRow(kGrille) : -1;
 }
 
 QList<int> cEquipe::lignesChoisies() const
 {
-    const QList<int> selected = m_parent.state().donnees().selectedRows(kIndex);
-    if (!selected.isEmpty() && m_liste && m_parent.state().donnees().model(kIndex) == m_liste.get())
+    const QList<int> selected = m_parent.state().donnees().selectedRows(kGrille);
+    if (!selected.isEmpty() && m_liste && m_parent.state().donnees().model(kGrille) == m_liste.get())
         return selected;
     const int row = currentRow();
     return row >= 0 ? QList<int>{row} : QList<int>{};
@@ -87,7 +87,7 @@ void cEquipe::Affiche()
                          QStringLiteral("Equipes de la compétition : ") + m_parent.NomCompetition());
     s.pages().show(competition::Page::Teams);
     Refresh(0);
-    s.donnees().focus(kIndex);
+    s.donnees().focus(kGrille);
 }
 
 void cEquipe::Refresh(qint32 selected)
@@ -99,8 +99,8 @@ void cEquipe::Refresh(qint32 selected)
     if (row < 0 && m.rowCount() > 0)
         row = 0;
     competition::DataControls &d = m_parent.state().donnees();
-    d.bind(kIndex, &m);
-    d.moveTo(kIndex, row);
+    d.bind(kGrille, &m);
+    d.moveTo(kGrille, row);
     setEquipeCount(m.rowCount());
 }
 
@@ -108,14 +108,14 @@ void cEquipe::Add()
 {
     competition::WorkspaceState &s = m_parent.state();
     try {
-        if (!s.donnees().leaveRow(kIndex))
+        if (!s.donnees().leaveRow(kGrille))
             return;
         OrderedDict values(KeyMode::LowerCase);
         values.insert(QStringLiteral("nocompetition"), m_parent.NoCompetition());
         const auto no = static_cast<qint32>(schema::writeRow(s.db(), QStringLiteral("tEquipe"), values, std::nullopt));
         Refresh(no);
-        s.donnees().moveTo(kIndex, liste().rowOfKey(no), QStringLiteral("nomequipe"));
-        s.donnees().focus(kIndex);
+        s.donnees().moveTo(kGrille, liste().rowOfKey(no), QStringLiteral("nomequipe"));
+        s.donnees().focus(kGrille);
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
@@ -169,10 +169,10 @@ bool cEquipe::AffecteClub(const QString &noClub)
         return false;
     grid::GridModel &m = liste();
     auto nullIfEmpty = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    m.setValue(row, m.column(EquipeCol::NomEquipe), club->nomClub.trimmed());
-    m.setValue(row, m.column(EquipeCol::NoLigue), nullIfEmpty(club->noLigue));
-    m.setValue(row, m.column(EquipeCol::NoClub), club->noClub);
-    m.setValue(row, m.column(EquipeCol::NoDept), nullIfEmpty(club->noClub.left(3)));
+    m.setValue(row, m.column(EquipeCol::nomequipe), club->nomClub.trimmed());
+    m.setValue(row, m.column(EquipeCol::noligue), nullIfEmpty(club->noLigue));
+    m.setValue(row, m.column(EquipeCol::noclub), club->noClub);
+    m.setValue(row, m.column(EquipeCol::nodept), nullIfEmpty(club->noClub.left(3)));
     return true;
 }
 

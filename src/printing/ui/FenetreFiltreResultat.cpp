@@ -35,7 +35,7 @@ FenetreFiltreResultat::FenetreFiltreResultat(Database &db, Interaction &ui, cFil
             GetCategorieMultiple();
     });
     connect(&m_grille.modele(), &grid::GridModel::valueWritten, this, [this](int ligne, int colonne) {
-        if (colonne == static_cast<int>(ColFiltre::Performance))
+        if (colonne == static_cast<int>(ColFiltre::performance))
             limitationSaisie(ligne);
     });
 
@@ -115,7 +115,7 @@ void FenetreFiltreResultat::GetCategorieMultiple()
         return;
     }
     FiltreIndiv filtre;
-    filtre.categories = m_grille.modele().value(ligne, ColFiltre::Categories);
+    filtre.categories = m_grille.modele().value(ligne, ColFiltre::categories);
     try {
         m_categories = m_filtres.GetCategorieMultiple(filtre);
     } catch (const Error &e) {
@@ -164,26 +164,26 @@ void FenetreFiltreResultat::marquerCategories()
     // The ticks go into the row; they are written with it when it is left.
     const int ligne = m_grille.vue()->currentRow();
     if (ligne >= 0)
-        m_grille.ecrire(ligne, ColFiltre::Categories, reference::GetListeCategorieTexte(&m_categories));
+        m_grille.ecrire(ligne, ColFiltre::categories, reference::GetListeCategorieTexte(&m_categories));
 }
 
 bool FenetreFiltreResultat::choixListe(const reference::PickItem &choix)
 {
     grid::ui::GridView &vue = *m_grille.vue();
-    if (static_cast<ColFiltre>(vue.currentColumn()) != ColFiltre::UniteLimitation)
+    if (static_cast<ColFiltre>(vue.currentColumn()) != ColFiltre::unitelimitation)
         return false;
     const int ligne = vue.currentRow();
     grid::GridModel &modele = m_grille.modele();
     FiltreIndiv filtre;
-    filtre.unitelimitation = modele.value(ligne, ColFiltre::UniteLimitation);
-    filtre.performance = modele.value(ligne, ColFiltre::Performance);
-    filtre.performancen = modele.value(ligne, ColFiltre::PerformanceN);
+    filtre.unitelimitation = modele.value(ligne, ColFiltre::unitelimitation);
+    filtre.performance = modele.value(ligne, ColFiltre::performance);
+    filtre.performancen = modele.value(ligne, ColFiltre::performancen);
     if (!vue.pickIntoCell(choix))
         return true;
     // Another unit drops the limitation.
     cFiltreRes::changerUnite(filtre, choix.text);
-    m_grille.ecrire(ligne, ColFiltre::Performance, filtre.performance);
-    m_grille.ecrire(ligne, ColFiltre::PerformanceN, filtre.performancen);
+    m_grille.ecrire(ligne, ColFiltre::performance, filtre.performance);
+    m_grille.ecrire(ligne, ColFiltre::performancen, filtre.performancen);
     vue.setFocus();
     return true;
 }
@@ -193,12 +193,12 @@ void FenetreFiltreResultat::limitationSaisie(int ligne)
     // The digits typed, written with the mask of the row's unit.
     grid::GridModel &modele = m_grille.modele();
     FiltreIndiv filtre;
-    filtre.unitelimitation = modele.value(ligne, ColFiltre::UniteLimitation);
-    filtre.performance = modele.value(ligne, ColFiltre::Performance);
-    filtre.performancen = modele.value(ligne, ColFiltre::PerformanceN);
+    filtre.unitelimitation = modele.value(ligne, ColFiltre::unitelimitation);
+    filtre.performance = modele.value(ligne, ColFiltre::performance);
+    filtre.performancen = modele.value(ligne, ColFiltre::performancen);
     cFiltreRes::affecterPerformance(m_ui, filtre, nzText(filtre.performance));
-    m_grille.ecrire(ligne, ColFiltre::Performance, filtre.performance);
-    m_grille.ecrire(ligne, ColFiltre::PerformanceN, filtre.performancen);
+    m_grille.ecrire(ligne, ColFiltre::performance, filtre.performance);
+    m_grille.ecrire(ligne, ColFiltre::performancen, filtre.performancen);
 }
 
 void FenetreFiltreResultat::Ajouter()

@@ -69,19 +69,19 @@ bool FenetreFormatEtiquette::choixListe(const reference::PickItem &choix)
     // The layout or the size chosen: its code and the label follow.
     grid::GridModel &modele = m_grille.modele();
     FormatEtiquette format;
-    format.nomformat = modele.value(ligne, ColFormat::NomFormat);
-    format.taillepolice = modele.value(ligne, ColFormat::TaillePolice);
-    format.tailleetiq = modele.value(ligne, ColFormat::TailleEtiq);
-    if (colonne == ColFormat::NomFormat) {
+    format.nomformat = modele.value(ligne, ColFormat::nomformat);
+    format.taillepolice = modele.value(ligne, ColFormat::taillepolice);
+    format.tailleetiq = modele.value(ligne, ColFormat::tailleetiq);
+    if (colonne == ColFormat::nomformat) {
         for (const DispositionEtiquette &d : dispositionsEtiquette())
             if (choix.itemData && d.code == *choix.itemData)
                 FormatsEtiquette::choisirDisposition(format, d);
-    } else if (colonne == ColFormat::TaillePolice) {
+    } else if (colonne == ColFormat::taillepolice) {
         FormatsEtiquette::choisirTaillePolice(format, choix.text);
     }
     format.libformat = FormatsEtiquette::libelleFormat(format.nomformat, format.taillepolice);
-    m_grille.ecrire(ligne, ColFormat::TailleEtiq, format.tailleetiq);
-    m_grille.ecrire(ligne, ColFormat::LibFormat, format.libformat);
+    m_grille.ecrire(ligne, ColFormat::tailleetiq, format.tailleetiq);
+    m_grille.ecrire(ligne, ColFormat::libformat, format.libformat);
     vue.setFocus();
     return true;
 }

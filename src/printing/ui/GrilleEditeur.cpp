@@ -18,7 +18,7 @@ GrilleEditeur::GrilleEditeur(Database &db, Interaction &ui, grid::Declaration de
     m_vue = new grid::ui::GridView(ui, fenetre);
     m_vue->setObjectName(QStringLiteral("dbgDonnee(0)"));
     m_vue->setGridModel(m_modele.get());
-    m_vue->setGridIndex(0);
+    m_vue->setGrille(grid::Grille::Editeur);
     m_liste = new grid::ui::TypingHelpList(
         m_aide,
         [&db, &ui, competition = std::move(competition)](grid::HelpKind kind, const QString &tape) {

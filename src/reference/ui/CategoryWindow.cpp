@@ -1,5 +1,6 @@
 #include "reference/ui/CategoryWindow.h"
 
+#include "core/ListColumns.h"
 #include "core/Runtime.h"
 #include "platform/Interaction.h"
 #include "reference/ui/ChampNumerique.h"
@@ -28,7 +29,6 @@ namespace qp::reference
 namespace
 {
 
-enum Colonne { ColCategorie, ColSexe, ColNom, ColOrdre, ColAgeDebut, ColAgeFin, ColOrdreN, ColAgeDebutN, ColAgeFinN };
 constexpr int kRoleCle = Qt::UserRole;
 constexpr int kRoleTag = Qt::UserRole + 1;
 constexpr int kRoleSexe = Qt::UserRole + 2;
@@ -69,16 +69,49 @@ QString sixChiffres(const QVariant &v)
     return QStringLiteral("%1").arg(v.toLongLong(), 6, 10, QLatin1Char('0'));
 }
 
+// A number of a category as shown, and as its twin that sorts.
+template <auto Member> QString nombre(const CategorieLigne &l)
+{
+    return texte(l.*Member);
+}
+template <auto Member> QString nombreTri(const CategorieLigne &l)
+{
+    return sixChiffres(l.*Member);
+}
+
+QString sexe(const CategorieLigne &l)
+{
+    return l.sexe == QLatin1String("T") ? QString() : l.sexe;
+}
+
+// The category list; the numbers sort on their hidden zero-padded twins.
+#define QP_CATEGORY_COLUMNS(X)                                                                                         \
+    X(categorie, .caption = "Catégorie", .width = 70, .text = member<&CategorieLigne::categorie>)                      \
+    X(sexe, .caption = "Sexe", .width = 40, .text = sexe)                                                              \
+    X(nom, .caption = "Libellé catégorie", .width = 170, .text = nombre<&CategorieLigne::nomCategorie>)                \
+    X(ordre, .caption = "Ordre", .width = 50, .text = nombre<&CategorieLigne::ordre>)                                  \
+    X(ageDebut, .caption = "Age début", .width = 65, .text = nombre<&CategorieLigne::ageDebut>)                        \
+    X(ageFin, .caption = "Age fin", .width = 55, .text = nombre<&CategorieLigne::ageFin>)                              \
+    X(ordreN, .caption = "_ordren", .hidden = true, .text = nombreTri<&CategorieLigne::ordre>)                         \
+    X(ageDebutN, .caption = "_agedebutn", .hidden = true, .text = nombreTri<&CategorieLigne::ageDebut>)                \
+    X(ageFinN, .caption = "_agefinn", .hidden = true, .text = nombreTri<&CategorieLigne::ageFin>)
+QP_LIST_COLUMNS(Colonne, CategorieLigne, QP_CATEGORY_COLUMNS)
+
+constexpr int col(Colonne c)
+{
+    return static_cast<int>(c);
+}
+
 // The hidden zero-padded twin that a numeric column sorts on.
 int colonneTri(int colonne)
 {
-    switch (colonne) {
-    case ColOrdre:
-        return ColOrdreN;
-    case ColAgeDebut:
-        return ColAgeDebutN;
-    case ColAgeFin:
-        return ColAgeFinN;
+    switch (static_cast<Colonne>(colonne)) {
+    case Colonne::ordre:
+        return col(Colonne::ordreN);
+    case Colonne::ageDebut:
+        return col(Colonne::ageDebutN);
+    case Colonne::ageFin:
+        return col(Colonne::ageFinN);
     default:
         return colonne;
     }
@@ -108,14 +141,7 @@ void CategoryWindow::construire()
     m_liste->setObjectName(QStringLiteral("lvwCategorie"));
     m_liste->setRootIsDecorated(false);
     m_liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_liste->setHeaderLabels({QStringLiteral("Catégorie"), QStringLiteral("Sexe"), QStringLiteral("Libellé catégorie"),
-                              QStringLiteral("Ordre"), QStringLiteral("Age début"), QStringLiteral("Age fin"),
-                              QStringLiteral("_ordren"), QStringLiteral("_agedebutn"), QStringLiteral("_agefinn")});
-    const int largeurs[] = {70, 40, 170, 50, 65, 55};
-    for (int c = 0; c < 6; ++c)
-        m_liste->setColumnWidth(c, largeurs[c]);
-    for (int c = ColOrdreN; c <= ColAgeFinN; ++c)
-        m_liste->setColumnHidden(c, true);
+    setListColumns(*m_liste, listColumns(Colonne{}));
     m_liste->header()->setSectionsClickable(true);
     m_liste->header()->setSortIndicatorShown(false);
     m_liste->header()->viewport()->installEventFilter(this);
@@ -190,7 +216,7 @@ void CategoryWindow::construire()
 
 void CategoryWindow::InitForm()
 {
-    m_colonneTri = ColOrdre;
+    m_colonneTri = col(Colonne::ordre);
     m_descendant = false;
     RemplirListe();
     adjustSize();
@@ -241,15 +267,7 @@ void CategoryWindow::RemplirItem(QTreeWidgetItem *item, const CategorieLigne &li
     item->setData(0, kRoleSexe, ligne.sexe);
     item->setData(0, kRoleIcone, ligne.officiel ? kSecure : kNoSecure);
     item->setIcon(0, icone(ligne.officiel));
-    item->setText(ColCategorie, ligne.categorie);
-    item->setText(ColSexe, ligne.sexe == QLatin1String("T") ? QString() : ligne.sexe);
-    item->setText(ColNom, texte(ligne.nomCategorie));
-    item->setText(ColOrdre, texte(ligne.ordre));
-    item->setText(ColAgeDebut, texte(ligne.ageDebut));
-    item->setText(ColAgeFin, texte(ligne.ageFin));
-    item->setText(ColOrdreN, sixChiffres(ligne.ordre));
-    item->setText(ColAgeDebutN, sixChiffres(ligne.ageDebut));
-    item->setText(ColAgeFinN, sixChiffres(ligne.ageFin));
+    setListTexts(*item, listColumns(Colonne{}), ligne);
 }
 
 QTreeWidgetItem *CategoryWindow::itemDeCle(const QString &cle) const

@@ -22,7 +22,7 @@ namespace qp::workspace
 namespace
 {
 
-constexpr int kIndex = competition::grille::kAthletes;
+constexpr grid::Grille kGrille = grid::Grille::Athletes;
 const QString kEnregistrer = QStringLiteral("cmdActionInfoAthlete(1)");
 
 const QHash<QString, QString> kLabels = {{"nom", "nom"},
@@ -84,7 +84,7 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     m_grid->setObjectName(QStringLiteral("dbgDonnee(5)"));
     layout->addWidget(m_grid, 2);
     typingHelpList(m_ws, *m_grid, this);
-    new GridBinding(s.donnees(), *m_grid, kIndex);
+    new GridBinding(s.donnees(), *m_grid, kGrille);
 
     auto *info = new QGroupBox(QStringLiteral("Information athlète"), this);
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));

@@ -10,10 +10,10 @@
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/EventPage.h"
+#include "workspace/ui/PageCourse.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
 #include "workspace/ui/PopupMenuWidgets.h"
-#include "workspace/ui/RacePage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -131,7 +131,7 @@ void CompetitionWindow::build(const PageRegistry &pages)
         });
     }
     // The race's criteria: only its own ones are deleted.
-    if (auto *course = qobject_cast<RacePage *>(m_pages[static_cast<size_t>(competition::Page::Race)]))
+    if (auto *course = qobject_cast<PageCourse *>(m_pages[static_cast<size_t>(competition::Page::Race)]))
         course->grilleQualif().setMenuProvider([this](grid::ui::GridView &) -> QMenu * {
             const races::cCourse *c = m_ws.course();
             if (!c || c->ModeAffichQualif != races::ModeQualif::Propres)

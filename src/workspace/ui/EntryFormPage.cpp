@@ -27,7 +27,7 @@ namespace qp::workspace
 namespace
 {
 
-constexpr int kIndex = competition::grille::kEngagementFiche;
+constexpr grid::Grille kGrille = grid::Grille::EngagementFiche;
 const QString kEnregistrer = QStringLiteral("cmdActionInfoAthleteEngagement(1)");
 
 const QHash<QString, QString> kLabels = {{"dossard", "dossard"},
@@ -90,7 +90,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     liste->setObjectName(QStringLiteral("cmdActionEgagementFiche(1)"));
     connect(liste, &QPushButton::clicked, this, &EntryFormPage::modeListe);
     buttons->addWidget(liste);
-    m_plage = new InterrupteurPlage(static_cast<int>(competition::Page::EntryForm), fiche);
+    m_plage = new InterrupteurPlage(competition::Page::EntryForm, fiche);
     m_plage->placer(*buttons);
     connect(m_plage, &InterrupteurPlage::demande, this, &EntryFormPage::plageDemandee);
     ficheLayout->addLayout(buttons);
@@ -99,7 +99,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(4)"));
     layout->addWidget(m_grid, 1);
-    new GridBinding(s.donnees(), *m_grid, kIndex);
+    new GridBinding(s.donnees(), *m_grid, kGrille);
     button(kEnregistrer)->setVisible(s.pages().buttonVisible(kEnregistrer));
 
     // Every change typed in the form shows its "Enregistrer".
@@ -118,8 +118,8 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     });
     saisieActivee(s.pages().inputEnabled(QStringLiteral("saisieEngagement")));
     // Each showing of the entries says how the event's range stands.
-    connect(&s.donnees(), &competition::DataControls::bound, this, [this](int i) {
-        if (i != kIndex)
+    connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
+        if (g != kGrille)
             return;
         const events::cEpreuve *e = m_ws.epreuve();
         m_plage->afficher(e ? e->etatPlageSaisie() : events::EtatPlageSaisie{});
@@ -172,8 +172,8 @@ void EntryFormPage::plageDemandee(bool active)
 qint32 EntryFormPage::entreeCourante() const
 {
     const competition::DataControls &d = m_ws.state().donnees();
-    const grid::GridModel *m = d.model(kIndex);
-    const int row = d.currentRow(kIndex);
+    const grid::GridModel *m = d.model(kGrille);
+    const int row = d.currentRow(kGrille);
     return m && row >= 0 && row < m->rowCount() ? m->value(row, QStringLiteral("noengagement")).toInt() : 0;
 }
 
@@ -222,7 +222,7 @@ void EntryFormPage::action(int index)
     SaisieDonnee &saisie = m_ws.saisieDonnee();
     switch (index) {
     case 0:
-        m_ws.raise(Evenement::AddEngagement, {.index = kIndex});
+        m_ws.raise(Evenement::AddEngagement, {.grille = kGrille});
         break;
     case 1:
         saisie.EnregistrerFiche();
@@ -230,8 +230,8 @@ void EntryFormPage::action(int index)
     case 3: {
         m_ws.commandes().run(QStringLiteral("DeleteEngagement"));
         competition::DataControls &d = m_ws.state().donnees();
-        if (const grid::GridModel *m = d.model(kIndex); m && m->rowCount() > 0)
-            d.moveTo(kIndex, 0, QString());
+        if (const grid::GridModel *m = d.model(kGrille); m && m->rowCount() > 0)
+            d.moveTo(kGrille, 0, QString());
         break;
     }
     case 4:
@@ -274,7 +274,7 @@ void EntryFormPage::modeListe()
     if (!m_ws.epreuve())
         return;
     m_ws.raise(Evenement::ModeSaisieChanged,
-               {.indexFrame = static_cast<int>(competition::Page::EntryList), .noEngagement = entreeCourante()});
+               {.pageEngagement = competition::Page::EntryList, .noEngagement = entreeCourante()});
 }
 
 } // namespace qp::workspace

@@ -22,7 +22,7 @@ namespace qp::workspace
 namespace
 {
 
-constexpr int kIndex = competition::grille::kEngagementListe;
+constexpr grid::Grille kGrille = grid::Grille::EngagementListe;
 
 } // namespace
 
@@ -54,7 +54,7 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_saisieAuto->setChecked(s.typingHelp().autoSearch());
     connect(m_saisieAuto, &QCheckBox::toggled, this, [this](bool on) { m_ws.state().typingHelp().setAutoSearch(on); });
     buttons->addWidget(m_saisieAuto);
-    m_plage = new InterrupteurPlage(kIndex, this);
+    m_plage = new InterrupteurPlage(competition::Page::EntryList, this);
     m_plage->placer(*buttons);
     connect(m_plage, &InterrupteurPlage::demande, this, &EntryListPage::plageDemandee);
     layout->addLayout(buttons);
@@ -67,12 +67,12 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
         if (view.currentField() != QLatin1String("nom") || !item.itemData)
             return false;
-        m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.index = kIndex, .valeur = *item.itemData});
+        m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrille, .valeur = *item.itemData});
         return true;
     });
-    new GridBinding(s.donnees(), *m_grid, kIndex);
-    connect(&s.donnees(), &competition::DataControls::bound, this, [this](int i) {
-        if (i == kIndex)
+    new GridBinding(s.donnees(), *m_grid, kGrille);
+    connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
+        if (g == kGrille)
             modelBound();
     });
     connect(m_grid, &grid::ui::GridView::editEnded, this, &EntryListPage::editEnded);
@@ -120,7 +120,7 @@ void EntryListPage::modelBound()
     // Each showing of the entries says how the event's range stands.
     const events::cEpreuve *e = m_ws.epreuve();
     m_plage->afficher(e ? e->etatPlageSaisie() : events::EtatPlageSaisie{});
-    grid::GridModel *m = m_ws.state().donnees().model(kIndex);
+    grid::GridModel *m = m_ws.state().donnees().model(kGrille);
     if (m == m_model)
         return;
     if (m_model)
@@ -135,13 +135,13 @@ void EntryListPage::editEnded()
     // A value typed into a cell: the data entry decides what it means.
     if (!std::exchange(m_valueWritten, false))
         return;
-    m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.index = kIndex});
+    m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = kGrille});
 }
 
 qint32 EntryListPage::currentEntry() const
 {
-    const grid::GridModel *m = m_ws.state().donnees().model(kIndex);
-    const int row = m_ws.state().donnees().currentRow(kIndex);
+    const grid::GridModel *m = m_ws.state().donnees().model(kGrille);
+    const int row = m_ws.state().donnees().currentRow(kGrille);
     if (!m || row < 0 || row >= m->rowCount())
         return 0;
     return m->value(row, QStringLiteral("noengagement")).toInt();
@@ -156,12 +156,11 @@ void EntryListPage::action(int index)
     case 0:
         if (!m_grid->leaveRow())
             return;
-        m_ws.raise(Evenement::AddEngagement, {.index = kIndex});
+        m_ws.raise(Evenement::AddEngagement, {.grille = kGrille});
         break;
     case 1: {
         const qint32 n = currentEntry();
-        m_ws.raise(Evenement::ModeSaisieChanged,
-                   {.indexFrame = static_cast<int>(competition::Page::EntryForm), .noEngagement = n});
+        m_ws.raise(Evenement::ModeSaisieChanged, {.pageEngagement = competition::Page::EntryForm, .noEngagement = n});
         break;
     }
     case 2:

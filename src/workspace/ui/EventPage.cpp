@@ -1,6 +1,7 @@
 #include "workspace/ui/EventPage.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ListColumns.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -33,9 +34,14 @@ const QString kSupprimee = QStringLiteral(
     "Cette liste d'engagé(e)s a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
 
 // The columns of the ranges list; the last two hold keys and stay hidden.
-const QStringList kColonnesReseau = {
-    QStringLiteral("Engagement - Course"), QStringLiteral("Poste"),   QStringLiteral("Plage dossard"),
-    QStringLiteral("N° plage rés."),       QStringLiteral("_keybdd"), QStringLiteral("_keyObj")};
+const std::array<ListColumn<events::LigneReseau>, 6> kColonnesReseau = {{
+    {.caption = "Engagement - Course", .text = member<&events::LigneReseau::texte>},
+    {.caption = "Poste", .text = member<&events::LigneReseau::poste>},
+    {.caption = "Plage dossard", .text = member<&events::LigneReseau::plageDossard>},
+    {.caption = "N° plage rés.", .text = member<&events::LigneReseau::noPlageResultat>},
+    {.caption = "_keybdd", .hidden = true, .text = member<&events::LigneReseau::keybdd>},
+    {.caption = "_keyObj", .hidden = true, .text = member<&events::LigneReseau::keyobj>},
+}};
 
 } // namespace
 
@@ -70,9 +76,7 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_plages = new QTreeWidget(m_reseau);
     m_plages->setObjectName(QStringLiteral("lvwUtilisationReseau"));
     m_plages->setRootIsDecorated(false);
-    m_plages->setHeaderLabels(kColonnesReseau);
-    m_plages->hideColumn(4);
-    m_plages->hideColumn(5);
+    setListColumns(*m_plages, kColonnesReseau);
     m_plages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     reseau->addWidget(m_plages);
     m_supprimerPlages = new QPushButton(QStringLiteral("Supprimer toutes les plages de saisie"), m_reseau);
@@ -163,12 +167,11 @@ void EventPage::afficherReseau()
         return;
     QTreeWidgetItem *courant = nullptr;
     for (const events::LigneReseau &l : m_liste->lignes()) {
-        auto *item = new QTreeWidgetItem(
-            m_plages, QStringList{l.texte, l.poste, l.plageDossard, l.noPlageResultat, l.keybdd, l.keyobj});
+        auto *item = new QTreeWidgetItem(m_plages, listTexts(kColonnesReseau, l));
         item->setData(0, Qt::UserRole, l.key);
         item->setIcon(0, m_icones.icon(l.icone));
         if (l.gras || l.cloturee) {
-            for (int column = 0; column < kColonnesReseau.size(); ++column) {
+            for (int column = 0; column < static_cast<int>(kColonnesReseau.size()); ++column) {
                 QFont font = item->font(column);
                 font.setBold(l.gras);
                 item->setFont(column, font);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "model/competition/FormState.h"
+#include "workspace/ui/FormBinding.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QGridLayout;
 
@@ -27,9 +26,9 @@ public:
     FormPanel(QHash<QString, QString> labels, int columns, QWidget *parent = nullptr);
 
     void setState(competition::FormState *state);
-    competition::FormState *state() const { return m_state; }
+    competition::FormState *state() const { return m_binding.state(); }
     // The control of a field, null when the panel has none.
-    QWidget *control(const QString &tag) const { return m_controls.value(tag); }
+    QWidget *control(const QString &tag) const { return m_binding.control(tag); }
 
 Q_SIGNALS:
     // The user changed a field (not the program).
@@ -38,17 +37,13 @@ Q_SIGNALS:
     void clicked(const QString &name);
 
 private:
-    void fromControl(const QString &tag, const std::function<void()> &write);
+    // Makes a control for each field of the state, bound to it.
     void rebuild();
-    void show(const QString &tag);
-    void layoutOf(const QString &tag);
 
     QHash<QString, QString> m_labels;
     int m_columns;
-    QPointer<competition::FormState> m_state;
     QGridLayout *m_grid = nullptr;
-    QHash<QString, QWidget *> m_controls;
-    bool m_syncing = false;
+    FormBinding m_binding;
 };
 
 } // namespace qp::workspace

@@ -47,37 +47,37 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
     return list;
 }
 
-GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, int index)
-    : QObject(&view), m_donnees(donnees), m_view(view), m_index(index)
+GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, grid::Grille grille)
+    : QObject(&view), m_donnees(donnees), m_view(view), m_grille(grille)
 {
-    view.setGridIndex(index);
+    view.setGrille(grille);
     connect(&donnees, &competition::DataControls::bound, this, &GridBinding::bound);
-    connect(&donnees, &competition::DataControls::moveRequested, this, [this](int i, int row, int column) {
-        if (i != m_index || !m_view.gridModel() || row < 0 || row >= m_view.gridModel()->rowCount())
+    connect(&donnees, &competition::DataControls::moveRequested, this, [this](grid::Grille g, int row, int column) {
+        if (g != m_grille || !m_view.gridModel() || row < 0 || row >= m_view.gridModel()->rowCount())
             return;
         m_view.setCurrentCell(row, column >= 0 ? column : std::max(m_view.currentColumn(), 0));
     });
-    connect(&donnees, &competition::DataControls::focusRequested, this, [this](int i) {
-        if (i == m_index && m_view.isVisible())
+    connect(&donnees, &competition::DataControls::focusRequested, this, [this](grid::Grille g) {
+        if (g == m_grille && m_view.isVisible())
             m_view.setFocus();
     });
     connect(&view, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &current) {
-        m_donnees.setCurrent(m_index, current.row(), current.column());
-        m_donnees.setSelectedRows(m_index, m_view.selectedRowNumbers());
+        m_donnees.setCurrent(m_grille, current.row(), current.column());
+        m_donnees.setSelectedRows(m_grille, m_view.selectedRowNumbers());
     });
-    donnees.setRowLeaver(index, [this] { return m_view.leaveRow(); });
+    donnees.setRowLeaver(grille, [this] { return m_view.leaveRow(); });
     connect(&view, &grid::ui::GridView::yesNoWritten, this, [this](int row, int column) {
         if (const grid::GridModel *m = m_view.gridModel())
-            Q_EMIT m_donnees.yesNoWritten(m_index, row, m->columnDef(column).field);
+            Q_EMIT m_donnees.yesNoWritten(m_grille, row, m->columnDef(column).field);
     });
-    bound(index);
+    bound(grille);
 }
 
-void GridBinding::bound(int index)
+void GridBinding::bound(grid::Grille grille)
 {
-    if (index != m_index)
+    if (grille != m_grille)
         return;
-    grid::GridModel *m = m_donnees.model(index);
+    grid::GridModel *m = m_donnees.model(grille);
     if (m_view.gridModel() != m)
         m_view.setGridModel(m);
 }

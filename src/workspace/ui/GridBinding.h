@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/Grille.h"
+
 #include <QObject>
 
 class QVBoxLayout;
@@ -29,7 +31,7 @@ QVBoxLayout *pageLayout(QWidget &page);
 
 grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridView &view, QWidget *parent);
 
-// Ties a page's grid view to the workspace's data control of its index: the
+// Ties a page's grid view to the workspace's data control of its grid: the
 // view shows the model its owner binds, moves where the owner asks, reports
 // where the user is, and leaves its row (cell check, row check, write) when
 // the owner needs it left.
@@ -37,14 +39,14 @@ class GridBinding : public QObject
 {
     Q_OBJECT
 public:
-    GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, int index);
+    GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, grid::Grille grille);
 
 private:
-    void bound(int index);
+    void bound(grid::Grille grille);
 
     competition::DataControls &m_donnees;
     grid::ui::GridView &m_view;
-    int m_index;
+    grid::Grille m_grille;
 };
 
 } // namespace qp::workspace

@@ -10,8 +10,9 @@
 namespace qp::workspace
 {
 
-InterrupteurPlage::InterrupteurPlage(int index, QWidget *parent) : QObject(parent)
+InterrupteurPlage::InterrupteurPlage(competition::Page page, QWidget *parent) : QObject(parent)
 {
+    const int index = static_cast<int>(page);
     m_bouton = new QToolButton(parent);
     m_bouton->setObjectName(QStringLiteral("ChkPlageSaisie(%1)").arg(index));
     m_bouton->setCheckable(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/competition/Pages.h"
+
 #include <QObject>
 
 class QLabel;
@@ -23,7 +25,8 @@ class InterrupteurPlage : public QObject
 {
     Q_OBJECT
 public:
-    InterrupteurPlage(int index, QWidget *parent);
+    // Named after the entries page that holds it.
+    InterrupteurPlage(competition::Page page, QWidget *parent);
 
     QToolButton &bouton() const { return *m_bouton; }
     QLabel &libelle() const { return *m_libelle; }

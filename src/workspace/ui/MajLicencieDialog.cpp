@@ -1,6 +1,7 @@
 #include "workspace/ui/MajLicencieDialog.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ListColumns.h"
 #include "core/Runtime.h"
 #include "model/athletes/MajLicencie.h"
 #include "platform/Interaction.h"
@@ -22,13 +23,32 @@ namespace
 
 constexpr int kKeyRole = Qt::UserRole;
 
-enum Colonne { Nom, Prenom, Sexe, Naissance, Licence, Club };
+using athletes::AthleteAMettreAJour;
+using athletes::LigneDetail;
+
+// The athletes to update; the first column carries the tick and the key.
+#define QP_MAJ_ATHLETE_COLUMNS(X)                                                                                      \
+    X(nom, .caption = "Nom", .text = member<&AthleteAMettreAJour::nom>)                                                \
+    X(prenom, .caption = "Prénom", .text = member<&AthleteAMettreAJour::prenom>)                                       \
+    X(sexe, .caption = "Sexe", .text = member<&AthleteAMettreAJour::sexe>)                                             \
+    X(naissance, .caption = "Date naissance", .text = member<&AthleteAMettreAJour::naissance>)                         \
+    X(licence, .caption = "N° licence", .text = member<&AthleteAMettreAJour::licence>)                                 \
+    X(club, .caption = "Club", .text = member<&AthleteAMettreAJour::nomClub>)
+QP_LIST_COLUMNS(Colonne, AthleteAMettreAJour, QP_MAJ_ATHLETE_COLUMNS)
+constexpr int Nom = static_cast<int>(Colonne::nom);
+
+// A field of the athlete beside the licensee's.
+const std::array<ListColumn<LigneDetail>, 3> kColonnesDetail = {{
+    {.caption = "Champ", .text = member<&LigneDetail::champ>},
+    {.caption = "Ref licence", .text = member<&LigneDetail::refLicence>},
+    {.caption = "Compétition", .text = member<&LigneDetail::competition>},
+}};
 
 athletes::AthleteAMettreAJour athleteDe(const QTreeWidgetItem *item)
 {
     return {.noAthlete = static_cast<qint32>(val(item->data(Nom, kKeyRole).toString())),
             .nom = item->text(Nom),
-            .licence = item->text(Licence)};
+            .licence = item->text(static_cast<int>(Colonne::licence))};
 }
 
 void setBold(QTreeWidgetItem *item, bool bold)
@@ -65,9 +85,7 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
     m_athletes->setObjectName(QStringLiteral("lvwAthlete"));
     m_athletes->setRootIsDecorated(false);
     m_athletes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_athletes->setHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Sexe"),
-                                 QStringLiteral("Date naissance"), QStringLiteral("N° licence"),
-                                 QStringLiteral("Club")});
+    setListColumns(*m_athletes, listColumns(Colonne{}));
     connect(m_athletes, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { ligneCochee(item); });
     connect(m_athletes, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { afficherDetail(item); });
     layout->addWidget(m_athletes, 2);
@@ -75,7 +93,7 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
     m_detail = new QTreeWidget(this);
     m_detail->setObjectName(QStringLiteral("lvwDetail"));
     m_detail->setRootIsDecorated(false);
-    m_detail->setHeaderLabels({QStringLiteral("Champ"), QStringLiteral("Ref licence"), QStringLiteral("Compétition")});
+    setListColumns(*m_detail, kColonnesDetail);
     m_detail->hide();
     layout->addWidget(m_detail, 1);
 
@@ -143,7 +161,7 @@ void MajLicencieDialog::charger()
             athletes::ChargerListeAthletes(m_context, m_champNaissance, [this](int p) { progression(p); });
         const QSignalBlocker block(m_athletes);
         for (const athletes::AthleteAMettreAJour &a : list) {
-            auto *item = new QTreeWidgetItem(m_athletes, {a.nom, a.prenom, a.sexe, a.naissance, a.licence, a.nomClub});
+            auto *item = new QTreeWidgetItem(m_athletes, listTexts(listColumns(Colonne{}), a));
             item->setData(Nom, kKeyRole, a.key());
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Nom, Qt::Unchecked);
@@ -185,7 +203,7 @@ void MajLicencieDialog::afficherDetail(QTreeWidgetItem *row)
     m_detail->clear();
     try {
         for (const athletes::LigneDetail &l : athletes::DetailAthlete(m_context, athleteDe(row))) {
-            auto *item = new QTreeWidgetItem(m_detail, {l.champ, l.refLicence, l.competition});
+            auto *item = new QTreeWidgetItem(m_detail, listTexts(kColonnesDetail, l));
             if (l.differe)
                 item->setForeground(1, QColor(255, 0, 0));
         }

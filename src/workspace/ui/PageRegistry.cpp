@@ -1,13 +1,13 @@
 #include "workspace/ui/PageRegistry.h"
 
 #include "workspace/ui/AthletesPage.h"
-#include "workspace/ui/CompetitionPage.h"
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/EventPage.h"
+#include "workspace/ui/PageCompetition.h"
+#include "workspace/ui/PageCourse.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
-#include "workspace/ui/RacePage.h"
 #include "workspace/ui/TeamsPage.h"
 
 #include <QWidget>
@@ -27,9 +27,9 @@ PageRegistry standardPages()
 {
     PageRegistry pages;
     // Each page adds itself here as its subsystem is built.
-    pages.add(competition::Page::Competition, [](Workspace &w, QWidget *p) { return new CompetitionPage(w, p); });
+    pages.add(competition::Page::Competition, [](Workspace &w, QWidget *p) { return new PageCompetition(w, p); });
     pages.add(competition::Page::Event, [](Workspace &w, QWidget *p) { return new EventPage(w, p); });
-    pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new RacePage(w, p); });
+    pages.add(competition::Page::Race, [](Workspace &w, QWidget *p) { return new PageCourse(w, p); });
     pages.add(competition::Page::TeamResults, [](Workspace &w, QWidget *p) { return new PageResultatsEquipe(w, p); });
     pages.add(competition::Page::EntryList, [](Workspace &w, QWidget *p) { return new EntryListPage(w, p); });
     pages.add(competition::Page::Athletes, [](Workspace &w, QWidget *p) { return new AthletesPage(w, p); });

@@ -28,68 +28,6 @@
 namespace qp::workspace
 {
 
-namespace
-{
-
-enum class ResEqCol {
-    Place,
-    PlaceCumul,
-    PerformanceCumul,
-    Qualif,
-    NomEquipe,
-    IndiceEquipe,
-    DetailC,
-    DetailNc,
-    NoEquipe,
-    PerformanceCumulN,
-    LastPlace,
-    LastPerfN,
-    PlaceCumulN,
-    NoResultatEquipe,
-    Count
-};
-
-grid::Declaration declaration(const teams::ReglesEquipe &regles)
-{
-    const QString t = QStringLiteral("tResultatEquipe");
-    const bool jeunes = regles.epAdapteJeune && regles.classementPlace;
-    grid::Declaration d;
-    grid::setColumns<ResEqCol>(
-        d, {{
-               {.field = "place", .caption = "Place", .width = 50, .locked = true, .table = t},
-               {.field = "placecumul",
-                .caption = jeunes ? regles.uniteResEquipe : QStringLiteral("Point"),
-                .width = 60,
-                .visible = regles.classementPlace,
-                .locked = !jeunes,
-                .sortField = "placecumuln",
-                .table = t},
-               {.field = "performancecumul",
-                .caption = "Temps cumul",
-                .width = 90,
-                .visible = !regles.classementPlace,
-                .locked = true,
-                .sortField = "performancecumuln",
-                .table = t},
-               {.field = "qualif", .caption = "Qualif", .width = 45, .locked = true, .table = t},
-               {.field = "nomequipe", .caption = "Equipe", .width = 160, .locked = true, .name = true, .table = t},
-               {.field = "indiceequipe", .caption = "N°", .width = 35, .locked = true, .table = t},
-               {.field = "detailc", .caption = "Comptent dans les points", .width = 260, .locked = true, .table = t},
-               {.field = "detailnc", .caption = "Ne comptent pas", .width = 200, .locked = true, .table = t},
-               {.field = "noequipe", .visible = false, .locked = true, .table = t},
-               {.field = "performancecumuln", .visible = false, .locked = true, .table = t},
-               {.field = "lastplace", .visible = false, .locked = true, .table = t},
-               {.field = "lastperfn", .visible = false, .locked = true, .table = t},
-               {.field = "placecumuln", .visible = false, .table = t},
-               {.field = "noresultatequipe", .visible = false, .locked = true, .table = t},
-           }});
-    d.base = {t, QStringLiteral("noresultatequipe"), {QStringLiteral("placecumul"), QStringLiteral("placecumuln")}};
-    d.defaultSort = {QStringLiteral("place"), false};
-    return d;
-}
-
-} // namespace
-
 PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
     // The page scrolls rather than widening the window around the tree.
@@ -191,7 +129,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
 
     m_grille = new grid::ui::GridView(m_ws.ui(), contenu);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
-    m_grille->setGridIndex(8);
+    m_grille->setGrille(grid::Grille::ResultatsEquipe);
     // A header click is the order the prints follow.
     connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         if (!m_commandes)
@@ -294,7 +232,7 @@ void PageResultatsEquipe::charger()
     }
     m_titre->setText(QStringLiteral("Résultats par équipe sur la course : ") + course.NomCourse());
     // The new grid model is shown before the old one goes.
-    auto modele = std::make_unique<grid::GridModel>(m_ws.state().db(), declaration(m_commandes->regles()));
+    auto modele = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grille());
     m_grille->setGridModel(modele.get());
     m_modele = std::move(modele);
     m_commandes->Update();

@@ -26,16 +26,16 @@ namespace qp::workspace
 
 namespace
 {
-constexpr int kIndex = competition::grille::kResultats;
+constexpr grid::Grille kGrille = grid::Grille::Resultats;
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     : ResultsPage(workspace.ui(), parent), m_ws(workspace)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    new GridBinding(donnees, grille(), kIndex);
-    connect(&donnees, &competition::DataControls::bound, this, [this](int i) {
-        if (i == kIndex)
+    new GridBinding(donnees, grille(), kGrille);
+    connect(&donnees, &competition::DataControls::bound, this, [this](grid::Grille g) {
+        if (g == kGrille)
             lier();
     });
     // This workstation's result range: switched on, results are typed in
@@ -68,7 +68,7 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     // A licence or a name typed on a row: the data entry fills the athlete in.
     connect(&grille(), &grid::ui::GridView::editEnded, this, [this] {
         if (std::exchange(m_valeurSaisie, false))
-            m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.index = kIndex});
+            m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = kGrille});
     });
     // A read's start character while the grid has no row: the read goes to
     // the hidden box.
@@ -92,7 +92,7 @@ void PageResultatsInd::lier()
     results::cResultat *r = m_ws.resultat();
     results::SaisieResultats *s = r ? r->saisie() : nullptr;
     // Only the rows the data control holds: another race's are gone.
-    if (s && &s->grille() != m_ws.state().donnees().model(kIndex))
+    if (s && &s->grille() != m_ws.state().donnees().model(kGrille))
         s = nullptr;
     setSaisie(s);
     grid::GridModel *m = s ? &s->grille() : nullptr;
@@ -113,7 +113,7 @@ void PageResultatsInd::hcModifie(qint64)
 {
     // The workspace renumbers and keeps the grid on its row.
     if (m_ws.state().modifWhenHc)
-        m_ws.state().modifWhenHc(kIndex);
+        m_ws.state().modifWhenHc(kGrille);
 }
 
 void PageResultatsInd::afficherPlage()
@@ -142,7 +142,7 @@ void PageResultatsInd::clic(results::BoutonRes b)
     switch (b) {
     case BoutonRes::Nouveau:
         if (grille().leaveRow())
-            m_ws.raise(Evenement::AddResultatInd, {.index = kIndex});
+            m_ws.raise(Evenement::AddResultatInd, {.grille = kGrille});
         break;
     case BoutonRes::Imprimer:
         commandes.run(QStringLiteral("ImprimeResultatInd"));

@@ -23,8 +23,7 @@ using results::ColTour;
 
 namespace
 {
-constexpr int kIndex = competition::grille::kDetailTours;
-constexpr int kResultats = competition::grille::kResultats;
+constexpr grid::Grille kGrille = grid::Grille::DetailTours;
 } // namespace
 
 PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(parent), m_ws(workspace)
@@ -35,7 +34,7 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
     m_grille = new grid::ui::GridView(workspace.ui(), this);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(17)"));
     competition::DataControls &donnees = m_ws.state().donnees();
-    new GridBinding(donnees, *m_grille, kIndex);
+    new GridBinding(donnees, *m_grille, kGrille);
     // Down on the last lap asks for the next one, unless it is the final lap.
     m_grille->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) {
         results::cResDetDuree *d = detail();
@@ -43,11 +42,11 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
             return false;
         const int row = view.currentRow();
         if (row < 0 || !d->grille().isLastFilledRow(row, QStringLiteral("noresultatdetail")) ||
-            d->grille().value(row, ColTour::TypeTour).toInt() == 2)
+            d->grille().value(row, ColTour::typetour).toInt() == 2)
             return false;
         if (!view.leaveRow())
             return true;
-        m_ws.raise(Evenement::AddResDetail, {.index = kIndex, .fin = false});
+        m_ws.raise(Evenement::AddResDetail, {.grille = kGrille, .fin = false});
         return true;
     });
     layout->addWidget(m_grille, 1);
@@ -65,10 +64,10 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
     boutons->addStretch();
     layout->addLayout(boutons);
 
-    connect(&donnees, &competition::DataControls::currentRowChanged, this, [this](int index, int) {
-        if (index == kResultats && !m_ws.state().notAffichDonne)
+    connect(&donnees, &competition::DataControls::currentRowChanged, this, [this](grid::Grille g, int) {
+        if (g == grid::Grille::Resultats && !m_ws.state().notAffichDonne)
             afficher();
-        else if (index == kIndex)
+        else if (g == kGrille)
             actualiser();
     });
     lier();
@@ -86,7 +85,7 @@ void PanneauTours::lier()
 {
     results::cResultat *r = m_ws.resultat();
     results::cResDetDuree *d = r ? r->cResDetail() : nullptr;
-    if (d && m_ws.state().donnees().model(kResultats) != &r->saisie()->grille())
+    if (d && m_ws.state().donnees().model(grid::Grille::Resultats) != &r->saisie()->grille())
         d = nullptr;
     if (d != m_lie) {
         if (m_lie)
@@ -104,7 +103,7 @@ void PanneauTours::lier()
                 if (noResultat == 0 || !s->grille().refreshRow(noResultat)) {
                     const int row = s->rafraichir(m_lie ? m_lie->NoResultat() : std::nullopt);
                     if (row >= 0)
-                        m_ws.state().donnees().moveTo(kResultats, row);
+                        m_ws.state().donnees().moveTo(grid::Grille::Resultats, row);
                 }
                 m_ws.state().notAffichDonne = avant;
             });
@@ -121,14 +120,14 @@ void PanneauTours::afficher()
         return;
     results::cResultat *r = m_ws.resultat();
     results::SaisieResultats *s = r ? r->saisie() : nullptr;
-    const int row = m_ws.state().donnees().currentRow(kResultats);
+    const int row = m_ws.state().donnees().currentRow(grid::Grille::Resultats);
     std::optional<qint64> noResultat;
     QVariant dossard;
     if (s && row >= 0 && row < s->grille().rowCount() && !s->grille().isNewRow(row)) {
-        const QVariant no = s->grille().value(row, results::ColRes::NoResultat);
+        const QVariant no = s->grille().value(row, results::ColRes::noresultat);
         if (!no.isNull())
             noResultat = no.toLongLong();
-        dossard = s->grille().value(row, results::ColRes::Dossard);
+        dossard = s->grille().value(row, results::ColRes::dossard);
     }
     try {
         if (m_grille->gridModel() && m_grille->gridModel()->hasPending())
@@ -154,7 +153,7 @@ void PanneauTours::actualiser()
 void PanneauTours::montrer(int row)
 {
     if (row >= 0)
-        m_ws.state().donnees().moveTo(kIndex, row, QStringLiteral("performance"));
+        m_ws.state().donnees().moveTo(kGrille, row, QStringLiteral("performance"));
     actualiser();
 }
 
@@ -167,7 +166,7 @@ void PanneauTours::clic(BoutonTour b)
         switch (b) {
         case BoutonTour::NouveauTour:
             if (m_grille->leaveRow())
-                m_ws.raise(Evenement::AddResDetail, {.index = kIndex, .fin = false});
+                m_ws.raise(Evenement::AddResDetail, {.grille = kGrille, .fin = false});
             break;
         case BoutonTour::DernierTour:
             if (m_grille->leaveRow())

@@ -1,6 +1,7 @@
 #include "workspace/ui/RechercheAthleteDialog.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ListColumns.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
@@ -27,7 +28,20 @@ namespace qp::workspace
 namespace
 {
 
-enum Colonne { NomPrenom, Licence, CategSexe, NomClub, NoCompet, NomCompet };
+// The athletes found (widths in pixels at 15 twips each); the first column
+// carries the tick and the line's index.
+using competition::AthleteTrouve;
+const std::array<ListColumn<AthleteTrouve>, 6> kColonnes = {{
+    {.caption = "Nom Prénom", .width = 235, .text = member<&AthleteTrouve::nomPrenom>},
+    {.caption = "Licence", .width = 147, .text = member<&AthleteTrouve::licence>},
+    {.caption = "Cat", .width = 70, .text = member<&AthleteTrouve::categSexe>},
+    {.caption = "Club", .width = 212, .text = member<&AthleteTrouve::nomClub>},
+    {.caption = "NoCompet",
+     .hidden = true,
+     .text = [](const AthleteTrouve &a) { return QString::number(a.noCompetition); }},
+    {.caption = "Provenance", .width = 259, .text = member<&AthleteTrouve::nomCompetition>},
+}};
+constexpr int NomPrenom = 0;
 constexpr int kRoleIndex = Qt::UserRole + 2;
 
 QComboBox *comboEditable(const QString &name, QWidget *parent)
@@ -125,14 +139,9 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     m_athletes = new QTreeWidget(this);
     m_athletes->setObjectName(QStringLiteral("lvwAthlete"));
     m_athletes->setRootIsDecorated(false);
-    m_athletes->setHeaderLabels({QStringLiteral("Nom Prénom"), QStringLiteral("Licence"), QStringLiteral("Cat"),
-                                 QStringLiteral("Club"), QStringLiteral("NoCompet"), QStringLiteral("Provenance")});
-    m_athletes->setColumnHidden(NoCompet, true);
+    setListColumns(*m_athletes, kColonnes);
     m_athletes->setSortingEnabled(true);
     m_athletes->sortByColumn(-1, Qt::AscendingOrder);
-    const int largeurs[] = {235, 147, 70, 212, 0, 259}; // pixels at 15 twips each
-    for (int c = 0; c < 6; ++c)
-        m_athletes->setColumnWidth(c, largeurs[c]);
     layout->addWidget(m_athletes, 1);
     m_nbAthletes = new QLabel(this);
     m_nbAthletes->setObjectName(QStringLiteral("lblNbAthlete"));
@@ -224,8 +233,7 @@ void RechercheAthleteDialog::rechercherAthletes()
     for (int i = 0; i < m_lignes.size(); ++i) {
         competition::AthleteTrouve &a = m_lignes[i];
         a.coche = false;
-        auto *item = new QTreeWidgetItem(m_athletes, {a.nomPrenom, a.licence, a.categSexe, a.nomClub,
-                                                      QString::number(a.noCompetition), a.nomCompetition});
+        auto *item = new QTreeWidgetItem(m_athletes, listTexts(kColonnes, a));
         item->setData(NomPrenom, kRoleIndex, i);
         item->setData(NomPrenom, reference::kRoleCle, a.key);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -31,7 +31,7 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
     layout->addWidget(m_titre);
     m_grille = new grid::ui::GridView(ui, this);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(6)"));
-    m_grille->setGridIndex(6);
+    m_grille->setGrille(grid::Grille::Resultats);
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) { return touche(v, e); });
     layout->addWidget(m_grille, 1);
     // Two rows of four: one row would not fit beside the tree on a laptop.
@@ -99,7 +99,7 @@ void ResultsPage::montrer(int row)
 {
     m_grille->applyColumns();
     if (row >= 0)
-        m_grille->setCurrentCell(row, static_cast<int>(ColRes::Dossard));
+        m_grille->setCurrentCell(row, static_cast<int>(ColRes::dossard));
     if (m_grille->isVisible())
         m_grille->setFocus();
 }
@@ -172,7 +172,7 @@ bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
             }
         }
         if (view.currentRow() >= 0)
-            view.setCurrentCell(view.currentRow(), static_cast<int>(ColRes::Hc));
+            view.setCurrentCell(view.currentRow(), static_cast<int>(ColRes::hc));
         return true;
     }
     if (ctrl && e.key() == Qt::Key_R) {
@@ -197,7 +197,7 @@ bool ResultsPage::touche(grid::ui::GridView &view, QKeyEvent &e)
     const int row = view.currentRow();
     if (e.key() == Qt::Key_Down && !ctrl && !view.cellEditor() &&
         (champ == QLatin1String("dossard") || champ == QLatin1String("performance")) && row >= 0 &&
-        row == m_saisie->grille().rowCount() - 1 && !m_saisie->grille().value(row, ColRes::Dossard).isNull()) {
+        row == m_saisie->grille().rowCount() - 1 && !m_saisie->grille().value(row, ColRes::dossard).isNull()) {
         clic(BoutonRes::Nouveau);
         return true;
     }

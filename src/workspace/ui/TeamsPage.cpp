@@ -20,7 +20,7 @@ namespace qp::workspace
 
 namespace
 {
-constexpr int kIndex = competition::grille::kEquipes;
+constexpr grid::Grille kGrille = grid::Grille::Equipes;
 } // namespace
 
 TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
@@ -62,9 +62,9 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_grid->setObjectName(QStringLiteral("dbgDonnee(3)"));
     layout->addWidget(m_grid, 1);
     typingHelpList(m_ws, *m_grid, this);
-    new GridBinding(s.donnees(), *m_grid, kIndex);
-    connect(&s.donnees(), &competition::DataControls::bound, this, [this](int i) {
-        if (i == kIndex)
+    new GridBinding(s.donnees(), *m_grid, kGrille);
+    connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
+        if (g == kGrille)
             modelBound();
     });
     // A header click becomes the teams' own sort, kept for the next showing.
@@ -88,7 +88,7 @@ QPushButton *TeamsPage::button(int index) const
 
 void TeamsPage::modelBound()
 {
-    grid::GridModel *m = m_ws.state().donnees().model(kIndex);
+    grid::GridModel *m = m_ws.state().donnees().model(kGrille);
     if (m == m_model)
         return;
     if (m_model)

@@ -18,11 +18,11 @@ class Workspace;
 // competition's settings, its further parameters behind "Paramètres
 // complémentaires ...", saved by "Enregistrer", which shows as soon as a
 // value changes.
-class CompetitionPage : public QWidget
+class PageCompetition : public QWidget
 {
     Q_OBJECT
 public:
-    CompetitionPage(Workspace &workspace, QWidget *parent = nullptr);
+    PageCompetition(Workspace &workspace, QWidget *parent = nullptr);
 
     competition::PageCompetition &page() { return m_page; }
     FormPanel *principal() const { return m_principal; }

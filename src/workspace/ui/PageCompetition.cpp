@@ -1,4 +1,4 @@
-#include "workspace/ui/CompetitionPage.h"
+#include "workspace/ui/PageCompetition.h"
 
 #include "model/competition/EnregistrementCompetition.h"
 #include "model/competition/WorkspaceState.h"
@@ -58,7 +58,7 @@ const QHash<QString, QString> kLabels = {
 
 } // namespace
 
-CompetitionPage::CompetitionPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
+PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
     competition::WorkspaceState &s = m_ws.state();
     auto *layout = pageLayout(*this);
@@ -91,8 +91,8 @@ CompetitionPage::CompetitionPage(Workspace &workspace, QWidget *parent) : QWidge
     m_complements->setState(&m_page.complements());
     button(0)->setVisible(s.pages().buttonVisible(kEnregistrer));
 
-    connect(m_principal, &FormPanel::edited, this, &CompetitionPage::modifie);
-    connect(m_complements, &FormPanel::edited, this, &CompetitionPage::modifie);
+    connect(m_principal, &FormPanel::edited, this, &PageCompetition::modifie);
+    connect(m_complements, &FormPanel::edited, this, &PageCompetition::modifie);
     connect(button(0), &QPushButton::clicked, this, [this] { enregistrer(); });
     connect(button(1), &QPushButton::clicked, this, [this] {
         m_page.afficherComplements();
@@ -109,12 +109,12 @@ CompetitionPage::CompetitionPage(Workspace &workspace, QWidget *parent) : QWidge
     });
 }
 
-QPushButton *CompetitionPage::button(int index) const
+QPushButton *PageCompetition::button(int index) const
 {
     return findChild<QPushButton *>(QStringLiteral("cmdActionCompet(%1)").arg(index));
 }
 
-void CompetitionPage::afficher()
+void PageCompetition::afficher()
 {
     competition::cCompetition *c = m_ws.competition();
     if (!c)
@@ -131,13 +131,13 @@ void CompetitionPage::afficher()
     s.pages().setButtonVisible(kEnregistrer, false);
 }
 
-void CompetitionPage::modifie(const QString &tag)
+void PageCompetition::modifie(const QString &tag)
 {
     m_page.clic(tag);
     m_ws.raise(Evenement::ProprCompetChanged);
 }
 
-bool CompetitionPage::enregistrer()
+bool PageCompetition::enregistrer()
 {
     competition::cCompetition *c = m_ws.competition();
     if (!c || !competition::Update(*c, m_page))

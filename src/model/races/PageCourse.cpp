@@ -1,0 +1,557 @@
+#include "model/races/PageCourse.h"
+
+#include "core/Runtime.h"
+#include "grid/GridModel.h"
+#include "model/athletes/Contextes.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/races/CriteresQualif.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "platform/Database.h"
+#include "reference/CategoryList.h"
+#include "reference/ListFillers.h"
+
+namespace qp::races
+{
+
+namespace
+{
+
+using competition::FormState;
+using grid::Grille;
+
+const QString kEnregistrer = QStringLiteral("cmdActionCourse(0)");
+const QString kCadreQualif = QStringLiteral("fraSousPropriete(18)");
+const QString kTitreQualif = QStringLiteral("lblTitreQualif");
+const QString kGrilleQualif = QStringLiteral("dbgDonnee(18)");
+const QString kNouveau = QStringLiteral("cmdActionQualifCourse(0)");
+const QString kImporter = QStringLiteral("cmdActionQualifCourse(1)");
+const QString kLibelleNbQEq = QStringLiteral("lblNbEquipeQualif");
+
+QString nombre(qint32 n, bool vide)
+{
+    return vide ? QString() : QString::number(n);
+}
+
+// The text boxes of the team criteria, by their field.
+const QStringList kCriteresEquipe = {QStringLiteral("nbathleteind"), QStringLiteral("nbathleteeq"),
+                                     QStringLiteral("nbhind"), QStringLiteral("nbfind"),
+                                     QStringLiteral("nbetrangeraut")};
+
+} // namespace
+
+PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
+    : m_state(state), m_course(std::move(course)), m_form(std::make_unique<FormState>())
+{
+    FormState &f = *m_form;
+    f.addCheck(QStringLiteral("modifiable"));
+    f.addCombo(QStringLiteral("codeappel"));
+    f.addText(QStringLiteral("nomcourse"), 100);
+    f.addText(QStringLiteral("distancecourse"), 10);
+    f.addCheck(QStringLiteral("epreuveduree"));
+    f.addText(QStringLiteral("duree"), 12);
+    f.addText(QStringLiteral("distancedepart"), 10);
+    f.addText(QStringLiteral("distancetour"), 10);
+    f.addCombo(QStringLiteral("categorie"));
+    f.addCombo(QStringLiteral("sexe"), {QString(), QStringLiteral("M"), QStringLiteral("F")});
+    f.addText(QStringLiteral("heurecourse"), 8);
+    f.addText(QStringLiteral("commentaire"), 80);
+    f.addText(QStringLiteral("ordreedit"), 5);
+    f.addCombo(QStringLiteral("typecross"));
+    f.setItems(QStringLiteral("typecross"), reference::RemplirComboTypeCross());
+    f.addCheck(QStringLiteral("controlecateg"));
+    f.addCheckList(QStringLiteral("categorieaut"));
+    f.addCheck(QStringLiteral("epadaptejeune"));
+    f.addOption(QStringLiteral("classementpt"), QStringLiteral("classement à la place"),
+                QStringLiteral("classement au temps"));
+    for (const QString &t : kCriteresEquipe)
+        f.addText(t, 5);
+    // The race's qualification criteria, and the number of qualified teams
+    // saved with the race.
+    f.addFrame(kCadreQualif, QStringLiteral("Critères de qualification"));
+    f.addLabel(kTitreQualif, QStringLiteral("Critères de qualification par catégorie sur la course"));
+    f.addLabel(kGrilleQualif);
+    f.addButton(kNouveau, QStringLiteral("Nouveau"));
+    f.addButton(kImporter, QStringLiteral("Importer critères qualification"));
+    f.addLabel(kLibelleNbQEq, QStringLiteral("nb. équipes qualifiées sur la course"));
+    f.addText(QStringLiteral("nbqeq"), 5);
+}
+
+PageCourse::~PageCourse()
+{
+    // The grid's data control forgets the model before it goes.
+    if (m_grilleQualif && m_state.donnees().model(Grille::QualifCourse) == m_grilleQualif.get())
+        m_state.donnees().bind(Grille::QualifCourse, nullptr);
+}
+
+// Runs an operation of the page; a failure is kept for the page to report.
+template <typename F> bool PageCourse::essayer(F &&operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const Error &e) {
+        m_erreurs.append(e);
+        return false;
+    }
+}
+
+void PageCourse::AfficheParam()
+{
+    cCourse *c = course();
+    if (!c)
+        return;
+    FormState &f = *m_form;
+    {
+        const competition::LectureProp lecture(m_state);
+        const CourseRow &p = c->param();
+        Database &db = m_state.db();
+        const competition::cCompetition &compet = c->competition();
+        const quint8 type = compet.NoTypeCompetition();
+        // The official events; the stored code picks its own (its defaults
+        // are not applied: the race's stored values follow).
+        f.setItems(QStringLiteral("codeappel"), ChargerCodesEpreuveOff(db));
+        const reference::PickList &codes = f.items(QStringLiteral("codeappel"));
+        std::optional<qsizetype> code;
+        for (qsizetype i = 0; !p.codeAppel.isEmpty() && i < codes.size(); ++i)
+            if (codes[i].itemData == static_cast<int>(val(p.codeAppel)))
+                code = i;
+        f.select(QStringLiteral("codeappel"), code);
+        // Only road races are codified.
+        f.setVisible(QStringLiteral("modifiable"), type == 3);
+        f.setChecked(QStringLiteral("modifiable"), type == 3 && !p.modifiable);
+        f.setText(QStringLiteral("nomcourse"), p.nomCourse);
+        f.setText(QStringLiteral("distancecourse"), nombre(p.distance, p.distance == 0));
+        f.setChecked(QStringLiteral("epreuveduree"), p.epreuveDuree);
+        f.setText(QStringLiteral("duree"), nombre(p.duree, !p.epreuveDuree || p.duree == 0));
+        f.setText(QStringLiteral("distancedepart"), nombre(p.distanceDepart, !p.epreuveDuree));
+        f.setText(QStringLiteral("distancetour"), nombre(p.distanceTour, !p.epreuveDuree));
+        reference::PickList categories;
+        for (const QString &categorie : ChargerCategoriesCourse(db))
+            categories.addText(categorie);
+        f.setItems(QStringLiteral("categorie"), categories);
+        f.setText(QStringLiteral("categorie"), p.categorie);
+        f.setText(QStringLiteral("sexe"), p.sexe);
+        f.setText(QStringLiteral("heurecourse"), p.heure);
+        f.setText(QStringLiteral("commentaire"), p.commentaire);
+        f.setText(QStringLiteral("ordreedit"), QString::number(p.ordreEdit));
+        f.setChecked(QStringLiteral("controlecateg"), p.controleCategorie);
+        f.setEnabled(QStringLiteral("controlecateg"), !compet.CpteInChallengeNat());
+        f.setChecked(QStringLiteral("epadaptejeune"), p.epAdapteJeune);
+        f.setVisible(QStringLiteral("epadaptejeune"), type == 1);
+        m_categoriesTypeCross = reference::GetListeCategClassementEquipe(db).keys();
+        const reference::PickList &crossTypes = f.items(QStringLiteral("typecross"));
+        f.select(QStringLiteral("typecross"), crossTypes.texts().indexOf(reference::GetLibTypeCross(p.typeCross)));
+        afficherCriteres(textesCriteresEquipe(criteresCourse(db, p.noCourse)));
+        f.setText(QStringLiteral("nbqeq"), nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
+        majAffichage();
+        majAffichageCodification();
+        majAffichageTypeCross();
+        // Every showing starts from the race's own criteria.
+        c->ModeAffichQualif = ModeQualif::Propres;
+        SetModeDgbQualif();
+    }
+    montrerEnregistrer(false);
+}
+
+void PageCourse::modifie(const QString &tag)
+{
+    const auto est = [&tag](const char *field) { return tag == QLatin1String(field); };
+    if (est("epreuveduree") || est("controlecateg")) {
+        majAffichage();
+    } else if (est("categorie")) {
+        majAffichageTypeCross();
+        criteresEquipeParDefaut();
+    } else if (est("sexe") || est("typecross")) {
+        criteresEquipeParDefaut();
+    } else if (est("codeappel")) {
+        criteresEquipeParDefaut();
+        epreuveOfficielleChoisie();
+    } else if (est("modifiable")) {
+        majAffichageCodification();
+        criteresEquipeParDefaut();
+    } else if (est("categorieaut")) {
+        cocheCategorieAut();
+    }
+    montrerEnregistrer(true);
+}
+
+void PageCourse::montrerEnregistrer(bool visible)
+{
+    if (!visible || !m_state.lectureProp)
+        m_state.pages().setButtonVisible(kEnregistrer, visible);
+}
+
+void PageCourse::majAffichage()
+{
+    // A race run over a fixed duration is measured by its laps.
+    FormState &f = *m_form;
+    const bool duree = f.checked(QStringLiteral("epreuveduree"));
+    for (const char *t : {"duree", "distancedepart", "distancetour"})
+        f.setVisible(QLatin1String(t), duree);
+    f.setVisible(QStringLiteral("categorieaut"), f.checked(QStringLiteral("controlecateg")));
+}
+
+QString PageCourse::codeAppel() const
+{
+    const std::optional<int> code = m_form->selectedData(QStringLiteral("codeappel"));
+    return code ? QString::number(*code) : QString();
+}
+
+QString PageCourse::codeAppelReference() const
+{
+    const FormState &f = *m_form;
+    const QString code = codeAppel();
+    if (!f.visible(QStringLiteral("modifiable")) || !f.checked(QStringLiteral("modifiable")) || code.isEmpty())
+        return {};
+    return QStringLiteral("%1").arg(code.toInt(), 3, 10, QChar(u'0'));
+}
+
+QString PageCourse::typeCross() const
+{
+    return m_form->visible(QStringLiteral("typecross"))
+               ? reference::GetCodeTypeCross(m_form->text(QStringLiteral("typecross")))
+               : QString();
+}
+
+void PageCourse::epreuveOfficielleChoisie()
+{
+    majAffichageCodification();
+    cCourse *c = course();
+    if (m_state.lectureProp || !c)
+        return;
+    FormState &f = *m_form;
+    const bool lu = essayer([&] {
+        const DefautsEpreuveOfficielle d =
+            defautsEpreuveOfficielle(m_state.db(), codeAppel(), c->competition().param().formatPerf);
+        f.setChecked(QStringLiteral("epreuveduree"), d.epreuveDuree);
+        f.setText(QStringLiteral("distancecourse"), d.distance);
+        f.setText(QStringLiteral("duree"), d.duree);
+    });
+    if (!lu)
+        f.setText(QStringLiteral("duree"), QString());
+    majAffichage();
+}
+
+void PageCourse::majAffichageCodification()
+{
+    FormState &f = *m_form;
+    const bool codifiee = f.visible(QStringLiteral("modifiable")) && f.checked(QStringLiteral("modifiable"));
+    f.setVisible(QStringLiteral("codeappel"), codifiee);
+    VerrouEpreuveOfficielle v;
+    essayer([&] { v = IsEpreuveOfficielleNonModifiable(m_state.db(), codifiee, codeAppel()); });
+    // A locked official event names the race itself.
+    const bool nomVisible = !v.nonModifiable;
+    if (nomVisible && !f.visible(QStringLiteral("nomcourse")) && !m_state.lectureProp)
+        f.setText(QStringLiteral("nomcourse"), QString());
+    f.setVisible(QStringLiteral("nomcourse"), nomVisible);
+    f.setEnabled(QStringLiteral("distancecourse"), !v.distanceNonModifiable);
+    f.setEnabled(QStringLiteral("duree"), !v.distanceNonModifiable);
+}
+
+void PageCourse::majAffichageTypeCross()
+{
+    // A cross type only means something in a cross-country competition, for
+    // a category whose team criteria tell the cross types apart.
+    const cCourse *c = course();
+    const bool visible = c && c->competition().NoTypeCompetition() == 1 &&
+                         m_categoriesTypeCross.contains(m_form->text(QStringLiteral("categorie")).trimmed().toUpper());
+    m_form->setVisible(QStringLiteral("typecross"), visible);
+}
+
+void PageCourse::criteresEquipeParDefaut()
+{
+    cCourse *c = course();
+    if (m_state.lectureProp || !c)
+        return;
+    // The race's own criteria no longer match the parameters that select
+    // them: hidden until the race is saved (which deletes them) or shown again.
+    if (c->ModeAffichQualif != ModeQualif::Proposes) {
+        c->ModeAffichQualif = ModeQualif::Proposes;
+        SetModeDgbQualif();
+    }
+    const competition::cCompetition &compet = c->competition();
+    FiltreClassementEquipe filtre;
+    filtre.noTypeCompet = QString::number(compet.NoTypeCompetition());
+    filtre.niveauCompet = compet.param().niveauCompet;
+    filtre.categorie = m_form->text(QStringLiteral("categorie")).trimmed().toUpper();
+    filtre.sexe = m_form->text(QStringLiteral("sexe"));
+    // The reference rows hold the official code in its three-digit form.
+    filtre.codeAppel = codeAppelReference();
+    filtre.typeCross = typeCross();
+    essayer([&] {
+        const QList<ClassementEquipeRow> rows = GetReqClassementEquipe(m_state.db(), filtre);
+        afficherCriteres(
+            textesCriteresEquipe(rows.isEmpty() ? std::nullopt : std::optional<CriteresEquipe>(rows.first().criteres)));
+    });
+}
+
+void PageCourse::afficherCriteres(const TextesCriteresEquipe &t)
+{
+    FormState &f = *m_form;
+    f.setChecked(QStringLiteral("classementpt"), t.classementPlace);
+    f.setText(QStringLiteral("nbathleteind"), t.nbAthleteInd);
+    f.setText(QStringLiteral("nbathleteeq"), t.nbAthleteEq);
+    f.setText(QStringLiteral("nbhind"), t.nbHInd);
+    f.setText(QStringLiteral("nbfind"), t.nbFInd);
+    f.setText(QStringLiteral("nbetrangeraut"), t.nbEtrangerAut);
+    afficherCategoriesAut(t.categorieAut);
+}
+
+void PageCourse::afficherCategoriesAut(const QVariant &liste)
+{
+    const cCourse *c = course();
+    if (!c)
+        return;
+    Database &db = m_state.db();
+    const competition::CompetitionRow &compet = c->competition().param();
+    reference::OptionsListeCategorie options;
+    options.vx = compet.categorieVx;
+    options.mx = compet.categorieMx;
+    options.coches = reference::GetDicoCategorie(db, liste);
+    options.icone = true;
+    m_categoriesAut = reference::RemplirListeCategorie(db, reference::PickListKind::ListView, options);
+    for (qsizetype i = 0; i < m_categoriesAut.size(); ++i)
+        if (m_categoriesAut[i].checked)
+            reference::GererCocheToutesCategories(m_categoriesAut, i);
+    m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+}
+
+void PageCourse::cocheCategorieAut()
+{
+    // The item the user ticked: the one whose tick differs from the rules'.
+    const reference::PickList &coches = m_form->items(QStringLiteral("categorieaut"));
+    for (qsizetype i = 0; i < coches.size() && i < m_categoriesAut.size(); ++i) {
+        if (coches[i].checked != m_categoriesAut[i].checked) {
+            reference::CocherCategorie(m_categoriesAut, i, coches[i].checked);
+            break;
+        }
+    }
+    m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+}
+
+bool PageCourse::criteresCoherents() const
+{
+    const auto nombreOuNull = [this](const char *t) {
+        const QString texte = m_form->text(QLatin1String(t));
+        return texte.isEmpty() ? QVariant() : QVariant(texte.toInt());
+    };
+    return TestCoherenceCritereEquipe(
+        CriteresEquipe::fromFields({{QStringLiteral("nbathleteind"), nombreOuNull("nbathleteind")},
+                                    {QStringLiteral("nbhind"), nombreOuNull("nbhind")},
+                                    {QStringLiteral("nbfind"), nombreOuNull("nbfind")}}));
+}
+
+SaisieCourse PageCourse::saisie() const
+{
+    const FormState &f = *m_form;
+    const auto texte = [&f](const char *t) { return f.text(QLatin1String(t)); };
+    SaisieCourse s;
+    if (f.visible(QStringLiteral("nomcourse")))
+        s.nomCourse = texte("nomcourse");
+    s.distance = texte("distancecourse");
+    s.epAdapteJeune = f.checked(QStringLiteral("epadaptejeune"));
+    s.epreuveDuree = f.checked(QStringLiteral("epreuveduree"));
+    s.distanceDepart = texte("distancedepart");
+    s.distanceTour = texte("distancetour");
+    s.duree = texte("duree");
+    s.categorie = texte("categorie").trimmed().toUpper();
+    s.sexe = texte("sexe");
+    s.heure = texte("heurecourse");
+    s.commentaire = texte("commentaire");
+    s.ordreEdit = texte("ordreedit");
+    s.controleCategorie = f.checked(QStringLiteral("controlecateg"));
+    s.classementPlace = f.checked(QStringLiteral("classementpt"));
+    s.nbAthleteInd = texte("nbathleteind");
+    s.nbAthleteEq = texte("nbathleteeq");
+    s.nbHInd = texte("nbhind");
+    s.nbFInd = texte("nbfind");
+    s.nbEtrangerAut = texte("nbetrangeraut");
+    s.nbQEq = texte("nbqeq");
+    s.codifiee = f.visible(QStringLiteral("modifiable")) && f.checked(QStringLiteral("modifiable"));
+    s.codeAppel = codeAppel();
+    s.libelleAppel = f.selected(QStringLiteral("codeappel")) < 0 ? QString() : texte("codeappel");
+    if (f.visible(QStringLiteral("typecross")))
+        s.typeCross = typeCross();
+    s.categorieAut = reference::GetListeCategorieTexte(&m_categoriesAut);
+    if (const cCourse *c = course())
+        s.uniteResEquipe = c->param().uniteResEquipe;
+    return s;
+}
+
+EnregistrementPage PageCourse::enregistrer()
+{
+    using Etat = EnregistrementPage::Etat;
+    cCourse *c = course();
+    if (!c)
+        return {Etat::Echec};
+    if (!criteresCoherents())
+        return {Etat::Incoherent};
+    const SaisieCourse s = saisie();
+    Database &db = m_state.db();
+    EnregistrementPage bilan;
+    const bool fait = essayer([&] {
+        if (std::optional<Finding> refus = ControleParamCourse(db, s)) {
+            bilan = {Etat::Refuse, std::move(refus)};
+            return;
+        }
+        const qint32 ordreAvant = c->OrdreEdit();
+        const bool nomVerrouille = !m_form->visible(QStringLiteral("nomcourse"));
+        if (EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille) == EnregistrementCourse::Supprimee) {
+            bilan = {Etat::Supprimee};
+            return;
+        }
+        // Saved with other selecting parameters: the former criteria go.
+        if (c->ModeAffichQualif == ModeQualif::Proposes)
+            DeleteAllCritereQualif(db, c->NoCourse());
+        if (std::optional<CourseRow> row = GetParam(db, c->NoCourse()))
+            c->param() = *row;
+        bilan.ordreChange = c->OrdreEdit() != ordreAvant;
+    });
+    if (!fait)
+        return {Etat::Echec};
+    if (bilan.etat != Etat::Enregistre)
+        return bilan;
+    // The tree sorts the races again on a new print order; else the race's
+    // node takes its new name and the page shows the race as saved.
+    if (!bilan.ordreChange) {
+        c->container().UpdateTxtNode(c->key);
+        AfficheParam();
+    }
+    montrerEnregistrer(false);
+    return bilan;
+}
+
+void PageCourse::SetModeDgbQualif()
+{
+    FormState &f = *m_form;
+    const cCourse *c = course();
+    const bool propres = !c || c->ModeAffichQualif == ModeQualif::Propres;
+    // The criteria of an Ekiden belong to its event, not to a leg: the leg
+    // keeps only its number of qualified teams here.
+    const bool individuel = c && c->typeGestion() == TypeGestion::Individuel;
+    f.setVisible(kTitreQualif, individuel);
+    for (const QString &bouton : {kNouveau, kImporter}) {
+        f.setEnabled(bouton, propres);
+        f.setVisible(bouton, individuel);
+    }
+    // The grid: shown with the race's own criteria, locked otherwise.
+    f.setEnabled(kGrilleQualif, propres);
+    f.setVisible(kGrilleQualif, propres && individuel);
+    f.setEnabled(kLibelleNbQEq, propres);
+    if (!propres)
+        f.setText(QStringLiteral("nbqeq"), QString());
+    f.setEnabled(kCadreQualif, propres);
+    RefreshQualif();
+}
+
+void PageCourse::quitterLigneQualif()
+{
+    if (m_grilleQualif && m_grilleQualif->hasPending() && !m_state.donnees().leaveRow(Grille::QualifCourse))
+        m_grilleQualif->revertRow();
+}
+
+void PageCourse::RefreshQualif(const QVariant &key)
+{
+    competition::DataControls &donnees = m_state.donnees();
+    quitterLigneQualif();
+    cCourse *c = course();
+    const auto delier = [&] {
+        donnees.bind(Grille::QualifCourse, nullptr);
+        m_grilleQualif.reset();
+    };
+    if (!c || c->ModeAffichQualif != ModeQualif::Propres || c->typeGestion() != TypeGestion::Individuel) {
+        delier();
+        return;
+    }
+    OptionsGrilleQualif options;
+    options.formatPerf = c->competition().param().formatPerf;
+    options.epreuveDuree = c->EpreuveDuree();
+    options.controle = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        const cCourse *co = course();
+        if (!co)
+            return grid::CellVerdict::accept();
+        return athletes::ControleSaisieCellule(athletes::contexteCellule(co->competition(), nullptr), row, cell,
+                                               {.afterBirth = athletes::CategorySource::None});
+    };
+    const bool lu = essayer([&] {
+        auto modele = std::make_unique<grid::GridModel>(m_state.db(), races::grilleQualif(options));
+        modele->setQuery(requeteQualif(c->NoCourse()));
+        const QString champ = champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
+        modele->setSort({champ, c->triQualif.decroissant});
+        int row = modele->reload(key);
+        if (row < 0 && modele->rowCount() > 0)
+            row = 0;
+        donnees.bind(Grille::QualifCourse, modele.get());
+        m_grilleQualif = std::move(modele);
+        donnees.moveTo(Grille::QualifCourse, row);
+    });
+    if (!lu)
+        delier();
+}
+
+void PageCourse::trierQualif(const grid::Sort &tri)
+{
+    if (cCourse *c = course())
+        c->triQualif = {tri.field, tri.descending};
+}
+
+void PageCourse::AddCritereQualif()
+{
+    cCourse *c = course();
+    competition::DataControls &donnees = m_state.donnees();
+    if (!c || !m_grilleQualif)
+        return;
+    if (m_grilleQualif->hasPending() && !donnees.leaveRow(Grille::QualifCourse))
+        return;
+    qint32 no = 0;
+    if (!essayer([&] { no = races::AddCritereQualif(m_state.db(), c->NoCourse()); }))
+        return;
+    RefreshQualif(no);
+    if (m_grilleQualif)
+        donnees.moveTo(Grille::QualifCourse, m_grilleQualif->rowOfKey(no), QStringLiteral("categorie"));
+    donnees.focus(Grille::QualifCourse);
+}
+
+void PageCourse::importerCriteresQualif()
+{
+    cCourse *c = course();
+    if (!c || c->typeGestion() != TypeGestion::Individuel)
+        return;
+    quitterLigneQualif();
+    // The page's category, sex, official event and cross type, the
+    // competition's type and level.
+    const competition::cCompetition &compet = c->competition();
+    CleQualif cle;
+    cle.categorie = m_form->text(QStringLiteral("categorie")).trimmed().toUpper();
+    cle.sexe = m_form->text(QStringLiteral("sexe"));
+    cle.noTypeCompet = QString::number(compet.NoTypeCompetition());
+    cle.niveauCompet = compet.param().niveauCompet;
+    cle.codeAppel = codeAppelReference();
+    cle.typeCross = typeCross();
+    Database &db = m_state.db();
+    essayer([&] {
+        const BilanImportQualif bilan = UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
+        if (bilan.proposes > 0)
+            if (std::optional<CourseRow> row = GetParam(db, c->NoCourse()))
+                c->param().nbEquipeQ = row->nbEquipeQ;
+    });
+    AfficheParam();
+}
+
+void PageCourse::DeleteCritereQualif(const QList<int> &rows)
+{
+    cCourse *c = course();
+    if (!c || !m_grilleQualif || c->ModeAffichQualif != ModeQualif::Propres)
+        return;
+    QList<qint32> nos;
+    for (const int row : rows)
+        if (const QVariant key = m_grilleQualif->key(row); !key.isNull())
+            nos << key.toInt();
+    m_grilleQualif->revertRow();
+    essayer([&] { races::DeleteCritereQualif(m_state.db(), nos); });
+    RefreshQualif();
+}
+
+} // namespace qp::races

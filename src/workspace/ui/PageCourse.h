@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/races/PageCourse.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace qp::grid::ui
+{
+class GridView;
+}
+
+namespace qp::workspace
+{
+
+class FormBinding;
+class Workspace;
+
+// The race page ("fraPropriete(7)"): draws the selected race's parameters
+// as its page model holds them, hands the user's edits back to it, and
+// shows what the model reports. "Enregistrer" appears as soon as a value
+// changes.
+class PageCourse : public QWidget
+{
+    Q_OBJECT
+public:
+    PageCourse(Workspace &workspace, QWidget *parent = nullptr);
+    ~PageCourse() override;
+
+    races::PageCourse &page() { return m_page; }
+    // The control of a field or a name of the page's model.
+    QWidget *control(const QString &tag) const;
+
+    // Saves the page; false when a check refused it (the message was shown).
+    bool enregistrer();
+
+    // The race's qualification criteria grid ("dbgDonnee(18)").
+    grid::ui::GridView &grilleQualif() const { return *m_grilleQualif; }
+    // "Supprimer...": the criteria chosen in the grid go, without a question.
+    void DeleteCritereQualif();
+
+private:
+    // Runs a call of the page model, then reports what failed on its way.
+    template <typename F> void lancer(F &&appel);
+
+    Workspace &m_ws;
+    races::PageCourse m_page;
+    FormBinding *m_binding = nullptr;
+    grid::ui::GridView *m_grilleQualif = nullptr;
+    QPushButton *m_enregistrer = nullptr;
+};
+
+} // namespace qp::workspace
