@@ -34,6 +34,7 @@ struct Banc {
     bench::NullInteraction ui;
     std::unique_ptr<cImpression> moteur;
     std::unique_ptr<ImpressionResultatsInd> resultats;
+    PrintRequest demande;
 
     Banc()
     {
@@ -69,10 +70,12 @@ struct Banc {
         t.commit();
         moteur = std::make_unique<cImpression>(ui, dir.filePath(QStringLiteral("base/benchImpr.db")));
         moteur->base().setAttenteEssai(0);
-        resultats = std::make_unique<ImpressionResultatsInd>(db, ui, 1);
-        resultats->DemandeImpression(*moteur, TypeImpression::ResultatIndCourse);
-        moteur->Tri = TriImpression::CoursePlace;
-        resultats->AffecterOptionsImpression({.resultats = OptionsResultats{}});
+        resultats = std::make_unique<ImpressionResultatsInd>(db, ui);
+        demande = PrintRequest::of(TypeImpression::ResultatIndCourse);
+        demande.noCompetition = 1;
+        demande.noEpreuve = 1;
+        demande.noCourse = 1;
+        demande.tri = TriImpression::CoursePlace;
     }
 };
 
@@ -86,7 +89,7 @@ void BM_PreparationResultats(benchmark::State &state)
 {
     Banc &b = banc();
     for (auto _ : state)
-        benchmark::DoNotOptimize(b.resultats->Imprime(*b.moteur));
+        benchmark::DoNotOptimize(b.resultats->Imprime(*b.moteur, b.demande));
     state.SetItemsProcessed(state.iterations() * kArrivants);
 }
 
@@ -111,8 +114,7 @@ void BM_ResultatsJusquAuPdf(benchmark::State &state)
     const QString pdf = b.dir.filePath(QStringLiteral("resultats.pdf"));
     int pages = 0;
     for (auto _ : state) {
-        b.resultats->Imprime(*b.moteur);
-        reports::ReportDesign &etat = *b.resultats->MyEtat();
+        reports::ReportDesign &etat = *b.resultats->Imprime(*b.moteur, b.demande);
         const reports::ReportData donnees = reports::ReportData::load(b.moteur->base().bdd(), etat.tablesRead());
         const std::optional<reports::PageModel> mise = reports::layoutReport(etat, donnees);
         pages = mise->pageCount();

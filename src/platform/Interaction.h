@@ -21,6 +21,10 @@ struct MessageBox {
     Icon icon = Icon::None;
     DefaultButton defaultButton = DefaultButton::First;
     QString title; // empty: the program's name
+    // Captions of the buttons in their order ("Enregistrer en PDF",
+    // "Annuler"), in place of the standard ones; the answers stay those of
+    // `buttons`.
+    QStringList captions{};
 };
 
 struct FileRequest {

@@ -46,6 +46,30 @@ QString nomTable(TableImpression table)
     return {};
 }
 
+// --- EnteteCompetition ---------------------------------------------------
+
+EnteteCompetition EnteteCompetition::lire(Database &db, qint32 noCompetition)
+{
+    if (noCompetition <= 0)
+        return {};
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT nomcompetition, debutcompetition, lieucompetition, titrecompetition, "
+                               "organisateur FROM tCompetition WHERE nocompetition = ?"),
+                {noCompetition});
+    if (rows.isEmpty())
+        return {};
+    const QVariantMap &r = rows.first();
+    auto texte = [&r](const char *champ) {
+        const QVariant v = r.value(QLatin1String(champ));
+        return v.isNull() ? QString() : v.toString();
+    };
+    const QVariant debut = r.value(QStringLiteral("debutcompetition"));
+    QDate date = debut.toDate();
+    if (!date.isValid())
+        date = QDate::fromString(debut.toString().left(10), Qt::ISODate);
+    return {texte("nomcompetition"), date, texte("lieucompetition"), texte("titrecompetition"), texte("organisateur")};
+}
+
 // --- EcritureImpression ---------------------------------------------------
 
 EcritureImpression::EcritureImpression(Database &db, const QString &table) : m_insert(db.connection())

@@ -27,6 +27,10 @@ struct EnteteCompetition {
     QString lieuCompetition;
     QString titreCompetition;
     QString organisateur;
+
+    // Competition `noCompetition` of the working database; empty lines
+    // when there is none.
+    static EnteteCompetition lire(Database &db, qint32 noCompetition);
 };
 
 // A column of an ORDER BY of the print database.

@@ -291,7 +291,7 @@ void ConfigImpression::clicEngagSpecif(int i)
                 setCoche(nom("chkEngagSpecif", k), false);
     const bool special = coche(n);
     montrer(QStringLiteral("frasOptionEtiquette"), coche(nom("chkEngagSpecif", 3)));
-    const bool ruptures = !special && !m_moteur.ImpOnCompet;
+    const bool ruptures = !special && !m_demande.competitionEntiere();
     montrer(nom("ChkRutptureCateg", 3), ruptures);
     montrer(nom("ChkRutptureEquipe", 3), ruptures);
     montrer(nom("chkSautPageEquipe", 3), visible(nom("ChkRutptureEquipe", 3)));
@@ -447,7 +447,7 @@ bool ConfigImpression::piecesResultats(SqlStatement &clause, int i, const char *
     return filtre;
 }
 
-SqlStatement ConfigImpression::GetCodeFiltreImpression(OptionsImpression &options) const
+SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) const
 {
     SqlStatement clause;
     auto ajouter = [&clause](const QString &sql, const QVariantList &params = {}) {
@@ -458,7 +458,7 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(OptionsImpression &option
         ajouter(QStringLiteral(" AND tEngagement_Individuel.Commentaire = ?"), {texte(nom("txtCommentaire", i))});
     };
     const QString nonRenseignes = QStringLiteral(" AND (Nom IS NULL OR Nom = '')");
-    switch (m_cadre) {
+    switch (m_demande.cadre) {
     case CadreImpression::ResultatsCourse: {
         bool filtre = false;
         if (typeGestionCourant() != 2) {
@@ -472,7 +472,7 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(OptionsImpression &option
             const QString limite = texte(QStringLiteral("txtLimitePerf"));
             if (!limite.isEmpty() && m_objet) {
                 const SqlStatement piece = m_objet->GetCodeFiltreLimitation(
-                    coche(nom("chkLimitePerf", 0)) ? kUniteTempsMaxi : kUnitePourcent, limite);
+                    m_demande, coche(nom("chkLimitePerf", 0)) ? kUniteTempsMaxi : kUnitePourcent, limite);
                 if (!piece.sql.isEmpty())
                     ajouter(QStringLiteral(" AND ") + piece.sql, piece.params);
             }
@@ -493,14 +493,12 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(OptionsImpression &option
         }
         if (piecesResultats(clause, 0, "optSexe", "optStructure"))
             filtre = true;
-        options.resultats = options.resultats.value_or(OptionsResultats{});
-        options.resultats->filtreImp = filtre;
+        demande.resultats.filtreImp = filtre;
         return clause;
     }
     case CadreImpression::Resultats: {
         ajouter(QStringLiteral("True"));
-        options.resultats = options.resultats.value_or(OptionsResultats{});
-        options.resultats->filtreImp = piecesResultats(clause, 1, "optSexeResIndCompet", "optStructureResIndCompet");
+        demande.resultats.filtreImp = piecesResultats(clause, 1, "optSexeResIndCompet", "optStructureResIndCompet");
         return clause;
     }
     case CadreImpression::Engagements: {
@@ -519,19 +517,18 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(OptionsImpression &option
             commentaire(3);
         if (coche(nom("chkImprimeDossNR", 3)))
             ajouter(nonRenseignes);
-        options.engagements = options.engagements.value_or(OptionsEngagements{});
-        options.engagements->impFiltreSexe.clear();
+        demande.engagements.impFiltreSexe.clear();
         QString categories;
         if (coche(nom("chkFiltreCateg", 3))) {
             if (!coche(nom("optSexeEng", 0))) {
                 const QString sexe = coche(nom("optSexeEng", 1)) ? QStringLiteral("M") : QStringLiteral("F");
                 ajouter(QStringLiteral(" AND tAthlete.Sexe = ?"), {sexe});
-                options.engagements->impFiltreSexe = sexe;
+                demande.engagements.impFiltreSexe = sexe;
             }
             pieceListe(clause, QStringLiteral(" AND tAthlete.Categorie IN "), nom("lvwCategorie", 3));
             categories = textesCoches(nom("lvwCategorie", 3)).join(QLatin1Char(','));
         }
-        options.engagements->impFiltreCategorie = categories;
+        demande.engagements.impFiltreCategorie = categories;
         if (coche(nom("chkFiltreEq", 3)))
             pieceEquipes(clause, nom("lvwEquipe", 3));
         if (coche(nom("chkEngagSpecif", 2))) {

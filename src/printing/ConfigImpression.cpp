@@ -41,6 +41,25 @@ qint32 entier(const QString &texte)
 }
 } // namespace
 
+std::optional<CompetitionDialogue> CompetitionDialogue::lire(Database &db, qint32 noCompetition)
+{
+    if (noCompetition <= 0)
+        return std::nullopt;
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT * FROM tCompetition WHERE nocompetition = ?"), {noCompetition});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = rows.first();
+    CompetitionDialogue c;
+    c.noCompetition = noCompetition;
+    c.categorieVx = Database::fromStored(r.value(QStringLiteral("categorievx")));
+    c.categorieMx = Database::fromStored(r.value(QStringLiteral("categoriemx")));
+    const QString format = r.value(QStringLiteral("formatperf")).toString();
+    if (!format.isEmpty())
+        c.formatPerf = format;
+    return c;
+}
+
 QString nom(const char *base, int index)
 {
     return QString::fromLatin1(base) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
@@ -323,15 +342,15 @@ void ConfigImpression::donnerFocus(const QString &n)
 
 // --- opening and closing ---------------------------------------------------
 
-void ConfigImpression::Init(Imprimable &objet)
+void ConfigImpression::Init(Imprimable &objet, const PrintRequest &demande)
 {
     m_objet = &objet;
-    m_compet = competitionSelectionnee ? competitionSelectionnee() : std::nullopt;
-    m_cadre = objet.IndexOptionImpression();
+    m_demande = demande;
+    m_compet = CompetitionDialogue::lire(m_db, demande.noCompetition);
     for (int f : kCadres)
-        montrer(cadreNom(f), f == indexCadre(m_cadre));
+        montrer(cadreNom(f), f == indexCadre(m_demande.cadre));
     // The real-time boxes: individual results only, in the real-time mode.
-    const bool tempsReel = objet.classe() == ClasseImprimable::cResultatInd && modeTempsReel && modeTempsReel();
+    const bool tempsReel = demande.classe == ClasseImprimable::cResultatInd && modeTempsReel && modeTempsReel();
     for (int i = 0; i < 3; ++i)
         montrer(nom("chkImprimeTempsReel", i), tempsReel);
     m_ouvert = true;
@@ -356,6 +375,7 @@ void ConfigImpression::CloseConfigImpression()
     m_filtresIndiv.clear();
     m_compet.reset();
     m_objet = nullptr;
+    m_demande = {};
     m_ouvert = false;
     m_focus.clear();
     if (masquer)
@@ -380,11 +400,11 @@ void ConfigImpression::InitialiserOptionImpression()
     Imprimable &objet = *m_objet;
     const int gestion = typeGestionCourant();
     montrer(nom("frasOption", 0), false);
-    switch (m_cadre) {
+    switch (m_demande.cadre) {
     case CadreImpression::ResultatsCourse: {
         RemplirComboFiltreIndiv();
         RemplirComboFiltreEquipe();
-        setTexte(nom("txtPlageFin", 0), QString::number(objet.GetMaxPlace()));
+        setTexte(nom("txtPlageFin", 0), QString::number(objet.GetMaxPlace(m_demande)));
         montrer(nom("cmdActionResInd", 2), true);
         const bool individuel = gestion == 1;
         for (const QString &n : {nom("chkAffichClEq", 0), nom("chkLimitePerf", 0), nom("chkLimitePerf", 1),
@@ -393,7 +413,7 @@ void ConfigImpression::InitialiserOptionImpression()
         if (!individuel)
             setCoche(nom("chkAffichClEq", 0), false);
         remplirCategories(nom("lvwCategorie", 0), true);
-        remplirEquipes(nom("lvwEquipe", 0), objet.CleListeEquipes());
+        remplirEquipes(nom("lvwEquipe", 0), cleListeEquipes(m_demande));
         remplirTypesLicence(nom("lvwTypeLicence", 0));
         setCoche(nom("chkfiltreTypeLicence", 0), false);
         setCoche(nom("chkFiltreStructure", 0), false);
@@ -417,13 +437,13 @@ void ConfigImpression::InitialiserOptionImpression()
         montrer(nom("chkSautPageEquipe", 3), sansSpecial && visible(nom("ChkRutptureEquipe", 3)));
         montrer(nom("cmdActionEngagement", 2), true);
         auto bornes = [](const QVariant &v) { return v.isNull() || nzText(v).isEmpty() ? QString() : nzText(v); };
-        if (objet.TypeImp() == TypeImpression::EngagementEpreuve ||
-            objet.TypeImp() == TypeImpression::EngagementCompetition) {
-            const bool epreuve = objet.TypeImp() == TypeImpression::EngagementEpreuve;
+        if (m_demande.code == TypeImpression::EngagementEpreuve ||
+            m_demande.code == TypeImpression::EngagementCompetition) {
+            const bool epreuve = m_demande.code == TypeImpression::EngagementEpreuve;
             remplirCategories(nom("lvwCategorie", 3), epreuve);
-            remplirEquipes(nom("lvwEquipe", 3), objet.CleListeEquipes());
-            setTexte(nom("txtPlageDeb", 3), bornes(objet.GetMinDossard()));
-            setTexte(nom("txtPlageFin", 3), bornes(objet.GetMaxDossard()));
+            remplirEquipes(nom("lvwEquipe", 3), cleListeEquipes(m_demande));
+            setTexte(nom("txtPlageDeb", 3), bornes(objet.GetMinDossard(m_demande)));
+            setTexte(nom("txtPlageFin", 3), bornes(objet.GetMaxDossard(m_demande)));
         }
         initialiserCommun(3);
         break;
@@ -434,15 +454,15 @@ void ConfigImpression::InitialiserOptionImpression()
     case CadreImpression::Ekiden: {
         Controle &ctl = c(QStringLiteral("cboParcours"));
         ctl.liste = PickList(PickListKind::Combo);
-        objet.MyGetListeCourse(ctl.liste);
+        objet.MyGetListeCourse(m_demande, ctl.liste);
         ctl.liste.selected = ctl.liste.isEmpty() ? -1 : 0;
         changer(QStringLiteral("cboParcours"));
         break;
     }
     case CadreImpression::CourseDuree: {
         auto texteBib = [](const QVariant &v) { return v.isNull() ? QStringLiteral("0") : nzText(v); };
-        setTexte(nom("txtDossardMin", 6), texteBib(objet.GetMinDossard()));
-        setTexte(nom("txtDossardMax", 6), texteBib(objet.GetMaxDossard()));
+        setTexte(nom("txtDossardMin", 6), texteBib(objet.GetMinDossard(m_demande)));
+        setTexte(nom("txtDossardMax", 6), texteBib(objet.GetMaxDossard(m_demande)));
         break;
     }
     case CadreImpression::PlacingTable:
@@ -451,11 +471,11 @@ void ConfigImpression::InitialiserOptionImpression()
         break;
     case CadreImpression::Statistiques:
         remplirTypesParticipant(nom("cboTypeParticipant", 9));
-        montrer(nom("frasOption", 0), objet.TypeImp() == TypeImpression::StatQualifiable);
+        montrer(nom("frasOption", 0), m_demande.code == TypeImpression::StatQualifiable);
         break;
     case CadreImpression::Resultats:
         remplirCategories(nom("lvwCategorie", 1), true);
-        remplirEquipes(nom("lvwEquipe", 1), objet.CleListeEquipes());
+        remplirEquipes(nom("lvwEquipe", 1), cleListeEquipes(m_demande));
         remplirTypesLicence(nom("lvwTypeLicence", 1));
         setCoche(nom("chkfiltreTypeLicence", 1), false);
         setCoche(nom("chkFiltreStructure", 1), false);
@@ -507,7 +527,7 @@ void ConfigImpression::remplirCategories(const QString &liste, bool evenement, c
     options.vx = m_compet && m_compet->categorieVx;
     options.mx = m_compet && m_compet->categorieMx;
     if (evenement && m_objet)
-        options.categoriesEpreuve = m_objet->GetCategoriesEpreuve();
+        options.categoriesEpreuve = m_objet->GetCategoriesEpreuve(m_demande);
     if (coches)
         options.coches = *coches;
     ctl.liste = RemplirListeCategorie(m_db, PickListKind::ListView, options);
@@ -552,7 +572,7 @@ void ConfigImpression::RemplirComboFiltreIndiv()
 {
     Controle &ctl = c(QStringLiteral("cboFiltreIndiv"));
     ctl.liste = PickList(PickListKind::Combo);
-    m_filtresIndiv = m_objet ? m_objet->GetFiltre() : QList<FiltreIndiv>{};
+    m_filtresIndiv = m_objet ? m_objet->GetFiltre(m_demande) : QList<FiltreIndiv>{};
     ctl.liste.addText(QString(""), 0);
     for (const FiltreIndiv &f : m_filtresIndiv)
         ctl.liste.addText(nzText(f.nomfiltre), f.nofiltre);
@@ -565,7 +585,7 @@ void ConfigImpression::RemplirComboFiltreEquipe()
     ctl.liste = PickList(PickListKind::Combo);
     ctl.liste.addText(QString(""), 0);
     if (m_objet)
-        for (const FiltreNomme &f : m_objet->GetFiltreEquipe())
+        for (const FiltreNomme &f : m_objet->GetFiltreEquipe(m_demande))
             ctl.liste.addText(f.nomfiltre, f.nofiltre);
     changer(QStringLiteral("cboFiltreEq"));
 }
@@ -676,27 +696,20 @@ void ConfigImpression::lancer(int index)
         }
         Imprimable &objet = *m_objet;
         const bool etiquettes =
-            (m_cadre == CadreImpression::Engagements && coche(nom("chkEngagSpecif", 3))) ||
-            (m_cadre == CadreImpression::EngagementsEkiden && coche(QStringLiteral("chkEngagEkSpecif")));
+            (m_demande.cadre == CadreImpression::Engagements && coche(nom("chkEngagSpecif", 3))) ||
+            (m_demande.cadre == CadreImpression::EngagementsEkiden && coche(QStringLiteral("chkEngagEkSpecif")));
         if (etiquettes && controle(QStringLiteral("cboFormatEtiq")).liste.selected < 0)
             raiseMessage(kAucunFormat);
-        OptionsImpression options;
-        options.cadre = m_cadre;
-        m_moteur.Filtre = GetCodeFiltreImpression(options);
-        m_moteur.Tri = GetCodeTriImpression();
-        AffecterOptionsImpression(options);
-        objet.AffecterOptionsImpression(options);
+        const PrintRequest demande = demandeComplete();
         if (activerFenetre)
             activerFenetre(true);
-        if (objet.Imprime(m_moteur)) {
-            if (reports::ReportDesign *etat = objet.MyEtat()) {
-                const double cm = reports::kTwipsParCm;
-                etat->LeftMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 0))) * cm;
-                etat->RightMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 1))) * cm;
-                etat->TopMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 2))) * cm;
-                etat->BottomMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 3))) * cm;
-            }
-            m_moteur.LanceImpression(index == 1);
+        if (reports::ReportDesign *etat = objet.Imprime(m_moteur, demande)) {
+            const double cm = reports::kTwipsParCm;
+            etat->LeftMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 0))) * cm;
+            etat->RightMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 1))) * cm;
+            etat->TopMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 2))) * cm;
+            etat->BottomMargin = etiquettes ? 0 : lireMarge(texte(nom("txtMarge", 3))) * cm;
+            m_moteur.LanceImpression(*etat, index == 1);
         }
         m_moteur.CloseImpression();
     } catch (const Error &e) {
@@ -715,14 +728,15 @@ void ConfigImpression::lancer(int index)
 TriImpression ConfigImpression::GetCodeTriImpression() const
 {
     const int gestion = typeGestionCourant();
-    switch (m_cadre) {
+    switch (m_demande.cadre) {
     case CadreImpression::ResultatsCourse:
         if (gestion == 1) {
             if (coche(nom("ChkRutptureCateg", 0)))
                 return TriImpression::CourseCategorie;
             if (coche(nom("ChkRutptureEquipe", 0)))
                 return TriImpression::CourseEquipe;
-            return m_objet && m_objet->EpreuveDuree() ? TriImpression::CoursePlaceDuree : TriImpression::CoursePlace;
+            return m_objet && m_objet->EpreuveDuree(m_demande) ? TriImpression::CoursePlaceDuree
+                                                               : TriImpression::CoursePlace;
         }
         if (gestion == 2) {
             if (coche(nom("ChkRutptureCateg", 0)))
@@ -741,19 +755,17 @@ TriImpression ConfigImpression::GetCodeTriImpression() const
     }
 }
 
-void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
+PrintRequest ConfigImpression::demandeComplete()
 {
-    options.cadre = m_cadre;
-    auto resultats = [&options]() -> OptionsResultats & {
-        if (!options.resultats)
-            options.resultats = OptionsResultats{};
-        return *options.resultats;
-    };
-    auto engagements = [&options]() -> OptionsEngagements & {
-        if (!options.engagements)
-            options.engagements = OptionsEngagements{};
-        return *options.engagements;
-    };
+    PrintRequest demande = m_demande;
+    demande.filtre = GetCodeFiltreImpression(demande);
+    demande.tri = GetCodeTriImpression();
+    AffecterOptionsImpression(demande);
+    return demande;
+}
+
+void ConfigImpression::AffecterOptionsImpression(PrintRequest &demande)
+{
     auto tempsReel = [this](int i) {
         return visible(nom("chkImprimeTempsReel", i)) && coche(nom("chkImprimeTempsReel", i));
     };
@@ -763,9 +775,9 @@ void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
         const PickList &formats = controle(QStringLiteral("cboFormatEtiq")).liste;
         e.impKeyEtiq = formats.selected >= 0 ? formats[formats.selected].itemData.value_or(0) : 0;
     };
-    switch (m_cadre) {
+    switch (m_demande.cadre) {
     case CadreImpression::ResultatsCourse: {
-        OptionsResultats &r = resultats();
+        OptionsResultats &r = demande.resultats;
         r.triImpressionCateg = coche(nom("ChkRutptureCateg", 0));
         r.triImpressionEquipe = coche(nom("ChkRutptureEquipe", 0));
         r.affichClEqImp = coche(nom("chkAffichClEq", 0));
@@ -781,7 +793,7 @@ void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
         break;
     }
     case CadreImpression::Resultats: {
-        OptionsResultats &r = resultats();
+        OptionsResultats &r = demande.resultats;
         r.triImpressionCateg = false;
         r.triImpressionEquipe = false;
         r.affichClEqImp = coche(nom("chkAffichClEq", 1));
@@ -793,7 +805,7 @@ void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
         break;
     }
     case CadreImpression::EngagementsEkiden: {
-        OptionsEngagements &e = engagements();
+        OptionsEngagements &e = demande.engagements;
         if (coche(QStringLiteral("chkEngagEkSpecif")))
             etiquettes(e);
         else
@@ -801,7 +813,7 @@ void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
         break;
     }
     case CadreImpression::Engagements: {
-        OptionsEngagements &e = engagements();
+        OptionsEngagements &e = demande.engagements;
         if (coche(nom("chkEngagSpecif", 1)))
             e.impSpecif = 1;
         else if (coche(nom("chkEngagSpecif", 2)))
@@ -820,7 +832,7 @@ void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
         break;
     }
     case CadreImpression::Presse: {
-        OptionsResultats &r = resultats();
+        OptionsResultats &r = demande.resultats;
         r.impNbAthlete = entier(texte(nom("txtNbResPresse", 0)));
         r.impNbEquipe = entier(texte(nom("txtNbResPresse", 1)));
         r.triImpressionCateg = false;
@@ -833,7 +845,7 @@ void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
     }
     case CadreImpression::Ekiden: {
         const PickList &legs = controle(QStringLiteral("cboParcours")).liste;
-        options.indiceCourseResInterImp = qint16(legs.selected >= 0 ? legs[legs.selected].itemData.value_or(-1) : -1);
+        demande.indiceCourseResInterImp = qint16(legs.selected >= 0 ? legs[legs.selected].itemData.value_or(-1) : -1);
         break;
     }
     case CadreImpression::PlacingTable:
@@ -841,14 +853,14 @@ void ConfigImpression::AffecterOptionsImpression(OptionsImpression &options)
         break;
     case CadreImpression::Statistiques: {
         const Controle &challenge = controle(nom("cboTypeParticipant", 9));
-        options.impChallenge =
+        demande.impChallenge =
             challenge.liste.selected >= 0 ? challenge.liste[challenge.liste.selected].text : QString("");
-        m_moteur.Orientation = coche(nom("optOrientation9", 0)) ? 2 : 1;
+        demande.orientation = coche(nom("optOrientation9", 0)) ? QPageLayout::Landscape : QPageLayout::Portrait;
         break;
     }
     case CadreImpression::Aucune:
-        if (m_objet && m_objet->classe() == ClasseImprimable::cResultatEqEk)
-            options.indiceCourseResInterImp = -1;
+        if (demande.classe == ClasseImprimable::cResultatEqEk)
+            demande.indiceCourseResInterImp = -1;
         break;
     case CadreImpression::CourseDuree:
         break;

@@ -65,6 +65,9 @@ struct CompetitionDialogue {
     bool categorieVx = false;
     bool categorieMx = false;
     QString formatPerf = QStringLiteral("xxhxx'xx''");
+
+    // Competition `noCompetition`; none when it does not exist.
+    static std::optional<CompetitionDialogue> lire(Database &db, qint32 noCompetition);
 };
 
 // fConfigImpression, the print options dialog ("Impression"), as plain view
@@ -78,8 +81,6 @@ public:
     ConfigImpression(Database &db, Interaction &ui, cImpression &moteur);
 
     // --- what the program gives the dialog ---
-    std::function<std::optional<CompetitionDialogue>()> competitionSelectionnee;
-    std::function<int()> typeGestion; // 1 individual, 2 Ekiden, 0 none
     std::function<bool()> modeTempsReel;
     std::function<OrderedMap<qint32>()> chargerPoints; // the settings' points
     std::function<bool(const OrderedMap<qint32> &)> enregistrerPoints;
@@ -98,11 +99,13 @@ public:
     bool existe(const QString &nom) const { return m_controles.contains(nom); }
     QStringList noms() const { return m_ordre; }
     // The frame of the request: -1 (none) or the visible fraImpOption.
-    CadreImpression cadre() const { return m_cadre; }
+    CadreImpression cadre() const { return m_demande.cadre; }
+    // The request of the open cycle, as the command made it.
+    const PrintRequest &demande() const { return m_demande; }
 
     // --- the engine's calls ---
-    // Opens the dialog for the object: its frame shown, the set-up run.
-    void Init(Imprimable &objet);
+    // Opens the dialog on the request's frame for the object, the set-up run.
+    void Init(Imprimable &objet, const PrintRequest &demande);
     void CloseConfigImpression();
     // The set-up of the frame (run at each opening and after the label
     // format editor).
@@ -127,11 +130,14 @@ public:
     // --- the launch's parts (Aperçu / Imprimer) ---
     // The filter clause of the frame, with its bound values; the facts it
     // hands over (FiltreImp, ImpFiltreSexe, ImpFiltreCategorie) go into
-    // `options`. A bib range that is not a number raises 893.
-    SqlStatement GetCodeFiltreImpression(OptionsImpression &options) const;
+    // `demande`. A bib range that is not a number raises 893.
+    SqlStatement GetCodeFiltreImpression(PrintRequest &demande) const;
     TriImpression GetCodeTriImpression() const;
-    // The frame's options into `options` (the points are saved for frame 7).
-    void AffecterOptionsImpression(OptionsImpression &options);
+    // The frame's options into `demande` (the points are saved for frame 7).
+    void AffecterOptionsImpression(PrintRequest &demande);
+    // The request of the open cycle completed as the launch hands it to the
+    // printed object: filter, sort and the frame's options.
+    PrintRequest demandeComplete();
     quint8 GetTypeEtiquette() const;
     // The margin typed in a box, in centimetres: "2,5" and "2.5" both read 2.5.
     static double lireMarge(const QString &texte);
@@ -162,7 +168,8 @@ private:
                  bool visible = true);
     void clic(const QString &nom);
     void lancer(int index);
-    int typeGestionCourant() const { return typeGestion ? typeGestion() : 0; }
+    // 1 individual, 2 Ekiden: the management type of the request.
+    int typeGestionCourant() const { return static_cast<int>(m_demande.typeGestion); }
 
     // Set-up pieces.
     void initialiserCommun(int i);
@@ -198,7 +205,7 @@ private:
     cImpression &m_moteur;
     QHash<QString, Controle> m_controles;
     QStringList m_ordre;
-    CadreImpression m_cadre = CadreImpression::Aucune;
+    PrintRequest m_demande;
     Imprimable *m_objet = nullptr;
     std::optional<CompetitionDialogue> m_compet;
     QList<FiltreIndiv> m_filtresIndiv; // the stored filters of the race (rsFiltreIndiv)

@@ -11,21 +11,14 @@ namespace qp::printing
 
 cImpression::cImpression(Interaction &ui, QString cheminBase) : m_ui(ui), m_base(std::move(cheminBase)) {}
 
-void cImpression::Imprime(Imprimable &objet)
+void cImpression::Imprime(Imprimable &objet, const PrintRequest &demande)
 {
-    m_objet = &objet;
     if (m_fenetres)
-        m_fenetres->ouvrirOptions(objet);
+        m_fenetres->ouvrirOptions(objet, demande);
 }
 
-bool cImpression::LanceImpression(bool imprimer)
+bool cImpression::LanceImpression(const reports::ReportDesign &etat, bool imprimer)
 {
-    if (!m_objet)
-        return false;
-    reports::ReportDesign *etat = m_objet->MyEtat();
-    if (!etat)
-        throw Error(reports::kErreurEtat, QStringLiteral("Aucun état n'est prêt pour cette impression."),
-                    QStringLiteral("cImpression"));
     if (!m_base.isOpen())
         throw Error(reports::kErreurEtat, QStringLiteral("La base d'impression n'est pas ouverte."),
                     QStringLiteral("cImpression"));
@@ -33,12 +26,12 @@ bool cImpression::LanceImpression(bool imprimer)
     std::shared_ptr<reports::PageModel> pages;
     {
         AttenteImpression attente(m_ui, QStringLiteral("Mise en page de l'état."));
-        const reports::ReportData donnees = reports::ReportData::load(m_base.bdd(), etat->tablesRead());
+        const reports::ReportData donnees = reports::ReportData::load(m_base.bdd(), etat.tablesRead());
         reports::LayoutOptions options;
-        if (imagesEtat)
-            options.pictures = imagesEtat();
+        if (m_images)
+            options.pictures = m_images();
         options.progress = [&attente](qsizetype fait, qsizetype total) { return attente.avancer(fait, total); };
-        std::optional<reports::PageModel> mise = reports::layoutReport(*etat, donnees, options);
+        std::optional<reports::PageModel> mise = reports::layoutReport(etat, donnees, options);
         if (!mise) {
             m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
             return false;
@@ -47,7 +40,7 @@ bool cImpression::LanceImpression(bool imprimer)
     }
     if (m_fenetres) {
         m_fenetres->afficherEtat(pages);
-        if (imprimer && !m_fenetres->imprimerEtat(*pages)) {
+        if (imprimer && m_fenetres->imprimerEtat(*pages) == IssueImpression::Interrompue) {
             m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
             return false;
         }
@@ -58,7 +51,6 @@ bool cImpression::LanceImpression(bool imprimer)
 void cImpression::CloseImpression()
 {
     m_base.fermer();
-    m_objet = nullptr;
     if (m_fenetres)
         m_fenetres->fermerOptions();
 }
@@ -71,14 +63,6 @@ QVariant cImpression::ImpAnneeNaissance(const QVariant &naissance, qint16 nbCar)
     if (texte.isEmpty())
         return naissance;
     return texte.right(qMax<qint16>(nbCar, 0));
-}
-
-void cImpression::CreerTableTitre(TableImpression table, bool standard, const QStringList &lignes)
-{
-    std::optional<EnteteCompetition> entete;
-    if (standard)
-        entete = (competitionSelectionnee ? competitionSelectionnee() : std::nullopt).value_or(EnteteCompetition{});
-    m_base.CreerTableTitre(table, entete, lignes);
 }
 
 } // namespace qp::printing

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "core/HelpersSql.h"
 #include "printing/BaseImpression.h"
 #include "printing/FenetresImpression.h"
 #include "printing/Imprimable.h"
 #include "printing/PrintCodes.h"
+#include "printing/PrintRequest.h"
 #include "printing/reports/ReportLayout.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <optional>
 
 namespace qp
 {
@@ -21,13 +19,14 @@ class Interaction;
 namespace qp::printing
 {
 
-// The one print engine of a run. A printable object asks for a print
-// (Imprime): the engine opens the options dialog on the object's frame; the
-// dialog builds the filter and sort, hands the options over and asks the
-// object to prepare its print, which fills the workstation's print database
-// through the engine; the engine then lays the object's report design out
+// The one print engine of a run. A command hands it a request (Imprime):
+// the engine opens the options dialog on the request's frame for the printed
+// object; the dialog completes the request with the filter, sort and options
+// chosen and asks the object to prepare it, which fills the workstation's
+// print database through the engine; the engine then lays the design out
 // and shows it (LanceImpression), and prints it when asked. A print cycle
-// ends with CloseImpression, which leaves no connection open.
+// ends with CloseImpression, which leaves no connection open. The engine
+// keeps nothing of a request.
 class cImpression
 {
 public:
@@ -39,27 +38,15 @@ public:
     // Set by the window layer at start-up.
     void setFenetres(FenetresImpression *fenetres) { m_fenetres = fenetres; }
     FenetresImpression *fenetres() const { return m_fenetres; }
-    // The report pictures as the parameters hold them now.
-    std::function<reports::ReportPictures()> imagesEtat;
-    // The competition selected in the workspace, for the standard heading lines.
-    std::function<std::optional<EnteteCompetition>()> competitionSelectionnee;
+    // The report pictures, read from the parameters at each print.
+    void setImagesEtat(std::function<reports::ReportPictures()> images) { m_images = std::move(images); }
 
-    // What the dialog produces for the object's preparation; each keeps its
-    // value until the next launch.
-    bool ImpOnCompet = false; // entries of the whole competition
-    quint8 Orientation = 1;   // 1 portrait, 2 landscape (statistics)
-    TriImpression Tri = TriImpression::Aucun;
-    SqlStatement Filtre; // condition without WHERE, with its bound values
-
-    Imprimable *objImprime() const { return m_objet; }
-
-    // Starts a request: the object becomes objImprime and the dialog opens
-    // on its frame.
-    void Imprime(Imprimable &objet);
-    // Lays the object's design out over the print database (with progress;
+    // Starts a request: the dialog opens on the request's frame for the object.
+    void Imprime(Imprimable &objet, const PrintRequest &demande);
+    // Lays the prepared design out over the print database (with progress;
     // Escape stops it), shows it in the viewer and, with `imprimer`, prints
     // it. False when stopped. Failures are thrown (qp::Error).
-    bool LanceImpression(bool imprimer);
+    bool LanceImpression(const reports::ReportDesign &etat, bool imprimer);
     // Ends the cycle: the print database is closed and the dialog hidden.
     void CloseImpression();
 
@@ -70,16 +57,13 @@ public:
     // The print database, for the preparations of the printed objects.
     BaseImpression &base() { return m_base; }
     void CreerBaseImpression() { m_base.CreerBaseImpression(); }
-    // The heading table, with the selected competition's standard lines
-    // when `standard` is set.
-    void CreerTableTitre(TableImpression table, bool standard, const QStringList &lignes);
     Interaction &ui() { return m_ui; }
 
 private:
     Interaction &m_ui;
     BaseImpression m_base;
     FenetresImpression *m_fenetres = nullptr;
-    Imprimable *m_objet = nullptr; // the object of the running cycle, not owned
+    std::function<reports::ReportPictures()> m_images;
 };
 
 } // namespace qp::printing

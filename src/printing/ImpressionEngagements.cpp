@@ -57,23 +57,27 @@ QList<FieldDef> champsEngagements()
             t("VILLE")};
 }
 
-QString colonneTri(TriEngagement tri)
+// The order of the entries grid's column (by its field), as the print sorts:
+// a fixed list, the bib for any other column.
+QString colonneTri(const QString &champ)
 {
-    switch (tri) {
-    case TriEngagement::Dossard:
-        return QStringLiteral("tEngagement_Individuel.dossard");
-    case TriEngagement::NomPrenom:
+    const QString c = champ.toLower();
+    if (c == QLatin1String("nom") || c == QLatin1String("nomprenom"))
         return QStringLiteral("tAthlete.nom %1, tAthlete.prenom");
-    case TriEngagement::Categorie:
+    if (c == QLatin1String("categorie"))
         return QStringLiteral("tAthlete.categorie %1, tAthlete.sexe");
-    case TriEngagement::Equipe:
+    if (c == QLatin1String("equipe") || c == QLatin1String("nomequipe") || c == QLatin1String("noequipe"))
         return QStringLiteral("tEquipe.nomequipe %1, tEquipe.indiceequipe");
-    case TriEngagement::NoLicence:
+    if (c == QLatin1String("nolicence"))
         return QStringLiteral("tAthlete.nolicence");
-    case TriEngagement::NoEngagement:
+    if (c == QLatin1String("noengagement"))
         return QStringLiteral("tEngagement_Individuel.noengagement");
-    }
     return QStringLiteral("tEngagement_Individuel.dossard");
+}
+
+bool entries(const PrintRequest &demande)
+{
+    return demande.code == TypeImpression::EngagementEpreuve || demande.code == TypeImpression::EngagementCompetition;
 }
 
 // "Oui" for a set flag, "Non" otherwise, as the disputes list prints them.
@@ -84,28 +88,9 @@ QVariant ouiNon(const QVariant &v)
 
 } // namespace
 
-ImpressionEngagements::ImpressionEngagements(Database &db, Interaction &ui, qint32 noEpreuve)
-    : m_db(db), m_ui(ui), m_noEpreuve(noEpreuve)
-{
-}
+ImpressionEngagements::ImpressionEngagements(Database &db, Interaction &ui) : m_db(db), m_ui(ui) {}
 
 ImpressionEngagements::~ImpressionEngagements() = default;
-
-void ImpressionEngagements::DemandeImpression(cImpression &moteur, TypeImpression code, qint32 noCompet)
-{
-    if (code != TypeImpression::EngagementEpreuve && code != TypeImpression::EngagementCompetition)
-        return;
-    m_code = code;
-    m_noCompet = code == TypeImpression::EngagementCompetition ? noCompet : 0;
-    moteur.ImpOnCompet = code == TypeImpression::EngagementCompetition;
-    moteur.Imprime(*this);
-}
-
-void ImpressionEngagements::AffecterOptionsImpression(const OptionsImpression &options)
-{
-    if (options.engagements)
-        m_options = *options.engagements;
-}
 
 reports::ReportDesign *ImpressionEngagements::etatNomme(const QString &nom)
 {
@@ -121,20 +106,19 @@ reports::ReportDesign *ImpressionEngagements::GetEtatEtiquette(const QVariant &t
     return nom ? etatNomme(*nom) : nullptr;
 }
 
-bool ImpressionEngagements::libellesClub() const
+bool ImpressionEngagements::libellesClub(const PrintRequest &demande) const
 {
     return Database::fromStored(m_db.scalar(
-        QStringLiteral("SELECT tCompetition.implibclubmsl FROM tCompetition INNER JOIN tEpreuveCompetitionInd ON "
-                       "tEpreuveCompetitionInd.nocompetition = tCompetition.nocompetition WHERE "
-                       "tEpreuveCompetitionInd.noepreuvecompetition = ?"),
-        {m_noEpreuve}));
+        QStringLiteral("SELECT implibclubmsl FROM tCompetition WHERE nocompetition = ?"), {demande.noCompetition}));
 }
 
-SqlStatement ImpressionEngagements::GetReqImpressionEngagement(qint32 noCompet, const SqlStatement &filtre) const
+SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintRequest &demande) const
 {
+    const OptionsEngagements &options = demande.engagements;
+    const SqlStatement &filtre = demande.filtre;
     // The club's print label stands for the team when the competition prints
     // club labels and the team column is not asked with its number.
-    const bool club = libellesClub() && !m_options.isFiltreImpressionEquipe;
+    const bool club = libellesClub(demande) && !options.isFiltreImpressionEquipe;
     const QString equipe = QStringLiteral("(COALESCE(tEquipe.nomequipe, '') || ' ' || "
                                           "COALESCE(CAST(tEquipe.indiceequipe AS TEXT), ''))");
     const QString colonneEquipe =
@@ -165,12 +149,12 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(qint32 noCompet, 
             "LEFT JOIN tAthlete ON tAthlete.noathlete = tEngagement_Individuel.noathlete "
             "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
             "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
-    if (noCompet != 0) {
+    if (demande.competitionEntiere()) {
         s.sql += QStringLiteral("tEpreuveCompetitionInd.nocompetition = ?");
-        s.params << noCompet;
+        s.params << demande.noCompetition;
     } else {
         s.sql += QStringLiteral("tEngagement_Individuel.noepreuvecompetition = ?");
-        s.params << m_noEpreuve;
+        s.params << demande.noEpreuve;
     }
     if (!filtre.sql.trimmed().isEmpty()) {
         s.sql += QStringLiteral(" AND (") + filtre.sql + QLatin1Char(')');
@@ -178,14 +162,14 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(qint32 noCompet, 
     }
     // The rows of one group follow one another, in the grid's order inside.
     QStringList ordre;
-    if (m_options.triImpressionCateg)
+    if (options.triImpressionCateg)
         ordre << QStringLiteral("tAthlete.categorie, tAthlete.sexe");
-    else if (m_options.triImpressionEquipe)
+    else if (options.triImpressionEquipe)
         ordre << QStringLiteral("Equipe");
     else
         ordre << QStringLiteral("tEpreuveCompetitionInd.nomepreuve, tEpreuveCompetitionInd.noepreuvecompetition");
-    const QString sens = TriDecroissant ? QStringLiteral("DESC") : QString();
-    QString colonne = colonneTri(ChampTri);
+    const QString sens = demande.triGrille.decroissant ? QStringLiteral("DESC") : QString();
+    QString colonne = colonneTri(demande.triGrille.champ);
     colonne = colonne.contains(QStringLiteral("%1")) ? colonne.arg(sens) + QLatin1Char(' ') + sens
                                                      : colonne + QLatin1Char(' ') + sens;
     ordre << colonne << QStringLiteral("tEngagement_Individuel.noengagement");
@@ -193,10 +177,11 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(qint32 noCompet, 
     return s;
 }
 
-QString ImpressionEngagements::titre(qint32 noCompet) const
+QString ImpressionEngagements::titre(const PrintRequest &demande) const
 {
+    const OptionsEngagements &options = demande.engagements;
     QString prefixe;
-    switch (m_options.impSpecif) {
+    switch (options.impSpecif) {
     case 2:
         prefixe = QStringLiteral("Litiges : ");
         break;
@@ -208,22 +193,24 @@ QString ImpressionEngagements::titre(qint32 noCompet) const
         break;
     }
     const QString portee =
-        noCompet != 0 ? QStringLiteral(" sur la compétition")
-                      : m_db.scalar(QStringLiteral(
-                                        "SELECT nomepreuve FROM tEpreuveCompetitionInd WHERE noepreuvecompetition = ?"),
-                                    {m_noEpreuve})
-                            .toString();
-    QString f = m_options.impFiltreCategorie;
-    if (!m_options.impFiltreSexe.isEmpty())
-        f += QStringLiteral(" - ") + m_options.impFiltreSexe;
+        demande.competitionEntiere()
+            ? QStringLiteral(" sur la compétition")
+            : m_db.scalar(
+                      QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionInd WHERE noepreuvecompetition = ?"),
+                      {demande.noEpreuve})
+                  .toString();
+    QString f = options.impFiltreCategorie;
+    if (!options.impFiltreSexe.isEmpty())
+        f += QStringLiteral(" - ") + options.impFiltreSexe;
     return prefixe + portee + (f.isEmpty() ? QString() : QStringLiteral(" (") + f + QLatin1Char(')'));
 }
 
-void ImpressionEngagements::PrepareImpressionEngagementInd(cImpression &moteur, qint32 noCompet)
+void ImpressionEngagements::PrepareImpressionEngagementInd(cImpression &moteur, const PrintRequest &demande,
+                                                           reports::ReportDesign &etat)
 {
-    reports::ReportDesign &etat = *m_etat;
-    if (m_options.impSpecif == 0 || m_options.impSpecif == 4) {
-        const bool absents = m_options.impSpecif == 4;
+    const OptionsEngagements &options = demande.engagements;
+    if (options.impSpecif == 0 || options.impSpecif == 4) {
+        const bool absents = options.impSpecif == 4;
         etat.SetText(QStringLiteral("Texte27"),
                      absents ? QStringLiteral("Nombre d'engagés non présents dans les résultats :")
                              : QStringLiteral("Nombre d'engagés :"));
@@ -234,29 +221,30 @@ void ImpressionEngagements::PrepareImpressionEngagementInd(cImpression &moteur, 
         etat.setLeft(QStringLiteral("Champ25"), compte->left + compte->width);
     }
     etat.setFormula(QStringLiteral("Rupture"),
-                    m_options.triImpressionCateg    ? QStringLiteral("{tImprime1.CATEGORIE} & \" \" & {tImprime1.SEXE}")
-                    : m_options.triImpressionEquipe ? QStringLiteral("{tImprime1.EQUIPE}")
-                                                    : QStringLiteral("{tImprime1.NOMEPREUVE}"));
-    etat.SetText(QStringLiteral("Texte8"), libellesClub() && !m_options.isFiltreImpressionEquipe
+                    options.triImpressionCateg    ? QStringLiteral("{tImprime1.CATEGORIE} & \" \" & {tImprime1.SEXE}")
+                    : options.triImpressionEquipe ? QStringLiteral("{tImprime1.EQUIPE}")
+                                                  : QStringLiteral("{tImprime1.NOMEPREUVE}"));
+    etat.SetText(QStringLiteral("Texte8"), libellesClub(demande) && !options.isFiltreImpressionEquipe
                                                ? QStringLiteral("Club / Equipe")
                                                : QStringLiteral("Equipe (avec n°)"));
     etat.SetText(QStringLiteral("Texte19"), etat.Text(QStringLiteral("Texte8")));
-    const bool groupe = noCompet != 0 || m_options.triImpressionCateg || m_options.triImpressionEquipe;
+    const bool groupe = demande.competitionEntiere() || options.triImpressionCateg || options.triImpressionEquipe;
     etat.setSuppress(QStringLiteral("Section1"), !groupe);
     etat.setSuppress(QStringLiteral("Section5"), groupe);
-    etat.setSuppress(QStringLiteral("Section8"), m_options.triImpressionSautPageEquipe);
-    etat.setSuppress(QStringLiteral("Section6"), !m_options.triImpressionSautPageEquipe);
+    etat.setSuppress(QStringLiteral("Section8"), options.triImpressionSautPageEquipe);
+    etat.setSuppress(QStringLiteral("Section6"), !options.triImpressionSautPageEquipe);
 
     moteur.CreerBaseImpression();
-    moteur.CreerTableTitre(TableImpression::tTitre, true, {titre(noCompet)});
+    moteur.base().CreerTableTitre(TableImpression::tTitre, EnteteCompetition::lire(m_db, demande.noCompetition),
+                                  {titre(demande)});
     moteur.base().CreerTableImpression(
         TableImpression::tImprime1, {},
         champsEngagements() + QList<FieldDef>{FieldDef::of(QStringLiteral("sautpageequipe"), FieldType::Boolean)});
 }
 
-void ImpressionEngagements::PrepareImpressionEngagementEtiquette(cImpression &moteur, double d)
+void ImpressionEngagements::PrepareImpressionEngagementEtiquette(cImpression &moteur, const PrintRequest &demande,
+                                                                 reports::ReportDesign &etat, double d)
 {
-    reports::ReportDesign &etat = *m_etat;
     for (const char *nom : {"Nom0", "Nom2", "Dossard1", "Dossard2", "Dossard3", "CategSexe1", "CategSexe3", "Equipe1",
                             "Adresse10", "Adresse20", "CpVille0", "CodeBar3", "Section2"})
         etat.setSuppress(QLatin1String(nom), true);
@@ -265,7 +253,7 @@ void ImpressionEngagements::PrepareImpressionEngagementEtiquette(cImpression &mo
         if (taille)
             etat.setFontSize(QLatin1String(nom), *taille);
     };
-    switch (m_options.impTypeEtiq) {
+    switch (demande.engagements.impTypeEtiq) {
     case 0:
         for (const char *nom : {"Nom0", "Adresse10", "Adresse20", "CpVille0"})
             montrer(nom, d);
@@ -299,21 +287,23 @@ void ImpressionEngagements::PrepareImpressionEngagementEtiquette(cImpression &mo
                                            QList<FieldDef>{FieldDef::text(QStringLiteral("dossardtxt"), 10, true)});
 }
 
-bool ImpressionEngagements::Imprime(cImpression &moteur)
+reports::ReportDesign *ImpressionEngagements::Imprime(cImpression &moteur, const PrintRequest &demande)
 {
-    if (m_code != TypeImpression::EngagementEpreuve && m_code != TypeImpression::EngagementCompetition)
-        return false;
-    const bool etiquettes = m_options.impSpecif == 3;
+    if (!entries(demande))
+        return nullptr;
+    const OptionsEngagements &options = demande.engagements;
+    const bool etiquettes = options.impSpecif == 3;
+    reports::ReportDesign *etat = nullptr;
     double taillePolice = 0;
     if (etiquettes) {
         // The format chosen (the first by name when none) gives the design and the font size.
-        const QList<FormatEtiquette> formats = FormatsEtiquette(m_db).GetFormatEtiquette(m_options.impKeyEtiq);
+        const QList<FormatEtiquette> formats = FormatsEtiquette(m_db).GetFormatEtiquette(options.impKeyEtiq);
         if (formats.isEmpty())
             raiseMessage(kAucunFormat, QStringLiteral("ImpressionEngagements"));
         const FormatEtiquette &format = formats.first();
         const QString nom = format.nomformat.toString();
-        m_etat = GetEtatEtiquette(format.tailleetiq);
-        if (!m_etat)
+        etat = GetEtatEtiquette(format.tailleetiq);
+        if (!etat)
             throw Error(reports::kErreurEtat,
                         QStringLiteral("Le format d'étiquette « %1 » n'a pas de disposition connue : choisissez sa "
                                        "disposition dans l'éditeur des formats.")
@@ -327,25 +317,25 @@ bool ImpressionEngagements::Imprime(cImpression &moteur)
                                        "l'éditeur des formats.")
                             .arg(nom),
                         QStringLiteral("ImpressionEngagements"));
-    } else if (m_options.impSpecif == 1) {
-        m_etat = etatNomme(QStringLiteral("CrptEngagement_Ind_Affich"));
-    } else if (m_options.impSpecif == 2) {
-        m_etat = etatNomme(QStringLiteral("crptEngagement_Ind_Litige"));
+    } else if (options.impSpecif == 1) {
+        etat = etatNomme(QStringLiteral("CrptEngagement_Ind_Affich"));
+    } else if (options.impSpecif == 2) {
+        etat = etatNomme(QStringLiteral("crptEngagement_Ind_Litige"));
     } else {
-        m_etat = etatNomme(QStringLiteral("CrptEngagement_Ind"));
+        etat = etatNomme(QStringLiteral("CrptEngagement_Ind"));
     }
 
-    const SqlStatement req = GetReqImpressionEngagement(m_noCompet, moteur.Filtre);
+    const SqlStatement req = GetReqImpressionEngagement(demande);
     QSqlQuery q = m_db.query(req.sql, req.params);
     if (!q.next()) {
         m_ui.message(kAucuneDonnee, Buttons::Ok, Icon::Information);
-        return false;
+        return nullptr;
     }
     AttenteImpression attente(m_ui, QStringLiteral("Préparation de l'impression des engagements."));
     if (etiquettes)
-        PrepareImpressionEngagementEtiquette(moteur, taillePolice);
+        PrepareImpressionEngagementEtiquette(moteur, demande, *etat, taillePolice);
     else
-        PrepareImpressionEngagementInd(moteur, m_noCompet);
+        PrepareImpressionEngagementInd(moteur, demande, *etat);
 
     BaseImpression &base = moteur.base();
     Transaction t(base.bdd());
@@ -358,7 +348,7 @@ bool ImpressionEngagements::Imprime(cImpression &moteur)
     const QList<int> drapeaux = {record.indexOf(QStringLiteral("COTISATIONPAYE")),
                                  record.indexOf(QStringLiteral("CERTIFMEDICALFOURNI")),
                                  record.indexOf(QStringLiteral("INVITE"))};
-    const QVariant saut = Database::toStored(m_options.triImpressionSautPageEquipe);
+    const QVariant saut = Database::toStored(options.triImpressionSautPageEquipe);
     do {
         QVariantList ligne;
         ligne.reserve(nChamps + 1);
@@ -377,22 +367,39 @@ bool ImpressionEngagements::Imprime(cImpression &moteur)
         table->ajouterLigne(ligne);
     } while (q.next());
     t.commit();
-    return true;
+    return etat;
 }
 
-QVariant ImpressionEngagements::GetMinDossard() const
+namespace
 {
-    return m_db.scalar(QStringLiteral("SELECT MIN(dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?"),
-                       {m_noEpreuve});
-}
-
-QVariant ImpressionEngagements::GetMaxDossard() const
+// The lowest or highest bib of the request's entries: of the event, or of
+// every individual event of the competition.
+QVariant dossardExtreme(Database &db, const PrintRequest &demande, const char *fonction)
 {
-    return m_db.scalar(QStringLiteral("SELECT MAX(dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?"),
-                       {m_noEpreuve});
+    if (demande.competitionEntiere())
+        return db.scalar(QStringLiteral("SELECT %1(e.dossard) FROM tEngagement_Individuel e INNER JOIN "
+                                        "tEpreuveCompetitionInd p ON p.noepreuvecompetition = e.noepreuvecompetition "
+                                        "WHERE p.nocompetition = ?")
+                             .arg(QLatin1String(fonction)),
+                         {demande.noCompetition});
+    return db.scalar(QStringLiteral("SELECT %1(dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?")
+                         .arg(QLatin1String(fonction)),
+                     {demande.noEpreuve});
+}
+} // namespace
+
+QVariant ImpressionEngagements::GetMinDossard(const PrintRequest &demande) const
+{
+    return dossardExtreme(m_db, demande, "MIN");
 }
 
-std::optional<QList<reference::CategorieListee>> ImpressionEngagements::GetCategoriesEpreuve() const
+QVariant ImpressionEngagements::GetMaxDossard(const PrintRequest &demande) const
+{
+    return dossardExtreme(m_db, demande, "MAX");
+}
+
+std::optional<QList<reference::CategorieListee>>
+ImpressionEngagements::GetCategoriesEpreuve(const PrintRequest &demande) const
 {
     QList<reference::CategorieListee> out;
     for (const QVariantMap &r :
@@ -403,17 +410,11 @@ std::optional<QList<reference::CategorieListee>> ImpressionEngagements::GetCateg
                        "tCategorie.categorie = tAthlete.categorie WHERE tEngagement_Individuel.noepreuvecompetition "
                        "= ? AND COALESCE(tAthlete.categorie, '') <> '' GROUP BY tAthlete.categorie "
                        "ORDER BY MIN(tCategorie.ordre), tAthlete.categorie"),
-                   {m_noEpreuve}))
+                   {demande.noEpreuve}))
         out << reference::CategorieListee{r.value(QStringLiteral("categorie")).toString(),
                                           Database::fromStored(r.value(QStringLiteral("vx"))),
                                           Database::fromStored(r.value(QStringLiteral("mx")))};
     return out;
-}
-
-QString ImpressionEngagements::CleListeEquipes() const
-{
-    return m_noCompet != 0 ? QString::number(m_noCompet) + QStringLiteral("_1")
-                           : QString::number(m_noEpreuve) + QStringLiteral("_2");
 }
 
 } // namespace qp::printing

@@ -48,14 +48,15 @@ QString texteFiltre(const QString &categories, const QString &sexe)
     return texte.isEmpty() ? QString() : QStringLiteral(" (") + texte + QLatin1Char(')');
 }
 
-void PrepareImpressionResultatEq(cImpression &moteur, reports::ReportDesign *etat, const CourseImpression &course,
-                                 const QString &filtre, bool detail, bool sousImpression)
+void PrepareImpressionResultatEq(cImpression &moteur, reports::ReportDesign *etat, const EnteteCompetition &entete,
+                                 const CourseImpression &course, const QString &filtre, bool detail,
+                                 bool sousImpression)
 {
     if (!sousImpression)
         moteur.CreerBaseImpression();
-    moteur.CreerTableTitre(TableImpression::tTitre2, true,
-                           {QStringLiteral("Résultats par équipe : ") + course.nomCourse + filtre, course.commentaire,
-                            course.heure, course.texteDistance()});
+    moteur.base().CreerTableTitre(TableImpression::tTitre2, entete,
+                                  {QStringLiteral("Résultats par équipe : ") + course.nomCourse + filtre,
+                                   course.commentaire, course.heure, course.texteDistance()});
     if (etat) {
         etat->setSuppress(QStringLiteral("Texte5"), detail);
         etat->setSuppress(QStringLiteral("Texte6"), detail);

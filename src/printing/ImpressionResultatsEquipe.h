@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/BaseImpression.h"
 #include "printing/CourseImpression.h"
 
 #include <QString>
@@ -26,13 +27,15 @@ class EcritureImpression;
 namespace resultatsequipe
 {
 
-// Builds tTitre2 ("Résultats par équipe : ", the race and the filter text;
-// comment; start time; distance or duration) and tImprime2. The print
-// database is rebuilt first unless `sousImpression` (the individual results
-// already built it). `etat`, when given, is the team results design: its
-// captions are set for the simple or the detailed print.
-void PrepareImpressionResultatEq(cImpression &moteur, reports::ReportDesign *etat, const CourseImpression &course,
-                                 const QString &texteFiltre, bool detail, bool sousImpression);
+// Builds tTitre2 (the competition's lines, then "Résultats par équipe : ",
+// the race and the filter text; comment; start time; distance or duration)
+// and tImprime2. The print database is rebuilt first unless `sousImpression`
+// (the individual results already built it). `etat`, when given, is the
+// team results design: its captions are set for the simple or the detailed
+// print.
+void PrepareImpressionResultatEq(cImpression &moteur, reports::ReportDesign *etat, const EnteteCompetition &entete,
+                                 const CourseImpression &course, const QString &texteFiltre, bool detail,
+                                 bool sousImpression);
 
 // " (SE-VEM)" of a category list text and a sex, or "" when both are empty.
 QString texteFiltre(const QString &categories, const QString &sexe);

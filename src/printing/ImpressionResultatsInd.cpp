@@ -70,45 +70,9 @@ const QString kColonneEquipe =
 
 } // namespace
 
-ImpressionResultatsInd::ImpressionResultatsInd(Database &db, Interaction &ui, qint32 noCourse)
-    : m_db(db), m_ui(ui), m_noCourse(noCourse)
-{
-}
+ImpressionResultatsInd::ImpressionResultatsInd(Database &db, Interaction &ui) : m_db(db), m_ui(ui) {}
 
 ImpressionResultatsInd::~ImpressionResultatsInd() = default;
-
-void ImpressionResultatsInd::DemandeImpression(cImpression &moteur, TypeImpression code)
-{
-    switch (code) {
-    case TypeImpression::ResultatIndCourse:
-        m_cadre = CadreImpression::ResultatsCourse;
-        break;
-    case TypeImpression::ResultatIndCompetition:
-    case TypeImpression::ResultatIndEpreuve:
-        m_cadre = CadreImpression::Resultats;
-        break;
-    case TypeImpression::ResultatPresse:
-        m_cadre = CadreImpression::Presse;
-        break;
-    default:
-        break;
-    }
-    m_code = code;
-    const CourseImpression course = CourseImpression::lire(m_db, m_noCourse);
-    m_scopeCompet = 0;
-    m_scopeEpreuve = 0;
-    if (code == TypeImpression::ResultatIndEpreuve)
-        m_scopeEpreuve = course.noEpreuve;
-    else if (code == TypeImpression::ResultatIndCompetition || code == TypeImpression::ResultatPresse)
-        m_scopeCompet = course.noCompetition;
-    moteur.Imprime(*this);
-}
-
-void ImpressionResultatsInd::AffecterOptionsImpression(const OptionsImpression &options)
-{
-    if (options.resultats)
-        m_options = *options.resultats;
-}
 
 reports::ReportDesign *ImpressionResultatsInd::etatNomme(const QString &nom)
 {
@@ -118,26 +82,29 @@ reports::ReportDesign *ImpressionResultatsInd::etatNomme(const QString &nom)
     return etat.get();
 }
 
-bool ImpressionResultatsInd::Imprime(cImpression &moteur)
+namespace
 {
-    m_etat = etatNomme(m_options.triImpressionCateg || m_options.triImpressionEquipe
-                           ? QStringLiteral("crptResultat_Ind_Categ")
-                           : QStringLiteral("crptResultat_Ind"));
-    switch (m_code) {
-    case TypeImpression::ResultatIndCourse:
-        return PreparerImpressionResultat(moteur, 0, 0);
-    case TypeImpression::ResultatIndEpreuve:
-        return PreparerImpressionResultat(moteur, 0, m_scopeEpreuve);
-    case TypeImpression::ResultatIndCompetition:
-    case TypeImpression::ResultatPresse:
-        return PreparerImpressionResultat(moteur, m_scopeCompet, 0);
-    default:
-        return false;
-    }
+
+// The numbers of the request's scope, as the results query takes them.
+qint32 competitionDe(const PrintRequest &demande)
+{
+    return demande.portee == Portee::Competition ? demande.noCompetition : 0;
 }
 
-QString ImpressionResultatsInd::scopeCondition(qint32 noCompet, qint32 noEp, qint32 noCourse,
-                                               QVariantList &params) const
+qint32 epreuveDe(const PrintRequest &demande)
+{
+    return demande.portee == Portee::Epreuve ? demande.noEpreuve : 0;
+}
+
+std::optional<PlageCourse> plageDe(const PrintRequest &demande)
+{
+    if (!demande.plageResultat)
+        return std::nullopt;
+    return PlageCourse{demande.noCourse, *demande.plageResultat};
+}
+
+// The scope of the rows: the competition, the event or the race.
+QString scopeCondition(qint32 noCompet, qint32 noEp, qint32 noCourse, QVariantList &params)
 {
     if (noCompet != 0) {
         params << noCompet;
@@ -151,8 +118,29 @@ QString ImpressionResultatsInd::scopeCondition(qint32 noCompet, qint32 noEp, qin
     return QStringLiteral("tResultat.nocourse = ?");
 }
 
+} // namespace
+
+reports::ReportDesign *ImpressionResultatsInd::Imprime(cImpression &moteur, const PrintRequest &demande)
+{
+    switch (demande.code) {
+    case TypeImpression::ResultatIndCourse:
+    case TypeImpression::ResultatIndEpreuve:
+    case TypeImpression::ResultatIndCompetition:
+    case TypeImpression::ResultatPresse:
+        break;
+    default:
+        return nullptr;
+    }
+    const OptionsResultats &options = demande.resultats;
+    reports::ReportDesign *etat =
+        etatNomme(options.triImpressionCateg || options.triImpressionEquipe ? QStringLiteral("crptResultat_Ind_Categ")
+                                                                            : QStringLiteral("crptResultat_Ind"));
+    return PreparerImpressionResultat(moteur, demande, *etat) ? etat : nullptr;
+}
+
 SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qint32 noCourse,
-                                               const SqlStatement &condition, TriImpression tri) const
+                                               const SqlStatement &condition, TriImpression tri,
+                                               std::optional<PlageCourse> plage) const
 {
     SqlStatement s;
     s.sql =
@@ -181,9 +169,9 @@ SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qin
             "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
             "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
     s.sql += scopeCondition(noCompet, noEp, noCourse, s.params);
-    if (plageResultat) {
+    if (plage) {
         s.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
-        s.params << m_noCourse << *plageResultat;
+        s.params << plage->noCourse << plage->plage;
     }
     if (!condition.sql.trimmed().isEmpty()) {
         s.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
@@ -207,31 +195,31 @@ qint32 ImpressionResultatsInd::GetBestPerfN(qint32 noCourse) const
         .toInt();
 }
 
-SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const QString &typeLimitation,
+SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const PrintRequest &demande, const QString &typeLimitation,
                                                              const QString &limitation) const
 {
-    return GetCodeFiltreLimitation(typeLimitation, limitation, 0);
+    return GetCodeFiltreLimitation(typeLimitation, limitation, demande.noCourse);
 }
 
 SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const QString &typeLimitation, const QString &limitation,
-                                                             qint32 noCourseBest) const
+                                                             qint32 noCourse) const
 {
     if (limitation.isEmpty())
         return {};
-    // The kind of the printed race chooses the rule and the direction.
-    const bool duree = EpreuveDuree();
+    // The kind of the race chooses the rule and the direction.
+    const bool duree = CourseImpression::lire(m_db, noCourse).epreuveDuree;
     qint64 n = 0;
     if (typeLimitation == kUniteTempsMaxi) {
         n = ExtraireNombre(limitation);
     } else if (typeLimitation == kUnitePourcent) {
         const double p = val(limitation);
-        const qint32 best = GetBestPerfN(noCourseBest != 0 ? noCourseBest : m_noCourse);
+        const qint32 best = GetBestPerfN(noCourse);
         n = duree ? qint64(roundHalfEven(p / 100.0 * best)) : MultiplierTemps(QString::number(best), p / 100.0);
     }
     return {duree ? QStringLiteral("PerformanceN>=?") : QStringLiteral("PerformanceN<=?"), {n}};
 }
 
-SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, qint32 noCourseFiltre) const
+SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, qint32 noCourse) const
 {
     SqlStatement s{QStringLiteral("TRUE"), {}};
     const SqlInList in = reference::GetSqlInCategorie(m_db, filtre.categories);
@@ -250,7 +238,7 @@ SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, 
     if (!filtre.performancen.isNull()) {
         // A limit without its text adds nothing: the condition stays whole.
         const SqlStatement limite =
-            GetCodeFiltreLimitation(filtre.unitelimitation.toString(), filtre.performance.toString(), noCourseFiltre);
+            GetCodeFiltreLimitation(filtre.unitelimitation.toString(), filtre.performance.toString(), noCourse);
         if (!limite.sql.isEmpty()) {
             s.sql += QStringLiteral(" AND ") + limite.sql;
             s.params += limite.params;
@@ -259,15 +247,17 @@ SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, 
     return s;
 }
 
-void ImpressionResultatsInd::PrepareImpressionResultatInd(cImpression &moteur, const CourseImpression &course,
-                                                          qint32 noCompet, qint32 noEp)
+void ImpressionResultatsInd::PrepareImpressionResultatInd(cImpression &moteur, const PrintRequest &demande,
+                                                          reports::ReportDesign &etat, const CourseImpression &course)
 {
-    reports::ReportDesign &etat = *m_etat;
-    const bool groupe = m_options.triImpressionCateg || m_options.triImpressionEquipe;
-    const QString licence = m_options.tempsReel ? QStringLiteral("Tps réel") : QStringLiteral("Licence");
+    const OptionsResultats &options = demande.resultats;
+    const qint32 noCompet = competitionDe(demande);
+    const qint32 noEp = epreuveDe(demande);
+    const bool groupe = options.triImpressionCateg || options.triImpressionEquipe;
+    const QString licence = options.tempsReel ? QStringLiteral("Tps réel") : QStringLiteral("Licence");
     etat.SetText(QStringLiteral("Texte29"), licence);
     etat.SetText(QStringLiteral("TextePr1"),
-                 m_options.filtreImp ? QStringLiteral("Pl. réelle") : QStringLiteral("Pl/cat"));
+                 options.filtreImp ? QStringLiteral("Pl. réelle") : QStringLiteral("Pl/cat"));
     const QString unite = course.uniteAllure.trimmed();
     const int mode = unite.isEmpty() ? -1 : int(val(unite));
     etat.SetText(QStringLiteral("TexteTp1"), mode == 0   ? QStringLiteral("km/h")
@@ -275,22 +265,22 @@ void ImpressionResultatsInd::PrepareImpressionResultatInd(cImpression &moteur, c
                                                          : QString());
     const QString equipe = course.impLibClubMSL ? QStringLiteral("Club / Equipe") : QStringLiteral("Equipe");
     if (groupe) {
-        etat.setSuppress(QStringLiteral("Section9"), !m_options.affichClEqImp);
+        etat.setSuppress(QStringLiteral("Section9"), !options.affichClEqImp);
         etat.setSuppress(QStringLiteral("Section3"), false);
         etat.SetText(QStringLiteral("TexteEquipe"), equipe);
-        etat.setFormula(QStringLiteral("Rupture"), m_options.triImpressionCateg
+        etat.setFormula(QStringLiteral("Rupture"), options.triImpressionCateg
                                                        ? QStringLiteral("{tImprime1.CategorieSexe} ")
                                                        : QStringLiteral("{tImprime1.NomEquipe}"));
         reports::ReportObject *champ6 = etat.object(QStringLiteral("Champ6"));
-        etat.setWidth(QStringLiteral("Champ6"), m_options.triImpressionCateg ? 1000 : 4000);
+        etat.setWidth(QStringLiteral("Champ6"), options.triImpressionCateg ? 1000 : 4000);
         etat.setLeft(QStringLiteral("Champ28"), 2 * champ6->left + champ6->width + 60);
     } else {
         const bool uneCourse = noCompet == 0 && noEp == 0;
         for (const char *s : {"Section3", "Section12", "Section15"})
             etat.setSuppress(QLatin1String(s), uneCourse);
         etat.setSuppress(QStringLiteral("Section11"), !uneCourse);
-        etat.setSuppress(QStringLiteral("Section4"), !m_options.affichClEqImp);
-        etat.setSuppress(QStringLiteral("Section2"), !m_options.affichClEqImp);
+        etat.setSuppress(QStringLiteral("Section4"), !options.affichClEqImp);
+        etat.setSuppress(QStringLiteral("Section2"), !options.affichClEqImp);
         etat.SetText(QStringLiteral("TextePr2"), etat.Text(QStringLiteral("TextePr1")));
         etat.SetText(QStringLiteral("TexteTp2"), etat.Text(QStringLiteral("TexteTp1")));
         etat.SetText(QStringLiteral("TexteEquipe1"), equipe);
@@ -298,7 +288,7 @@ void ImpressionResultatsInd::PrepareImpressionResultatInd(cImpression &moteur, c
         if (!uneCourse)
             etat.SetText(QStringLiteral("Texte8"), licence);
     }
-    if (m_options.affichClEqImp) {
+    if (options.affichClEqImp) {
         etat.setSuppress(QStringLiteral("Subreport1_Texte5"), false);
         etat.setSuppress(QStringLiteral("Subreport1_Texte6"), false);
         for (const char *s : {"Subreport1_Texte8", "Subreport1_Texte9", "Subreport1_Section8", "Subreport1_Section5",
@@ -309,21 +299,23 @@ void ImpressionResultatsInd::PrepareImpressionResultatInd(cImpression &moteur, c
     moteur.CreerBaseImpression();
     QString titre;
     if (noCompet != 0)
-        titre = m_options.impNbAthlete >= 0 ? QStringLiteral("Résultats presse")
-                                            : QStringLiteral("Résultats individuels : sur la compétition");
+        titre = options.impNbAthlete >= 0 ? QStringLiteral("Résultats presse")
+                                          : QStringLiteral("Résultats individuels : sur la compétition");
     else if (noEp != 0)
         titre = QStringLiteral("Résultats individuels : ") + course.nomEpreuve;
-    else if (typeGestion == 2)
+    else if (demande.ekiden())
         titre = QStringLiteral("Résultats : ") + course.nomEpreuve + QStringLiteral(" - Parcours ") +
                 QString::number(course.ordreEdit) + QStringLiteral(" (") + course.nomCourse + QLatin1Char(')');
     else
         titre = QStringLiteral("Résultats individuels : ") + course.nomCourse;
-    moteur.CreerTableTitre(TableImpression::tTitre, true,
-                           groupe ? QStringList{titre, course.heure, course.texteDistance()} : QStringList{titre});
+    moteur.base().CreerTableTitre(TableImpression::tTitre, EnteteCompetition::lire(m_db, demande.noCompetition),
+                                  groupe ? QStringList{titre, course.heure, course.texteDistance()}
+                                         : QStringList{titre});
     moteur.base().CreerTableImpression(TableImpression::tImprime1, {}, champsImprime1());
 }
 
-bool ImpressionResultatsInd::RemplirClassementEquipe(EcritureImpression &table, qint32 noCourse)
+bool ImpressionResultatsInd::RemplirClassementEquipe(EcritureImpression &table, const OptionsResultats &options,
+                                                     qint32 noCourse)
 {
     const CourseImpression course = CourseImpression::lire(m_db, noCourse);
     const QList<FiltreNomme> filtres = [&] {
@@ -336,25 +328,29 @@ bool ImpressionResultatsInd::RemplirClassementEquipe(EcritureImpression &table, 
         return out;
     }();
     if (filtres.isEmpty())
-        return resultatsequipe::RemplirSimple(m_db, table, course, m_options.impNoFiltreEq, QString(""));
-    if (m_options.impFiltreEnreg) {
+        return resultatsequipe::RemplirSimple(m_db, table, course, options.impNoFiltreEq, QString(""));
+    if (options.impFiltreEnreg) {
         bool ecrit = false;
         for (const FiltreNomme &f : filtres)
             ecrit = resultatsequipe::RemplirSimple(m_db, table, course, f.nofiltre, f.nomfiltre) || ecrit;
         return ecrit;
     }
-    const qint32 choisi = m_options.impNoFiltreEq.value_or(0);
+    const qint32 choisi = options.impNoFiltreEq.value_or(0);
     QString nom("");
     for (const FiltreNomme &f : filtres)
         if (f.nofiltre == choisi)
             nom = f.nomfiltre;
-    return resultatsequipe::RemplirSimple(m_db, table, course, m_options.impNoFiltreEq, nom);
+    return resultatsequipe::RemplirSimple(m_db, table, course, options.impNoFiltreEq, nom);
 }
 
-bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, qint32 noCompet, qint32 noEp)
+bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, const PrintRequest &demande,
+                                                        reports::ReportDesign &etat)
 {
-    const TriImpression tri = moteur.Tri;
-    const SqlStatement scope = GetReqRes(noCompet, noEp, m_noCourse, moteur.Filtre, tri);
+    const OptionsResultats &options = demande.resultats;
+    const TriImpression tri = demande.tri;
+    const std::optional<PlageCourse> plage = plageDe(demande);
+    const SqlStatement scope =
+        GetReqRes(competitionDe(demande), epreuveDe(demande), demande.noCourse, demande.filtre, tri, plage);
     // The races of the scope in print order, each once.
     QList<qint32> courses;
     {
@@ -370,20 +366,21 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, qin
         m_ui.message(kAucuneDonnee, Buttons::Ok, Icon::Information);
         return false;
     }
-    AttenteImpression attente(m_ui, m_options.impNbAthlete >= 0
+    AttenteImpression attente(m_ui, options.impNbAthlete >= 0
                                         ? QStringLiteral("Préparation de l'impression des résultats pour la presse.")
                                         : QStringLiteral("Préparation de l'impression des résultats individuels."));
-    const CourseImpression course = CourseImpression::lire(m_db, m_noCourse);
-    PrepareImpressionResultatInd(moteur, course, noCompet, noEp);
-    resultatsequipe::PrepareImpressionResultatEq(moteur, nullptr, course, QString(), false, true);
+    const CourseImpression course = CourseImpression::lire(m_db, demande.noCourse);
+    PrepareImpressionResultatInd(moteur, demande, etat, course);
+    resultatsequipe::PrepareImpressionResultatEq(moteur, nullptr, EnteteCompetition::lire(m_db, demande.noCompetition),
+                                                 course, QString(), false, true);
 
     BaseImpression &base = moteur.base();
-    RemplissageResultatsInd remplissage(m_db, {.triImpressionCateg = m_options.triImpressionCateg,
-                                               .triImpressionEquipe = m_options.triImpressionEquipe,
-                                               .filtreImp = m_options.filtreImp,
-                                               .impFiltreEnreg = m_options.impFiltreEnreg,
-                                               .impPlaceMax = m_options.impPlaceMax,
-                                               .impNomFiltreSelected = m_options.impNomFiltreSelected,
+    RemplissageResultatsInd remplissage(m_db, {.triImpressionCateg = options.triImpressionCateg,
+                                               .triImpressionEquipe = options.triImpressionEquipe,
+                                               .filtreImp = options.filtreImp,
+                                               .impFiltreEnreg = options.impFiltreEnreg,
+                                               .impPlaceMax = options.impPlaceMax,
+                                               .impNomFiltreSelected = options.impNomFiltreSelected,
                                                .uniteAllure = course.uniteAllure,
                                                .formatPerf = course.formatPerf});
     {
@@ -392,16 +389,16 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, qin
         auto imprime2 = base.ecrire(TableImpression::tImprime2);
         qsizetype fait = 0;
         for (const qint32 r : courses) {
-            const bool equipes = m_options.affichClEqImp && RemplirClassementEquipe(*imprime2, r);
+            const bool equipes = options.affichClEqImp && RemplirClassementEquipe(*imprime2, options, r);
             auto lot = [&](const SqlStatement &condition, const QString &nomFiltre) {
-                const SqlStatement req = GetReqRes(0, 0, r, condition, tri);
+                const SqlStatement req = GetReqRes(0, 0, r, condition, tri, plage);
                 QSqlQuery q = m_db.query(req.sql, req.params);
-                remplissage.RemplirTableImpressionInd(*imprime1, q, equipes, nomFiltre, m_options.tempsReel);
+                remplissage.RemplirTableImpressionInd(*imprime1, q, equipes, nomFiltre, options.tempsReel);
             };
             const QList<FiltreIndiv> filtres =
-                m_options.impFiltreEnreg ? cFiltreRes::filtresCourse(m_db, r) : QList<FiltreIndiv>{};
-            if (!m_options.impFiltreEnreg)
-                lot(moteur.Filtre, QStringLiteral(" "));
+                options.impFiltreEnreg ? cFiltreRes::filtresCourse(m_db, r) : QList<FiltreIndiv>{};
+            if (!options.impFiltreEnreg)
+                lot(demande.filtre, QStringLiteral(" "));
             else if (filtres.isEmpty())
                 lot({}, QStringLiteral(" "));
             else
@@ -413,23 +410,23 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, qin
     }
 
     // The press keeps the first teams, then the first athletes.
-    if (m_options.impNbEquipe >= 0) {
+    if (options.impNbEquipe >= 0) {
         Transaction t(base.bdd());
         base.bdd().exec(QStringLiteral("DELETE FROM tImprime2 WHERE Place IS NULL OR Place > ?"),
-                        {m_options.impNbEquipe});
+                        {options.impNbEquipe});
         t.commit();
     }
-    if (m_options.triImpressionCateg)
+    if (options.triImpressionCateg)
         base.retrierImprime1({{QStringLiteral("Ordre")},
                               {QStringLiteral("CategorieSexe")},
                               {QStringLiteral("placen")},
-                              {QStringLiteral("PerformanceN"), EpreuveDuree()}});
-    else if (m_options.triImpressionEquipe)
+                              {QStringLiteral("PerformanceN"), EpreuveDuree(demande)}});
+    else if (options.triImpressionEquipe)
         base.retrierImprime1({{QStringLiteral("Ordre")},
                               {QStringLiteral("NomEquipe")},
                               {QStringLiteral("placen")},
-                              {QStringLiteral("PerformanceN"), EpreuveDuree()}});
-    else if (m_code == TypeImpression::ResultatIndCompetition)
+                              {QStringLiteral("PerformanceN"), EpreuveDuree(demande)}});
+    else if (demande.code == TypeImpression::ResultatIndCompetition)
         base.retrierImprime1({{QStringLiteral("OrdreEdit")},
                               {QStringLiteral("NomEpreuve")},
                               {QStringLiteral("NOCOURSE")},
@@ -437,20 +434,20 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, qin
                               {QStringLiteral("placen")},
                               {QStringLiteral("PerformanceN")},
                               {QStringLiteral("CategorieSexe")}});
-    if (m_options.impNbAthlete >= 0) {
+    if (options.impNbAthlete >= 0) {
         Transaction t(base.bdd());
         base.bdd().exec(QStringLiteral("DELETE FROM tImprime1 WHERE place IS NULL OR place = '' OR place = 'HC' OR "
                                        "CAST(place AS INTEGER) > ?"),
-                        {m_options.impNbAthlete});
+                        {options.impNbAthlete});
         t.commit();
     }
     return true;
 }
 
-qint32 ImpressionResultatsInd::GetMaxPlace() const
+qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
     QVariantList params;
-    const QString scope = scopeCondition(m_scopeCompet, m_scopeEpreuve, m_noCourse, params);
+    const QString scope = scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse, params);
     params << kPlaceMaxi;
     return m_db
         .scalar(QStringLiteral("SELECT MAX(tResultat.place) FROM tResultat INNER JOIN tCourse ON tCourse.nocourse = "
@@ -461,62 +458,55 @@ qint32 ImpressionResultatsInd::GetMaxPlace() const
         .toInt();
 }
 
-bool ImpressionResultatsInd::EpreuveDuree() const
+bool ImpressionResultatsInd::EpreuveDuree(const PrintRequest &demande) const
 {
     return Database::fromStored(
-        m_db.scalar(QStringLiteral("SELECT epreuveduree FROM tCourse WHERE nocourse = ?"), {m_noCourse}));
+        m_db.scalar(QStringLiteral("SELECT epreuveduree FROM tCourse WHERE nocourse = ?"), {demande.noCourse}));
 }
 
-QList<FiltreIndiv> ImpressionResultatsInd::GetFiltre() const
+QList<FiltreIndiv> ImpressionResultatsInd::GetFiltre(const PrintRequest &demande) const
 {
-    return cFiltreRes::filtresCourse(m_db, m_noCourse);
+    return cFiltreRes::filtresCourse(m_db, demande.noCourse);
 }
 
-QList<FiltreNomme> ImpressionResultatsInd::GetFiltreEquipe() const
+QList<FiltreNomme> ImpressionResultatsInd::GetFiltreEquipe(const PrintRequest &demande) const
 {
     QList<FiltreNomme> out;
     for (const QVariantMap &r :
          m_db.rows(QStringLiteral(
                        "SELECT nofiltre, nomfiltre FROM tFiltreEquipe WHERE nocourse = ? ORDER BY nomfiltre, nofiltre"),
-                   {m_noCourse}))
+                   {demande.noCourse}))
         out << FiltreNomme{r.value(QStringLiteral("nofiltre")).toInt(),
                            r.value(QStringLiteral("nomfiltre")).toString()};
     return out;
 }
 
-QVariant ImpressionResultatsInd::GetMinDossard() const
+namespace
+{
+// The lowest or highest bib among the results of the request's scope.
+QVariant dossardExtreme(Database &db, const PrintRequest &demande, const char *fonction)
 {
     QVariantList params;
-    const QString scope = scopeCondition(m_scopeCompet, m_scopeEpreuve, m_noCourse, params);
-    return m_db.scalar(QStringLiteral("SELECT MIN(tEngagement_Individuel.dossard) FROM tResultat INNER JOIN tCourse ON "
-                                      "tCourse.nocourse = tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
-                                      "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind "
-                                      "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
-                                      "tResultat.noengagement WHERE ") +
-                           scope,
-                       params);
+    const QString scope = scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse, params);
+    return db.scalar(QStringLiteral("SELECT %1(tEngagement_Individuel.dossard) FROM tResultat INNER JOIN tCourse ON "
+                                    "tCourse.nocourse = tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
+                                    "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind "
+                                    "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
+                                    "tResultat.noengagement WHERE ")
+                             .arg(QLatin1String(fonction)) +
+                         scope,
+                     params);
+}
+} // namespace
+
+QVariant ImpressionResultatsInd::GetMinDossard(const PrintRequest &demande) const
+{
+    return dossardExtreme(m_db, demande, "MIN");
 }
 
-QVariant ImpressionResultatsInd::GetMaxDossard() const
+QVariant ImpressionResultatsInd::GetMaxDossard(const PrintRequest &demande) const
 {
-    QVariantList params;
-    const QString scope = scopeCondition(m_scopeCompet, m_scopeEpreuve, m_noCourse, params);
-    return m_db.scalar(QStringLiteral("SELECT MAX(tEngagement_Individuel.dossard) FROM tResultat INNER JOIN tCourse ON "
-                                      "tCourse.nocourse = tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
-                                      "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind "
-                                      "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
-                                      "tResultat.noengagement WHERE ") +
-                           scope,
-                       params);
-}
-
-QString ImpressionResultatsInd::CleListeEquipes() const
-{
-    if (m_scopeCompet != 0)
-        return QString::number(m_scopeCompet) + QStringLiteral("_1");
-    if (m_scopeEpreuve != 0)
-        return QString::number(m_scopeEpreuve) + QStringLiteral("_2");
-    return QString::number(m_noCourse) + QStringLiteral("_6");
+    return dossardExtreme(m_db, demande, "MAX");
 }
 
 } // namespace qp::printing

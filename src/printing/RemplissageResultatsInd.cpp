@@ -219,10 +219,11 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
             if (const auto statut = GetCodeStatutPerf(performance))
                 shown = *statut;
             place = hc ? QVariant(QStringLiteral("HC")) : QVariant(QString::number(shown));
-            // A status place has no rank to show in the race either.
+            // The race place as stored, a status place included (the sheet
+            // does not print a status code).
             if (hc)
                 placeCateg = QStringLiteral("HC");
-            else if (!placeCourse.isNull() && placeCourse.toLongLong() < kCodeDNF)
+            else if (!placeCourse.isNull())
                 placeCateg = placeCourse.toString();
             placeN = placeCourse;
         } else {

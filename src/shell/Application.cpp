@@ -363,10 +363,10 @@ void Application::creerImpression()
     m_impression = std::make_unique<printing::cImpression>(
         m_ctx.ui(), printing::BaseImpression::cheminPour(m_ctx.session.baseFolder, fichier));
     m_ctx.impression = m_impression.get();
-    m_impression->imagesEtat = [this] {
+    m_impression->setImagesEtat([this] {
         const StartupSettings &copies = m_ctx.settings.startup;
         return reports::ReportPictures{copies.imgEtatG, copies.imgEtatD, copies.imgEtatP};
-    };
+    });
     m_fenetresImpression = std::make_unique<printing::FenetresQt>(m_base->db(), m_ctx.ui(), *m_impression,
                                                                   m_window->mdiArea(), m_window.get());
     m_impression->setFenetres(m_fenetresImpression.get());

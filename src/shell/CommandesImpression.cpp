@@ -15,17 +15,27 @@
 #include "printing/Impression.h"
 #include "printing/ImpressionEngagements.h"
 #include "printing/ImpressionResultatsInd.h"
+#include "printing/ImpressionsPreparees.h"
 #include "workspace/Workspace.h"
 
 namespace qp::shell
 {
 
+using printing::ClasseImprimable;
+using printing::Portee;
+using printing::PrintRequest;
 using printing::TypeImpression;
 
 CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db, Interaction &ui,
                                          std::function<printing::cImpression *()> moteur)
-    : m_ws(ws), m_db(db), m_ui(ui), m_moteur(std::move(moteur))
+    : m_ws(ws), m_db(db), m_ui(ui), m_moteur(std::move(moteur)),
+      m_engagements(std::make_unique<printing::ImpressionEngagements>(db, ui)),
+      m_resultats(std::make_unique<printing::ImpressionResultatsInd>(db, ui)),
+      m_preparees(std::make_unique<printing::ImpressionsPreparees>(db, ui)),
+      m_detailTours(std::make_unique<results::ImpressionDetailTours>(db, ui))
 {
+    m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
+                         QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -46,84 +56,88 @@ void CommandesImpression::enregistrer()
           [this](const QVariantList &a) { ImprimeDetailResultat(a.value(0).toBool()); });
 }
 
-printing::ImpressionEngagements &CommandesImpression::engagements(qint32 noEpreuve)
+PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races::cCourse &course, Portee portee)
 {
-    auto &objet = m_engagements[noEpreuve];
-    if (!objet)
-        objet = std::make_shared<printing::ImpressionEngagements>(m_db, m_ui, noEpreuve);
-    return *objet;
+    const events::cEpreuve &epreuve = course.epreuve();
+    PrintRequest d = PrintRequest::of(code, epreuve.typeGestion());
+    d.portee = portee;
+    d.noCompetition = course.competition().NoCompetition();
+    d.noEpreuve = epreuve.NoEpreuveCompetition;
+    d.noCourse = course.NoCourse();
+    d.plageResultat = course.plageEnVigueur();
+    return d;
 }
 
-printing::ImpressionResultatsInd &CommandesImpression::resultats(qint32 noCourse)
+void CommandesImpression::demander(printing::Imprimable &objet, const PrintRequest &demande)
 {
-    auto &objet = m_resultats[noCourse];
-    if (!objet)
-        objet = std::make_shared<printing::ImpressionResultatsInd>(m_db, m_ui, noCourse);
-    return *objet;
+    if (printing::cImpression *moteur = m_moteur())
+        moteur->Imprime(objet, demande);
 }
 
 void CommandesImpression::ImprimeEngagementEp()
 {
     events::cEpreuve *ep = m_ws.epreuve();
-    printing::cImpression *moteur = m_moteur();
     // The Ekiden entries print is another object's.
-    if (!ep || !moteur || ep->typeGestion() != reference::TypeGestion::Individuel)
+    if (!ep || ep->typeGestion() != reference::TypeGestion::Individuel)
         return;
-    engagements(ep->NoEpreuveCompetition).DemandeImpression(*moteur, TypeImpression::EngagementEpreuve, 0);
+    PrintRequest d = PrintRequest::of(TypeImpression::EngagementEpreuve);
+    d.classe = ClasseImprimable::cEpreuveInd;
+    d.portee = Portee::Epreuve;
+    d.noCompetition = ep->competition().NoCompetition();
+    d.noEpreuve = ep->NoEpreuveCompetition;
+    demander(*m_engagements, d);
 }
 
 void CommandesImpression::ImprimeEngagementCompet()
 {
     competition::cCompetition *c = m_ws.competition();
-    printing::cImpression *moteur = m_moteur();
-    if (!c || !moteur || c->epreuves().Count() == 0)
+    if (!c || c->epreuves().Count() == 0)
         return;
     events::cEpreuve &premiere = c->epreuves().Item(1);
     if (premiere.typeGestion() != reference::TypeGestion::Individuel)
         return;
-    engagements(premiere.NoEpreuveCompetition)
-        .DemandeImpression(*moteur, TypeImpression::EngagementCompetition, c->NoCompetition());
+    PrintRequest d = PrintRequest::of(TypeImpression::EngagementCompetition);
+    d.classe = ClasseImprimable::cEpreuveInd;
+    d.portee = Portee::Competition;
+    d.noCompetition = c->NoCompetition();
+    d.noEpreuve = premiere.NoEpreuveCompetition;
+    demander(*m_engagements, d);
 }
 
 void CommandesImpression::ImprimeResultatInd()
 {
     results::cResultat *r = m_ws.resultat();
-    printing::cImpression *moteur = m_moteur();
-    if (!r || !moteur)
+    if (!r)
         return;
-    printing::ImpressionResultatsInd &objet = resultats(r->Parent().NoCourse());
-    objet.plageResultat = r->Parent().plageEnVigueur();
-    objet.DemandeImpression(*moteur, TypeImpression::ResultatIndCourse);
+    PrintRequest d = demandeCourse(TypeImpression::ResultatIndCourse, r->Parent(), Portee::Course);
+    d.classe = ClasseImprimable::cResultatInd;
+    demander(*m_resultats, d);
 }
 
 void CommandesImpression::ImprimeResultatIndEpreuve()
 {
     events::cEpreuve *ep = m_ws.epreuve();
-    printing::cImpression *moteur = m_moteur();
-    if (!ep || !moteur || ep->typeGestion() != reference::TypeGestion::Individuel || ep->courses().Count() == 0)
+    if (!ep || ep->typeGestion() != reference::TypeGestion::Individuel || ep->courses().Count() == 0)
         return;
-    races::cCourse &premiere = ep->courses().Item(1);
-    printing::ImpressionResultatsInd &objet = resultats(premiere.NoCourse());
-    objet.plageResultat = premiere.plageEnVigueur();
-    objet.DemandeImpression(*moteur, TypeImpression::ResultatIndEpreuve);
+    PrintRequest d = demandeCourse(TypeImpression::ResultatIndEpreuve, ep->courses().Item(1), Portee::Epreuve);
+    d.classe = ClasseImprimable::cResultatInd;
+    demander(*m_resultats, d);
 }
 
 void CommandesImpression::ImprimeResultatIndCompet(bool presse)
 {
     competition::cCompetition *c = m_ws.competition();
-    printing::cImpression *moteur = m_moteur();
-    if (!c || !moteur)
+    if (!c)
         return;
     // The first event that has a race hands the request to its first race.
     for (int i = 1; i <= c->epreuves().Count(); ++i) {
         events::cEpreuve &ep = c->epreuves().Item(i);
         if (ep.courses().Count() == 0)
             continue;
-        printing::ImpressionResultatsInd &objet = resultats(ep.courses().Item(1).NoCourse());
-        objet.plageResultat = ep.courses().Item(1).plageEnVigueur();
-        objet.typeGestion = ep.typeGestion() == reference::TypeGestion::Individuel ? 1 : 2;
-        objet.DemandeImpression(*moteur,
-                                presse ? TypeImpression::ResultatPresse : TypeImpression::ResultatIndCompetition);
+        PrintRequest d = demandeCourse(presse ? TypeImpression::ResultatPresse : TypeImpression::ResultatIndCompetition,
+                                       ep.courses().Item(1), Portee::Competition);
+        d.classe = ClasseImprimable::cResultatInd;
+        demander(*m_resultats, d);
         return;
     }
 }
@@ -131,48 +145,43 @@ void CommandesImpression::ImprimeResultatIndCompet(bool presse)
 void CommandesImpression::ImprimeEquipeInd()
 {
     competition::cCompetition *c = m_ws.competition();
-    printing::cImpression *moteur = m_moteur();
-    if (!c || !moteur)
+    if (!c)
         return;
-    auto &objet = m_equipes[c->NoCompetition()];
-    if (!objet)
-        objet = std::make_shared<teams::EtatListeEquipes>(m_db, m_ui, c->NoCompetition());
+    PrintRequest d = PrintRequest::of(TypeImpression::Equipes, m_ws.typeGestion());
+    d.classe = ClasseImprimable::cEquipeInd;
+    d.portee = Portee::Competition;
+    d.noCompetition = c->NoCompetition();
     // The list comes in the order the teams grid shows.
-    objet->champTri = c->equipe().ChampTri;
-    objet->triDecroissant = c->equipe().TriDecroissant;
-    objet->DemandeImpression(*moteur, TypeImpression::Equipes);
+    d.triGrille = {c->equipe().ChampTri, c->equipe().TriDecroissant};
+    demander(*m_preparees, d);
 }
 
 void CommandesImpression::ImprimeResultatEq(bool detail)
 {
     teams::cResultatEq *r = m_ws.resultatEq();
-    printing::cImpression *moteur = m_moteur();
-    if (!r || !moteur)
+    if (!r)
         return;
-    const qint32 noCourse = r->Parent().NoCourse();
-    auto &objet = m_resultatsEquipe[noCourse];
-    if (!objet)
-        objet = std::make_shared<teams::EtatResultatsEquipe>(m_db, m_ui, noCourse);
-    objet->vue = r->vue;
-    objet->DemandeImpression(*moteur, detail ? TypeImpression::ResultatEqDetail : TypeImpression::ResultatEqSimple);
+    PrintRequest d = demandeCourse(detail ? TypeImpression::ResultatEqDetail : TypeImpression::ResultatEqSimple,
+                                   r->Parent(), Portee::Course);
+    d.classe = ClasseImprimable::cResultatEqInd;
+    // The ranking as the page shows it.
+    m_resultatsEquipe = std::make_unique<teams::EtatResultatsEquipe>(m_db, m_ui, r->vue);
+    demander(*m_resultatsEquipe, d);
 }
 
 void CommandesImpression::ImprimeDetailResultat(bool resultatCourant)
 {
     results::cResultat *r = m_ws.resultat();
-    printing::cImpression *moteur = m_moteur();
-    if (!r || !moteur || !r->Parent().EpreuveDuree())
+    if (!r || !r->Parent().EpreuveDuree())
         return;
-    const qint32 noCourse = r->Parent().NoCourse();
-    auto &objet = m_detailTours[noCourse];
-    if (!objet)
-        objet = std::make_shared<results::ImpressionDetailTours>(m_db, m_ui, noCourse);
+    PrintRequest d = demandeCourse(resultatCourant ? TypeImpression::DetailResultat : TypeImpression::DetailCourse,
+                                   r->Parent(), Portee::Course);
+    d.classe = ClasseImprimable::cResDetDuree;
     if (resultatCourant) {
         const results::cResDetDuree *tours = r->cResDetail();
-        objet->DemandeImpression(*moteur, TypeImpression::DetailResultat, tours ? tours->NoResultat() : std::nullopt);
-    } else {
-        objet->DemandeImpression(*moteur, TypeImpression::DetailCourse);
+        d.noResultat = tours ? tours->NoResultat() : std::nullopt;
     }
+    demander(*m_detailTours, d);
 }
 
 } // namespace qp::shell

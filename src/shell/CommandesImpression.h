@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "printing/PrintRequest.h"
+
 #include <functional>
 #include <memory>
 
@@ -13,9 +14,16 @@ class Interaction;
 namespace qp::printing
 {
 class cImpression;
+class Imprimable;
 class ImpressionEngagements;
 class ImpressionResultatsInd;
+class ImpressionsPreparees;
 } // namespace qp::printing
+
+namespace qp::races
+{
+class cCourse;
+}
 
 namespace qp::results
 {
@@ -24,9 +32,8 @@ class ImpressionDetailTours;
 
 namespace qp::teams
 {
-class EtatListeEquipes;
 class EtatResultatsEquipe;
-} // namespace qp::teams
+}
 
 namespace qp::workspace
 {
@@ -36,9 +43,11 @@ class Workspace;
 namespace qp::shell
 {
 
-// The workspace's print commands of entries and individual results: each
-// hands a print request, with its code, to the printed object of the
-// selected event or race, which keeps its designs from one print to the next.
+// The workspace's print commands: each makes the print request of the
+// selected object (its code, its competition, event or race) and hands it,
+// with the printed object of its kind, to the engine, which opens the
+// options dialog. The printed objects keep their designs from one print to
+// the next, and nothing of a request.
 class CommandesImpression
 {
 public:
@@ -68,18 +77,22 @@ public:
     void ImprimeDetailResultat(bool resultatCourant);
 
 private:
-    printing::ImpressionEngagements &engagements(qint32 noEpreuve);
-    printing::ImpressionResultatsInd &resultats(qint32 noCourse);
+    // The request of `code` on the race, its rows read over `portee`.
+    static printing::PrintRequest demandeCourse(printing::TypeImpression code, const races::cCourse &course,
+                                                printing::Portee portee);
+    void demander(printing::Imprimable &objet, const printing::PrintRequest &demande);
 
     workspace::Workspace &m_ws;
     Database &m_db;
     Interaction &m_ui;
     std::function<printing::cImpression *()> m_moteur;
-    QHash<qint32, std::shared_ptr<printing::ImpressionEngagements>> m_engagements;
-    QHash<qint32, std::shared_ptr<printing::ImpressionResultatsInd>> m_resultats;
-    QHash<qint32, std::shared_ptr<teams::EtatListeEquipes>> m_equipes;
-    QHash<qint32, std::shared_ptr<teams::EtatResultatsEquipe>> m_resultatsEquipe;
-    QHash<qint32, std::shared_ptr<results::ImpressionDetailTours>> m_detailTours;
+    std::unique_ptr<printing::ImpressionEngagements> m_engagements;
+    std::unique_ptr<printing::ImpressionResultatsInd> m_resultats;
+    // The prints that are a code, a design and a preparation: a new one is
+    // one line of the constructor.
+    std::unique_ptr<printing::ImpressionsPreparees> m_preparees;
+    std::unique_ptr<teams::EtatResultatsEquipe> m_resultatsEquipe; // made anew with the page's view
+    std::unique_ptr<results::ImpressionDetailTours> m_detailTours;
 };
 
 } // namespace qp::shell

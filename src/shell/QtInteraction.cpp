@@ -76,9 +76,10 @@ Answer QtInteraction::message(const MessageBox &box)
         {QMessageBox::Yes, QStringLiteral("Oui")},         {QMessageBox::No, QStringLiteral("Non")},
         {QMessageBox::Retry, QStringLiteral("Réessayer")}, {QMessageBox::Abort, QStringLiteral("Abandonner")},
         {QMessageBox::Ignore, QStringLiteral("Ignorer")}};
-    for (const auto &[button, answer] : buttons) {
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QMessageBox::StandardButton button = buttons.at(i).first;
         mb.addButton(button);
-        mb.button(button)->setText(captions.value(button));
+        mb.button(button)->setText(i < box.captions.size() ? box.captions.at(i) : captions.value(button));
     }
     const int def = static_cast<int>(box.defaultButton);
     if (def < buttons.size())

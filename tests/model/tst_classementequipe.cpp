@@ -23,6 +23,7 @@
 #include "reference/CategoryList.h"
 #include "reference/ui/PickListWidgets.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void teamList();
     void teamResultsPrints_data();
     void teamResultsPrints();
+    void teamResultsSheet_data();
+    void teamResultsSheet();
     void teamListPrint();
     void pageCommands();
     void teamResultsPage();
@@ -708,6 +711,15 @@ struct Moteur {
     printing::cImpression moteur{ui, dir.filePath(QStringLiteral("posteImpr.db"))};
     Moteur() { moteur.base().setAttenteEssai(0); }
     QStringList colonne(const QString &sql) { return qp::test::firstColumn(moteur.base().bdd(), sql); }
+    // The request of `code` on the race, as the commands make it.
+    static printing::PrintRequest demande(const teamtest::Race &r, printing::TypeImpression code)
+    {
+        printing::PrintRequest d = printing::PrintRequest::of(code);
+        d.noCompetition = r.compet;
+        d.noEpreuve = r.epreuve;
+        d.noCourse = r.course;
+        return d;
+    }
     // The pages of the design over the print database, as text.
     QStringList textes(reports::ReportDesign &etat)
     {
@@ -754,16 +766,18 @@ void TestClassementEquipe::teamResultsPrints()
         r.addAll("A:M:1:1500;A:M:2:1510;A:M:3:1520;B:M:4:1530;A:M:5:1540;B:M:6:1550;B:M:7:1600");
     ClasserEquipes(base.db, r.course);
     Moteur m;
-    EtatResultatsEquipe etat(base.db, base.ui, r.course);
+    VueResultatsEquipe vue;
     if (filtre) {
         CriteresFiltreEquipe f;
         f.sexe = "F";
-        etat.vue.criteres = f;
-        etat.vue.noFiltre = AjouterFiltre(base.db, LireReglesEquipe(base.db, r.course, false), f).noFiltre;
+        vue.criteres = f;
+        vue.noFiltre = AjouterFiltre(base.db, LireReglesEquipe(base.db, r.course, false), f).noFiltre;
     }
-    etat.DemandeImpression(m.moteur, detail ? printing::TypeImpression::ResultatEqDetail
-                                            : printing::TypeImpression::ResultatEqSimple);
-    QVERIFY(etat.Imprime(m.moteur));
+    EtatResultatsEquipe imprimable(base.db, base.ui, vue);
+    printing::PrintRequest d =
+        m.demande(r, detail ? printing::TypeImpression::ResultatEqDetail : printing::TypeImpression::ResultatEqSimple);
+    reports::ReportDesign *etat = imprimable.Imprime(m.moteur, d);
+    QVERIFY(etat);
     QCOMPARE(m.colonne("SELECT titre5 FROM tTitre2"), QStringList{titre});
     QCOMPARE(m.colonne("SELECT Place || '|' || nomequipe || '|' || cumul || '|' || COALESCE(DetailC, '') || '|' || "
                        "COALESCE(nomprenom, '') FROM tImprime2 ORDER BY rowid"),
@@ -771,20 +785,56 @@ void TestClassementEquipe::teamResultsPrints()
     if (filtre)
         QCOMPARE(m.colonne("SELECT DISTINCT nomfiltreselected FROM tImprime2"), QStringList{" F"});
     // The design shows the captions of its kind of print and the teams.
-    QCOMPARE(etat.MyEtat()->suppress("Texte5"), detail);
-    QCOMPARE(etat.MyEtat()->suppress("Texte8"), !detail);
-    const QStringList textes = m.textes(*etat.MyEtat());
+    QCOMPARE(etat->suppress("Texte5"), detail);
+    QCOMPARE(etat->suppress("Texte8"), !detail);
+    const QStringList textes = m.textes(*etat);
     QVERIFY(textes.contains(titre));
     QVERIFY(textes.contains(detail ? "Athlète" : "Comptent"));
     QVERIFY(textes.contains(filtre ? "B 1" : "A 1"));
 
     // Another code prints nothing; a ranking without placed team says so.
-    etat.DemandeImpression(m.moteur, printing::TypeImpression::ResultatEkidenInter);
-    QVERIFY(!etat.Imprime(m.moteur));
+    QVERIFY(!imprimable.Imprime(m.moteur, m.demande(r, printing::TypeImpression::ResultatEkidenInter)));
     base.db.exec("UPDATE tResultatEquipe SET Place = NULL");
-    etat.DemandeImpression(m.moteur, printing::TypeImpression::ResultatEqSimple);
-    QVERIFY(!etat.Imprime(m.moteur));
+    QVERIFY(!imprimable.Imprime(m.moteur, m.demande(r, printing::TypeImpression::ResultatEqSimple)));
     QCOMPARE(base.ui.lastMessage(), QString("Aucune donnée à imprimer !"));
+}
+
+void TestClassementEquipe::teamResultsSheet_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("simple") << false << "reports/golden/resultats_equipe_simple.txt";
+    QTest::newRow("detailed") << true << "reports/golden/resultats_equipe_detail.txt";
+}
+
+// The team results sheet as a reader sees it: one heading line per team
+// (place, team, structure, total), its members indented under it, those who
+// count told from those who do not, no text cut or running over the next.
+void TestClassementEquipe::teamResultsSheet()
+{
+    QFETCH(bool, detail);
+    QFETCH(QString, golden);
+    teamtest::Race r(base);
+    r.create({{"classementpt", "T"}, {"nbathleteind", 10}, {"nbathleteeq", 7}});
+    r.team("Athletic Club de Vindar", {{"noligue", "PRO"}, {"nodept", "089"}});
+    r.team("US Ivry", {{"noligue", "IDF"}, {"nodept", "094"}});
+    r.addAll("Athletic Club de Vindar:M:1:3105;Athletic Club de Vindar:M:2:3112;US Ivry:M:3:3120;"
+             "Athletic Club de Vindar:M:4:3131;US Ivry:M:5:3142;Athletic Club de Vindar:M:6:3150;"
+             "US Ivry:M:7:3201;Athletic Club de Vindar:M:8:3210;US Ivry:M:9:3222;US Ivry:M:10:3230;"
+             "Athletic Club de Vindar:M:11:3245;Athletic Club de Vindar:M:12:3301;US Ivry:M:13:3315;"
+             "Athletic Club de Vindar:M:14:3320;US Ivry:M:15:3340");
+    ClasserEquipes(base.db, r.course);
+    Moteur m;
+    EtatResultatsEquipe imprimable(base.db, base.ui);
+    reports::ReportDesign *etat =
+        imprimable.Imprime(m.moteur, m.demande(r, detail ? printing::TypeImpression::ResultatEqDetail
+                                                         : printing::TypeImpression::ResultatEqSimple));
+    QVERIFY(etat);
+    const auto pages =
+        reports::layoutReport(*etat, reports::ReportData::load(m.moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QString ecart = qp::test::compareGolden(qp::test::pageText(*pages), golden);
+    QVERIFY2(ecart.isEmpty(), qPrintable(ecart));
 }
 
 void TestClassementEquipe::teamListPrint()
@@ -794,9 +844,10 @@ void TestClassementEquipe::teamListPrint()
     r.team("Zèbre");
     r.team("Alpha", {{"classementeq", -1}});
     Moteur m;
-    EtatListeEquipes etat(base.db, base.ui, r.compet);
-    etat.DemandeImpression(m.moteur, printing::TypeImpression::Equipes);
-    QVERIFY(etat.Imprime(m.moteur));
+    const auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptEquipe_Ind"));
+    printing::PrintRequest d = m.demande(r, printing::TypeImpression::Equipes);
+    d.portee = printing::Portee::Competition;
+    QVERIFY(PreparerListeEquipes(base.db, m.moteur, d, *etat));
     QCOMPARE(m.colonne("SELECT titre5 FROM tTitre"), QStringList{"Liste des équipes"});
     // Every column of the teams, in the grid's order.
     QStringList colonnes;
@@ -805,16 +856,17 @@ void TestClassementEquipe::teamListPrint()
     QCOMPARE(m.colonne("SELECT name FROM pragma_table_info('tImprime1') ORDER BY cid"), colonnes);
     QCOMPARE(m.colonne("SELECT nomequipe || '|' || classementeq FROM tImprime1 ORDER BY rowid"),
              (QStringList{"Alpha|Oui", "Zèbre|"}));
-    const QStringList textes = m.textes(*etat.MyEtat());
+    const QStringList textes = m.textes(*etat);
     QVERIFY(textes.contains("Liste des équipes"));
+    QVERIFY(textes.contains("Cross test"));
     QVERIFY(textes.indexOf("Alpha") < textes.indexOf("Zèbre"));
 
-    // Descending, as the grid sorted with Shift; another code prepares nothing.
-    etat.triDecroissant = true;
-    QVERIFY(etat.Imprime(m.moteur));
+    // Descending, as the grid sorted with Shift; another competition has nothing.
+    d.triGrille = {QStringLiteral("nomequipe"), true};
+    QVERIFY(PreparerListeEquipes(base.db, m.moteur, d, *etat));
     QCOMPARE(m.colonne("SELECT nomequipe FROM tImprime1 ORDER BY rowid"), (QStringList{"Zèbre", "Alpha"}));
-    etat.DemandeImpression(m.moteur, printing::TypeImpression::ResultatEqSimple);
-    QVERIFY(!etat.Imprime(m.moteur));
+    d.noCompetition = r.compet + 1;
+    QVERIFY(!PreparerListeEquipes(base.db, m.moteur, d, *etat));
 }
 
 void TestClassementEquipe::pageCommands()

@@ -25,10 +25,10 @@ class FenetresModele : public FenetresTest
 {
 public:
     ConfigImpression *modele = nullptr;
-    void ouvrirOptions(Imprimable &objet) override
+    void ouvrirOptions(Imprimable &objet, const PrintRequest &demande) override
     {
-        FenetresTest::ouvrirOptions(objet);
-        modele->Init(objet);
+        FenetresTest::ouvrirOptions(objet, demande);
+        modele->Init(objet, demande);
     }
     void fermerOptions() override
     {
@@ -45,7 +45,10 @@ struct BancImpression {
     std::unique_ptr<cImpression> moteur;
     std::unique_ptr<ConfigImpression> modele;
     ImprimableTest objet;
-    int gestion = 1;
+    // The request of the object: the test sets its kind and management type.
+    ClasseImprimable classe = ClasseImprimable::cResultatInd;
+    qp::reference::TypeGestion gestion = qp::reference::TypeGestion::Individuel;
+    Portee portee = Portee::Competition;
     qp::OrderedMap<qint32> pointsStockes;
     int enregistrements = 0;
 
@@ -55,33 +58,42 @@ struct BancImpression {
         qp::schema::createDatabase(chemin);
         db.open(chemin);
         db.exec("PRAGMA foreign_keys = OFF");
+        db.exec("INSERT INTO tCompetition (nocompetition, nomcompetition, formatperf) VALUES (1, 'Cross', "
+                "'xxhxx''xx''''')");
         db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, typeparticipant) VALUES "
                 "(12, 1, 'AC Paris', 1, 'CLUB'), (15, 1, 'US Ivry', 1, 'ENT'), (16, 1, 'Le Puy', 2, ?)",
                 {QStringLiteral("O'N\"x")});
+        // Event 1 has an entry of each team.
+        db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
+                "(1, 1, 'Cross')");
+        db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noequipe) VALUES (1, 12), (1, 15), "
+                "(1, 16)");
         moteur = std::make_unique<cImpression>(ui, dir.filePath(QStringLiteral("base/POSTEImpr.db")));
         moteur->setFenetres(&fenetres);
         modele = std::make_unique<ConfigImpression>(db, ui, *moteur);
         fenetres.modele = modele.get();
-        modele->competitionSelectionnee = [] {
-            return CompetitionDialogue{1, false, false, QStringLiteral("xxhxx'xx''")};
-        };
-        modele->typeGestion = [this] { return gestion; };
         modele->chargerPoints = [this] { return pointsStockes; };
         modele->enregistrerPoints = [this](const qp::OrderedMap<qint32> &p) {
             pointsStockes = p;
             ++enregistrements;
             return true;
         };
-        objet.cleEquipes = QStringLiteral("1_1");
     }
 
-    // A request of the object: the engine opens the dialog on its frame.
+    // A request of the object on competition 1 (the entries of an event: on
+    // event 1): the engine opens the dialog on its frame.
     void ouvrir(CadreImpression cadre, TypeImpression code = TypeImpression::ResultatIndCourse)
     {
-        objet.cadre = cadre;
-        objet.code = code;
-        moteur->Imprime(objet);
+        PrintRequest d = PrintRequest::of(code, gestion);
+        d.cadre = cadre;
+        d.classe = classe;
+        d.portee = code == TypeImpression::EngagementEpreuve ? Portee::Epreuve : portee;
+        d.noCompetition = 1;
+        d.noEpreuve = 1;
+        moteur->Imprime(objet, d);
     }
+    // The request the object received at the last launch.
+    const PrintRequest &recue() const { return objet.demandesRecues.last(); }
 
     const Controle &c(const QString &nom) const { return modele->controle(nom); }
 

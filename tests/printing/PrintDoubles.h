@@ -21,16 +21,13 @@ namespace printtest
 
 using namespace qp::printing;
 
-// A printable object whose answers the test sets; it records what the
-// dialog hands it.
+// A printable object whose answers the test sets; it records the requests
+// the dialog hands it.
 class ImprimableTest : public Imprimable
 {
 public:
-    ClasseImprimable classeObjet = ClasseImprimable::cResultatInd;
-    CadreImpression cadre = CadreImpression::Aucune;
-    TypeImpression code = TypeImpression::ResultatIndCourse;
-    // The preparation: fills the print database through the engine; its
-    // answer is Imprime's.
+    // The preparation: fills the print database through the engine; when
+    // it answers true, Imprime answers the design.
     std::function<bool(cImpression &)> preparation;
     std::shared_ptr<qp::reports::ReportDesign> etat;
 
@@ -40,41 +37,34 @@ public:
     QList<FiltreNomme> filtresEquipe;
     QVariant minDossard, maxDossard;
     std::optional<QList<qp::reference::CategorieListee>> categoriesEpreuve;
-    QString cleEquipes;
     QList<std::pair<QString, int>> legs;
 
-    QList<OptionsImpression> optionsRecues;
-    int impressions = 0;
+    QList<PrintRequest> demandesRecues;
     QStringList limitesDemandees;
 
-    ClasseImprimable classe() const override { return classeObjet; }
-    CadreImpression IndexOptionImpression() const override { return cadre; }
-    TypeImpression TypeImp() const override { return code; }
-    void AffecterOptionsImpression(const OptionsImpression &options) override { optionsRecues << options; }
-    bool Imprime(cImpression &moteur) override
+    qp::reports::ReportDesign *Imprime(cImpression &moteur, const PrintRequest &demande) override
     {
-        ++impressions;
-        return preparation ? preparation(moteur) : false;
+        demandesRecues << demande;
+        return preparation && preparation(moteur) ? etat.get() : nullptr;
     }
-    qp::reports::ReportDesign *MyEtat() override { return etat.get(); }
-    qint32 GetMaxPlace() const override { return maxPlace; }
-    bool EpreuveDuree() const override { return duree; }
-    QList<FiltreIndiv> GetFiltre() const override { return filtres; }
-    QList<FiltreNomme> GetFiltreEquipe() const override { return filtresEquipe; }
-    QVariant GetMinDossard() const override { return minDossard; }
-    QVariant GetMaxDossard() const override { return maxDossard; }
-    std::optional<QList<qp::reference::CategorieListee>> GetCategoriesEpreuve() const override
+    qint32 GetMaxPlace(const PrintRequest &) const override { return maxPlace; }
+    bool EpreuveDuree(const PrintRequest &) const override { return duree; }
+    QList<FiltreIndiv> GetFiltre(const PrintRequest &) const override { return filtres; }
+    QList<FiltreNomme> GetFiltreEquipe(const PrintRequest &) const override { return filtresEquipe; }
+    QVariant GetMinDossard(const PrintRequest &) const override { return minDossard; }
+    QVariant GetMaxDossard(const PrintRequest &) const override { return maxDossard; }
+    std::optional<QList<qp::reference::CategorieListee>> GetCategoriesEpreuve(const PrintRequest &) const override
     {
         return categoriesEpreuve;
     }
-    QString CleListeEquipes() const override { return cleEquipes; }
-    void MyGetListeCourse(qp::reference::PickList &liste) const override
+    void MyGetListeCourse(const PrintRequest &, qp::reference::PickList &liste) const override
     {
         for (const auto &leg : legs)
             liste.addText(leg.first, leg.second);
     }
     // "temps maxi" keeps the digits; "%" of a best time of 1h00'00''.
-    qp::SqlStatement GetCodeFiltreLimitation(const QString &type, const QString &limite) const override
+    qp::SqlStatement GetCodeFiltreLimitation(const PrintRequest &, const QString &type,
+                                             const QString &limite) const override
     {
         const_cast<ImprimableTest *>(this)->limitesDemandees << type + QLatin1Char('|') + limite;
         if (type == QLatin1String("temps maxi"))
@@ -88,18 +78,23 @@ class FenetresTest : public FenetresImpression
 {
 public:
     QList<Imprimable *> ouvertures;
+    QList<PrintRequest> demandes;
     int fermetures = 0;
     QList<std::shared_ptr<const qp::reports::PageModel>> affichages;
     int impressions = 0;
-    bool imprimerFini = true;
+    IssueImpression issue = IssueImpression::Imprimee;
 
-    void ouvrirOptions(Imprimable &objet) override { ouvertures << &objet; }
+    void ouvrirOptions(Imprimable &objet, const PrintRequest &demande) override
+    {
+        ouvertures << &objet;
+        demandes << demande;
+    }
     void fermerOptions() override { ++fermetures; }
     void afficherEtat(std::shared_ptr<const qp::reports::PageModel> pages) override { affichages << pages; }
-    bool imprimerEtat(const qp::reports::PageModel &) override
+    IssueImpression imprimerEtat(const qp::reports::PageModel &) override
     {
         ++impressions;
-        return imprimerFini;
+        return issue;
     }
 };
 

@@ -176,24 +176,21 @@ void TestConfigImpression::clause()
     QFETCH(bool, filtre);
     QFETCH(QStringList, sexeCategories);
     BancImpression b;
-    b.gestion = gestion;
+    b.gestion = qp::reference::TypeGestion(gestion);
     b.objet.minDossard = 1;
     b.objet.maxDossard = 300;
     b.ouvrir(cadre, cadre == CadreImpression::Engagements ? TypeImpression::EngagementEpreuve
                                                           : TypeImpression::ResultatIndCourse);
     b.jouer(actions);
-    OptionsImpression options;
-    const SqlStatement clause = b.modele->GetCodeFiltreImpression(options);
+    PrintRequest demande;
+    const SqlStatement clause = b.modele->GetCodeFiltreImpression(demande);
     QCOMPARE(clause.sql, sql);
     QCOMPARE(textes(clause.params), valeurs);
     QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.lastMessage()));
-    if (cadre == CadreImpression::ResultatsCourse || cadre == CadreImpression::Resultats)
-        QCOMPARE(options.resultats->filtreImp, filtre);
-    else
-        QVERIFY(!options.resultats);
+    QCOMPARE(demande.resultats.filtreImp, filtre);
     if (cadre == CadreImpression::Engagements) {
-        QCOMPARE(options.engagements->impFiltreSexe, sexeCategories.at(0));
-        QCOMPARE(options.engagements->impFiltreCategorie, sexeCategories.at(1));
+        QCOMPARE(demande.engagements.impFiltreSexe, sexeCategories.at(0));
+        QCOMPARE(demande.engagements.impFiltreCategorie, sexeCategories.at(1));
     }
 }
 
@@ -202,8 +199,8 @@ void TestConfigImpression::quotesSelectLiterally()
     BancImpression b;
     b.ouvrir(CadreImpression::Statistiques, TypeImpression::StatNiveau);
     b.agir(QStringLiteral("select:cboTypeParticipant(9)=O'N\"x"));
-    OptionsImpression options;
-    const SqlStatement clause = b.modele->GetCodeFiltreImpression(options);
+    PrintRequest demande;
+    const SqlStatement clause = b.modele->GetCodeFiltreImpression(demande);
     // As a statistics query appends it to its own conditions.
     const QList<QVariantMap> rows =
         b.db.rows(QStringLiteral("SELECT noequipe FROM tEquipe WHERE nocompetition = ?") + clause.sql,
@@ -220,12 +217,12 @@ void TestConfigImpression::bibBoundThatIsNotANumberIsRefused()
     b.objet.preparation = [](cImpression &) { return true; };
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
     QCOMPARE(messages(b.ui), QStringList{"Valeur incorrecte."});
-    QCOMPARE(b.objet.impressions, 0);
+    QCOMPARE(b.objet.demandesRecues.size(), 0);
     // The dialog stays open for the correction.
     QCOMPARE(b.fenetres.fermetures, 0);
     b.jouer({"text:txtPlageDeb(3)=12"});
-    OptionsImpression options;
-    QCOMPARE(b.modele->GetCodeFiltreImpression(options).params.first().toInt(), 12);
+    PrintRequest demande;
+    QCOMPARE(b.modele->GetCodeFiltreImpression(demande).params.first().toInt(), 12);
 }
 
 void TestConfigImpression::sort_data()
@@ -263,7 +260,7 @@ void TestConfigImpression::sort()
     QFETCH(QStringList, actions);
     QFETCH(TriImpression, tri);
     BancImpression b;
-    b.gestion = gestion;
+    b.gestion = qp::reference::TypeGestion(gestion);
     b.objet.duree = duree;
     b.ouvrir(cadre);
     b.jouer(actions);
@@ -284,8 +281,8 @@ void TestConfigImpression::handOverByFrame()
     b.jouer({"check:chkAffichClEq(0)", "select:cboFiltreEq=Masters", "select:cboFiltreIndiv=Filles",
              "text:txtPlageFin(0)=10", "check:ChkRutptureCateg(0)"});
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    QCOMPARE(b.objet.optionsRecues.size(), 1);
-    OptionsResultats r = *b.objet.optionsRecues.last().resultats;
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
+    OptionsResultats r = b.recue().resultats;
     QVERIFY(r.triImpressionCateg && !r.triImpressionEquipe && r.affichClEqImp && !r.impFiltreEnreg);
     QCOMPARE(r.impPlaceMax, 10);
     QCOMPARE(r.impNbAthlete, -1);
@@ -299,7 +296,7 @@ void TestConfigImpression::handOverByFrame()
     b.ouvrir(CadreImpression::Presse, TypeImpression::ResultatPresse);
     b.jouer({"text:txtNbResPresse(0)=", "text:txtNbResPresse(1)="});
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    r = *b.objet.optionsRecues.last().resultats;
+    r = b.recue().resultats;
     QCOMPARE(r.impNbAthlete, 0);
     QCOMPARE(r.impNbEquipe, 0);
     QVERIFY(r.affichClEqImp && !r.filtreImp);
@@ -307,13 +304,12 @@ void TestConfigImpression::handOverByFrame()
     // Entries: a hidden break never sets a break; labels carry the format.
     b.db.exec("INSERT INTO tFormatEtiquette (nomformat, taillepolice, libformat, tailleetiq) VALUES "
               "('3 col x 8 lignes', 12, 'Mon format', 3)");
-    b.moteur->ImpOnCompet = true;
     b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementCompetition);
     b.jouer(
         {"check:chkFiltreEq(3)", "check:ChkRutptureEquipe(3)", "check:chkEngagSpecif(3)", "option:optFormatEtiq(2)"});
     b.modele->choisirElement(QStringLiteral("cboFormatEtiq"), b.indexTexte("cboFormatEtiq", "Mon format"));
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    const OptionsEngagements e = *b.objet.optionsRecues.last().engagements;
+    const OptionsEngagements e = b.recue().engagements;
     QCOMPARE(e.impSpecif, quint8(3));
     QCOMPARE(e.impTypeEtiq, quint8(2));
     QVERIFY(e.impKeyEtiq > 0);
@@ -324,19 +320,19 @@ void TestConfigImpression::handOverByFrame()
     b.ouvrir(CadreImpression::Ekiden, TypeImpression::ResultatEkidenInter);
     b.jouer({"select:cboParcours=Relais 2"});
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    QCOMPARE(b.objet.optionsRecues.last().indiceCourseResInterImp, std::optional<qint16>(2));
-    b.objet.classeObjet = ClasseImprimable::cResultatEqEk;
+    QCOMPARE(b.recue().indiceCourseResInterImp, qint16(2));
+    b.classe = ClasseImprimable::cResultatEqEk;
     b.ouvrir(CadreImpression::Aucune, TypeImpression::ResultatEqSimple);
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    QCOMPARE(b.objet.optionsRecues.last().indiceCourseResInterImp, std::optional<qint16>(-1));
+    QCOMPARE(b.recue().indiceCourseResInterImp, qint16(-1));
 
     // Statistics: the challenge and the orientation.
     b.ouvrir(CadreImpression::Statistiques, TypeImpression::StatQualifiable);
     QVERIFY(b.c("frasOption(0)").visible);
     b.jouer({"select:cboTypeParticipant(9)=ENT", "option:optOrientation9(0)"});
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    QCOMPARE(b.objet.optionsRecues.last().impChallenge, std::optional<QString>(QStringLiteral("ENT")));
-    QCOMPARE(b.moteur->Orientation, quint8(2));
+    QCOMPARE(b.recue().impChallenge, QStringLiteral("ENT"));
+    QCOMPARE(b.recue().orientation, QPageLayout::Landscape);
     QVERIFY(b.ui.messages.isEmpty());
 }
 
@@ -359,7 +355,7 @@ void TestConfigImpression::labelsWithoutFormat()
     QVERIFY(b.c("frasOptionEtiquette").visible);
     b.agir(QStringLiteral("click:cmdPrinter(1)"));
     QCOMPARE(messages(b.ui), QStringList{"Aucun format d'étiquette défini."});
-    QCOMPARE(b.objet.impressions, 0);
+    QCOMPARE(b.objet.demandesRecues.size(), 0);
     QCOMPARE(b.fenetres.fermetures, 0);
 }
 
@@ -501,8 +497,8 @@ void TestConfigImpression::storedFilterApplied()
     QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("45'00''"));
     b.jouer({"focusin:cboFiltreIndiv", "focusout:cboFiltreIndiv"});
     QCOMPARE(b.c("txtLimitePerf").texte, QStringLiteral("45'00''"));
-    OptionsImpression options;
-    QCOMPARE(b.modele->GetCodeFiltreImpression(options).sql,
+    PrintRequest demande;
+    QCOMPARE(b.modele->GetCodeFiltreImpression(demande).sql,
              QStringLiteral("TRUE AND PerformanceN <= ? AND tAthlete.Sexe = ? AND tAthlete.Categorie IN (?,?)"));
 
     b.agir(QStringLiteral("select:cboFiltreIndiv=Toutes"));
@@ -548,18 +544,17 @@ void TestConfigImpression::setUpByFrame()
     QCOMPARE(b.c("cmdActionResInd(4)").libelle, QStringLiteral("Toutes les ligues"));
     // Ekiden: neither the stored filters, nor the team ranking, nor the limits.
     b.agir(QStringLiteral("click:cmdPrinter(2)"));
-    b.gestion = 2;
+    b.gestion = qp::reference::TypeGestion::Ekiden;
     b.ouvrir(CadreImpression::ResultatsCourse);
     for (const char *n : {"cboFiltreIndiv", "chkAffichClEq(0)", "chkLimitePerf(0)", "chkLimitePerf(1)",
                           "chkFiltreClassement(0)", "chkFiltreCommentaire(0)"})
         QVERIFY2(!b.c(QString::fromLatin1(n)).visible, n);
     b.agir(QStringLiteral("click:cmdPrinter(2)"));
-    b.gestion = 1;
+    b.gestion = qp::reference::TypeGestion::Individuel;
 
     // Entries: special prints exclude each other; the breaks follow.
     b.objet.minDossard = 101;
     b.objet.maxDossard = QVariant();
-    b.moteur->ImpOnCompet = false;
     b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementEpreuve);
     QCOMPARE(b.c("txtPlageDeb(3)").texte, QStringLiteral("101"));
     QCOMPARE(b.c("txtPlageFin(3)").texte, QString());
@@ -585,7 +580,6 @@ void TestConfigImpression::setUpByFrame()
     QVERIFY(b.c("chkEngagSpecif(4)").coche && b.c("ChkRutptureCateg(3)").visible);
     b.agir(QStringLiteral("click:cmdPrinter(2)"));
     // The whole competition hides them.
-    b.moteur->ImpOnCompet = true;
     b.ouvrir(CadreImpression::Engagements, TypeImpression::EngagementCompetition);
     b.jouer({"uncheck:chkEngagSpecif(4)"});
     QVERIFY(!b.c("ChkRutptureCateg(3)").visible);
@@ -627,7 +621,7 @@ void TestConfigImpression::setUpByFrame()
     QCOMPARE(visibles, QStringList{"fraImpOption(4)"});
     QVERIFY(b.c("chkImprimeTempsReel(1)").visible);
     b.agir(QStringLiteral("click:cmdPrinter(2)"));
-    b.objet.classeObjet = ClasseImprimable::cResultatEk;
+    b.classe = ClasseImprimable::cResultatEk;
     b.ouvrir(CadreImpression::Presse, TypeImpression::ResultatPresse);
     QVERIFY(!b.c("chkImprimeTempsReel(1)").visible);
     QVERIFY(b.ui.messages.isEmpty());
@@ -643,7 +637,8 @@ void TestConfigImpression::cancelAndNoActiveWindowEndTheCycle()
     b.agir(QStringLiteral("click:cmdPrinter(2)"));
     QCOMPARE(actif, (QList<bool>{false, true}));
     QCOMPARE(b.fenetres.fermetures, 1);
-    QCOMPARE(b.moteur->objImprime(), nullptr);
+    // Nothing of the request stays in the dialog.
+    QCOMPARE(b.modele->demande().code, TypeImpression::Aucun);
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
     b.modele->fermer();
     QCOMPARE(b.fenetres.fermetures, 2);
@@ -653,7 +648,7 @@ void TestConfigImpression::cancelAndNoActiveWindowEndTheCycle()
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
     QCOMPARE(b.fenetres.fermetures, 3);
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    QCOMPARE(b.objet.impressions, 0);
+    QCOMPARE(b.objet.demandesRecues.size(), 0);
 }
 
 void TestConfigImpression::pressesDuringALaunchWait()
@@ -669,7 +664,7 @@ void TestConfigImpression::pressesDuringALaunchWait()
     };
     b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
-    QCOMPARE(b.objet.impressions, 1);
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
     QCOMPARE(fermetures, 0);
     QCOMPARE(b.fenetres.fermetures, 1);
 }

@@ -62,6 +62,8 @@ struct Banc {
         schema::createDatabase(dir.filePath(QStringLiteral("Vindar.db")));
         db.open(dir.filePath(QStringLiteral("Vindar.db")));
         db.exec("PRAGMA foreign_keys = OFF");
+        db.exec("INSERT INTO tCompetition (nocompetition, nomcompetition, formatperf) VALUES (1, 'Cross', "
+                "'xxhxx''xx''''')");
         mdi = new QMdiArea(&principale);
         principale.setCentralWidget(mdi);
         espace = mdi->addSubWindow(new QWidget);
@@ -74,22 +76,23 @@ struct Banc {
         moteur->setFenetres(fenetres.get());
         fenetres->visualiseurOuvert = [this](bool ouvert) { visualiseur << ouvert; };
         ConfigImpression &m = fenetres->modele();
-        m.typeGestion = [] { return 1; };
-        m.competitionSelectionnee = [] { return CompetitionDialogue{1, false, false, QStringLiteral("xxhxx'xx''")}; };
         m.chargerPoints = [this] { return points; };
         m.enregistrerPoints = [this](const OrderedMap<qint32> &p) {
             points = p;
             return true;
         };
-        objet.cleEquipes = QStringLiteral("1_1");
     }
     ~Banc() { fenetres.reset(); }
 
+    // A request on competition 1, in the frame given.
     void ouvrir(CadreImpression cadre, TypeImpression code = TypeImpression::ResultatIndCourse)
     {
-        objet.cadre = cadre;
-        objet.code = code;
-        moteur->Imprime(objet);
+        PrintRequest d = PrintRequest::of(code);
+        d.cadre = cadre;
+        d.classe = ClasseImprimable::cResultatInd;
+        d.portee = Portee::Competition;
+        d.noCompetition = 1;
+        moteur->Imprime(objet, d);
     }
     DialogueImpression &dialogue() { return *fenetres->dialogue(); }
     template <typename T> T *w(const QString &nom)
@@ -135,7 +138,8 @@ struct Banc {
         objet.etat = reports::ReportDesign::load(test::dataPath(QStringLiteral("reports/liste_categories.xml")));
         objet.preparation = [](cImpression &m) {
             m.CreerBaseImpression();
-            m.CreerTableTitre(TableImpression::tTitre, true, {QStringLiteral("Engagements : Cross long")});
+            m.base().CreerTableTitre(TableImpression::tTitre, EnteteCompetition{},
+                                     {QStringLiteral("Engagements : Cross long")});
             m.base().CreerTableImpression(TableImpression::tImprime1,
                                           {schema::FieldDef::of("DOSSARD", schema::FieldType::Long),
                                            schema::FieldDef::text("NomPrenom", 60),
@@ -165,6 +169,8 @@ private slots:
     void waysOutEndTheCycle();
     void previewOpensTheViewer();
     void printAlsoPrints();
+    void printWithoutAPrinter();
+    void printerThatCannotPrintIsNamed();
     void escapeWhileLayingOut();
     void marginWithAComma();
     void labelsWithoutFormat();
@@ -299,8 +305,8 @@ void TestDialogueImpression::storedFilterApplied()
     QCOMPARE(cochees, (QStringList{"JU", "SE"}));
     // A tick by the user reaches the clause.
     categories->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    OptionsImpression options;
-    QCOMPARE(b.fenetres->modele().GetCodeFiltreImpression(options).params.size(), 4);
+    PrintRequest demande;
+    QCOMPARE(b.fenetres->modele().GetCodeFiltreImpression(demande).params.size(), 4);
 }
 
 void TestDialogueImpression::waysOutEndTheCycle_data()
@@ -325,8 +331,8 @@ void TestDialogueImpression::waysOutEndTheCycle()
         b.dialogue().close();
     QVERIFY(!b.dialogue().isVisible());
     QVERIFY(b.espace->isEnabled());
-    QCOMPARE(b.moteur->objImprime(), nullptr);
-    QCOMPARE(b.objet.impressions, 0);
+    QCOMPARE(b.fenetres->modele().demande().code, TypeImpression::Aucun);
+    QCOMPARE(b.objet.demandesRecues.size(), 0);
     QVERIFY(!b.fenetres->visualiseur());
 }
 
@@ -392,6 +398,72 @@ void TestDialogueImpression::printAlsoPrints()
     QVERIFY(b.ui.messages.isEmpty());
 }
 
+// No printer on the workstation (no print system): "Imprimer ..." says so
+// and offers the PDF file; the viewer's own "Imprimer ..." too, without a
+// printer dialog that would offer nothing.
+void TestDialogueImpression::printWithoutAPrinter()
+{
+    Banc b;
+    b.preparerListe();
+    b.fenetres->imprimanteInstallee = [] { return false; };
+    int dialogues = 0;
+    b.fenetres->dialogueImprimante = [&dialogues](QPrinter &) {
+        ++dialogues;
+        return true;
+    };
+    const QString pdf = b.dir.filePath(QStringLiteral("sans imprimante.pdf"));
+    b.ui.answer(Answer::Ok);
+    b.ui.answerFile(pdf);
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer("cmdPrinter(1)");
+    FenetreEtat *etat = b.fenetres->visualiseur();
+    QVERIFY(etat);
+    QCOMPARE(b.ui.messages.size(), 1);
+    QVERIFY2(b.ui.messages.first().text.startsWith(
+                 QStringLiteral("Aucune imprimante n'est installée sur ce poste : l'état liste_categories")),
+             qPrintable(b.ui.messages.first().text));
+    QCOMPARE(b.ui.messages.first().captions, (QStringList{"Enregistrer en PDF", "Annuler"}));
+    QCOMPARE(b.ui.fileRequests.last().fileName, QStringLiteral("liste_categories.pdf"));
+    QVERIFY(qp::test::pdfText(pdf).contains(QLatin1String("ATHLETE 60")));
+    QVERIFY(b.ui.errorDialogs.isEmpty());
+
+    // Declined: nothing more is said; the preview stays.
+    b.ui.answer(Answer::Cancel);
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer("cmdPrinter(1)");
+    QCOMPARE(b.ui.messages.size(), 2);
+    QCOMPARE(b.fenetres->visualiseur(), etat);
+
+    // The viewer's button: the same offer, no printer dialog.
+    const QString autre = b.dir.filePath(QStringLiteral("depuis l'aperçu"));
+    b.ui.answer(Answer::Ok);
+    b.ui.answerFile(autre);
+    QTest::mouseClick(etat->findChild<QPushButton *>("cmdImprimer"), Qt::LeftButton);
+    QCOMPARE(dialogues, 0);
+    QCOMPARE(b.ui.messages.size(), 3);
+    QVERIFY(qp::test::pdfText(autre + QStringLiteral(".pdf")).contains(QLatin1String("ATHLETE 60")));
+    QVERIFY(b.ui.errorDialogs.isEmpty());
+}
+
+// A printer that the print system lists but that cannot be drawn on (here
+// none answers): the failure names the report, the printer and the way out.
+void TestDialogueImpression::printerThatCannotPrintIsNamed()
+{
+    Banc b;
+    b.preparerListe();
+    b.fenetres->imprimanteInstallee = [] { return true; };
+    b.ouvrir(CadreImpression::Aucune, TypeImpression::Equipes);
+    b.cliquer("cmdPrinter(1)");
+    QCOMPARE(b.ui.messages.size(), 1);
+    const QString message = b.ui.lastMessage();
+    QVERIFY2(message.contains(QStringLiteral("Impossible d'imprimer l'état liste_categories : l'imprimante par "
+                                             "défaut ne répond pas")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("enregistrez l'état en PDF")), qPrintable(message));
+    // The dialog stays for another try.
+    QVERIFY(b.dialogue().isVisible());
+}
+
 void TestDialogueImpression::escapeWhileLayingOut()
 {
     Banc b;
@@ -434,7 +506,7 @@ void TestDialogueImpression::labelsWithoutFormat()
     b.cliquer("cmdPrinter(0)");
     QCOMPARE(b.messages(), QStringList{"Aucun format d'étiquette défini."});
     QVERIFY(b.dialogue().isVisible());
-    QCOMPARE(b.objet.impressions, 0);
+    QCOMPARE(b.objet.demandesRecues.size(), 0);
     QVERIFY(!b.espace->isEnabled());
     // Frame 8 gets the same check; the label options follow it there.
     b.cliquer("cmdPrinter(2)");
@@ -444,7 +516,7 @@ void TestDialogueImpression::labelsWithoutFormat()
     QVERIFY(b.visible("frasOptionEtiquette"));
     b.cliquer("cmdPrinter(1)");
     QCOMPARE(b.messages().size(), 2);
-    QCOMPARE(b.objet.impressions, 0);
+    QCOMPARE(b.objet.demandesRecues.size(), 0);
 }
 
 void TestDialogueImpression::placingTablePoints()

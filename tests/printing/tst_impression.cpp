@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "printing/BaseImpression.h"
 #include "printing/Impression.h"
+#include "printing/ImpressionsPreparees.h"
 #include "printing/reports/ReportDesign.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -64,6 +65,7 @@ private slots:
     void requestToViewerAndPrinter();
     void escapeStopsBeforeTheViewer();
     void failuresReachTheCaller();
+    void preparedPrints();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -131,20 +133,25 @@ void TestImpression::headingTable()
     QFETCH(bool, standard);
     QFETCH(QStringList, champs);
     QFETCH(QVariantList, valeurs);
-    test::ScriptedInteraction ui;
-    cImpression moteur(ui, chemin());
-    moteur.competitionSelectionnee = [] {
-        return EnteteCompetition{QStringLiteral("Cross de Vincennes"), QDate(2008, 3, 15), QStringLiteral("Vincennes"),
-                                 QStringLiteral("Championnat"), QStringLiteral("CA Vincennes")};
-    };
-    moteur.CreerBaseImpression();
-    moteur.CreerTableTitre(TableImpression::tTitre, standard,
-                           {QStringLiteral("Résultats"), QStringLiteral("Course A")});
-    const schema::TableDef t = schema::readTable(moteur.base().bdd(), QStringLiteral("tTitre"));
+    // The competition as the working database holds it.
+    Database travail;
+    travail.open(m_dir->filePath(QStringLiteral("travail.db")), true);
+    travail.exec("CREATE TABLE tCompetition (nocompetition INTEGER PRIMARY KEY, nomcompetition TEXT, "
+                 "debutcompetition TEXT, lieucompetition TEXT, titrecompetition TEXT, organisateur TEXT)");
+    travail.exec("INSERT INTO tCompetition VALUES (3, 'Cross de Vincennes', '2008-03-15T00:00:00', 'Vincennes', "
+                 "'Championnat', 'CA Vincennes')");
+    BaseImpression base(chemin());
+    base.CreerBaseImpression();
+    base.CreerTableTitre(TableImpression::tTitre,
+                         standard ? std::optional(EnteteCompetition::lire(travail, 3)) : std::nullopt,
+                         {QStringLiteral("Résultats"), QStringLiteral("Course A")});
+    const schema::TableDef t = schema::readTable(base.bdd(), QStringLiteral("tTitre"));
     QCOMPARE(t.fieldNames(), champs);
     for (const FieldDef &f : t.fields)
         QCOMPARE(typeDe(f), QStringLiteral("Text(255)+vide"));
-    QCOMPARE(lignes(moteur.base().bdd(), QStringLiteral("tTitre"), champs), QList<QVariantList>{valeurs});
+    QCOMPARE(lignes(base.bdd(), QStringLiteral("tTitre"), champs), QList<QVariantList>{valeurs});
+    // A competition that is not there gives empty lines.
+    QCOMPARE(EnteteCompetition::lire(travail, 4).nomCompetition, QString());
 }
 
 void TestImpression::recreatedOverThePreviousFile()
@@ -256,7 +263,8 @@ namespace
 bool preparerListe(cImpression &moteur)
 {
     moteur.CreerBaseImpression();
-    moteur.CreerTableTitre(TableImpression::tTitre, true, {QStringLiteral("Engagements : Cross long")});
+    moteur.base().CreerTableTitre(TableImpression::tTitre, EnteteCompetition{},
+                                  {QStringLiteral("Engagements : Cross long")});
     moteur.base().CreerTableImpression(
         TableImpression::tImprime1,
         {FieldDef::of("DOSSARD", FieldType::Long), FieldDef::text("NomPrenom", 60), FieldDef::text("CATEGORIE", 5)});
@@ -286,12 +294,17 @@ void TestImpression::requestToViewerAndPrinter()
 {
     Cycle c(chemin());
     auto &[ui, fenetres, moteur, objet] = c;
-    moteur.Imprime(objet);
+    PrintRequest demande = PrintRequest::of(TypeImpression::EngagementEpreuve);
+    demande.noEpreuve = 7;
+    moteur.Imprime(objet, demande);
+    // The dialog opens for the object, on the request as the command made it.
     QCOMPARE(fenetres.ouvertures, QList<Imprimable *>{&objet});
-    QCOMPARE(moteur.objImprime(), &objet);
-    QVERIFY(objet.Imprime(moteur));
-    objet.etat->Verify(moteur.base().bdd());
-    QVERIFY(moteur.LanceImpression(true));
+    QCOMPARE(fenetres.demandes.last().cadre, CadreImpression::Engagements);
+    QCOMPARE(fenetres.demandes.last().noEpreuve, 7);
+    reports::ReportDesign *etat = objet.Imprime(moteur, demande);
+    QCOMPARE(etat, objet.etat.get());
+    etat->Verify(moteur.base().bdd());
+    QVERIFY(moteur.LanceImpression(*etat, true));
     QCOMPARE(fenetres.affichages.size(), 1);
     QCOMPARE(fenetres.affichages.first()->pageCount(), 3);
     QCOMPARE(fenetres.impressions, 1);
@@ -303,11 +316,10 @@ void TestImpression::requestToViewerAndPrinter()
     moteur.CloseImpression();
     QVERIFY(!moteur.base().isOpen());
     QCOMPARE(fenetres.fermetures, 1);
-    QCOMPARE(moteur.objImprime(), nullptr);
     // "Aperçu ..." only shows.
-    moteur.Imprime(objet);
-    QVERIFY(objet.Imprime(moteur));
-    QVERIFY(moteur.LanceImpression(false));
+    moteur.Imprime(objet, demande);
+    QVERIFY(objet.Imprime(moteur, demande));
+    QVERIFY(moteur.LanceImpression(*etat, false));
     QCOMPARE(fenetres.impressions, 1);
     QCOMPARE(fenetres.affichages.size(), 2);
 }
@@ -316,18 +328,19 @@ void TestImpression::escapeStopsBeforeTheViewer()
 {
     Cycle c(chemin());
     auto &[ui, fenetres, moteur, objet] = c;
-    moteur.Imprime(objet);
-    QVERIFY(objet.Imprime(moteur));
+    const PrintRequest demande = PrintRequest::of(TypeImpression::EngagementEpreuve);
+    moteur.Imprime(objet, demande);
+    QVERIFY(objet.Imprime(moteur, demande));
     ui.pressEscapeAfter(0);
-    QVERIFY(!moteur.LanceImpression(true));
+    QVERIFY(!moteur.LanceImpression(*objet.etat, true));
     QVERIFY(fenetres.affichages.isEmpty());
     QCOMPARE(ui.lastMessage(), QStringLiteral("Impression interrompue."));
     QVERIFY(!ui.progressVisible);
     // Escape while printing: the pages were shown, the print says it stopped.
     ui.resetEscape();
     ui.pressEscapeAfter(-1);
-    fenetres.imprimerFini = false;
-    QVERIFY(!moteur.LanceImpression(true));
+    fenetres.issue = IssueImpression::Interrompue;
+    QVERIFY(!moteur.LanceImpression(*objet.etat, true));
     QCOMPARE(fenetres.affichages.size(), 1);
     QCOMPARE(ui.messageTexts().count(QStringLiteral("Impression interrompue.")), 2);
 }
@@ -341,17 +354,56 @@ void TestImpression::failuresReachTheCaller()
         m.base().bdd().exec("DROP TABLE tTitre");
         return true;
     };
-    moteur.Imprime(objet);
-    QVERIFY(objet.Imprime(moteur));
+    const PrintRequest demande = PrintRequest::of(TypeImpression::EngagementEpreuve);
+    moteur.Imprime(objet, demande);
+    QVERIFY(objet.Imprime(moteur, demande));
     QVERIFY_THROWS_EXCEPTION(Error, objet.etat->Verify(moteur.base().bdd()));
-    QVERIFY_THROWS_EXCEPTION(Error, moteur.LanceImpression(false));
+    QVERIFY_THROWS_EXCEPTION(Error, moteur.LanceImpression(*objet.etat, false));
     QVERIFY(fenetres.affichages.isEmpty());
     QVERIFY(!ui.progressVisible);
     QCOMPARE(ui.pointer, Pointer::Default);
     // Without a prepared database there is nothing to lay out.
     moteur.CloseImpression();
-    moteur.Imprime(objet);
-    QVERIFY_THROWS_EXCEPTION(Error, moteur.LanceImpression(false));
+    moteur.Imprime(objet, demande);
+    QVERIFY_THROWS_EXCEPTION(Error, moteur.LanceImpression(*objet.etat, false));
+}
+
+// A print that is a code, a design and a preparation: the preparation gets
+// the working database and the request; the object keeps the design, shows
+// the wait message and says when there is nothing to print.
+void TestImpression::preparedPrints()
+{
+    test::ScriptedInteraction ui;
+    cImpression moteur(ui, chemin());
+    Database travail;
+    travail.open(m_dir->filePath(QStringLiteral("travail.db")), true);
+    ImpressionsPreparees impressions(travail, ui);
+    QList<qint32> competitions;
+    bool donnees = true;
+    impressions.ajouter(TypeImpression::Jury, QStringLiteral("crptEquipe_Ind"),
+                        QStringLiteral("Préparation de l'impression du jury."),
+                        [&](Database &db, cImpression &m, const PrintRequest &demande, reports::ReportDesign &) {
+                            if (&db == &travail && &m == &moteur)
+                                competitions << demande.noCompetition;
+                            return donnees;
+                        });
+    PrintRequest demande = PrintRequest::of(TypeImpression::Jury);
+    demande.noCompetition = 3;
+    reports::ReportDesign *etat = impressions.Imprime(moteur, demande);
+    QVERIFY(etat);
+    QCOMPARE(etat->name(), QStringLiteral("crptEquipe_Ind"));
+    QCOMPARE(competitions, QList<qint32>{3});
+    QVERIFY(ui.statusTexts.contains(
+        {QStringLiteral("Operation"), QStringLiteral("Préparation de l'impression du jury.  Veuillez patienter ...")}));
+    QCOMPARE(impressions.Imprime(moteur, demande), etat);
+    QVERIFY(ui.messages.isEmpty());
+    donnees = false;
+    QVERIFY(!impressions.Imprime(moteur, demande));
+    QCOMPARE(ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
+    // A code it does not print: nothing prepared, nothing said.
+    QVERIFY(!impressions.Imprime(moteur, PrintRequest::of(TypeImpression::Records)));
+    QCOMPARE(competitions.size(), 3);
+    QCOMPARE(ui.messages.size(), 1);
 }
 
 QTEST_MAIN(TestImpression)

@@ -85,6 +85,30 @@ void remplir(Database &db)
             "(1, 2, 'US Ivry', 1, 2, '11', 'BRAVO (2) - FOXTROT (5)')");
 }
 
+// The requests the commands make over race 1 of event 1 of competition 1.
+PrintRequest demandeResultats(TypeImpression code, qint32 noCourse = 1)
+{
+    PrintRequest d = PrintRequest::of(code);
+    d.classe = ClasseImprimable::cResultatInd;
+    d.portee = code == TypeImpression::ResultatIndCourse    ? Portee::Course
+               : code == TypeImpression::ResultatIndEpreuve ? Portee::Epreuve
+                                                            : Portee::Competition;
+    d.noCompetition = 1;
+    d.noEpreuve = 1;
+    d.noCourse = noCourse;
+    return d;
+}
+
+PrintRequest demandeEngagements(TypeImpression code)
+{
+    PrintRequest d = PrintRequest::of(code);
+    d.classe = ClasseImprimable::cEpreuveInd;
+    d.portee = code == TypeImpression::EngagementCompetition ? Portee::Competition : Portee::Epreuve;
+    d.noCompetition = 1;
+    d.noEpreuve = 1;
+    return d;
+}
+
 std::optional<reports::PageModel> mettreEnPage(cImpression &moteur, reports::ReportDesign &etat)
 {
     const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat.tablesRead());
@@ -145,6 +169,7 @@ private slots:
     void titresEngagements_data();
     void titresEngagements();
     void litigesEtNonPresents();
+    void entreesDeLaCompetitionParLeDialogue();
     void etiquettes();
     void etiquettesSansFormat_data();
     void etiquettesSansFormat();
@@ -170,14 +195,14 @@ void TestImpressionListes::designsLoad()
 
 void TestImpressionListes::resultatsCourseAPlat()
 {
-    ImpressionResultatsInd res(m_db, m_ui, 1);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
-    QCOMPARE(res.IndexOptionImpression(), CadreImpression::ResultatsCourse);
-    m_moteur->Filtre = {};
-    m_moteur->Tri = TriImpression::CoursePlace;
-    res.AffecterOptionsImpression({.resultats = OptionsResultats{}});
-    QVERIFY(res.Imprime(*m_moteur));
-    QCOMPARE(res.MyEtat()->name(), QStringLiteral("crptResultat_Ind"));
+    ImpressionResultatsInd res(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    QCOMPARE(d.cadre, CadreImpression::ResultatsCourse);
+    d.filtre = {};
+    d.tri = TriImpression::CoursePlace;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
+    QCOMPARE(imprime->name(), QStringLiteral("crptResultat_Ind"));
 
     // Race places, HC shown, the DNF without a place but counted in its category.
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5", "6", "7", "8", "9", "10", ""}));
@@ -190,7 +215,7 @@ void TestImpressionListes::resultatsCourseAPlat()
     const QString allure = colonne("allure").first();
     QVERIFY(allure.startsWith(QLatin1String("20")));
 
-    const auto pages = mettreEnPage(*m_moteur, *res.MyEtat());
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QCOMPARE(pages->pageCount(), 1);
     const QString texte = pdf(m_dir, *pages);
@@ -202,15 +227,16 @@ void TestImpressionListes::resultatsCourseAPlat()
 
 void TestImpressionListes::resultatsParCategorie()
 {
-    ImpressionResultatsInd res(m_db, m_ui, 1);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
-    m_moteur->Filtre = {};
-    m_moteur->Tri = TriImpression::CourseCategorie;
+    ImpressionResultatsInd res(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {};
+    d.tri = TriImpression::CourseCategorie;
     OptionsResultats o;
     o.triImpressionCateg = true;
-    res.AffecterOptionsImpression({.resultats = o});
-    QVERIFY(res.Imprime(*m_moteur));
-    reports::ReportDesign &etat = *res.MyEtat();
+    d.resultats = o;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
+    reports::ReportDesign &etat = *imprime;
     QCOMPARE(etat.name(), QStringLiteral("crptResultat_Ind_Categ"));
     QCOMPARE(etat.formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.CategorieSexe} "));
     QCOMPARE(etat.object(QStringLiteral("Champ6"))->width, 1000);
@@ -224,13 +250,13 @@ void TestImpressionListes::resultatsParCategorie()
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre6 FROM tTitre"), QStringList{"10:30"});
 
     // By team: the other formula and width; the same design object.
-    reports::ReportDesign *avant = res.MyEtat();
+    reports::ReportDesign *avant = imprime;
     o.triImpressionCateg = false;
     o.triImpressionEquipe = true;
-    res.AffecterOptionsImpression({.resultats = o});
-    m_moteur->Tri = TriImpression::CourseEquipe;
-    QVERIFY(res.Imprime(*m_moteur));
-    QCOMPARE(res.MyEtat(), avant);
+    d.resultats = o;
+    d.tri = TriImpression::CourseEquipe;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
+    QCOMPARE(imprime, avant);
     QCOMPARE(etat.formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NomEquipe}"));
     QCOMPARE(etat.object(QStringLiteral("Champ6"))->width, 4000);
     QCOMPARE(colonne("NomEquipe").first(), QStringLiteral("AC Paris 1"));
@@ -241,31 +267,39 @@ void TestImpressionListes::resultatsParCategorie()
 
 void TestImpressionListes::resultatsFiltres()
 {
-    ImpressionResultatsInd res(m_db, m_ui, 1);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
+    ImpressionResultatsInd res(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
     // What the dialog hands over for "veterans only".
-    m_moteur->Filtre = {QStringLiteral("TRUE AND tAthlete.Categorie IN (?)"), {QStringLiteral("VE")}};
-    m_moteur->Tri = TriImpression::CoursePlace;
+    d.filtre = {QStringLiteral("TRUE AND tAthlete.Categorie IN (?)"), {QStringLiteral("VE")}};
+    d.tri = TriImpression::CoursePlace;
     OptionsResultats o;
     o.filtreImp = true;
-    res.AffecterOptionsImpression({.resultats = o});
-    QVERIFY(res.Imprime(*m_moteur));
-    QCOMPARE(res.MyEtat()->Text(QStringLiteral("TextePr1")), QStringLiteral("Pl. réelle"));
+    d.resultats = o;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
+    QCOMPARE(imprime->Text(QStringLiteral("TextePr1")), QStringLiteral("Pl. réelle"));
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "4", "5"}));
     QCOMPARE(colonne("placecateg"), QStringList({"2", "4", "6", "8", "10"}));
 
     // An HC row at the head shows HC and the next one gets 1.
-    m_moteur->Filtre = {QStringLiteral("TRUE AND tResultat.place >= ?"), {4}};
-    QVERIFY(res.Imprime(*m_moteur));
+    d.filtre = {QStringLiteral("TRUE AND tResultat.place >= ?"), {4}};
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(colonne("place").mid(0, 3), QStringList({"HC", "1", "2"}));
     QCOMPARE(colonne("placecateg").mid(0, 3), QStringList({"HC", "4", "5"}));
+    // The DNF keeps its stored race place; the sheet shows no status code.
+    QCOMPARE(colonne("place").last(), QString(""));
+    QCOMPARE(colonne("placecateg").last(), QStringLiteral("9999991"));
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    QVERIFY(pages->texts(0).contains(QStringLiteral("LIMA Jean ")));
+    QVERIFY(!pages->texts(0).join(QLatin1Char('|')).contains(QLatin1String("999999")));
 
     // The place limit keeps places 1 to 5, the HC row sharing its number.
-    m_moteur->Filtre = {};
+    d.filtre = {};
     o.filtreImp = false;
     o.impPlaceMax = 5;
-    res.AffecterOptionsImpression({.resultats = o});
-    QVERIFY(res.Imprime(*m_moteur));
+    d.resultats = o;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5"}));
 }
 
@@ -276,15 +310,16 @@ void TestImpressionListes::resultatsFiltresEnregistres()
     m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, unitelimitation, performance, performancen) "
               "VALUES (1, 'Moins de 40 minutes', ?, 'temps maxi', '00h40''00''''', 4000)",
               {QStringLiteral("TC") + QChar(5)});
-    ImpressionResultatsInd res(m_db, m_ui, 1);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCompetition);
-    QCOMPARE(res.IndexOptionImpression(), CadreImpression::Resultats);
-    m_moteur->Filtre = {QStringLiteral("True"), {}};
-    m_moteur->Tri = TriImpression::Epreuves;
+    ImpressionResultatsInd res(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
+    QCOMPARE(d.cadre, CadreImpression::Resultats);
+    d.filtre = {QStringLiteral("True"), {}};
+    d.tri = TriImpression::Epreuves;
     OptionsResultats o;
     o.impFiltreEnreg = true;
-    res.AffecterOptionsImpression({.resultats = o});
-    QVERIFY(res.Imprime(*m_moteur));
+    d.resultats = o;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     // Filter after filter in name order, places counted within each.
     const QStringList filtres = colonne("nomfiltre");
     QCOMPARE(filtres.count(QStringLiteral("Moins de 40 minutes")), 9); // up to 37'00''; the DNF has no time
@@ -293,7 +328,7 @@ void TestImpressionListes::resultatsFiltresEnregistres()
     QCOMPARE(colonne("place").mid(9), QStringList({"1", "2", "3", "4", "5"}));
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"),
              QStringList{"Résultats individuels : sur la compétition"});
-    const auto pages = mettreEnPage(*m_moteur, *res.MyEtat());
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QVERIFY(pages->texts(0).contains(QStringLiteral("Vétérans")));
 }
@@ -338,7 +373,7 @@ void TestImpressionListes::conditionsFiltre()
         m_db.exec("UPDATE tCourse SET epreuveduree = -1, duree = 10000 WHERE nocourse = 1");
         m_db.exec("UPDATE tResultat SET performancen = 12500 WHERE place = 1");
     }
-    ImpressionResultatsInd res(m_db, m_ui, 1);
+    ImpressionResultatsInd res(m_db, m_ui);
     FiltreIndiv f;
     f.nocourse = 1;
     f.categories = categories;
@@ -358,17 +393,18 @@ void TestImpressionListes::conditionsFiltre()
 
 void TestImpressionListes::presse()
 {
-    ImpressionResultatsInd res(m_db, m_ui, 1);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatPresse);
-    QCOMPARE(res.IndexOptionImpression(), CadreImpression::Presse);
-    m_moteur->Filtre = {};
-    m_moteur->Tri = TriImpression::Presse;
+    ImpressionResultatsInd res(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeResultats(TypeImpression::ResultatPresse, 1);
+    QCOMPARE(d.cadre, CadreImpression::Presse);
+    d.filtre = {};
+    d.tri = TriImpression::Presse;
     OptionsResultats o;
     o.impNbAthlete = 3;
     o.impNbEquipe = 0; // the empty box
     o.affichClEqImp = true;
-    res.AffecterOptionsImpression({.resultats = o});
-    QVERIFY(res.Imprime(*m_moteur));
+    d.resultats = o;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3"}));
     QCOMPARE(m_moteur->base().bdd().scalar("SELECT count(*) FROM tImprime2").toInt(), 0);
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{"Résultats presse"});
@@ -376,18 +412,19 @@ void TestImpressionListes::presse()
 
 void TestImpressionListes::equipesSousLesResultats()
 {
-    ImpressionResultatsInd res(m_db, m_ui, 1);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
-    m_moteur->Filtre = {};
-    m_moteur->Tri = TriImpression::CoursePlace;
+    ImpressionResultatsInd res(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {};
+    d.tri = TriImpression::CoursePlace;
     OptionsResultats o;
     o.affichClEqImp = true;
-    res.AffecterOptionsImpression({.resultats = o});
-    QVERIFY(res.Imprime(*m_moteur));
+    d.resultats = o;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT nomequipe || '|' || cumul FROM tImprime2 ORDER BY rowid"),
              QStringList({"AC Paris 1|10 pt", "US Ivry 1|11 pt"}));
     QCOMPARE(colonne("imprimeeq").first(), QStringLiteral("-1"));
-    const auto pages = mettreEnPage(*m_moteur, *res.MyEtat());
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     const QStringList textes = pages->texts(pages->pageCount() - 1);
     const qsizetype dernierAthlete = textes.indexOf(QStringLiteral("LIMA Jean "));
@@ -415,14 +452,13 @@ void TestImpressionListes::plageDuPoste()
     QFETCH(QStringList, places);
     m_db.exec("UPDATE tResultat SET noplageresultat = 1");
     m_db.exec("UPDATE tResultat SET noplageresultat = 2 WHERE noengagement IN (1, 3, 4)");
-    ImpressionResultatsInd res(m_db, m_ui, 1);
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse);
     if (plage > 0)
-        res.plageResultat = qint16(plage);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
-    m_moteur->Filtre = {};
-    m_moteur->Tri = TriImpression::CoursePlace;
-    res.AffecterOptionsImpression({.resultats = OptionsResultats{}});
-    QCOMPARE(res.Imprime(*m_moteur), !places.isEmpty());
+        d.plageResultat = qint16(plage);
+    d.filtre = {};
+    d.tri = TriImpression::CoursePlace;
+    QCOMPARE(res.Imprime(*m_moteur, d) != nullptr, !places.isEmpty());
     if (places.isEmpty())
         QCOMPARE(m_ui.lastMessage(), QStringLiteral("Aucune donnée à imprimer !"));
     else
@@ -441,12 +477,12 @@ void TestImpressionListes::quaranteMilleArrivants()
                       "SELECT 1000 + i, 1, 1000 + i, 1000 + i FROM n");
     m_db.exec(suite + "INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) "
                       "SELECT 1000 + i, 2, '20''00''''', 2000 + i % 3000, i FROM n");
-    ImpressionResultatsInd res(m_db, m_ui, 2);
-    res.DemandeImpression(*m_moteur, TypeImpression::ResultatIndCourse);
-    m_moteur->Filtre = {};
-    m_moteur->Tri = TriImpression::CoursePlace;
-    res.AffecterOptionsImpression({.resultats = OptionsResultats{}});
-    QVERIFY(res.Imprime(*m_moteur));
+    ImpressionResultatsInd res(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 2);
+    d.filtre = {};
+    d.tri = TriImpression::CoursePlace;
+    QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(m_moteur->base().bdd().scalar("SELECT count(*) FROM tImprime1").toInt(), 40000);
     QCOMPARE(m_moteur->base().bdd().scalar("SELECT placecateg FROM tImprime1 ORDER BY rowid DESC LIMIT 1").toInt(),
              40000);
@@ -476,25 +512,26 @@ void TestImpressionListes::titresEngagements()
     QFETCH(bool, competition);
     QFETCH(QString, titre);
     QFETCH(QString, etat);
-    ImpressionEngagements ep(m_db, m_ui, 1);
-    ep.DemandeImpression(*m_moteur,
-                         competition ? TypeImpression::EngagementCompetition : TypeImpression::EngagementEpreuve, 1);
-    QCOMPARE(m_moteur->ImpOnCompet, competition);
+    ImpressionEngagements ep(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d =
+        demandeEngagements(competition ? TypeImpression::EngagementCompetition : TypeImpression::EngagementEpreuve);
+    QCOMPARE(d.competitionEntiere(), competition);
     OptionsEngagements o;
     o.impSpecif = quint8(variante);
-    ep.AffecterOptionsImpression({.engagements = o});
-    m_moteur->Filtre = {QStringLiteral("TRUE"), {}};
-    QVERIFY(ep.Imprime(*m_moteur));
-    QCOMPARE(ep.MyEtat()->name(), etat);
+    d.engagements = o;
+    d.filtre = {QStringLiteral("TRUE"), {}};
+    QVERIFY((imprime = ep.Imprime(*m_moteur, d)));
+    QCOMPARE(imprime->name(), etat);
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
     QCOMPARE(colonne("DOSSARD").size(), 14);
     if (variante == 4) {
-        QCOMPARE(ep.MyEtat()->object(QStringLiteral("Texte27"))->width, 3800);
-        QCOMPARE(ep.MyEtat()->object(QStringLiteral("Champ8"))->left, 3800);
+        QCOMPARE(imprime->object(QStringLiteral("Texte27"))->width, 3800);
+        QCOMPARE(imprime->object(QStringLiteral("Champ8"))->left, 3800);
     }
-    QCOMPARE(ep.MyEtat()->suppress(QStringLiteral("Section1")), !competition);
-    QCOMPARE(ep.MyEtat()->formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NOMEPREUVE}"));
-    const auto pages = mettreEnPage(*m_moteur, *ep.MyEtat());
+    QCOMPARE(imprime->suppress(QStringLiteral("Section1")), !competition);
+    QCOMPARE(imprime->formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NOMEPREUVE}"));
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QVERIFY(pdf(m_dir, *pages).contains(titre.section(QLatin1Char(' '), 0, 0)));
 }
@@ -506,17 +543,11 @@ void TestImpressionListes::litigesEtNonPresents()
     m_db.exec("UPDATE tEngagement_Individuel SET certifmedicalfourni = 0 WHERE dossard = 102");
     m_db.exec("UPDATE tEngagement_Individuel SET invite = -1 WHERE dossard = 103");
     m_db.exec("UPDATE tEngagement_Individuel SET commentaire = 'à vérifier' WHERE dossard = 104");
-    ImpressionEngagements ep(m_db, m_ui, 1);
+    ImpressionEngagements ep(m_db, m_ui);
     ConfigImpression dialogue(m_db, m_ui, *m_moteur);
-    ep.DemandeImpression(*m_moteur, TypeImpression::EngagementEpreuve, 0);
-    dialogue.Init(ep);
+    dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementEpreuve));
     dialogue.cocher(nom("chkEngagSpecif", 2), true);
-    OptionsImpression options;
-    options.cadre = CadreImpression::Engagements;
-    m_moteur->Filtre = dialogue.GetCodeFiltreImpression(options);
-    dialogue.AffecterOptionsImpression(options);
-    ep.AffecterOptionsImpression(options);
-    QVERIFY(ep.Imprime(*m_moteur));
+    QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD"), QStringList({"101", "102", "103", "104"}));
     QCOMPARE(colonne("COTISATIONPAYE").first(), QStringLiteral("Non"));
     QCOMPARE(colonne("INVITE").at(2), QStringLiteral("Oui"));
@@ -524,13 +555,35 @@ void TestImpressionListes::litigesEtNonPresents()
 
     dialogue.cocher(nom("chkEngagSpecif", 2), false);
     dialogue.cocher(nom("chkEngagSpecif", 4), true);
-    options = {};
-    options.cadre = CadreImpression::Engagements;
-    m_moteur->Filtre = dialogue.GetCodeFiltreImpression(options);
-    dialogue.AffecterOptionsImpression(options);
-    ep.AffecterOptionsImpression(options);
-    QVERIFY(ep.Imprime(*m_moteur));
+    QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD"), QStringList({"113", "123"}));
+    dialogue.CloseConfigImpression();
+}
+
+void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
+{
+    // A second event whose bibs lie below the first one's.
+    m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
+              "(2, 1, '5 km')");
+    for (int i = 1; i <= 3; ++i)
+        m_db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (2, ?, ?)",
+                  {i, i});
+    ImpressionEngagements ep(m_db, m_ui);
+    ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+    // The whole competition: its bib range is the competition's, every
+    // event's entries are printed.
+    dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementCompetition));
+    QCOMPARE(dialogue.controle(nom("txtPlageDeb", 3)).texte, QStringLiteral("1"));
+    QCOMPARE(dialogue.controle(nom("txtPlageFin", 3)).texte, QStringLiteral("123"));
+    QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
+    QCOMPARE(colonne("DOSSARD").size(), 17);
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre1 FROM tTitre"), QStringList{"Cross de Vindar"});
+    dialogue.CloseConfigImpression();
+    // One event: its own range, its own entries.
+    dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementEpreuve));
+    QCOMPARE(dialogue.controle(nom("txtPlageDeb", 3)).texte, QStringLiteral("101"));
+    QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
+    QCOMPARE(colonne("DOSSARD").size(), 14);
     dialogue.CloseConfigImpression();
 }
 
@@ -544,16 +597,17 @@ void TestImpressionListes::etiquettes()
     }
     const qint32 format =
         m_db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE nomformat = '3 col x 8 lignes'").toInt();
-    ImpressionEngagements ep(m_db, m_ui, 1);
-    ep.DemandeImpression(*m_moteur, TypeImpression::EngagementEpreuve, 0);
+    ImpressionEngagements ep(m_db, m_ui);
+    reports::ReportDesign *imprime = nullptr;
+    PrintRequest d = demandeEngagements(TypeImpression::EngagementEpreuve);
     OptionsEngagements o;
     o.impSpecif = 3;
     o.impTypeEtiq = 3;
     o.impKeyEtiq = format;
-    ep.AffecterOptionsImpression({.engagements = o});
-    m_moteur->Filtre = {QStringLiteral("TRUE"), {}};
-    QVERIFY(ep.Imprime(*m_moteur));
-    reports::ReportDesign &etat = *ep.MyEtat();
+    d.engagements = o;
+    d.filtre = {QStringLiteral("TRUE"), {}};
+    QVERIFY((imprime = ep.Imprime(*m_moteur, d)));
+    reports::ReportDesign &etat = *imprime;
     QCOMPARE(etat.name(), QStringLiteral("crptEtiquette_3_8"));
     QCOMPARE(colonne("dossardtxt").size(), 30);
     QCOMPARE(colonne("dossardtxt").at(1), QStringLiteral("102"));
@@ -566,8 +620,8 @@ void TestImpressionListes::etiquettes()
 
     // Content 1 at size 10: the bib at 14, the rest at 10, nine objects hidden.
     o.impTypeEtiq = 1;
-    ep.AffecterOptionsImpression({.engagements = o});
-    QVERIFY(ep.Imprime(*m_moteur));
+    d.engagements = o;
+    QVERIFY((imprime = ep.Imprime(*m_moteur, d)));
     QCOMPARE(etat.object(QStringLiteral("Dossard1"))->font.size, 14.0);
     for (const char *n : {"Nom0", "CategSexe1", "Equipe1"})
         QCOMPARE(etat.object(QLatin1String(n))->font.size, 10.0);
@@ -598,14 +652,14 @@ void TestImpressionListes::etiquettesSansFormat()
     QFETCH(QString, miseEnPlace);
     QFETCH(QString, message);
     m_db.exec(miseEnPlace);
-    ImpressionEngagements ep(m_db, m_ui, 1);
-    ep.DemandeImpression(*m_moteur, TypeImpression::EngagementEpreuve, 0);
+    ImpressionEngagements ep(m_db, m_ui);
+    PrintRequest d = demandeEngagements(TypeImpression::EngagementEpreuve);
     OptionsEngagements o;
     o.impSpecif = 3;
     o.impTypeEtiq = 1;
-    ep.AffecterOptionsImpression({.engagements = o});
+    d.engagements = o;
     try {
-        ep.Imprime(*m_moteur);
+        ep.Imprime(*m_moteur, d);
         QFAIL("no error");
     } catch (const Error &e) {
         QVERIFY2(e.description().contains(message), qPrintable(e.description()));

@@ -96,6 +96,7 @@ private slots:
     void pdfReadsBackAndAppearsOnlyComplete();
     void labelGrid();
     void subreportOnKey();
+    void growingTextPushesWhatFollows();
     void code39();
 };
 
@@ -123,6 +124,9 @@ void TestReports::formula_data()
                                          << R"(dit "Jo" l''un")";
     QTest::newRow("functions") << R"(UpperCase({t.prenom}) & LowerCase(" X") & Trim("  y "))"
                                << "JEAN xy";
+    // A status place written as text compares as the number it holds.
+    QTest::newRow("number of a text") << R"(ToNumber(" 9999991") >= 9999991 and IsNull(ToNumber("HC")))"
+                                      << "Oui";
     QTest::newRow("formula reference") << "{@Rupture}"
                                        << "DUPONT";
     QTest::newRow("heading table reads its row") << "{h.titre1}"
@@ -194,6 +198,9 @@ void TestReports::designFaults_data()
         << "ligne 3";
     QTest::newRow("bad number") << R"(<report><section band="detail" height="dix"/></report>)"
                                 << "dix";
+    QTest::newRow("growing text that does not wrap")
+        << R"(<report><section band="detail"><text name="Texte1" grow="true">x</text></section></report>)"
+        << "grow sans wrap";
 }
 
 void TestReports::designFaults()
@@ -447,6 +454,38 @@ void TestReports::subreportOnKey()
     for (const PageItem &item : m->pages.at(0).items)
         if (item.text == QLatin1String("AC Paris 1"))
             QCOMPARE(item.rect.left(), 567 + 500 + 700);
+}
+
+// A wrapped text taller than its box makes its section taller: the next
+// row starts below the whole text; a short text keeps the section's height.
+void TestReports::growingTextPushesWhatFollows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grandit.xml"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"(<report data="t"><table name="t" fields="texte"/>
+  <section name="Section1" band="detail" height="300">
+    <field name="Champ1" value="{t.texte}" left="0" top="0" width="1500" height="250" wrap="true" grow="true"/>
+    <text name="Texte1" left="2000" top="0" width="500" height="250">x</text>
+  </section></report>)");
+    f.close();
+    const auto design = ReportDesign::load(path);
+    ReportData data;
+    const QString long_ = QStringLiteral("un texte assez long pour passer à la ligne plusieurs fois dans sa boîte");
+    data.addTable(table(QStringLiteral("t"), {QStringLiteral("texte")},
+                        {{long_}, {QStringLiteral("court")}, {QStringLiteral("fin")}}));
+    const std::optional<PageModel> m = layoutReport(*design, data);
+    QVERIFY(m);
+    QList<QRect> boites;
+    for (const PageItem &item : m->pages.at(0).items)
+        if (item.text != QLatin1String("x"))
+            boites << item.rect;
+    QCOMPARE(boites.size(), 3);
+    QVERIFY2(boites[0].height() > 500, qPrintable(QString::number(boites[0].height())));
+    QCOMPARE(boites[1].top(), boites[0].top() + 300 + boites[0].height() - 250);
+    QCOMPARE(boites[1].height(), 250);
+    QCOMPARE(boites[2].top(), boites[1].top() + 300);
 }
 
 void TestReports::code39()

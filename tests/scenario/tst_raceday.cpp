@@ -195,15 +195,19 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     // The results sheet: the winner's line and the race's title on the PDF.
     printing::cImpression moteur(m_base.ui, m_dir.filePath(QStringLiteral("base/posteImpr.db")));
     moteur.base().setAttenteEssai(0);
-    printing::ImpressionResultatsInd resultats(db, m_base.ui, noCourse);
-    resultats.DemandeImpression(moteur, printing::TypeImpression::ResultatIndCourse);
-    moteur.Filtre = {};
-    moteur.Tri = printing::TriImpression::CoursePlace;
-    resultats.AffecterOptionsImpression({.resultats = printing::OptionsResultats{}});
-    QVERIFY(resultats.Imprime(moteur));
-    const reports::ReportData donnees =
-        reports::ReportData::load(moteur.base().bdd(), resultats.MyEtat()->tablesRead());
-    const auto pages = reports::layoutReport(*resultats.MyEtat(), donnees);
+    printing::ImpressionResultatsInd resultats(db, m_base.ui);
+    printing::PrintRequest demande = printing::PrintRequest::of(printing::TypeImpression::ResultatIndCourse);
+    demande.noCompetition = db.scalar(QStringLiteral("SELECT p.nocompetition FROM tCourse c INNER JOIN "
+                                                     "tEpreuveCompetitionInd p ON p.noepreuvecompetition = "
+                                                     "c.noepreuvecompetitionind WHERE c.nocourse = ?"),
+                                      {noCourse})
+                                .toInt();
+    demande.noCourse = noCourse;
+    demande.tri = printing::TriImpression::CoursePlace;
+    reports::ReportDesign *etat = resultats.Imprime(moteur, demande);
+    QVERIFY(etat);
+    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat->tablesRead());
+    const auto pages = reports::layoutReport(*etat, donnees);
     QVERIFY(pages);
     const QString pdf = m_dir.filePath(QStringLiteral("resultats.pdf"));
     reports::ReportPainter(*pages).writePdf(pdf);

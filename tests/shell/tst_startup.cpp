@@ -560,7 +560,7 @@ void TestStartup::printViewerAndItsMenuItem()
         return true;
     };
     QCOMPARE(r.app->context().impression, r.app->impression());
-    r.app->context().impression->Imprime(equipes);
+    r.app->context().impression->Imprime(equipes, PrintRequest::of(TypeImpression::ResultatEqSimple));
     DialogueImpression *dialogue = r.app->fenetresImpression()->dialogue();
     QVERIFY(dialogue->isVisible());
     QVERIFY(!espace->isEnabled());

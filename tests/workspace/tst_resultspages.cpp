@@ -33,6 +33,7 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
@@ -190,6 +191,7 @@ private Q_SLOTS:
     void athleteOutsideTheRaceCategories_data();
     void athleteOutsideTheRaceCategories();
     void lapDetails();
+    void resultsPrintFromThePage();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -917,6 +919,31 @@ void TestResultsPages::lapDetails()
     r.ui.answer(Answer::Yes);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultatDetailIndCrDuree").toInt(), 0);
+}
+
+// "Imprimer..." of the results page, as the program wires it: the dialog
+// knows the competition (an individual one: the team ranking can go under
+// the results) and the sheet carries the competition's heading lines.
+void TestResultsPages::resultsPrintFromThePage()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET nomcompetition = 'Cross de Vindar', lieucompetition = 'Vindar'");
+    r.enter(3);
+    r.press(BoutonRes::Imprimer);
+    printing::FenetresQt &fenetres = *r.app->fenetresImpression();
+    printing::DialogueImpression *dialogue = fenetres.dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(dialogue->findChild<QCheckBox *>("chkAffichClEq(0)")->isVisibleTo(dialogue));
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *etat = fenetres.visualiseur();
+    QVERIFY(etat && etat->pages());
+    const QStringList textes = etat->pages()->texts(0);
+    QVERIFY2(textes.contains(QStringLiteral("Cross de Vindar")), qPrintable(textes.join('|')));
+    // The race's rows by place.
+    QCOMPARE(textes.filter(QStringLiteral("COUREUR")).join('|').remove(' '),
+             QStringLiteral("COUREUR1|COUREUR2|COUREUR3"));
+    QVERIFY(r.ui.messages.isEmpty());
 }
 
 QTEST_MAIN(TestResultsPages)

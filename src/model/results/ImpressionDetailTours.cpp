@@ -211,61 +211,49 @@ QList<QVariantMap> LignesDetailTours(Database &db, const ContexteCourse &c, std:
     return lignes;
 }
 
-ImpressionDetailTours::ImpressionDetailTours(Database &db, Interaction &ui, qint32 noCourse)
-    : m_db(db), m_ui(ui), m_noCourse(noCourse)
-{
-}
+ImpressionDetailTours::ImpressionDetailTours(Database &db, Interaction &ui) : m_db(db), m_ui(ui) {}
 
 ImpressionDetailTours::~ImpressionDetailTours() = default;
 
-void ImpressionDetailTours::DemandeImpression(printing::cImpression &moteur, TypeImpression code,
-                                              std::optional<qint64> noResultat)
-{
-    m_code = code;
-    if (code == TypeImpression::DetailResultat)
-        m_cadre = printing::CadreImpression::Aucune;
-    else if (code == TypeImpression::DetailCourse)
-        m_cadre = printing::CadreImpression::CourseDuree;
-    m_noResultat = noResultat;
-    moteur.Imprime(*this);
-}
-
-QVariant ImpressionDetailTours::GetMinDossard() const
+QVariant ImpressionDetailTours::GetMinDossard(const printing::PrintRequest &demande) const
 {
     return m_db.scalar(QStringLiteral("SELECT MIN(e.dossard) FROM tResultat r INNER JOIN tEngagement_Individuel e ON "
                                       "e.noengagement = r.noengagement WHERE r.nocourse = ?"),
-                       {m_noCourse});
+                       {demande.noCourse});
 }
 
-QVariant ImpressionDetailTours::GetMaxDossard() const
+QVariant ImpressionDetailTours::GetMaxDossard(const printing::PrintRequest &demande) const
 {
     return m_db.scalar(QStringLiteral("SELECT MAX(e.dossard) FROM tResultat r INNER JOIN tEngagement_Individuel e ON "
                                       "e.noengagement = r.noengagement WHERE r.nocourse = ?"),
-                       {m_noCourse});
+                       {demande.noCourse});
 }
 
-bool ImpressionDetailTours::Imprime(printing::cImpression &moteur)
+reports::ReportDesign *ImpressionDetailTours::Imprime(printing::cImpression &moteur,
+                                                      const printing::PrintRequest &demande)
 {
-    switch (m_code) {
+    switch (demande.code) {
     case TypeImpression::DetailResultat:
         // No current result: nothing is selected.
-        return PreparerImpressionDetail(moteur, m_noResultat.value_or(0));
+        return PreparerImpressionDetail(moteur, demande, demande.noResultat.value_or(0));
     case TypeImpression::DetailCourse:
-        return PreparerImpressionDetail(moteur, std::nullopt);
+        return PreparerImpressionDetail(moteur, demande, std::nullopt);
     default:
-        return false;
+        return nullptr;
     }
 }
 
-bool ImpressionDetailTours::PreparerImpressionDetail(printing::cImpression &moteur, std::optional<qint64> noResultat)
+reports::ReportDesign *ImpressionDetailTours::PreparerImpressionDetail(printing::cImpression &moteur,
+                                                                       const printing::PrintRequest &demande,
+                                                                       std::optional<qint64> noResultat)
 {
     try {
-        const ContexteCourse c = chargerContexte(m_db, m_noCourse);
+        const ContexteCourse c = chargerContexte(m_db, demande.noCourse);
         const QList<QVariantMap> lignes =
-            LignesDetailTours(m_db, c, noResultat, noResultat ? SqlStatement{} : moteur.Filtre);
+            LignesDetailTours(m_db, c, noResultat, noResultat ? SqlStatement{} : demande.filtre);
         if (lignes.isEmpty()) {
             m_ui.message(QStringLiteral("Aucune donnée à imprimer !"), Buttons::Ok, Icon::Information);
-            return false;
+            return nullptr;
         }
         printing::AttenteImpression attente(
             m_ui, QStringLiteral("Préparation de l'impression des résultats course en durée."));
@@ -276,19 +264,19 @@ bool ImpressionDetailTours::PreparerImpressionDetail(printing::cImpression &mote
         for (const char *texte : {"Texte18", "Texte5", "Texte10"})
             m_etat->SetText(QLatin1String(texte), unite);
         moteur.CreerBaseImpression();
-        const printing::CourseImpression course = printing::CourseImpression::lire(m_db, m_noCourse);
-        moteur.CreerTableTitre(
-            TableImpression::tTitre, true,
+        const printing::CourseImpression course = printing::CourseImpression::lire(m_db, demande.noCourse);
+        moteur.base().CreerTableTitre(
+            TableImpression::tTitre, printing::EnteteCompetition::lire(m_db, demande.noCompetition),
             {QStringLiteral("Résultats course en durée - ") + course.nomCourse,
              QStringLiteral("lg du tour : ") + QString::number(c.course.distanceTour) + QStringLiteral(" m"),
              course.commentaire, course.heure, course.texteDistance()});
         printing::BaseImpression &base = moteur.base();
         base.CreerTableImpression(TableImpression::tImprime1, {}, champsImprime1());
         base.ecrireLignes(TableImpression::tImprime1, lignes);
-        return true;
+        return m_etat.get();
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
-        return false;
+        return nullptr;
     }
 }
 

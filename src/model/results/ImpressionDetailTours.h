@@ -29,39 +29,28 @@ namespace qp::results
 QList<QVariantMap> LignesDetailTours(Database &db, const ContexteCourse &c, std::optional<qint64> noResultat,
                                      const SqlStatement &condition = {});
 
-// The lap details of a race run over a fixed duration as a printed object:
-// the laps of the current result (print code 11, no option frame) or of the
-// whole race (12, the bib-range frame), on the design crptResultat_Detail.
+// The lap details of the request's race, run over a fixed duration, as a
+// printed object: the laps of the request's result (print code 11, no
+// option frame) or of the whole race (12, the bib-range frame), on the
+// design crptResultat_Detail.
 class ImpressionDetailTours : public printing::Imprimable
 {
 public:
-    ImpressionDetailTours(Database &db, Interaction &ui, qint32 noCourse);
+    ImpressionDetailTours(Database &db, Interaction &ui);
     ~ImpressionDetailTours() override;
 
-    // A print request: the code, the result of code 11, then the engine
-    // opens the dialog.
-    void DemandeImpression(printing::cImpression &moteur, printing::TypeImpression code,
-                           std::optional<qint64> noResultat = std::nullopt);
-
-    printing::ClasseImprimable classe() const override { return printing::ClasseImprimable::cResDetDuree; }
-    printing::CadreImpression IndexOptionImpression() const override { return m_cadre; }
-    printing::TypeImpression TypeImp() const override { return m_code; }
-    void AffecterOptionsImpression(const printing::OptionsImpression &) override {}
-    bool Imprime(printing::cImpression &moteur) override;
-    reports::ReportDesign *MyEtat() override { return m_etat.get(); }
-    bool EpreuveDuree() const override { return true; }
-    QVariant GetMinDossard() const override;
-    QVariant GetMaxDossard() const override;
+    reports::ReportDesign *Imprime(printing::cImpression &moteur, const printing::PrintRequest &demande) override;
+    bool EpreuveDuree(const printing::PrintRequest &) const override { return true; }
+    QVariant GetMinDossard(const printing::PrintRequest &demande) const override;
+    QVariant GetMaxDossard(const printing::PrintRequest &demande) const override;
 
 private:
-    bool PreparerImpressionDetail(printing::cImpression &moteur, std::optional<qint64> noResultat);
+    reports::ReportDesign *PreparerImpressionDetail(printing::cImpression &moteur,
+                                                    const printing::PrintRequest &demande,
+                                                    std::optional<qint64> noResultat);
 
     Database &m_db;
     Interaction &m_ui;
-    qint32 m_noCourse;
-    printing::TypeImpression m_code = printing::TypeImpression::DetailCourse;
-    printing::CadreImpression m_cadre = printing::CadreImpression::CourseDuree;
-    std::optional<qint64> m_noResultat;
     std::shared_ptr<reports::ReportDesign> m_etat;
 };
 

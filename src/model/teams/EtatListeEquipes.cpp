@@ -2,46 +2,26 @@
 
 #include "database/Catalogue.h"
 #include "model/teams/ImpressionEquipe.h"
-#include "platform/Database.h"
-#include "platform/Interaction.h"
-#include "printing/AttenteImpression.h"
 #include "printing/Impression.h"
-#include "printing/reports/ReportDesign.h"
 
 namespace qp::teams
 {
 
 using printing::TableImpression;
-using printing::TypeImpression;
 
-EtatListeEquipes::EtatListeEquipes(Database &db, Interaction &ui, qint32 noCompetition)
-    : m_db(db), m_ui(ui), m_noCompetition(noCompetition)
+bool PreparerListeEquipes(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                          reports::ReportDesign &etat)
 {
-}
-
-EtatListeEquipes::~EtatListeEquipes() = default;
-
-void EtatListeEquipes::DemandeImpression(printing::cImpression &moteur, TypeImpression code)
-{
-    m_code = code;
-    moteur.Imprime(*this);
-}
-
-bool EtatListeEquipes::Imprime(printing::cImpression &moteur)
-{
-    if (m_code != TypeImpression::Equipes)
+    (void)etat;
+    const QString champTri = demande.triGrille.champ.isEmpty() ? QStringLiteral("nomequipe") : demande.triGrille.champ;
+    const QList<QVariantMap> lignes =
+        LignesListeEquipes(db, demande.noCompetition, champTri, demande.triGrille.decroissant);
+    if (lignes.isEmpty())
         return false;
-    if (!m_etat)
-        m_etat = reports::ReportDesign::loadNamed(QStringLiteral("crptEquipe_Ind"));
-    const QList<QVariantMap> lignes = LignesListeEquipes(m_db, m_noCompetition, champTri, triDecroissant);
-    if (lignes.isEmpty()) {
-        m_ui.message(QStringLiteral("Aucune donnée à imprimer !"), Buttons::Ok, Icon::Information);
-        return false;
-    }
-    printing::AttenteImpression attente(m_ui, QStringLiteral("Préparation de l'impression des équipes."));
     moteur.CreerBaseImpression();
-    moteur.CreerTableTitre(TableImpression::tTitre, true, {QStringLiteral("Liste des équipes")});
     printing::BaseImpression &base = moteur.base();
+    base.CreerTableTitre(TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
+                         {QStringLiteral("Liste des équipes")});
     base.CreerTableImpression(TableImpression::tImprime1, schema::table(QStringLiteral("tEquipe")).fields);
     base.ecrireLignes(TableImpression::tImprime1, lignes);
     return true;

@@ -18,53 +18,51 @@ namespace qp::teams
 using printing::TableImpression;
 using printing::TypeImpression;
 
-EtatResultatsEquipe::EtatResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel)
-    : m_db(db), m_ui(ui), m_noCourse(noCourse), m_modeTempsReel(modeTempsReel)
+EtatResultatsEquipe::EtatResultatsEquipe(Database &db, Interaction &ui, VueResultatsEquipe vue, bool modeTempsReel)
+    : m_db(db), m_ui(ui), m_vue(std::move(vue)), m_modeTempsReel(modeTempsReel)
 {
 }
 
 EtatResultatsEquipe::~EtatResultatsEquipe() = default;
 
-void EtatResultatsEquipe::DemandeImpression(printing::cImpression &moteur, TypeImpression code)
+reports::ReportDesign *EtatResultatsEquipe::Imprime(printing::cImpression &moteur,
+                                                    const printing::PrintRequest &demande)
 {
-    m_code = code;
-    moteur.Imprime(*this);
-}
-
-bool EtatResultatsEquipe::Imprime(printing::cImpression &moteur)
-{
-    if (m_code != TypeImpression::ResultatEqSimple && m_code != TypeImpression::ResultatEqDetail)
-        return false;
-    const bool detail = m_code == TypeImpression::ResultatEqDetail;
+    if (demande.code != TypeImpression::ResultatEqSimple && demande.code != TypeImpression::ResultatEqDetail)
+        return nullptr;
+    const bool detail = demande.code == TypeImpression::ResultatEqDetail;
+    const qint32 noCourse = demande.noCourse;
     if (!m_etat)
         m_etat = reports::ReportDesign::loadNamed(QStringLiteral("crptResultat_Eq"));
-    const ReglesEquipe regles = LireReglesEquipe(m_db, m_noCourse, m_modeTempsReel);
+    const ReglesEquipe regles = LireReglesEquipe(m_db, noCourse, m_modeTempsReel);
     QString nomFiltre;
-    if (vue.noFiltre)
-        if (const std::optional<FiltreEquipeRow> f = teams::GetFiltre(m_db, m_noCourse, *vue.noFiltre))
+    if (m_vue.noFiltre)
+        if (const std::optional<FiltreEquipeRow> f = teams::GetFiltre(m_db, noCourse, *m_vue.noFiltre))
             nomFiltre = f->nomFiltre;
     QList<Finding> findings;
-    const QList<QVariantMap> lignes = LignesResultatsEquipe(m_db, regles, {m_noCourse, vue.noFiltre}, vue.criteres,
+    const QList<QVariantMap> lignes = LignesResultatsEquipe(m_db, regles, {noCourse, m_vue.noFiltre}, m_vue.criteres,
                                                             {.detail = detail,
                                                              .nomFiltre = QString(""),
                                                              .nomFiltreSelected = nomFiltre,
-                                                             .champTri = vue.champTri,
-                                                             .triDecroissant = vue.triDecroissant},
+                                                             .champTri = m_vue.champTri,
+                                                             .triDecroissant = m_vue.triDecroissant},
                                                             &findings);
     for (const Finding &f : findings)
         TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
     if (lignes.isEmpty()) {
         m_ui.message(QStringLiteral("Aucune donnée à imprimer !"), Buttons::Ok, Icon::Information);
-        return false;
+        return nullptr;
     }
     printing::AttenteImpression attente(m_ui, QStringLiteral("Préparation de l'impression des résultats par équipe."));
-    const printing::CourseImpression course = printing::CourseImpression::lire(m_db, m_noCourse);
+    const printing::CourseImpression course = printing::CourseImpression::lire(m_db, noCourse);
     const QString filtre = printing::resultatsequipe::texteFiltre(
-        reference::GetLibListeCategorie(m_db, vue.criteres.categories), vue.criteres.sexe);
-    printing::resultatsequipe::PrepareImpressionResultatEq(moteur, m_etat.get(), course, filtre, detail, false);
+        reference::GetLibListeCategorie(m_db, m_vue.criteres.categories), m_vue.criteres.sexe);
+    printing::resultatsequipe::PrepareImpressionResultatEq(
+        moteur, m_etat.get(), printing::EnteteCompetition::lire(m_db, demande.noCompetition), course, filtre, detail,
+        false);
     printing::BaseImpression &base = moteur.base();
     base.ecrireLignes(TableImpression::tImprime2, lignes);
-    return true;
+    return m_etat.get();
 }
 
 } // namespace qp::teams

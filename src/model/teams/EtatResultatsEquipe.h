@@ -4,7 +4,6 @@
 #include "printing/Imprimable.h"
 
 #include <memory>
-#include <optional>
 
 namespace qp
 {
@@ -15,33 +14,24 @@ class Interaction;
 namespace qp::teams
 {
 
-// The team results of a race as a printed object: simple (print code 1) or
-// detailed (2), the placed teams of the ranking the page shows, in its
-// order, on the design crptResultat_Eq. The detailed print finds each
-// team's members again in memory and writes nothing to the working database.
+// The team results of the request's race as a printed object: simple
+// (print code 1) or detailed (2), the placed teams of the ranking the page
+// shows (its view: filter, criteria, order), in its order, on the design
+// crptResultat_Eq. The detailed print finds each team's members again in
+// memory and writes nothing to the working database.
 class EtatResultatsEquipe : public printing::Imprimable
 {
 public:
-    EtatResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel = false);
+    EtatResultatsEquipe(Database &db, Interaction &ui, VueResultatsEquipe vue = {}, bool modeTempsReel = false);
     ~EtatResultatsEquipe() override;
 
-    VueResultatsEquipe vue;
-
-    void DemandeImpression(printing::cImpression &moteur, printing::TypeImpression code);
-
-    printing::ClasseImprimable classe() const override { return printing::ClasseImprimable::cResultatEqInd; }
-    printing::CadreImpression IndexOptionImpression() const override { return printing::CadreImpression::Aucune; }
-    printing::TypeImpression TypeImp() const override { return m_code; }
-    void AffecterOptionsImpression(const printing::OptionsImpression &) override {}
-    bool Imprime(printing::cImpression &moteur) override;
-    reports::ReportDesign *MyEtat() override { return m_etat.get(); }
+    reports::ReportDesign *Imprime(printing::cImpression &moteur, const printing::PrintRequest &demande) override;
 
 private:
     Database &m_db;
     Interaction &m_ui;
-    qint32 m_noCourse;
+    VueResultatsEquipe m_vue;
     bool m_modeTempsReel;
-    printing::TypeImpression m_code = printing::TypeImpression::ResultatEqSimple;
     std::shared_ptr<reports::ReportDesign> m_etat;
 };
 

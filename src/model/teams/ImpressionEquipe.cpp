@@ -67,9 +67,11 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
     qint32 position = 0;
     for (const ResultatEquipeRow &row : source) {
         QVariantMap l;
+        // Every line of a team names it alike: the print groups them by it.
+        const QString nomEquipe = row.nomEquipe.trimmed() + QLatin1Char(' ') + text(row.indiceEquipe);
         l.insert(QStringLiteral("nocourse"), regles.noCourse);
         l.insert(QStringLiteral("noepreuvecompetition"), regles.noEpreuve);
-        l.insert(QStringLiteral("nomequipe"), row.nomEquipe.trimmed() + QLatin1Char(' ') + text(row.indiceEquipe));
+        l.insert(QStringLiteral("nomequipe"), nomEquipe);
         const bool totalManquant =
             row.performanceCumulN.isNull() || row.performanceCumulN.toLongLong() == regles.performanceVide();
         QString cumulMembre;
@@ -112,9 +114,7 @@ QList<QVariantMap> LignesResultatsEquipe(Database &db, const ReglesEquipe &regle
             QVariantMap m;
             if (!regles.epAdapteJeune)
                 m.insert(QStringLiteral("place"), row.place);
-            m.insert(QStringLiteral("nomequipe"), row.indiceEquipe.isNull()
-                                                      ? row.nomEquipe
-                                                      : row.nomEquipe + QLatin1Char(' ') + text(row.indiceEquipe));
+            m.insert(QStringLiteral("nomequipe"), nomEquipe);
             m.insert(QStringLiteral("cumul"), cumulMembre);
             poserMembre(m, regles, equipe[i], findings);
             m.insert(QStringLiteral("nomfiltre"), options.nomFiltre);

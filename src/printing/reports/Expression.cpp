@@ -16,7 +16,7 @@ namespace qp::reports
 struct Expression::Node {
     enum class Kind { Literal, Field, Formula, Not, Negate, Binary, Function };
     enum class Op { Concat, Plus, Minus, Times, Divide, Eq, Ne, Lt, Gt, Le, Ge, And, Or };
-    enum class Fn { IsNull, Trim, UpperCase, LowerCase, ToText };
+    enum class Fn { IsNull, Trim, UpperCase, LowerCase, ToText, ToNumber };
 
     Kind kind = Kind::Literal;
     QVariant literal;
@@ -287,11 +287,9 @@ private:
             ++m_pos;
         const QString word = m_text.mid(start, m_pos - start).toLower();
         static const QList<std::pair<QString, Node::Fn>> functions = {
-            {QStringLiteral("isnull"), Node::Fn::IsNull},
-            {QStringLiteral("trim"), Node::Fn::Trim},
-            {QStringLiteral("uppercase"), Node::Fn::UpperCase},
-            {QStringLiteral("lowercase"), Node::Fn::LowerCase},
-            {QStringLiteral("totext"), Node::Fn::ToText}};
+            {QStringLiteral("isnull"), Node::Fn::IsNull},       {QStringLiteral("trim"), Node::Fn::Trim},
+            {QStringLiteral("uppercase"), Node::Fn::UpperCase}, {QStringLiteral("lowercase"), Node::Fn::LowerCase},
+            {QStringLiteral("totext"), Node::Fn::ToText},       {QStringLiteral("tonumber"), Node::Fn::ToNumber}};
         for (const auto &f : functions) {
             if (f.first != word)
                 continue;
@@ -466,6 +464,18 @@ QVariant eval(const Node &n, const EvalContext &ctx)
             return displayText(v).toLower();
         case Node::Fn::ToText:
             return displayText(v);
+        case Node::Fn::ToNumber: {
+            // A number, or a text that is one whole; anything else is Null.
+            if (v.isNull() || isNumber(v))
+                return v;
+            bool ok = false;
+            const QString t = displayText(v).trimmed();
+            const qlonglong whole = t.toLongLong(&ok);
+            if (ok)
+                return whole;
+            const double d = t.toDouble(&ok);
+            return ok ? QVariant(d) : QVariant();
+        }
         }
     }
     }

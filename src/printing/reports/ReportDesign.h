@@ -61,6 +61,9 @@ struct ReportObject {
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
+    // A wrapped text taller than its box makes its section taller (the
+    // following sections move down); the box never shrinks.
+    bool grow = false;
     QColor color = Qt::black;
     QColor fill; // box: invalid for none
     int lineWidth = 15;

@@ -2,11 +2,15 @@
 
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportPainter.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QImageReader>
 #include <QVector>
+#include <cmath>
 
 namespace qp::reports
 {
@@ -230,7 +234,7 @@ private:
         if (hidden(s, ctx))
             return;
         emitObjects(run, s, ctx, at, m_left + run.xOffset, m_y, as);
-        m_y += s.height;
+        m_y += heightOf(s, ctx);
     }
 
     // A body band: on this page when it fits, else on the next one.
@@ -239,11 +243,12 @@ private:
         const EvalContext ctx = run.context(m_data, at);
         if (hidden(s, ctx))
             return;
+        const int height = heightOf(s, ctx);
         if (m_y > m_bodyTop &&
-            (m_breakPending || (!s.newPageBefore.isEmpty() && s.newPageBefore.test(ctx)) || m_y + s.height > m_bottom))
+            (m_breakPending || (!s.newPageBefore.isEmpty() && s.newPageBefore.test(ctx)) || m_y + height > m_bottom))
             newPage();
         emitObjects(run, s, ctx, at, m_left + run.xOffset, m_y, s.band);
-        m_y += s.height;
+        m_y += height;
         if (s.newPageAfter)
             m_breakPending = true;
         for (const ReportObject &o : s.objects)
@@ -371,6 +376,32 @@ private:
     bool objectHidden(const ReportObject &o, const EvalContext &ctx) const
     {
         return o.suppress || (!o.suppressIf.isEmpty() && o.suppressIf.test(ctx));
+    }
+
+    // The height a growing text needs in its box's width; its box's own
+    // height for any other object.
+    int objectHeight(const ReportObject &o, const QString &text) const
+    {
+        if (!o.grow || text.isEmpty())
+            return o.height;
+        const QFontMetricsF metrics(fontOf(o.font), &twipDevice());
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, o.width, 1e7), int(o.align) | Qt::TextWordWrap, text);
+        return qMax(o.height, int(std::ceil(needed.height())));
+    }
+
+    QString objectText(const ReportObject &o, const EvalContext &ctx) const
+    {
+        return o.kind == ObjectKind::Text ? o.text : displayText(o.value.evaluate(ctx), o.format);
+    }
+
+    // The section's height for this row: taller where a growing text needs it.
+    int heightOf(const Section &s, const EvalContext &ctx) const
+    {
+        int height = s.height;
+        for (const ReportObject &o : s.objects)
+            if (o.grow && !objectHidden(o, ctx))
+                height = qMax(height, s.height + objectHeight(o, objectText(o, ctx)) - o.height);
+        return height;
     }
 
     int styleOf(const ReportObject &o)
@@ -509,6 +540,8 @@ private:
             }
             if (item.kind == PageItem::Kind::Text && item.text.isEmpty())
                 continue;
+            if (o.grow)
+                item.rect.setHeight(objectHeight(o, item.text));
             item.style = styleOf(o);
             m_page->items.append(std::move(item));
         }
@@ -533,6 +566,18 @@ private:
 };
 
 } // namespace
+
+const QImage &twipDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(1440 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return device;
+}
 
 std::optional<PageModel> layoutReport(const ReportDesign &design, const ReportData &data, const LayoutOptions &options)
 {

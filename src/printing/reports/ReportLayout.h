@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QImage;
+
 namespace qp::reports
 {
 
@@ -26,6 +28,9 @@ struct LayoutOptions {
     // layout, which then gives no pages.
     std::function<bool(qsizetype done, qsizetype total)> progress;
 };
+
+// The device texts are measured on: 1440 dots per inch, a dot per twip.
+const QImage &twipDevice();
 
 // Lays the design out over the data: bands, groups, page breaks, label
 // grids and subreports become positioned items on pages. Checks the design

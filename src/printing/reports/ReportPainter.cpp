@@ -23,16 +23,6 @@ namespace
 // Runtime error "Erreur d'accès au chemin/fichier".
 constexpr qint32 kErreurAccesFichier = 75;
 
-QFont fontOf(const FontSpec &spec)
-{
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size > 0 ? spec.size : 9);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    return f;
-}
-
 void drawBarcode(QPainter &p, const QRectF &r, const QString &value, const ItemStyle &style, const QFont &font)
 {
     const QList<int> widths = code39::elements(value);
@@ -67,6 +57,16 @@ void drawBarcode(QPainter &p, const QRectF &r, const QString &value, const ItemS
 }
 
 } // namespace
+
+QFont fontOf(const FontSpec &spec)
+{
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size > 0 ? spec.size : 9);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    return f;
+}
 
 void ReportPainter::paintPage(QPainter &p, int page, double dpiX, double dpiY) const
 {

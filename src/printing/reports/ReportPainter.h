@@ -2,6 +2,7 @@
 
 #include "printing/reports/PageModel.h"
 
+#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -10,6 +11,10 @@ class QPagedPaintDevice;
 
 namespace qp::reports
 {
+
+// The font of a report object, in points: the same for the layout's
+// measures and for the drawing.
+QFont fontOf(const FontSpec &spec);
 
 // Called after each page is drawn (pages done, number of pages); answering
 // false stops the writing.

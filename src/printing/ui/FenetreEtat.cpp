@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "printing/AttenteImpression.h"
 #include "printing/reports/ReportPainter.h"
+#include "printing/ui/EnregistrementPdf.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -153,23 +154,8 @@ void FenetreEtat::enregistrerPdf()
 {
     if (!m_pages)
         return;
-    FileRequest demande;
-    demande.title = QStringLiteral("Enregistrer l'état en PDF");
-    demande.fileName = m_pages->name + QStringLiteral(".pdf");
-    demande.filter = QStringLiteral("Document PDF (*.pdf)");
-    QString chemin = m_ui.chooseSaveFile(demande);
-    if (chemin.isEmpty())
-        return;
-    if (!chemin.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        chemin += QStringLiteral(".pdf");
     try {
-        bool fini = false;
-        {
-            AttenteImpression attente(m_ui, QStringLiteral("Enregistrement de l'état en PDF."));
-            fini = reports::ReportPainter(*m_pages).writePdf(
-                chemin, [&attente](int fait, int total) { return attente.avancer(fait, total); });
-        }
-        if (!fini)
+        if (printing::enregistrerPdf(m_ui, *m_pages) == IssueImpression::Interrompue)
             m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);

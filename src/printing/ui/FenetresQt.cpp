@@ -7,6 +7,7 @@
 #include "printing/Impression.h"
 #include "printing/reports/ReportPainter.h"
 #include "printing/ui/DialogueImpression.h"
+#include "printing/ui/EnregistrementPdf.h"
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetreFormatEtiquette.h"
@@ -14,9 +15,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 
 namespace qp::printing
 {
+
+namespace
+{
+// "Erreur d'imprimante" of the runtime.
+constexpr qint32 kErreurImprimante = 482;
+} // namespace
 
 FenetresQt::FenetresQt(Database &db, Interaction &ui, cImpression &moteur, QMdiArea *mdi, QWidget *fenetrePrincipale)
     : m_db(db), m_ui(ui), m_mdi(mdi), m_principale(fenetrePrincipale),
@@ -72,9 +80,9 @@ FenetreEtat *FenetresQt::visualiseur() const
     return m_visualiseur;
 }
 
-void FenetresQt::ouvrirOptions(Imprimable &objet)
+void FenetresQt::ouvrirOptions(Imprimable &objet, const PrintRequest &demande)
 {
-    m_modele->Init(objet);
+    m_modele->Init(objet, demande);
 }
 
 void FenetresQt::fermerOptions()
@@ -93,10 +101,11 @@ void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
                 visualiseurOuvert(false);
         };
         m_visualiseur->imprimer = [this](const reports::PageModel &p) {
-            if (!m_modele->choisirImprimante || !m_modele->choisirImprimante())
+            // The printer dialog, when there is a printer to choose.
+            if (imprimanteDisponible() && (!m_modele->choisirImprimante || !m_modele->choisirImprimante()))
                 return;
             try {
-                if (!imprimerEtat(p))
+                if (imprimerEtat(p) == IssueImpression::Interrompue)
                     m_ui.message(AttenteImpression::interrompue(), Buttons::Ok, Icon::Information);
             } catch (const Error &e) {
                 TraiteErreur(m_ui, e);
@@ -122,20 +131,55 @@ void FenetresQt::afficherEtat(std::shared_ptr<const reports::PageModel> pages)
     }
 }
 
-bool FenetresQt::imprimerEtat(const reports::PageModel &pages)
+bool FenetresQt::imprimanteDisponible() const
 {
+    return imprimanteInstallee ? imprimanteInstallee() : !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+IssueImpression FenetresQt::imprimerEtat(const reports::PageModel &pages)
+{
+    // The printer dialog's "Print to File (PDF)": that file, complete or not at all.
+    if (m_imprimante.outputFormat() == QPrinter::PdfFormat && !m_imprimante.outputFileName().isEmpty())
+        return ecrirePdf(m_ui, pages, m_imprimante.outputFileName());
+    if (!imprimanteDisponible()) {
+        const Answer choix =
+            m_ui.message({.text = QStringLiteral("Aucune imprimante n'est installée sur ce poste : l'état %1 ne peut "
+                                                 "pas être imprimé.\nVous pouvez l'enregistrer en PDF, puis "
+                                                 "l'imprimer depuis un autre poste.")
+                                      .arg(pages.name),
+                          .buttons = Buttons::OkCancel,
+                          .icon = Icon::Exclamation,
+                          .captions = {QStringLiteral("Enregistrer en PDF"), QStringLiteral("Annuler")}});
+        return choix == Answer::Ok ? enregistrerPdf(m_ui, pages) : IssueImpression::Abandonnee;
+    }
+    const QString nom = m_imprimante.printerName();
+    const QString imprimante =
+        nom.isEmpty() ? QStringLiteral("l'imprimante par défaut") : QStringLiteral("l'imprimante « %1 »").arg(nom);
+    if (!m_imprimante.isValid())
+        throw Error(kErreurImprimante,
+                    QStringLiteral("Impossible d'imprimer l'état %1 : %2 n'est plus installée sur ce poste. "
+                                   "Choisissez-en une autre par « Imprimante ... », ou enregistrez l'état en PDF.")
+                        .arg(pages.name, imprimante),
+                    QStringLiteral("Impression"));
     AttenteImpression attente(m_ui, QStringLiteral("Impression de l'état."));
     const reports::PageProgress progression = [&attente](int fait, int total) { return attente.avancer(fait, total); };
-    const reports::ReportPainter peintre(pages);
-    // A printer writing a PDF file: the file appears only complete.
-    if (m_imprimante.outputFormat() == QPrinter::PdfFormat && !m_imprimante.outputFileName().isEmpty())
-        return peintre.writePdf(m_imprimante.outputFileName(), progression);
     m_imprimante.setFullPage(true);
     m_imprimante.setDocName(pages.name);
-    const bool fini = peintre.paintAll(m_imprimante, progression);
-    if (!fini)
+    bool fini = false;
+    try {
+        fini = reports::ReportPainter(pages).paintAll(m_imprimante, progression);
+    } catch (const Error &) {
+        throw Error(kErreurImprimante,
+                    QStringLiteral("Impossible d'imprimer l'état %1 : %2 ne répond pas (éteinte, débranchée, ou son "
+                                   "service d'impression arrêté). Vérifiez-la, ou enregistrez l'état en PDF.")
+                        .arg(pages.name, imprimante),
+                    QStringLiteral("Impression"));
+    }
+    if (!fini) {
         m_imprimante.abort();
-    return fini;
+        return IssueImpression::Interrompue;
+    }
+    return IssueImpression::Imprimee;
 }
 
 void FenetresQt::afficherFiltresResultat(const CourseFiltres &course, std::function<void()> fermee)

@@ -53,6 +53,9 @@ public:
     std::function<void(bool ouvert)> visualiseurOuvert;
     // The printer dialog (tests put their own); true when a printer was chosen.
     std::function<bool(QPrinter &)> dialogueImprimante;
+    // Whether the system has a printer (tests put their own): without one a
+    // print offers to save the report as a PDF file instead.
+    std::function<bool()> imprimanteInstallee;
     void fermerVisualiseur();
 
     // The label format chosen in the editor, kept for the run (0 until one is).
@@ -70,12 +73,14 @@ public:
     bool fermerEditeurs();
     cFiltreRes &filtres() { return m_filtres; }
 
-    void ouvrirOptions(Imprimable &objet) override;
+    void ouvrirOptions(Imprimable &objet, const PrintRequest &demande) override;
     void fermerOptions() override;
     void afficherEtat(std::shared_ptr<const reports::PageModel> pages) override;
-    bool imprimerEtat(const reports::PageModel &pages) override;
+    IssueImpression imprimerEtat(const reports::PageModel &pages) override;
 
 private:
+    bool imprimanteDisponible() const;
+
     Database &m_db;
     Interaction &m_ui;
     QMdiArea *m_mdi;

@@ -1,0 +1,33 @@
+#include "printing/ui/EnregistrementPdf.h"
+
+#include "platform/Interaction.h"
+#include "printing/AttenteImpression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportPainter.h"
+
+namespace qp::printing
+{
+
+IssueImpression ecrirePdf(Interaction &ui, const reports::PageModel &pages, const QString &chemin)
+{
+    AttenteImpression attente(ui, QStringLiteral("Enregistrement de l'état en PDF."));
+    const bool fini = reports::ReportPainter(pages).writePdf(
+        chemin, [&attente](int fait, int total) { return attente.avancer(fait, total); });
+    return fini ? IssueImpression::Imprimee : IssueImpression::Interrompue;
+}
+
+IssueImpression enregistrerPdf(Interaction &ui, const reports::PageModel &pages)
+{
+    FileRequest demande;
+    demande.title = QStringLiteral("Enregistrer l'état en PDF");
+    demande.fileName = pages.name + QStringLiteral(".pdf");
+    demande.filter = QStringLiteral("Document PDF (*.pdf)");
+    QString chemin = ui.chooseSaveFile(demande);
+    if (chemin.isEmpty())
+        return IssueImpression::Abandonnee;
+    if (!chemin.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        chemin += QStringLiteral(".pdf");
+    return ecrirePdf(ui, pages, chemin);
+}
+
+} // namespace qp::printing
