@@ -2,12 +2,13 @@
 // finishers each, 4 scoring out of 6), from the database and the race number: the
 // rows rebuilt, every team scored and the teams numbered, in one transaction.
 // Beside it, the same ranking written as the least plain SQL can do it
-// (members by window functions, one statement per step), which sets the
-// reference.
+// (members by a window function, teams placed by RANK() OVER on indexed
+// joins, one statement per step), which sets the reference.
 
+#include "ReferencesSql.h"
 #include "database/NewDatabase.h"
-#include "model/teams/ClassementEquipe.h"
 #include "platform/Database.h"
+#include "rules/ClassementEquipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,16 +92,15 @@ void BM_ClasserEquipes(benchmark::State &state)
         qp::Database db;
         db.open(copie("classement.db"));
         state.ResumeTiming();
-        const auto bilan = qp::teams::ClasserEquipes(db, donnees().course);
+        const auto bilan = qp::rules::ClasserEquipes(db, donnees().course);
         benchmark::DoNotOptimize(bilan.equipesClassees);
         if (bilan.equipesClassees != kEquipes)
             state.SkipWithError("every team should be placed");
     }
 }
 
-// The reference: the same rows built by plain SQL, members chosen by window
-// functions (no composition rules beyond the team size), totals and places
-// by one statement each.
+// The reference: the same rows built by plain SQL, members chosen by a
+// window function, teams placed by RANK() OVER, every join indexed.
 void BM_SqlSimple(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -108,29 +108,7 @@ void BM_SqlSimple(benchmark::State &state)
         qp::Database db;
         db.open(copie("sql.db"));
         state.ResumeTiming();
-        qp::Transaction t(db);
-        db.exec("INSERT INTO tResultatEquipe (NoCourse, NoEquipe, NomEquipe, IndiceEquipe) "
-                "SELECT DISTINCT r.NoCourse, eq.NoEquipe, eq.NomEquipe, eq.IndiceEquipe FROM tResultat r "
-                "JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement "
-                "JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe WHERE r.NoCourse = ?",
-                {donnees().course});
-        db.exec("CREATE TEMP TABLE m AS SELECT r.NoResultat, e.NoEquipe, r.Place, "
-                "row_number() OVER (PARTITION BY e.NoEquipe ORDER BY r.Place, r.NoResultat) AS rang "
-                "FROM tResultat r JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement "
-                "WHERE r.NoCourse = ? AND r.Place < 9999990",
-                {donnees().course});
-        db.exec("DELETE FROM m WHERE rang > 6");
-        db.exec("UPDATE tResultat SET NoResultatEquipe = (SELECT re.NoResultatEquipe FROM m "
-                "JOIN tResultatEquipe re ON re.NoEquipe = m.NoEquipe WHERE m.NoResultat = tResultat.NoResultat) "
-                "WHERE NoResultat IN (SELECT NoResultat FROM m)");
-        db.exec("UPDATE tResultatEquipe SET PlaceCumulN = (SELECT sum(Place) FROM m WHERE m.NoEquipe = "
-                "tResultatEquipe.NoEquipe AND rang <= 4), LastPlace = (SELECT Place FROM m WHERE m.NoEquipe = "
-                "tResultatEquipe.NoEquipe AND rang = 4)");
-        db.exec("UPDATE tResultatEquipe SET Place = (SELECT count(*) FROM tResultatEquipe b WHERE "
-                "b.PlaceCumulN < tResultatEquipe.PlaceCumulN OR (b.PlaceCumulN = tResultatEquipe.PlaceCumulN AND "
-                "b.LastPlace < tResultatEquipe.LastPlace)) + 1");
-        db.exec("DROP TABLE m");
-        t.commit();
+        qp::bench::classementEquipesSql(db, donnees().course, 6, 4);
     }
 }
 

@@ -3,8 +3,8 @@
 // entries in one statement, which has no exclusions and no uniqueness.
 
 #include "database/NewDatabase.h"
-#include "model/events/AffectationDossards.h"
 #include "platform/Database.h"
+#include "rules/AffectationDossards.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -47,12 +47,12 @@ struct Fixture {
 void BM_AffecterDossards(benchmark::State &state)
 {
     Fixture f;
-    qp::events::OptionsAffectation options;
+    qp::rules::OptionsAffectation options;
     options.affectation = true;
     options.dossPlage = QStringLiteral("5;10-20;45;1000-1099");
     int n = 0;
     for (auto _ : state)
-        n = qp::events::AffecterDossards(f.db, {0, f.competition, true}, options).nbDossards;
+        n = qp::rules::AffecterDossards(f.db, {0, f.competition, true}, options).nbDossards;
     if (n != kEntries)
         state.SkipWithError("not every entry got a bib");
     state.counters["engagements"] = n;

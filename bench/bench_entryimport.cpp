@@ -1,8 +1,10 @@
 // The entry import of 20,000 entries into a new competition (four events,
-// athletes and 200 teams created), beside plain SQL that inserts the same
-// athletes, teams and entries with prepared statements in one transaction,
-// without any look-up or check.
+// athletes and 200 teams created) with the 300,000 licensees of race day in
+// the database, beside plain SQL that inserts the same athletes, teams and
+// entries with prepared statements in one transaction, without any look-up
+// or check.
 
+#include "DonneesLicencies.h"
 #include "NullInteraction.h"
 #include "database/NewDatabase.h"
 #include "model/events/EntryImport.h"
@@ -18,6 +20,7 @@ namespace
 {
 
 constexpr int kEntries = 20'000;
+constexpr int kLicencies = 300'000;
 
 struct Data {
     QTemporaryDir dir;
@@ -30,19 +33,24 @@ struct Data {
         file = dir.filePath("engages.txt");
         model = dir.filePath("model.db");
         qp::schema::createDatabase(model);
+        // The licensees of race day in the database; the entrants among them.
+        const QString licences = dir.filePath("LICENCE.txt");
+        const std::vector<qp::bench::Licencie> licencies = qp::bench::ecrireFichierLicencies(licences, kLicencies);
+        qp::bench::importerEnC(QFile::encodeName(model).constData(), QFile::encodeName(licences).constData(),
+                               {.cacheKio = 65536, .commeImport = true});
         std::mt19937 rng(2207);
         auto de = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-        const char *prenoms[] = {"Élodie", "Jérôme", "Anaïs", "Loïc", "Paul", "Marie", "Jean", "Inès"};
         QByteArray bytes = "Nom liste\tDossard\tLicence\tNom\tPrénom\tSexe\tAnnée\téquipe\r\n"
                            "nomepreuve\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnomequipe\r\n";
         for (int i = 0; i < kEntries; ++i) {
+            const qp::bench::Licencie &l = licencies[static_cast<std::size_t>(i) * 13 % licencies.size()];
             const QStringList r = {QStringLiteral("Course %1").arg(i * 4 / kEntries + 1),
                                    QString::number(i + 1),
-                                   QString::number(1000000 + i),
-                                   QStringLiteral("NOM%1").arg(de(0, 99999)),
-                                   QString::fromUtf8(prenoms[de(0, 7)]),
-                                   de(0, 1) ? QStringLiteral("M") : QStringLiteral("F"),
-                                   QString::number(de(1950, 2010)),
+                                   l.licence,
+                                   l.nom,
+                                   l.prenom,
+                                   l.sexe,
+                                   QString::number(l.annee),
                                    QStringLiteral("Club %1").arg(de(1, 200))};
             rows << r;
             bytes += qp::toWindows1252(r.join('\t')) + "\r\n";

@@ -5,6 +5,7 @@
 // floor that any preparation pays for reading and writing them.
 
 #include "NullInteraction.h"
+#include "ReferencesSql.h"
 
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
@@ -99,12 +100,8 @@ void BM_CopieSqlBrute(benchmark::State &state)
     Banc &b = banc();
     const SqlStatement req = b.resultats->GetReqRes(0, 0, 1, {}, TriImpression::CoursePlace);
     const QString cible = b.dir.filePath(QStringLiteral("copie.db"));
-    for (auto _ : state) {
-        QFile::remove(cible);
-        b.db.exec(QStringLiteral("ATTACH DATABASE ? AS copie"), {cible});
-        b.db.exec(QStringLiteral("CREATE TABLE copie.tImprime1 AS ") + req.sql, req.params);
-        b.db.exec(QStringLiteral("DETACH DATABASE copie"));
-    }
+    for (auto _ : state)
+        bench::copieSql(b.db, req, cible);
     state.SetItemsProcessed(state.iterations() * kArrivants);
 }
 

@@ -2,8 +2,8 @@
 // window-function update of the same rows, on the same database.
 
 #include "database/NewDatabase.h"
-#include "model/results/Numerotation.h"
 #include "platform/Database.h"
+#include "rules/Numerotation.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -77,7 +77,7 @@ void numerotation(benchmark::State &state)
     Course &c = course();
     for (auto _ : state) {
         effacerPlaces(state, c);
-        benchmark::DoNotOptimize(qp::results::CalculerPlace(c.db, c.noCourse).lignes);
+        benchmark::DoNotOptimize(qp::rules::CalculerPlace(c.db, c.noCourse).lignes);
     }
     state.SetItemsProcessed(state.iterations() * kFinishers);
 }
@@ -113,9 +113,9 @@ BENCHMARK(sqlWindowUpdate)->Unit(benchmark::kMillisecond);
 void numerotationInchangee(benchmark::State &state)
 {
     Course &c = course();
-    qp::results::CalculerPlace(c.db, c.noCourse);
+    qp::rules::CalculerPlace(c.db, c.noCourse);
     for (auto _ : state)
-        benchmark::DoNotOptimize(qp::results::CalculerPlace(c.db, c.noCourse).lignes);
+        benchmark::DoNotOptimize(qp::rules::CalculerPlace(c.db, c.noCourse).lignes);
     state.SetItemsProcessed(state.iterations() * kFinishers);
 }
 BENCHMARK(numerotationInchangee)->Unit(benchmark::kMillisecond);

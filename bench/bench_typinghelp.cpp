@@ -1,9 +1,12 @@
 // The typing-help list of an entry grid over 300,000 licensees (invented
-// names, seeded): one lookup as the user pauses on a typed name, the list
-// filled. Goal: under 10 ms a keystroke. Beside it, the same rows read with
-// QtSql alone into a list of texts, its floor. Then the athletes' list (names
-// beginning with three typed letters) over as many athletes of past
-// competitions, with its own floor beside it.
+// names, seeded): one lookup as the user pauses on a typed name, the list's
+// first part read (what a keystroke costs: the list shows its first screen at
+// once and reads further lines as the user scrolls). Goal: under 10 ms a
+// keystroke, whatever the number of matches. Beside it, the same rows read
+// with QtSql alone into a list of texts, its floor. Then the athletes' list
+// (names beginning with three typed letters) over as many athletes of past
+// competitions, with its own floor beside it, and the whole lists read to
+// their ends.
 
 #include "NullInteraction.h"
 #include "database/NewDatabase.h"
@@ -89,6 +92,13 @@ Shared &shared()
     return s;
 }
 
+// The first part of a list, as a keystroke reads it (arg 1), or the whole
+// list (arg 0).
+qp::athletes::TypingHelpScope partie(const benchmark::State &state)
+{
+    return {.lignes = state.range(0) ? qp::grid::kTypingHelpPage : 0};
+}
+
 // The licensees of the typed name, as the entry grid's list shows them.
 void BM_AideSaisieLicencies(benchmark::State &state)
 {
@@ -96,13 +106,13 @@ void BM_AideSaisieLicencies(benchmark::State &state)
     qsizetype lines = 0;
     for (auto _ : state) {
         const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Licensees, s.nom, {});
+            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Licensees, s.nom, partie(state));
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_AideSaisieLicencies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AideSaisieLicencies)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The floor: the same name looked up by its stored key and read into texts.
 void BM_PlainLicenseeLookup(benchmark::State &state)
@@ -136,13 +146,13 @@ void BM_AideSaisieAthletes3Lettres(benchmark::State &state)
     qsizetype lines = 0;
     for (auto _ : state) {
         const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, typed, {});
+            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, typed, partie(state));
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_AideSaisieAthletes3Lettres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AideSaisieAthletes3Lettres)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The floor: the same athletes looked up by their stored key and read into
 // texts, ordered by the plain column order.
@@ -177,13 +187,13 @@ void BM_AideSaisieAthletesNom(benchmark::State &state)
     qsizetype lines = 0;
     for (auto _ : state) {
         const qp::reference::PickList list =
-            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, s.nom, {});
+            qp::athletes::RemplirAideSaisie(s.db, s.ui, qp::grid::HelpKind::Athletes, s.nom, partie(state));
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_AideSaisieAthletesNom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AideSaisieAthletesNom)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

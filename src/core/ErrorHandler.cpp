@@ -88,10 +88,10 @@ QMap<qint32, QString> ChargerTableErreurs()
         {1113, QStringLiteral("Aucune base de données définie")},
         {1114, QStringLiteral("Mise à jour de la base de données impossible.")},
         {1163, QStringLiteral("Calcul de la catégorie par l'année de naissance incorrect")},
-        {1183, QStringLiteral("La valeur inférieure de la plage est en concurence avec une autre plage")},
-        {1184, QStringLiteral("La valeur supérieure de la plage est en concurence avec une autre plage")},
-        {1185, QStringLiteral(
-                   "La valeur inférieure de la plage est supérieure ou égale à la valeure supérieure de la plage")},
+        {1183, QStringLiteral("La valeur inférieure de la plage est en concurrence avec une autre plage")},
+        {1184, QStringLiteral("La valeur supérieure de la plage est en concurrence avec une autre plage")},
+        {1185,
+         QStringLiteral("La valeur inférieure de la plage est supérieure ou égale à la valeur supérieure de la plage")},
         {1186, QStringLiteral("La plage définie inclut une autre plage")},
         {1187, QStringLiteral("La plage de dossard doit être définie sur des tranches complètes de 10.") + kCrLf +
                    QStringLiteral("Exemple : 21 -> 50")},

@@ -21,14 +21,14 @@ bool report(Interaction &ui, const zip::Result &r, const QString &context)
 bool CompresserFichier(Interaction &ui, const QString &fichier, const QString &archive, const QString &motDePasse)
 {
     return report(ui, zip::compressFile(fichier, archive, motDePasse),
-                  QStringLiteral("Le fichier n'a pas pu être compréssé"));
+                  QStringLiteral("Le fichier n'a pas pu être compressé"));
 }
 
 bool DecompresserFichier(Interaction &ui, const QString &archive, const QString &fichier, const QString &dossier,
                          const QString &motDePasse, qint64 tailleMax)
 {
     return report(ui, zip::extractFile(archive, fichier, dossier, motDePasse, tailleMax),
-                  QStringLiteral("Le fichier n'a pas pu être décompréssé"));
+                  QStringLiteral("Le fichier n'a pas pu être décompressé"));
 }
 
 bool IsFichierDansZip(const QString &archive, const QString &fichier, const QString &motDePasse)

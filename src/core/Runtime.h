@@ -72,18 +72,19 @@ public:
     qsizetype size() const { return m_entries.size(); }
     qsizetype count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
-    bool contains(const QString &key) const { return m_index.contains(norm(key)); }
+    bool contains(const QString &key) const { return indexOf(norm(key)) >= 0; }
 
     // Sets the value; an existing key keeps its place.
     void insert(const QString &key, const T &value)
     {
         const QString k = norm(key);
-        const auto it = m_index.constFind(k);
-        if (it != m_index.cend()) {
-            m_entries[*it].second = value;
+        const qsizetype at = indexOf(k);
+        if (at >= 0) {
+            m_entries[at].second = value;
             return;
         }
-        m_index.insert(k, m_entries.size());
+        if (!scans() && m_index.size() == m_entries.size())
+            m_index.insert(k, m_entries.size());
         m_entries.append({m_mode == KeyMode::LowerCase ? k : key, value});
     }
     // Adds a new key; false (nothing changed) when the key is already there.
@@ -96,26 +97,26 @@ public:
     }
     T value(const QString &key, const T &defaultValue = T()) const
     {
-        const auto it = m_index.constFind(norm(key));
-        return it == m_index.cend() ? defaultValue : m_entries[*it].second;
+        const qsizetype at = indexOf(norm(key));
+        return at < 0 ? defaultValue : m_entries[at].second;
     }
     // Inserts a default value when the key is missing.
     T &operator[](const QString &key)
     {
-        if (!contains(key))
+        qsizetype at = indexOf(norm(key));
+        if (at < 0) {
             insert(key, T());
-        return m_entries[m_index.value(norm(key))].second;
+            at = m_entries.size() - 1;
+        }
+        return m_entries[at].second;
     }
     bool remove(const QString &key)
     {
-        const auto it = m_index.constFind(norm(key));
-        if (it == m_index.cend())
+        const qsizetype at = indexOf(norm(key));
+        if (at < 0)
             return false;
-        const qsizetype at = *it;
         m_entries.removeAt(at);
-        m_index.clear();
-        for (qsizetype i = 0; i < m_entries.size(); ++i)
-            m_index.insert(norm(m_entries[i].first), i);
+        m_index.clear(); // read again at the next lookup that needs it
         return true;
     }
     void clear()
@@ -147,11 +148,42 @@ public:
     bool operator==(const OrderedMap &other) const { return m_entries == other.m_entries; }
 
 private:
-    QString norm(const QString &key) const { return m_mode == KeyMode::Exact ? key : key.toLower(); }
+    // A dictionary of a few keys (a row's fields) finds them by reading its
+    // keys: no table to build. A larger one keeps a table of its keys, built
+    // when a lookup first needs it.
+    static constexpr qsizetype kScan = 16;
+    bool scans() const { return m_mode != KeyMode::CaseInsensitive && m_entries.size() <= kScan; }
+    qsizetype indexOf(const QString &k) const
+    {
+        if (scans()) {
+            for (qsizetype i = 0; i < m_entries.size(); ++i)
+                if (m_entries[i].first == k)
+                    return i;
+            return -1;
+        }
+        if (m_index.size() != m_entries.size()) {
+            m_index.clear();
+            for (qsizetype i = 0; i < m_entries.size(); ++i)
+                m_index.insert(norm(m_entries[i].first), i);
+        }
+        const auto it = m_index.constFind(k);
+        return it == m_index.cend() ? -1 : *it;
+    }
+
+    QString norm(const QString &key) const
+    {
+        if (m_mode == KeyMode::Exact)
+            return key;
+        // Most keys are field names already in lower case: no new text then.
+        for (const QChar c : key)
+            if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+                return key.toLower();
+        return key;
+    }
 
     KeyMode m_mode = KeyMode::Exact;
     QList<Entry> m_entries;
-    QHash<QString, qsizetype> m_index;
+    mutable QHash<QString, qsizetype> m_index;
 };
 
 using OrderedDict = OrderedMap<QVariant>;

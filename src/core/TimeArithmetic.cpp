@@ -107,7 +107,8 @@ QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &dist
 
     // Whole seconds and metres: pace and speed are exact fractions, rounded
     // without passing through a floating-point product.
-    const auto f = static_cast<qint64>(secondsOfText(QString::number(t)));
+    // A time of hhmmss digits; a negative one is read as its text is.
+    const auto f = t >= 0 ? SecondesDeTemps(t) : static_cast<qint64>(secondsOfText(QString::number(t)));
     if (f == 0)
         rt::raise(rt::kDivisionByZero);
     const auto metres = static_cast<qint64>(d);

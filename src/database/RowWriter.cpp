@@ -16,12 +16,12 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
     const TableDef &table = schema::table(tableName);
     const IndexDef *primary = table.primaryIndex();
     const QString keyField = primary && !primary->fields.isEmpty() ? primary->fields.first() : QString();
-    QStringList fields;
-    QVariantList params;
     // The search keys follow the names written; a key given is never taken
     // (a row copied from another table carries that table's).
+    const QList<SearchKey> &keys = searchKeys(table.name);
     FieldValues all;
-    for (const SearchKey &k : searchKeys(table.name)) {
+    all.reserve(values.size() + keys.size());
+    for (const SearchKey &k : keys) {
         for (const auto &[name, value] : values) {
             if (sameName(name, k.name)) {
                 // An empty name has the empty key, as the refresh gives it.
@@ -32,33 +32,46 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
         }
     }
     for (const auto &[name, value] : values) {
-        if (!isSearchKey(table.name, name))
+        if (keys.isEmpty() || !isSearchKey(table.name, name))
             all.append({name, value});
     }
+    // Each field once, in the order given; the statement's text is made of
+    // the fields' own names, so that a row of the same fields reuses it.
+    QList<const FieldDef *> written;
+    written.reserve(all.size());
+    QVariantList params;
+    params.reserve(all.size() + 1);
     for (const auto &[name, value] : all) {
         const FieldDef *def = table.field(name);
-        if (!def || def->autoIncrement || fields.contains(def->name))
+        if (!def || def->autoIncrement || written.contains(def))
             continue;
-        const std::optional<QVariant> stored = convertValue(value, def->type);
+        std::optional<QVariant> stored = convertValue(value, def->type);
         if (!stored)
             throw messageError(kMessageValeurIncorrecte, def->name);
-        fields << def->name;
-        params << *stored;
+        written << def;
+        params << std::move(*stored);
     }
+    QString sql;
     if (!key) {
-        const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name)
-                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                   .arg(table.name, fields.join(QLatin1Char(',')),
-                                                        QStringList(fields.size(), "?").join(','));
-        return db.query(sql, params).lastInsertId().toLongLong();
+        if (written.isEmpty())
+            return db.insert(QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" DEFAULT VALUES"));
+        sql = QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" (");
+        for (qsizetype i = 0; i < written.size(); ++i)
+            sql += (i ? QStringLiteral(",") : QString()) + written[i]->name;
+        sql += QStringLiteral(") VALUES (");
+        for (qsizetype i = 0; i < written.size(); ++i)
+            sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+        sql += QLatin1Char(')');
+        return db.insert(sql, params);
     }
-    if (fields.isEmpty())
+    if (written.isEmpty())
         return *key;
     params << *key;
-    const int changed = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                    .arg(table.name, fields.join(QStringLiteral(" = ?, ")), keyField),
-                                params);
-    if (changed == 0)
+    sql = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ");
+    for (qsizetype i = 0; i < written.size(); ++i)
+        sql += (i ? QStringLiteral(" = ?, ") : QString()) + written[i]->name;
+    sql += QStringLiteral(" = ? WHERE ") + keyField + QStringLiteral(" = ?");
+    if (db.exec(sql, params) == 0)
         throw Error(kRecordDeletedNumber, QStringLiteral("L'enregistrement a été supprimé."), table.name);
     return *key;
 }

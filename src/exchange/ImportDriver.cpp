@@ -7,9 +7,31 @@
 #include "reference_import/ImportRun.h"
 
 #include <cmath>
+#include <optional>
 
 namespace qp::exchange
 {
+
+Answer ImportRun::demander(const MessageBox &box)
+{
+    if (questions)
+        return questions->ask(box);
+    // A run outside the driver: nobody to ask, the question's default.
+    const bool premier = box.defaultButton == DefaultButton::First;
+    switch (box.buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return premier ? Answer::Ok : Answer::Cancel;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return premier ? Answer::Yes : Answer::No;
+    case Buttons::RetryCancel:
+        return premier ? Answer::Retry : Answer::Cancel;
+    case Buttons::AbortRetryIgnore:
+        break;
+    }
+    return Answer::Abort;
+}
 
 void ImportRun::consignerRejets(const ImportTable &table)
 {
@@ -31,7 +53,7 @@ void ImportRun::progression(qint64 fait, qint64 total)
     const int percent = static_cast<int>(std::lround(100.0 * static_cast<double>(fait) / static_cast<double>(total)));
     ui.setProgress(std::min(percent, 100));
     if (fait % 256 == 0)
-        ui.processEvents();
+        reference_import::stopIfAsked(ui);
 }
 
 namespace
@@ -44,6 +66,7 @@ class EnCours
 public:
     EnCours(Interaction &ui, const QString &texte) : m_ui(ui)
     {
+        m_ui.resetEscape();
         m_ui.setPointer(Pointer::Busy);
         AfficheMessageStatut(m_ui, texte, true);
         m_ui.showProgress(100);
@@ -75,23 +98,30 @@ struct Comptes {
 };
 
 // One run of the importer inside a transaction of its own, counted afresh.
-// The transaction is committed when `garder` says so, else rolled back.
+// The transaction is committed when `garder` says so, else rolled back. A
+// question the run meets rolls it back; it is asked with the file free, and
+// the run starts again, its log started afresh.
 template <typename Garder>
 std::pair<ResultatImporteur, Comptes> passe(Database &db, Interaction &ui, ContexteFichier &contexte,
-                                            TextImporter &importer, ImportLog *log, Garder garder)
+                                            TextImporter &importer, QuestionReplay &questions,
+                                            const QString *fichierLog, std::optional<ImportLog> &log, Garder garder)
 {
-    contexte.NbValides = 0;
-    contexte.NbInvalides = 0;
-    contexte.TypesLicenceInconnus.clear();
-    Transaction transaction(db);
-    ImportRun run{db, ui, log, contexte};
-    const ResultatImporteur resultat = importer.importer(run);
-    const Comptes comptes{contexte.NbValides, contexte.NbInvalides};
-    if (garder(resultat, comptes))
-        transaction.commit();
-    else
-        transaction.rollback();
-    return {resultat, comptes};
+    return withReplayedQuestions(ui, questions, [&](QuestionReplay &) {
+        contexte.NbValides = 0;
+        contexte.NbInvalides = 0;
+        contexte.TypesLicenceInconnus.clear();
+        if (fichierLog)
+            log.emplace(*fichierLog, ImportLog::Mode::Replace);
+        Transaction transaction(db);
+        ImportRun run{db, ui, fichierLog ? &*log : nullptr, contexte, &questions};
+        const ResultatImporteur resultat = importer.importer(run);
+        const Comptes comptes{contexte.NbValides, contexte.NbInvalides};
+        if (garder(resultat, comptes))
+            transaction.commit();
+        else
+            transaction.rollback();
+        return std::pair{resultat, comptes};
+    });
 }
 
 } // namespace
@@ -105,7 +135,8 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
 
     try {
         EnCours enCours(ui, contexte.MsgEnCours);
-        ImportLog log(options.fichierLog, ImportLog::Mode::Replace);
+        std::optional<ImportLog> log;
+        log.emplace(options.fichierLog, ImportLog::Mode::Replace);
         contexte.NbLignes = countLines(contexte.Fichier) - 1;
         if (contexte.NbLignes < 0)
             raiseMessage(863, QStringLiteral("OuvrirFichierImport"));
@@ -115,34 +146,44 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
 
         // First run: committed when nothing was rejected; otherwise counted,
         // logged and rolled back before the user is asked.
+        // The answers given on the first run hold for the second.
+        QuestionReplay questions;
         const auto [resultat, comptes] =
-            passe(db, ui, contexte, importer, &log,
+            passe(db, ui, contexte, importer, questions, &options.fichierLog, log,
                   [](ResultatImporteur r, const Comptes &) { return r == ResultatImporteur::ToutImporte; });
         if (resultat == ResultatImporteur::ToutImporte) {
-            log.close();
+            log->close();
+            importer.signaler(ui);
             if (!contexte.MsgFin.isEmpty())
                 ui.message(contexte.MsgFin, Buttons::Ok, Icon::Information);
             return {FinImport::Termine, 0};
         }
-        log.writeCounts(comptes.valides, comptes.invalides);
-        log.close();
+        log->writeCounts(comptes.valides, comptes.invalides);
+        log->close();
         if (ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides,
                                                        QStringLiteral("Voulez-vous continuer ?")),
-                       Buttons::YesNo, Icon::Information, DefaultButton::Second) != Answer::Yes)
+                       Buttons::YesNo, Icon::Information, DefaultButton::Second) != Answer::Yes) {
+            importer.signaler(ui);
             return {FinImport::Annule, 0};
+        }
 
         // Kept: the same work again, written only when it counts the lines
         // the user was shown (the file or the database may have changed).
-        const auto again = passe(db, ui, contexte, importer, nullptr,
+        const auto again = passe(db, ui, contexte, importer, questions, nullptr, log,
                                  [&](ResultatImporteur, const Comptes &c) { return c == comptes; });
         if (again.second != comptes)
             throw reference_import::changeDuringImport(QStringLiteral("ImporterFichierTexte"));
+        importer.signaler(ui);
         ui.message(QStringLiteral("Importation du fichier terminée."), Buttons::Ok, Icon::Information);
         return {FinImport::Termine, 0};
     } catch (const Error &e) {
         const Error shown = reference_import::withBusyText(e);
         TraiteErreur(ui, shown);
         return {FinImport::Echec, shown.number()};
+    } catch (const reference_import::ImportCancelled &) {
+        // Its transaction rolled back on the way out.
+        ui.message(reference_import::kImportCancelledText, Buttons::Ok, Icon::Information);
+        return {FinImport::Annule, 0};
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/ImportLog.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "platform/QuestionReplay.h"
 
 #include <QString>
 
@@ -61,12 +62,18 @@ enum class ResultatImporteur {
 
 // What an importer works with: the database (inside the import's
 // transaction), the port (progress only), the log (none on the pass that
-// writes what the user chose to keep) and the context it counts into.
+// writes what the user chose to keep), the context it counts into and the
+// answers to its questions.
 struct ImportRun {
     Database &db;
     Interaction &ui;
     ImportLog *log;
     ContexteFichier &contexte;
+    QuestionReplay *questions = nullptr;
+
+    // A question met during the run: never asked while the transaction is
+    // open (see QuestionReplay). Without a replay, the box's default.
+    Answer demander(const MessageBox &box);
 
     // Writes the lines the import table refused, each as a block of the log,
     // and counts them as rejected.
@@ -92,10 +99,14 @@ public:
         (void)ui;
         return true;
     }
-    // Does the work inside the driver's transaction and asks nothing. It may
-    // run twice: once to count, rolled back while the user decides, and once
-    // more to write what the user kept; each run starts from its own state.
+    // Does the work inside the driver's transaction; its questions go through
+    // run.demander(). It may run several times: to count, rolled back while
+    // the user decides, and once more to write what the user kept, or again
+    // after each question answered; each run starts from its own state.
     virtual ResultatImporteur importer(ImportRun &run) = 0;
+    // What the import tells once its transaction has ended (kept or undone),
+    // from its last run; not after a failure.
+    virtual void signaler(Interaction &ui) { (void)ui; }
 };
 
 // How the driver ended.

@@ -4,6 +4,7 @@
 #include "exchange/ExchangeText.h"
 #include "platform/Interaction.h"
 #include "platform/TextFile.h"
+#include "reference_import/ImportRun.h"
 
 #include <QSet>
 
@@ -169,7 +170,7 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
             if (percent != shown) {
                 shown = percent;
                 progress->setProgress(percent);
-                progress->processEvents();
+                reference_import::stopIfAsked(*progress);
             }
         }
         // A line with nothing on it is no record.

@@ -3,10 +3,14 @@
 #include "platform/NameCollation.h"
 
 #include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTime>
 #include <sqlite3.h>
 
 namespace qp
@@ -15,6 +19,46 @@ namespace qp
 namespace
 {
 QAtomicInt g_connectionCounter;
+QAtomicPointer<WriteObserver> g_writeObserver;
+
+// `text` in UTF-8 into `out`, whose room is kept from one call to the next.
+// A lone surrogate becomes U+FFFD, as the engine's own conversion makes it.
+void versUtf8(const QString &text, QByteArray &out)
+{
+    const qsizetype n = text.size();
+    out.resize(n * 3);
+    char *o = out.data();
+    const char16_t *u = QStringView(text).utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(o - out.constData());
+}
 
 bool isBusy(const QSqlError &e)
 {
@@ -42,6 +86,210 @@ void installNameCollation(QSqlDatabase &db, const QString &path)
                     QStringLiteral("Database::open"));
 }
 } // namespace
+
+// The statements of exec(), scalar() and rows(), prepared once per text.
+// A statement is lent out while it runs (a call made meanwhile with the same
+// text prepares its own) and comes back reset, its values cleared, so that
+// it holds no lock between two calls. Values are bound and read as the Qt
+// driver binds and reads those of query(): a Null text, an invalid date or
+// an empty byte array are Null, a boolean is 1 or 0, a Null column reads as
+// a Null text.
+class Database::StatementCache
+{
+public:
+    explicit StatementCache(Database &db, sqlite3 *connection) : m_db(db), m_connection(connection) {}
+    ~StatementCache() { clear(); }
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+
+    void clear()
+    {
+        for (sqlite3_stmt *s : std::as_const(m_kept))
+            sqlite3_finalize(s);
+        m_kept.clear();
+    }
+
+    // One run of the statement of that text with its values bound.
+    class Run
+    {
+    public:
+        Run(StatementCache &cache, const QString &sql, const QVariantList &params)
+            : m_cache(cache), m_sql(sql), m_statement(cache.take(sql))
+        {
+            try {
+                const int count = sqlite3_bind_parameter_count(m_statement);
+                if (count != params.size())
+                    m_cache.failText(QStringLiteral("Parameter count mismatch"), m_sql);
+                for (int i = 0; i < count; ++i) {
+                    const int code = bind(i + 1, params.at(i));
+                    if (code != SQLITE_OK)
+                        m_cache.fail(code, m_sql);
+                }
+            } catch (...) {
+                release();
+                throw;
+            }
+        }
+        ~Run() { release(); }
+        Run(const Run &) = delete;
+        Run &operator=(const Run &) = delete;
+
+        // Steps to the next row: true on a row, false at the end.
+        bool step()
+        {
+            const int code = sqlite3_step(m_statement);
+            if (code == SQLITE_ROW)
+                return true;
+            if (code != SQLITE_DONE)
+                m_cache.fail(code, m_sql);
+            return false;
+        }
+        int columns() const { return sqlite3_column_count(m_statement); }
+        QString name(int i) const
+        {
+            // The driver names a column after its last dot.
+            const QString n = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_statement, i)));
+            return n.mid(n.lastIndexOf(QLatin1Char('.')) + 1);
+        }
+        QVariant value(int i) const
+        {
+            switch (sqlite3_column_type(m_statement, i)) {
+            case SQLITE_INTEGER:
+                return qlonglong(sqlite3_column_int64(m_statement, i));
+            case SQLITE_FLOAT:
+                return sqlite3_column_double(m_statement, i);
+            case SQLITE_BLOB:
+                return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, i)),
+                                  sqlite3_column_bytes(m_statement, i));
+            case SQLITE_NULL:
+                return QVariant(QMetaType::fromType<QString>());
+            default:
+                return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, i)),
+                               sqlite3_column_bytes16(m_statement, i) / qsizetype(sizeof(QChar)));
+            }
+        }
+
+    private:
+        // The statement goes back reset, without its values.
+        void release()
+        {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+            m_cache.giveBack(m_sql, m_statement);
+        }
+        int bind(int i, const QVariant &v)
+        {
+            if (isNullValue(v))
+                return sqlite3_bind_null(m_statement, i);
+            switch (v.typeId()) {
+            case QMetaType::QByteArray: {
+                const auto *bytes = static_cast<const QByteArray *>(v.constData());
+                return sqlite3_bind_blob(m_statement, i, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+            }
+            case QMetaType::Int:
+            case QMetaType::Bool:
+                return sqlite3_bind_int(m_statement, i, v.toInt());
+            case QMetaType::Double:
+                return sqlite3_bind_double(m_statement, i, v.toDouble());
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                return sqlite3_bind_int64(m_statement, i, v.toLongLong());
+            case QMetaType::QString: {
+                const auto *text = static_cast<const QString *>(v.constData());
+                return sqlite3_bind_text16(m_statement, i, text->utf16(), int(text->size() * sizeof(char16_t)),
+                                           SQLITE_STATIC);
+            }
+            default: {
+                const QString text = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                                     : v.typeId() == QMetaType::QTime   ? v.toTime().toString(u"hh:mm:ss.zzz")
+                                                                        : v.toString();
+                return sqlite3_bind_text16(m_statement, i, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                           SQLITE_TRANSIENT);
+            }
+            }
+        }
+        static bool isNullValue(const QVariant &v)
+        {
+            if (v.isNull())
+                return true;
+            switch (v.typeId()) {
+            case QMetaType::QString:
+                return static_cast<const QString *>(v.constData())->isNull();
+            case QMetaType::QByteArray:
+                return static_cast<const QByteArray *>(v.constData())->isNull();
+            case QMetaType::QDate:
+                return static_cast<const QDate *>(v.constData())->isNull();
+            case QMetaType::QTime:
+                return static_cast<const QTime *>(v.constData())->isNull();
+            case QMetaType::QDateTime:
+                return static_cast<const QDateTime *>(v.constData())->isNull();
+            default:
+                return false;
+            }
+        }
+
+        StatementCache &m_cache;
+        const QString &m_sql;
+        sqlite3_stmt *m_statement;
+    };
+
+    int changes() const { return sqlite3_changes(m_connection); }
+    qint64 lastInsertId() const { return sqlite3_last_insert_rowid(m_connection); }
+
+private:
+    // Statements kept at most: texts built with their values' count (lists
+    // of numbers) would otherwise pile up.
+    static constexpr qsizetype kKeptMax = 256;
+
+    sqlite3_stmt *take(const QString &sql)
+    {
+        if (sqlite3_stmt *kept = m_kept.take(sql))
+            return kept;
+        sqlite3_stmt *s = nullptr;
+        const void *tail = nullptr;
+        const int code = sqlite3_prepare16_v2(m_connection, sql.utf16(), int(sql.size() * sizeof(char16_t)), &s, &tail);
+        if (code != SQLITE_OK) {
+            sqlite3_finalize(s);
+            fail(code, sql);
+        }
+        if (!s)
+            failText(QStringLiteral("Unable to execute statement"), sql); // nothing but blanks or a comment
+        const auto *rest = static_cast<const QChar *>(tail);
+        const auto *end = reinterpret_cast<const QChar *>(sql.utf16()) + sql.size();
+        if (QStringView(rest, end).trimmed().size() > 0) {
+            sqlite3_finalize(s);
+            failText(QStringLiteral("Unable to execute multiple statements at a time"), sql);
+        }
+        return s;
+    }
+
+    void giveBack(const QString &sql, sqlite3_stmt *s)
+    {
+        if (m_kept.contains(sql) || m_kept.size() >= kKeptMax) {
+            sqlite3_finalize(s);
+            return;
+        }
+        m_kept.insert(sql, s);
+    }
+
+    [[noreturn]] void fail(int code, const QString &sql)
+    {
+        const QString text = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_connection)));
+        const int primary = code & 0xFF;
+        m_db.m_lastEngineError = text;
+        throw Error(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? kDatabaseBusyNumber : kDatabaseErrorNumber,
+                    text, sql, text);
+    }
+    [[noreturn]] void failText(const QString &text, const QString &sql)
+    {
+        m_db.m_lastEngineError = text;
+        throw Error(kDatabaseErrorNumber, text, sql, text);
+    }
+
+    Database &m_db;
+    sqlite3 *m_connection;
+    QHash<QString, sqlite3_stmt *> m_kept;
+};
 
 Database::Database() : m_connectionName(QStringLiteral("qp_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))) {}
 
@@ -77,6 +325,8 @@ void Database::openWith(const QString &path, bool create, bool readOnly)
     }
     m_path = path;
     try {
+        if (sqlite3 *connection = nativeHandle())
+            m_statements = std::make_unique<StatementCache>(*this, connection);
         // Reading the schema proves the file is a database ("file is not a database" otherwise).
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         installNameCollation(m_db, path);
@@ -93,6 +343,8 @@ void Database::openWith(const QString &path, bool create, bool readOnly)
 
 void Database::close()
 {
+    // The kept statements go before the connection they belong to.
+    m_statements.reset();
     if (m_db.isValid()) {
         if (m_db.isOpen()) {
             if (m_depth > 0) {
@@ -104,7 +356,7 @@ void Database::close()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
-    m_depth = 0;
+    setDepth(0);
     m_path.clear();
 }
 
@@ -137,29 +389,51 @@ QSqlQuery Database::query(const QString &sql, const QVariantList &params)
     return q;
 }
 
+Database::StatementCache &Database::statements(const QString &source)
+{
+    if (!isOpen() || !m_statements)
+        throw Error(kDatabaseErrorNumber, QStringLiteral("Aucune base de données n'est ouverte."), source);
+    return *m_statements;
+}
+
 int Database::exec(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = query(sql, params);
-    return q.numRowsAffected();
+    StatementCache &cache = statements(QStringLiteral("Database::exec"));
+    // One step, as the driver runs a statement: a write is done by then.
+    StatementCache::Run run(cache, sql, params);
+    run.step();
+    return cache.changes();
+}
+
+qint64 Database::insert(const QString &sql, const QVariantList &params)
+{
+    StatementCache &cache = statements(QStringLiteral("Database::insert"));
+    StatementCache::Run run(cache, sql, params);
+    run.step();
+    return cache.lastInsertId();
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = query(sql, params);
-    if (q.next())
-        return q.value(0);
+    StatementCache::Run run(statements(QStringLiteral("Database::scalar")), sql, params);
+    if (run.step())
+        return run.value(0);
     return {};
 }
 
 QList<QVariantMap> Database::rows(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = query(sql, params);
+    StatementCache::Run run(statements(QStringLiteral("Database::rows")), sql, params);
     QList<QVariantMap> out;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
+    QStringList names;
+    while (run.step()) {
+        if (names.isEmpty()) {
+            for (int i = 0; i < run.columns(); ++i)
+                names << run.name(i).toLower();
+        }
         QVariantMap row;
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i).toLower(), r.value(i));
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names.at(i), run.value(i));
         out.append(row);
     }
     return out;
@@ -215,6 +489,12 @@ int Statement::exec(const QVariantList &values)
     return changed;
 }
 
+qint64 Statement::insert(const QVariantList &values)
+{
+    exec(values);
+    return sqlite3_last_insert_rowid(m_connection);
+}
+
 void Statement::select(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
@@ -231,6 +511,16 @@ bool Statement::next()
     if (code != SQLITE_DONE)
         fail(code);
     return false;
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_statement, column)));
 }
 
 bool Statement::isNull(int column) const
@@ -267,6 +557,8 @@ QVariant Statement::value(int column) const
 
 void Statement::bindAll(const QVariantList &values)
 {
+    if (m_utf8.size() < static_cast<std::size_t>(values.size()))
+        m_utf8.resize(static_cast<std::size_t>(values.size()));
     // The values outlive the step: the engine reads them in place.
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values[i];
@@ -289,9 +581,17 @@ void Statement::bindAll(const QVariantList &values)
                 code = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
                 break;
             case QMetaType::QString: {
+                // Converted here into a buffer kept for the next rows: the
+                // engine would convert it into a new allocation each time.
                 const QString &text = *static_cast<const QString *>(v.constData());
-                code = sqlite3_bind_text16(m_statement, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                           SQLITE_STATIC);
+                QByteArray &utf8 = m_utf8[static_cast<std::size_t>(i)];
+                versUtf8(text, utf8);
+                code = sqlite3_bind_text(m_statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+                code = sqlite3_bind_text(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
                 break;
             }
             default: {
@@ -324,13 +624,31 @@ QStringList Database::tables()
     return out;
 }
 
+void Database::setWriteObserver(WriteObserver *observer)
+{
+    g_writeObserver.storeRelease(observer);
+}
+
+void Database::setDepth(int depth)
+{
+    const int before = m_depth;
+    m_depth = depth;
+    WriteObserver *observer = g_writeObserver.loadAcquire();
+    if (!observer)
+        return;
+    if (before == 0 && depth > 0)
+        observer->writeStarted(*this);
+    else if (before > 0 && depth == 0)
+        observer->writeEnded(*this);
+}
+
 void Database::begin()
 {
     if (m_depth == 0)
         query(QStringLiteral("BEGIN IMMEDIATE"));
     else
         query(QStringLiteral("SAVEPOINT qp_sp%1").arg(m_depth));
-    ++m_depth;
+    setDepth(m_depth + 1);
 }
 
 void Database::commit()
@@ -342,14 +660,14 @@ void Database::commit()
         query(QStringLiteral("COMMIT"));
     else
         query(QStringLiteral("RELEASE SAVEPOINT qp_sp%1").arg(m_depth - 1));
-    --m_depth;
+    setDepth(m_depth - 1);
 }
 
 void Database::rollback()
 {
     if (m_depth <= 0)
         return;
-    --m_depth;
+    setDepth(m_depth - 1);
     if (m_depth == 0) {
         query(QStringLiteral("ROLLBACK"));
     } else {

@@ -8,6 +8,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+#include <vector>
+
 // The engine's own types, for the statements that talk to it straight.
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,6 +29,22 @@ inline Error databaseFileNotFound(const QString &path, const QString &source)
 {
     return Error(kDatabaseErrorNumber, QStringLiteral("Le fichier %1 est introuvable.").arg(path), source);
 }
+
+class Database;
+
+// Told when a connection of this process opens its outermost write
+// transaction and when that transaction ends (commit, rollback or close).
+// While one is open every other workstation's writes wait on the file, so no
+// question or box may be shown then: the tests' interaction port listens here
+// to prove it. Set once, before the first transaction; nobody is told without
+// one.
+class WriteObserver
+{
+public:
+    virtual ~WriteObserver() = default;
+    virtual void writeStarted(const Database &db) = 0;
+    virtual void writeEnded(const Database &db) = 0;
+};
 
 // One SQLite connection through QtSql: foreign keys on, a busy timeout so that
 // another workstation's write is waited for, the rollback journal (it works on
@@ -54,10 +73,16 @@ public:
     QSqlQuery query(const QString &sql, const QVariantList &params = {});
     // Runs a statement and returns the number of rows it changed.
     int exec(const QString &sql, const QVariantList &params = {});
+    // Runs an INSERT and returns the new row's key.
+    qint64 insert(const QString &sql, const QVariantList &params = {});
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // Rows of a query as maps from lower-case column name to value.
     QList<QVariantMap> rows(const QString &sql, const QVariantList &params = {});
+    // exec(), insert(), scalar() and rows() keep each statement prepared for the next
+    // call of the same text (the many small look-ups of an import or a
+    // ranking are parsed once); values are bound and read as query() binds
+    // and reads them.
 
     bool tableExists(const QString &table);
     QStringList tables();
@@ -67,6 +92,8 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // The one listener of the process (see WriteObserver); null to stop.
+    static void setWriteObserver(WriteObserver *observer);
 
     // Text of the last engine failure of this connection (empty when none).
     QString lastEngineError() const { return m_lastEngineError; }
@@ -80,8 +107,14 @@ private:
     friend class Statement;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
     void openWith(const QString &path, bool create, bool readOnly);
+    // Moves the depth, telling the observer when the outermost level opens or ends.
+    void setDepth(int depth);
     // The engine's own connection under the driver's.
     sqlite3 *nativeHandle() const;
+    class StatementCache;
+    friend class StatementCache;
+    StatementCache &statements(const QString &source);
+    std::unique_ptr<StatementCache> m_statements;
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;
@@ -91,8 +124,8 @@ private:
 
 // A writing statement prepared once and run many times with new values (the
 // rows of an import): the engine parses it once, and the values go to it
-// straight, without the copies of a query object. Throws Error as
-// Database::query.
+// straight, without the copies of a query object. A byte array is bound as
+// UTF-8 text. Throws Error as Database::query.
 class Statement
 {
 public:
@@ -103,12 +136,17 @@ public:
 
     // Runs with the values bound in order; returns the number of rows changed.
     int exec(const QVariantList &values);
+    // Runs an INSERT with the values bound in order; returns the new row's key.
+    qint64 insert(const QVariantList &values);
 
     // A reading statement: select() binds the values, next() steps to each
     // row in turn, and the accessors read the current row's columns straight
     // from the engine (the long reads of a whole race).
     void select(const QVariantList &values);
     bool next();
+    int columnCount() const;
+    // The column's name as the statement gives it.
+    QString columnName(int column) const;
     bool isNull(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const; // "" for Null
@@ -118,6 +156,9 @@ private:
     [[noreturn]] void fail(int code);
     void bindAll(const QVariantList &values);
     QVariantList m_values;
+    // The texts of the current values in UTF-8, the database's own form: the
+    // engine keeps them as they are, and the buffers serve row after row.
+    std::vector<QByteArray> m_utf8;
     Database &m_db;
     QString m_sql;
     sqlite3 *m_connection = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/Documents.h"
 
+#include "platform/TextFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -27,6 +29,19 @@ bool OuvrirDocument(Interaction &ui, const QString &path, TypeDocument kind)
     }
     if (ui.openDocument(path))
         return true;
+    // No text editor on this desktop: the program shows the file itself.
+    if (kind == TypeDocument::FichierTexte) {
+        try {
+            LineReader reader(path);
+            QStringList lines;
+            for (QString line; reader.readLine(line);)
+                lines << line;
+            ui.showText(QFileInfo(path).fileName(), lines.join(QLatin1Char('\n')));
+            return true;
+        } catch (const Error &) {
+            // Unreadable: said as a refusal below.
+        }
+    }
     QString refusal;
     switch (kind) {
     case TypeDocument::Aide:

@@ -78,6 +78,14 @@ public:
     // Opens a document with the desktop's handler; false when it could not.
     virtual bool openDocument(const QString &path) = 0;
 
+    // A text shown in a read-only window of the program (a log the desktop
+    // has nothing to open with). Without a window of its own a port shows it
+    // in a box.
+    virtual void showText(const QString &title, const QString &text)
+    {
+        message(text, Buttons::Ok, Icon::Information, DefaultButton::First, title);
+    }
+
     // The error dialog: the failing procedure, the error number (shown in the
     // title when not 0), the composed message and a comment; modal. Without a
     // dialog of its own a port shows the message in a warning box.

@@ -94,6 +94,7 @@ QString referenceLine(const QString &line)
 QList<QStringView> splitFields(QStringView line)
 {
     QList<QStringView> fields;
+    fields.reserve(line.count(QLatin1Char('\t')) + 1);
     qsizetype start = 0;
     for (;;) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);

@@ -72,7 +72,7 @@ EnteteCompetition EnteteCompetition::lire(Database &db, qint32 noCompetition)
 
 // --- EcritureImpression ---------------------------------------------------
 
-EcritureImpression::EcritureImpression(Database &db, const QString &table) : m_insert(db.connection())
+EcritureImpression::EcritureImpression(Database &db, const QString &table)
 {
     m_colonnes = schema::readTable(db, table).fieldNames();
     QStringList marks;
@@ -80,9 +80,16 @@ EcritureImpression::EcritureImpression(Database &db, const QString &table) : m_i
         marks << QStringLiteral("?");
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(schema::sql::quoteId(table), schema::sql::quoteIds(m_colonnes), marks.join(','));
-    if (!m_insert.prepare(sql))
-        throw Error(kDatabaseErrorNumber, m_insert.lastError().text(), kSource, m_insert.lastError().databaseText());
+    try {
+        m_insert = std::make_unique<Statement>(db, sql);
+    } catch (const Error &e) {
+        throw Error(e.number(), e.description(), kSource, e.databaseText());
+    }
+    m_ligne.resize(m_colonnes.size());
 }
+
+EcritureImpression::~EcritureImpression() = default;
+EcritureImpression::EcritureImpression(EcritureImpression &&) noexcept = default;
 
 void EcritureImpression::ajouter(const QVariantMap &valeurs)
 {
@@ -107,10 +114,18 @@ void EcritureImpression::ajouter(const QVariantMap &valeurs)
 
 void EcritureImpression::ajouterLigne(const QVariantList &valeurs)
 {
-    for (qsizetype i = 0; i < m_colonnes.size(); ++i)
-        m_insert.bindValue(int(i), i < valeurs.size() ? valeurs.at(i) : QVariant());
-    if (!m_insert.exec())
-        throw Error(kDatabaseErrorNumber, m_insert.lastError().text(), kSource, m_insert.lastError().databaseText());
+    // An absent text is written as Null, an empty one as the empty text.
+    for (qsizetype i = 0; i < m_colonnes.size(); ++i) {
+        const QVariant &v = i < valeurs.size() ? valeurs.at(i) : m_vide;
+        const bool texteAbsent =
+            v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull();
+        m_ligne[i] = texteAbsent ? m_vide : v;
+    }
+    try {
+        m_insert->exec(m_ligne);
+    } catch (const Error &e) {
+        throw Error(e.number(), e.description(), kSource, e.databaseText());
+    }
 }
 
 // --- BaseImpression -------------------------------------------------------
@@ -166,6 +181,10 @@ void BaseImpression::CreerBaseImpression()
             QThread::msleep(m_attenteEssai);
     }
     m_db.open(m_chemin, true);
+    // A file of this workstation rebuilt for every print: no wait for the
+    // disk at each commit (a failed print is rebuilt anyway).
+    m_db.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
 schema::FieldDef BaseImpression::colonneImpression(const schema::FieldDef &modele)

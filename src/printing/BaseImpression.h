@@ -46,14 +46,18 @@ class EcritureImpression
 {
 public:
     EcritureImpression(Database &db, const QString &table);
+    ~EcritureImpression();
+    EcritureImpression(EcritureImpression &&) noexcept;
     void ajouter(const QVariantMap &valeurs);
-    // Values in the table's column order.
+    // Values in the table's column order; the statement is prepared once.
     void ajouterLigne(const QVariantList &valeurs);
     const QStringList &colonnes() const { return m_colonnes; }
 
 private:
     QStringList m_colonnes;
-    QSqlQuery m_insert;
+    std::unique_ptr<Statement> m_insert;
+    QVariantList m_ligne;
+    QVariant m_vide;
 };
 
 // The workstation's print database, built anew for every print: a small

@@ -105,11 +105,11 @@ void ConfigImpression::creerControles()
     ajouter(nom("optOrientation9", 1), T::Option, QStringLiteral("Portrait"), nom("frasOption", 0));
     c(nom("optOrientation9", 1)).coche = true;
 
-    const QHash<int, QString> legendes = {{0, QStringLiteral("Impression des résutats individuels sur une course")},
-                                          {1, QStringLiteral("Impression des résutats individuels")},
+    const QHash<int, QString> legendes = {{0, QStringLiteral("Impression des résultats individuels sur une course")},
+                                          {1, QStringLiteral("Impression des résultats individuels")},
                                           {3, QStringLiteral("Impression des engagements")},
                                           {4, QStringLiteral("Impression des résultats pour la presse")},
-                                          {5, QStringLiteral("Impression des résutats de l'Ekiden")},
+                                          {5, QStringLiteral("Impression des résultats de l'Ekiden")},
                                           {6, QStringLiteral("Impression des résultats de course en durée détaillés")},
                                           {7, QStringLiteral("Impression placing table")},
                                           {8, QStringLiteral("Impression des engagements")},
@@ -169,7 +169,7 @@ void ConfigImpression::creerControles()
     // Frame 1: results of an event or of the competition.
     const QString f1 = cadreNom(1);
     ajouter(nom("chkImprimeTempsReel", 2), T::Case, QStringLiteral("imprimer les temps réels"), f1, false);
-    ajouter(QStringLiteral("chkImpFiltre"), T::Case, QStringLiteral("imprimer les filtres enregistés"), f1);
+    ajouter(QStringLiteral("chkImpFiltre"), T::Case, QStringLiteral("imprimer les filtres enregistrés"), f1);
     ajouter(nom("chkAffichClEq", 1), T::Case, QStringLiteral("ajouter le classement par équipe sous les résultats"),
             f1);
     ajouter(nom("chkFiltreCateg", 1), T::Case, QStringLiteral("filtrer sur la catégorie"), f1);

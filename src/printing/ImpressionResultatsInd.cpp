@@ -14,9 +14,6 @@
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace qp::printing
 {
 
@@ -67,6 +64,26 @@ QList<FieldDef> champsImprime1()
 const QString kColonneEquipe =
     QStringLiteral("CASE WHEN COALESCE(tCompetition.implibclubmsl, 0) <> 0 AND COALESCE(tClub.libimpclubmsl, '') <> '' "
                    "THEN tClub.libimpclubmsl ELSE tEquipe.nomequipe END");
+
+// The values of a query read straight from the engine, bound as the
+// program's queries bind them: an absent text is Null.
+QVariantList valeursLiees(const QVariantList &valeurs)
+{
+    QVariantList out = valeurs;
+    for (QVariant &v : out)
+        if (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
+            v = QVariant();
+    return out;
+}
+
+// The column of that name (any case), -1 when the statement has none.
+int colonne(const Statement &q, const QString &nom)
+{
+    for (int i = 0; i < q.columnCount(); ++i)
+        if (q.columnName(i).compare(nom, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
 
 } // namespace
 
@@ -353,11 +370,17 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
         GetReqRes(competitionDe(demande), epreuveDe(demande), demande.noCourse, demande.filtre, tri, plage);
     // The races of the scope in print order, each once.
     QList<qint32> courses;
-    {
-        QSqlQuery q = m_db.query(scope.sql, scope.params);
-        const int colonne = q.record().indexOf(QStringLiteral("nocourse"));
+    if (competitionDe(demande) == 0 && epreuveDe(demande) == 0) {
+        // One race: that it has a row to print is enough.
+        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM (") + scope.sql + QStringLiteral(") LIMIT 1"), scope.params)
+                 .isNull())
+            courses << demande.noCourse;
+    } else {
+        Statement q(m_db, scope.sql);
+        q.select(valeursLiees(scope.params));
+        const int noCourse = colonne(q, QStringLiteral("nocourse"));
         while (q.next()) {
-            const qint32 r = q.value(colonne).toInt();
+            const auto r = static_cast<qint32>(noCourse >= 0 ? q.integer(noCourse) : 0);
             if (!courses.contains(r))
                 courses << r;
         }
@@ -392,7 +415,8 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
             const bool equipes = options.affichClEqImp && RemplirClassementEquipe(*imprime2, options, r);
             auto lot = [&](const SqlStatement &condition, const QString &nomFiltre) {
                 const SqlStatement req = GetReqRes(0, 0, r, condition, tri, plage);
-                QSqlQuery q = m_db.query(req.sql, req.params);
+                Statement q(m_db, req.sql);
+                q.select(valeursLiees(req.params));
                 remplissage.RemplirTableImpressionInd(*imprime1, q, equipes, nomFiltre, options.tempsReel);
             };
             const QList<FiltreIndiv> filtres =

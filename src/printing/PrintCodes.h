@@ -41,11 +41,11 @@ enum class TypeImpression : quint8 {
 // (IndexOptionImpression). There is no frame 2.
 enum class CadreImpression : qint16 {
     Aucune = -1,           // only the margins, the orientation and the buttons
-    ResultatsCourse = 0,   // "Impression des résutats individuels sur une course"
-    Resultats = 1,         // "Impression des résutats individuels"
+    ResultatsCourse = 0,   // "Impression des résultats individuels sur une course"
+    Resultats = 1,         // "Impression des résultats individuels"
     Engagements = 3,       // "Impression des engagements" (individual events)
     Presse = 4,            // "Impression des résultats pour la presse"
-    Ekiden = 5,            // "Impression des résutats de l'Ekiden"
+    Ekiden = 5,            // "Impression des résultats de l'Ekiden"
     CourseDuree = 6,       // "Impression des résultats de course en durée détaillés"
     PlacingTable = 7,      // "Impression placing table"
     EngagementsEkiden = 8, // "Impression des engagements" (Ekiden events)

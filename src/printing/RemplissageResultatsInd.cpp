@@ -10,9 +10,6 @@
 #include "printing/Impression.h"
 #include "reference/CategoryList.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace qp::printing
 {
 
@@ -125,7 +122,7 @@ QVariant RemplissageResultatsInd::GetOrdreCategorie(const QString &categorie)
     return ordre;
 }
 
-qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &table, QSqlQuery &source, bool imprimeEq,
+qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &table, Statement &source, bool imprimeEq,
                                                           const QString &nomFiltre, bool tempsReel)
 {
     // Where each column of ours sits in the print table, and each source column in the query.
@@ -137,11 +134,22 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         for (int c = 0; c < cNombre; ++c)
             cible[c] = index.value(QLatin1String(kNoms[c]), -1);
     }
+    // Each source column read, by its name (any case, after its last dot).
     int src[sNombre];
-    const QSqlRecord record = source.record();
-    for (int s = 0; s < sNombre; ++s)
-        src[s] = record.indexOf(QLatin1String(kSources[s]));
-    auto lire = [&source, &src](Src s) { return src[s] >= 0 ? source.value(src[s]) : QVariant(); };
+    for (int s = 0; s < sNombre; ++s) {
+        src[s] = -1;
+        for (int i = 0; i < source.columnCount() && src[s] < 0; ++i) {
+            const QString nom = source.columnName(i);
+            if (nom.mid(nom.lastIndexOf(QLatin1Char('.')) + 1)
+                    .compare(QLatin1String(kSources[s]), Qt::CaseInsensitive) == 0)
+                src[s] = i;
+        }
+    }
+    // A Null column reads as a Null text, as the queries of the program read it.
+    const QVariant nul(QMetaType::fromType<QString>());
+    auto lire = [&source, &src, &nul](Src s) {
+        return src[s] < 0 ? QVariant() : source.isNull(src[s]) ? nul : source.value(src[s]);
+    };
 
     const bool compterFiltre = m_options.filtreImp || m_options.impFiltreEnreg;
     const int modeAllure = m_options.uniteAllure.trimmed().isEmpty() ? -1 : int(val(m_options.uniteAllure));
@@ -180,9 +188,15 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         poser(cHeureCourse, texteHeure(lire(sHeureCourse)));
         poser(cNomEpreuve, nomEpreuveLu.left(qMax(0, m_largeurEpreuve - int(noCourseTexte.size()))) + noCourseTexte);
         poser(cEpreuveDuree, duree ? QStringLiteral("Oui") : QString(""));
-        poser(cDistance, FormaterPerformance(duree ? kMasqueHeure : kMasqueDistance,
-                                             texte(duree ? lire(sDuree) : lire(sDistanceCourse)))
-                             .texte);
+        {
+            const QString valeur = texte(duree ? lire(sDuree) : lire(sDistanceCourse));
+            const QString cle = (duree ? QStringLiteral("h") : QStringLiteral("d")) + valeur;
+            auto distance = m_distances.constFind(cle);
+            if (distance == m_distances.cend())
+                distance =
+                    m_distances.insert(cle, FormaterPerformance(duree ? kMasqueHeure : kMasqueDistance, valeur).texte);
+            poser(cDistance, *distance);
+        }
         poser(cAnneeNaissance, cImpression::ImpAnneeNaissance(lire(sAnneeNaissance), 2));
         const QString categorie = texte(lire(sCategorie));
         const QString categorieSexe = categorie + texte(lire(sSexe));

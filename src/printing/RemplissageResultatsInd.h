@@ -4,12 +4,11 @@
 #include <QString>
 #include <QVariant>
 
-class QSqlQuery;
-
 namespace qp
 {
 class Database;
-}
+class Statement;
+} // namespace qp
 
 namespace qp::printing
 {
@@ -40,7 +39,8 @@ public:
     // Writes the batch; answers the number of rows kept. Counters are 32-bit,
     // so a batch has no row limit. A failure (database, value) is thrown and
     // stops the print: the caller reports it and nothing is shown.
-    qint32 RemplirTableImpressionInd(EcritureImpression &table, QSqlQuery &source, bool imprimeEq,
+    // `source` is the results query, selected and not yet stepped.
+    qint32 RemplirTableImpressionInd(EcritureImpression &table, Statement &source, bool imprimeEq,
                                      const QString &nomFiltre, bool tempsReel);
 
     // The display order of a category in tCategorie (Null when it has none);
@@ -52,6 +52,8 @@ private:
     OptionsRemplissage m_options;
     int m_largeurEpreuve;
     QHash<QString, QVariant> m_ordres;
+    // The distance or duration shown, by the race's value: one text a race.
+    QHash<QString, QString> m_distances;
 };
 
 } // namespace qp::printing

@@ -3,8 +3,6 @@
 #include "core/Runtime.h"
 #include "platform/Database.h"
 
-#include <QSqlQuery>
-
 namespace qp::reference
 {
 
@@ -59,10 +57,10 @@ std::optional<QString> CalculCategorie(Database &db, const QDate &naissance, con
     sql += regles.nonOfficielPrioritaire ? QStringLiteral("DESC") : QStringLiteral("ASC");
     sql += QStringLiteral(", Ordre ASC");
 
-    QSqlQuery q = db.query(sql, {age, age, sexe});
-    if (!q.next())
+    const QVariant categorie = db.scalar(sql, {age, age, sexe});
+    if (!categorie.isValid())
         return std::nullopt;
-    return nzText(q.value(0));
+    return nzText(categorie);
 }
 
 bool IsCategorieVxMx(Database &db, const QString &categorie, bool veteran, const QString &sexe)

@@ -189,6 +189,33 @@ PickList RemplirListeTypeParticipant(Database &db, qint32 noCompetition, const Q
     return o;
 }
 
+PickList RemplirListeCommentaire(Database &db, qint32 noEpreuve, qint32 noCompetition, const QString &prefixe,
+                                 bool choixVide)
+{
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT E.Commentaire FROM tEpreuveCompetitionInd P INNER JOIN tEngagement_Individuel E ON "
+        "P.NoEpreuveCompetition = E.NoEpreuveCompetition WHERE E.Commentaire <> '' AND E.Commentaire IS NOT NULL");
+    QVariantList params;
+    if (noEpreuve != 0) {
+        sql += QStringLiteral(" AND E.NoEpreuveCompetition = ?");
+        params << noEpreuve;
+    } else {
+        sql += QStringLiteral(" AND P.NoCompetition = ?");
+        params << noCompetition;
+    }
+    if (!prefixe.isEmpty()) {
+        sql += QStringLiteral(" AND ") + likePrefixCondition(QStringLiteral("E.Commentaire"));
+        params << likePrefix(prefixe);
+    }
+    sql += QStringLiteral(" ORDER BY E.Commentaire");
+    QSqlQuery q = db.query(sql, params);
+    PickList o;
+    remplirDepuisRequete(o, q, choixVide, std::nullopt, [](const QSqlQuery &r) {
+        return EntreeListe{nzText(r.value(0)), std::nullopt};
+    });
+    return o;
+}
+
 PickList RemplirComboEpreuve(Database &db, qint32 noCompetition, const QString &prefixe, bool choixVide)
 {
     QString sql =

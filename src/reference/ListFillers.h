@@ -69,6 +69,12 @@ PickList RemplirListeEquipe(Database &db, const OptionsListeEquipe &options, Pic
 
 PickList RemplirListeTypeParticipant(Database &db, qint32 noCompetition, const QString &prefixe, bool choixVide);
 
+// The entry comments of an individual event (or, for event 0, of every
+// event of the competition), each once, in order; only those that begin with
+// `prefixe` when it is given.
+PickList RemplirListeCommentaire(Database &db, qint32 noEpreuve, qint32 noCompetition, const QString &prefixe,
+                                 bool choixVide);
+
 // Individual events of a competition, item data NoEpreuveCompetition.
 PickList RemplirComboEpreuve(Database &db, qint32 noCompetition, const QString &prefixe, bool choixVide);
 

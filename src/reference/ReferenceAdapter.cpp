@@ -44,27 +44,32 @@ SeasonCalendar calendrierSaison(const StartupSettings &copies)
     return c;
 }
 
+std::optional<QString> CategorieCalcul(Database &db, const QString &naissance, const QString &sexe,
+                                       const OptionsCategorieCalcul &options)
+{
+    if (naissance.trimmed().isEmpty())
+        return std::nullopt;
+    const QDate date = dateNaissance(naissance, options.aujourdhui);
+    if (!date.isValid())
+        raiseMessage(628);
+    ReglesCategorie regles;
+    regles.calendrier = options.calendrier;
+    regles.nonOfficielPrioritaire = options.nonOfficielPrioritaire;
+    regles.mode = options.vx ? CategoryMode::Veteran : options.mx ? CategoryMode::Master : CategoryMode::Plain;
+    std::optional<QString> categorie = CalculCategorie(db, date, options.reference, sexe, regles);
+    // An athlete too young for any master category gets a plain one.
+    if (options.mx && !categorie) {
+        regles.mode = CategoryMode::Plain;
+        categorie = CalculCategorie(db, date, options.reference, sexe, regles);
+    }
+    return categorie;
+}
+
 std::optional<QString> GetCategorieCalcul(Database &db, Interaction &ui, const QString &naissance, const QString &sexe,
                                           const OptionsCategorieCalcul &options)
 {
-    const QDate &reference = options.reference;
-    if (naissance.trimmed().isEmpty())
-        return std::nullopt;
     try {
-        const QDate date = dateNaissance(naissance, options.aujourdhui);
-        if (!date.isValid())
-            raiseMessage(628);
-        ReglesCategorie regles;
-        regles.calendrier = options.calendrier;
-        regles.nonOfficielPrioritaire = options.nonOfficielPrioritaire;
-        regles.mode = options.vx ? CategoryMode::Veteran : options.mx ? CategoryMode::Master : CategoryMode::Plain;
-        std::optional<QString> categorie = CalculCategorie(db, date, reference, sexe, regles);
-        // An athlete too young for any master category gets a plain one.
-        if (options.mx && !categorie) {
-            regles.mode = CategoryMode::Plain;
-            categorie = CalculCategorie(db, date, reference, sexe, regles);
-        }
-        return categorie;
+        return CategorieCalcul(db, naissance, sexe, options);
     } catch (const Error &e) {
         TraiteErreur(ui, e,
                      {.affichage = Affichage::Dialogue,
@@ -144,68 +149,104 @@ bool MajClubReelAthlete(Database &db, Interaction &ui, qint32 noCompetition)
 
 void EvenementFormCommun(bool) {}
 
-namespace
+QList<Finding> RecalculerCategories(Database &db, OptionsCategorieCalcul options, const RecalculCategories &quoi)
 {
-
-void majCategories(Database &db, Interaction &ui, OptionsCategorieCalcul options, TableAthletes table,
-                   std::optional<qint32> noCompetition, const std::optional<OptionsCategorie> &competition,
-                   const QSet<QString> *selection)
-{
-    const bool athletes = table == TableAthletes::Athlete;
+    const bool athletes = quoi.table == TableAthletes::Athlete;
     // Identifiers from the catalogue.
     const schema::TableDef &def = schema::table(athletes ? QStringLiteral("tAthlete") : QStringLiteral("tQualifiable"));
     const QString nomTable = schema::nomSql(def);
     const QString champCle = athletes ? QStringLiteral("noathlete") : QStringLiteral("noqualifiable");
     const QString cle = schema::nomSql(def, champCle);
+    if (quoi.competition) {
+        options.nonOfficielPrioritaire = quoi.competition->nonOfficielPrioritaire;
+        options.vx = quoi.competition->vx;
+        options.mx = quoi.competition->mx;
+    }
+    QList<Finding> illisibles;
+    Transaction t(db);
+    QString sql = QStringLiteral("SELECT %1, AnneeNaissance, Sexe, Nom, Prenom%2 FROM %3")
+                      .arg(cle, quoi.competition ? QString() : QStringLiteral(", DebutCompetition"), nomTable);
+    QVariantList params;
+    if (quoi.noCompetition) {
+        sql += QStringLiteral(" WHERE NoCompetition = ?");
+        params << *quoi.noCompetition;
+    }
+    sql += QStringLiteral(" ORDER BY ") + cle;
+    const QList<QVariantMap> lignes = db.rows(sql, params);
+    for (const QVariantMap &ligne : lignes) {
+        const QVariant naissance = ligne.value(QStringLiteral("anneenaissance"));
+        const QVariant sexe = ligne.value(QStringLiteral("sexe"));
+        if (naissance.isNull() || sexe.isNull())
+            continue;
+        const QVariant numero = ligne.value(champCle);
+        if (quoi.selection && !quoi.selection->contains(numero.toString() + QLatin1Char('C')))
+            continue;
+        if (quoi.competition) {
+            options.reference = quoi.competition->reference;
+        } else {
+            const QVariant debut = ligne.value(QStringLiteral("debutcompetition"));
+            if (debut.isNull())
+                continue;
+            options.reference = debut.toDate();
+        }
+        std::optional<QString> categorie;
+        try {
+            categorie = CategorieCalcul(db, naissance.toString(), sexe.toString(), options);
+        } catch (const Error &e) {
+            if (e.number() != customError(628))
+                throw;
+            const QString nom = (nzText(ligne.value(QStringLiteral("nom"))) + QLatin1Char(' ') +
+                                 nzText(ligne.value(QStringLiteral("prenom"))))
+                                    .trimmed();
+            illisibles << Finding{.message = 628,
+                                  .field = QStringLiteral("anneenaissance"),
+                                  .row = numero.toInt(),
+                                  .context = QStringLiteral("%1 : %2").arg(nom, naissance.toString())};
+        }
+        db.exec(QStringLiteral("UPDATE %1 SET Categorie = ? WHERE %2 = ?").arg(nomTable, cle),
+                {categorie ? QVariant(*categorie) : QVariant(), numero});
+    }
+    t.commit();
+    return illisibles;
+}
 
+void AfficherNaissancesIllisibles(Interaction &ui, const QList<Finding> &illisibles)
+{
+    if (illisibles.isEmpty())
+        return;
+    QStringList lignes;
+    for (const Finding &f : illisibles)
+        lignes << f.context;
+    TraiteErreur(ui, messageError(628),
+                 {.contexte = lignes.join(kCrLf),
+                  .affichage = Affichage::Dialogue,
+                  .procedure = QStringLiteral("GetCategorieCalcul"),
+                  .commentaire = GetLibErreur(customError(1163))});
+}
+
+namespace
+{
+
+// The recomputation as a command: the status text and busy pointer while it
+// runs, then, the write ended, its failure or the unreadable birth texts.
+void majCategories(Database &db, Interaction &ui, const OptionsCategorieCalcul &options, const RecalculCategories &quoi)
+{
     ui.setPointer(Pointer::Busy);
     ui.setStatusText(QStringLiteral("Operation"),
                      QStringLiteral("Modification de la catégorie des athlètes.  Veuillez patienter ..."));
-    if (competition) {
-        options.nonOfficielPrioritaire = competition->nonOfficielPrioritaire;
-        options.vx = competition->vx;
-        options.mx = competition->mx;
-    }
+    QList<Finding> illisibles;
+    std::optional<Error> echec;
     try {
-        Transaction t(db);
-        QString sql = QStringLiteral("SELECT %1, AnneeNaissance, Sexe%2 FROM %3")
-                          .arg(cle, competition ? QString() : QStringLiteral(", DebutCompetition"), nomTable);
-        QVariantList params;
-        if (noCompetition) {
-            sql += QStringLiteral(" WHERE NoCompetition = ?");
-            params << *noCompetition;
-        }
-        sql += QStringLiteral(" ORDER BY ") + cle;
-        const QList<QVariantMap> lignes = db.rows(sql, params);
-        for (const QVariantMap &ligne : lignes) {
-            const QVariant naissance = ligne.value(QStringLiteral("anneenaissance"));
-            const QVariant sexe = ligne.value(QStringLiteral("sexe"));
-            if (naissance.isNull() || sexe.isNull())
-                continue;
-            const QVariant numero = ligne.value(champCle);
-            if (selection && !selection->contains(numero.toString() + QLatin1Char('C')))
-                continue;
-            QDate reference;
-            if (competition) {
-                reference = competition->reference;
-            } else {
-                const QVariant debut = ligne.value(QStringLiteral("debutcompetition"));
-                if (debut.isNull())
-                    continue;
-                reference = debut.toDate();
-            }
-            options.reference = reference;
-            const std::optional<QString> categorie =
-                GetCategorieCalcul(db, ui, naissance.toString(), sexe.toString(), options);
-            db.exec(QStringLiteral("UPDATE %1 SET Categorie = ? WHERE %2 = ?").arg(nomTable, cle),
-                    {categorie ? QVariant(*categorie) : QVariant(), numero});
-        }
-        t.commit();
+        illisibles = RecalculerCategories(db, options, quoi);
     } catch (const Error &e) {
-        TraiteErreur(ui, e);
+        echec = e;
     }
     ui.setPointer(Pointer::Default);
     ui.setStatusText(QStringLiteral("Operation"), QStringLiteral("Prêt"));
+    if (echec)
+        TraiteErreur(ui, *echec);
+    else
+        AfficherNaissancesIllisibles(ui, illisibles);
 }
 
 } // namespace
@@ -218,7 +259,8 @@ void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qi
     options.aujourdhui = ctx.clock.today();
     options.vx = ctx.settings.IsGestionCategVx();
     options.mx = ctx.settings.IsGestionCategMx();
-    majCategories(ctx.session.database, ctx.ui(), options, table, noCompetition, competition, selection);
+    majCategories(ctx.session.database, ctx.ui(), options,
+                  {.table = table, .noCompetition = noCompetition, .competition = competition, .selection = selection});
 }
 
 void MajCategorieAthletes(Database &db, Interaction &ui, const SeasonCalendar &calendrier, const QDate &aujourdhui,
@@ -227,7 +269,8 @@ void MajCategorieAthletes(Database &db, Interaction &ui, const SeasonCalendar &c
     OptionsCategorieCalcul options;
     options.calendrier = calendrier;
     options.aujourdhui = aujourdhui;
-    majCategories(db, ui, options, TableAthletes::Athlete, noCompetition, competition, nullptr);
+    majCategories(db, ui, options,
+                  {.table = TableAthletes::Athlete, .noCompetition = noCompetition, .competition = competition});
 }
 
 } // namespace qp::reference

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Finding.h"
 #include "reference/AthleteLookup.h"
 #include "reference/ReferenceRows.h"
 #include "reference/SeasonCalendar.h"
@@ -39,6 +40,13 @@ struct OptionsCategorieCalcul {
 
 // The entry points through which the program reaches the reference services
 // with its working database, settings and messages.
+
+// The age category of a typed birth date or year, silent: nothing for an
+// empty text or when no category matches (in master mode, a plain category
+// when no master one does). An unreadable birth text throws message 628;
+// database failures are thrown.
+std::optional<QString> CategorieCalcul(Database &db, const QString &naissance, const QString &sexe,
+                                       const OptionsCategorieCalcul &options);
 
 // The age category of a typed birth date or year, or nothing ("" gives
 // nothing at once): veteran mode with `vx`, else master mode with `mx` (then
@@ -102,13 +110,33 @@ struct OptionsCategorie {
 // Tables whose rows carry an athlete's birth text, sex and category.
 enum class TableAthletes { Athlete, Qualifiable };
 
+// What the category recomputation works on.
+struct RecalculCategories {
+    TableAthletes table = TableAthletes::Athlete;
+    std::optional<qint32> noCompetition; // none: every row of the table
+    // With a competition, its options and start date; without, the scheme
+    // of `options` and each row's own DebutCompetition.
+    std::optional<OptionsCategorie> competition;
+    const QSet<QString> *selection = nullptr; // only the rows whose key followed by "C" is in it
+};
+
+// Recomputes and stores the category of the rows in one transaction,
+// silently. A row whose birth text cannot be read gets Null and is answered
+// as a finding (message 628, the row's key, its name and birth text as
+// context); any other failure is thrown, and nothing is then changed.
+QList<Finding> RecalculerCategories(Database &db, OptionsCategorieCalcul options, const RecalculCategories &quoi);
+
+// Shows the unreadable birth texts of a recomputation, all in one error
+// dialog ("GetCategorieCalcul", comment 1163), once the write has ended.
+void AfficherNaissancesIllisibles(Interaction &ui, const QList<Finding> &illisibles);
+
 // Recomputes and stores the category of the rows of `table` (the athletes of
 // `noCompetition`, or every row when none is given) in one transaction, on
 // the session's database. With a competition, its options and start date;
 // without, the settings' veteran scheme and each row's own DebutCompetition. With a selection, only the rows
 // whose key value followed by "C" is in it. A row whose category cannot be
-// computed gets Null after the error dialog; any other failure rolls
-// everything back and is reported.
+// computed gets Null, and those rows are shown in one error dialog after the
+// commit; any other failure rolls everything back and is reported.
 void MajCategorieAthletes(AppContext &ctx, TableAthletes table, std::optional<qint32> noCompetition,
                           const std::optional<OptionsCategorie> &competition, const QSet<QString> *selection = nullptr);
 // The same for the athletes of a competition, on any database, with the

@@ -15,6 +15,7 @@ class ProgressScope
 public:
     explicit ProgressScope(Interaction &ui) : m_ui(ui)
     {
+        m_ui.resetEscape();
         m_ui.setPointer(Pointer::Busy);
         m_ui.showProgress(100);
         m_ui.setProgress(0);
@@ -29,18 +30,18 @@ public:
     ProgressScope &operator=(const ProgressScope &) = delete;
 
     // Moves the bar when its value changes and lets window events through
-    // now and then, so that the window repaints during a long file.
+    // now and then, so that the window repaints during a long file and the
+    // user can stop it.
     void step(int percent)
     {
         if (percent != m_shown) {
             m_shown = percent;
             m_ui.setProgress(percent);
-            m_ui.processEvents();
-            m_sinceEvents = 0;
-        } else if (++m_sinceEvents >= 256) {
-            m_ui.processEvents();
-            m_sinceEvents = 0;
+        } else if (++m_sinceEvents < 256) {
+            return;
         }
+        m_sinceEvents = 0;
+        stopIfAsked(m_ui);
     }
 
 private:
@@ -178,7 +179,7 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     if (counts.valid == 0) {
         // Keeping nothing would only empty the table: the import ends here.
         ui.message(finalQuestion(options.partialText, counts.valid, counts.invalid,
-                                 QStringLiteral("L'importation n'a pas été effectué !")),
+                                 QStringLiteral("L'importation n'a pas été effectuée !")),
                    Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);
         return outcome;
     }
@@ -206,6 +207,10 @@ ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, 
         return importFile(db, ui, format, path, options);
     } catch (const Error &e) {
         throw withBusyText(e);
+    } catch (const ImportCancelled &) {
+        // The pass's transaction is rolled back: said once it is.
+        ui.message(kImportCancelledText, Buttons::Ok, Icon::Information, DefaultButton::First, options.title);
+        return {};
     }
 }
 

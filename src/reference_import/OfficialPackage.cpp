@@ -127,6 +127,11 @@ QString OfficialPackage::ExtraireParamApp()
 
 ImportOutcome OfficialPackage::importer(int kind, const QString &path, const QString &partialText)
 {
+    return importer(m_ui, kind, path, partialText);
+}
+
+ImportOutcome OfficialPackage::importer(Interaction &ui, int kind, const QString &path, const QString &partialText)
+{
     struct Nettoyage {
         QString path;
         ~Nettoyage() { supprimerCopie(path); }
@@ -134,15 +139,15 @@ ImportOutcome OfficialPackage::importer(int kind, const QString &path, const QSt
 
     switch (static_cast<TypeReferentiel>(kind)) {
     case TypeReferentiel::Epreuves:
-        return ImporterEpreuves(m_db, m_ui, path, m_refOffLog);
+        return ImporterEpreuves(m_db, ui, path, m_refOffLog);
     case TypeReferentiel::TypesLicence:
-        return ImporterTypesLicence(m_db, m_ui, path, partialText, m_refOffLog);
+        return ImporterTypesLicence(m_db, ui, path, partialText, m_refOffLog);
     case TypeReferentiel::AutorisationsTypeLicence:
-        return ImporterAutorisationsTypeLicence(m_db, m_ui, path, partialText, m_refOffLog);
+        return ImporterAutorisationsTypeLicence(m_db, ui, path, partialText, m_refOffLog);
     case TypeReferentiel::Niveaux:
-        return ImporterNiveaux(m_db, m_ui, path, partialText, m_refOffLog);
+        return ImporterNiveaux(m_db, ui, path, partialText, m_refOffLog);
     case TypeReferentiel::Ligues: {
-        const ReferentielLigneResult r = ImporterLigues(m_db, m_ui, path, m_refOffLog);
+        const ReferentielLigneResult r = ImporterLigues(m_db, ui, path, m_refOffLog);
         if (!r.departementsAImporter)
             departementsAImporter = false;
         return r.outcome;
@@ -150,17 +155,17 @@ ImportOutcome OfficialPackage::importer(int kind, const QString &path, const QSt
     case TypeReferentiel::Departements:
         if (!departementsAImporter)
             return {ImportResult::AllImported, {}};
-        return ImporterDepartements(m_db, m_ui, path, m_refOffLog);
+        return ImporterDepartements(m_db, ui, path, m_refOffLog);
     default:
         return {};
     }
 }
 
 upgrade::ResultatImportReferentiel OfficialPackage::ImporterFichierReferentiel(upgrade::FichierReferentiel fichier,
-                                                                               const QString &path)
+                                                                               const QString &path, Interaction &ui)
 {
     using upgrade::IssueImportReferentiel;
-    const ImportOutcome outcome = importer(static_cast<int>(fichier), path, QString());
+    const ImportOutcome outcome = importer(ui, static_cast<int>(fichier), path, QString());
     upgrade::ResultatImportReferentiel r;
     switch (outcome.result) {
     case ImportResult::AllImported:

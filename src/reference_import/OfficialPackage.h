@@ -64,10 +64,11 @@ public:
     // NothingImported. Throws Error.
     ImportOutcome importer(int kind, const QString &path, const QString &partialText);
 
-    // The upgrade's form of `importer`: a refused or empty file is Refuse;
-    // a failure is thrown for the upgrade to report.
+    // The upgrade's form of `importer`, through the upgrade's port: a
+    // refused or empty file is Refuse; a failure is thrown for the upgrade
+    // to report.
     upgrade::ResultatImportReferentiel ImporterFichierReferentiel(upgrade::FichierReferentiel fichier,
-                                                                  const QString &path) override;
+                                                                  const QString &path, Interaction &ui) override;
 
     // Cleared when the user refuses to replace the leagues: the departments
     // are then passed over (their import counts as done).
@@ -77,6 +78,7 @@ public:
     Interaction &ui() { return m_ui; }
 
 private:
+    ImportOutcome importer(Interaction &ui, int kind, const QString &path, const QString &partialText);
     Database &m_db;
     Interaction &m_ui;
     QString m_packagePath;

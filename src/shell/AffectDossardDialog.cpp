@@ -1,7 +1,7 @@
 #include "shell/AffectDossardDialog.h"
 
 #include "core/ErrorHandler.h"
-#include "model/events/PlagesExclusion.h"
+#include "rules/PlagesExclusion.h"
 #include "shell/LayoutWidgets.h"
 
 #include <QCheckBox>
@@ -97,9 +97,9 @@ void AffectDossardDialog::affecter()
 {
     const QString premier = m_txtDossard[0]->text();
     const QString plage = m_txtDossard[1]->text();
-    if (const std::optional<Finding> refus = events::IsSaisieValide(premier, plage)) {
+    if (const std::optional<Finding> refus = rules::IsSaisieValide(premier, plage)) {
         TraiteErreur(m_ui, messageError(refus->message, QStringLiteral("fAffectDossard")));
-        m_txtDossard[refus->field == events::kChampPremierDossard ? 0 : 1]->setFocus();
+        m_txtDossard[refus->field == rules::kChampPremierDossard ? 0 : 1]->setFocus();
         return;
     }
     m_options.affectation = true;
@@ -108,12 +108,12 @@ void AffectDossardDialog::affecter()
     m_options.exclureEq = m_chkExclu[1]->isChecked();
     m_options.exclureInd = m_chkExclu[0]->isChecked();
     m_options.tri =
-        events::triAffectation(m_chkTri[0]->isChecked(), m_chkTri[1]->isChecked(), m_optPriorite[1]->isChecked());
+        rules::triAffectation(m_chkTri[0]->isChecked(), m_chkTri[1]->isChecked(), m_optPriorite[1]->isChecked());
     m_options.filtre = m_cboSexe->currentText();
     accept();
 }
 
-events::OptionsAffectation AffectDossardDialog::InitForm()
+rules::OptionsAffectation AffectDossardDialog::InitForm()
 {
     m_options = {};
     centrerForm(this);

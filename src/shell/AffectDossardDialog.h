@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/events/AffectationDossards.h"
+#include "rules/AffectationDossards.h"
 
 #include <QDialog>
 #include <array>
@@ -31,10 +31,10 @@ public:
     explicit AffectDossardDialog(Interaction &ui, QWidget *parent = nullptr);
 
     // InitForm: shows the dialog modally and answers its options.
-    events::OptionsAffectation InitForm();
+    rules::OptionsAffectation InitForm();
     // The options as the dialog closed ("affectation" false unless the run
     // was asked for).
-    const events::OptionsAffectation &options() const { return m_options; }
+    const rules::OptionsAffectation &options() const { return m_options; }
 
     QCheckBox *chkTri(int i) const { return m_chkTri[static_cast<size_t>(i)]; }
     QRadioButton *optPriorite(int i) const { return m_optPriorite[static_cast<size_t>(i)]; }
@@ -49,7 +49,7 @@ private:
     void suivreTri();
 
     Interaction &m_ui;
-    events::OptionsAffectation m_options;
+    rules::OptionsAffectation m_options;
     std::array<QCheckBox *, 2> m_chkTri{};
     std::array<QRadioButton *, 2> m_optPriorite{};
     std::array<QCheckBox *, 2> m_chkExclu{};

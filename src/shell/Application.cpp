@@ -37,6 +37,7 @@
 #include "shell/ParamDialog.h"
 #include "shell/ProgramStructure.h"
 #include "shell/QtInteraction.h"
+#include "shell/QtTranslations.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
 #include "workspace/CommandesDossards.h"
@@ -61,7 +62,8 @@ namespace qp::shell
 {
 
 Application::Application(ApplicationOptions options)
-    : m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
+    : m_traductionsQt(installerTraductionsQt()),
+      m_structure(options.structure ? std::move(options.structure) : std::make_unique<ProgramStructure>(m_ctx.settings))
 {
     m_ctx.session.programFolder = QDir::cleanPath(QDir(options.programFolder).absolutePath());
     m_ctx.settings.open(options.settingsFile);
@@ -75,6 +77,7 @@ Application::Application(ApplicationOptions options)
         m_qtInteraction = std::make_unique<QtInteraction>();
         m_qtInteraction->setMainWindow(m_window.get());
         m_qtInteraction->setProgressPane(m_window->statusPanes().progress());
+        m_qtInteraction->setWorkingDatabase(&m_ctx.session.database);
         StatusPanes *panes = &m_window->statusPanes();
         m_qtInteraction->statusSink = [panes](const QString &key, const QString &text) { panes->setText(key, text); };
         m_ctx.interaction = m_qtInteraction.get();
@@ -96,6 +99,7 @@ Application::Application(ApplicationOptions options)
     services.calendrierSaison = [this] { return reference::calendrierSaison(m_ctx.settings.startup); };
     // Read afresh each time: the setting may be changed while the program runs.
     services.nomPoste = [this] { return NomPoste(&m_ctx.settings.store()).GetNomPoste(); };
+    services.modeTempsReel = [this] { return m_ctx.settings.startup.modeTempsReel; };
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
@@ -148,6 +152,7 @@ Application::Application(ApplicationOptions options)
                                Buttons::Ok, Icon::Information);
         item->setChecked(mode != 0);
     });
+    m_window->setCommand(menu::lecteurCodeBar(1), [this] { workspace::TestConfigLcb(m_ctx.ui()); });
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });
@@ -386,7 +391,7 @@ void Application::creerImpression()
         if (!r)
             return;
         const races::cCourse &course = r->Parent();
-        const competition::CompetitionRow &p = course.competition().param();
+        const rules::CompetitionRow &p = course.competition().param();
         m_fenetresImpression->afficherFiltresResultat({.noCourse = course.NoCourse(),
                                                        .nomCourse = course.NomCourse(),
                                                        .noCompetition = p.noCompetition,

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -116,6 +117,7 @@ private:
     void nouvelleCompetition(quint8 type);
     void fermerEspace();
 
+    std::unique_ptr<QTranslator> m_traductionsQt; // before the windows, which it translates
     AppContext m_ctx;
     std::unique_ptr<DatabaseStructure> m_structure;
     std::unique_ptr<WorkingDatabase> m_base;

@@ -130,12 +130,12 @@ void CommandesImpression::ImprimeResultatIndCompet(bool presse)
     if (!c)
         return;
     // The first event that has a race hands the request to its first race.
-    for (int i = 1; i <= c->epreuves().Count(); ++i) {
-        events::cEpreuve &ep = c->epreuves().Item(i);
-        if (ep.courses().Count() == 0)
+    for (events::cEpreuve *ep : c->epreuves().items()) {
+        const std::vector<races::cCourse *> courses = ep->courses().items();
+        if (courses.empty())
             continue;
         PrintRequest d = demandeCourse(presse ? TypeImpression::ResultatPresse : TypeImpression::ResultatIndCompetition,
-                                       ep.courses().Item(1), Portee::Competition);
+                                       *courses.front(), Portee::Competition);
         d.classe = ClasseImprimable::cResultatInd;
         demander(*m_resultats, d);
         return;

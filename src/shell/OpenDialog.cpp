@@ -158,8 +158,9 @@ void OpenDialog::build()
         auto *l = new QTreeWidget;
         l->setObjectName(QStringLiteral("lvwCompet(%1)").arg(i));
         l->setColumnCount(4);
-        l->setHeaderLabels({QStringLiteral("Compétitions disponibles"), QStringLiteral("Date"), QStringLiteral("Lieu"),
-                            QStringLiteral("DateInv")});
+        l->setHeaderLabels(
+            {i == 0 ? QStringLiteral("Compétitions disponibles") : QStringLiteral("Compétitions sélectionnées"),
+             QStringLiteral("Date"), QStringLiteral("Lieu"), QStringLiteral("DateInv")});
         l->setColumnHidden(ColDateInv, true);
         l->setRootIsDecorated(false);
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -428,26 +429,27 @@ void OpenDialog::DeleteCompetition()
                    Buttons::YesNo, Icon::Question, DefaultButton::First) != Answer::Yes)
         return;
     QList<qint32> numbers;
-    const auto prendre = [&](QTreeWidgetItem *item) {
-        numbers << competition::keyNumber(item->data(ColNom, Qt::UserRole).toString());
-        delete liste->takeTopLevelItem(liste->indexOfTopLevelItem(item));
-    };
+    QList<QTreeWidgetItem *> items;
     if (QTreeWidgetItem *courant = liste->currentItem(); courant && courant->isSelected())
-        prendre(courant);
-    for (int i = 0; i < liste->topLevelItemCount();) {
+        items << courant;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = liste->topLevelItem(i);
-        if (item->isSelected())
-            prendre(item);
-        else
-            ++i;
+        if (item->isSelected() && !items.contains(item))
+            items << item;
     }
+    for (const QTreeWidgetItem *item : items)
+        numbers << competition::keyNumber(item->data(ColNom, Qt::UserRole).toString());
     // A competition open in the workspace leaves it before its rows go.
     m_ws.FermerCompetitions(numbers);
     try {
         competition::DeleteCompetitions(m_session.database, numbers);
     } catch (const Error &e) {
+        // Nothing was deleted: the list keeps them all.
         TraiteErreur(ui, e);
+        return;
     }
+    for (QTreeWidgetItem *item : items)
+        delete liste->takeTopLevelItem(liste->indexOfTopLevelItem(item));
     majComptes();
 }
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace qp::shell
 {
@@ -20,6 +21,12 @@ ProgressPane::ProgressPane(QWidget *parent) : QWidget(parent), m_bar(new QProgre
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bar, 1);
     layout->addWidget(m_label);
+    m_annuler = new QPushButton(QStringLiteral("Annuler"), this);
+    m_annuler->setObjectName(QStringLiteral("cmdAnnulerProgression"));
+    m_annuler->setToolTip(QStringLiteral("Arrêter le traitement (Échap) : rien n'est modifié"));
+    m_annuler->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_annuler);
+    connect(m_annuler, &QPushButton::clicked, this, &ProgressPane::annulation);
     hide();
 }
 

@@ -4,13 +4,15 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace qp::shell
 {
 
 // fProgress: the percentage of a long operation, laid over the status bar's
 // "Progression" pane: the bar prgAthlete (0 to 100) and the label
-// lblPourcent ("42%"). Hidden between operations.
+// lblPourcent ("42%"), and "Annuler", which asks the operation to stop (as
+// Escape does). Hidden between operations.
 class ProgressPane : public QWidget
 {
     Q_OBJECT
@@ -25,10 +27,16 @@ public:
 
     int valeur() const;
     QString texte() const;
+    QPushButton *annuler() const { return m_annuler; }
+
+Q_SIGNALS:
+    // The user clicked "Annuler".
+    void annulation();
 
 private:
     QProgressBar *m_bar = nullptr;
     QLabel *m_label = nullptr;
+    QPushButton *m_annuler = nullptr;
 };
 
 } // namespace qp::shell

@@ -1,17 +1,24 @@
 #include "shell/QtInteraction.h"
 
+#include "platform/Database.h"
 #include "shell/ErrorDialog.h"
 #include "shell/ProgressPane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace qp::shell
 {
@@ -22,8 +29,15 @@ QtInteraction::QtInteraction(QObject *parent) : QObject(parent)
         qApp->installEventFilter(this);
 }
 
+void QtInteraction::checkNoWriteOpen([[maybe_unused]] const char *what) const
+{
+    Q_ASSERT_X(!m_working || m_working->transactionDepth() == 0, what,
+               "a dialog would open while the working database holds a write transaction");
+}
+
 Answer QtInteraction::message(const MessageBox &box)
 {
+    checkNoWriteOpen("QtInteraction::message");
     QMessageBox mb(m_window);
     mb.setWindowTitle(box.title.isEmpty() ? QStringLiteral("Quorel Pedral") : box.title);
     // Texts carry the old line breaks (CR LF, or a lone CR); a box breaks on LF.
@@ -95,6 +109,7 @@ Answer QtInteraction::message(const MessageBox &box)
 
 std::optional<QString> QtInteraction::input(const QString &prompt, const QString &title, const QString &defaultValue)
 {
+    checkNoWriteOpen("QtInteraction::input");
     bool ok = false;
     const QString text = QInputDialog::getText(m_window, title.isEmpty() ? QStringLiteral("Quorel Pedral") : title,
                                                prompt, QLineEdit::Normal, defaultValue, &ok);
@@ -116,16 +131,19 @@ QString startPath(const FileRequest &r)
 
 QString QtInteraction::chooseOpenFile(const FileRequest &r)
 {
+    checkNoWriteOpen("QtInteraction::chooseOpenFile");
     return QFileDialog::getOpenFileName(m_window, r.title, startPath(r), r.filter);
 }
 
 QString QtInteraction::chooseSaveFile(const FileRequest &r)
 {
+    checkNoWriteOpen("QtInteraction::chooseSaveFile");
     return QFileDialog::getSaveFileName(m_window, r.title, startPath(r), r.filter);
 }
 
 QString QtInteraction::chooseFolder(const FileRequest &r)
 {
+    checkNoWriteOpen("QtInteraction::chooseFolder");
     return QFileDialog::getExistingDirectory(m_window, r.title, r.folder);
 }
 
@@ -139,8 +157,11 @@ void QtInteraction::showProgress(int maximum)
 {
     m_progressMaximum = qMax(1, maximum);
     m_percent = 0;
-    if (m_progress)
+    if (m_progress) {
         m_progress->Init();
+        // "Annuler" only for an operation that listens for it.
+        m_progress->annuler()->setVisible(m_stoppable);
+    }
 }
 
 void QtInteraction::setProgress(int value)
@@ -156,6 +177,7 @@ void QtInteraction::setProgress(int value)
 
 void QtInteraction::hideProgress()
 {
+    m_stoppable = false;
     if (m_progress)
         m_progress->hide();
 }
@@ -190,22 +212,54 @@ bool QtInteraction::escapePressed()
 
 void QtInteraction::resetEscape()
 {
+    // An operation that starts listening for Escape can be stopped.
     m_escape = false;
+    m_stoppable = true;
 }
 
 bool QtInteraction::openDocument(const QString &path)
 {
+    checkNoWriteOpen("QtInteraction::openDocument");
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtInteraction::showText(const QString &title, const QString &text)
+{
+    QDialog dialog(m_window);
+    dialog.setObjectName(QStringLiteral("fTexte"));
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *zone = new QPlainTextEdit(text, &dialog);
+    zone->setObjectName(QStringLiteral("txtTexte"));
+    zone->setReadOnly(true);
+    zone->setLineWrapMode(QPlainTextEdit::NoWrap);
+    zone->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(zone);
+    auto *boutons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    boutons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
+    QObject::connect(boutons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(boutons);
+    // Room for a log's lines; the window can be resized.
+    dialog.resize(760, 520);
+    dialog.exec();
 }
 
 void QtInteraction::errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment)
 {
+    checkNoWriteOpen("QtInteraction::errorDialog");
     ErrorDialog dialog(m_window);
     dialog.setPassNomFonction(procedure);
     dialog.setPassNumErreur(number);
     dialog.setPassLibErreur(text);
     dialog.setPassCommentaires(comment);
     dialog.exec();
+}
+
+void QtInteraction::setProgressPane(ProgressPane *pane)
+{
+    m_progress = pane;
+    if (pane)
+        connect(pane, &ProgressPane::annulation, this, [this] { m_escape = true; });
 }
 
 bool QtInteraction::eventFilter(QObject *watched, QEvent *event)

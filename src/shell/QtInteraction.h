@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <functional>
 
+namespace qp
+{
+class Database;
+}
+
 namespace qp::shell
 {
 
@@ -20,7 +25,12 @@ public:
 
     // The main window hosts the status bar panes and the progress display.
     void setMainWindow(QMainWindow *window) { m_window = window; }
-    void setProgressPane(ProgressPane *pane) { m_progress = pane; }
+    // Its "Annuler" stops the operation under way, as Escape does.
+    void setProgressPane(ProgressPane *pane);
+    // The working database: while it holds a write transaction, every other
+    // workstation's writes wait on the file, so no dialog may open then (Debug
+    // builds stop on one).
+    void setWorkingDatabase(const Database *db) { m_working = db; }
     // Routes status texts to the window's panes.
     std::function<void(const QString &, const QString &)> statusSink;
 
@@ -39,17 +49,21 @@ public:
     bool escapePressed() override;
     void resetEscape() override;
     bool openDocument(const QString &path) override;
+    void showText(const QString &title, const QString &text) override;
     void errorDialog(const QString &procedure, qint32 number, const QString &text, const QString &comment) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void checkNoWriteOpen(const char *what) const;
     QPointer<QMainWindow> m_window;
+    const Database *m_working = nullptr;
     QPointer<ProgressPane> m_progress;
     int m_progressMaximum = 100;
     int m_percent = -1;
     bool m_escape = false;
+    bool m_stoppable = false; // the operation under way listens for Escape
     bool m_busy = false;
 };
 

@@ -38,7 +38,7 @@ void informer(Interaction &ui, const QString &texte)
 
 } // namespace
 
-void ajouterCommandesDossards(Workspace &ws, std::function<events::OptionsAffectation()> dialogue)
+void ajouterCommandesDossards(Workspace &ws, std::function<rules::OptionsAffectation()> dialogue)
 {
     Commandes &c = ws.commandes();
     c.add(QStringLiteral("AffectDossardEngagement"), [&ws, dialogue](const QVariantList &) {
@@ -82,7 +82,7 @@ void ajouterCommandesDossards(Workspace &ws, std::function<events::OptionsAffect
         competition::cCompetition *compet = ws.competition();
         if (!compet)
             return;
-        const QString rapport = events::TestUniciteDossardCompetition(ws.state().db(), compet->NoCompetition());
+        const QString rapport = rules::TestUniciteDossardCompetition(ws.state().db(), compet->NoCompetition());
         informer(ws.ui(),
                  rapport.isEmpty() ? QStringLiteral("Pas de doublon sur les dossards de la compétition.") : rapport);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/events/AffectationDossards.h"
+#include "rules/AffectationDossards.h"
 
 #include <functional>
 
@@ -13,6 +13,6 @@ class Workspace;
 // current event or the whole competition (each after its question), and the
 // duplicate-bib tests. `dialogue` shows "Affectation des dossards" and
 // answers the options of the run.
-void ajouterCommandesDossards(Workspace &workspace, std::function<events::OptionsAffectation()> dialogue);
+void ajouterCommandesDossards(Workspace &workspace, std::function<rules::OptionsAffectation()> dialogue);
 
 } // namespace qp::workspace

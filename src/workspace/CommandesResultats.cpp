@@ -8,13 +8,13 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/Numerotation.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
-#include "model/teams/QualifCourse.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "rules/EditionResultats.h"
+#include "rules/Numerotation.h"
+#include "rules/QualifCourse.h"
 #include "workspace/Workspace.h"
 
 namespace qp::workspace
@@ -63,7 +63,7 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
     ui.setPointer(Pointer::Busy);
     for (races::cCourse *c : courses)
         if (c->typeGestion() == TypeGestion::Individuel)
-            teams::CalculQualif(ws.state().db(), c->NoCourse(),
+            rules::CalculQualif(ws.state().db(), c->NoCourse(),
                                 {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel});
     ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, pret(), false);
@@ -71,10 +71,8 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
 
 QList<races::cCourse *> coursesDe(events::cEpreuve &e)
 {
-    QList<races::cCourse *> courses;
-    for (int i = 1; i <= e.courses().Count(); ++i)
-        courses << &e.courses().Item(i);
-    return courses;
+    const std::vector<races::cCourse *> courses = e.courses().items();
+    return QList<races::cCourse *>(courses.begin(), courses.end());
 }
 
 // ModifWhenHc: the places after an entry's hors-concours flag changed in
@@ -96,8 +94,8 @@ void ModifWhenHc(Workspace &ws, grid::Grille grille)
                 continue;
             }
             try {
-                results::CalculerPlace(
-                    ws.state().db(), c->NoCourse(), {.mode = results::ModeNumerotation::ApresHc},
+                rules::CalculerPlace(
+                    ws.state().db(), c->NoCourse(), {.mode = rules::ModeNumerotation::ApresHc},
                     {.defined = c->PlageSaisieDefined, .active = c->PlageSaisieActive, .numero = c->NoPlageSaisieRes});
             } catch (const Error &err) {
                 TraiteErreur(ws.ui(), err,
@@ -165,7 +163,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
             return;
         ws.ui().setPointer(Pointer::Busy);
         s->grille().revertRow();
-        results::SupprimerTout(db, s->contexte());
+        rules::SupprimerTout(db, s->contexte());
         ws.ui().setPointer(Pointer::Default);
         s->rafraichir();
         montrer(ws, -1);
@@ -175,7 +173,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer tous les temps de la course.")))
             return;
         s->grille().revertRow();
-        results::EffaceTemps(db, s->contexte());
+        rules::EffaceTemps(db, s->contexte());
         s->rafraichir();
     });
     c.add(QStringLiteral("EffacerPlaceRes"), [&ws, &db](const QVariantList &) {
@@ -183,7 +181,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         if (!s || !confirmer(ws.ui(), QStringLiteral("Vous allez effacer toutes les places de la course.")))
             return;
         s->grille().revertRow();
-        races::EffacePlace(db, s->contexte().noCourse());
+        rules::EffacePlace(db, s->contexte().noCourse());
         s->rafraichir();
     });
     const auto decaler = [&ws](bool versLaFin) {
@@ -210,8 +208,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         if (!compet)
             return;
         QList<races::cCourse *> courses;
-        for (int i = 1; i <= compet->epreuves().Count(); ++i)
-            courses << coursesDe(compet->epreuves().Item(i));
+        for (events::cEpreuve *e : compet->epreuves().items())
+            courses << coursesDe(*e);
         qualifier(ws, courses, true, modeTempsReel && modeTempsReel());
     });
 }

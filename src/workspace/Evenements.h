@@ -68,6 +68,9 @@ struct EvenementArgs {
     grid::Grille grille = grid::Grille::EngagementListe;             // data-entry events: the grid
     bool fin = false;                                                // AddResDetail: the new lap is the last one
     QVariant valeur = {}; // SaiseDonneeAffecteValeurListe: the picked item's data
+    // SaisieDonneeAffecteValeur: the field whose edit ended (Tab or a click
+    // may have moved the current cell on since); the current cell's when empty.
+    QString champ = {};
 };
 
 } // namespace qp::workspace

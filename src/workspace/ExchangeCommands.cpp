@@ -117,15 +117,16 @@ public:
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override
     {
         const exchange::ResultatImporteur r = m_lecture.importer(run);
-        if (m_dossards)
-            m_saisie.ImportDossard(m_lecture.lignes());
-        else
-            m_saisie.ImportTemps(m_lecture.lignes());
+        const auto demander = [&run](const MessageBox &box) { return run.demander(box); };
+        m_bilan = m_dossards ? m_saisie.ImportDossard(m_lecture.lignes(), demander)
+                             : m_saisie.ImportTemps(m_lecture.lignes(), demander);
         return r;
     }
+    void signaler(Interaction &) override { m_saisie.AfficherBilanListe(m_bilan); }
 
 private:
     results::SaisieResultats &m_saisie;
+    results::SaisieResultats::BilanListe m_bilan;
     exchange::ImportDossardsTemps m_lecture;
     bool m_dossards;
 };

@@ -2,6 +2,7 @@
 
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetitions.h"
+#include "platform/Interaction.h"
 #include "workspace/Workspace.h"
 
 namespace qp::workspace
@@ -39,6 +40,29 @@ int LecteurCodeBarre::ActivateLecteurCB(bool activer)
     const int mode = SetModeLecteurCB(activer);
     m_souhait = mode != 0;
     return mode;
+}
+
+bool IsLectureCodeBarreCorrecte(const QString &lecture)
+{
+    return lecture.startsWith(QLatin1Char('*')) && lecture.endsWith(QLatin1Char('*'));
+}
+
+void TestConfigLcb(Interaction &ui)
+{
+    const std::optional<QString> lecture = ui.input(
+        QStringLiteral("Le lecteur de code à barre doit être configuré en CODE 39 avec caractères de dédut et "
+                       "de fin transmis.\r\nAprès avoir imprimé une étiquette dossard, scanner le code à barre."),
+        QString());
+    if (!lecture || lecture->isEmpty())
+        return;
+    const QString resultat = QStringLiteral("Résultat : ") + *lecture + QStringLiteral("\r\n");
+    if (IsLectureCodeBarreCorrecte(*lecture))
+        ui.message(resultat + QStringLiteral("Le lecteur de code à barre est configuré correctement."), Buttons::Ok,
+                   Icon::Information);
+    else
+        ui.message(resultat + QStringLiteral("Le lecteur de code à barre n'est pas configuré correctement.Le résultat "
+                                             "devrait être : *n°_dossard*"),
+                   Buttons::Ok, Icon::Exclamation);
 }
 
 } // namespace qp::workspace

@@ -2,10 +2,22 @@
 
 #include <QObject>
 
+namespace qp
+{
+class Interaction;
+}
+
 namespace qp::workspace
 {
 
 class Workspace;
+
+// A read of the reader is framed by "*" at both ends (CODE 39 with its start
+// and stop characters sent); "*" alone is one.
+bool IsLectureCodeBarreCorrecte(const QString &lecture);
+// "Tester la configuration": the user scans a printed bib label into an
+// input box and is told whether the reader sends its framing characters.
+void TestConfigLcb(Interaction &ui);
 
 // The barcode reader mode of the workspace: the user wishes the reader on
 // (menu "Lecteur codeBarre" > "Activer"), and the mode follows the selected

@@ -75,7 +75,7 @@ QList<PopupMenu> construire()
     m << PopupMenu{QStringLiteral("mnuLvwCategAut"),
                    QStringLiteral("lvw_CategAut"),
                    {item("mnuLvwCategAut_sm1", 0, "Sélectionner tout", "SelectionAllCategAut", {true}),
-                    item("mnuLvwCategAut_sm1", 1, "Déselectionner tout", "SelectionAllCategAut", {false})}};
+                    item("mnuLvwCategAut_sm1", 1, "Désélectionner tout", "SelectionAllCategAut", {false})}};
 
     PopupItem equipes = item("mnuTvwCompetition_sm1Pod", 1, "Equipes...", "GestionPodiumCompet", {2});
     equipes.argsEkiden = QVariantList{3};

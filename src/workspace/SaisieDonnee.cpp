@@ -6,24 +6,25 @@
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/CellCheck.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
 #include "model/athletes/LicenseeUpdate.h"
 #include "model/athletes/PrenomsFeminins.h"
-#include "model/athletes/Teams.h"
 #include "model/athletes/cInfoAthEng.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/FormState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
-#include "model/results/EditionResultats.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EditionResultats.h"
+#include "rules/EquipesSaisie.h"
 #include "workspace/Workspace.h"
 
 namespace qp::workspace
@@ -71,7 +72,7 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
     m_ws.state().gridSteps = this;
     m_ws.setHandler(Evenement::SaisieDonneeAffecteValeur, [this](EvenementArgs &a) {
         try {
-            affecteValeur(a.grille);
+            affecteValeur(a.grille, a.champ);
         } catch (const Error &e) {
             TraiteErreur(m_ws.ui(), e);
             m_ws.state().donnees().focus(a.grille);
@@ -148,6 +149,31 @@ void SaisieDonnee::registerCommands()
             donnees.setSelectedRows(grille, rows = {donnees.currentRow(grille)});
         e->DeleteEngagement(rows.size() > 1);
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+    });
+    commandes.add(QStringLiteral("DeleteAllEngagement"), [this](const QVariantList &) {
+        events::cEpreuve *e = m_ws.epreuve();
+        if (!e)
+            return;
+        const grid::Grille grille = competition::grilleEngagements(
+            m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList));
+        const grid::GridModel *m = m_ws.state().donnees().model(grille);
+        if (!confirmer(QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES ENGAGEMENTS DE L'EPREUVE (%1 "
+                                      "engagements).")
+                           .arg(m ? m->rowCount() : 0)))
+            return;
+        m_ws.ui().setPointer(Pointer::Busy);
+        std::optional<Error> refus;
+        try {
+            e->DeleteAllEngagement();
+        } catch (const Error &err) {
+            refus = err;
+        }
+        m_ws.ui().setPointer(Pointer::Default);
+        // The count follows what was deleted, even when entries with results
+        // were kept.
+        m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+        if (refus)
+            throw *refus;
     });
     commandes.add(QStringLiteral("DeleteEngagement_Athlete"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();
@@ -245,14 +271,14 @@ grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
 // ---------------------------------------------------------------------------
 // The data-entry events.
 
-void SaisieDonnee::affecteValeur(grid::Grille grille)
+void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(grille);
     const int row = donnees.currentRow(grille);
     if (!m || row < 0 || row >= m->rowCount())
         return;
-    const QString field = donnees.currentField(grille);
+    const QString field = champ.isEmpty() ? donnees.currentField(grille) : champ;
     const QVariant cell = m->value(row, field);
     if (grille == Grille::Resultats) {
         // A licence, or a name on a row without athlete, typed on the results.
@@ -416,12 +442,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     QVariant noAthlete, noEquipe, noLigue, noDept;
     QString categorie, sexe; // of the row found, for the race's category check
     std::optional<reference::Club> club;
+    // What the athlete was written without, shown once the write has ended.
+    QList<Finding> constats;
     try {
         Transaction t(db);
         const auto ajouter = [&](const OrderedDict &champs) {
             const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
-            for (const Finding &f : saved.findings)
-                TraiteErreur(ctx.ui, messageError(f.message));
+            constats << saved.findings;
             return saved.noAthlete;
         };
         if (mode == ModeRemplissage::NouvelAthlete) {
@@ -485,9 +512,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     noDept = club->noClub.left(3);
                 }
                 const QVariant actuel = stocke("noathlete");
-                noAthlete = !actuel.isNull() && remplacer
-                                ? athletes::UpdateAthlete(ctx, champs, actuel.toInt()).noAthlete
-                                : ajouter(champs);
+                if (!actuel.isNull() && remplacer) {
+                    const athletes::SavedAthlete saved = athletes::UpdateAthlete(ctx, champs, actuel.toInt());
+                    constats << saved.findings;
+                    noAthlete = saved.noAthlete;
+                } else {
+                    noAthlete = ajouter(champs);
+                }
                 break;
             }
             case reference::OrigineAthlete::Aucune:
@@ -505,8 +536,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             }
             // The team of the athlete's club, found or made.
             if (noEquipe.isNull() && club) {
-                const QList<athletes::Equipe> equipes =
-                    athletes::GetRstEquipe(db, athletes::TeamLookup::ByClub, club->noClub, ctx.rules.noCompetition);
+                const QList<rules::Equipe> equipes =
+                    rules::GetRstEquipe(db, rules::TeamLookup::ByClub, club->noClub, ctx.rules.noCompetition);
                 if (!equipes.isEmpty()) {
                     noEquipe = equipes.first().noEquipe;
                     noLigue = equipes.first().noLigue;
@@ -518,7 +549,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                     equipe.insert(QStringLiteral("nodept"), club->noClub.left(3));
                     equipe.insert(QStringLiteral("noligue"), nullIfEmpty(club->noLigue));
                     equipe.insert(QStringLiteral("noclub"), club->noClub);
-                    noEquipe = athletes::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
+                    noEquipe = rules::AddEquipeIfNotExist(db, ctx.rules.noCompetition, equipe);
                     noLigue = nullIfEmpty(club->noLigue);
                     noDept = club->noClub.left(3);
                 }
@@ -527,7 +558,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 OrderedDict lieu(KeyMode::LowerCase);
                 lieu.insert(QStringLiteral("noligue"), noLigue);
                 lieu.insert(QStringLiteral("nodept"), noDept);
-                athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt());
+                constats << athletes::UpdateAthleteFromDico(ctx, lieu, noAthlete.toInt()).findings;
             }
         }
         t.commit();
@@ -535,6 +566,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         m->discardChanges();
         throw;
     }
+    athletes::AfficherConstatsAthlete(ctx.ui, constats);
 
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
@@ -587,7 +619,7 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
                                              "Voulez-vous créer l'engagement ?"),
                               Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
         if (s->athleteClasse(a.noAthlete))
-            throw messageError(results::kMessageDejaClasse);
+            throw messageError(rules::kMessageDejaClasse);
         if (!creer)
             return;
         const results::VerdictCategorie verdict = s->TestCategorieAutorisee(0, a.sexe, a.categorie);
@@ -627,12 +659,12 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
     const QString nom = m->value(row, QStringLiteral("nomequipe")).toString().trimmed();
     const QString indice = nzText(m->value(row, QStringLiteral("indiceequipe")));
     QVariant noEquipe;
-    std::optional<athletes::Equipe> trouvee;
+    std::optional<rules::Equipe> trouvee;
     try {
         if (!nom.isEmpty()) {
-            const QList<athletes::Equipe> equipes =
-                athletes::GetRstEquipe(db, athletes::TeamLookup::ByName, nom, noCompetition,
-                                       isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
+            const QList<rules::Equipe> equipes =
+                rules::GetRstEquipe(db, rules::TeamLookup::ByName, nom, noCompetition,
+                                    isNumeric(indice) ? QVariant(indice.toInt()) : QVariant());
             if (!equipes.isEmpty()) {
                 trouvee = equipes.first();
                 noEquipe = trouvee->noEquipe;
@@ -646,7 +678,7 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
                               nullIfEmpty(m->value(row, QStringLiteral("typeparticipant"))));
                 equipe.insert(QStringLiteral("noligue"), nullIfEmpty(m->value(row, QStringLiteral("noligue"))));
                 equipe.insert(QStringLiteral("nodept"), nullIfEmpty(m->value(row, QStringLiteral("nodept"))));
-                noEquipe = athletes::AddEquipeIfNotExist(db, noCompetition, equipe);
+                noEquipe = rules::AddEquipeIfNotExist(db, noCompetition, equipe);
             }
         }
     } catch (const Error &) {
@@ -667,6 +699,58 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
     }
     ecrireLigne(grille, row, colonne);
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+}
+
+void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c)
+        return;
+    Database &db = m_ws.state().db();
+    const qint32 noCompetition = c->NoCompetition();
+    // The first team of that name, whatever its index; made once.
+    QList<rules::Equipe> equipes =
+        rules::GetRstEquipe(db, rules::TeamLookup::ByName, competition::kEquipeNonLicencie, noCompetition);
+    if (equipes.isEmpty()) {
+        OrderedDict champs(KeyMode::LowerCase);
+        champs.insert(QStringLiteral("nomequipe"), competition::kEquipeNonLicencie);
+        champs.insert(QStringLiteral("indiceequipe"), 1);
+        champs.insert(QStringLiteral("classementeq"), true);
+        const qint32 no = rules::AddEquipeIfNotExist(db, noCompetition, champs);
+        equipes = rules::GetRstEquipe(db, rules::TeamLookup::ByNumber, no, noCompetition);
+        if (equipes.isEmpty())
+            return;
+        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+    }
+    const rules::Equipe &equipe = equipes.first();
+    if (grille == Grille::EngagementFiche) {
+        if (!m_infoAthEng)
+            return;
+        competition::FormState &p = m_infoAthEng->panneau();
+        p.setText(QStringLiteral("nomequipe"), equipe.nomEquipe);
+        p.setText(QStringLiteral("noligue"), nzText(equipe.noLigue));
+        p.setText(QStringLiteral("nodept"), nzText(equipe.noDept));
+        m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged);
+        return;
+    }
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(grille);
+    const int row = donnees.currentRow(grille);
+    if (grille != Grille::EngagementListe || !m || row < 0 || row >= m->rowCount())
+        return;
+    const QString colonne = donnees.currentField(grille);
+    const bool athlete = !m->value(row, QStringLiteral("noathlete")).isNull();
+    const OrderedMap<QString> gardees =
+        m->rowTexts(row, grid::GridModel::Fields::Except,
+                    {"noequipe", "nomequipe", "indiceequipe", "typeparticipant", "nodept", "noligue"});
+    m->discardChanges();
+    m->setValue(row, m->column(QStringLiteral("noequipe")), equipe.noEquipe);
+    if (athlete) {
+        m->setValue(row, m->column(QStringLiteral("nodept")), equipe.noDept);
+        m->setValue(row, m->column(QStringLiteral("noligue")), equipe.noLigue);
+        m->setRowTexts(row, gardees);
+    }
+    ecrireLigne(grille, row, colonne);
 }
 
 void SaisieDonnee::ecrireLigne(grid::Grille grille, int row, const QString &colonne)

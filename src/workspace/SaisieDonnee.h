@@ -54,6 +54,13 @@ public:
     // itself is never renamed.
     void AffecteInfoEquipeEngage(grid::Grille grille);
 
+    // AffecteEquipeNonLicencie (Ctrl+L): the entry takes the competition's
+    // team "Non licencié(e)", made when missing. On the entry list the row
+    // is linked to it (with an athlete, the athlete's league and department
+    // follow the team) and written, the row's other values kept; on the
+    // entry form the form's team fields take it, saved with the form.
+    void AffecteEquipeNonLicencie(grid::Grille grille);
+
     // Enter in the licence box of the entry form: the form's athlete fields
     // and team fields filled from the licence (nothing written), and the
     // form marked changed. A failure is shown.
@@ -75,7 +82,7 @@ public:
 private:
     void registerCommands();
     bool confirmer(const QString &message);
-    void affecteValeur(grid::Grille grille);
+    void affecteValeur(grid::Grille grille, const QString &champ);
     void affecteValeurListe(grid::Grille grille, const QVariant &itemData);
     void addEngagement(grid::Grille grille);
     // Writes the row the fill-in made, then shows it again from the database

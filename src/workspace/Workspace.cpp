@@ -199,7 +199,15 @@ void Workspace::NodeClick(const QString &key)
     EvenementArgs args;
     args.node = key;
     raise(Evenement::SelectNode, args);
-    m_nodeSelected = key;
+    // A selection refused (a row that could not be written) leaves the
+    // former node the last one clicked.
+    if (m_state.tree().selected() == key)
+        m_nodeSelected = key;
+}
+
+bool Workspace::quitterLignes()
+{
+    return m_state.donnees().leaveAllRows();
 }
 
 void Workspace::selectNode(const QString &key)
@@ -209,11 +217,14 @@ void Workspace::selectNode(const QString &key)
     // A node that has gone (deleted since it was asked for) selects nothing.
     if (!tree.contains(key) || !m_competitions)
         return;
+    // What was typed on the page being left is written first; a row that is
+    // refused keeps its page, its message shown.
+    if (!quitterLignes())
+        return;
     port.setPointer(Pointer::Busy);
     m_state.pages().InitFramePropriete();
     const QString racine = tree.rootOf(key);
     const QString previous = m_nodeSelected;
-    // A pending edit that cannot be saved does not stop the selection.
     try {
         runEtapes(EtapeSelection::AvantSelection, key, previous);
     } catch (const Error &) {
@@ -269,10 +280,7 @@ ApercuTouche Workspace::KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivat
 
 bool Workspace::GestionRaccourcis(int keyCode)
 {
-    if (!m_raccourcis)
-        return false;
-    m_raccourcis(keyCode);
-    return true;
+    return m_raccourcis && m_raccourcis(keyCode);
 }
 
 void Workspace::registerStandardNodes()

@@ -41,7 +41,7 @@ namespace qp::workspace
 class SaisieDonnee;
 
 // Moments of a node selection where a subsystem can add its own work: before
-// the current competition is chosen (pending grid edits are committed), once
+// the current competition is chosen, once
 // it is chosen (menu items that follow the competition), when the node of
 // the page being left is known (its typing help is closed) and at the end
 // (the barcode reader mode).
@@ -100,6 +100,11 @@ public:
     void RefreshNodeCourses(events::cEpreuve &epreuve);
     // The refresh button of the tree: reloads the open competitions.
     void RefreshListeCompet();
+    // Writes the row being edited in every grid, each through its checks,
+    // before the page changes, the competitions are loaded again or the
+    // workspace closes. False when one is refused: its message has been
+    // shown and the row stays as typed, on its page.
+    bool quitterLignes();
     // Closes the workspace: nothing open, management type none.
     void Unload();
     // Takes the competitions out of the workspace (they are being deleted
@@ -145,10 +150,22 @@ public:
 
     // fCompet.KeyDown: the kind of a key (its code, whether Ctrl alone is held).
     static ApercuTouche KeyDown(int keyCode, bool ctrlSeul, int lecteurCbActivate);
-    // The shortcuts of the selected node (GestionRaccourcis), set by the pages
-    // that have them; false (the key goes on) while there are none.
-    void setGestionRaccourcis(std::function<void(int keyCode)> handler) { m_raccourcis = std::move(handler); }
+    // The shortcuts of the selected node's page (GestionRaccourcis), set by
+    // the workspace's window: true when the key acted there. A key no
+    // shortcut uses goes on to the control that has the focus (copy and
+    // paste in a text box).
+    void setGestionRaccourcis(std::function<bool(int keyCode)> handler) { m_raccourcis = std::move(handler); }
     bool GestionRaccourcis(int keyCode);
+
+    // The category lists with check boxes that offer "Sélectionner tout" and
+    // "Déselectionner tout" (the race page's 7, the team results filter's
+    // 14): the page of a list says what ticking all of it means, and notes
+    // the list whose popup it opens.
+    void setSelectionCategAut(int liste, std::function<void(bool selection)> selection);
+    void popupCategAutDepuis(int liste) { m_listeCategAut = liste; }
+    // SelectionAllCategAut: every item of the list whose popup was used
+    // ticked or unticked; any other list does nothing.
+    void SelectionAllCategAut(bool selection);
 
     // The adding and deleting commands.
     void AddCompetition(competition::TypeCompetition type);
@@ -198,7 +215,9 @@ private:
     std::map<EtapeSelection, std::vector<EtapeHandler>> m_etapes;
     Commandes m_commandes;
     std::unique_ptr<SaisieDonnee> m_saisieDonnee;
-    std::function<void(int)> m_raccourcis;
+    std::function<bool(int)> m_raccourcis;
+    std::map<int, std::function<void(bool)>> m_selectionCategAut;
+    int m_listeCategAut = -1;
     // The current objects are kept by key, so that an object deleted since
     // is simply not found.
     QString m_epreuveKey;

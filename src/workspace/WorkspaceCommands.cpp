@@ -28,8 +28,22 @@ void Workspace::registerStandardCommands()
     m_commandes.add(QStringLiteral("DeleteCompetition"), [this](const QVariantList &) { DeleteCompetition(); });
     m_commandes.add(QStringLiteral("DeleteEpreuve"), [this](const QVariantList &) { DeleteEpreuve(); });
     m_commandes.add(QStringLiteral("DeleteCourse"), [this](const QVariantList &) { DeleteCourse(); });
+    m_commandes.add(QStringLiteral("SelectionAllCategAut"),
+                    [this](const QVariantList &a) { SelectionAllCategAut(a.value(0).toBool()); });
     ajouterCommandesEquipes(*this);
     ajouterCommandesReseau(*this);
+}
+
+void Workspace::setSelectionCategAut(int liste, std::function<void(bool)> selection)
+{
+    m_selectionCategAut[liste] = std::move(selection);
+}
+
+void Workspace::SelectionAllCategAut(bool selection)
+{
+    const auto it = m_selectionCategAut.find(std::exchange(m_listeCategAut, -1));
+    if (it != m_selectionCategAut.end() && it->second)
+        it->second(selection);
 }
 
 bool Workspace::confirmer(const QString &message)

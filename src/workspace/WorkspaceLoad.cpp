@@ -53,6 +53,9 @@ void Workspace::newCollection()
 
 void Workspace::ChargerCompetition(const QList<qint32> &tabCompet, quint8 typeNewCompet)
 {
+    // The rows typed into the competitions being replaced are written first.
+    if (!quitterLignes())
+        return;
     Interaction &port = ui();
     port.processEvents();
     port.setPointer(Pointer::Busy);
@@ -110,7 +113,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
 
     // Every competition opened together takes the management type of the
     // first: the variant classes are chosen by it.
-    const competition::CompetitionRow first = competition::CompetitionRow::fromFields(rows.first());
+    const rules::CompetitionRow first = rules::CompetitionRow::fromFields(rows.first());
     const TypeGestion type = competition::GetTypeGestion(db, first.noTypeCompetition);
     if (type == TypeGestion::Aucune)
         throw Error(rt::kInvalidCall,
@@ -121,7 +124,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
     m_state.typeGestion = type;
 
     for (const QVariantMap &fields : rows) {
-        const competition::CompetitionRow row = competition::CompetitionRow::fromFields(fields);
+        const rules::CompetitionRow row = rules::CompetitionRow::fromFields(fields);
         competition::cCompetition &c = m_competitions->Add(row, row.noCompetition);
         if (m_majClubReel)
             m_majClubReel(row.noCompetition);
@@ -131,7 +134,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
                 .arg(epreuves.tables().epreuve, names::kCollate),
             {row.noCompetition});
         for (const QVariantMap &ev : eventRows) {
-            const events::EpreuveRow eventRow = events::EpreuveRow::fromFields(ev);
+            const rules::EpreuveRow eventRow = rules::EpreuveRow::fromFields(ev);
             ChargerCoursesEpreuve(epreuves.Add(eventRow, eventRow.noEpreuveCompetition));
         }
     }
@@ -140,7 +143,7 @@ void Workspace::ChargerCompetitionsBdd(const QList<qint32> &tabCompet)
 void Workspace::ChargerCoursesEpreuve(events::cEpreuve &epreuve)
 {
     races::cCourses &courses = epreuve.courses();
-    for (const races::CourseRow &row :
+    for (const rules::CourseRow &row :
          races::cCourses::lireCourses(m_state.db(), m_state.typeGestion, epreuve.NoEpreuveCompetition))
         courses.Add(row, row.noCourse);
 }
@@ -173,6 +176,9 @@ void Workspace::FermerCompetitions(const QList<qint32> &numbers)
 {
     if (!m_competitions)
         return;
+    // The rows being typed into a competition that goes are not written.
+    if (const competition::cCompetition *c = competition(); c && numbers.contains(c->NoCompetition()))
+        m_state.donnees().dropAllRows();
     bool removed = false;
     for (qint32 n : numbers) {
         if (competition::cCompetition *c = m_competitions->GetObjCompet(n)) {

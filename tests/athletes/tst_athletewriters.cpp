@@ -3,8 +3,8 @@
 #include "database/SearchKeys.h"
 #include "model/athletes/AthleteWriter.h"
 #include "model/athletes/LicenseeUpdate.h"
-#include "model/athletes/Lookups.h"
-#include "model/athletes/Teams.h"
+#include "rules/EquipesSaisie.h"
+#include "rules/RecherchesSaisie.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QTest>
@@ -93,15 +93,17 @@ void TestAthleteWriters::teamsByNameNumberAndClub()
             "'001001')",
             {c});
     db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Le \"Stade\"', 2)", {c});
-    const QList<Equipe> both = GetRstEquipe(db, TeamLookup::ByName, "Le \"Stade\"", c);
+    const QList<rules::Equipe> both = rules::GetRstEquipe(db, rules::TeamLookup::ByName, "Le \"Stade\"", c);
     QCOMPARE(both.size(), 2);
     QCOMPARE(both[0].indiceEquipe.toInt(), 1); // in the order of their numbers
-    QCOMPARE(GetRstEquipe(db, TeamLookup::ByName, "Le \"Stade\"", c, 2).size(), 1);
-    QCOMPARE(GetRstEquipe(db, TeamLookup::ByName, "Le \"Stade\"", c, "deux").size(), 2); // not a number: ignored
-    QVERIFY(GetRstEquipe(db, TeamLookup::ByNumber, QVariant(), c).isEmpty());
-    QCOMPARE(GetRstEquipe(db, TeamLookup::ByNumber, both[1].noEquipe, c).first().nomEquipe, QString("Le \"Stade\""));
-    QCOMPARE(GetRstEquipe(db, TeamLookup::ByClub, "001001", c).size(), 1);
-    QVERIFY(GetRstEquipe(db, TeamLookup::ByName, "Le \"Stade\"", c + 1).isEmpty());
+    QCOMPARE(rules::GetRstEquipe(db, rules::TeamLookup::ByName, "Le \"Stade\"", c, 2).size(), 1);
+    QCOMPARE(rules::GetRstEquipe(db, rules::TeamLookup::ByName, "Le \"Stade\"", c, "deux").size(),
+             2); // not a number: ignored
+    QVERIFY(rules::GetRstEquipe(db, rules::TeamLookup::ByNumber, QVariant(), c).isEmpty());
+    QCOMPARE(rules::GetRstEquipe(db, rules::TeamLookup::ByNumber, both[1].noEquipe, c).first().nomEquipe,
+             QString("Le \"Stade\""));
+    QCOMPARE(rules::GetRstEquipe(db, rules::TeamLookup::ByClub, "001001", c).size(), 1);
+    QVERIFY(rules::GetRstEquipe(db, rules::TeamLookup::ByName, "Le \"Stade\"", c + 1).isEmpty());
 }
 
 void TestAthleteWriters::teamAddedOnlyWhenMissing()
@@ -109,18 +111,19 @@ void TestAthleteWriters::teamAddedOnlyWhenMissing()
     Database &db = m_f.db;
     const qint32 c = static_cast<qint32>(m_f.competition);
     // The first team of a competition, its name in proper case.
-    const qint32 first = AddEquipeIfNotExist(db, c, dict({{"nomequipe", "o'neil \"club\""}, {"noclub", "001001"}}));
+    const qint32 first =
+        rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "o'neil \"club\""}, {"noclub", "001001"}}));
     QCOMPARE(m_f.value("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {first}).toString(),
              QString("O'neil \"club\""));
     QCOMPARE(m_f.value("SELECT noclub FROM tEquipe WHERE noequipe = ?", {first}).toString(), QString("001001"));
     // Found again, quote and all; no second row.
-    QCOMPARE(AddEquipeIfNotExist(db, c, dict({{"nomequipe", "O'neil \"club\""}})), first);
+    QCOMPARE(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "O'neil \"club\""}})), first);
     // A row of that name with index 1 is not the team without index.
     db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Pau', 1)", {c});
-    const qint32 pau = AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}}));
+    const qint32 pau = rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}}));
     QVERIFY(m_f.value("SELECT indiceequipe FROM tEquipe WHERE noequipe = ?", {pau}).isNull());
-    QCOMPARE(AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", QVariant()}})), pau);
-    QVERIFY(AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", 1}})) != pau);
+    QCOMPARE(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", QVariant()}})), pau);
+    QVERIFY(rules::AddEquipeIfNotExist(db, c, dict({{"nomequipe", "Pau"}, {"indiceequipe", 1}})) != pau);
     QCOMPARE(m_f.value("SELECT count(*) FROM tEquipe").toInt(), 3);
 }
 
@@ -134,15 +137,15 @@ void TestAthleteWriters::teamWrittenByNameOrNumber()
             .toLongLong();
     db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Pau', 2)", {c});
     // By name: the first row of that name, whatever its index; the key never changes.
-    const qint32 written = UpdateEquipe(db, TeamKey::ByName,
-                                        dict({{"nomequipe", "Pau"}, {"noequipe", 999}, {"typeparticipant", "ch"}}), c);
+    const qint32 written = rules::UpdateEquipe(
+        db, rules::TeamKey::ByName, dict({{"nomequipe", "Pau"}, {"noequipe", 999}, {"typeparticipant", "ch"}}), c);
     QCOMPARE(written, one);
     QCOMPARE(m_f.value("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {one}).toString(), QString("ch"));
     // By number, the values unchanged (no proper case here).
-    UpdateEquipe(db, TeamKey::ByNumber, dict({{"noequipe", written}, {"nomequipe", "pau uni"}}), c);
+    rules::UpdateEquipe(db, rules::TeamKey::ByNumber, dict({{"noequipe", written}, {"nomequipe", "pau uni"}}), c);
     QCOMPARE(m_f.value("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {one}).toString(), QString("pau uni"));
     // Not found: a new team.
-    const qint32 added = UpdateEquipe(db, TeamKey::ByName, dict({{"nomequipe", "Tarbes"}}), c);
+    const qint32 added = rules::UpdateEquipe(db, rules::TeamKey::ByName, dict({{"nomequipe", "Tarbes"}}), c);
     QVERIFY(added != one);
     QCOMPARE(m_f.value("SELECT nocompetition FROM tEquipe WHERE noequipe = ?", {added}).toInt(), c);
 }
@@ -150,19 +153,19 @@ void TestAthleteWriters::teamWrittenByNameOrNumber()
 void TestAthleteWriters::eventAndCategoryLookups()
 {
     Database &db = m_f.db;
-    QVERIFY(IsEpreuveDuree("298"));
-    QVERIFY(IsEpreuveDuree("929"));
-    QVERIFY(!IsEpreuveDuree("100"));
+    QVERIFY(rules::IsEpreuveDuree("298"));
+    QVERIFY(rules::IsEpreuveDuree("929"));
+    QVERIFY(!rules::IsEpreuveDuree("100"));
     db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve) VALUES ('9A1', 'Cross long')");
     db.exec("INSERT INTO tEpreuve (codeappel) VALUES ('9A2')");
-    QCOMPARE(GetNomEpreuveFromCodeAppel(db, "9A1"), std::optional<QString>("Cross long"));
-    QCOMPARE(GetNomEpreuveFromCodeAppel(db, "9A2"), std::optional<QString>(""));
-    QVERIFY(!GetNomEpreuveFromCodeAppel(db, "9A3"));
+    QCOMPARE(rules::GetNomEpreuveFromCodeAppel(db, "9A1"), std::optional<QString>("Cross long"));
+    QCOMPARE(rules::GetNomEpreuveFromCodeAppel(db, "9A2"), std::optional<QString>(""));
+    QVERIFY(!rules::GetNomEpreuveFromCodeAppel(db, "9A3"));
     db.exec("INSERT INTO tCategorie (categorie, sexe, categofficiel, ordre) VALUES ('LOI', 'M', 0, 101)");
-    QVERIFY(IsCategorieExiste(db, "LOI", false));
-    QVERIFY(!IsCategorieExiste(db, "LOI", true));
-    QVERIFY(IsCategorieExiste(db, "SE", true));
-    QVERIFY(!IsCategorieExiste(db, "ZZ", false));
+    QVERIFY(rules::IsCategorieExiste(db, "LOI", false));
+    QVERIFY(!rules::IsCategorieExiste(db, "LOI", true));
+    QVERIFY(rules::IsCategorieExiste(db, "SE", true));
+    QVERIFY(!rules::IsCategorieExiste(db, "ZZ", false));
 }
 
 // ---------------------------------------------------------------------------
@@ -192,6 +195,17 @@ void TestAthleteWriters::categoryComputedWhenBirthAndSexAreGiven()
     const SavedAthlete given =
         AddAthlete(context(), dict({{"nom", "b"}, {"anneenaissance", QVariant()}, {"sexe", "F"}, {"categorie", "CA"}}));
     QCOMPARE(athleteField(given.noAthlete, "categorie").toString(), QString("CA"));
+    // An unreadable birth keeps the given category and is answered, not
+    // shown: the caller's write is still open.
+    const OrderedDict illisible = dict({{"nom", "c"}, {"anneenaissance", "abc"}, {"sexe", "F"}, {"categorie", "CA"}});
+    const QList<Finding> attendu{{.message = 628, .field = "anneenaissance", .context = "abc"}};
+    const SavedAthlete added = AddAthlete(context(), illisible);
+    QCOMPARE(athleteField(added.noAthlete, "categorie").toString(), QString("CA"));
+    QCOMPARE(added.findings, attendu);
+    const SavedAthlete lighter = UpdateAthleteFromDico(context(), illisible, std::nullopt);
+    QCOMPARE(athleteField(lighter.noAthlete, "categorie").toString(), QString("CA"));
+    QCOMPARE(lighter.findings, attendu);
+    QVERIFY(m_ui.errorDialogs.isEmpty());
 }
 
 void TestAthleteWriters::refusedLicenceIsReportedAndTheRowSaved()
@@ -258,9 +272,11 @@ void TestAthleteWriters::athleteRenamedKeepsItsOwnLicence()
 
 void TestAthleteWriters::lighterWriter()
 {
-    const qint32 id = UpdateAthleteFromDico(
-        context(), dict({{"nom", "dupont"}, {"nationalite", QVariant()}, {"prenom", "jean"}, {"noathlete", 5}}),
-        std::nullopt);
+    const qint32 id =
+        UpdateAthleteFromDico(
+            context(), dict({{"nom", "dupont"}, {"nationalite", QVariant()}, {"prenom", "jean"}, {"noathlete", 5}}),
+            std::nullopt)
+            .noAthlete;
     QCOMPARE(athleteField(id, "nom").toString(), QString("dupont")); // written unchanged
     QCOMPARE(athleteField(id, "nationalite"), QVariant(QString("")));
     QCOMPARE(athleteField(id, "prenom").toString(), QString("Jean"));
@@ -268,7 +284,7 @@ void TestAthleteWriters::lighterWriter()
     const qlonglong other =
         m_f.db.query("INSERT INTO tCompetition (nomcompetition) VALUES ('Autre')").lastInsertId().toLongLong();
     const qint32 elsewhere = static_cast<qint32>(m_f.addAthlete("888", "AILLEURS", "Eve", "F", other));
-    const qint32 added = UpdateAthleteFromDico(context(), dict({{"nom", "ICI"}}), elsewhere);
+    const qint32 added = UpdateAthleteFromDico(context(), dict({{"nom", "ICI"}}), elsewhere).noAthlete;
     QVERIFY(added != elsewhere);
     QCOMPARE(athleteField(added, "nocompetition").toLongLong(), m_f.competition);
     QCOMPARE(athleteField(elsewhere, "nom").toString(), QString("AILLEURS"));
@@ -277,12 +293,12 @@ void TestAthleteWriters::lighterWriter()
 void TestAthleteWriters::lighterWriterTakesTheLicenseesClub()
 {
     AthleteContext c = context();
-    const qint32 own = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt);
+    const qint32 own = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt).noAthlete;
     QCOMPARE(athleteField(own, "noclub").toString(), QString("001002"));
     c.rules.clubMaitre = true;
-    const qint32 master = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt);
+    const qint32 master = UpdateAthleteFromDico(c, dict({{"nolicence", "100"}}), std::nullopt).noAthlete;
     QCOMPARE(athleteField(master, "noclub").toString(), QString("001001"));
-    const qint32 unknown = UpdateAthleteFromDico(c, dict({{"nolicence", "999"}}), std::nullopt);
+    const qint32 unknown = UpdateAthleteFromDico(c, dict({{"nolicence", "999"}}), std::nullopt).noAthlete;
     QVERIFY(athleteField(unknown, "noclub").isNull());
 }
 

@@ -21,6 +21,8 @@ private Q_SLOTS:
 
     void athletesBeginningWithTheTypedText();
     void escapeStopsALongFill();
+    void partsFollowTheWholeList_data();
+    void partsFollowTheWholeList();
     void licenseesOfThatName();
     void fixedLists_data();
     void fixedLists();
@@ -64,6 +66,57 @@ void TestTypingHelpLists::escapeStopsALongFill()
     const reference::PickList stopped = lines(HelpKind::Athletes, "nom");
     QCOMPARE(stopped.size(), 400); // the lines read before Escape stay
     QCOMPARE(stopped[0].text, QString("NOM0000 A SEM 1990"));
+}
+
+void TestTypingHelpLists::partsFollowTheWholeList_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("athletes") << int(HelpKind::Athletes) << "e";
+    QTest::newRow("licensees") << int(HelpKind::Licensees) << "emile";
+}
+
+void TestTypingHelpLists::partsFollowTheWholeList()
+{
+    // A long list read a part at a time gives the whole list's lines in its
+    // order (French order: the accents and case come after the letters), each
+    // line once, whatever the size of the parts.
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    int n = 0;
+    for (const char *nom : {"Eric", "ÉMILE", "Élodie", "emile", "Émile", "EVE", "Ève", "Emile", "EMILE", "Émile"}) {
+        for (const char *prenom : {"Zoé", "Anne"}) {
+            const QString licence = QString::number(++n);
+            m_f.addAthlete(licence, QString::fromUtf8(nom), QString::fromUtf8(prenom), "F");
+            m_f.db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, categorie, sexe) VALUES (?, ?, ?, 'SE', 'F')",
+                        {licence, QString::fromUtf8(nom), QString::fromUtf8(prenom)});
+        }
+    }
+    schema::refreshLicenseeSearchKeys(m_f.db);
+    const reference::PickList whole = lines(static_cast<HelpKind>(kind), typed);
+    QVERIFY(whole.size() >= 8);
+    if (kind == int(HelpKind::Athletes))
+        QCOMPARE(whole.texts().mid(0, 3),
+                 (QStringList{"Élodie Anne SEF 1990", "Élodie Zoé SEF 1990", "EMILE Anne SEF 1990"}));
+    for (qsizetype part : {1, 3, 7}) {
+        QStringList texts;
+        QList<std::optional<int>> numbers;
+        for (qsizetype debut = 0;; debut += part) {
+            const reference::PickList l = lines(static_cast<HelpKind>(kind), typed, {.debut = debut, .lignes = part});
+            for (const reference::PickItem &item : l.items()) {
+                texts << item.text;
+                numbers << item.itemData;
+            }
+            if (l.size() < part)
+                break;
+        }
+        QCOMPARE(texts, whole.texts());
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            QCOMPARE(numbers[i], whole[i].itemData);
+    }
+    // A short list comes whole as its first part.
+    QVERIFY(!lines(HelpKind::Categories, {}, {.debut = 0, .lignes = 1}).isEmpty());
+    QVERIFY(lines(HelpKind::Categories, {}, {.debut = 1, .lignes = 1}).isEmpty());
 }
 
 void TestTypingHelpLists::licenseesOfThatName()

@@ -3,7 +3,7 @@
 #include "database/Catalogue.h"
 #include "grid/RowEdit.h"
 #include "model/athletes/CellCheck.h"
-#include "model/athletes/Validation.h"
+#include "rules/Validation.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QTest>
@@ -45,9 +45,9 @@ private Q_SLOTS:
     void cellCheckOnly();
 
 private:
-    std::optional<Finding> check(ValidationDict &d, const ValidationContext &c = {})
+    std::optional<Finding> check(rules::ValidationDict &d, const rules::ValidationContext &c = {})
     {
-        return ControleDonnees(m_f.db, d, c);
+        return rules::ControleDonnees(m_f.db, d, c);
     }
     athletetest::Fixture m_f;
 };
@@ -132,10 +132,10 @@ void TestValidation::fieldRules()
     QFETCH(int, message);
     QFETCH(QVariant, stored);
 
-    ValidationDict d(KeyMode::LowerCase);
+    rules::ValidationDict d(KeyMode::LowerCase);
     for (auto it = context.cbegin(); it != context.cend(); ++it)
-        d.insert(it.key(), ValidationItem{it.value(), {}});
-    d.insert(field, ValidationItem{entered, {}});
+        d.insert(it.key(), rules::ValidationItem{it.value(), {}});
+    d.insert(field, rules::ValidationItem{entered, {}});
     const std::optional<Finding> f = check(d, {.today = QDate(2025, 3, 1)});
     QCOMPARE(f.has_value(), message != 0);
     if (f) {
@@ -169,13 +169,13 @@ void TestValidation::bibRangeAndUniqueness()
     QFETCH(bool, timingList);
     QFETCH(int, message);
     QList<std::pair<qint32, qint32>> asked;
-    const BibRules rules{.inputRange = std::pair{100, 199}, .isUnique = [&](qint32 b, qint32 entry) {
-                             asked.append({b, entry});
-                             return b != 150;
-                         }};
-    ValidationDict d = validationDict({{"noengagement", 7}, {"dossard", bib}});
+    const rules::BibRules rules{.inputRange = std::pair{100, 199}, .isUnique = [&](qint32 b, qint32 entry) {
+                                    asked.append({b, entry});
+                                    return b != 150;
+                                }};
+    rules::ValidationDict d = rules::validationDict({{"noengagement", 7}, {"dossard", bib}});
     if (timingList)
-        d.insert("nochrono", ValidationItem{3, {}});
+        d.insert("nochrono", rules::ValidationItem{3, {}});
     const std::optional<Finding> f = check(d, {.bibs = rules});
     QCOMPARE(f ? f->message : 0, message);
     if (message == 632)
@@ -215,8 +215,9 @@ void TestValidation::licenceHolder()
     const qlonglong other =
         m_f.db.query("INSERT INTO tCompetition (nomcompetition) VALUES ('Autre')").lastInsertId().toLongLong();
     m_f.addAthlete("222", "MARTIN", "Eve", "F", other);
-    ValidationDict d = validationDict({{"nom", "DUPONT"}, {"prenom", prenom}, {"sexe", "M"}, {"nolicence", licence}});
-    ValidationContext c;
+    rules::ValidationDict d =
+        rules::validationDict({{"nom", "DUPONT"}, {"prenom", prenom}, {"sexe", "M"}, {"nolicence", licence}});
+    rules::ValidationContext c;
     if (inCompetition)
         c.noCompetition = static_cast<qint32>(m_f.competition);
     const std::optional<Finding> f = check(d, c);
@@ -227,7 +228,8 @@ void TestValidation::firstRefusalEndsTheWalk()
 {
     // Both are wrong; the birth value comes first and decides, and the
     // licence is never looked up (no competition is even needed).
-    ValidationDict d = validationDict({{"nom", "dupont"}, {"anneenaissance", "xx"}, {"nolicence", "12345678901"}});
+    rules::ValidationDict d =
+        rules::validationDict({{"nom", "dupont"}, {"anneenaissance", "xx"}, {"nolicence", "12345678901"}});
     const std::optional<Finding> f = check(d);
     QCOMPARE(f->message, 628);
     QCOMPARE(d.value("nom").stored.toString(), QString("DUPONT")); // visited before: written

@@ -38,6 +38,10 @@ void TestErrorHandler::messageTable_data()
     QTest::newRow("1187")
         << 1187 << "La plage de dossard doit être définie sur des tranches complètes de 10.\r\nExemple : 21 -> 50";
     QTest::newRow("10613") << 10613 << "Impossible de créer la clé dans la base de registre";
+    QTest::newRow("1183") << 1183 << "La valeur inférieure de la plage est en concurrence avec une autre plage";
+    QTest::newRow("1184") << 1184 << "La valeur supérieure de la plage est en concurrence avec une autre plage";
+    QTest::newRow("1185")
+        << 1185 << "La valeur inférieure de la plage est supérieure ou égale à la valeur supérieure de la plage";
     QTest::newRow("no 633") << 633 << "";
     QTest::newRow("10513 has no row") << 10513 << "";
     QTest::newRow("10722 has no row") << 10722 << "";
@@ -94,9 +98,9 @@ void TestErrorHandler::composedMessage_data()
         << customError(10722) << "Compression"
         << "mZip"
         << ""
-        << "Le fichier n'a pas pu être compréssé"
+        << "Le fichier n'a pas pu être compressé"
         << "L'erreur suivante s'est déclenchée:\r\n\r\nCompression\r\n No : -2147210782\r\n Source : mZip\r\nLe "
-           "fichier n'a pas pu être compréssé";
+           "fichier n'a pas pu être compressé";
     QTest::newRow("engine error")
         << qint32(3078) << "Table introuvable"
         << "DAO.Database"

@@ -16,6 +16,8 @@ class TestRuntime : public QObject
 private Q_SLOTS:
     void orderedDictKeepsInsertionOrder();
     void orderedDictKeyModes();
+    void orderedDictOfManyKeys_data();
+    void orderedDictOfManyKeys();
     void val_data();
     void val();
     void isNumeric_data();
@@ -79,6 +81,58 @@ void TestRuntime::orderedDictKeyModes()
     QCOMPARE(lower.value("NOCOMPETITION").toInt(), 7);
     QVERIFY(lower.remove("NoCompetition"));
     QVERIFY(lower.isEmpty());
+}
+
+void TestRuntime::orderedDictOfManyKeys_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("exact") << int(KeyMode::Exact);
+    QTest::newRow("case-insensitive") << int(KeyMode::CaseInsensitive);
+    QTest::newRow("lower case") << int(KeyMode::LowerCase);
+}
+
+void TestRuntime::orderedDictOfManyKeys()
+{
+    // Past a few keys a dictionary finds them through a table of its own:
+    // the same answers through growth, removals and replacements as a small
+    // one, in every key mode.
+    QFETCH(int, mode);
+    const auto keyMode = static_cast<KeyMode>(mode);
+    const bool anyCase = keyMode != KeyMode::Exact;
+    OrderedDict d(keyMode);
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) {
+        const QString key = QStringLiteral("Champ%1").arg(i);
+        d.insert(key, i);
+        expected << (keyMode == KeyMode::LowerCase ? key.toLower() : key);
+    }
+    QCOMPARE(d.keys(), expected);
+    for (int i = 0; i < 40; ++i) {
+        QCOMPARE(d.value(QStringLiteral("Champ%1").arg(i)).toInt(), i);
+        QCOMPARE(d.contains(QStringLiteral("CHAMP%1").arg(i)), anyCase);
+    }
+    QVERIFY(!d.contains("Champ40"));
+    // Removals from the front and the middle, then back under a few keys.
+    QVERIFY(d.remove("Champ0"));
+    QVERIFY(d.remove("Champ20"));
+    QCOMPARE(d.value("Champ21").toInt(), 21);
+    QCOMPARE(d.keys().indexOf(expected[21]), 19);
+    for (int i = 1; i < 35; ++i)
+        if (i != 20)
+            QVERIFY(d.remove(QStringLiteral("Champ%1").arg(i)));
+    QCOMPARE(d.size(), 5);
+    QCOMPARE(d.value("Champ37").toInt(), 37);
+    // Growing again: a replacement keeps its place, a new key goes last.
+    for (int i = 0; i < 30; ++i)
+        d[QStringLiteral("Autre%1").arg(i)] = 100 + i;
+    d.insert("Champ35", -1);
+    QCOMPARE(d.keys().first(), expected[35]);
+    QCOMPARE(d.value("Champ35").toInt(), -1);
+    QCOMPARE(d.value("Autre29").toInt(), 129);
+    QCOMPARE(d.size(), 35);
+    QVERIFY(!d.add("Autre3", 0));
+    QVERIFY(d.add("Autre30", 0));
+    QCOMPARE(d.keys().last(), keyMode == KeyMode::LowerCase ? QString("autre30") : QString("Autre30"));
 }
 
 void TestRuntime::val_data()

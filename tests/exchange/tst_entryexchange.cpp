@@ -8,11 +8,11 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/TextExport.h"
 #include "model/events/EntryImport.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
 #include "model/results/ResultImport.h"
 #include "model/teams/RecalculImport.h"
 #include "platform/TextFile.h"
+#include "rules/ContexteCourse.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -96,6 +96,7 @@ private Q_SLOTS:
     void ekidenExport();
     void athleteReuse_data();
     void athleteReuse();
+    void teamsFoundAsTheFileGoes();
     void entryLinesWithoutAthleteAreRefused_data();
     void entryLinesWithoutAthleteAreRefused();
     void categoryCheckOfTheRace_data();
@@ -648,6 +649,48 @@ void TestEntryExchange::athleteReuse()
              source.noCompetition);
 }
 
+// Each line finds its team among the competition's teams and those made by
+// the lines before it: by name without letter case (ASCII letters, as the
+// database compares names), and by index when the line gives one.
+void TestEntryExchange::teamsFoundAsTheFileGoes()
+{
+    const qint32 acNord = f.db.scalar("SELECT noequipe FROM tEquipe WHERE nomequipe = 'Ac Nord'").toInt();
+    const Competition other = addCompetition(f.db, "Ailleurs");
+    f.db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Loin')", {other.noCompetition});
+    const int teams = f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt();
+    struct Line {
+        const char *licence, *nomEquipe, *indice, *team; // team: "name|index" stored
+    };
+    const Line lines[] = {
+        {"9001", "ac nord", "", "Ac Nord|2"},  // any index when the line gives none
+        {"9002", "AC NORD", "3", "Ac Nord|3"}, // another index: a new team, its name in proper case
+        {"9003", "Ac nord", "3", "Ac Nord|3"}, // the team the line before made
+        {"9004", "Élan", "", "Elan|"},         // the import writes names without accents:
+        {"9005", "élan", "", "Elan|"},         // the three lines find one team
+        {"9006", "ÉLAN", "", "Elan|"},         {"9007", "Loin", "", "Loin|"}, // another competition's team is not found
+        {"9008", "LOIN", "", "Loin|"},
+    };
+    QByteArray file = "l\r\nnolicence\tnom\tprenom\tnomequipe\tindiceequipe\r\n";
+    for (const Line &l : lines)
+        file += QByteArray(l.licence) + "\tCOUREUR\tLuc\t" + toWindows1252(QString::fromUtf8(l.nomEquipe)) + "\t" +
+                l.indice + "\r\n";
+    events::ImportEngagements importer(context(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    QCOMPARE(f.run(importer, f.write("e.txt", file)).fin, FinImport::Termine);
+    for (const Line &l : lines) {
+        const QList<QVariantMap> rows =
+            f.db.rows("SELECT q.noequipe, q.nomequipe || '|' || COALESCE(q.indiceequipe, '') AS team, q.nocompetition "
+                      "FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete JOIN tEquipe q ON "
+                      "q.noequipe = e.noequipe WHERE a.nolicence = ?",
+                      {l.licence});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("team").toString(), QString::fromUtf8(l.team));
+        QCOMPARE(rows[0].value("nocompetition").toInt(), source.noCompetition);
+        if (QByteArray(l.team) == "Ac Nord|2")
+            QCOMPARE(rows[0].value("noequipe").toInt(), acNord);
+    }
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEquipe").toInt(), teams + 3);
+}
+
 void TestEntryExchange::entryLinesWithoutAthleteAreRefused_data()
 {
     QTest::addColumn<QByteArray>("row"); // nolicence, nom, prenom
@@ -778,7 +821,7 @@ void TestEntryExchange::categoryCheckOfTheRace()
         f.db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 66)",
                   {source.noEpreuve, athlete});
         const results::BilanDossards bilan =
-            results::ImportDossard(f.db, results::chargerContexte(f.db, source.noCourse),
+            results::ImportDossard(f.db, rules::chargerContexte(f.db, source.noCourse),
                                    {results::LigneDossardTemps{.ligne = 1, .dossard = 66, .performancen = 3000}},
                                    [](qint32) { return false; });
         QCOMPARE(bilan.ajoutes, autorise ? 1 : 0);

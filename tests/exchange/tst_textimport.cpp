@@ -34,6 +34,8 @@ private Q_SLOTS:
     void emptyFiles();
     void criteriaRulesAndLog();
     void criteriaUndoRestoresTable();
+    void stoppedImportRestoresTable_data();
+    void stoppedImportRestoresTable();
     void countBoxLeavesDatabaseFree_data();
     void countBoxLeavesDatabaseFree();
     void fileChangedBeforeKeep();
@@ -190,6 +192,36 @@ void TestTextImport::criteriaUndoRestoresTable()
     QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
     // The log keeps the report of the undone import.
     QVERIFY(f.log().contains("ligne 4"));
+}
+
+void TestTextImport::stoppedImportRestoresTable_data()
+{
+    QTest::addColumn<int>("apres"); // the progress polls before Escape
+    QTest::newRow("at once") << 0;
+    QTest::newRow("while reading") << 40;
+    QTest::newRow("late") << 101;
+}
+
+void TestTextImport::stoppedImportRestoresTable()
+{
+    QFETCH(int, apres);
+    addCriteria("OLD");
+    const QByteArray before = f.snapshot({"tClassementEquipe"});
+    QByteArray texte = "l\r\ncategorie\tsexe\tnotypecompet\tniveaucompet\r\n";
+    for (int i = 0; i < 600; ++i)
+        texte += "C" + QByteArray::number(i) + "\tM\t1\tDep\r\n";
+    const QString path = f.write("crit.txt", texte);
+    f.ui.pressEscapeAfter(apres);
+    ImportCriteres importer(TableCriteres::ClassementEquipe);
+    const auto issue = f.run(importer, path);
+    QCOMPARE(issue.fin, FinImport::Annule);
+    QCOMPARE(f.ui.messageTexts(), QStringList{"Importation annulée : aucune donnée n'a été modifiée."});
+    QCOMPARE(f.snapshot({"tClassementEquipe"}), before);
+    QCOMPARE(f.db.transactionDepth(), 0);
+    // Not stopped, the same file goes in.
+    f.ui.pressEscapeAfter(-1);
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tClassementEquipe").toInt(), 600);
 }
 
 void TestTextImport::countBoxLeavesDatabaseFree_data()

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace qp;
 using namespace qp::grid;
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void closingTheTypingHelpKeepsWhatWasTyped();
     void cellButtonOpensTheListAtOnce();
     void pickedItemGoesIntoTheCell();
+    void longListIsReadAsTheUserScrolls();
     void modelWorksInAPlainTableView();
 
 private:
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<TypingHelp> m_help;
     ui::TypingHelpList *m_list = nullptr;
     QList<QPair<HelpKind, QString>> m_asked; // what the typing help asked its source for
+    QList<qsizetype> m_firstLines;           // from which line each time
 };
 
 void TestGridView::initTestCase()
@@ -80,6 +83,7 @@ void TestGridView::init()
     m_data = gridtest::fill(m_db, 5);
     m_ui.messages.clear();
     m_asked.clear();
+    m_firstLines.clear();
 }
 
 void TestGridView::cleanup()
@@ -104,10 +108,15 @@ void TestGridView::build(Declaration d)
     m_help->setAutoSearch(true);
     m_list = new ui::TypingHelpList(
         *m_help,
-        [this](HelpKind kind, const QString &typed) {
+        [this](HelpKind kind, const QString &typed, qsizetype first) {
             m_asked.append({kind, typed});
+            m_firstLines.append(first);
             reference::PickList items;
-            if (kind == HelpKind::Athletes) {
+            if (kind == HelpKind::Athletes && typed == QLatin1String("LONG")) {
+                // 250 names, read a part at a time as the list asks for them.
+                for (qsizetype i = first; i < std::min<qsizetype>(first + kTypingHelpPage, 250); ++i)
+                    items.addText(QStringLiteral("LONG %1").arg(i + 1, 3, 10, QLatin1Char('0')));
+            } else if (kind == HelpKind::Athletes) {
                 for (const char *n : {"DUPONT Jean", "DUPUIS Anne"})
                     items.addText(n);
             } else if (kind == HelpKind::Categories) {
@@ -501,6 +510,31 @@ void TestGridView::pickedItemGoesIntoTheCell()
     QTest::keyClick(m_list, Qt::Key_Return);
     QCOMPARE(handled, QString("SE"));
     QCOMPARE(cell(1, EntryCol::categorie).data().toString(), QString("VE"));
+}
+
+void TestGridView::longListIsReadAsTheUserScrolls()
+{
+    // The first screen comes at once; the next lines are read as the user
+    // goes down to them, each part once, and every line can be picked.
+    build();
+    go(0, EntryCol::nom);
+    type("LONG");
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_F3);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->count(), kTypingHelpPage);
+    QCOMPARE(m_firstLines, QList<qsizetype>{0});
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), m_list);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(m_list, Qt::Key_End);
+    QCOMPARE(m_list->count(), 250);
+    QCOMPARE(m_firstLines, (QList<qsizetype>{0, 100, 200}));
+    QCOMPARE(m_list->currentPick().text, QString("LONG 250"));
+    QCOMPARE(m_list->item(149)->text(), QString("LONG 150"));
+    // Going back up reads nothing more.
+    QTest::keyClick(m_list, Qt::Key_Home);
+    QCOMPARE(m_firstLines.size(), 3);
+    QCOMPARE(m_list->currentPick().text, QString("LONG 001"));
 }
 
 void TestGridView::modelWorksInAPlainTableView()

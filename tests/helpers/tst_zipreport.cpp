@@ -55,7 +55,7 @@ void TestZipReport::failedExtractionIsReportedAndReturned()
     QCOMPARE(box.icon, Icon::Exclamation);
     QVERIFY(box.text.startsWith("L'erreur suivante s'est déclenchée:\r\n\r\n"));
     QVERIFY(box.text.contains(" No : " + QString::number(kErreurZip) + "\r\n"));
-    QVERIFY(box.text.endsWith("\r\nLe fichier n'a pas pu être décompréssé"));
+    QVERIFY(box.text.endsWith("\r\nLe fichier n'a pas pu être décompressé"));
 }
 
 void TestZipReport::failedCompressionIsReportedAndReturned()
@@ -64,7 +64,7 @@ void TestZipReport::failedCompressionIsReportedAndReturned()
     test::ScriptedInteraction ui;
     QVERIFY(!CompresserFichier(ui, dir.filePath("absent.xml"), dir.filePath("p.zip"), ""));
     QCOMPARE(ui.messages.size(), 1);
-    QVERIFY(ui.messages[0].text.endsWith("\r\nLe fichier n'a pas pu être compréssé"));
+    QVERIFY(ui.messages[0].text.endsWith("\r\nLe fichier n'a pas pu être compressé"));
     QVERIFY(!QFile::exists(dir.filePath("p.zip")));
 }
 

@@ -1,12 +1,20 @@
-// The layers the build keeps: outside the window folders (shell, any ui/
-// folder, app) no source file includes a Qt Widgets or Qt PrintSupport
-// header, nor a header of a window folder.
+// The layers the build keeps, read from the sources' include lines:
+// - outside the window folders (shell, any ui/ folder, app) no source file
+//   includes a Qt Widgets or Qt PrintSupport header, nor a header of a window
+//   folder;
+// - the folders of src/ stand on floors, and a folder includes only its own
+//   floor and the floors below it;
+// - the rules library reaches neither the object tree nor the interaction
+//   port, not even through another header (one listed crossing aside);
+// - the model's sub-folders include each other in one order only.
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 class TestLayers : public QObject
@@ -14,6 +22,11 @@ class TestLayers : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void domainFoldersIncludeNoWidget();
+    void floorOf_data();
+    void floorOf();
+    void foldersIncludeOnlyFloorsBelow();
+    void rulesReachNeitherTreeNorPort();
+    void modelFoldersInOneOrder();
 };
 
 namespace
@@ -22,6 +35,101 @@ namespace
 QString sourceDir()
 {
     return qEnvironmentVariable("QP_SOURCE_DIR");
+}
+
+// The floors of src/, from the ground. A window folder (ui/) is a floor of
+// its own above the domain: it may use its subsystem and anything below.
+const QStringList &floors()
+{
+    static const QStringList list = {
+        QStringLiteral("platform"),     QStringLiteral("core"),
+        QStringLiteral("database"),     QStringLiteral("reference"),
+        QStringLiteral("grid"),         QStringLiteral("records"),
+        QStringLiteral("rules"),        QStringLiteral("reference_import"),
+        QStringLiteral("exchange"),     QStringLiteral("printing"),
+        QStringLiteral("model"),        QStringLiteral("workspace"),
+        QStringLiteral("reference/ui"), QStringLiteral("grid/ui"),
+        QStringLiteral("printing/ui"),  QStringLiteral("workspace/ui"),
+        QStringLiteral("shell"),        QStringLiteral("app"),
+    };
+    return list;
+}
+
+// The model's sub-folders, from the ground: the competition (and the tree's
+// own pieces: keys, collections, node counts, the workspace's state), then
+// the objects under it, each above those it hangs from.
+const QStringList &modelOrder()
+{
+    static const QStringList list = {
+        QStringLiteral("competition"), QStringLiteral("athletes"), QStringLiteral("events"), QStringLiteral("races"),
+        QStringLiteral("results"),     QStringLiteral("teams"),    QStringLiteral("ekiden"),
+    };
+    return list;
+}
+
+// Implementation files that still reach up the model's order: a parent that
+// builds or walks the objects under it. None may be added; each one removed
+// leaves this list.
+const QSet<QString> &modelBackIncludes()
+{
+    static const QSet<QString> set = [] {
+        QSet<QString> s;
+        for (const char *entry : {
+                 "athletes/Contextes.cpp: model/events/cEpreuve.h",
+                 "athletes/cInfoAthEng.cpp: model/events/cEpreuve.h",
+                 "athletes/cInfoAthlete.cpp: model/events/cEpreuve.h",
+                 "athletes/cInfoAthlete.cpp: model/events/cEpreuves.h",
+                 "competition/AthleteSearch.cpp: model/athletes/Contextes.h",
+                 "competition/ChallengeNat.cpp: model/events/cEpreuve.h",
+                 "competition/ChallengeNat.cpp: model/events/cEpreuves.h",
+                 "competition/ChallengeNat.cpp: model/races/ScinderCourse.h",
+                 "competition/ChallengeNat.cpp: model/races/cCourse.h",
+                 "competition/ChallengeNat.cpp: model/races/cCourses.h",
+                 "competition/EnregistrementCompetition.cpp: model/events/cEpreuve.h",
+                 "competition/EnregistrementCompetition.cpp: model/events/cEpreuves.h",
+                 "competition/EnregistrementCompetition.cpp: model/races/cCourse.h",
+                 "competition/EnregistrementCompetition.cpp: model/races/cCourses.h",
+                 "competition/RequetesRecordObjet.cpp: model/events/cEpreuve.h",
+                 "competition/RequetesRecordObjet.cpp: model/races/cCourse.h",
+                 "competition/cCompetition.cpp: model/athletes/cInfoAthlete.h",
+                 "competition/cCompetition.cpp: model/ekiden/cEquipeEk.h",
+                 "competition/cCompetition.cpp: model/events/cEpreuve.h",
+                 "competition/cCompetition.cpp: model/events/cEpreuves.h",
+                 "competition/cCompetition.cpp: model/teams/cEquipe.h",
+                 "competition/cCompetitions.cpp: model/athletes/cInfoAthlete.h",
+                 "competition/cCompetitions.cpp: model/events/cEpreuve.h",
+                 "competition/cCompetitions.cpp: model/events/cEpreuves.h",
+                 "competition/cCompetitions.cpp: model/races/cCourse.h",
+                 "competition/cCompetitions.cpp: model/races/cCourses.h",
+                 "competition/cCompetitions.cpp: model/teams/cEquipe.h",
+                 "events/cEpreuve.cpp: model/races/cCourse.h",
+                 "events/cEpreuve.cpp: model/races/cCourses.h",
+                 "events/cEpreuveInd.cpp: model/races/cCourse.h",
+                 "events/cEpreuveInd.cpp: model/races/cCourses.h",
+                 "events/cEpreuveReseau.cpp: model/races/cCourse.h",
+                 "events/cEpreuveReseau.cpp: model/races/cCourses.h",
+                 "events/cEpreuves.cpp: model/ekiden/cEpreuveEk.h",
+                 "events/cEpreuves.cpp: model/races/cCourses.h",
+                 "races/cCourse.cpp: model/results/cResultat.h",
+                 "races/cCourse.cpp: model/teams/cResultatEq.h",
+                 "races/cCourses.cpp: model/ekiden/cCourseEk.h",
+                 "races/cCourses.cpp: model/results/cResultat.h",
+                 "races/cCourses.cpp: model/teams/cResultatEq.h",
+             })
+            s.insert(QString::fromLatin1(entry));
+        return s;
+    }();
+    return set;
+}
+
+// The floor of a path relative to src/ (a file, or a header as included):
+// its index in floors(), or -1 when it is none of src/.
+int floorOf(const QString &relative)
+{
+    const QStringList parts = relative.split(u'/');
+    if (parts.size() > 2 && parts.contains(QLatin1String("ui")))
+        return floors().indexOf(parts.first() + QStringLiteral("/ui"));
+    return parts.size() > 1 ? floors().indexOf(parts.first()) : -1;
 }
 
 // Folders whose code may use widgets, relative to src/.
@@ -47,31 +155,135 @@ bool isWindowHeader(const QString &header)
     return isWindowFolder(header);
 }
 
-// Every offending include of the tree, "file: header".
-QStringList offences(const QString &src)
+// Every source file of the tree (relative to src/) and the headers it
+// includes, as written.
+using Includes = QHash<QString, QStringList>;
+
+Includes readIncludes(const QString &src)
 {
     // "#" and "include" kept apart: the text is read by moc too.
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*") + QStringLiteral("include") +
                                                 QStringLiteral("\\s*[<\"]([^>\"]+)[>\"]"),
                                             QRegularExpression::MultilineOption);
-    QStringList out;
+    Includes out;
     QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString relative = QDir(src).relativeFilePath(path);
-        if (isWindowFolder(relative))
-            continue;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(f.readAll());
+        QStringList headers;
         auto matches = include.globalMatch(text);
-        while (matches.hasNext()) {
-            const QString header = matches.next().captured(1);
+        while (matches.hasNext())
+            headers << matches.next().captured(1);
+        out.insert(QDir(src).relativeFilePath(path), headers);
+    }
+    return out;
+}
+
+const Includes &sources()
+{
+    static const Includes all = readIncludes(sourceDir() + QStringLiteral("/src"));
+    return all;
+}
+
+// Every offending include of the tree, "file: header".
+QStringList widgetOffences(const Includes &all)
+{
+    QStringList out;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (isWindowFolder(it.key()))
+            continue;
+        for (const QString &header : it.value())
             if (isWindowHeader(header))
-                out << relative + QStringLiteral(": ") + header;
+                out << it.key() + QStringLiteral(": ") + header;
+    }
+    out.sort();
+    return out;
+}
+
+QStringList floorOffences(const Includes &all)
+{
+    QStringList out;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        const int own = floorOf(it.key());
+        if (own < 0) {
+            out << it.key() + QStringLiteral(": on no floor");
+            continue;
+        }
+        for (const QString &header : it.value())
+            if (floorOf(header) > own)
+                out << it.key() + QStringLiteral(": ") + header + QStringLiteral(" (") + floors().at(floorOf(header)) +
+                           QStringLiteral(" is above ") + floors().at(own) + u')';
+    }
+    out.sort();
+    return out;
+}
+
+// Headers the walk from the rules does not enter: the message table shares
+// its header with the handler that shows a message through the port, and the
+// rules use only the table. To go when the two are apart.
+const QSet<QString> &knownCrossings()
+{
+    static const QSet<QString> set = {QStringLiteral("core/ErrorHandler.h")};
+    return set;
+}
+
+// The headers of src/ a file reaches, through any number of includes.
+QSet<QString> reached(const Includes &all, const QString &file)
+{
+    QSet<QString> seen;
+    QStringList todo = all.value(file);
+    while (!todo.isEmpty()) {
+        const QString header = todo.takeLast();
+        if (!all.contains(header) || seen.contains(header) || knownCrossings().contains(header))
+            continue;
+        seen.insert(header);
+        todo << all.value(header);
+    }
+    return seen;
+}
+
+QStringList rulesOffences(const Includes &all)
+{
+    QStringList out;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("rules/")))
+            continue;
+        for (const QString &header : reached(all, it.key()))
+            if (header.startsWith(QLatin1String("model/")) || header == QLatin1String("platform/Interaction.h"))
+                out << it.key() + QStringLiteral(" reaches ") + header;
+    }
+    out.sort();
+    return out;
+}
+
+// Includes against the model's order, "folder/file: header", with the
+// listed implementation files left out when listed is false.
+QStringList modelOffences(const Includes &all, bool withListed)
+{
+    QStringList out;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("model/")))
+            continue;
+        const QString file = it.key().mid(6);
+        const int own = modelOrder().indexOf(file.section(u'/', 0, 0));
+        if (own < 0) {
+            out << file + QStringLiteral(": in no sub-folder of the order");
+            continue;
+        }
+        for (const QString &header : it.value()) {
+            if (!header.startsWith(QLatin1String("model/")))
+                continue;
+            if (modelOrder().indexOf(header.section(u'/', 1, 1)) <= own)
+                continue;
+            const QString entry = file + QStringLiteral(": ") + header;
+            if (withListed || !modelBackIncludes().contains(entry))
+                out << entry;
         }
     }
+    out.sort();
     return out;
 }
 
@@ -87,8 +299,70 @@ void TestLayers::domainFoldersIncludeNoWidget()
     QVERIFY(isWindowHeader(QStringLiteral("reference/ui/ClubWindow.h")));
     QVERIFY(!isWindowHeader(QStringLiteral("QSqlQuery")));
     QVERIFY(!isWindowHeader(QStringLiteral("QPdfWriter")));
-    const QStringList found = offences(src);
+    const QStringList found = widgetOffences(sources());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+void TestLayers::floorOf_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("floor");
+    QTest::newRow("platform") << "platform/Interaction.h"
+                              << "platform";
+    QTest::newRow("sub-folder of a floor") << "database/upgrade/UpgradeDriver.h"
+                                           << "database";
+    QTest::newRow("report runtime") << "printing/reports/ReportData.h"
+                                    << "printing";
+    QTest::newRow("model sub-folder") << "model/teams/cEquipe.h"
+                                      << "model";
+    QTest::newRow("window folder") << "reference/ui/ClubWindow.h"
+                                   << "reference/ui";
+    QTest::newRow("rules") << "rules/Numerotation.h"
+                           << "rules";
+    QTest::newRow("Qt header") << "QtCore/QString"
+                               << "";
+    QTest::newRow("beside the file") << "ReportData.h"
+                                     << "";
+}
+
+void TestLayers::floorOf()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, floor);
+    const int found = ::floorOf(path);
+    QCOMPARE(found < 0 ? QString() : floors().at(found), floor);
+    // The order the build keeps.
+    QVERIFY(::floorOf(QStringLiteral("rules/X.h")) > ::floorOf(QStringLiteral("records/X.h")));
+    QVERIFY(::floorOf(QStringLiteral("rules/X.h")) < ::floorOf(QStringLiteral("model/races/X.h")));
+    QVERIFY(::floorOf(QStringLiteral("workspace/ui/X.h")) > ::floorOf(QStringLiteral("workspace/X.h")));
+}
+
+void TestLayers::foldersIncludeOnlyFloorsBelow()
+{
+    QVERIFY(!sources().isEmpty());
+    const QStringList found = floorOffences(sources());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+void TestLayers::rulesReachNeitherTreeNorPort()
+{
+    // The walk itself follows headers: a core header that includes the port
+    // is seen from a file that includes it.
+    const Includes planted = {{QStringLiteral("rules/A.cpp"), {QStringLiteral("core/B.h")}},
+                              {QStringLiteral("core/B.h"), {QStringLiteral("platform/Interaction.h")}},
+                              {QStringLiteral("platform/Interaction.h"), {}}};
+    QCOMPARE(rulesOffences(planted), QStringList{QStringLiteral("rules/A.cpp reaches platform/Interaction.h")});
+    const QStringList found = rulesOffences(sources());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+void TestLayers::modelFoldersInOneOrder()
+{
+    const QStringList found = modelOffences(sources(), false);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+    // No header runs back up: a listed exception is an implementation file.
+    for (const QString &entry : modelBackIncludes())
+        QVERIFY2(entry.section(u':', 0, 0).endsWith(QLatin1String(".cpp")), qPrintable(entry));
 }
 
 QTEST_GUILESS_MAIN(TestLayers)

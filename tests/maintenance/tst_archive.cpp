@@ -14,11 +14,11 @@ using namespace qp::test;
 namespace
 {
 const QString kResetQuestion =
-    "L'archivage a eté effectué avec succés.\r\n"
+    "L'archivage a été effectué avec succès.\r\n"
     "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci sont archivées ?Il est "
     "très important de nettoyer la base (en répondant oui) pour repartir sur une base 'propre' dans laquelle il "
     "faudra le plus vite possible remplacer la base des licenciés et des clubs.";
-const QString kDone = "Compactage de la base de données terminé avec succés.";
+const QString kDone = "Compactage de la base de données terminé avec succès.";
 } // namespace
 
 class TestArchive : public QObject

@@ -47,7 +47,7 @@ void TestCompaction::compactsInPlaceAndKeepsTheData()
     QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
     QCOMPARE(count(s.ctx.session.database, "tLicencie"), 2);
     QCOMPARE(s.setting("TailleBdd"), QString::number(after));
-    QCOMPARE(s.ui.messageTexts(), QStringList{"Compactage de la base de données terminé avec succés."});
+    QCOMPARE(s.ui.messageTexts(), QStringList{"Compactage de la base de données terminé avec succès."});
     QCOMPARE(s.ui.messages.first().icon, Icon::Information);
     QCOMPARE(s.ui.statusTexts.first().second,
              QString("Compactage de la base de données en cours.  Veuillez patienter ..."));
@@ -263,7 +263,7 @@ void TestCompaction::exitTestAsksOnlyWhenTheFileHasGrown()
     QVERIFY(!refus);
     QCOMPARE(refus.tailleActuelle, QFileInfo(s.dbPath()).size());
     QCOMPARE(s.ui.lastMessage(), QString("La base de données contient beaucoup d'espace perdu.\r\n"
-                                         "Voulez-vous la compacter pour réccupérer l'espace perdu ?"));
+                                         "Voulez-vous la compacter pour récupérer l'espace perdu ?"));
     QCOMPARE(s.ui.messages.last().defaultButton, DefaultButton::First);
     QCOMPARE(s.ui.messages.last().buttons, Buttons::YesNo);
     s.ui.answer(Answer::Yes);

@@ -5,9 +5,8 @@
 
 #include "core/Clock.h"
 #include "model/competition/WorkspaceState.h"
-#include "platform/Database.h"
+#include "rules/RulesFixture.h"
 #include "testsupport/ScriptedInteraction.h"
-#include "testsupport/TestFiles.h"
 
 #include <QDateTime>
 #include <memory>
@@ -21,18 +20,9 @@ inline QList<qp::competition::EkidenLeg> legsParDefaut()
     return {{"5km", 5000}, {"10km", 10000}, {"5km", 5000}, {"10km", 10000}, {"5km", 5000}, {"7km", 7195}};
 }
 
-class Base
+class Base : public rulestest::Base
 {
 public:
-    Base() { m_copies.create(); }
-
-    // A fresh copy of the new database, opened.
-    void fresh()
-    {
-        db.close();
-        db.open(m_copies.copy());
-    }
-
     qp::competition::ModelServices services()
     {
         qp::competition::ModelServices s;
@@ -43,21 +33,10 @@ public:
         return s;
     }
 
-    qlonglong insert(const QString &sql, const QVariantList &params = {})
-    {
-        db.exec(sql, params);
-        return db.scalar("SELECT last_insert_rowid()").toLongLong();
-    }
-    int count(const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params).toInt(); }
-
-    qp::Database db;
     qp::test::ScriptedInteraction ui;
     QDateTime now{QDate(2025, 3, 10), QTime(9, 0)};
     qp::Clock clock{[this] { return now; }};
     QList<qp::competition::EkidenLeg> legs = legsParDefaut();
-
-private:
-    qp::test::DatabaseCopies m_copies;
 };
 
 } // namespace modeltest

@@ -1,16 +1,16 @@
 #include "TeamFixture.h"
 
-#include "model/teams/ClassementEquipe.h"
 #include "model/teams/CommandesResultatsEquipe.h"
 #include "model/teams/Equipes.h"
 #include "model/teams/EtatListeEquipes.h"
 #include "model/teams/EtatResultatsEquipe.h"
-#include "model/teams/FiltresEquipe.h"
-#include "model/teams/ImpressionEquipe.h"
-#include "model/teams/QualifCourse.h"
-#include "model/teams/QualifEquipe.h"
-#include "model/teams/ReglesEquipe.h"
-#include "model/teams/ScoreEquipe.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/FiltresEquipe.h"
+#include "rules/ImpressionEquipe.h"
+#include "rules/QualifCourse.h"
+#include "rules/QualifEquipe.h"
+#include "rules/ReglesEquipe.h"
+#include "rules/ScoreEquipe.h"
 
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
@@ -49,6 +49,8 @@ private Q_SLOTS:
 
     void composition_data();
     void composition();
+    void teamResultsJoin_data();
+    void teamResultsJoin();
     void ranking_data();
     void ranking();
     void details_data();
@@ -140,18 +142,18 @@ void TestClassementEquipe::composition()
     QFETCH(QString, athletes);
     QFETCH(QString, accepted);
 
-    ReglesEquipe r;
+    rules::ReglesEquipe r;
     r.nbAthleteComposantEq = composant;
     r.nbHomme = nbHomme;
     r.nbFemme = nbFemme;
     r.nbEtranger = nbEtranger;
     r.gestionResEquipe = gestion;
-    CompteursEquipe c;
+    rules::CompteursEquipe c;
     QString got;
     for (const QString &a : athletes.split(' ')) {
-        const AthleteCompose athlete{a.left(1), a.contains('I') ? "I" : "", a.contains('E') ? 2 : 0};
-        const CompteursEquipe before = c;
-        const bool ok = IsAthleteComposeResEquipe(r, athlete, n, c);
+        const rules::AthleteCompose athlete{a.left(1), a.contains('I') ? "I" : "", a.contains('E') ? 2 : 0};
+        const rules::CompteursEquipe before = c;
+        const bool ok = rules::IsAthleteComposeResEquipe(r, athlete, n, c);
         got += ok ? '1' : '0';
         if (!ok)
             QCOMPARE(c, before); // a refusal changes no counter
@@ -232,14 +234,14 @@ void TestClassementEquipe::ranking()
     teamtest::Race r(base);
     r.create(race, compet);
     r.addAll(finishers);
-    CriteresFiltreEquipe criteres;
+    rules::CriteresFiltreEquipe criteres;
     criteres.equipeTouteClasse = allTeams;
-    ClasserEquipes(base.db, r.course, {.criteres = criteres, .modeTempsReel = realTime});
+    rules::ClasserEquipes(base.db, r.course, {.criteres = criteres, .modeTempsReel = realTime});
     const bool onPlaces = race.value("classementpt", "P").toString() == "P";
     QCOMPARE(r.summary({}, onPlaces), expected);
     // A second run gives the same places to the same rows.
     const auto before = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY NoResultatEquipe");
-    ClasserEquipes(base.db, r.course, {.criteres = criteres, .modeTempsReel = realTime});
+    rules::ClasserEquipes(base.db, r.course, {.criteres = criteres, .modeTempsReel = realTime});
     QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY NoResultatEquipe"), before);
 }
 
@@ -274,7 +276,7 @@ void TestClassementEquipe::details()
     teamtest::Race r(base);
     r.create(race);
     r.addAll(finishers);
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     const QVariantMap got = base.db.rows("SELECT * FROM tResultatEquipe").value(0);
     QStringList fields;
     for (const char *f : {"placecumul", "performancecumul", "detailc", "detailnc", "lastplace", "lastperfn"})
@@ -295,7 +297,7 @@ void TestClassementEquipe::automaticBlocks()
         list += QStringLiteral(";A:M:%1").arg(p * 2);
     list += ";B:M:1;B:M:3;B:M:5;B:M:7";
     r.addAll(list);
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     // Blocks of six results, the unplaced first: three teams A. Scoring
     // takes the placed finishers in place order, team 1 first: A#1 has
     // 2,4,6,8 scoring and 10,12 not; A#2 14...20 and 22,24; A#3 is left
@@ -308,7 +310,7 @@ void TestClassementEquipe::automaticBlocks()
 
     // Every result its own team when a team has no members.
     base.db.exec("UPDATE tCourse SET NbAthleteInd = 0");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NomEquipe = 'A'"), 13);
     QCOMPARE(base.count("SELECT max(IndiceEquipe) FROM tResultatEquipe WHERE NomEquipe = 'A'"), 13);
 }
@@ -319,14 +321,14 @@ void TestClassementEquipe::rebuildKeepsRowsAndNames()
     r.create();
     r.addAll("A:M:1;A:M:2;A:M:3;B:M:4;B:M:5;B:M:6");
     const qint32 c = r.add({"C", "M", 7});
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     const auto keys = base.db.rows("SELECT NoResultatEquipe, NomEquipe FROM tResultatEquipe ORDER BY 1");
     QCOMPARE(keys.size(), 3);
 
     // Renaming a team renames its row; a team whose results are gone loses it.
     base.db.exec("UPDATE tEquipe SET NomEquipe = 'Alpha', NoLigue = 'IDF', NoDept = '075' WHERE NomEquipe = 'A'");
     base.db.exec("DELETE FROM tResultat WHERE NoResultat = ?", {c});
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     const auto after = base.db.rows("SELECT NoResultatEquipe, NomEquipe, LigueDept FROM tResultatEquipe ORDER BY 1");
     QCOMPARE(after.size(), 2);
     QCOMPARE(after[0].value("noresultatequipe"), keys[0].value("noresultatequipe"));
@@ -336,7 +338,7 @@ void TestClassementEquipe::rebuildKeepsRowsAndNames()
 
     // A race without results keeps no team row; deleting by layer.
     base.db.exec("DELETE FROM tResultat");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe"), 0);
 }
 
@@ -345,7 +347,7 @@ void TestClassementEquipe::oneTeamPerAthleteAndEntryMarks()
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbetrangeraut", 0}});
     r.addAll("A:M:1;A:M:2:0:E;A:M:3;A:M:4:0:I");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(r.summary(), QString("A 1 4"));
     // The foreigner is marked as not taken; the fourth (members limit) too;
     // the individual entry never is.
@@ -357,7 +359,7 @@ void TestClassementEquipe::oneTeamPerAthleteAndEntryMarks()
 
     // Once accepted again, the mark goes.
     base.db.exec("UPDATE tCourse SET NbEtrangerAut = -1, NbAthleteInd = 4");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(base.count("SELECT count(*) FROM tEngagement_Individuel WHERE TypeEngagement = '-'"), 0);
     QVERIFY(base.db.scalar("SELECT TypeEngagement FROM tEngagement_Individuel WHERE Dossard = 102").isNull());
 }
@@ -390,7 +392,7 @@ void TestClassementEquipe::leagueAndDepartmentTeams()
         const bool paris = p <= 3;
         r.add({paris ? "P" : "F", "M", p}, {{"noligue", paris ? "ZZA" : "ZZB"}, {"nodept", paris ? "Z75" : "Z29"}});
     }
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(r.summary(), expected);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoEquipe IS NOT NULL"), 0);
 }
@@ -410,7 +412,7 @@ void TestClassementEquipe::awkwardTeamNames()
     teamtest::Race r(base);
     r.create({}, {{"compositionautoequipe", -1}});
     r.addAll(name + ":M:1;" + name + ":M:3;" + name + ":M:5;B:M:2;B:M:4;B:M:6");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(r.summary(), name + " 1 9; B 2 12");
 }
 
@@ -419,10 +421,10 @@ void TestClassementEquipe::filterPositions()
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 1}});
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4;B:M:5;A:M:6;B:M:7;B:M:8;B:M:9;B:M:10;A:F:11;B:F:12");
-    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
-    CriteresFiltreEquipe women;
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    rules::CriteresFiltreEquipe women;
     women.sexe = "F";
-    const auto places = GetPlaceFiltre(base.db, regles, women);
+    const auto places = rules::GetPlaceFiltre(base.db, regles, women);
     QVERIFY(places.has_value());
     QCOMPARE(places->size(), 2);
     // The woman eleventh of the race is first among women.
@@ -435,10 +437,10 @@ void TestClassementEquipe::filterPositions()
     };
     QCOMPARE(places->value(athleteAt(11)), 1);
     QCOMPARE(places->value(athleteAt(12)), 2);
-    QVERIFY(!GetPlaceFiltre(base.db, regles, {}).has_value());
-    CriteresFiltreEquipe all;
+    QVERIFY(!rules::GetPlaceFiltre(base.db, regles, {}).has_value());
+    rules::CriteresFiltreEquipe all;
     all.categories = QString("TC") + QChar(5);
-    QVERIFY(!GetPlaceFiltre(base.db, regles, all).has_value());
+    QVERIFY(!rules::GetPlaceFiltre(base.db, regles, all).has_value());
 }
 
 void TestClassementEquipe::storedFilters()
@@ -447,46 +449,46 @@ void TestClassementEquipe::storedFilters()
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
     r.team("X", {{"classementeq", -1}});
     r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6;X:F:7;X:F:8;C:F:9");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     // X is excluded from the ranking, C incomplete.
     QCOMPARE(r.summary(), QString("A 1 4; B 2 6; C - Nc; X - 15"));
     const auto plain = base.db.rows("SELECT * FROM tResultatEquipe WHERE NoFiltre IS NULL ORDER BY 1");
 
-    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
-    CriteresFiltreEquipe women;
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    rules::CriteresFiltreEquipe women;
     women.sexe = "F";
     women.categories = QString("SE") + QChar(5) + "JU" + QChar(5);
-    const FiltreAjoute f = AjouterFiltre(base.db, regles, women);
+    const rules::FiltreAjoute f = AjouterFiltre(base.db, regles, women);
     // Positions among women: A 1, B 2, A 3, B 4, X 5, X 6, C 7.
     QCOMPARE(r.summary(f.noFiltre), QString("A 1 4; B 2 6"));
-    QCOMPARE(GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre, QString("SE-JU F"));
+    QCOMPARE(rules::GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre, QString("SE-JU F"));
 
-    CriteresFiltreEquipe everyTeam;
+    rules::CriteresFiltreEquipe everyTeam;
     everyTeam.equipeTouteClasse = true;
     everyTeam.typeLicences = QString("A") + QChar(5);
-    const FiltreAjoute g = AjouterFiltre(base.db, regles, everyTeam);
-    QCOMPARE(GetFiltre(base.db, r.course, g.noFiltre)->nomFiltre, QString("  (A)"));
+    const rules::FiltreAjoute g = AjouterFiltre(base.db, regles, everyTeam);
+    QCOMPARE(rules::GetFiltre(base.db, r.course, g.noFiltre)->nomFiltre, QString("  (A)"));
     // No athlete has licence type A: every team is incomplete, but kept.
     QCOMPARE(r.summary(g.noFiltre), QString("A 1 Nc; B 2 Nc; C 3 Nc; X 4 Nc"));
 
     // The plain ranking is untouched by the filters and by their rebuild.
     UpdateFiltre(base.db, regles);
     QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe WHERE NoFiltre IS NULL ORDER BY 1"), plain);
-    QCOMPARE(GetFiltres(base.db, r.course).size(), 2);
+    QCOMPARE(rules::GetFiltres(base.db, r.course).size(), 2);
 
-    QVERIFY(!RenommerFiltre(base.db, f.noFiltre, ""));
-    QVERIFY(RenommerFiltre(base.db, f.noFiltre, QString(300, 'n')));
-    QCOMPARE(GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre.size(), 255);
-    QCOMPARE(LibelleNbFiltre(2), QString("Filtre(s) impression(2)"));
+    QVERIFY(!rules::RenommerFiltre(base.db, f.noFiltre, ""));
+    QVERIFY(rules::RenommerFiltre(base.db, f.noFiltre, QString(300, 'n')));
+    QCOMPARE(rules::GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre.size(), 255);
+    QCOMPARE(rules::LibelleNbFiltre(2), QString("Filtre(s) impression(2)"));
 
     // Deleting a filter deletes its rows only.
-    SupprimerFiltre(base.db, g.noFiltre);
+    rules::SupprimerFiltre(base.db, g.noFiltre);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre = ?", {g.noFiltre}), 0);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre = ?", {f.noFiltre}), 2);
-    DeleteResEquipe(base.db, r.course, 0);
+    rules::DeleteResEquipe(base.db, r.course, 0);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre IS NULL"), 0);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe"), 2);
-    DeleteResEquipe(base.db, r.course, -1);
+    rules::DeleteResEquipe(base.db, r.course, -1);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe"), 0);
 }
 
@@ -524,10 +526,10 @@ void TestClassementEquipe::qualification()
         for (int i = 0; i < 2; ++i)
             r.add({club, "M", ++place}, {{"nodept", dept}});
     }
-    ClasserEquipes(base.db, r.course);
-    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
-    const CoucheEquipe plain{r.course, std::nullopt};
-    const OrderedDict q = GetQualifEquipe(base.db, regles, plain, {}, true);
+    rules::ClasserEquipes(base.db, r.course);
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    const rules::CoucheEquipe plain{r.course, std::nullopt};
+    const OrderedDict q = rules::GetQualifEquipe(base.db, regles, plain, {}, true);
     QStringList got;
     for (const auto &[key, value] : q) {
         QString k = key.chopped(2);
@@ -540,7 +542,7 @@ void TestClassementEquipe::qualification()
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q'"), std::min(nbQ, methode ? 2 : 5));
     // Reading the marks gives the same teams and writes nothing.
     const auto rows = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1");
-    QCOMPARE(GetQualifEquipe(base.db, regles, plain, {}, false).keys(), q.keys());
+    QCOMPARE(rules::GetQualifEquipe(base.db, regles, plain, {}, false).keys(), q.keys());
     QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1"), rows);
 }
 
@@ -549,19 +551,19 @@ void TestClassementEquipe::rowsLeftOutLoseTheirPlace()
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 3}});
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4;C:M:5;C:M:6");
-    ClasserEquipes(base.db, r.course);
-    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
-    GetQualifEquipe(base.db, regles, {r.course, std::nullopt}, {}, true);
+    rules::ClasserEquipes(base.db, r.course);
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    rules::GetQualifEquipe(base.db, regles, {r.course, std::nullopt}, {}, true);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q'"), 3);
     // Team B is excluded from the ranking: it loses its place and its mark,
     // and C moves up; no two teams share a place.
     base.db.exec("UPDATE tEquipe SET ClassementEq = -1 WHERE NomEquipe = 'B'");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(r.summary(), QString("A 1 3; C 2 11; B - 7"));
     QVERIFY(base.db.scalar("SELECT Qualif FROM tResultatEquipe WHERE NomEquipe = 'B'").isNull());
     // A Null exclusion flag is a team that is ranked.
     base.db.exec("UPDATE tEquipe SET ClassementEq = NULL WHERE NomEquipe = 'B'");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     QCOMPARE(r.summary(), QString("A 1 3; B 2 7; C 3 11"));
 }
 
@@ -570,8 +572,8 @@ void TestClassementEquipe::qualifiedTeamsQualifyTheirAthletes()
     teamtest::Race r(base);
     r.create({{"nbqeq", 1}});
     r.addAll("A:M:1;A:M:2;A:M:3;B:M:4;A:M:5;B:M:6;B:M:7");
-    ClasserEquipes(base.db, r.course);
-    const results::Qualification q = CalculQualif(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
+    const rules::Qualification q = rules::CalculQualif(base.db, r.course);
     QCOMPARE(q.parEquipe, 4);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE Qualif = 'q' AND NomEquipe = 'A'"), 1);
     QCOMPARE(base.count("SELECT count(*) FROM tResultat WHERE Qualif = 'qe' AND Place IN (1, 2, 3, 5)"), 4);
@@ -582,14 +584,14 @@ void TestClassementEquipe::errorLeavesEveryRowAsItWas()
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
     r.addAll("A:M:1;A:M:2;B:M:3;B:M:4;C:M:5;C:M:6;D:M:7;D:M:8;E:M:9;E:M:10");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     // New results reverse the order; the fifth team's row cannot be written.
     base.db.exec("UPDATE tResultat SET Place = 11 - Place");
     const auto before = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1");
     const auto links = base.db.rows("SELECT NoResultat, NoResultatEquipe FROM tResultat ORDER BY 1");
     base.db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF PlaceCumul ON tResultatEquipe "
                  "WHEN NEW.NomEquipe = 'E' BEGIN SELECT RAISE(ABORT, 'refus'); END");
-    QVERIFY_THROWS_EXCEPTION(Error, ClasserEquipes(base.db, r.course));
+    QVERIFY_THROWS_EXCEPTION(Error, rules::ClasserEquipes(base.db, r.course));
     QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1"), before);
     QCOMPARE(base.db.rows("SELECT NoResultat, NoResultatEquipe FROM tResultat ORDER BY 1"), links);
     QCOMPARE(base.db.transactionDepth(), 0);
@@ -601,13 +603,13 @@ void TestClassementEquipe::rulesComeFromTheRacesCompetition()
     r.create({{"classementpt", "T"}}, {{"formatperf", "xx:xx:xx"}, {"gestioneiresequipe", -1}});
     // Another competition with other settings changes nothing.
     r.insertRow("tCompetition", {{"nomcompetition", "Autre"}, {"formatperf", "xxhxx'xx''"}});
-    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, true);
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, true);
     QCOMPARE(regles.formatPerf, QString("xx:xx:xx"));
     QVERIFY(regles.gestionResEquipe);
     QVERIFY(regles.modeTempsReel);
     QVERIFY(!regles.classementPlace);
     QCOMPARE(regles.noCompetition, r.compet);
-    QVERIFY_THROWS_EXCEPTION(Error, LireReglesEquipe(base.db, 999999, false));
+    QVERIFY_THROWS_EXCEPTION(Error, rules::LireReglesEquipe(base.db, 999999, false));
 }
 
 // ---------------------------------------------------------------------------
@@ -644,9 +646,9 @@ void TestClassementEquipe::printRows()
     teamtest::Race r(base);
     r.create(race);
     r.addAll("A:M:1:1500;A:M:2:1510;A:M:3:1520;B:M:4:1530;A:M:5:1540;B:M:6:1550;B:M:7:1600");
-    ClasserEquipes(base.db, r.course);
-    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
-    const auto lines = LignesResultatsEquipe(base.db, regles, {r.course, std::nullopt}, {}, {.detail = detail});
+    rules::ClasserEquipes(base.db, r.course);
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    const auto lines = rules::LignesResultatsEquipe(base.db, regles, {r.course, std::nullopt}, {}, {.detail = detail});
     QStringList got;
     for (const QVariantMap &l : lines) {
         QStringList f;
@@ -663,13 +665,13 @@ void TestClassementEquipe::detailedPrintWritesNothing()
     teamtest::Race r(base);
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
     r.addAll("A:M:1;A:M:2;B:M:3;A:M:4;B:M:5");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     // Links and marks changed since the ranking stay as they are.
     base.db.exec("UPDATE tResultat SET NoResultatEquipe = NULL");
     base.db.exec("UPDATE tEngagement_Individuel SET TypeEngagement = 'E'");
     const auto teams = base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1");
-    const ReglesEquipe regles = LireReglesEquipe(base.db, r.course, false);
-    const auto lines = LignesResultatsEquipe(base.db, regles, {r.course, std::nullopt}, {}, {.detail = true});
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(base.db, r.course, false);
+    const auto lines = rules::LignesResultatsEquipe(base.db, regles, {r.course, std::nullopt}, {}, {.detail = true});
     QCOMPARE(lines.size(), 4); // A: 1, 2 (4 is not a member); B: 3, 5
     QCOMPARE(lines[1].value("nomprenom").toString(), QString("NOM102 P102"));
     QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe ORDER BY 1"), teams);
@@ -686,7 +688,7 @@ void TestClassementEquipe::teamList()
     const qint32 b = r.team("Bravo");
     r.add({"Bravo", "M", 1});
     r.add({"Bravo", "F", 2});
-    const auto lines = LignesListeEquipes(base.db, r.compet);
+    const auto lines = rules::LignesListeEquipes(base.db, r.compet);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0].value("nomequipe").toString(), QString("Alpha"));
     QCOMPARE(lines[0].value("classementeq").toString(), QString("Oui"));
@@ -764,14 +766,14 @@ void TestClassementEquipe::teamResultsPrints()
         r.addAll("A:M:1;B:F:2;A:M:3;A:M:4;B:F:5;B:F:6;A:M:7");
     else
         r.addAll("A:M:1:1500;A:M:2:1510;A:M:3:1520;B:M:4:1530;A:M:5:1540;B:M:6:1550;B:M:7:1600");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     Moteur m;
-    VueResultatsEquipe vue;
+    rules::VueResultatsEquipe vue;
     if (filtre) {
-        CriteresFiltreEquipe f;
+        rules::CriteresFiltreEquipe f;
         f.sexe = "F";
         vue.criteres = f;
-        vue.noFiltre = AjouterFiltre(base.db, LireReglesEquipe(base.db, r.course, false), f).noFiltre;
+        vue.noFiltre = AjouterFiltre(base.db, rules::LireReglesEquipe(base.db, r.course, false), f).noFiltre;
     }
     EtatResultatsEquipe imprimable(base.db, base.ui, vue);
     printing::PrintRequest d =
@@ -823,7 +825,7 @@ void TestClassementEquipe::teamResultsSheet()
              "US Ivry:M:7:3201;Athletic Club de Vindar:M:8:3210;US Ivry:M:9:3222;US Ivry:M:10:3230;"
              "Athletic Club de Vindar:M:11:3245;Athletic Club de Vindar:M:12:3301;US Ivry:M:13:3315;"
              "Athletic Club de Vindar:M:14:3320;US Ivry:M:15:3340");
-    ClasserEquipes(base.db, r.course);
+    rules::ClasserEquipes(base.db, r.course);
     Moteur m;
     EtatResultatsEquipe imprimable(base.db, base.ui);
     reports::ReportDesign *etat =
@@ -875,6 +877,9 @@ void TestClassementEquipe::pageCommands()
     r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}, {"nbqeq", 1}});
     r.addAll("A:F:1;B:M:2;A:M:3;B:F:4;A:F:5;B:F:6");
     CommandesResultatsEquipe page(base.db, base.ui, r.course);
+    // Ranked on places: the points column, so captioned.
+    QCOMPARE(page.grille().column(ResEqCol::placecumul).caption, QString("point"));
+    QVERIFY(page.grille().column(ResEqCol::placecumul).visible);
     QVERIFY(page.Update());
     // Rows without places until "Calcul place".
     QCOMPARE(r.summary(), QString("A - ; B - "));
@@ -903,7 +908,7 @@ void TestClassementEquipe::pageCommands()
 
     // Choosing the plain ranking clears the criteria.
     page.SetFiltre(std::nullopt);
-    QCOMPARE(page.criteres, CriteresFiltreEquipe{});
+    QCOMPARE(page.criteres, rules::CriteresFiltreEquipe{});
     page.SetFiltre(page.filtres()[0].noFiltre);
     QCOMPARE(page.criteres.sexe, QString("F"));
 
@@ -953,6 +958,16 @@ void TestClassementEquipe::teamResultsPage()
     QCOMPARE(grid->value(0, "place").toInt(), 1);
     QCOMPARE(grid->value(1, "detailc").toString(), QString("2 (102), 4 (104)"));
     QVERIFY(!button("cmdActionCritereFiltreClassementEq(5)")->isHidden());
+    // The intermediate print is the Ekiden's: none for a race.
+    QVERIFY(!button("cmdActionResEq(1)")->isHidden());
+    QVERIFY(button("cmdActionResEq(3)")->isHidden());
+    // "Calcul place" again: the places are new, the race's team podiums go.
+    base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    QVERIFY(base.count("SELECT count(*) FROM tPodium") > 0);
+    QTest::mouseClick(button("cmdActionResEq(0)"), Qt::LeftButton);
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium"), 0);
+    QCOMPARE(grid->value(0, "place").toInt(), 1);
 
     // Store a filter on women: it is listed, chosen and ranked.
     auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
@@ -1059,6 +1074,44 @@ void TestClassementEquipe::teamResultsPageLists()
     QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Checked);
     QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Checked);
     QVERIFY(appliquer->isHidden());
+}
+
+void TestClassementEquipe::teamResultsJoin_data()
+{
+    QTest::addColumn<int>("methode");
+    QTest::addColumn<QString>("cle"); // empty: no join for that method
+    QTest::addColumn<bool>("equipesCompetition");
+    QTest::newRow("teams of the competition") << int(rules::MethodeComposition::Club) << "team" << true;
+    QTest::newRow("league teams") << int(rules::MethodeComposition::Ligue) << "ARA" << false;
+    QTest::newRow("department teams") << int(rules::MethodeComposition::Dept) << "069" << false;
+    QTest::newRow("another method") << int(rules::MethodeComposition::Autre) << "" << false;
+}
+
+// The join of team results and teams that the prints and the performance
+// export build on: each method meets its team row and reads its key back.
+void TestClassementEquipe::teamResultsJoin()
+{
+    QFETCH(int, methode);
+    QFETCH(QString, cle);
+    teamtest::Race race(base);
+    race.create();
+    const qint32 equipe = race.team("AC Lyon", {{"noligue", "ARA"}, {"nodept", "069"}});
+    const QString nom = methode == int(rules::MethodeComposition::Ligue)  ? "ARA"
+                        : methode == int(rules::MethodeComposition::Dept) ? "069"
+                                                                          : "AC Lyon";
+    race.insertRow("tResultatEquipe", {{"nocourse", race.course}, {"noequipe", equipe}, {"nomequipe", nom}});
+    const std::optional<rules::JointureResEquipe> j =
+        rules::GetJointureFromResEquipe(static_cast<rules::MethodeComposition>(methode));
+    if (cle.isEmpty()) {
+        QVERIFY(!j);
+        return;
+    }
+    QVERIFY(j);
+    QTEST(j->equipesCompetition, "equipesCompetition");
+    const QList<QVariantMap> rows =
+        base.db.rows("SELECT " + j->cle + " FROM TRESULTATEQUIPE INNER JOIN TEQUIPE ON " + j->jointure);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("keyequipequalif").toString(), cle == "team" ? QString::number(equipe) : cle);
 }
 
 QTEST_MAIN(TestClassementEquipe)

@@ -1,7 +1,6 @@
 #include "ModelFixture.h"
 
 #include "core/ErrorHandler.h"
-#include "model/athletes/Teams.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/CompetitionList.h"
 #include "model/competition/TreeKey.h"
@@ -13,6 +12,7 @@
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
+#include "rules/EquipesSaisie.h"
 
 #include <QTest>
 
@@ -31,6 +31,8 @@ private Q_SLOTS:
 
     void keys_data();
     void keys();
+    void realTimeRanking_data();
+    void realTimeRanking();
     void newCompetition_data();
     void newCompetition();
     void defaultLicenceTypes_data();
@@ -235,7 +237,7 @@ void TestCompetitionModel::rowNullsAndFederation()
     const qint32 no = m_base.insert("INSERT INTO tCompetition (notypecompet, nodept, nomcompetition, nbjour, "
                                     "lieucompetition, typelicenceaut, codefederation, debutcompetition) "
                                     "VALUES (1, '001', 'Cross', NULL, NULL, NULL, NULL, '2024-11-17')");
-    const CompetitionRow row = *GetParam(m_base.db, no);
+    const rules::CompetitionRow row = *rules::GetParamCompetition(m_base.db, no);
     QCOMPARE(row.noCompetition, no);
     QCOMPARE(row.nbJour, 0);
     QCOMPARE(row.lieuCompetition, QString(""));
@@ -244,7 +246,7 @@ void TestCompetitionModel::rowNullsAndFederation()
     QCOMPARE(row.categorieVx, false);
     QCOMPARE(row.debutCompetition, QDate(2024, 11, 17));
     QCOMPARE(row.methodeCompositionEquipe, QString("0"));
-    QVERIFY(!GetParam(m_base.db, no + 1));
+    QVERIFY(!rules::GetParamCompetition(m_base.db, no + 1));
     // Written back, the national federation is Null again.
     QVERIFY(row.toFields()["codefederation"].isNull());
 }
@@ -487,6 +489,42 @@ void TestCompetitionModel::ordreEdit()
     QCOMPARE(e.IsCourseExists({}, expected), &e.courses().Item(key));
 }
 
+void TestCompetitionModel::realTimeRanking_data()
+{
+    QTest::addColumn<int>("results");
+    QTest::addColumn<int>("withRealTime");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("no race") << -1 << 0 << false;
+    QTest::newRow("1000 results, no real time") << 1000 << 0 << false;
+    QTest::newRow("999 results with real times") << 999 << 999 << false;
+    QTest::newRow("1000 results, one real time") << 1000 << 1 << true;
+}
+
+// A race is ranked on real times from 1000 results, one of them timed so;
+// the event and the competition are as soon as one of their races is.
+void TestCompetitionModel::realTimeRanking()
+{
+    QFETCH(int, results);
+    QFETCH(int, withRealTime);
+    QFETCH(bool, expected);
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::HorsStade);
+    c.epreuves().AddNew("Vide");
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    if (results >= 0) {
+        e.courses().AddNew();
+        races::cCourse &r = e.courses().Item(e.courses().AddNew());
+        Transaction t(m_base.db);
+        for (int i = 0; i < results; ++i)
+            m_base.db.exec("INSERT INTO tResultat (nocourse, performancen, tpsreel) VALUES (?, ?, ?)",
+                           {r.NoCourse(), 1000 + i, i < withRealTime ? QVariant(1000 + i) : QVariant()});
+        t.commit();
+        QCOMPARE(r.IsCourseWithTempsReel(), expected);
+    }
+    QCOMPARE(e.IsCourseWithTempsReel(), expected);
+    QCOMPARE(c.IsCourseWithTempsReel(), expected);
+}
+
 void TestCompetitionModel::splitGroupMark()
 {
     open(TypeGestion::Individuel);
@@ -566,7 +604,7 @@ void TestCompetitionModel::recordOwnerInEkiden()
                    {c.NoCompetition()});
     events::cEpreuve &e = c.epreuves().Add(*c.epreuves().GetParam(500), 500);
     m_base.db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse) VALUES (500, 500, 'Leg')");
-    e.courses().Add(*races::GetParam(m_base.db, 500), 500);
+    e.courses().Add(*rules::GetParamCourse(m_base.db, 500), 500);
     const ObjetRecord found = m_competitions->GetObjEpreuveForRecord(500);
     QCOMPARE(found.epreuve, &e);
     QCOMPARE(found.course, nullptr);
@@ -709,11 +747,11 @@ void TestCompetitionModel::defaultTeamIsNotDoubled()
     OrderedDict equipe(KeyMode::LowerCase);
     equipe.insert("nomequipe", "Non licencié(e)");
     const qint32 first = m_base.db.scalar("SELECT NoEquipe FROM tEquipe").toInt();
-    QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), first);
+    QCOMPARE(rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), first);
     equipe.insert("indiceequipe", 2);
-    const qint32 second = athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe);
+    const qint32 second = rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe);
     QVERIFY(second != first);
-    QCOMPARE(athletes::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), second);
+    QCOMPARE(rules::AddEquipeIfNotExist(m_base.db, c.NoCompetition(), equipe), second);
     QCOMPARE(m_base.count("SELECT count(*) FROM tEquipe"), 2);
 }
 

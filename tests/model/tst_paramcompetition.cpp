@@ -2,7 +2,6 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
-#include "model/competition/Cascades.h"
 #include "model/competition/EnregistrementCompetition.h"
 #include "model/competition/PageCompetition.h"
 #include "model/competition/cCompetition.h"
@@ -10,6 +9,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourses.h"
+#include "rules/Cascades.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -82,7 +82,7 @@ void TestParamCompetition::remplirValide(PageCompetition &page, cCompetition &c)
     if (m_base.count("SELECT COUNT(*) FROM tDept WHERE NoDept = '001'") == 0)
         m_base.db.exec("INSERT INTO tDept (NoDept, NomDept, NoLigue) VALUES ('001', 'Ain', 'ARA')");
     page.chargerListes(m_base.db, m_state->typeGestion);
-    page.afficher(c.NomCompetition(), GetParam(m_base.db, c.NoCompetition()), m_state->typeGestion);
+    page.afficher(c.NomCompetition(), rules::GetParamCompetition(m_base.db, c.NoCompetition()), m_state->typeGestion);
     FormState &p = page.principal();
     p.setText("nodept", "001");
     p.select("niveaucompet", 0);
@@ -192,7 +192,7 @@ void TestParamCompetition::fillFollowsTheRowAndTheManagementType()
     PageCompetition page;
     QSignalSpy focus(&page.principal(), &FormState::focusRequested);
     page.chargerListes(m_base.db, tg);
-    page.afficher("Nom tenu", GetParam(m_base.db, c.NoCompetition()), tg);
+    page.afficher("Nom tenu", rules::GetParamCompetition(m_base.db, c.NoCompetition()), tg);
     const FormState &p = page.principal();
     const FormState &x = page.complements();
     QCOMPARE(page.caption(), QString("Paramètres de la compétition : Nom tenu"));
@@ -414,7 +414,7 @@ void TestParamCompetition::masterClubMergeFailureLeavesEveryTeam()
     m_base.db.exec(QString("CREATE TRIGGER bloque BEFORE DELETE ON tEquipe WHEN OLD.NoEquipe = %1 "
                            "BEGIN SELECT RAISE(ABORT, 'bloqué'); END")
                        .arg(b));
-    QVERIFY_THROWS_EXCEPTION(Error, MajEquipeClubMaitre(m_base.db, c.NoCompetition()));
+    QVERIFY_THROWS_EXCEPTION(Error, rules::MajEquipeClubMaitre(m_base.db, c.NoCompetition()));
     QCOMPARE(m_base.db.scalar("SELECT NomEquipe FROM tEquipe WHERE NoEquipe = ?", {a}).toString(),
              QString("Section A"));
     QCOMPARE(m_base.count("SELECT NoEquipe FROM tEngagement_Individuel WHERE NoEngagement = ?", {eb}), b);

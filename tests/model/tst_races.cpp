@@ -2,20 +2,20 @@
 
 #include "core/Performance.h"
 #include "grid/GridModel.h"
-#include "model/competition/Cascades.h"
 #include "model/competition/ChallengeNat.h"
 #include "model/competition/RequetesRecordObjet.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
-#include "model/races/CriteresEquipe.h"
-#include "model/races/CriteresQualif.h"
 #include "model/races/PageCourse.h"
 #include "model/races/ParamCourse.h"
-#include "model/races/RequetesRecord.h"
 #include "model/races/ScinderCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "rules/Cascades.h"
+#include "rules/CriteresEquipe.h"
+#include "rules/CriteresQualif.h"
+#include "rules/RequetesRecord.h"
 
 #include <QTest>
 
@@ -43,6 +43,7 @@ private Q_SLOTS:
     void officialDefaults();
     void officialLock_data();
     void officialLock();
+    void officialEventInfo();
     void criteriaTexts_data();
     void criteriaTexts();
     void criteriaCoherence_data();
@@ -223,6 +224,18 @@ void TestRaces::officialLock()
     QTEST(v.distanceNonModifiable, "distanceFixe");
 }
 
+// The name, family and sort order of an official event by its call code.
+void TestRaces::officialEventInfo()
+{
+    m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, codefamille, ordretri)"
+                   " VALUES ('901', 'Heure', 'Fo', 'D'), ('904', 'Sans famille', NULL, 'C')");
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "901"), (std::optional<InfoEpreuveOff>{{"Heure", "Fo", "D"}}));
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "904"), (std::optional<InfoEpreuveOff>{{"Sans famille", "", "C"}}));
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "999"), std::nullopt);
+    // A code is a value, never SQL.
+    QCOMPARE(GetInfoEpreuveOff(m_base.db, "901' OR '1'='1"), std::nullopt);
+}
+
 void TestRaces::criteriaTexts_data()
 {
     QTest::addColumn<QVariantMap>("row");
@@ -247,13 +260,13 @@ void TestRaces::criteriaTexts_data()
 void TestRaces::criteriaTexts()
 {
     QFETCH(QVariantMap, row);
-    const TextesCriteresEquipe t = textesCriteresEquipe(CriteresEquipe::fromFields(row));
+    const rules::TextesCriteresEquipe t = rules::textesCriteresEquipe(rules::CriteresEquipe::fromFields(row));
     QTEST(t.classementPlace, "place");
     QTEST(t.nbHInd, "hommes");
     QTEST(t.nbFInd, "femmes");
     QTEST(t.nbAthleteInd, "composant");
     // Without any reference row: on places, nothing typed.
-    QCOMPARE(textesCriteresEquipe(std::nullopt), TextesCriteresEquipe{});
+    QCOMPARE(rules::textesCriteresEquipe(std::nullopt), rules::TextesCriteresEquipe{});
 }
 
 void TestRaces::criteriaCoherence_data()
@@ -273,17 +286,17 @@ void TestRaces::criteriaCoherence()
     QFETCH(QVariant, taille);
     QFETCH(QVariant, hommes);
     QFETCH(QVariant, femmes);
-    const CriteresEquipe c =
-        CriteresEquipe::fromFields({{"nbathleteind", taille}, {"nbhind", hommes}, {"nbfind", femmes}});
-    QTEST(TestCoherenceCritereEquipe(c), "coherent");
+    const rules::CriteresEquipe c =
+        rules::CriteresEquipe::fromFields({{"nbathleteind", taille}, {"nbhind", hommes}, {"nbfind", femmes}});
+    QTEST(rules::TestCoherenceCritereEquipe(c), "coherent");
 }
 
 void TestRaces::referenceCategoryIsAWholeItem()
 {
     reference("ASE", "M", "ASE" + kSep);
     reference("SE", "F", "JU" + kSep + "SE" + kSep);
-    const QList<ClassementEquipeRow> rows =
-        GetReqClassementEquipe(m_base.db, {.noTypeCompet = "1", .niveauCompet = "D", .categInCategAut = QString("se")});
+    const QList<rules::ClassementEquipeRow> rows = rules::GetReqClassementEquipe(
+        m_base.db, {.noTypeCompet = "1", .niveauCompet = "D", .categInCategAut = QString("se")});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().sexe, QString("F"));
     QCOMPARE(rows.first().criteres.nbAthleteComposant.value_or(0), 6);
@@ -433,7 +446,7 @@ void TestRaces::splitByCategoryAndSex()
     QCOMPARE(subs[0]["nbfind"].toInt(), -1);
     QCOMPARE(subs[0]["nbathleteind"].toInt(), 6);
     QCOMPARE(subs[1]["nomcourse"].toString(), QString("Course SE TC"));
-    QCOMPARE(LireCriteresCourse(m_base.db, subs[0]["nocourse"].toInt()).size(), 2);
+    QCOMPARE(rules::LireCriteresCourse(m_base.db, subs[0]["nocourse"].toInt()).size(), 2);
     QCOMPARE(subs[0]["nbqeq"].toInt(), 2);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse <> ?", {subs[0]["nocourse"]}), 0);
     QCOMPARE(subs[1]["categorieaut"].toString(), "TC" + kSep);
@@ -569,7 +582,7 @@ void TestRaces::formatCascadeSkipsDurationRaces()
     m_base.db.exec("UPDATE tResultat SET PerformanceN = 99999999, Performance = 'DNF' WHERE NoResultat = ?", {dnf});
     m_base.db.exec("UPDATE tResultat SET PerformanceN = 15250, Performance = '15km250m' WHERE NoResultat = ?",
                    {metres});
-    const QList<Finding> refus = ConvertirFormatPerf(m_base.db, c.NoCompetition(), kMasqueHeure);
+    const QList<Finding> refus = rules::ConvertirFormatPerf(m_base.db, c.NoCompetition(), kMasqueHeure);
     QVERIFY(refus.isEmpty());
     auto texte = [this](qint32 no) {
         return m_base.db.scalar("SELECT Performance FROM tResultat WHERE NoResultat = ?", {no}).toString();
@@ -718,12 +731,12 @@ void TestRaces::recordCandidates()
     m_base.db.exec("UPDATE tCourse SET CourseScinder = NoCourse WHERE NoCourse = ?", {f.r2->NoCourse()});
     m_base.db.exec("UPDATE tCompetition SET CpteInChallengeNat = ? WHERE NoCompetition = ?",
                    {challenge ? -1 : 0, f.c->NoCompetition()});
-    OptionsRequeteRecord o;
+    rules::OptionsRequeteRecord o;
     if (!tri.isEmpty())
-        o.tri = triRecord(tri);
+        o.tri = rules::triRecord(tri);
     o.triDecroissant = desc;
     if (!autreTri.isEmpty())
-        o.autreTri = triRecord(autreTri);
+        o.autreTri = rules::triRecord(autreTri);
     if (filtre == "res1")
         o.filtre.noResultat1 = QList<qint32>{f.res1};
     else if (filtre == "none")
@@ -795,8 +808,8 @@ void TestRaces::recordCandidateColumns()
     QVERIFY(k3.value("codeappel").isNull());
     QVERIFY(k3.value("nomepreuveref").isNull());
     // A sort column is one of the candidates' columns, in any case.
-    QCOMPARE(triRecord("NomClub"), std::optional(TriRecord::NomClub));
-    QCOMPARE(triRecord("nom; DROP TABLE tResultat"), std::nullopt);
+    QCOMPARE(rules::triRecord("NomClub"), std::optional(rules::TriRecord::NomClub));
+    QCOMPARE(rules::triRecord("nom; DROP TABLE tResultat"), std::nullopt);
 }
 
 void TestRaces::recordResultsAndRaces()
@@ -873,7 +886,7 @@ void TestRaces::recordQueriesOfTheObject()
         {0, 99999, 0, {}},
     };
     for (const Cas &k : cas) {
-        races::OptionsRequeteRecord o;
+        rules::OptionsRequeteRecord o;
         o.noResultat = k.resultat;
         const auto s = GetRequeteRecordObjet(*m_competitions, k.compet, k.objet, o);
         QCOMPARE(s.has_value(), !k.candidats.isEmpty());
@@ -937,7 +950,7 @@ void propose(Database &db, const QString &categorie, const QString &sexe, const 
              cross, commun, athletes, equipes});
 }
 
-const CleQualif kCleSE{"SE", "F", "1", "2", "", ""};
+const rules::CleQualif kCleSE{"SE", "F", "1", "2", "", ""};
 
 } // namespace
 
@@ -966,7 +979,7 @@ void TestRaces::qualificationImport()
     m_base.db.exec("UPDATE tCourse SET NbQEq = 7 WHERE NoCourse = ?", {no});
     QList<qint32> keys;
     for (int i = 0; i < own; ++i) {
-        keys << AddCritereQualif(m_base.db, no);
+        keys << rules::AddCritereQualif(m_base.db, no);
         // Stored out of the grid's order: the import follows the grid's.
         m_base.db.exec("UPDATE tQualifCourse SET Categorie = ? WHERE NoQualifCourse = ?",
                        {QString("Z%1").arg(own - i), keys.last()});
@@ -974,11 +987,11 @@ void TestRaces::qualificationImport()
     const QStringList categories{"SE", "VE", "ES", "JU"};
     for (int i = 0; i < proposals; ++i)
         propose(m_base.db, categories[i], "F", "", "", 1, 10 + i, 3 + i);
-    const BilanImportQualif b = UpdateQualif(m_base.db, no, kCleSE);
+    const rules::BilanImportQualif b = rules::UpdateQualif(m_base.db, no, kCleSE);
     QCOMPARE(b.remplaces, remplaces);
     QCOMPARE(b.ajoutes, ajoutes);
     QCOMPARE(b.supprimes, supprimes);
-    const QList<QualifCourseRow> rows = LireCriteresCourse(m_base.db, no);
+    const QList<rules::QualifCourseRow> rows = rules::LireCriteresCourse(m_base.db, no);
     QCOMPARE(rows.size(), proposals);
     // The first row in the grid's order (the last inserted) took the first
     // proposal in category order and kept its key.
@@ -1030,9 +1043,9 @@ void TestRaces::proposedCriteriaMatch()
     propose(m_base.db, "SE", "F", "296", "", 3, 8);
     propose(m_base.db, "CA", "F", "", "CL", 4, 9);
     propose(m_base.db, "SE", "F", "", "CL", 4, 9);
-    const CleQualif cle{"SE", sexe, "1", "2", code, cross};
+    const rules::CleQualif cle{"SE", sexe, "1", "2", code, cross};
     QStringList got;
-    for (const QVariantMap &r : LireCriteresProposes(m_base.db, cle))
+    for (const QVariantMap &r : rules::LireCriteresProposes(m_base.db, cle))
         got << r.value("categorie").toString() + r.value("sexe").toString();
     got.removeDuplicates();
     if (cross == "CL")
@@ -1042,7 +1055,7 @@ void TestRaces::proposedCriteriaMatch()
     if (sexe == "F" && code.isEmpty() && cross.isEmpty()) {
         propose(m_base.db, "SE", "M", "", "", 1, 4);
         QStringList sexes;
-        for (const QVariantMap &r : LireCriteresProposes(m_base.db, cle, {.champ = "sexe", .decroissant = true}))
+        for (const QVariantMap &r : rules::LireCriteresProposes(m_base.db, cle, {.champ = "sexe", .decroissant = true}))
             sexes << r.value("sexe").toString();
         QCOMPARE(sexes, (QStringList{"M", "F", "F"}));
     }
@@ -1052,20 +1065,20 @@ void TestRaces::qualificationCriteriaAddedAndDeleted()
 {
     cCompetition &c = cross();
     const qint32 no = course(c).NoCourse();
-    const qint32 a = AddCritereQualif(m_base.db, no);
-    const qint32 b = AddCritereQualif(m_base.db, no);
-    const qint32 d = AddCritereQualif(m_base.db, no);
+    const qint32 a = rules::AddCritereQualif(m_base.db, no);
+    const qint32 b = rules::AddCritereQualif(m_base.db, no);
+    const qint32 d = rules::AddCritereQualif(m_base.db, no);
     QCOMPARE(
         m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse = ? AND NoEpreuveCompetition IS NULL", {no}),
         3);
-    DeleteCritereQualif(m_base.db, {});
+    rules::DeleteCritereQualif(m_base.db, {});
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse"), 3);
-    DeleteCritereQualif(m_base.db, {a, d});
+    rules::DeleteCritereQualif(m_base.db, {a, d});
     QCOMPARE(m_base.count("SELECT NoQualifCourse FROM tQualifCourse"), b);
-    DeleteAllCritereQualif(m_base.db, no);
+    rules::DeleteAllCritereQualif(m_base.db, no);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse"), 0);
-    QVERIFY(champTriQualif("Sexe") == QString("sexe"));
-    QVERIFY(!champTriQualif("sexe; DROP TABLE tCourse"));
+    QVERIFY(rules::champTriQualif("Sexe") == QString("sexe"));
+    QVERIFY(!rules::champTriQualif("sexe; DROP TABLE tCourse"));
 }
 
 // ---------------------------------------------------------------------------
@@ -1178,7 +1191,7 @@ void TestRaces::pageSave()
     cCompetition &c = cross();
     cCourse &r = course(c);
     const qint32 no = r.NoCourse();
-    AddCritereQualif(m_base.db, no);
+    rules::AddCritereQualif(m_base.db, no);
     PageCourse page(*m_state, [&r] { return &r; });
     page.AfficheParam();
     competition::FormState &f = page.form();

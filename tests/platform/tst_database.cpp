@@ -1,5 +1,10 @@
+#include "platform/Database.h"
 #include "platform/HandedInDatabase.h"
+#include "platform/QuestionReplay.h"
+#include "testsupport/ScriptedInteraction.h"
 
+#include <QDate>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +19,12 @@ private Q_SLOTS:
     void guardRollsBackWhenNotCommitted();
     void refusesAFileThatIsNotADatabase();
     void foreignKeysCascade();
+    void keptStatementsBindAndReadAsQueries_data();
+    void keptStatementsBindAndReadAsQueries();
+    void keptStatementsHoldNoLockAndSurviveFailures();
+    void preparedStatementsStoreTextsAsQueriesDo();
+    void writeObserverSeesTheOutermostLevel();
+    void questionsAreAskedBetweenRuns();
     void handedInSchemaIsChecked();
 };
 
@@ -93,6 +104,197 @@ void TestDatabase::foreignKeysCascade()
     db.exec("INSERT INTO c (pid) VALUES (1)");
     db.exec("DELETE FROM p");
     QCOMPARE(db.scalar("SELECT count(*) FROM c").toInt(), 0);
+}
+
+void TestDatabase::keptStatementsBindAndReadAsQueries_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("true") << QVariant(true);
+    QTest::newRow("int") << QVariant(-7);
+    QTest::newRow("long long") << QVariant(qint64(1) << 40);
+    QTest::newRow("unsigned") << QVariant(uint(5));
+    QTest::newRow("short") << QVariant::fromValue<qint16>(3);
+    QTest::newRow("double") << QVariant(1.5);
+    QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("text") << QVariant(QStringLiteral("Élodie"));
+    QTest::newRow("null bytes") << QVariant(QByteArray());
+    QTest::newRow("bytes") << QVariant(QByteArray("x\0y", 3));
+    QTest::newRow("invalid date") << QVariant(QDate());
+    QTest::newRow("date") << QVariant(QDate(2024, 1, 2));
+    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6)));
+    QTest::newRow("time") << QVariant(QTime(1, 2, 3));
+    QTest::newRow("null") << QVariant();
+}
+
+void TestDatabase::keptStatementsBindAndReadAsQueries()
+{
+    // exec(), scalar() and rows() run kept statements straight on the engine:
+    // they store and read every kind of value as query() does through Qt.
+    QFETCH(QVariant, value);
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (n INTEGER, v)");
+    db.query("INSERT INTO t VALUES (1, ?)", {value});
+    for (int i = 0; i < 2; ++i) // the second time on the kept statement
+        QCOMPARE(db.exec("INSERT INTO t VALUES (2, ?)", {value}), 1);
+    QSqlQuery stored = db.query("SELECT typeof(v) || ':' || quote(v) FROM t ORDER BY n");
+    QStringList forms;
+    while (stored.next())
+        forms << stored.value(0).toString();
+    QCOMPARE(forms.size(), 3);
+    QCOMPARE(forms[1], forms[0]);
+    QCOMPARE(forms[2], forms[0]);
+
+    QSqlQuery read = db.query("SELECT v, n FROM t WHERE n = 1");
+    QVERIFY(read.next());
+    const QVariant expected = read.value(0);
+    const QVariant kept = db.scalar("SELECT v FROM t WHERE n = ?", {1});
+    QCOMPARE(kept.typeId(), expected.typeId());
+    QCOMPARE(kept.isNull(), expected.isNull());
+    QCOMPARE(kept.isValid(), expected.isValid());
+    QCOMPARE(kept, expected);
+    const QList<QVariantMap> rows = db.rows("SELECT t.v AS V, max(n) FROM t WHERE n = 1");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].keys(), (QStringList{"max(n)", "v"}));
+    QCOMPARE(rows[0].value("v").typeId(), expected.typeId());
+    QCOMPARE(rows[0].value("v"), expected);
+    QVERIFY(!db.scalar("SELECT v FROM t WHERE n = 3").isValid()); // no row
+}
+
+void TestDatabase::keptStatementsHoldNoLockAndSurviveFailures()
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (v INTEGER UNIQUE)");
+    db.exec("INSERT INTO t VALUES (?)", {1});
+    // A refused write fails with the engine's text; the statement is kept
+    // and runs again.
+    try {
+        db.exec("INSERT INTO t VALUES (?)", {1});
+        QFAIL("a second 1 should be refused");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), kDatabaseErrorNumber);
+        QVERIFY(e.description().contains("UNIQUE"));
+        QCOMPARE(db.lastEngineError(), e.description());
+    }
+    QCOMPARE(db.exec("INSERT INTO t VALUES (?)", {2}), 1);
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO t VALUES (?)", {}));
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec("INSERT INTO t VALUES (3); INSERT INTO t VALUES (4)"));
+    QVERIFY_THROWS_EXCEPTION(Error, db.scalar("SELECT nothing FROM t"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM t").toInt(), 2);
+
+    // A read leaves no lock behind: another workstation writes at once.
+    QCOMPARE(db.rows("SELECT v FROM t ORDER BY v").size(), 2);
+    QCOMPARE(db.scalar("SELECT v FROM t ORDER BY v").toInt(), 1);
+    {
+        Database other;
+        other.open(dir.filePath("a.db"));
+        Transaction t(other);
+        other.exec("INSERT INTO t VALUES (5)");
+        t.commit();
+    }
+    // The table rebuilt under a kept statement: it is prepared again.
+    db.exec("DROP TABLE t");
+    db.exec("CREATE TABLE t (w TEXT, v INTEGER)");
+    db.exec("INSERT INTO t (v) VALUES (?)", {9});
+    QCOMPARE(db.scalar("SELECT count(*) FROM t").toInt(), 1);
+    // Closed with its kept statements, and opened again.
+    db.close();
+    db.open(dir.filePath("a.db"));
+    QCOMPARE(db.scalar("SELECT v FROM t").toInt(), 9);
+}
+
+void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
+{
+    // A prepared statement hands its texts to the engine in UTF-8 itself,
+    // row after row in the same buffers: the bytes stored are those of a
+    // query, a longer text after a shorter one and back.
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (n INTEGER, v TEXT)");
+    const QStringList texts = {QStringLiteral("Élodie Ñuñez"), QStringLiteral("a"), QString::fromUtf8("日本 😀 œ"),
+                               QString(""), QStringLiteral("Zoé")};
+    Statement insert(db, "INSERT INTO t VALUES (?, ?)");
+    int n = 0;
+    for (const QString &t : texts) {
+        insert.exec({++n, t});
+        db.query("INSERT INTO t VALUES (?, ?)", {100 + n, t});
+    }
+    insert.exec({++n, QByteArray("caf\xc3\xa9")});    // bytes are UTF-8 text
+    insert.exec({++n, QString(QChar(0xD800)) + "x"}); // a lone surrogate
+    for (int i = 1; i <= texts.size(); ++i)
+        QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = ?", {i}).toString(),
+                 db.scalar("SELECT hex(v) FROM t WHERE n = ?", {100 + i}).toString());
+    QCOMPARE(db.scalar("SELECT v FROM t WHERE n = 3").toString(), texts[2]);
+    QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 6").toString(), QString::fromUtf8("textcafé"));
+    QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = 7").toString(), QString("EFBFBD78"));
+}
+
+// The tests' port learns from the connections when a write is open: only
+// the outermost level counts, however it ends.
+void TestDatabase::writeObserverSeesTheOutermostLevel()
+{
+    test::ScriptedInteraction ui; // listens from its creation on
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    Database db;
+    db.open(path, true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    {
+        Transaction outer(db);
+        QCOMPARE(test::ScriptedInteraction::openWrites(), QStringList{path});
+        {
+            Transaction inner(db);
+            inner.commit();
+        }
+        QCOMPARE(test::ScriptedInteraction::openWrites(), QStringList{path});
+        outer.commit();
+    }
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    {
+        Transaction undone(db);
+    }
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+    db.begin();
+    QCOMPARE(test::ScriptedInteraction::openWrites().size(), 1);
+    db.close(); // rolled back with the connection
+    QVERIFY(test::ScriptedInteraction::openWrites().isEmpty());
+}
+
+// A question met inside a write stops the run (rolled back), is asked with
+// the file free, and the run starts again with its answer.
+void TestDatabase::questionsAreAskedBetweenRuns()
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("a.db"), true);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::No);
+    ui.answer(Answer::Yes);
+    int runs = 0;
+    const int written = withReplayedQuestions(ui, [&](QuestionReplay &questions) {
+        ++runs;
+        Transaction t(db);
+        int n = 0;
+        for (int v = 1; v <= 3; ++v) {
+            const bool keep = v == 1 || questions.ask({.text = QString("Garder %1 ?").arg(v),
+                                                       .buttons = Buttons::YesNo}) == Answer::Yes;
+            if (keep)
+                n += db.exec("INSERT INTO t VALUES (?)", {v});
+        }
+        t.commit();
+        return n;
+    });
+    QCOMPARE(runs, 3);
+    QCOMPARE(written, 2);
+    QCOMPARE(ui.messageTexts(), (QStringList{"Garder 2 ?", "Garder 3 ?"}));
+    QCOMPARE(db.scalar("SELECT group_concat(v) FROM t ORDER BY v").toString(), QString("1,3"));
 }
 
 void TestDatabase::handedInSchemaIsChecked()

@@ -1,5 +1,6 @@
 #include "platform/Documents.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QFile>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void refusedDocument_data();
     void refusedDocument();
     void acceptedDocument();
+    void textFileWithoutEditor();
 };
 
 void TestPathsDocuments::pathParts_data()
@@ -108,7 +110,6 @@ void TestPathsDocuments::refusedDocument_data()
                           << QString("Le fichier d'aide ne peut être affiché !\rAcrobat Reader n'est peut-être pas "
                                      "installé sur votre machine\rLancer Setup.exe dans le dossier Acrobat à la racine "
                                      "du Cdrom de Quorel");
-    QTest::newRow("error log") << 1 << QString("Impossible de lancer un éditeur de texte pour visualiser le fichier !");
     QTest::newRow("program") << 2 << QString("Impossible de lancer l'exécutable !");
 }
 
@@ -139,6 +140,24 @@ void TestPathsDocuments::acceptedDocument()
     QVERIFY(OuvrirDocument(ui, path, TypeDocument::FichierTexte));
     QCOMPARE(ui.openedDocuments, QStringList{path});
     QVERIFY(ui.messages.isEmpty());
+}
+
+// No text editor on the desktop: the import log is shown by the program
+// itself, read as the Windows-1252 text it is.
+void TestPathsDocuments::textFileWithoutEditor()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ErrImport.log");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toWindows1252(u"Ligne 3 : licence érronée\r\nNombre de lignes valides : 2\r\n"));
+    f.close();
+    RefusingInteraction ui;
+    QVERIFY(OuvrirDocument(ui, path, TypeDocument::FichierTexte));
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(ui.textsShown.size(), 1);
+    QCOMPARE(ui.textsShown[0].title, QString("ErrImport.log"));
+    QCOMPARE(ui.textsShown[0].text, QString("Ligne 3 : licence érronée\nNombre de lignes valides : 2"));
 }
 
 QTEST_GUILESS_MAIN(TestPathsDocuments)

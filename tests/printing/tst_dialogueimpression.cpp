@@ -17,6 +17,7 @@
 #include "printing/ui/FenetresQt.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,11 +186,11 @@ void TestDialogueImpression::everyFrameOpensAlone_data()
     QTest::addColumn<QString>("legende");
     using C = CadreImpression;
     QTest::newRow("none") << C::Aucune << QString();
-    QTest::newRow("0") << C::ResultatsCourse << "Impression des résutats individuels sur une course";
-    QTest::newRow("1") << C::Resultats << "Impression des résutats individuels";
+    QTest::newRow("0") << C::ResultatsCourse << "Impression des résultats individuels sur une course";
+    QTest::newRow("1") << C::Resultats << "Impression des résultats individuels";
     QTest::newRow("3") << C::Engagements << "Impression des engagements";
     QTest::newRow("4") << C::Presse << "Impression des résultats pour la presse";
-    QTest::newRow("5") << C::Ekiden << "Impression des résutats de l'Ekiden";
+    QTest::newRow("5") << C::Ekiden << "Impression des résultats de l'Ekiden";
     QTest::newRow("6") << C::CourseDuree << "Impression des résultats de course en durée détaillés";
     QTest::newRow("7") << C::PlacingTable << "Impression placing table";
     QTest::newRow("8") << C::EngagementsEkiden << "Impression des engagements";
@@ -210,6 +211,11 @@ void TestDialogueImpression::everyFrameOpensAlone()
         if (g->objectName().startsWith(QLatin1String("fraImpOption(")) && g->isVisibleTo(&b.dialogue()))
             visibles << g->title();
     QCOMPARE(visibles, legende.isEmpty() ? QStringList() : QStringList{legende});
+    // Usable on an 800x600 screen with that frame.
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(b.dialogue(), QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     // The workspace is disabled while the dialog is open.
     QVERIFY(!b.espace->isEnabled());
     QVERIFY(b.w<QPushButton>("cmdPrinter(0)")->isDefault());

@@ -565,12 +565,12 @@ void TestEditeursImpression::allCategoriesGreysTheOthers()
     cliquer(f.fenetre.get(), 0);
     QCOMPARE(f.stocke("categories", cle).toString(), QStringLiteral("TC") + kSep);
 
-    // The list's menu: "Déselectionner tout" unticks and ungreys every item,
+    // The list's menu: "Désélectionner tout" unticks and ungreys every item,
     // "Sélectionner tout" ticks them all and greys all but TC.
     QCOMPARE(f.modele().rowCount(), 2);
     auto action = [&f](int i) { return f.fenetre->findChild<QAction *>(QStringLiteral("mnuLvwCategAut(%1)").arg(i)); };
     QCOMPARE(action(0)->text(), QStringLiteral("Sélectionner tout"));
-    QCOMPARE(action(1)->text(), QStringLiteral("Déselectionner tout"));
+    QCOMPARE(action(1)->text(), QStringLiteral("Désélectionner tout"));
     f.vue->setFocus();
     QTest::keyClick(f.vue, Qt::Key_Up);
     QCOMPARE(f.modele().key(f.vue->currentRow()), cle);

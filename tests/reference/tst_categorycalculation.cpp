@@ -279,6 +279,8 @@ void TestCategoryCalculation::recomputesAthletesOfACompetition()
     f.db.exec(sql, {1, "C", "M", "abc", "XX"});
     f.db.exec(sql, {1, "D", QVariant(), "1990", "XX"}); // no sex: left alone
     f.db.exec(sql, {2, "E", "M", "1990", "XX"});        // other competition
+    f.db.exec("INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Sexe, AnneeNaissance, Categorie) VALUES (?,?,?,?,?,?)",
+              {1, "F", "Léa", "F", "32/13/1990", "XX"});
     reference::OptionsCategorie opt;
     opt.mx = true;
     opt.reference = d("15/03/2024");
@@ -286,10 +288,17 @@ void TestCategoryCalculation::recomputesAthletesOfACompetition()
     const auto cats = f.db.rows("SELECT Nom, Categorie FROM tAthlete ORDER BY Nom");
     QCOMPARE(cats[0].value("categorie").toString(), QString("M40"));
     QCOMPARE(cats[1].value("categorie").toString(), QString("M45"));
-    QVERIFY(cats[2].value("categorie").isNull()); // unreadable: Null after the dialog
+    QVERIFY(cats[2].value("categorie").isNull()); // unreadable: Null
     QCOMPARE(cats[3].value("categorie").toString(), QString("XX"));
     QCOMPARE(cats[4].value("categorie").toString(), QString("XX"));
+    QVERIFY(cats[5].value("categorie").isNull());
+    // The unreadable rows in one dialog, once the write has ended.
     QCOMPARE(f.ui.errorDialogs.size(), 1);
+    const auto &dlg = f.ui.errorDialogs.first();
+    QCOMPARE(dlg.procedure, QString("GetCategorieCalcul"));
+    QCOMPARE(dlg.number, customError(628));
+    QCOMPARE(dlg.message, GetLibErreur(customError(628)) + "\r\nC : abc\r\nF Léa : 32/13/1990");
+    QCOMPARE(dlg.comment, QString("Calcul de la catégorie par l'année de naissance incorrect"));
     QCOMPARE(f.ui.statusTexts.first().second,
              QString("Modification de la catégorie des athlètes.  Veuillez patienter ..."));
     QCOMPARE(f.ui.lastStatus("Operation"), QString("Prêt"));

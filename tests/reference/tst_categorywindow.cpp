@@ -1,6 +1,7 @@
 #include "RefFixture.h"
 
 #include "reference/ui/CategoryWindow.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,10 @@ void TestCategoryWindow::showsCategoriesProtectedOrNot()
     QVERIFY(!t.get<QGroupBox>("fraPropriete")->isEnabled());
     QCOMPARE(t.list()->headerItem()->text(0), QString("Catégorie"));
     QVERIFY(t.edit("txtOrdre")->toolTip().contains("pour les catégories non officielles"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(t.w, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
 }
 
 void TestCategoryWindow::countLabel_data()

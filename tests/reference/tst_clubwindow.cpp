@@ -1,6 +1,7 @@
 #include "RefFixture.h"
 
 #include "reference/ui/ClubWindow.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +129,10 @@ void TestClubWindow::opensOnCreationTabAsMasterClub()
                 "('092001','Zèbre Club','ZC','IDF','I1',-1),('075001','Amis du Cross','ADC','IDF','I1',0)");
     t.open();
     QCOMPARE(t.w->windowTitle(), QString("Gestion des clubs"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(*t.w, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     QCOMPARE(t.get<QTabWidget>("sstClub")->currentIndex(), 0);
     QVERIFY(t.check("chkClubM", 0)->isChecked());
     QVERIFY(t.combo("dbcClubM", 0)->isHidden());

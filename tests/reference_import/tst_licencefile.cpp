@@ -62,6 +62,8 @@ private Q_SLOTS:
     void replaceKeepsOnlyTheFileAndLogsRejectedLines();
     void rejectedLinesAndNoLeaveTheTableAsItWas();
     void allLinesRejectedEndsWithOk();
+    void cancelledImportLeavesTheTableAsItWas_data();
+    void cancelledImportLeavesTheTableAsItWas();
     void updateChangesOnlyTheGivenFields();
     void hexadecimalAndPlainLinesMix();
     void emptyFile();
@@ -263,8 +265,46 @@ void TestLicenceFile::allLinesRejectedEndsWithOk()
     QCOMPARE(f.ui.messages.size(), 1);
     QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
     QCOMPARE(f.ui.messages.first().icon, Icon::Exclamation);
-    QVERIFY(f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectué !"));
+    QVERIFY(
+        f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 1);
+}
+
+void TestLicenceFile::cancelledImportLeavesTheTableAsItWas_data()
+{
+    QTest::addColumn<bool>("miseAJour");
+    QTest::addColumn<int>("apres"); // the progress polls before Escape
+    QTest::newRow("replace, at once") << false << 0;
+    QTest::newRow("replace, half way") << false << 50;
+    QTest::newRow("update, half way") << true << 50;
+}
+
+void TestLicenceFile::cancelledImportLeavesTheTableAsItWas()
+{
+    QFETCH(bool, miseAJour);
+    QFETCH(int, apres);
+    Fixture f;
+    f.db().exec("INSERT INTO tLicencie (nolicence, nom, ville) VALUES ('999', 'ANCIEN', 'Lyon'), "
+                "('100', 'DURAND', 'Nice')");
+    QStringList lignes;
+    for (int i = 100; i < 300; ++i)
+        lignes << licencie({{0, QString::number(i)}});
+    const QString chemin = f.fichier("licences.txt", lignes);
+    f.ui.pressEscapeAfter(apres);
+    const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, miseAJour, {}, f.errImport());
+    QCOMPARE(r.outcome.result, ImportResult::NothingImported);
+    // Stopped, then said so, with nothing written and no transaction left open.
+    QCOMPARE(f.ui.messageTexts(), QStringList{"Importation annulée : aucune donnée n'a été modifiée."});
+    QCOMPARE(f.ui.messages.first().title, QString("Importation des Licenciés"));
+    QCOMPARE(f.db().transactionDepth(), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 2);
+    QCOMPARE(f.ligne("SELECT ville FROM tLicencie WHERE nolicence = '100'").value("ville").toString(), QString("Nice"));
+    QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
+    // The same file, not stopped, goes in.
+    f.ui.pressEscapeAfter(-1);
+    QCOMPARE(ImporterLicencies(f.db(), f.ui, chemin, miseAJour, {}, f.errImport()).outcome.result,
+             ImportResult::AllImported);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), miseAJour ? 201 : 200);
 }
 
 void TestLicenceFile::updateChangesOnlyTheGivenFields()

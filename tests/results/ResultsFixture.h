@@ -4,7 +4,7 @@
 // with athletes and result rows written straight into the tables.
 
 #include "../model/ModelFixture.h"
-#include "model/results/ContexteCourse.h"
+#include "rules/ContexteCourse.h"
 #include "testsupport/DatabaseRows.h"
 
 #include <QStringList>
@@ -110,9 +110,9 @@ public:
             {noCourse});
     }
 
-    qp::results::ContexteCourse contexte(qint32 noCourse, qp::results::PlagePoste plage = {})
+    qp::rules::ContexteCourse contexte(qint32 noCourse, qp::rules::PlagePoste plage = {})
     {
-        return qp::results::chargerContexte(db, noCourse, plage);
+        return qp::rules::chargerContexte(db, noCourse, plage);
     }
 
     qint32 noCompetition = 0;

@@ -5,15 +5,15 @@
 
 #include "core/Performance.h"
 #include "model/races/ParamCourse.h"
-#include "model/races/PlagesCourse.h"
-#include "model/results/DetailTours.h"
-#include "model/results/EditionResultats.h"
 #include "model/results/ImpressionDetailTours.h"
 #include "model/results/ListesChrono.h"
-#include "model/results/NiveauxTemps.h"
-#include "model/results/Numerotation.h"
-#include "model/results/Qualification.h"
 #include "model/results/cResDetDuree.h"
+#include "rules/DetailTours.h"
+#include "rules/EditionResultats.h"
+#include "rules/NiveauxTemps.h"
+#include "rules/Numerotation.h"
+#include "rules/PlagesCourse.h"
+#include "rules/Qualification.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -116,6 +116,8 @@ private slots:
     void listeDossardsEchec_data();
     void listeDossardsEchec();
     void listeDossardsDureeAvecDistances();
+    void listeDossardsRevoitUnDossardCree_data();
+    void listeDossardsRevoitUnDossardCree();
     void listeTemps_data();
     void listeTemps();
     void niveaux();
@@ -161,14 +163,14 @@ void TestResultats::regleNumerotation()
     QFETCH(QStringList, rows);
     QFETCH(qint32, start);
     QFETCH(QList<qint32>, places);
-    std::vector<LigneResultat> lignes;
+    std::vector<rules::LigneResultat> lignes;
     for (QString r : rows) {
-        LigneResultat l;
+        rules::LigneResultat l;
         l.hc = r.endsWith('h');
         l.performance = r.remove('h') == "1" ? QString("10203") : r;
         lignes.push_back(l);
     }
-    const std::vector<qint32> got = placesNumerotees(lignes, start);
+    const std::vector<qint32> got = rules::placesNumerotees(lignes, start);
     QCOMPARE(QList<qint32>(got.begin(), got.end()), places);
 }
 
@@ -189,7 +191,7 @@ void TestResultats::numerotationParPerformance()
     QFETCH(bool, duree);
     QFETCH(QStringList, expected);
     course(rows, {.duree = duree});
-    const Numerotation n = CalculerPlace(f.db, co);
+    const rules::Numerotation n = rules::CalculerPlace(f.db, co);
     QCOMPARE(n.lignes, rows.size());
     QCOMPARE(f.classement(co), expected);
 }
@@ -235,7 +237,7 @@ void TestResultats::plagesFermees()
     for (auto [plage, pos, bib] : rows)
         f.resultat(co,
                    {.noEngagement = f.entree(bib), .performancen = 1000 - bib, .noPlage = plage, .placePlage = pos});
-    const Numerotation n = CalculerPlace(f.db, co);
+    const rules::Numerotation n = rules::CalculerPlace(f.db, co);
     QVERIFY(n.plagesFermees);
     QCOMPARE(n.information, information);
     QCOMPARE(f.classement(co), expected);
@@ -246,7 +248,7 @@ void TestResultats::numerotationAnnuleeEnEntier()
     course({"1:1000:7", "2:1001:8", "3:1002:9"});
     f.db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF place ON tResultat WHEN NEW.place = 3 "
               "BEGIN SELECT RAISE(ABORT, 'verrou'); END");
-    QVERIFY_THROWS_EXCEPTION(Error, CalculerPlace(f.db, co));
+    QVERIFY_THROWS_EXCEPTION(Error, rules::CalculerPlace(f.db, co));
     QCOMPARE(f.classement(co), (QStringList{"1:7", "2:8", "3:9"}));
     QCOMPARE(f.db.transactionDepth(), 0);
 }
@@ -327,8 +329,9 @@ void TestResultats::numerotationComparee()
     Transaction tr(f.db);
     for (int essai = 0; essai < 100; ++essai) {
         const bool duree = tirage(3) == 0;
-        const OptionsNumerotation options{.mode = tirage(2) ? ModeNumerotation::ApresHc : ModeNumerotation::Performance,
-                                          .depuisPremierePlace = tirage(2) == 0};
+        const rules::OptionsNumerotation options{.mode = tirage(2) ? rules::ModeNumerotation::ApresHc
+                                                                   : rules::ModeNumerotation::Performance,
+                                                 .depuisPremierePlace = tirage(2) == 0};
         co = f.course({.duree = duree});
         const int n = tirage(25);
         for (int i = 0; i < n; ++i) {
@@ -341,8 +344,8 @@ void TestResultats::numerotationComparee()
                 f.db.exec("UPDATE tResultat SET performanceindn = ? WHERE noresultat = last_insert_rowid()",
                           {tirage(3) == 0 ? QVariant() : QVariant(tirage(4))});
         }
-        const QHash<qint64, qint64> attendu =
-            placesAttendues(f.db, co, duree, options.mode == ModeNumerotation::ApresHc, options.depuisPremierePlace);
+        const QHash<qint64, qint64> attendu = placesAttendues(
+            f.db, co, duree, options.mode == rules::ModeNumerotation::ApresHc, options.depuisPremierePlace);
         QCOMPARE(CalculerPlace(f.db, co, options).lignes, n);
         for (const QVariantMap &m : f.db.rows("SELECT noresultat, place FROM tResultat WHERE nocourse = ?", {co}))
             QCOMPARE(m["place"].toLongLong(), attendu.value(m["noresultat"].toLongLong()));
@@ -357,7 +360,7 @@ void TestResultats::tempsReel()
     f.db.exec("UPDATE tResultat SET tpsreel = 1 WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
     // A row without entry stays outside.
     f.resultat(co, {.performancen = 1, .place = 77});
-    QCOMPARE(CalculerPlaceTempsReel(f.db, co), 4);
+    QCOMPARE(rules::CalculerPlaceTempsReel(f.db, co), 4);
     QCOMPARE(f.classement(co), (QStringList{"4:1", "1:2", "2:3", "3:4", "-:77"}));
 }
 
@@ -379,7 +382,7 @@ void TestResultats::ajout()
     QFETCH(bool, jeune);
     QFETCH(QString, expected);
     course(rows, {.adapteJeune = jeune});
-    const qint64 no = AjouterEnFin(f.db, f.contexte(co));
+    const qint64 no = rules::AjouterEnFin(f.db, f.contexte(co));
     QCOMPARE(f.db.scalar("SELECT '-:' || place FROM tResultat WHERE noresultat = ?", {no}).toString(), expected);
     QCOMPARE(f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {no}).toInt(), kPerformanceVide);
 }
@@ -426,10 +429,10 @@ void TestResultats::effacements()
 {
     course({"1:100:1", "2:200:2"}, {.duree = true});
     f.db.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) SELECT noresultat, 1 FROM tResultat");
-    EffaceTemps(f.db, f.contexte(co));
+    rules::EffaceTemps(f.db, f.contexte(co));
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE performancen IS NULL"), 2);
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
-    races::EffacePlace(f.db, co);
+    rules::EffacePlace(f.db, co);
     QCOMPARE(f.count("SELECT count(*) FROM tResultat WHERE place IS NULL"), 2);
 }
 
@@ -467,7 +470,7 @@ void TestResultats::categorie()
     QFETCH(bool, autorise);
     co = f.course({.categorieAut = autorisees, .sexe = sexeCourse});
     const qint64 e = f.entree(5, {.categorie = categorie, .sexe = sexe});
-    QCOMPARE(IsCategorieAutorise(f.db, f.contexte(co), e), autorise);
+    QCOMPARE(rules::IsCategorieAutorise(f.db, f.contexte(co), e), autorise);
 }
 
 void TestResultats::listeDossards()
@@ -567,6 +570,45 @@ void TestResultats::listeDossardsDureeAvecDistances()
              (QStringList{"7:6000:6km000m:5000:1", "12:5000:5km000m:4000:2"}));
 }
 
+void TestResultats::listeDossardsRevoitUnDossardCree_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QStringList>("rangs"); // bib:place (timed) or bib:lap numbers kept (duration)
+    QTest::addColumn<int>("dejaClasses");
+    // Bib 9 has no entry: its first line makes the entry and its result; its
+    // next lines find them.
+    QTest::newRow("timed race") << false << QStringList{"9:1", "2:2"} << 1;
+    QTest::newRow("duration race") << true << QStringList{"2:3", "9:4"} << 0;
+}
+
+void TestResultats::listeDossardsRevoitUnDossardCree()
+{
+    QFETCH(bool, duree);
+    QFETCH(QStringList, rangs);
+    QFETCH(int, dejaClasses);
+    co = f.course({.duree = duree});
+    f.entree(2);
+    QList<LigneDossardTemps> lignes;
+    int n = 0;
+    for (int bib : {9, 9, 2, 9})
+        lignes << LigneDossardTemps{.ligne = ++n, .dossard = bib, .performancen = 1000 * n, .notour = n, .typetour = 1};
+    if (!duree)
+        lignes.removeAt(1);
+    const BilanDossards b = ImportDossard(f.db, f.contexte(co), lignes, {});
+    QCOMPARE(b.ajoutes, 2);
+    QCOMPARE(b.findings.size(), dejaClasses);
+    QCOMPARE(f.count("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 9"), 1);
+    QCOMPARE(f.count("SELECT count(*) FROM tResultat"), 2);
+    if (duree)
+        QCOMPARE(qp::test::firstColumn(f.db, "SELECT e.dossard || ':' || group_concat(d.notour) FROM "
+                                             "tResultatDetailIndCrDuree d JOIN tResultat r ON r.noresultat = "
+                                             "d.noresultat JOIN tEngagement_Individuel e ON e.noengagement = "
+                                             "r.noengagement GROUP BY e.dossard ORDER BY e.dossard"),
+                 rangs);
+    else
+        QCOMPARE(f.classement(co), rangs);
+}
+
 void TestResultats::listeTemps_data()
 {
     QTest::addColumn<QList<int>>("bibs");      // 0: no bib
@@ -581,6 +623,11 @@ void TestResultats::listeTemps_data()
                                      << 0 << QString();
     QTest::newRow("missing, insert") << QList<int>{1, 8, 0} << QList<int>{0}
                                      << QStringList{"1:1:101", "8:2:102", "2:3:103", "3:4:"} << 0 << QString();
+    // The bib inserted is in the race when it comes again: its row takes the
+    // time, nothing is asked twice.
+    QTest::newRow("missing, insert, met again")
+        << QList<int>{1, 8, 0, 8} << QList<int>{0} << QStringList{"1:1:101", "8:2:104", "2:3:103", "3:4:"} << 0
+        << QString();
     QTest::newRow("missing, ignore") << QList<int>{1, 8, 0} << QList<int>{1}
                                      << QStringList{"1:1:101", "2:2:102", "3:3:103"} << 0 << QString();
     QTest::newRow("missing, stop") << QList<int>{1, 8, 0} << QList<int>{2} << QStringList{"1:1:101", "2:2:", "3:3:"}
@@ -657,20 +704,20 @@ void TestResultats::tempsOfficielEtReel()
                   "VALUES (?, ?, ?, ?, ?, ?)",
                   {co, e, r.perf, r.niveau, r.reel, r.perf});
     }
-    QVERIFY(UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
+    QVERIFY(rules::UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen || '|' || COALESCE(performance, '') FROM tResultat "
                                          "ORDER BY noresultat"),
              (QStringList{"3245|32'45''", "3130|31'30''", "3300|", "3300|"}));
     f.db.exec("UPDATE tResultat SET tpsreel = 3310, tpsreelformate = 'x', tpsofficiel = 3305, "
               "tpsofficielformate = '33''05''''' WHERE noresultat = (SELECT min(noresultat) FROM tResultat)");
     f.db.exec("UPDATE tResultat SET tpsofficiel = NULL WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
-    UpdatePerformanceWithTpsOfficiel(f.db, f.contexte(co));
+    rules::UpdatePerformanceWithTpsOfficiel(f.db, f.contexte(co));
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(tpsreel, '-') || '|' || COALESCE(performancen, '-') || '|' "
                                          "|| COALESCE(performance, '-') FROM tResultat ORDER BY noresultat"),
              (QStringList{"-|3305|33'05''", "3100|3300|-", "3000|3300|-", "3000|-|-"}));
     // No candidate: nothing changes.
     f.db.exec("UPDATE tResultat SET niveaures = 'N1'");
-    QVERIFY(!UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
+    QVERIFY(!rules::UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
 }
 
 void TestResultats::qualification_data()
@@ -714,7 +761,7 @@ void TestResultats::qualification()
                   "uniteconditionq) VALUES (?, ?, ?, ?, ?, ?, ?)",
                   {co, p[0], p[1], v(2), v(3), v(4), v(5)});
     }
-    CalculQualifAthlete(f.db, f.contexte(co), {});
+    rules::CalculQualifAthlete(f.db, f.contexte(co), {});
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(qualif, '') FROM tResultat ORDER BY noresultat"), expected);
 }
 
@@ -755,7 +802,7 @@ void TestResultats::qualificationParEquipeRegionale()
                   {ligue.isEmpty() ? QVariant() : ligue, dept.isEmpty() ? QVariant() : dept, e});
         f.resultat(co, {.noEngagement = e, .performancen = 3000 + place, .place = place});
     }
-    const Qualification q = CalculQualifAthlete(f.db, f.contexte(co), {{qualifiee + "_K", "1"}});
+    const rules::Qualification q = rules::CalculQualifAthlete(f.db, f.contexte(co), {{qualifiee + "_K", "1"}});
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(qualif, '') FROM tResultat ORDER BY noresultat"), expected);
     QCOMPARE(q.parEquipe, static_cast<int>(expected.count("qe")));
 }
@@ -777,7 +824,7 @@ void TestResultats::limitePlace()
     QFETCH(QString, unite);
     QFETCH(int, classes);
     QFETCH(int, limite);
-    QCOMPARE(results::limitePlace(condition, unite, classes), limite);
+    QCOMPARE(rules::limitePlace(condition, unite, classes), limite);
 }
 
 void TestResultats::allureTour_data()
@@ -822,7 +869,8 @@ void TestResultats::allureTour()
     QFETCH(QString, vitesse);
     QFETCH(QString, allure);
     QFETCH(int, allureN);
-    const AllureTour a = CalculAllureTour({type, 1, perf}, precedente, {depart, 1000}, QStringLiteral("xxhxx'xx''"));
+    const rules::AllureTour a =
+        rules::CalculAllureTour({type, 1, perf}, precedente, {depart, 1000}, QStringLiteral("xxhxx'xx''"));
     QCOMPARE(a.allureVitesse.toString().replace(',', '.'), vitesse);
     QCOMPARE(a.allureVitesse.isNull(), vitesse.isEmpty());
     QCOMPARE(a.allureTemps, allure);
@@ -838,10 +886,13 @@ void TestResultats::verificationVitesse_data()
     QTest::addColumn<QString>("attendu"); // "=" untouched
     // Against a previous lap at 10.0 km/h.
     QTest::newRow("1.8 times faster") << "" << 1 << 18.0 << false << "";
-    QTest::newRow("faster still") << "" << 1 << 18.1 << false << kAlerteVitesse;
+    QTest::newRow("faster still") << "" << 1 << 18.1 << false << rules::kAlerteVitesse;
     QTest::newRow("1.8 times slower") << "" << 1 << 5.6 << false << "";
-    QTest::newRow("slower still") << "" << 1 << 5.5 << false << kAlerteVitesse;
-    QTest::newRow("alert lifted") << kAlerteVitesse << 1 << 12.0 << false << "";
+    QTest::newRow("slower still") << "" << 1 << 5.5 << false << rules::kAlerteVitesse;
+    QTest::newRow("alert lifted") << rules::kAlerteVitesse << 1 << 12.0 << false << "";
+    QTest::newRow("alert spelt as written") << "" << 1 << 18.1 << false << "Êtes-vous sûr ?";
+    QTest::newRow("stored old alert lifted") << "Etes-vous sûr?" << 1 << 12.0 << false << "";
+    QTest::newRow("stored old alert rewritten") << "Etes-vous sûr?" << 1 << 18.1 << false << "Êtes-vous sûr ?";
     QTest::newRow("user's comment kept") << "chute" << 1 << 30.0 << false << "=";
     QTest::newRow("user's comment rewritten") << "chute" << 1 << 12.0 << true << "";
     QTest::newRow("start segment") << "" << 0 << 30.0 << true << "=";
@@ -855,7 +906,7 @@ void TestResultats::verificationVitesse()
     QFETCH(double, vitesse);
     QFETCH(bool, reinit);
     QFETCH(QString, attendu);
-    const std::optional<QString> c = VerifierVitesseTour(commentaire, type, vitesse, 10.0, reinit);
+    const std::optional<QString> c = rules::VerifierVitesseTour(commentaire, type, vitesse, 10.0, reinit);
     QCOMPARE(c.has_value(), attendu != "=");
     if (c)
         QCOMPARE(*c, attendu);
@@ -883,7 +934,7 @@ void TestResultats::perfGlobale()
     f.db.exec("UPDATE tResultat SET performancen = 1, performance = 'x', performanceindn = 1 WHERE noresultat = ?",
               {r});
     tours(r, laps);
-    UpdatePerfGlobale(f.db, f.contexte(co), r);
+    rules::UpdatePerfGlobale(f.db, f.contexte(co), r);
     QCOMPARE(f.db.scalar("SELECT performancen || ':' || COALESCE(performance, '') || ':' || performanceindn FROM "
                          "tResultat WHERE noresultat = ?",
                          {r})
@@ -907,7 +958,7 @@ void TestResultats::majAllureCourse()
                   "tResultatDetailIndCrDuree ORDER BY noresultat, notour")
             .replaceInStrings(",", "."),
         (QStringList{QStringLiteral("%1:0:12.0:5'00'':500:").arg(a), QStringLiteral("%1:1:15.0:4'00'':400:").arg(a),
-                     QStringLiteral("%1:2:7.5:8'00'':800:%2").arg(a).arg(kAlerteVitesse),
+                     QStringLiteral("%1:2:7.5:8'00'':800:%2").arg(a).arg(rules::kAlerteVitesse),
                      QStringLiteral("%1:3:-::99999999:").arg(a), QStringLiteral("%1:0:12.0:5'00'':500:").arg(b),
                      QStringLiteral("%1:1:20.0:3'00'':300:").arg(b)}));
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen || ':' || performanceindn FROM tResultat ORDER BY "
@@ -962,7 +1013,7 @@ void TestResultats::decalageTours()
         f.db.scalar("SELECT noresultatdetail FROM tResultatDetailIndCrDuree WHERE noresultat = ? AND notour = ?",
                     {r, courant})
             .toLongLong();
-    const qint64 insere = DecalerTours(f.db, r, lap, versLaFin);
+    const qint64 insere = rules::DecalerTours(f.db, r, lap, versLaFin);
     QCOMPARE(numeros(r), attendu);
     QCOMPARE(insere != 0, versLaFin);
     // Another result's laps never move.
@@ -981,6 +1032,13 @@ void TestResultats::saisieTours()
     QVERIFY(detail.caption().contains("dossard : 1"));
     QVERIFY(detail.caption().contains("(lg du tour : 1000m)"));
     grid::GridModel &g = detail.grille();
+    // The captions of the columns (one of the two pace columns shows,
+    // after the competition's pace unit).
+    QStringList entetes;
+    for (ColTour c : {ColTour::libtour, ColTour::performance, ColTour::allurevitesse, ColTour::alluretemps,
+                      ColTour::cumul, ColTour::commentaire})
+        entetes << g.headerData(g.column(c), Qt::Horizontal).toString();
+    QCOMPARE(entetes, (QStringList{"Tour", "Temps", "Km/h", "Tp/1000", "Cumul", "Commentaire"}));
     QVERIFY(detail.boutonActif(BoutonTour::NouveauTour, -1));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, -1));
 
@@ -1002,7 +1060,7 @@ void TestResultats::saisieTours()
     // A lap far too fast for the previous one is flagged as it is written.
     QCOMPARE(detail.Add(false), 2);
     taper(2, "700");
-    QCOMPARE(g.value(2, ColTour::commentaire).toString(), kAlerteVitesse);
+    QCOMPARE(g.value(2, ColTour::commentaire).toString(), rules::kAlerteVitesse);
     QVERIFY(detail.boutonActif(BoutonTour::Supprimer, 2));
     QVERIFY(!detail.boutonActif(BoutonTour::Supprimer, 1));
     // "Dernier tour" on a lap that has a time adds the final lap; its
@@ -1031,7 +1089,7 @@ void TestResultats::saisieTours()
     QCOMPARE(detail.Add(false), 3);
     QCOMPARE(g.value(3, ColTour::notour).toInt(), 3);
     // Deleting a result deletes its laps.
-    results::Supprimer(f.db, f.contexte(co), {r});
+    rules::Supprimer(f.db, f.contexte(co), {r});
     QCOMPARE(f.count("SELECT count(*) FROM tResultatDetailIndCrDuree"), 0);
 }
 

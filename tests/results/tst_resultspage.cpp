@@ -5,6 +5,7 @@
 
 #include "grid/ui/GridView.h"
 #include "model/results/SaisieResultats.h"
+#include "platform/QuestionReplay.h"
 #include "workspace/ui/ResultsPage.h"
 
 #include <QLineEdit>
@@ -186,12 +187,18 @@ void TestResultsPage::listeTemps()
     f.ui.answer(Answer::Yes);
     f.ui.answer(Answer::No);
     f.ui.answer(Answer::Cancel);
-    saisie->ImportTemps({{.ligne = 1, .dossard = 1, .performancen = 3100},
-                         {.ligne = 2, .dossard = 40, .performancen = 3105},
-                         {.ligne = 3, .dossard = 41, .performancen = 3110},
-                         {.ligne = 4, .performancen = 3115},
-                         {.ligne = 5, .dossard = 42, .performancen = 3120},
-                         {.ligne = 6, .performancen = 3125}});
+    const QList<LigneDossardTemps> lignes{
+        {.ligne = 1, .dossard = 1, .performancen = 3100},  {.ligne = 2, .dossard = 40, .performancen = 3105},
+        {.ligne = 3, .dossard = 41, .performancen = 3110}, {.ligne = 4, .performancen = 3115},
+        {.ligne = 5, .dossard = 42, .performancen = 3120}, {.ligne = 6, .performancen = 3125}};
+    // Each question stops the list's write; it is asked, and the list runs again.
+    int runs = 0;
+    const SaisieResultats::BilanListe bilan = withReplayedQuestions(f.ui, [&](QuestionReplay &questions) {
+        ++runs;
+        return saisie->ImportTemps(lignes, [&](const MessageBox &box) { return questions.ask(box); });
+    });
+    saisie->AfficherBilanListe(bilan);
+    QCOMPARE(runs, 4);
     QCOMPARE(f.ui.messages.size(), 3);
     QCOMPARE(f.ui.messages[0].text,
              QString("Le dossard 40 n'a pas été trouvé dans la course.\r\n"

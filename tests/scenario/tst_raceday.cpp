@@ -8,21 +8,20 @@
 #include "model/ModelFixture.h"
 
 #include "exchange/ImportDriver.h"
+#include "grid/ui/GridView.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
-#include "model/events/AffectationDossards.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
-#include "model/results/Numerotation.h"
 #include "model/results/ResultImport.h"
-#include "model/teams/ClassementEquipe.h"
+#include "model/results/SaisieResultats.h"
+#include "model/results/cResultat.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
 #include "printing/reports/ReportData.h"
@@ -30,10 +29,26 @@
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 #include "reference/CategoryList.h"
+#include "rules/AffectationDossards.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/ContexteCourse.h"
+#include "rules/Numerotation.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageResultatsInd.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace qp;
@@ -93,6 +108,7 @@ private slots:
     }
 
     void crossFromEntriesToPrintedResults();
+    void finishTypedThenTheTreeClicked();
 };
 
 void TestRaceDay::crossFromEntriesToPrintedResults()
@@ -138,12 +154,12 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
              4);
 
     // Bibs from 101, by team then name: every runner numbered, no bib twice.
-    events::OptionsAffectation options;
+    rules::OptionsAffectation options;
     options.affectation = true;
     options.dossFirst = 101;
-    options.tri = events::TriAffectation::EquipeNomPrenom;
-    const events::ResultatAffectation bibs =
-        events::AffecterDossards(db, events::DemandeAffectation{noEpreuve, 0, false}, options);
+    options.tri = rules::TriAffectation::EquipeNomPrenom;
+    const rules::ResultatAffectation bibs =
+        rules::AffecterDossards(db, rules::DemandeAffectation{noEpreuve, 0, false}, options);
     QCOMPARE(bibs.nbDossards, 20);
     QCOMPARE(bibs.dernier, std::optional<qint32>(120));
     QCOMPARE(m_base.count("SELECT COUNT(DISTINCT dossard) FROM tEngagement_Individuel WHERE noepreuvecompetition = ?",
@@ -158,14 +174,14 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                               113, 104, 109, 118, 114, 105, 110, 115, 119, 106};
     for (int i = 0; i < ordre.size(); ++i)
         arrivee << results::LigneDossardTemps{.ligne = i + 1, .dossard = ordre[i], .performancen = 2500 + i};
-    const results::ContexteCourse contexteCourse = results::chargerContexte(db, noCourse);
+    const rules::ContexteCourse contexteCourse = rules::chargerContexte(db, noCourse);
     const results::BilanDossards arrives =
         results::ImportDossard(db, contexteCourse, arrivee, [](qint32) { return false; });
     QCOMPARE(arrives.ajoutes, 19);
     QCOMPARE(arrives.findings.size(), 1);
     QVERIFY(arrives.findings.first().context.contains(QLatin1String("106")));
 
-    results::CalculerPlace(db, noCourse);
+    rules::CalculerPlace(db, noCourse);
     const QStringList parPlace = qp::test::firstColumn(
         db, QStringLiteral("SELECT e.dossard FROM tResultat r INNER JOIN tEngagement_Individuel e ON "
                            "e.noengagement = r.noengagement WHERE r.nocourse = %1 ORDER BY r.place")
@@ -177,7 +193,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
 
     // Teams of four, three scoring, on places: AC Lille 1+4+8 = 13,
     // EA Tours 2+5+9 = 16, SA Metz 3+7+11 = 21, US Ivry 6+10+14 = 30.
-    teams::ClasserEquipes(db, noCourse);
+    rules::ClasserEquipes(db, noCourse);
     const QList<QVariantMap> equipes = db.rows(
         QStringLiteral("SELECT q.nomequipe, r.place, r.placecumuln AS points FROM tResultatEquipe r INNER JOIN tEquipe "
                        "q ON q.noequipe = r.noequipe WHERE r.nocourse = ? AND r.nofiltre IS NULL AND r.place IS NOT "
@@ -258,6 +274,65 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     QFile log(m_dir.filePath(QStringLiteral("ErrImport.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().contains("Code cat\xE9gorie non autoris\xE9."));
+}
+
+// At the finish, in the program as the secretary uses it: the bib typed on
+// a new row, then its time (Enter shows it), then a click on the race in the
+// tree. The time is in the database, and the next runner's row starts from it.
+void TestRaceDay::finishTypedThenTheTreeClicked()
+{
+    qp::test::TempInstall install;
+    qp::test::ScriptedInteraction ui;
+    auto app = qp::test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
+    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+    workspace::Workspace &ws = app->workspace();
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    QVERIFY(ws.commandes().run("AddCourse"));
+    races::cCourse *course = ws.course();
+    QVERIFY(course);
+    Database &db = app->context().session.database;
+    const QVariant epreuve =
+        db.scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course->NoCourse()});
+    for (int bib : {7, 8}) {
+        db.exec("INSERT INTO tAthlete (nocompetition, nom, categorie, sexe) VALUES (?, ?, 'SE', 'M')",
+                {ws.competition()->NoCompetition(), QStringLiteral("COUREUR%1").arg(bib)});
+        db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, typeengagement) "
+                "VALUES (?, last_insert_rowid(), ?, 0, 'E')",
+                {epreuve, bib});
+    }
+    workspace::CompetitionWindow *window = app->competitionWindow();
+    QTreeWidget *tree = window->tree();
+    const auto click = [&](const QString &key) {
+        QTreeWidgetItem *item = window->item(key);
+        QVERIFY2(item, qPrintable(key));
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    const QString resultats = course->resultat().key;
+    const QString noeudCourse = ws.state().tree().parentKey(resultats);
+    click(resultats);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(window->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const auto taper = [&](results::ColRes colonne, const QString &texte) {
+        grille.setFocus();
+        grille.setCurrentCell(grille.currentRow(), static_cast<int>(colonne));
+        QTest::keyClick(&grille, texte.at(0).toLatin1());
+        QTest::keyClicks(grille.cellEditor(), texte.mid(1));
+        QTest::keyClick(grille.cellEditor(), Qt::Key_Return);
+    };
+    QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    taper(results::ColRes::dossard, QStringLiteral("7"));
+    QTRY_COMPARE(db.scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NOT NULL").toInt(), 1);
+    taper(results::ColRes::performance, QStringLiteral("3059"));
+    QCOMPARE(grille.gridModel()->value(grille.currentRow(), results::ColRes::performance).toString(),
+             QStringLiteral("30'59''"));
+    click(noeudCourse);
+    QCOMPARE(window->currentPage()->objectName(), QStringLiteral("fraPropriete(7)"));
+    QCOMPARE(db.scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
+             QStringLiteral("30'59'':3059"));
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    app.reset();
 }
 
 QTEST_MAIN(TestRaceDay)

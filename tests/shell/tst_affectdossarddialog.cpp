@@ -1,7 +1,8 @@
 #include "core/ErrorHandler.h"
-#include "model/events/PlagesExclusion.h"
+#include "rules/PlagesExclusion.h"
 #include "shell/AffectDossardDialog.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QTest>
 
 using namespace qp;
-using namespace qp::events;
 using qp::shell::AffectDossardDialog;
 
 namespace
@@ -57,6 +57,11 @@ void TestAffectDossardDialog::defaults()
     QVERIFY(!d.fraOption()->isHidden());
     cocher(d.chkTri(0));
     QVERIFY(d.fraOption()->isHidden());
+    // Usable on an 800x600 screen, with every option shown.
+    cocher(d.chkTri(0));
+    cocher(d.chkTri(1));
+    const QStringList defauts = test::unusableOnScreen(d, QSize(800, 600));
+    QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
 }
 
 void TestAffectDossardDialog::optionsAsTyped_data()
@@ -65,23 +70,23 @@ void TestAffectDossardDialog::optionsAsTyped_data()
     QTest::addColumn<bool>("equipe");
     QTest::addColumn<bool>("prioriteEquipe");
     QTest::addColumn<int>("sexe");
-    QTest::addColumn<OptionsAffectation>("attendu");
+    QTest::addColumn<rules::OptionsAffectation>("attendu");
 
-    OptionsAffectation o;
+    rules::OptionsAffectation o;
     o.affectation = true;
     o.dossFirst = 101;
     o.dossPlage = QStringLiteral("5;10-20;45");
     QTest::newRow("name order") << false << false << false << -1 << o;
-    o.tri = TriAffectation::CategorieNomPrenom;
+    o.tri = rules::TriAffectation::CategorieNomPrenom;
     o.filtre = QStringLiteral("F");
     QTest::newRow("category, women") << true << false << false << 2 << o;
-    o.tri = TriAffectation::EquipeNomPrenom;
+    o.tri = rules::TriAffectation::EquipeNomPrenom;
     o.filtre = QStringLiteral("M");
     QTest::newRow("team, men") << false << true << false << 1 << o;
-    o.tri = TriAffectation::CategorieEquipeNomPrenom;
+    o.tri = rules::TriAffectation::CategorieEquipeNomPrenom;
     o.filtre.clear();
     QTest::newRow("both, category first") << true << true << false << 0 << o;
-    o.tri = TriAffectation::EquipeCategorieNomPrenom;
+    o.tri = rules::TriAffectation::EquipeCategorieNomPrenom;
     QTest::newRow("both, team first") << true << true << true << 0 << o;
 }
 
@@ -91,7 +96,7 @@ void TestAffectDossardDialog::optionsAsTyped()
     QFETCH(bool, equipe);
     QFETCH(bool, prioriteEquipe);
     QFETCH(int, sexe);
-    QFETCH(OptionsAffectation, attendu);
+    QFETCH(rules::OptionsAffectation, attendu);
     test::ScriptedInteraction ui;
     AffectDossardDialog d(ui);
     d.show();
@@ -124,11 +129,11 @@ void TestAffectDossardDialog::refusals_data()
     QTest::addColumn<int>("message");
     QTest::addColumn<int>("focus");
     QTest::newRow("first bib not a number") << "1a"
-                                            << "" << kMessageFormatDossard << 0;
+                                            << "" << rules::kMessageFormatDossard << 0;
     QTest::newRow("exclusion ends with ;") << "1"
-                                           << "5;" << kMessagePlageExclusion << 1;
+                                           << "5;" << rules::kMessagePlageExclusion << 1;
     QTest::newRow("exclusion with a comma") << "1"
-                                            << "5,6" << kMessagePlageExclusion << 1;
+                                            << "5,6" << rules::kMessagePlageExclusion << 1;
 }
 
 void TestAffectDossardDialog::refusals()
@@ -158,7 +163,7 @@ void TestAffectDossardDialog::cancel()
     cocher(d.chkTri(0));
     QTest::mouseClick(d.cmdAction(1), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Rejected));
-    QCOMPARE(d.options(), OptionsAffectation{});
+    QCOMPARE(d.options(), rules::OptionsAffectation{});
     // The close box gives the same.
     AffectDossardDialog d2(ui);
     d2.show();

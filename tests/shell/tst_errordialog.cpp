@@ -1,6 +1,7 @@
 #include "platform/Error.h"
 #include "shell/ErrorDialog.h"
 #include "shell/QtInteraction.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +38,8 @@ void TestErrorDialog::showsStoredValues()
     QVERIFY(d.findChild<QLabel *>("lbl4")->isVisible());
     QCOMPARE(d.findChild<QLabel *>("lbl4")->text(), QString("Commentaires"));
     QVERIFY(d.isModal());
+    const QStringList defauts = test::unusableOnScreen(d, QSize(800, 600));
+    QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
 }
 
 void TestErrorDialog::numberZeroKeepsTitle()

@@ -5,6 +5,7 @@
 #include "exchange/ChoixExport.h"
 #include "exchange/ExchangeText.h"
 #include "shell/FenetreExport.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -153,6 +154,8 @@ void TestFenetreExport::sortAndSelectAll()
 {
     FenetreExport f(sixChamps(), true);
     f.show();
+    const QStringList defauts = test::unusableOnScreen(f, QSize(800, 600));
+    QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
     QVERIFY(f.optTri(0)->isChecked());
     QTest::mouseClick(f.cmdAction(0), Qt::LeftButton); // "Sélectionner tout"
     QTest::mouseClick(f.optTri(3), Qt::LeftButton);    // "Nom - Prénom"

@@ -11,13 +11,18 @@
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/WidgetTexts.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +44,7 @@ private Q_SLOTS:
     void statusPanes();
     void statusMessageReachesTheOperationPane();
     void progressDisplay();
+    void progressCanBeStopped();
     void closeBoxAsksAndNoKeepsTheProgram();
     void quitterAsksNothing();
     void secondCommandDoesNotStartWhileOneRuns();
@@ -48,6 +54,7 @@ private Q_SLOTS:
     void splashWhileCompetitionsOpen();
     void shortcutHelpText();
     void openingDocuments();
+    void textWindowOfTheProgram();
 };
 
 void TestMainWindow::everyMenuAndItem_data()
@@ -255,6 +262,37 @@ void TestMainWindow::progressDisplay()
     QVERIFY(pane->isHidden());
 }
 
+void TestMainWindow::progressCanBeStopped()
+{
+    MainWindow w;
+    w.show();
+    ProgressPane *pane = w.statusPanes().progress();
+    QtInteraction port;
+    port.setProgressPane(pane);
+    auto *annuler = pane->findChild<QPushButton *>("cmdAnnulerProgression");
+    QVERIFY(annuler);
+    QCOMPARE(annuler->text(), QString("Annuler"));
+
+    // An operation that does not listen for Escape offers no "Annuler".
+    port.showProgress(100);
+    QVERIFY(!annuler->isVisible());
+    port.hideProgress();
+
+    // One that listens: "Annuler" stops it, as Escape does.
+    for (const bool parBouton : {true, false}) {
+        port.resetEscape();
+        port.showProgress(100);
+        QVERIFY(annuler->isVisible());
+        QVERIFY(!port.escapePressed());
+        if (parBouton)
+            QTest::mouseClick(annuler, Qt::LeftButton);
+        else
+            QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(port.escapePressed());
+        port.hideProgress();
+    }
+}
+
 void TestMainWindow::closeBoxAsksAndNoKeepsTheProgram()
 {
     MainWindow w;
@@ -369,6 +407,10 @@ void TestMainWindow::aboutBox()
     box.setInfo_Maj_Club("03/02/2025");
     box.remplir("/srv/ligue/autre.db", "3.33");
     QCOMPARE(box.windowTitle(), QString("A propos de QUOREL"));
+    {
+        const QStringList defauts = qp::test::unusableOnScreen(box, QSize(800, 600));
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
+    }
     QCOMPARE(box.lblInfo(6)->text(), QString("Quorel Pedral"));
     QVERIFY(box.lblInfo(6)->font().bold());
     QCOMPARE(box.lblInfo(6)->palette().color(QPalette::WindowText), QColor(145, 61, 111));
@@ -437,6 +479,32 @@ void TestMainWindow::openingDocuments()
     log.close();
     QVERIFY(OuvrirDocument(ui, log.fileName(), TypeDocument::FichierTexte));
     QCOMPARE(ui.openedDocuments, QStringList{log.fileName()});
+}
+
+// The program's own read-only window for a text (the import log where the
+// desktop has no editor): the text shown, not editable, closed by "Fermer".
+void TestMainWindow::textWindowOfTheProgram()
+{
+    QtInteraction port;
+    QString title, text;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        if (auto *zone = dialog->findChild<QPlainTextEdit *>("txtTexte")) {
+            text = zone->toPlainText();
+            readOnly = zone->isReadOnly();
+        }
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == "Fermer")
+                b->click();
+    });
+    port.showText("ErrImport.log", "Ligne 3 : licence inconnue\nNombre de lignes valides : 2");
+    QCOMPARE(title, QString("ErrImport.log"));
+    QCOMPARE(text, QString("Ligne 3 : licence inconnue\nNombre de lignes valides : 2"));
+    QVERIFY(readOnly);
 }
 
 QTEST_MAIN(TestMainWindow)

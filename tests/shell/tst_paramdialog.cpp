@@ -4,6 +4,7 @@
 #include "shell/ParamDialog.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/WidgetTexts.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void legNameWithUnderscoreRefused();
     void legDroppedOntoAnother_data();
     void legDroppedOntoAnother();
+    void usableOnAnSvgaScreen();
 
 private:
     QLineEdit *boite(const QString &name) { return m_dialog->findChild<QLineEdit *>(name); }
@@ -69,6 +71,12 @@ void TestParamDialog::cleanup()
     m_dialog.reset();
     m_settings.reset();
     m_install.reset();
+}
+
+void TestParamDialog::usableOnAnSvgaScreen()
+{
+    const QStringList defauts = unusableOnScreen(*m_dialog, QSize(800, 600));
+    QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(", ")));
 }
 
 void TestParamDialog::datesChecked_data()

@@ -16,6 +16,7 @@
 #include "testsupport/TestFiles.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -99,6 +100,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void firstStartCreatesTheDefaultDatabase();
     void secondStartOpensIt();
+    void qtDialogsSpeakFrench();
     void missingDatabaseElsewhere_data();
     void missingDatabaseElsewhere();
     void olderStructureRefused();
@@ -173,6 +175,21 @@ void TestStartup::secondStartOpensIt()
     QVERIFY(r.ui.messages.isEmpty());
     QCOMPARE(count(r.db(), "tCompetition"), 2);
     QCOMPARE(r.setting("DateArchivage"), QString("02/11/2024"));
+}
+
+void TestStartup::qtDialogsSpeakFrench()
+{
+    Run r;
+    r.start();
+    // Standard buttons, the file chooser and a text box's context menu.
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Annuler"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), QString("&Oui"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Voir dans :"));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("Cop&ier"));
+    // The program's end takes its translator with it.
+    r.app.reset();
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
 }
 
 void TestStartup::missingDatabaseElsewhere_data()
@@ -462,7 +479,7 @@ void TestStartup::shutDownWithCompaction()
     if (compact) {
         QVERIFY(after < grown / 4);
         QCOMPARE(r.setting("TailleBdd"), QString::number(after));
-        QCOMPARE(r.ui.lastMessage(), QString("Compactage de la base de données terminé avec succés."));
+        QCOMPARE(r.ui.lastMessage(), QString("Compactage de la base de données terminé avec succès."));
     } else {
         QCOMPARE(after, grown);
         QCOMPARE(r.ui.messages.size(), 2);
@@ -523,7 +540,7 @@ void TestStartup::databaseCommandsFromTheMenu()
     QVERIFY(r.ui.lastMessage().startsWith("Ctrl+N : créer un nouvel engagement"));
 
     w.action(menu::base(2))->trigger();
-    QCOMPARE(r.ui.lastMessage(), QString("Compactage de la base de données terminé avec succés."));
+    QCOMPARE(r.ui.lastMessage(), QString("Compactage de la base de données terminé avec succès."));
 
     const QString archive = r.install.path("base/Archive/2025.db");
     r.ui.answerFile(archive);

@@ -1,10 +1,39 @@
 #include "testsupport/ScriptedInteraction.h"
 
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QTest>
+
 namespace qp::test
 {
 
 namespace
 {
+
+// The write transactions open in the process, as the connections report them.
+class WriteWatch : public WriteObserver
+{
+public:
+    WriteWatch() { Database::setWriteObserver(this); }
+    ~WriteWatch() override { Database::setWriteObserver(nullptr); }
+    WriteWatch(const WriteWatch &) = delete;
+    WriteWatch &operator=(const WriteWatch &) = delete;
+
+    void writeStarted(const Database &db) override { m_open.insert(&db, db.path()); }
+    void writeEnded(const Database &db) override { m_open.remove(&db); }
+    QStringList open() const { return m_open.values(); }
+
+private:
+    QHash<const Database *, QString> m_open;
+};
+
+WriteWatch &writeWatch()
+{
+    static WriteWatch watch;
+    return watch;
+}
+
 Answer defaultAnswer(const MessageBox &box)
 {
     QList<Answer> order;
@@ -33,6 +62,26 @@ Answer defaultAnswer(const MessageBox &box)
 }
 } // namespace
 
+ScriptedInteraction::ScriptedInteraction()
+{
+    writeWatch();
+}
+
+QStringList ScriptedInteraction::openWrites()
+{
+    return writeWatch().open();
+}
+
+void ScriptedInteraction::checkNoWriteOpen(const QString &what) const
+{
+    const QStringList files = openWrites();
+    if (files.isEmpty())
+        return;
+    const QString text = QStringLiteral("Shown while a write transaction is open on %1: %2")
+                             .arg(files.join(QStringLiteral(", ")), what.left(200));
+    QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+}
+
 QStringList ScriptedInteraction::messageTexts() const
 {
     QStringList out;
@@ -51,6 +100,7 @@ QString ScriptedInteraction::lastStatus(const QString &pane) const
 
 Answer ScriptedInteraction::message(const MessageBox &box)
 {
+    checkNoWriteOpen(QStringLiteral("box \"%1\"").arg(box.text));
     messages << box;
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
@@ -59,6 +109,7 @@ Answer ScriptedInteraction::message(const MessageBox &box)
 
 std::optional<QString> ScriptedInteraction::input(const QString &prompt, const QString &, const QString &defaultValue)
 {
+    checkNoWriteOpen(QStringLiteral("input \"%1\"").arg(prompt));
     inputPrompts << prompt;
     if (!m_inputs.isEmpty())
         return m_inputs.dequeue();
@@ -67,6 +118,7 @@ std::optional<QString> ScriptedInteraction::input(const QString &prompt, const Q
 
 QString ScriptedInteraction::nextFile(const FileRequest &request)
 {
+    checkNoWriteOpen(QStringLiteral("file chooser \"%1\"").arg(request.title));
     fileRequests << request;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
@@ -103,6 +155,20 @@ void ScriptedInteraction::setProgress(int value)
 void ScriptedInteraction::hideProgress()
 {
     progressVisible = false;
+}
+
+bool ScriptedInteraction::openDocument(const QString &path)
+{
+    checkNoWriteOpen(QStringLiteral("document %1").arg(path));
+    openedDocuments << path;
+    return true;
+}
+
+void ScriptedInteraction::errorDialog(const QString &procedure, qint32 number, const QString &message,
+                                      const QString &comment)
+{
+    checkNoWriteOpen(QStringLiteral("error dialog \"%1\"").arg(message));
+    errorDialogs.append({procedure, number, message, comment});
 }
 
 bool ScriptedInteraction::escapePressed()

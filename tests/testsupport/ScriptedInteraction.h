@@ -15,9 +15,14 @@ namespace qp::test
 // The interaction port for tests: answers come from a script queued in
 // advance, and every box, status text and progress step is recorded so that
 // a test can assert the exact French texts.
+// Asked or told anything (a box, an input, a file chooser, the error dialog,
+// a document) while a connection of the process holds a write transaction,
+// it fails the running test: another workstation would wait on the file for
+// as long as the user takes to answer. Status texts and progress are free.
 class ScriptedInteraction : public Interaction
 {
 public:
+    ScriptedInteraction();
     // Queue the answer to the next message box (default when the queue is
     // empty: the box's default button).
     void answer(Answer a) { m_answers.enqueue(a); }
@@ -43,6 +48,11 @@ public:
         QString comment;
     };
     QList<ErrorDialogShown> errorDialogs; // every error dialog shown, in order
+    struct TextShown {
+        QString title;
+        QString text;
+    };
+    QList<TextShown> textsShown; // every text shown in the program's read-only window
 
     QStringList messageTexts() const;
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
@@ -62,18 +72,18 @@ public:
     void beep() override { ++beeps; }
     bool escapePressed() override;
     void resetEscape() override { m_polls = 0; }
-    bool openDocument(const QString &path) override
-    {
-        openedDocuments << path;
-        return true;
-    }
+    bool openDocument(const QString &path) override;
+    void errorDialog(const QString &procedure, qint32 number, const QString &message, const QString &comment) override;
 
-    void errorDialog(const QString &procedure, qint32 number, const QString &message, const QString &comment) override
-    {
-        errorDialogs.append({procedure, number, message, comment});
-    }
+    // The write transactions the process holds now, one line per file (empty
+    // when none): what the port checks before it talks to the user.
+    static QStringList openWrites();
+
+    void showText(const QString &title, const QString &text) override { textsShown.append({title, text}); }
 
 private:
+    // Fails the running test when a write transaction is open.
+    void checkNoWriteOpen(const QString &what) const;
     QString nextFile(const FileRequest &request);
     QQueue<Answer> m_answers;
     QQueue<std::optional<QString>> m_inputs;

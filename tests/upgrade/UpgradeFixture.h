@@ -231,7 +231,8 @@ public:
         return f.fileName();
     }
 
-    ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel fichier, const QString &chemin) override
+    ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel fichier, const QString &chemin,
+                                                         Interaction &) override
     {
         imports << int(fichier);
         QFile::remove(chemin);

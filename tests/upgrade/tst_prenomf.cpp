@@ -1,5 +1,6 @@
 #include "database/upgrade/ConfirmerEcrasement.h"
 #include "database/upgrade/PrenomF.h"
+#include "platform/QuestionReplay.h"
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QFile>
@@ -157,14 +158,27 @@ void TestPrenomF::nestsInCallersTransaction()
 {
     ScriptedInteraction ui;
     ui.answer(Answer::Yes);
-    {
+    // As the structure upgrade runs it: its question undoes the caller's
+    // write, is asked, and the caller runs again; its end message waits for
+    // the caller's write to end.
+    QuestionReplay questions;
+    DeferredInteraction differe(ui, questions);
+    int runs = 0;
+    withReplayedQuestions(ui, questions, [&](QuestionReplay &) {
+        ++runs;
         Transaction outer(*m_db);
-        QVERIFY(ImporterPrenomF(*m_db, ui, false));
+        QVERIFY(ImporterPrenomF(*m_db, differe, false));
         QCOMPARE(m_db->transactionDepth(), 1);
         QCOMPARE(prenoms(*m_db).size(), 3);
         // outer rolled back: the names go with it
-    }
+    });
+    QCOMPARE(runs, 2);
     QVERIFY(prenoms(*m_db).isEmpty());
+    QCOMPARE(ui.messageTexts(), QStringList{"Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
+                                            "Voulez-vous continuer ?"});
+    differe.showTold();
+    QCOMPARE(ui.lastMessage(), QString("Importation des données de la table des licenciés terminée.\r\n"
+                                       "La table des prénoms féminins a été importée avec succès."));
 }
 
 void TestPrenomF::overwriteConfirmation_data()

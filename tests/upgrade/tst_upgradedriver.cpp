@@ -5,6 +5,7 @@
 #include "database/Catalogue.h"
 #include "database/Properties.h"
 #include "database/SchemaReader.h"
+#include "database/upgrade/PrenomF.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "database/upgrade/VersionCheck.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -109,8 +110,8 @@ void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
     ScriptedInteraction ui;
     ui.answer(Answer::Ok);  // upgrade the database
     ui.answer(Answer::Yes); // female first names
-    ui.answer(Answer::Ok);  // their closing message
     ui.answer(Answer::Yes); // team-ranking criteria of 3.11
+    ui.answer(Answer::Ok);  // the first names' closing message, once the file is free
     AppContext ctx;
     ctx.interaction = &ui;
     ctx.session.database.open(m_chemin);
@@ -122,8 +123,12 @@ void TestUpgradeDriver::interactiveUpgradeShowsItsTextsAndMenus()
     QCOMPARE(ui.messages.size(), 5);
     QCOMPARE(ui.messages[0].title, QString("Version de la base de données"));
     QVERIFY(ui.messages[0].text.startsWith("Votre base de données (V1.1) n'est pas au format attendu ."));
-    QVERIFY(ui.messages[3].text.startsWith("Le passage à la version 3.11"));
-    QCOMPARE(ui.messages[3].icon, Icon::Information);
+    // The steps' questions come before the file is taken, what they tell
+    // once it is free again.
+    QCOMPARE(ui.messages[1].text, questionPrenomF().text);
+    QVERIFY(ui.messages[2].text.startsWith("Le passage à la version 3.11"));
+    QCOMPARE(ui.messages[2].icon, Icon::Information);
+    QVERIFY(ui.messages[3].text.startsWith("Importation des données de la table des licenciés terminée."));
     QCOMPARE(ui.messages[4].text, kSucces);
     QCOMPARE(ui.messages[4].icon, Icon::Information);
 
@@ -144,7 +149,6 @@ void TestUpgradeDriver::refusalAtStep311KeepsTransactionOne()
     ScriptedInteraction ui;
     ui.answer(Answer::Ok);
     ui.answer(Answer::Yes);
-    ui.answer(Answer::Ok);
     ui.answer(Answer::No); // no to 3.11
     AppContext ctx;
     ctx.interaction = &ui;

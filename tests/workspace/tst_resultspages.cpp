@@ -2,10 +2,12 @@
 // race's results node, its buttons and the results commands of the tree and
 // grid popups, driven as a secretary does on race day.
 
+#include "core/AppContext.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
+#include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/SaisieResultats.h"
@@ -23,6 +25,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/StatementLog.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
@@ -192,6 +195,11 @@ private Q_SLOTS:
     void athleteOutsideTheRaceCategories();
     void lapDetails();
     void resultsPrintFromThePage();
+    void typedTimeIsWrittenWhenThePageIsLeft_data();
+    void typedTimeIsWrittenWhenThePageIsLeft();
+    void refusedValueKeepsItsPage();
+    void realTimeColumnFollowsTheMode();
+    void shortcutsOfTheResultsNode();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -908,7 +916,13 @@ void TestResultsPages::lapDetails()
     QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600", "2:2:350"}));
     laps.setCurrentCell(2, static_cast<int>(results::ColTour::performance));
     r.ui.answer(Answer::Yes);
-    r.choose("mnuSaisieResDetail_sm1(2)");
+    {
+        // The lap and the result's distance go in one transaction.
+        StatementLog log(r.db());
+        r.choose("mnuSaisieResDetail_sm1(2)");
+        QVERIFY2(log.inOneTransaction({"DELETE FROM tResultatDetailIndCrDuree", "UPDATE tResultat SET performancen"}),
+                 qPrintable(log.statements().join('\n')));
+    }
     QVERIFY(r.ui.lastMessage().startsWith("Attention, cette fonctionnalité est destinée à supprimer un tour"));
     QCOMPARE(numeros(), (QStringList{"0:0:200", "1:1:600"}));
     QCOMPARE(performance(bib0.toInt()), QString("1400:1km400m"));
@@ -944,6 +958,146 @@ void TestResultsPages::resultsPrintFromThePage()
     QCOMPARE(textes.filter(QStringLiteral("COUREUR")).join('|').remove(' '),
              QStringLiteral("COUREUR1|COUREUR2|COUREUR3"));
     QVERIFY(r.ui.messages.isEmpty());
+}
+
+// A time typed into a row (Enter: the cell shows it, the row not yet
+// written) is written before the page goes, whatever takes it away.
+void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("another node of the tree") << "tree";
+    QTest::newRow("right click on another node") << "right click";
+    QTest::newRow("new competition from the menu") << "new competition";
+    QTest::newRow("workspace closed from the menu") << "close";
+    QTest::newRow("program ended") << "quit";
+}
+
+void TestResultsPages::typedTimeIsWrittenWhenThePageIsLeft()
+{
+    QFETCH(QString, way);
+    Run r;
+    r.enter(2);
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    r.typeAt(ColRes::performance, "3059");
+    QCOMPARE(r.model()->value(0, ColRes::performance).toString(), QString("30'59''"));
+    QVERIFY(r.model()->hasPending());
+    const QString race = r.ws().state().tree().parentKey(r.resultsKey);
+    const QString path = r.db().path();
+    r.ui.messages.clear();
+    if (way == "tree") {
+        r.click(race);
+        QCOMPARE(r.ws().state().tree().selected(), race);
+    } else if (way == "right click") {
+        QTreeWidgetItem *i = r.compet()->item(race);
+        const QPoint at = r.tree()->visualItemRect(i).center();
+        QTest::mousePress(r.tree()->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(r.tree()->viewport(), Qt::RightButton, {}, at);
+        for (QMenu *m : r.app->mainWindow().findChildren<QMenu *>())
+            m->hide();
+        QCOMPARE(r.ws().state().tree().selected(), race);
+    } else if (way == "new competition") {
+        r.app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+        QCOMPARE(r.ws().competitions()->Count(), 2);
+    } else if (way == "close") {
+        r.app->mainWindow().action(menu::competition(8))->trigger();
+        QVERIFY(!r.ws().isOpen());
+    } else {
+        r.ui.answer(Answer::Yes); // "Vous allez quitter Quorel Pedral."
+        QVERIFY(r.app->mainWindow().close());
+    }
+    QVERIFY2(r.ui.messages.size() == (way == "quit" ? 1 : 0), qPrintable(r.ui.messageTexts().join(" | ")));
+    Database lu;
+    lu.openReadOnly(path);
+    QCOMPARE(lu.scalar("SELECT performance || ':' || performancen FROM tResultat r JOIN tEngagement_Individuel e ON "
+                       "e.noengagement = r.noengagement WHERE e.dossard = 1")
+                 .toString(),
+             QString("30'59'':3059"));
+}
+
+// A value the cell check refuses stays in its cell: the page is not left, the
+// tree stays on its node, and the message is said once.
+void TestResultsPages::refusedValueKeepsItsPage()
+{
+    Run r;
+    r.enter(1);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::performance));
+    QTest::keyClick(&r.grid(), '1');
+    QTest::keyClicks(r.grid().cellEditor(), "2x");
+    const QString race = r.ws().state().tree().parentKey(r.resultsKey);
+    r.ui.messages.clear();
+    r.click(race);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Format de performance non valide\r\n"});
+    QCOMPARE(r.compet()->currentPage(), r.page);
+    QCOMPARE(r.ws().state().tree().selected(), r.resultsKey);
+    QCOMPARE(r.compet()->keyOf(r.tree()->currentItem()), r.resultsKey);
+    QVERIFY(r.grid().cellEditor());
+    // Corrected, the page is left and the time is in.
+    QLineEdit *editor = r.grid().cellEditor();
+    editor->selectAll();
+    QTest::keyClicks(editor, "3100");
+    r.click(race);
+    QCOMPARE(r.ws().state().tree().selected(), race);
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE nocourse = ?", {r.noCourse}).toInt(), 3100);
+}
+
+// The real-time column is typed only in real-time mode; the time typed is
+// stored with its number.
+void TestResultsPages::realTimeColumnFollowsTheMode()
+{
+    Run r;
+    r.enter(1);
+    const int column = static_cast<int>(ColRes::tpsreelformate);
+    QVERIFY(r.model()->columnDef(column).locked);
+    r.app->context().settings.startup.modeTempsReel = true;
+    const QString race = r.ws().state().tree().parentKey(r.resultsKey);
+    r.click(race);
+    r.click(r.resultsKey);
+    QVERIFY(!r.model()->columnDef(column).locked);
+    r.grid().setCurrentCell(0, column);
+    r.typeAt(ColRes::tpsreelformate, "3105");
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.db()
+                 .scalar("SELECT tpsreelformate || ':' || tpsreel FROM tResultat WHERE nocourse = ?", {r.noCourse})
+                 .toString(),
+             QString("31'05'':3105"));
+    // Off again: locked at the next showing.
+    r.app->context().settings.startup.modeTempsReel = false;
+    r.click(race);
+    r.click(r.resultsKey);
+    QVERIFY(r.model()->columnDef(column).locked);
+}
+
+// The workspace's shortcuts on a results node, through the program's own
+// key handling, wherever the focus is: Ctrl+N a new row, Ctrl+R the places
+// in the grid's order, Ctrl+S the deletion; a key no shortcut uses goes on.
+void TestResultsPages::shortcutsOfTheResultsNode()
+{
+    Run r;
+    r.enter(2);
+    // The rows shown in reverse bib order, then Ctrl+R with the focus in the
+    // tree: the places follow the grid.
+    r.model()->sortByColumn(static_cast<int>(ColRes::dossard), true, {});
+    r.tree()->setFocus();
+    QTest::keyClick(r.tree(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), (QStringList{"2:1", "1:2"}));
+    // Ctrl+N: a new row after the last place, the grid given the focus.
+    r.tree()->setFocus();
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.ranking(), (QStringList{"2:1", "1:2", "-:3"}));
+    QCOMPARE(QApplication::focusWidget(), &r.grid());
+    // Ctrl+S from the grid asks, then deletes the current row.
+    r.grid().setCurrentCell(2, static_cast<int>(ColRes::place));
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes);
+    QTest::keyClick(&r.grid(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.ranking(), (QStringList{"2:1", "1:2"}));
+    // Ctrl+Shift+N is no shortcut.
+    r.tree()->setFocus();
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(r.ranking().size(), 2);
 }
 
 QTEST_MAIN(TestResultsPages)

@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -113,12 +114,14 @@ class TestTeamsPages : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void newTeamsAreCountedAndFilledFromTheirClub();
+    void teamNameTypingHelp();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void teamListPrint();
     void teamListPrintWithoutTeams();
     void teamResultsPrints_data();
     void teamResultsPrints();
+    void shortcutsOfTheTeamsAndAthletesNodes();
 };
 
 void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
@@ -156,6 +159,36 @@ void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()
     QCOMPARE(page->clubBox()->text(), QString("999999"));
     QCOMPARE(page->countLabel()->text(), QString("2 équipes"));
     QCOMPARE(r.compet_()->item(r.teamsKey())->text(0), QString("Equipe (2)"));
+}
+
+// F3 on the name of a team lists the competition's teams beginning with what
+// is typed; the one picked gives its name, not its index.
+void TestTeamsPages::teamNameTypingHelp()
+{
+    Run r;
+    r.team("AC Lyon");
+    r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'AC Lyon', 2), "
+                "(?, 'Club Nord', 1)",
+                {r.compet, r.compet});
+    workspace::TeamsPage *page = r.teamsPage();
+    QTest::mouseClick(page->button(0), Qt::LeftButton);
+    grid::ui::GridView *grille = page->grid();
+    const int row = grille->currentRow();
+    grille->setCurrentCell(row, grille->gridModel()->column("nomequipe"));
+    grille->setFocus();
+    QTest::keyClick(grille, 'a');
+    QVERIFY(grille->cellEditor());
+    QTest::keyClicks(grille->cellEditor(), "c");
+    QTest::keyClick(grille->cellEditor(), Qt::Key_F3);
+    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    QCOMPARE(liste->count(), 2);
+    QCOMPARE(liste->item(1)->text(), QString("AC Lyon 2"));
+    liste->setCurrentRow(1);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QVERIFY(!liste->isVisible());
+    QCOMPARE(grille->gridModel()->value(row, "nomequipe").toString(), QString("AC Lyon"));
 }
 
 void TestTeamsPages::deleteAsksFirst_data()
@@ -273,6 +306,31 @@ void TestTeamsPages::teamResultsPrints()
     for (const QString &t : shown)
         QVERIFY2(texts.contains(t), qPrintable(t + " / " + texts.join('|')));
     QVERIFY(texts.indexOf("Alpha 1") < texts.indexOf("Bravo 1"));
+}
+
+// The shortcuts through the program's own key handling, the focus in the
+// tree: Ctrl+N a new team, Ctrl+S the teams' and the athletes' deletion.
+void TestTeamsPages::shortcutsOfTheTeamsAndAthletesNodes()
+{
+    Run r;
+    workspace::TeamsPage *page = r.teamsPage();
+    QVERIFY(page);
+    r.tree()->setFocus();
+    QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe WHERE nocompetition = ?", {r.compet}), 1);
+    QTRY_VERIFY(page->clubBox()->hasFocus());
+    r.ui.answer(Answer::Yes);
+    QTest::keyClick(r.tree(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer les équipes sélectionnées.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT count(*) FROM tEquipe WHERE nocompetition = ?", {r.compet}), 0);
+
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, 'NOM', 'P', 'M')", {r.compet});
+    r.click(QStringLiteral("%1_0").arg(r.compet));
+    r.ui.answer(Answer::No);
+    QTest::keyClick(r.tree(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(r.ui.lastMessage(),
+             QString("Vous allez supprimer les athlètes sélectionnés de la compétition.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT count(*) FROM tAthlete WHERE nocompetition = ?", {r.compet}), 1);
 }
 
 QTEST_MAIN(TestTeamsPages)

@@ -9,6 +9,7 @@
 #include "model/results/cResultat.h"
 #include "model/teams/cResultatEq.h"
 #include "workspace/CommandesDossards.h"
+#include "workspace/LecteurCodeBarre.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void everyPopupItemIsNamedOnce();
     void keyPreview_data();
     void keyPreview();
+    void readerConfigurationTest_data();
+    void readerConfigurationTest();
 
 private:
     // Individual competitions: A (events "Cross court" with a race, "Cross
@@ -466,7 +469,7 @@ void TestWorkspace::bibCommands()
     int dialogues = 0;
     ajouterCommandesDossards(ws, [&dialogues] {
         ++dialogues;
-        events::OptionsAffectation o;
+        rules::OptionsAffectation o;
         o.affectation = true;
         o.dossFirst = 7;
         return o;
@@ -846,6 +849,44 @@ void TestWorkspace::keyPreview()
     QFETCH(int, lecteur);
     QFETCH(int, expected);
     QCOMPARE(int(Workspace::KeyDown(code, ctrlSeul, lecteur)), expected);
+}
+
+void TestWorkspace::readerConfigurationTest_data()
+{
+    QTest::addColumn<QString>("lecture"); // null: the box cancelled
+    QTest::addColumn<QString>("message"); // empty: nothing shown
+    QTest::addColumn<int>("icon");
+    const QString bon = "\r\nLe lecteur de code à barre est configuré correctement.";
+    const QString mauvais = "\r\nLe lecteur de code à barre n'est pas configuré correctement.Le résultat devrait être "
+                            ": *n°_dossard*";
+    QTest::newRow("framed") << "*123*"
+                            << "Résultat : *123*" + bon << int(Icon::Information);
+    QTest::newRow("star alone") << "*"
+                                << "Résultat : *" + bon << int(Icon::Information);
+    QTest::newRow("unframed") << "123"
+                              << "Résultat : 123" + mauvais << int(Icon::Exclamation);
+    QTest::newRow("start only") << "*123"
+                                << "Résultat : *123" + mauvais << int(Icon::Exclamation);
+    QTest::newRow("nothing read") << "" << QString() << 0;
+    QTest::newRow("cancelled") << QString() << QString() << 0;
+}
+
+// "Tester la configuration": a scanned label framed by "*" is right.
+void TestWorkspace::readerConfigurationTest()
+{
+    QFETCH(QString, lecture);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    m_base.ui.answerInput(lecture.isNull() ? std::nullopt : std::optional<QString>(lecture));
+    TestConfigLcb(m_base.ui);
+    QCOMPARE(m_base.ui.inputPrompts.size(), 1);
+    QVERIFY(m_base.ui.inputPrompts.first().startsWith("Le lecteur de code à barre doit être configuré en CODE 39"));
+    if (message.isEmpty()) {
+        QVERIFY(m_base.ui.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(m_base.ui.messageTexts(), QStringList{message});
+    QCOMPARE(int(m_base.ui.messages.first().icon), icon);
 }
 
 QTEST_GUILESS_MAIN(TestWorkspace)

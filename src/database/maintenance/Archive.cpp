@@ -53,7 +53,7 @@ ResultatArchivage ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSetting
     if (!base.isOpen() || !CompacterBdd(base, settings, ui, archivePath))
         return ResultatArchivage::NonArchivee;
     const Answer answer = ui.message(
-        QStringLiteral("L'archivage a eté effectué avec succés.\r\n"
+        QStringLiteral("L'archivage a été effectué avec succès.\r\n"
                        "Voulez-vous supprimer les compétitions de votre base de travail maintenant que celles-ci "
                        "sont archivées ?Il est très important de nettoyer la base (en répondant oui) pour repartir "
                        "sur une base 'propre' dans laquelle il faudra le plus vite possible remplacer la base des "

@@ -114,7 +114,7 @@ BesoinCompactage IsCompactageNecessaire(WorkingDatabase &base, Interaction &ui, 
     if (croissancePourcent(referenceSize, besoin.tailleActuelle) < 25)
         return besoin;
     besoin.necessaire = ui.message(QStringLiteral("La base de données contient beaucoup d'espace perdu.\r\n"
-                                                  "Voulez-vous la compacter pour réccupérer l'espace perdu ?"),
+                                                  "Voulez-vous la compacter pour récupérer l'espace perdu ?"),
                                    Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
     return besoin;
 }
@@ -130,7 +130,7 @@ bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction 
     bool fait = false;
     try {
         const qint64 size = CompacterFichierBdd(base, target, hooks);
-        ui.message(QStringLiteral("Compactage de la base de données terminé avec succés."), Buttons::Ok,
+        ui.message(QStringLiteral("Compactage de la base de données terminé avec succès."), Buttons::Ok,
                    Icon::Information);
         EnregistrerTailleBdd(settings, ui, size);
         fait = true;

@@ -9,12 +9,17 @@
 namespace qp::upgrade
 {
 
+MessageBox questionPrenomF()
+{
+    return {.text = QStringLiteral("Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
+                                   "Voulez-vous continuer ?"),
+            .buttons = Buttons::YesNo,
+            .icon = Icon::Question};
+}
+
 bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj)
 {
-    const Answer a = ui.message(QStringLiteral("Ce traitement opère l'importation de la table des prénoms féminins.\r\n"
-                                               "Voulez-vous continuer ?"),
-                                Buttons::YesNo, Icon::Question);
-    if (a != Answer::Yes)
+    if (ui.message(questionPrenomF()) != Answer::Yes)
         return false;
 
     AfficheMessageStatut(ui, QStringLiteral("Importation de la table des prénoms féminins en cours."), true);

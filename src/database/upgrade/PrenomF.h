@@ -15,4 +15,7 @@ namespace qp::upgrade
 // Returns true when the names were imported.
 bool ImporterPrenomF(Database &working, Interaction &ui, bool blnMaj);
 
+// The question the fill asks first.
+MessageBox questionPrenomF();
+
 } // namespace qp::upgrade

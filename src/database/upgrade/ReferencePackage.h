@@ -3,6 +3,11 @@
 #include <QString>
 #include <optional>
 
+namespace qp
+{
+class Interaction;
+}
+
 namespace qp::upgrade
 {
 
@@ -42,9 +47,12 @@ public:
     virtual std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel fichier) = 0;
 
     // Imports an extracted file into the program's working database in a
-    // transaction of its own (nested in any open one) and deletes the file.
-    // A failure is thrown as qp::Error; the upgrade reports it.
-    virtual ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel fichier, const QString &path) = 0;
+    // transaction of its own (nested in any open one) and deletes the file,
+    // talking through `ui` (the upgrade's, which holds back what is told
+    // until its write has ended). A failure is thrown as qp::Error; the
+    // upgrade reports it.
+    virtual ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel fichier, const QString &path,
+                                                                 Interaction &ui) = 0;
 };
 
 // No package available: every extraction fails, so a step that needs the
@@ -53,7 +61,10 @@ class NoReferencePackage final : public ReferencePackage
 {
 public:
     std::optional<QString> ExtraireReferentielOfficiel(FichierReferentiel) override { return std::nullopt; }
-    ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel, const QString &) override { return {}; }
+    ResultatImportReferentiel ImporterFichierReferentiel(FichierReferentiel, const QString &, Interaction &) override
+    {
+        return {};
+    }
 };
 
 } // namespace qp::upgrade

@@ -28,7 +28,7 @@ void importerReferentiel(UpgradeContext &ctx, FichierReferentiel fichier)
     const std::optional<QString> chemin = ctx.package.ExtraireReferentielOfficiel(fichier);
     if (!chemin || chemin->isEmpty())
         throw messageError(10723, QStringLiteral("MiseAJourStructureBdd"));
-    const ResultatImportReferentiel r = ctx.package.ImporterFichierReferentiel(fichier, *chemin);
+    const ResultatImportReferentiel r = ctx.package.ImporterFichierReferentiel(fichier, *chemin, ctx.ui);
     if (r.issue == IssueImportReferentiel::Refuse)
         throw messageError(894, QStringLiteral("MiseAJourStructureBdd"));
 }

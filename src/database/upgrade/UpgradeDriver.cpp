@@ -5,12 +5,30 @@
 #include "database/SchemaChange.h"
 #include "database/upgrade/UpgradeSequence.h"
 #include "database/upgrade/VersionCheck.h"
+#include "platform/QuestionReplay.h"
 
 namespace qp::upgrade
 {
 
 namespace
 {
+
+// The steps' questions known beforehand, asked while the file is still
+// shared; the steps find their answers in `questions`. A file that cannot be
+// read now leaves them to be asked as the steps meet them (its upgrade is
+// about to fail anyway).
+void poserQuestions(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible,
+                    QuestionReplay &questions)
+{
+    QList<MessageBox> connues;
+    try {
+        connues = questionsEtapes(db, services, cible);
+    } catch (const Error &) {
+        return;
+    }
+    for (const MessageBox &q : connues)
+        questions.answer(q, ui.message(q));
+}
 
 // How long the exclusive reopen waits for another workstation to let go.
 constexpr int kAttenteExclusifMs = 1000;
@@ -85,30 +103,38 @@ private:
 // Runs both transactions of the upgrade up to `cible` on an already opened
 // database, and stores `cible` with the steps' work, so that a database can
 // never carry the new structure under its old version. On failure the
-// upgraded and the working database are both rolled back.
-void executer(Database &db, Interaction &ui, const UpgradeServices &services, bool interactif, const QString &cible)
+// upgraded and the working database are both rolled back. The steps talk
+// through `differe`: a question of theirs undoes the transaction it meets,
+// is asked, and the upgrade runs again with its answer (the steps already
+// committed are not run again); what they tell waits there for the caller
+// to show once the file is free again.
+void executer(Database &db, Interaction &ui, DeferredInteraction &differe, QuestionReplay &questions,
+              const UpgradeServices &services, bool interactif, const QString &cible)
 {
     NoReferencePackage aucunPaquet;
     ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
     Database *travailSepare = services.working && services.working != &db ? services.working : nullptr;
-    EspaceTravail espace(db, travailSepare);
-    try {
-        // Structure changes rebuild tables: foreign keys stay off for the
-        // whole upgrade (the steps carry out the cascades themselves).
-        schema::ForeignKeysOff sansCles(db);
-        UpgradeContext ctx{db, travailSepare ? *travailSepare : db, ui, paquet, services, interactif};
-        espace.begin();
-        upgrade::etapesTransaction1(ctx, cible);
-        espace.commit();
-        espace.begin();
-        upgrade::etapesTransaction2(ctx, cible);
-        if (version::plusAncienne(GetVersionStructure(ctx.db), cible))
-            CreerVersionStructure(ctx.db, cible);
-        espace.commit();
-    } catch (...) {
-        espace.rollback();
-        throw;
-    }
+    withReplayedQuestions(ui, questions, [&](QuestionReplay &) {
+        differe.forgetTold();
+        EspaceTravail espace(db, travailSepare);
+        try {
+            // Structure changes rebuild tables: foreign keys stay off for the
+            // whole upgrade (the steps carry out the cascades themselves).
+            schema::ForeignKeysOff sansCles(db);
+            UpgradeContext ctx{db, travailSepare ? *travailSepare : db, differe, paquet, services, interactif};
+            espace.begin();
+            upgrade::etapesTransaction1(ctx, cible);
+            espace.commit();
+            espace.begin();
+            upgrade::etapesTransaction2(ctx, cible);
+            if (version::plusAncienne(GetVersionStructure(ctx.db), cible))
+                CreerVersionStructure(ctx.db, cible);
+            espace.commit();
+        } catch (...) {
+            espace.rollback();
+            throw;
+        }
+    });
 }
 
 } // namespace
@@ -119,22 +145,29 @@ std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const 
     const QString chemin = db.path();
     if (interactif)
         ui.setPointer(Pointer::Busy);
+    QuestionReplay questions;
+    DeferredInteraction differe(ui, questions);
     try {
         if (chemin.isEmpty())
             raiseMessage(1113, QStringLiteral("MiseAJourStructureBdd"));
+        poserQuestions(db, ui, services, kVersionProgramme, questions);
         rouvrirExclusif(db, chemin);
         if (interactif)
             AfficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
-        executer(db, ui, services, interactif, kVersionProgramme);
+        executer(db, ui, differe, questions, services, interactif, kVersionProgramme);
+        // The file is given back before anything is shown.
+        rouvrirPartage(db, chemin);
+        differe.showTold();
         if (interactif) {
             ui.message(QStringLiteral("La mise à jour de la base de données a été effectuée avec succès !"),
                        Buttons::Ok, Icon::Information);
             ui.setPointer(Pointer::Default);
             AfficheMessageStatut(ui, pret(), false);
         }
-        rouvrirPartage(db, chemin);
         return std::nullopt;
     } catch (const Error &e) {
+        // What the undone steps told no longer holds.
+        differe.forgetTold();
         if (interactif) {
             ui.setPointer(Pointer::Default);
             AfficheMessageStatut(ui, pret(), false);
@@ -152,7 +185,11 @@ std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const 
 
 void mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &services, const QString &cible)
 {
-    executer(db, ui, services, false, cible);
+    QuestionReplay questions;
+    DeferredInteraction differe(ui, questions);
+    poserQuestions(db, ui, services, cible, questions);
+    executer(db, ui, differe, questions, services, false, cible);
+    differe.showTold();
 }
 
 } // namespace qp::upgrade

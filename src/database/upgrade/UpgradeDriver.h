@@ -19,7 +19,10 @@ namespace qp::upgrade
 // file shared (also after a failure). Interactive: hourglass pointer, status
 // texts, success message, and a failure reported through the central handler
 // with "Mise à jour de la base de données impossible." added. Silent: nothing
-// shown but the questions of the steps. Nothing on success; else the
+// shown but the questions of the steps. No box is shown while a transaction
+// is open: a step's question undoes the transaction, is asked, and the steps
+// run again with the answer; what the steps tell is shown once the file is
+// reopened shared, before the success message. Nothing on success; else the
 // failure that stopped it (already reported when interactive).
 std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const UpgradeServices &services,
                                            bool interactif);

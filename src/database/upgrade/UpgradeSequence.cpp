@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
+#include "database/Properties.h"
 #include "database/SchemaChange.h"
 #include "database/upgrade/PrenomF.h"
 #include "database/upgrade/StepHelpers.h"
@@ -152,6 +153,18 @@ void etape_3_10(UpgradeContext &c)
         MajStructure_3_10_Mayotte(c.db);
 }
 
+MessageBox questionClassementEquipe()
+{
+    return {.text = QStringLiteral("Le passage à la version 3.11 nécessite la suppression du référentiel "
+                                   "Classement par équipe.\r\n"
+                                   "Vous devrez importer le nouveau référentiel avant de gérer les résultats "
+                                   "par équipe.\r\n"
+                                   "Voulez-vous continuer ?"),
+            .buttons = Buttons::YesNo,
+            .icon = Icon::Information,
+            .defaultButton = DefaultButton::First};
+}
+
 void etape_3_11(UpgradeContext &c)
 {
     Database &db = c.db;
@@ -161,14 +174,7 @@ void etape_3_11(UpgradeContext &c)
         MajStructure_3_11_ClassementQualif(db);
     if (existe(c, "tClassementEquipe")) {
         // Asked in silent mode too.
-        const Answer a =
-            c.ui.message(QStringLiteral("Le passage à la version 3.11 nécessite la suppression du référentiel "
-                                        "Classement par équipe.\r\n"
-                                        "Vous devrez importer le nouveau référentiel avant de gérer les résultats "
-                                        "par équipe.\r\n"
-                                        "Voulez-vous continuer ?"),
-                         Buttons::YesNo, Icon::Information, DefaultButton::First);
-        if (a != Answer::Yes)
+        if (c.ui.message(questionClassementEquipe()) != Answer::Yes)
             raiseMessage(894, QStringLiteral("MiseAJourStructureBdd"));
         MajStructure_3_11_ClassementEquipe(db);
     }
@@ -258,6 +264,27 @@ void etapesTransaction1(UpgradeContext &ctx, const QString &cible)
         etape_3_2(ctx);
         CreerVersionStructure(ctx.db, v32);
     }
+}
+
+QList<MessageBox> questionsEtapes(Database &db, const UpgradeServices &services, const QString &cible)
+{
+    // The version transaction 2 will read (read only: a database without one
+    // counts as the first version); transaction 1 marks "3.2" on an older one.
+    const QString v32 = QStringLiteral("3.2");
+    QString v = schema::structureVersion(db).value_or(kVersionInitiale);
+    if (version::plusAncienne(v, v32) && !version::plusAncienne(cible, v32))
+        v = v32;
+    const auto lancee = [&](const char *etape) {
+        const QString e = QString::fromLatin1(etape);
+        return version::plusAncienne(v, e) && !version::plusAncienne(cible, e);
+    };
+    const auto presente = [&](const char *table) { return schema::tableExists(db, QString::fromLatin1(table)); };
+    QList<MessageBox> questions;
+    if (lancee("3.7") && presente("tLicencie") && !services.importerPrenomF)
+        questions << questionPrenomF();
+    if (lancee("3.11") && presente("tClassementEquipe"))
+        questions << questionClassementEquipe();
+    return questions;
 }
 
 void etapesTransaction2(UpgradeContext &ctx, const QString &cible)

@@ -8,12 +8,6 @@
 namespace qp::upgrade
 {
 
-namespace
-{
-// A database that never carried a structure version is of the first structure.
-const QString kVersionInitiale = QStringLiteral("1.1");
-} // namespace
-
 QString GetVersionStructure(Database &db)
 {
     try {

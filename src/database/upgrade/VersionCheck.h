@@ -25,6 +25,9 @@ enum class IssueVersion {
     Refus,       // the user refused
 };
 
+// A database that never carried a structure version is of the first structure.
+inline const QString kVersionInitiale = QStringLiteral("1.1");
+
 // Menu levels of the main window.
 inline constexpr int kNiveauMenuAucuneBase = 0;
 inline constexpr int kNiveauMenuUtilisable = 2;

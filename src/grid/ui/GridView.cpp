@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <set>
 
@@ -237,8 +238,19 @@ void GridView::commitData(QWidget *editor)
     QTableView::commitData(editor);
     m_refusal = m_model->lastRefusal();
     m_committing = false;
-    if (m_refusal)
+    if (!m_refusal) {
+        m_refusedText.reset();
+        return;
+    }
+    // Leaving the row with the text already refused (the focus left the
+    // cell, then the page is being left) says it once.
+    const QString typed = cellEditor()->text();
+    if (!(m_leaving && m_refusedText == typed))
         reportRefusal(*m_refusal);
+    if (m_refusal->outcome == CellOutcome::Refuse)
+        m_refusedText = typed;
+    else
+        m_refusedText.reset();
 }
 
 void GridView::reportRefusal(const CellRefusal &refusal)
@@ -292,8 +304,11 @@ bool GridView::leaveRow()
 {
     if (!m_model)
         return true;
-    if (isEditing() && !commitEditor())
-        return false;
+    if (isEditing()) {
+        const QScopedValueRollback leaving(m_leaving, true);
+        if (!commitEditor())
+            return false;
+    }
     if (!m_model->hasPending())
         return true;
     const RowCommit commit = m_model->commitRow();
@@ -363,6 +378,12 @@ void GridView::keyPressEvent(QKeyEvent *event)
 bool GridView::editorKey(QKeyEvent *event)
 {
     return handleKey(event, true);
+}
+
+bool GridView::raccourci(int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    return handleKey(&event, isEditing());
 }
 
 bool GridView::handleKey(QKeyEvent *event, bool editing)

@@ -113,6 +113,9 @@ public:
     bool pickIntoCell(const reference::PickItem &item);
     // A key of the cell editor: true when the grid's key handling took it.
     bool editorKey(QKeyEvent *event);
+    // A key given to the grid from outside (a shortcut of its window, whatever
+    // has the focus), with its modifiers: true when the grid took it.
+    bool raccourci(int key, Qt::KeyboardModifiers modifiers);
 
 signals:
     // Editing of a cell is about to start (the page may write the row
@@ -158,6 +161,8 @@ private:
     MenuProvider m_menuProvider;
     PickHandler m_pickHandler;
     std::optional<CellRefusal> m_refusal; // set by commitData, read by closeEditor
+    std::optional<QString> m_refusedText; // the text the open editor was refused with
+    bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
     Qt::KeyboardModifiers m_headerModifiers;
 };

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace qp::grid::ui
 {
@@ -18,6 +19,7 @@ TypingHelpList::TypingHelpList(TypingHelp &help, Source source, QWidget *parent)
     hide();
     connect(&m_help, &TypingHelp::openRequested, this, &TypingHelpList::open);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { pick(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TypingHelpList::readMore);
 }
 
 void TypingHelpList::addGrid(GridView *view)
@@ -39,12 +41,16 @@ void TypingHelpList::open(Grille grid, HelpKind kind)
     const QString typed = usesTypedText(kind) ? view->currentText() : QString();
     reference::PickList items;
     try {
-        items = m_source(kind, typed);
+        items = m_source(kind, typed, 0);
     } catch (const Error &) {
         return; // the list simply does not open
     }
+    m_more = false;
     clear();
     m_items = items;
+    m_kind = kind;
+    m_typed = typed;
+    m_more = items.size() >= kTypingHelpPage;
     // Nothing found: a hidden list stays hidden, a shown one stays, empty.
     if (items.isEmpty())
         return;
@@ -57,6 +63,25 @@ void TypingHelpList::open(Grille grid, HelpKind kind)
     show();
     raise();
     m_help.setShownFor(grid);
+}
+
+void TypingHelpList::readMore()
+{
+    const QScrollBar *bar = verticalScrollBar();
+    if (!m_more || bar->value() < bar->maximum() - bar->pageStep())
+        return;
+    m_more = false;
+    reference::PickList items;
+    try {
+        items = m_source(m_kind, m_typed, m_items.size());
+    } catch (const Error &) {
+        return; // the list keeps what it shows
+    }
+    for (const reference::PickItem &item : items.items()) {
+        addItem(item.text);
+        m_items.add(item);
+    }
+    m_more = items.size() >= kTypingHelpPage;
 }
 
 void TypingHelpList::hideList()

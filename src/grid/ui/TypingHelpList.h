@@ -25,15 +25,19 @@ class GridView;
 // the kind the grid asked for. Enter or a double click picks the line; Left,
 // Right and Escape close the list and give the focus back to the grid with
 // what the user typed left as it was; Up on the first line goes back into
-// the cell with the caret after its text.
+// the cell with the caret after its text. A long list (athletes, licensees)
+// is read a part at a time: the first screen at once, the next lines as the
+// user scrolls down to them.
 class TypingHelpList : public QListWidget
 {
     Q_OBJECT
 
 public:
     // The lines of a kind for the typed text (the text is empty for kinds
-    // that are not filtered by it).
-    using Source = std::function<reference::PickList(HelpKind kind, const QString &typed)>;
+    // that are not filtered by it), from line `first` on: at most
+    // kTypingHelpPage lines of a long list, every line of a short one (as
+    // its part from 0, none after it).
+    using Source = std::function<reference::PickList(HelpKind kind, const QString &typed, qsizetype first)>;
 
     // `parent` is the window area that holds the grids.
     TypingHelpList(TypingHelp &help, Source source, QWidget *parent);
@@ -51,6 +55,8 @@ protected:
 
 private:
     void open(Grille grid, HelpKind kind);
+    // Reads the next part of a long list once the user nears its end.
+    void readMore();
     void pick();
     void backToGrid(bool intoCell);
 
@@ -58,6 +64,10 @@ private:
     Source m_source;
     QMap<Grille, QPointer<GridView>> m_grids;
     reference::PickList m_items;
+    // The list being shown, while it may have more lines to read.
+    HelpKind m_kind = HelpKind::None;
+    QString m_typed;
+    bool m_more = false;
 };
 
 } // namespace qp::grid::ui

@@ -3,9 +3,9 @@
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
 #include "database/ValueConversion.h"
-#include "model/athletes/Validation.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/Validation.h"
 
 namespace qp::athletes
 {
@@ -21,16 +21,25 @@ QString field(const char *name)
 }
 
 // The category of the dictionary's birth value and sex, when it holds both
-// and the birth value is not Null; nothing when the rules give none.
-std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDict &fields)
+// and the birth value is not Null; nothing when the rules give none. An
+// unreadable birth value gives nothing and a finding (628) for the caller to
+// show once the write has ended.
+std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDict &fields, QList<Finding> &findings)
 {
     if (!fields.contains(field("anneenaissance")) || !fields.contains(field("sexe")))
         return std::nullopt;
     const QVariant birth = fields.value(field("anneenaissance"));
     if (birth.isNull())
         return std::nullopt;
-    return reference::GetCategorieCalcul(c.db, c.ui, birth.toString(), nzText(fields.value(field("sexe"))),
-                                         c.rules.reglesCategorie());
+    try {
+        return reference::CategorieCalcul(c.db, birth.toString(), nzText(fields.value(field("sexe"))),
+                                          c.rules.reglesCategorie());
+    } catch (const Error &e) {
+        if (e.number() != customError(628))
+            throw;
+        findings << Finding{.message = 628, .field = field("anneenaissance"), .context = birth.toString()};
+        return std::nullopt;
+    }
 }
 
 QVariant properCased(const QVariant &v)
@@ -51,16 +60,17 @@ bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetiti
 // dictionary describes (the athlete being changed is not another person).
 std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own)
 {
-    ValidationDict dict(KeyMode::LowerCase);
+    rules::ValidationDict dict(KeyMode::LowerCase);
     for (const char *f : {"nom", "prenom", "sexe"}) {
         if (fields.contains(field(f)))
-            dict.insert(field(f), ValidationItem{fields.value(field(f)), {}});
+            dict.insert(field(f), rules::ValidationItem{fields.value(field(f)), {}});
     }
     if (own)
-        dict.insert(field("noathlete"), ValidationItem{*own, {}});
-    dict.insert(field("nolicence"), ValidationItem{fields.value(field("nolicence")), {}});
-    return ControleDonnees(
-        c.db, dict, ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
+        dict.insert(field("noathlete"), rules::ValidationItem{*own, {}});
+    dict.insert(field("nolicence"), rules::ValidationItem{fields.value(field("nolicence")), {}});
+    return rules::ControleDonnees(
+        c.db, dict,
+        rules::ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
 }
 
 } // namespace
@@ -98,7 +108,7 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
             const std::optional<QVariant> stored = schema::convertValue(value, schema::FieldType::Boolean);
             put(name, stored ? QVariant(Database::fromStored(*stored)) : value);
         } else if (name == QLatin1String("categorie")) {
-            const std::optional<QString> computed = computedCategory(c, fields);
+            const std::optional<QString> computed = computedCategory(c, fields, saved.findings);
             put(name, computed ? QVariant(*computed) : value);
         } else if (name == QLatin1String("typelicence")) {
             QVariant type = value;
@@ -131,9 +141,10 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
     return saved;
 }
 
-qint32 UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete)
+SavedAthlete UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete)
 {
     const schema::TableDef &table = schema::table(kAthletes);
+    SavedAthlete saved;
     const bool existing = noAthlete && rowExists(c.db, *noAthlete, c.rules.noCompetition);
     schema::FieldValues values;
     for (const schema::FieldDef &def : table.fields) {
@@ -144,7 +155,7 @@ qint32 UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields,
         if (name == QLatin1String("nationalite") || name == QLatin1String("prenom")) {
             values.append({name, properCase(nzText(value))});
         } else if (name == QLatin1String("categorie")) {
-            const std::optional<QString> computed = computedCategory(c, fields);
+            const std::optional<QString> computed = computedCategory(c, fields, saved.findings);
             values.append({name, computed ? QVariant(*computed) : value});
         } else {
             values.append({name, value});
@@ -161,8 +172,9 @@ qint32 UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields,
         }
     }
     values.append({field("nocompetition"), c.rules.noCompetition});
-    return static_cast<qint32>(
+    saved.noAthlete = static_cast<qint32>(
         schema::writeRow(c.db, kAthletes, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+    return saved;
 }
 
 } // namespace qp::athletes

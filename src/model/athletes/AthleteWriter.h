@@ -30,8 +30,10 @@ struct LicenceTypes {
 struct SavedAthlete {
     qint32 noAthlete = 0;
     // What the row was written without: a refused licence number (625 "Le
-    // numéro de licence est déjà attribué", 626) or a value its field cannot
-    // take (893). The caller shows or logs them.
+    // numéro de licence est déjà attribué", 626), a value its field cannot
+    // take (893) or a birth value no category can be computed from (628, the
+    // category then as given). The caller shows or logs them once its write
+    // has ended.
     QList<Finding> findings{};
 };
 
@@ -59,7 +61,9 @@ inline SavedAthlete UpdateAthlete(const AthleteContext &context, const OrderedDi
 // selected competition with that number (a new athlete when it has none):
 // the first name and nationality in proper case, the category computed as
 // above; with a licence and no club, the licensee's club (or its master
-// club). Answers the athlete's number; a failure throws qp::Error.
-qint32 UpdateAthleteFromDico(const AthleteContext &context, const OrderedDict &fields, std::optional<qint32> noAthlete);
+// club). Answers the athlete's number and an unreadable birth value (628);
+// a failure throws qp::Error.
+SavedAthlete UpdateAthleteFromDico(const AthleteContext &context, const OrderedDict &fields,
+                                   std::optional<qint32> noAthlete);
 
 } // namespace qp::athletes

@@ -88,22 +88,23 @@ grid::CellVerdict ControleSaisieCellule(const CellContext &context, grid::RowEdi
     if (!column.table.isEmpty() && !schema::valueFits(column.table, cell.field, value))
         return grid::CellVerdict::restore(Finding{.message = schema::kMessageValueTooLong, .field = cell.field});
 
-    ValidationDict dict(KeyMode::LowerCase);
-    dict.insert(cell.field, ValidationItem{value, {}});
+    rules::ValidationDict dict(KeyMode::LowerCase);
+    dict.insert(cell.field, rules::ValidationItem{value, {}});
     if (cell.field == QLatin1String("nolicence")) {
         // The person the licence is given to (a man when the sex is not typed yet).
-        dict.insert(QStringLiteral("nom"), ValidationItem{row.value(QStringLiteral("nom")), {}});
-        dict.insert(QStringLiteral("prenom"), ValidationItem{row.value(QStringLiteral("prenom")), {}});
+        dict.insert(QStringLiteral("nom"), rules::ValidationItem{row.value(QStringLiteral("nom")), {}});
+        dict.insert(QStringLiteral("prenom"), rules::ValidationItem{row.value(QStringLiteral("prenom")), {}});
         const QString sexe = row.text(QStringLiteral("sexe"));
-        dict.insert(QStringLiteral("sexe"), ValidationItem{sexe.isEmpty() ? QStringLiteral("M") : sexe, {}});
-        dict.insert(QStringLiteral("noathlete"), ValidationItem{row.value(QStringLiteral("noathlete")), {}});
+        dict.insert(QStringLiteral("sexe"), rules::ValidationItem{sexe.isEmpty() ? QStringLiteral("M") : sexe, {}});
+        dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{row.value(QStringLiteral("noathlete")), {}});
     } else if (cell.field == QLatin1String("dossard")) {
-        dict.insert(QStringLiteral("noengagement"), ValidationItem{row.value(QStringLiteral("noengagement")), {}});
+        dict.insert(QStringLiteral("noengagement"),
+                    rules::ValidationItem{row.value(QStringLiteral("noengagement")), {}});
     }
     if (options.bibsRepeat)
-        dict.insert(QStringLiteral("nochrono"), ValidationItem{row.value(QStringLiteral("nochrono")), {}});
+        dict.insert(QStringLiteral("nochrono"), rules::ValidationItem{row.value(QStringLiteral("nochrono")), {}});
 
-    if (std::optional<Finding> f = ControleDonnees(context.db, dict, context.validation))
+    if (std::optional<Finding> f = rules::ControleDonnees(context.db, dict, context.validation))
         return grid::CellVerdict::restore(std::move(f));
     if (options.derive)
         derive(context, row, cell, dict.value(cell.field).stored, options);

@@ -10,7 +10,7 @@
 #include "grid/Declaration.h"
 #include "grid/RowEdit.h"
 #include "model/athletes/CompetitionRules.h"
-#include "model/athletes/Validation.h"
+#include "rules/Validation.h"
 
 #include <optional>
 
@@ -43,7 +43,7 @@ struct CellCheckOptions {
 struct CellContext {
     Database &db;
     Interaction &ui;
-    ValidationContext validation{};
+    rules::ValidationContext validation{};
     std::optional<CompetitionRules> competition{};
     reference::OptionsCategorieCalcul qualifiables{}; // the settings' veteran and master categories
 };

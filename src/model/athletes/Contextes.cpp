@@ -9,7 +9,7 @@ namespace qp::athletes
 
 CompetitionRules reglesCompetition(const competition::cCompetition &c)
 {
-    const competition::CompetitionRow &p = c.param();
+    const rules::CompetitionRow &p = c.param();
     CompetitionRules r;
     r.noCompetition = p.noCompetition;
     r.debutCompetition = p.debutCompetition;
@@ -27,9 +27,9 @@ AthleteContext contexteAthlete(const competition::cCompetition &c)
     return AthleteContext{c.state().db(), c.state().ui(), reglesCompetition(c)};
 }
 
-ValidationContext contexteValidation(const competition::cCompetition &c, events::cEpreuve *e)
+rules::ValidationContext contexteValidation(const competition::cCompetition &c, events::cEpreuve *e)
 {
-    ValidationContext v;
+    rules::ValidationContext v;
     v.today = c.state().today();
     v.noCompetition = c.NoCompetition();
     // This workstation's range as it stands now, and the event's uniqueness.

@@ -5,7 +5,7 @@
 
 #include "model/athletes/Athlete.h"
 #include "model/athletes/CellCheck.h"
-#include "model/athletes/Validation.h"
+#include "rules/Validation.h"
 
 namespace qp::competition
 {
@@ -29,7 +29,7 @@ AthleteContext contexteAthlete(const competition::cCompetition &competition);
 // over the event or the competition as the event decides. The range is read
 // afresh (another workstation may have changed it); a failed read throws
 // qp::Error, so that no bib goes unchecked.
-ValidationContext contexteValidation(const competition::cCompetition &competition, events::cEpreuve *epreuve);
+rules::ValidationContext contexteValidation(const competition::cCompetition &competition, events::cEpreuve *epreuve);
 
 // The cell check of the workspace grids in that competition and event.
 CellContext contexteCellule(const competition::cCompetition &competition, events::cEpreuve *epreuve);

@@ -30,7 +30,7 @@ bool demander(Interaction &ui, const QString &texte, const QString &libelle)
 LicenceVerdict TestValidEngagementOnAthlete(const competition::cCompetition &c, const QVariant &noAthlete,
                                             const DonneesLicence &donnees)
 {
-    const competition::CompetitionRow &p = c.param();
+    const rules::CompetitionRow &p = c.param();
     if (!p.controleLicenceAut)
         return LicenceVerdict::Valide;
     Database &db = c.state().db();

@@ -96,7 +96,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             options.nonOfficielPrioritaire = false;
             options.reference = c.rules.debutCompetition;
             const std::optional<QString> computed =
-                reference::GetCategorieCalcul(c.db, c.ui, birthText, nzText(licensee->value(field("sexe"))), options);
+                reference::CategorieCalcul(c.db, birthText, nzText(licensee->value(field("sexe"))), options);
             const QVariant categorie = computed ? QVariant(*computed) : value;
             update.insert(name, categorie);
             result.newValues.insert(name, categorie);
@@ -140,7 +140,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
 
     result.differs = !athlete || differs;
     if (u.write && result.differs)
-        result.written = UpdateAthleteFromDico(c, update, u.noAthlete);
+        result.written = UpdateAthleteFromDico(c, update, u.noAthlete).noAthlete;
     return result;
 }
 

@@ -45,40 +45,50 @@ QString part(const QSqlQuery &q, int i)
     return nzText(q.value(i));
 }
 
-PickList athletes(Database &db, Interaction &ui, const QString &typed)
+// The part of a long list the scope asks for, after its ORDER BY.
+QString partie(const TypingHelpScope &scope, QVariantList &params)
+{
+    if (scope.lignes <= 0)
+        return {};
+    params << scope.lignes << scope.debut;
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+PickList athletes(Database &db, Interaction &ui, const QString &typed, const TypingHelpScope &scope)
 {
     PickList list;
     // By the stored key and its index (database/SearchKeys.h): the athletes
-    // are read without folding every name of every competition.
-    const SqlStatement prefix = names::startsWith(u"nomrecherche", typed);
-    fill(db, ui, list,
-         QStringLiteral("SELECT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE ") +
-             prefix.sql + QStringLiteral(" ORDER BY Nom") + names::kCollate + QStringLiteral(", Prenom") +
-             names::kCollate + QStringLiteral(", NoAthlete"),
-         prefix.params, [](const QSqlQuery &q, PickList &l) {
-             l.addText(part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + part(q, 4) + ' ' + part(q, 5),
-                       q.value(0).toInt());
-         });
+    // are read without folding every name of every competition. The key is
+    // the first level of the names' order, so the index gives the order too
+    // and a part of the list sorts only the names of its own keys.
+    SqlStatement prefix = names::startsWith(u"nomrecherche", typed);
+    const QString sql =
+        QStringLiteral("SELECT NoAthlete, Nom, Prenom, Categorie, Sexe, AnneeNaissance FROM tAthlete WHERE ") +
+        prefix.sql + QStringLiteral(" ORDER BY nomrecherche, Nom") + names::kCollate + QStringLiteral(", Prenom") +
+        names::kCollate + QStringLiteral(", NoAthlete") + partie(scope, prefix.params);
+    fill(db, ui, list, sql, prefix.params, [](const QSqlQuery &q, PickList &l) {
+        l.addText(part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + part(q, 4) + ' ' + part(q, 5), q.value(0).toInt());
+    });
     return list;
 }
 
-PickList licensees(Database &db, Interaction &ui, const QString &typed)
+PickList licensees(Database &db, Interaction &ui, const QString &typed, const TypingHelpScope &scope)
 {
     PickList list;
-    const SqlStatement name = names::sameAs(u"L.nomrecherche", typed);
+    SqlStatement name = names::sameAs(u"L.nomrecherche", typed);
     // Licensees whose club is unknown are kept.
-    fill(db, ui, list,
-         QStringLiteral("SELECT L.NoLicence, L.Nom, L.Prenom, strftime('%Y', L.DateNaissance), L.Categorie, L.Sexe, "
-                        "C.NomClub FROM tLicencie L LEFT JOIN tClub C ON C.NoClub = L.NoClub WHERE ") +
-             name.sql + QStringLiteral(" ORDER BY L.Nom") + names::kCollate + QStringLiteral(", L.Prenom") +
-             names::kCollate + QStringLiteral(", L.Categorie, L.Sexe"),
-         name.params, [](const QSqlQuery &q, PickList &l) {
-             bool ok = false;
-             const int licence = part(q, 0).toInt(&ok);
-             l.addText(part(q, 0) + ' ' + part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + ' ' + part(q, 4) +
-                           part(q, 5) + QStringLiteral("  -  ") + part(q, 6),
-                       ok ? std::optional<int>(licence) : std::nullopt);
-         });
+    const QString sql =
+        QStringLiteral("SELECT L.NoLicence, L.Nom, L.Prenom, strftime('%Y', L.DateNaissance), L.Categorie, L.Sexe, "
+                       "C.NomClub FROM tLicencie L LEFT JOIN tClub C ON C.NoClub = L.NoClub WHERE ") +
+        name.sql + QStringLiteral(" ORDER BY L.Nom") + names::kCollate + QStringLiteral(", L.Prenom") +
+        names::kCollate + QStringLiteral(", L.Categorie, L.Sexe, L.NoLicence") + partie(scope, name.params);
+    fill(db, ui, list, sql, name.params, [](const QSqlQuery &q, PickList &l) {
+        bool ok = false;
+        const int licence = part(q, 0).toInt(&ok);
+        l.addText(part(q, 0) + ' ' + part(q, 1) + ' ' + part(q, 2) + ' ' + part(q, 3) + ' ' + part(q, 4) + part(q, 5) +
+                      QStringLiteral("  -  ") + part(q, 6),
+                  ok ? std::optional<int>(licence) : std::nullopt);
+    });
     return list;
 }
 
@@ -111,11 +121,17 @@ reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpK
                                       const TypingHelpScope &scope)
 {
     using grid::HelpKind;
+    if (kind == HelpKind::Athletes)
+        return athletes(db, ui, typed, scope);
+    if (kind == HelpKind::Licensees)
+        return licensees(db, ui, typed, scope);
+    // The short lists come whole, as their first part.
+    if (scope.debut > 0)
+        return PickList();
     switch (kind) {
     case HelpKind::Athletes:
-        return athletes(db, ui, typed);
     case HelpKind::Licensees:
-        return licensees(db, ui, typed);
+        break;
     case HelpKind::Teams:
         return reference::RemplirListeEquipe(
             db, {.cleScope = QStringLiteral("%1_1").arg(scope.noCompetition), .prefixeNom = typed, .avecIndice = true});

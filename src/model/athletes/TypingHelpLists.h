@@ -25,6 +25,11 @@ struct TypingHelpScope {
     bool vx = false;          // categories: the veteran ones (Vx)
     bool mx = false;          // categories: the master ones (Mx)
     bool clubMaitre = false;  // clubs: master clubs only
+    // A part of the athletes' or licensees' list: the lines from `debut`, at
+    // most `lignes` of them (0: every line). The other kinds give all their
+    // lines as the part from 0 and none after it.
+    qsizetype debut = 0;
+    qsizetype lignes = 0;
 };
 
 // The lines of a kind for the typed text. The athletes (item number: the

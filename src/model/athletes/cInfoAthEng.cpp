@@ -8,10 +8,10 @@
 #include "grid/GridModel.h"
 #include "model/athletes/Athlete.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/athletes/ChampsAthlete.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
-#include "model/athletes/Teams.h"
-#include "model/athletes/Validation.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -21,6 +21,8 @@
 #include "reference/ListFillers.h"
 #include "reference/Nationalities.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
+#include "rules/Validation.h"
 
 namespace qp::athletes
 {
@@ -250,53 +252,17 @@ void cInfoAthEng::indiceEquipeQuitte()
 
 bool cInfoAthEng::naissanceQuittee()
 {
-    FormState &p = *m_panneau;
-    const QString tag = QStringLiteral("anneenaissance");
-    const QString texte = p.text(tag);
-    const std::optional<DateNaissance> naissance = IsDateNaissanceValide(texte, m_state.today());
-    if (!naissance) {
-        if (!texte.isEmpty())
-            p.focus(tag);
-        return false;
-    }
-    if (texte.isEmpty())
-        return true;
-    p.setText(tag, naissance->texte);
-    const auto [c, e] = m_selection();
-    if (!c)
-        return true;
-    const std::optional<QString> categorie =
-        reference::GetCategorieCalcul(m_state.db(), m_state.ui(), naissance->texte, p.text(QStringLiteral("sexe")),
-                                      reglesCompetition(*c).reglesCategorie());
-    p.setText(QStringLiteral("categorie"), categorie.value_or(QString()));
-    return true;
+    return quitterNaissance(*m_panneau, m_state, m_selection().first);
 }
 
 void cInfoAthEng::nationaliteEntree()
 {
-    FormState &p = *m_panneau;
-    const QString tag = QStringLiteral("nationalite");
-    const QString texte = p.text(tag);
-    const QString code = texte.isEmpty() ? QStringLiteral("Fra") : texte.left(3);
-    p.select(tag, IndexItemPremiersCaracteres(p.items(tag).texts(), code, 3));
+    entrerNationalite(*m_panneau);
 }
 
 void cInfoAthEng::nationaliteQuittee()
 {
-    FormState &p = *m_panneau;
-    const QString tag = QStringLiteral("nationalite");
-    // A typed beginning chooses the first item it begins, as the list's
-    // type-ahead does.
-    qsizetype i = p.selected(tag);
-    const QString typed = p.text(tag);
-    const QStringList items = p.items(tag).texts();
-    for (qsizetype k = 0; i < 0 && !typed.isEmpty() && k < items.size(); ++k) {
-        if (items[k].startsWith(typed, Qt::CaseInsensitive))
-            i = k;
-    }
-    const QString texte = i < 0 ? QString() : items.value(i).left(3);
-    if (typed != texte)
-        p.setText(tag, texte);
+    quitterNationalite(*m_panneau);
 }
 
 cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licence)
@@ -387,9 +353,10 @@ void cInfoAthEng::equipeDepuis(const QVariant &valeur, bool parClub)
                 noDept = club->noClub.left(3);
             }
         } else {
-            const QList<Equipe> equipes = GetRstEquipe(m_state.db(), TeamLookup::ByNumber, valeur, c->NoCompetition());
+            const QList<rules::Equipe> equipes =
+                rules::GetRstEquipe(m_state.db(), rules::TeamLookup::ByNumber, valeur, c->NoCompetition());
             if (!equipes.isEmpty()) {
-                const Equipe &equipe = equipes.first();
+                const rules::Equipe &equipe = equipes.first();
                 trouve = true;
                 nom = equipe.nomEquipe;
                 noLigue = nzText(equipe.noLigue);
@@ -420,30 +387,33 @@ std::optional<Error> cInfoAthEng::Update()
     Interaction &ui = m_state.ui();
     try {
         // The three checks first: a refused value writes nothing.
-        const ValidationContext contexte = contexteValidation(*c, e);
-        ValidationDict athlete(KeyMode::LowerCase);
+        const rules::ValidationContext contexte = contexteValidation(*c, e);
+        rules::ValidationDict athlete(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom"})
-            athlete.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
+            athlete.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
         // The nationality list shows "Fra - France": its code is the value.
-        athlete.insert(QStringLiteral("nationalite"),
-                       ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
-        athlete.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        athlete.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
-        ValidationDict equipe(KeyMode::LowerCase);
-        equipe.insert(QStringLiteral("indiceequipe"), ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
-        ValidationDict engagement(KeyMode::LowerCase);
+        athlete.insert(
+            QStringLiteral("nationalite"),
+            rules::ValidationItem{p.text(QStringLiteral("nationalite")).section(QStringLiteral(" - "), 0, 0), {}});
+        athlete.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
+        athlete.insert(QStringLiteral("noathlete"), rules::ValidationItem{NoAthlete, {}});
+        rules::ValidationDict equipe(KeyMode::LowerCase);
+        equipe.insert(QStringLiteral("indiceequipe"),
+                      rules::ValidationItem{p.text(QStringLiteral("indiceequipe")), {}});
+        rules::ValidationDict engagement(KeyMode::LowerCase);
         engagement.insert(QStringLiteral("typeengagement"),
-                          ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
-        engagement.insert(QStringLiteral("dossard"), ValidationItem{p.text(QStringLiteral("dossard")), {}});
-        engagement.insert(QStringLiteral("noengagement"), ValidationItem{NoEngagement, {}});
+                          rules::ValidationItem{p.text(QStringLiteral("typeengagement")), {}});
+        engagement.insert(QStringLiteral("dossard"), rules::ValidationItem{p.text(QStringLiteral("dossard")), {}});
+        engagement.insert(QStringLiteral("noengagement"), rules::ValidationItem{NoEngagement, {}});
         engagement.insert(QStringLiteral("perfengagement"),
-                          ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
-        for (ValidationDict *dict : {&athlete, &equipe, &engagement}) {
-            if (const std::optional<Finding> refus = ControleDonnees(db, *dict, contexte))
+                          rules::ValidationItem{p.text(QStringLiteral("perfengagement")), {}});
+        for (rules::ValidationDict *dict : {&athlete, &equipe, &engagement}) {
+            if (const std::optional<Finding> refus = rules::ControleDonnees(db, *dict, contexte))
                 throw messageError(refus->message);
         }
 
         Transaction t(db);
+        QList<Finding> constats; // shown once the write has ended
         // The athlete: none when neither licence nor name is given.
         if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
             NoAthlete = QVariant();
@@ -461,7 +431,9 @@ std::optional<Error> cInfoAthEng::Update()
             fields.insert(QStringLiteral("typelicence"), TypeLicence);
             const std::optional<qint32> no =
                 NoAthlete.isNull() ? std::nullopt : std::optional<qint32>(NoAthlete.toInt());
-            NoAthlete = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
+            const SavedAthlete saved = UpdateAthleteFromDico(contexteAthlete(*c), fields, no);
+            NoAthlete = saved.noAthlete;
+            constats = saved.findings;
         }
         // The team of that name and index, made when the competition has none.
         const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
@@ -476,7 +448,7 @@ std::optional<Error> cInfoAthEng::Update()
             fields.insert(QStringLiteral("typeparticipant"), texteOuNull(p.text(QStringLiteral("typeparticipant"))));
             if (NoClub)
                 fields.insert(QStringLiteral("noclub"), *NoClub);
-            const qint32 no = AddEquipeIfNotExist(db, c->NoCompetition(), fields);
+            const qint32 no = rules::AddEquipeIfNotExist(db, c->NoCompetition(), fields);
             // A team already there takes only the values the panel gives.
             OrderedDict valeurs(KeyMode::LowerCase);
             for (const auto &[champ, valeur] : fields) {
@@ -484,7 +456,7 @@ std::optional<Error> cInfoAthEng::Update()
                     valeurs.insert(champ, valeur);
             }
             valeurs.insert(QStringLiteral("noequipe"), no);
-            UpdateEquipe(db, TeamKey::ByNumber, valeurs, c->NoCompetition());
+            rules::UpdateEquipe(db, rules::TeamKey::ByNumber, valeurs, c->NoCompetition());
             NoEquipe = no;
         }
         // The entry.
@@ -502,6 +474,7 @@ std::optional<Error> cInfoAthEng::Update()
         const bool hcAvant = m && row >= 0 && Database::fromStored(m->value(row, QStringLiteral("hc")));
         NoEngagement = e->UpdateEngagementAth(fields, NoEngagement, NoAthlete, NoEquipe);
         t.commit();
+        AfficherConstatsAthlete(ui, constats);
         if (hcAvant != p.checked(QStringLiteral("hc")) && m_state.modifWhenHc)
             m_state.modifWhenHc(Source);
         e->RefreshEngagement(NoEngagement.toInt(), true);

@@ -1,13 +1,14 @@
 #include "model/athletes/cInfoAthlete.h"
 
 #include "core/ErrorHandler.h"
+#include "core/HelpersGrille.h"
 #include "core/Names.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
 #include "grid/GridModel.h"
 #include "model/athletes/AthletesGrid.h"
+#include "model/athletes/ChampsAthlete.h"
 #include "model/athletes/Contextes.h"
-#include "model/athletes/Validation.h"
 #include "model/competition/FormState.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -19,6 +20,7 @@
 #include "reference/ListFillers.h"
 #include "reference/Nationalities.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/Validation.h"
 
 namespace qp::athletes
 {
@@ -78,6 +80,11 @@ cInfoAthlete::cInfoAthlete(competition::cCompetition &parent)
     for (const char *c : {"categorie", "nationalite", "noligue", "nodept", "noclub", "codeetranger"})
         p.addCombo(QLatin1String(c));
     p.addCheck(QStringLiteral("pratiquant"));
+    // The master club of the athlete's club, shown by a club chosen.
+    p.addLabel(QStringLiteral("lblLibClubMaitre"), QStringLiteral("club maître"));
+    p.addLabel(QStringLiteral("lblNomClubM"));
+    p.setVisible(QStringLiteral("lblLibClubMaitre"), false);
+    p.setVisible(QStringLiteral("lblNomClubM"), false);
     p.addList(QStringLiteral("epreuves"), {QStringLiteral("Groupe d'épreuves"), QStringLiteral("Equipe"),
                                            QStringLiteral("Course"), QStringLiteral("Place"), QStringLiteral("Temps")});
     FormState &f = *m_filtres;
@@ -95,6 +102,74 @@ cInfoAthlete::cInfoAthlete(competition::cCompetition &parent)
 }
 
 cInfoAthlete::~cInfoAthlete() = default;
+
+bool cInfoAthlete::naissanceQuittee()
+{
+    return quitterNaissance(*m_panneau, m_parent.state(), &m_parent);
+}
+
+void cInfoAthlete::nationaliteEntree()
+{
+    entrerNationalite(*m_panneau);
+}
+
+void cInfoAthlete::nationaliteQuittee()
+{
+    quitterNationalite(*m_panneau);
+}
+
+void cInfoAthlete::clubChoisi()
+{
+    FormState &p = *m_panneau;
+    const QString libelle = QStringLiteral("lblLibClubMaitre");
+    const QString nomMaitre = QStringLiteral("lblNomClubM");
+    p.setVisible(libelle, false);
+    p.setVisible(nomMaitre, false);
+    // Each item reads the club number, " - " and its name.
+    const QString texte = p.text(QStringLiteral("noclub"));
+    Database &db = m_parent.state().db();
+    const bool maitre = m_parent.param().clubMaitre;
+    const std::optional<reference::Club> club = reference::GetClubAvecMaitre(db, texte.left(6), std::nullopt, maitre);
+    if (!club)
+        return;
+    const QString ligue = QStringLiteral("noligue");
+    const std::optional<int> item = IndexItemPremiersCaracteres(p.items(ligue).texts(), club->noLigue, 3);
+    if (item)
+        p.select(ligue, *item);
+    else
+        p.setText(ligue, club->noLigue);
+    p.setText(QStringLiteral("nodept"), texte.left(3));
+    if (nzText(club->noClubMaitre).trimmed().isEmpty())
+        return;
+    if (const std::optional<reference::Club> m =
+            reference::GetClubAvecMaitre(db, club->noClubMaitre, std::nullopt, maitre)) {
+        p.setText(nomMaitre, m->noClub + QStringLiteral(" - ") + m->nomClub);
+        p.setVisible(libelle, true);
+        p.setVisible(nomMaitre, true);
+    }
+}
+
+void cInfoAthlete::ligueChoisie()
+{
+    FormState &p = *m_panneau;
+    reference::OptionsListeClub options{
+        .maitresSeuls = m_parent.param().clubMaitre, .avecNumeros = true, .avecNoms = true, .choixVide = true};
+    // The department shown wins over the league.
+    const QString dept = p.text(QStringLiteral("nodept"));
+    if (!dept.isEmpty())
+        options.noDept = dept;
+    else
+        options.noLigue = p.text(QStringLiteral("noligue")).left(3);
+    p.setItems(QStringLiteral("noclub"), reference::RemplirListeClub(m_parent.state().db(), options));
+    clubChoisi();
+}
+
+void cInfoAthlete::listeQuittee(const QString &tag)
+{
+    FormState &p = *m_panneau;
+    if (p.selected(tag) < 0 && !p.text(tag).isEmpty())
+        p.setText(tag, QString());
+}
 
 competition::WorkspaceState &cInfoAthlete::counterState() const
 {
@@ -165,7 +240,7 @@ void cInfoAthlete::Affiche()
 {
     competition::WorkspaceState &s = m_parent.state();
     Database &db = s.db();
-    const competition::CompetitionRow &p = m_parent.param();
+    const rules::CompetitionRow &p = m_parent.param();
     {
         const competition::LectureProp lecture(s);
         m_panneau->setItems(
@@ -375,16 +450,17 @@ std::optional<Error> cInfoAthlete::Update()
     competition::WorkspaceState &s = m_parent.state();
     const FormState &p = *m_panneau;
     try {
-        ValidationDict dict(KeyMode::LowerCase);
+        rules::ValidationDict dict(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom", "nationalite"})
-            dict.insert(QLatin1String(f), ValidationItem{p.text(QLatin1String(f)), {}});
-        dict.insert(QStringLiteral("noligue"), ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
-        dict.insert(QStringLiteral("noathlete"), ValidationItem{NoAthlete, {}});
-        if (const std::optional<Finding> refus = ControleDonnees(s.db(), dict, contexteValidation(m_parent, nullptr))) {
+            dict.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
+        dict.insert(QStringLiteral("noligue"), rules::ValidationItem{p.text(QStringLiteral("noligue")).left(3), {}});
+        dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{NoAthlete, {}});
+        if (const std::optional<Finding> refus =
+                rules::ControleDonnees(s.db(), dict, contexteValidation(m_parent, nullptr))) {
             const Error e = messageError(refus->message);
             TraiteErreur(s.ui(), e);
-            if (refus->message == message::kSexe || refus->message == message::kLicenceAttribuee ||
-                refus->message == message::kNaissance)
+            if (refus->message == rules::message::kSexe || refus->message == rules::message::kLicenceAttribuee ||
+                refus->message == rules::message::kNaissance)
                 m_panneau->focus(refus->field);
             return e;
         }

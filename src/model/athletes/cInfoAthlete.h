@@ -70,6 +70,19 @@ public:
     void AfficheParam();
     std::optional<Error> Update();
 
+    // The panel's fields left or chosen by the user (nothing is written):
+    // the birth written in full with its category (false when not valid),
+    // the nationality's item and code, a club giving its league, department
+    // and master club, a league giving the clubs of the department shown (or
+    // of that league); a club or league typed and left without an item of
+    // its list is emptied.
+    bool naissanceQuittee();
+    void nationaliteEntree();
+    void nationaliteQuittee();
+    void clubChoisi();
+    void ligueChoisie();
+    void listeQuittee(const QString &tag);
+
     grid::GridModel &liste();
     competition::FormState &panneau() { return *m_panneau; }
     competition::FormState &filtres() { return *m_filtres; }

@@ -2,8 +2,8 @@
 
 #include "core/Names.h"
 #include "core/Runtime.h"
-#include "model/competition/StoredValues.h"
 #include "platform/Database.h"
+#include "rules/StoredValues.h"
 
 #include <QSqlQuery>
 
@@ -55,8 +55,8 @@ std::optional<PeriodeCompetitions> GetPeriode(Database &db)
         QStringLiteral("SELECT MIN(DebutCompetition) AS datedeb, MAX(DebutCompetition) AS datefin FROM tCompetition"));
     if (rows.isEmpty())
         return std::nullopt;
-    const QDate debut = stored::date(rows.first().value(QStringLiteral("datedeb")));
-    const QDate fin = stored::date(rows.first().value(QStringLiteral("datefin")));
+    const QDate debut = rules::stored::date(rows.first().value(QStringLiteral("datedeb")));
+    const QDate fin = rules::stored::date(rows.first().value(QStringLiteral("datefin")));
     if (!debut.isValid() || !fin.isValid())
         return std::nullopt;
     return PeriodeCompetitions{debut.year(), fin.year()};
@@ -89,9 +89,9 @@ QList<LigneCompetition> ListeCompetitions(Database &db, const FiltreCompetitions
     while (q.next()) {
         LigneCompetition l;
         l.noCompetition = q.value(0).toInt();
-        l.nom = stored::text(q.value(1));
-        l.debut = stored::date(q.value(2));
-        l.lieu = stored::text(q.value(3));
+        l.nom = rules::stored::text(q.value(1));
+        l.debut = rules::stored::date(q.value(2));
+        l.lieu = rules::stored::text(q.value(3));
         out << l;
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include "grid/GridModel.h"
 
+#include <algorithm>
+
 namespace qp::competition
 {
 
@@ -60,10 +62,29 @@ void DataControls::moveTo(grid::Grille grille, int row, const QString &field)
 
 bool DataControls::leaveRow(grid::Grille grille)
 {
-    if (const auto it = m_leavers.constFind(grille); it != m_leavers.cend() && *it)
-        return (*it)();
+    if (const auto it = m_leavers.constFind(grille); it != m_leavers.cend() && it->context && it->leave)
+        return it->leave();
     grid::GridModel *m = model(grille);
     return !m || !m->hasPending() || m->commitRow().left();
+}
+
+bool DataControls::leaveAllRows()
+{
+    QList<grid::Grille> grilles = m_leavers.keys();
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it) {
+        if (!grilles.contains(it.key()))
+            grilles << it.key();
+    }
+    std::sort(grilles.begin(), grilles.end());
+    return std::ranges::all_of(grilles, [this](grid::Grille g) { return leaveRow(g); });
+}
+
+void DataControls::dropAllRows()
+{
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (b.model)
+            b.model->revertRow();
+    }
 }
 
 } // namespace qp::competition

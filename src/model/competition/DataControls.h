@@ -53,8 +53,19 @@ public:
     // open editor, row check, write); false when it is refused. Without a
     // view, the model's own commit.
     bool leaveRow(grid::Grille grille);
+    // The view of the grid leaves its rows itself; the leaver goes with
+    // `context` (the view's side), so that a closed window leaves none behind.
     using RowLeaver = std::function<bool()>;
-    void setRowLeaver(grid::Grille grille, RowLeaver leaver) { m_leavers.insert(grille, std::move(leaver)); }
+    void setRowLeaver(grid::Grille grille, QObject *context, RowLeaver leaver)
+    {
+        m_leavers.insert(grille, {context, std::move(leaver)});
+    }
+    // Leaves the edited row of every grid, in the order of the grids; false
+    // at the first one refused (its message shown, the row kept), the grids
+    // after it untouched.
+    bool leaveAllRows();
+    // Drops the edited row of every grid (the rows shown are going away).
+    void dropAllRows();
 
 Q_SIGNALS:
     void bound(qp::grid::Grille grille);
@@ -73,7 +84,11 @@ private:
         QList<int> selected;
     };
     QMap<grid::Grille, Binding> m_bindings;
-    QMap<grid::Grille, RowLeaver> m_leavers;
+    struct Leaver {
+        QPointer<QObject> context;
+        RowLeaver leave;
+    };
+    QMap<grid::Grille, Leaver> m_leavers;
 };
 
 } // namespace qp::competition

@@ -3,7 +3,6 @@
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
 #include "database/RowWriter.h"
-#include "model/competition/Cascades.h"
 #include "model/competition/ChallengeNat.h"
 #include "model/competition/PageCompetition.h"
 #include "model/competition/TreeKey.h"
@@ -14,11 +13,12 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/teams/ClassementEquipe.h"
-#include "model/teams/ReglesEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/Cascades.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/ReglesEquipe.h"
 
 namespace qp::competition
 {
@@ -38,26 +38,24 @@ void UpdateMethodeCompositionEquipe(cCompetition &c)
     Interaction &ui = c.state().ui();
     AfficheMessageStatut(ui, QStringLiteral("Modification de la méthode de composition des équipes"), true);
     Transaction t(db);
-    events::cEpreuves &epreuves = c.epreuves();
-    for (int i = 1; i <= epreuves.Count(); ++i) {
-        events::cEpreuve &e = epreuves.Item(i);
-        e.InitTypeEngage();
-        for (int j = 1; j <= e.courses().Count(); ++j) {
-            const qint32 no = e.courses().Item(j).NoCourse();
-            teams::DeleteResEquipe(db, no, -1);
-            teams::ClasserEquipes(db, no);
-            teams::UpdateFiltre(db, teams::LireReglesEquipe(db, no, false));
+    for (events::cEpreuve *e : c.epreuves().items()) {
+        e->InitTypeEngage();
+        for (const races::cCourse *course : e->courses().items()) {
+            const qint32 no = course->NoCourse();
+            rules::DeleteResEquipe(db, no, -1);
+            rules::ClasserEquipes(db, no);
+            rules::UpdateFiltre(db, rules::LireReglesEquipe(db, no, false));
         }
     }
     t.commit();
     AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
 }
 
-void cascadeFormatPerf(cCompetition &c, const CompetitionRow &row)
+void cascadeFormatPerf(cCompetition &c, const rules::CompetitionRow &row)
 {
     Interaction &ui = c.state().ui();
     AfficheMessageStatut(ui, QStringLiteral("Modification du format des performances."), true);
-    const QList<Finding> refus = ConvertirFormatPerf(c.state().db(), row.noCompetition, row.formatPerf);
+    const QList<Finding> refus = rules::ConvertirFormatPerf(c.state().db(), row.noCompetition, row.formatPerf);
     AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
     // One message for the whole conversion rather than one per value.
     if (!refus.isEmpty())
@@ -65,18 +63,18 @@ void cascadeFormatPerf(cCompetition &c, const CompetitionRow &row)
                      {.contexte = QStringLiteral("%1 performance(s) laissée(s) vide(s).").arg(refus.size())});
 }
 
-void cascadeClub(cCompetition &c, const CompetitionRow &row)
+void cascadeClub(cCompetition &c, const rules::CompetitionRow &row)
 {
     Database &db = c.state().db();
     Interaction &ui = c.state().ui();
     AfficheMessageStatut(ui, kStatutClub, true);
-    UpdateClubAthletes(db, row.noCompetition, row.clubMaitre);
+    rules::UpdateClubAthletes(db, row.noCompetition, row.clubMaitre);
     // Ekiden teams are not club teams.
     if (c.state().isIndividuel()) {
         if (row.clubMaitre)
-            MajEquipeClubMaitre(db, row.noCompetition);
+            rules::MajEquipeClubMaitre(db, row.noCompetition);
         else
-            MajEquipeClubReel(db, row.noCompetition);
+            rules::MajEquipeClubReel(db, row.noCompetition);
     }
     AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
 }
@@ -129,8 +127,8 @@ bool Update(cCompetition &c, PageCompetition &page)
                 principal.setChecked(challenge, true);
         }
 
-        const CompetitionRow avant = c.param();
-        CompetitionRow row = page.lire(avant, state.today());
+        const rules::CompetitionRow avant = c.param();
+        rules::CompetitionRow row = page.lire(avant, state.today());
         OrderedDict champs;
         const QVariantMap f = row.toFields();
         for (auto it = f.cbegin(); it != f.cend(); ++it)

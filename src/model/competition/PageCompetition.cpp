@@ -1,12 +1,12 @@
 #include "model/competition/PageCompetition.h"
 
 #include "core/Runtime.h"
-#include "model/athletes/Validation.h"
 #include "model/competition/cCompetition.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
 #include "reference/LicenceTypes.h"
 #include "reference/ListFillers.h"
+#include "rules/Validation.h"
 
 namespace qp::competition
 {
@@ -111,7 +111,7 @@ void PageCompetition::chargerListes(Database &db, TypeGestion typeGestion)
     m_typesLicence = reference::RemplirListeTypeLicence(db, reference::PickListKind::ListView, false, false);
 }
 
-void PageCompetition::afficher(const QString &nomCompetition, const std::optional<CompetitionRow> &row,
+void PageCompetition::afficher(const QString &nomCompetition, const std::optional<rules::CompetitionRow> &row,
                                TypeGestion typeGestion)
 {
     m_principal.clear();
@@ -195,9 +195,9 @@ void PageCompetition::clic(const QString &field)
     }
 }
 
-CompetitionRow PageCompetition::lire(const CompetitionRow &base, const QDate &today) const
+rules::CompetitionRow PageCompetition::lire(const rules::CompetitionRow &base, const QDate &today) const
 {
-    CompetitionRow r = base;
+    rules::CompetitionRow r = base;
     const FormState &p = m_principal;
     const FormState &c = m_complements;
     const auto donnee = [](const FormState &f, const char *tag) {
@@ -276,9 +276,9 @@ std::optional<Finding> ControleParamCompetition(Database &db, const PageCompetit
         return refus(618, "debutcompetition");
     if (!isNumeric(p.text(QStringLiteral("nbjour"))))
         return refus(617, "nbjour");
-    athletes::ValidationDict dict =
-        athletes::validationDict({{QStringLiteral("titrecompetition"), p.text(QStringLiteral("titrecompetition"))}});
-    return athletes::ControleDonnees(db, dict, athletes::ValidationContext{.today = today});
+    rules::ValidationDict dict =
+        rules::validationDict({{QStringLiteral("titrecompetition"), p.text(QStringLiteral("titrecompetition"))}});
+    return rules::ControleDonnees(db, dict, rules::ValidationContext{.today = today});
 }
 
 } // namespace qp::competition

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Finding.h"
-#include "model/competition/CompetitionRow.h"
 #include "model/competition/FormState.h"
 #include "model/competition/TypeGestion.h"
+#include "rules/CompetitionRow.h"
 
 #include <QDate>
 #include <QString>
@@ -44,7 +44,8 @@ public:
     // AfficheParam: the page reset, then filled from the stored row (none:
     // left empty), then the enabling rules of the management type. The
     // further parameters are hidden again.
-    void afficher(const QString &nomCompetition, const std::optional<CompetitionRow> &row, TypeGestion typeGestion);
+    void afficher(const QString &nomCompetition, const std::optional<rules::CompetitionRow> &row,
+                  TypeGestion typeGestion);
     QString caption() const { return m_caption; }
     bool complementsVisibles() const { return m_complementsVisibles; }
     void afficherComplements() { m_complementsVisibles = true; }
@@ -56,7 +57,7 @@ public:
 
     // The row as the page gives it: `base` (the fields the page does not
     // show) with every control's value.
-    CompetitionRow lire(const CompetitionRow &base, const QDate &today) const;
+    rules::CompetitionRow lire(const rules::CompetitionRow &base, const QDate &today) const;
 
 private:
     FormState m_principal;

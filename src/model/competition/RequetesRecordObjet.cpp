@@ -10,7 +10,7 @@ namespace qp::competition
 {
 
 std::optional<SqlStatement> GetRequeteRecordObjet(const cCompetitions &competitions, qint32 noCompetition,
-                                                  qint32 noObjet, races::OptionsRequeteRecord options)
+                                                  qint32 noObjet, rules::OptionsRequeteRecord options)
 {
     if (options.noResultat != 0 || noObjet != 0) {
         const ObjetRecord objet = competitions.GetObjEpreuveForRecord(noObjet);

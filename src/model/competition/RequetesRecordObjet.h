@@ -5,8 +5,8 @@
 // an Ekiden competition) of the open competitions, or a whole competition.
 
 #include "core/HelpersSql.h"
-#include "model/races/RequetesRecord.h"
 #include "records/ControleDetection.h"
+#include "rules/RequetesRecord.h"
 
 #include <optional>
 
@@ -25,7 +25,7 @@ class cCompetitions;
 // out), else of competition `noCompetition`; nothing when neither is given
 // or the object is not open.
 std::optional<SqlStatement> GetRequeteRecordObjet(const cCompetitions &competitions, qint32 noCompetition,
-                                                  qint32 noObjet, races::OptionsRequeteRecord options);
+                                                  qint32 noObjet, rules::OptionsRequeteRecord options);
 // The races (Ekiden events) with their detection flag, of the object or of
 // the competition.
 std::optional<SqlStatement> GetReqEpreuveRecordObjet(const cCompetitions &competitions, qint32 noCompetition,

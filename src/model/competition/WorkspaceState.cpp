@@ -42,4 +42,9 @@ QString WorkspaceState::nomPoste() const
     return m_services.nomPoste ? m_services.nomPoste() : QString();
 }
 
+bool WorkspaceState::modeTempsReel() const
+{
+    return m_services.modeTempsReel && m_services.modeTempsReel();
+}
+
 } // namespace qp::competition

@@ -48,6 +48,9 @@ struct ModelServices {
     // The workstation's name, as the multi-station ranges store and compare
     // it (empty: no name, no range can be held).
     std::function<QString()> nomPoste;
+    // Whether real times are typed on the results (the setting Mode_Temps_Reel);
+    // off when not given.
+    std::function<bool()> modeTempsReel;
 };
 
 // The workspace's own steps of a cell edit and of a row write, which every
@@ -81,6 +84,7 @@ public:
     reference::SeasonCalendar calendrierSaison() const;
     // GetNomPoste: this workstation's name ("" when unknown).
     QString nomPoste() const;
+    bool modeTempsReel() const;
 
     NodeTree &tree() { return m_tree; }
     Pages &pages() { return m_pages; }

@@ -12,7 +12,7 @@
 namespace qp::competition
 {
 
-cCompetition::cCompetition(cCompetitions &container, CompetitionRow row, QString key)
+cCompetition::cCompetition(cCompetitions &container, rules::CompetitionRow row, QString key)
     : m_container(container), m_row(std::move(row)), m_key(std::move(key))
 {
 }
@@ -29,6 +29,15 @@ events::cEpreuves &cCompetition::epreuves()
     if (!m_epreuves)
         m_epreuves = std::make_unique<events::cEpreuves>(*this);
     return *m_epreuves;
+}
+
+bool cCompetition::IsCourseWithTempsReel()
+{
+    events::cEpreuves &e = epreuves();
+    for (int i = 1; i <= e.Count(); ++i)
+        if (e.Item(i).IsCourseWithTempsReel())
+            return true;
+    return false;
 }
 
 teams::cEquipe &cCompetition::equipe()
@@ -63,7 +72,7 @@ template <typename Question> std::optional<SqlStatement> premiereReponse(events:
 }
 } // namespace
 
-std::optional<SqlStatement> cCompetition::GetRequeteRecord(races::OptionsRequeteRecord options)
+std::optional<SqlStatement> cCompetition::GetRequeteRecord(rules::OptionsRequeteRecord options)
 {
     options.noCompetition = NoCompetition();
     options.noResultat = 0;

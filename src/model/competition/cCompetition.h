@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Runtime.h"
-#include "model/competition/CompetitionRow.h"
 #include "model/competition/ViewState.h"
-#include "model/races/RequetesRecord.h"
+#include "rules/CompetitionRow.h"
+#include "rules/RequetesRecord.h"
 
 #include <QString>
 #include <memory>
@@ -34,18 +34,20 @@ class WorkspaceState;
 class cCompetition
 {
 public:
-    cCompetition(cCompetitions &container, CompetitionRow row, QString key);
+    cCompetition(cCompetitions &container, rules::CompetitionRow row, QString key);
     ~cCompetition();
     cCompetition(const cCompetition &) = delete;
     cCompetition &operator=(const cCompetition &) = delete;
 
     // The row as loaded (saving the parameter page refreshes it).
-    const CompetitionRow &param() const { return m_row; }
-    CompetitionRow &param() { return m_row; }
+    const rules::CompetitionRow &param() const { return m_row; }
+    rules::CompetitionRow &param() { return m_row; }
     qint32 NoCompetition() const { return m_row.noCompetition; }
     QString NomCompetition() const { return m_row.nomCompetition; }
     quint8 NoTypeCompetition() const { return m_row.noTypeCompetition; }
     bool MultiCourse() const { return m_row.multiCourse; }
+    // One race of the competition's events is ranked on real times.
+    bool IsCourseWithTempsReel();
     bool CpteInChallengeNat() const { return m_row.cpteInChallengeNat; }
     bool UtilisationReseau() const { return m_row.utilisationReseau; }
 
@@ -76,7 +78,7 @@ public:
     // events, asked in collection order; nothing when none answers (no race).
     // The candidates query takes the sort, filter and restriction of
     // `options`; its scope is the competition's.
-    std::optional<SqlStatement> GetRequeteRecord(races::OptionsRequeteRecord options);
+    std::optional<SqlStatement> GetRequeteRecord(rules::OptionsRequeteRecord options);
     std::optional<SqlStatement> GetRequeteResForRecord();
     std::optional<SqlStatement> GetReqEpreuveRecord();
 
@@ -92,7 +94,7 @@ public:
 
 private:
     cCompetitions &m_container;
-    CompetitionRow m_row;
+    rules::CompetitionRow m_row;
     QString m_key;
     std::unique_ptr<events::cEpreuves> m_epreuves;
     std::unique_ptr<teams::cEquipe> m_equipe;

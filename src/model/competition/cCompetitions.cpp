@@ -1,7 +1,6 @@
 #include "model/competition/cCompetitions.h"
 
 #include "database/RowWriter.h"
-#include "model/athletes/Teams.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/TreeKey.h"
 #include "model/events/cEpreuve.h"
@@ -10,6 +9,7 @@
 #include "model/races/cCourses.h"
 #include "model/teams/cEquipe.h"
 #include "platform/Database.h"
+#include "rules/EquipesSaisie.h"
 
 #include <QSqlQuery>
 
@@ -18,9 +18,6 @@ namespace qp::competition
 
 namespace
 {
-// Name of the team every new competition gets.
-const QString kEquipeParDefaut = QStringLiteral("Non licencié(e)");
-
 QString imageCompetition(quint8 type)
 {
     switch (type) {
@@ -84,7 +81,7 @@ std::optional<Page> cCompetitions::PageEngagement()
     return m_pageEngagement;
 }
 
-cCompetition &cCompetitions::Add(const CompetitionRow &row, qint32 number)
+cCompetition &cCompetitions::Add(const rules::CompetitionRow &row, qint32 number)
 {
     const QString key = objectKey(number, NodeType::Competition);
     cCompetition &c = m_items.add(key, std::make_unique<cCompetition>(*this, row, key));
@@ -164,15 +161,15 @@ QString cCompetitions::AddNew(TypeCompetition type, QList<Error> *findings)
     // The competition and its default team together, so that its teams node
     // counts the team.
     qint32 number = 0;
-    std::optional<CompetitionRow> row;
+    std::optional<rules::CompetitionRow> row;
     {
         Transaction t(db);
         number = static_cast<qint32>(schema::writeRow(db, QStringLiteral("tCompetition"), values, std::nullopt));
         OrderedDict equipe(KeyMode::LowerCase);
-        equipe.insert(QStringLiteral("nomequipe"), kEquipeParDefaut);
+        equipe.insert(QStringLiteral("nomequipe"), kEquipeNonLicencie);
         equipe.insert(QStringLiteral("classementeq"), true);
-        athletes::AddEquipeIfNotExist(db, number, equipe);
-        row = GetParam(db, number);
+        rules::AddEquipeIfNotExist(db, number, equipe);
+        row = rules::GetParamCompetition(db, number);
         t.commit();
     }
     if (!row)

@@ -36,6 +36,9 @@ struct ObjetRecord {
     bool found() const { return epreuve || course; }
 };
 
+// The team of the athletes without a licence, which every new competition gets.
+inline const QString kEquipeNonLicencie = QStringLiteral("Non licencié(e)");
+
 // The management type of a competition type (tTypeCompetition); none for a
 // type that the table does not hold.
 TypeGestion GetTypeGestion(Database &db, quint8 typeCompetition);
@@ -75,7 +78,7 @@ public:
     // Builds a competition from its row under the key "<number>_1" and adds
     // its node with its teams and athletes nodes (their counts written).
     // Throws, with nothing added, for a key already open.
-    cCompetition &Add(const CompetitionRow &row, qint32 number);
+    cCompetition &Add(const rules::CompetitionRow &row, qint32 number);
     // Adds a copy of another competition's settings and key.
     cCompetition &Add(const cCompetition &copy);
 

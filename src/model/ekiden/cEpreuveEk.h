@@ -20,7 +20,7 @@ public:
 
     // The bibs of an Ekiden event are those of its relay legs: the
     // individual bib members do nothing here.
-    void AffectDossard(qint32, const events::OptionsAffectation &) override {}
+    void AffectDossard(qint32, const rules::OptionsAffectation &) override {}
     void DeleteDossard(qint32) override {}
     bool IsDossardUnique(const QVariant &, qint32) const override { return true; }
     QString TestUniciteDossard() const override { return {}; }
@@ -29,7 +29,7 @@ public:
     std::optional<qint32> DossardNouvelEngagement() const override { return std::nullopt; }
 
     // Bib ranges of relay teams cover whole tens (21 -> 50).
-    events::LienReseau lienReseau() const override { return events::LienReseau::Ekiden; }
+    rules::LienReseau lienReseau() const override { return rules::LienReseau::Ekiden; }
     bool regleDizaines() const override { return true; }
 };
 

@@ -3,9 +3,9 @@
 #include "database/Catalogue.h"
 #include "grid/GridModel.h"
 #include "model/athletes/AthleteWriter.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
 #include "model/athletes/LicenceCheck.h"
-#include "model/athletes/Teams.h"
 #include "model/competition/AthleteSearch.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -13,6 +13,7 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
 
 // Entering the athletes ticked in the athlete search list into the event.
 namespace qp::events
@@ -34,10 +35,10 @@ Equipe equipeDe(const athletes::AthleteContext &ctx, const QString &nomClub, con
 {
     if (nomClub.isEmpty())
         return {};
-    const QList<athletes::Equipe> found =
-        athletes::GetRstEquipe(ctx.db, athletes::TeamLookup::ByName, nomClub, ctx.rules.noCompetition);
+    const QList<rules::Equipe> found =
+        rules::GetRstEquipe(ctx.db, rules::TeamLookup::ByName, nomClub, ctx.rules.noCompetition);
     if (!found.isEmpty()) {
-        const athletes::Equipe &e = found.first();
+        const rules::Equipe &e = found.first();
         return {e.noEquipe, e.noLigue, e.noDept, e.noClub};
     }
     const std::optional<reference::Club> club =
@@ -51,13 +52,13 @@ Equipe equipeDe(const athletes::AthleteContext &ctx, const QString &nomClub, con
     fields.insert(QStringLiteral("noligue"), noLigue);
     fields.insert(QStringLiteral("nodept"), numero.left(3));
     fields.insert(QStringLiteral("noclub"), numero);
-    const qint32 no = athletes::UpdateEquipe(ctx.db, athletes::TeamKey::ByName, fields, ctx.rules.noCompetition);
+    const qint32 no = rules::UpdateEquipe(ctx.db, rules::TeamKey::ByName, fields, ctx.rules.noCompetition);
     return {no, noLigue, numero.left(3), numero};
 }
 
 // A new athlete of the competition from a licensee or an athlete of another
 // competition; its number.
-qint32 nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row, const Equipe &equipe)
+athletes::SavedAthlete nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row, const Equipe &equipe)
 {
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     OrderedDict fields(KeyMode::LowerCase);
@@ -89,7 +90,7 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
     competition::WorkspaceState &s = state();
     Interaction &ui = s.ui();
     Database &db = s.db();
-    const competition::CompetitionRow &p = competition().param();
+    const rules::CompetitionRow &p = competition().param();
     const athletes::AthleteContext ctx = athletes::contexteAthlete(competition());
     AfficheMessageStatut(ui, QStringLiteral("Engagement des athlètes."), true);
     ui.setPointer(Pointer::Busy);
@@ -162,14 +163,19 @@ void cEpreuveInd::EngageAthleteFromListe(QList<competition::AthleteTrouve> &item
             const QVariant autoBib = bibOrAutomatic(QVariant());
             const qint32 noEngagement = insertEntry(autoBib, QVariant());
             const Equipe equipe = equipeDe(ctx, item.nomClub, v("noclub"));
-            if (noAthlete.isNull())
-                noAthlete = nouvelAthlete(ctx, row, equipe);
+            QList<Finding> constats;
+            if (noAthlete.isNull()) {
+                const athletes::SavedAthlete saved = nouvelAthlete(ctx, row, equipe);
+                noAthlete = saved.noAthlete;
+                constats = saved.findings;
+            }
             item.key = nzText(noAthlete) + QStringLiteral("_A");
             const QVariant bib = typedBib ? *typedBib : autoBib;
             OrderedDict fields(KeyMode::LowerCase);
             fields.insert(QStringLiteral("dossard"), bib);
             UpdateEngagementAth(fields, noEngagement, noAthlete, equipe.noEquipe);
             t.commit();
+            athletes::AfficherConstatsAthlete(ui, constats);
         }
     } catch (const Error &e) {
         finish();

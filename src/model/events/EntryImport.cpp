@@ -3,10 +3,10 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "exchange/ExchangeText.h"
-#include "model/athletes/Teams.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EquipesSaisie.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,12 +24,6 @@ QVariant ouNull(const ImportRow &row, const QString &column)
 {
     const QString v = row.text(column);
     return v.isEmpty() ? QVariant() : QVariant(v);
-}
-
-QVariant coupe(const ImportRow &row, const QString &column, int size)
-{
-    const QString v = row.text(column);
-    return v.isEmpty() ? QVariant() : QVariant(v.left(size));
 }
 
 struct ClubResolu {
@@ -57,6 +51,13 @@ std::optional<ClubResolu> resoudreClub(const athletes::AthleteContext &context, 
     return out;
 }
 
+// The athlete fields a row gives as they are (Null when empty).
+const QStringList kChampsTels = {QStringLiteral("categorie"),  QStringLiteral("anneenaissance"),
+                                 QStringLiteral("sexe"),       QStringLiteral("typelicence"),
+                                 QStringLiteral("adresse1"),   QStringLiteral("adresse2"),
+                                 QStringLiteral("codepostal"), QStringLiteral("ville"),
+                                 QStringLiteral("tel"),        QStringLiteral("email")};
+
 // The competition's athlete of the row's licence, name and first name. A row
 // without licence finds none: its athlete is created, as a licence number is
 // what tells two athletes of one name apart.
@@ -79,8 +80,60 @@ std::optional<qint32> athleteReutilisable(const athletes::AthleteContext &contex
 
 } // namespace
 
+EquipesConnues::EquipesConnues(Database &db, qint32 noCompetition) : m_db(db)
+{
+    Statement q(db, QStringLiteral("SELECT NoEquipe, NomEquipe, IndiceEquipe FROM tEquipe WHERE NoCompetition = ? "
+                                   "ORDER BY NoEquipe"));
+    q.select({noCompetition});
+    while (q.next())
+        garder(static_cast<qint32>(q.integer(0)), q.text(1), q.value(2));
+}
+
+QString EquipesConnues::cle(const QString &nom)
+{
+    // The database's own comparison of names: ASCII letters without case.
+    QString k = nom;
+    for (QChar &c : k)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return k;
+}
+
+void EquipesConnues::garder(qint32 no, const QString &nom, const QVariant &indice)
+{
+    QList<Equipe> &memeNom = m_parNom[cle(nom)];
+    for (const Equipe &e : std::as_const(memeNom))
+        if (e.no == no)
+            return;
+    auto at = memeNom.begin();
+    while (at != memeNom.end() && at->no < no)
+        ++at;
+    memeNom.insert(at, Equipe{no, indice});
+}
+
+void EquipesConnues::ajouter(qint32 noEquipe)
+{
+    Statement q(m_db, QStringLiteral("SELECT NomEquipe, IndiceEquipe FROM tEquipe WHERE NoEquipe = ?"));
+    q.select({noEquipe});
+    if (q.next())
+        garder(noEquipe, q.text(0), q.value(1));
+}
+
+std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant &indice) const
+{
+    const auto it = m_parNom.constFind(cle(nom));
+    if (it == m_parNom.cend())
+        return std::nullopt;
+    const bool avecIndice = isNumeric(indice);
+    for (const Equipe &e : *it) {
+        if (!avecIndice || (!e.indice.isNull() && e.indice.toDouble() == val(nzText(indice))))
+            return e.no;
+    }
+    return std::nullopt;
+}
+
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
-                                        athletes::LicenceTypes *types)
+                                        athletes::LicenceTypes *types, EquipesConnues *equipes)
 {
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
@@ -89,29 +142,26 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         out.noAthlete = athleteReutilisable(context, row);
         if (!out.noAthlete) {
             OrderedDict champs(KeyMode::LowerCase);
-            for (const QString &column : row.valeurs.keys()) {
+            // The row's values in its order, each read once.
+            for (const auto &[column, valeur] : row.valeurs) {
+                const QString texte = valeur.toString();
+                const QVariant ouNul = texte.isEmpty() ? QVariant() : QVariant(texte);
                 if (column == u"nolicence")
-                    champs.insert(column, ouNull(row, column));
+                    champs.insert(column, ouNul);
                 else if (column == u"nom")
-                    champs.insert(column, coupe(row, column, 20));
+                    champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(20)));
                 else if (column == u"prenom")
-                    champs.insert(column, coupe(row, column, 15));
+                    champs.insert(column, texte.isEmpty() ? QVariant() : QVariant(texte.left(15)));
                 else if (column == u"nationalite")
-                    champs.insert(column, row.value(column).isValid() && row.text(column).isEmpty()
-                                              ? QVariant(QStringLiteral("Fra"))
-                                              : row.value(column));
+                    champs.insert(column,
+                                  valeur.isValid() && texte.isEmpty() ? QVariant(QStringLiteral("Fra")) : valeur);
                 else if (column == u"pratiquant") {
-                    if (const auto oui = exchange::lireOuiNon(row.text(column)))
+                    if (const auto oui = exchange::lireOuiNon(texte))
                         champs.insert(column, *oui);
-                } else if (QStringList{QStringLiteral("categorie"), QStringLiteral("anneenaissance"),
-                                       QStringLiteral("sexe"), QStringLiteral("typelicence"),
-                                       QStringLiteral("adresse1"), QStringLiteral("adresse2"),
-                                       QStringLiteral("codepostal"), QStringLiteral("ville"), QStringLiteral("tel"),
-                                       QStringLiteral("email")}
-                               .contains(column))
-                    champs.insert(column, ouNull(row, column));
+                } else if (kChampsTels.contains(column))
+                    champs.insert(column, ouNul);
                 else if (column == u"noclub") {
-                    resolu = resoudreClub(context, row.value(column));
+                    resolu = resoudreClub(context, valeur);
                     if (resolu) {
                         champs.insert(QStringLiteral("noclub"), resolu->noClub);
                         if (resolu->noDept.isValid()) {
@@ -149,15 +199,22 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
     }
     if (nomEquipe.isEmpty())
         return out;
-    const QList<athletes::Equipe> found = athletes::GetRstEquipe(context.db, athletes::TeamLookup::ByName, nomEquipe,
-                                                                 context.rules.noCompetition, indice);
-    if (!found.isEmpty()) {
-        out.noEquipe = found.first().noEquipe;
+    std::optional<qint32> trouvee;
+    if (equipes) {
+        trouvee = equipes->trouver(nomEquipe, indice);
+    } else {
+        const QList<rules::Equipe> found =
+            rules::GetRstEquipe(context.db, rules::TeamLookup::ByName, nomEquipe, context.rules.noCompetition, indice);
+        if (!found.isEmpty())
+            trouvee = found.first().noEquipe;
+    }
+    if (trouvee) {
+        out.noEquipe = *trouvee;
         if (row.has(QStringLiteral("typeparticipant"))) {
             OrderedDict champs(KeyMode::LowerCase);
-            champs.insert(QStringLiteral("noequipe"), found.first().noEquipe);
+            champs.insert(QStringLiteral("noequipe"), *trouvee);
             champs.insert(QStringLiteral("typeparticipant"), ouNull(row, QStringLiteral("typeparticipant")));
-            athletes::UpdateEquipe(context.db, athletes::TeamKey::ByNumber, champs, context.rules.noCompetition);
+            rules::UpdateEquipe(context.db, rules::TeamKey::ByNumber, champs, context.rules.noCompetition);
         }
         return out;
     }
@@ -182,7 +239,9 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
             champs.insert(QStringLiteral("noligue"), resolu->noLigue);
     }
-    out.noEquipe = athletes::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
+    out.noEquipe = rules::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
+    if (equipes)
+        equipes->ajouter(*out.noEquipe);
     return out;
 }
 
@@ -255,6 +314,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                                         "noequipe, dossard, typeengagement, commentaire, perfengagementn, "
                                         "perfengagement, cotisationpaye, certifmedicalfourni, invite, hc) "
                                         "VALUES (?, ?, ?, ?, COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)"));
+    EquipesConnues equipes(db, context.rules.noCompetition);
     QSet<QString> dossardsVus;
     QSet<QString> licencesVues;
     // The event's entries by bib and by licence, kept up to date as rows are
@@ -337,7 +397,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             rejeter(*raison);
             continue;
         }
-        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types);
+        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types, &equipes);
         const QString perfN = row.text(QStringLiteral("perfengagementn"));
         QVariant perfTexte;
         if (!perfN.isEmpty()) {

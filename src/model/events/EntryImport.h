@@ -10,6 +10,7 @@
 #include "model/athletes/AthleteWriter.h"
 #include "reference/CategoryList.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,11 +26,36 @@ struct AthleteEtEquipe {
     std::optional<qint32> noEquipe{};
 };
 
+// The competition's teams by name (letter case aside, as the database
+// compares them) and index, read once for an import and completed with the
+// teams it makes: a row finds its team without reading the teams again.
+class EquipesConnues
+{
+public:
+    EquipesConnues(Database &db, qint32 noCompetition);
+    // The first team (by number) of that name, and of that index when the
+    // index is a number; nothing when none.
+    std::optional<qint32> trouver(const QString &nom, const QVariant &indice) const;
+    // A team the import made (or found otherwise), as stored.
+    void ajouter(qint32 noEquipe);
+
+private:
+    struct Equipe {
+        qint32 no = 0;
+        QVariant indice;
+    };
+    static QString cle(const QString &nom);
+    void garder(qint32 no, const QString &nom, const QVariant &indice);
+    Database &m_db;
+    QHash<QString, QList<Equipe>> m_parNom;
+};
+
 // One row of the import table to an athlete (found among the competition's
 // athletes by licence, name and first name, else created) and a team (found
-// by name and index, or named after the club, else created).
+// by name and index, or named after the club, else created). With `equipes`
+// the team is found among them, and a new one joins them.
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
-                                        athletes::LicenceTypes *types);
+                                        athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr);
 
 // The race whose category control applies to the rows (results import).
 struct ControleCourse {

@@ -1,5 +1,6 @@
 #include "model/events/cEpreuve.h"
 
+#include "core/ErrorHandler.h"
 #include "grid/GridModel.h"
 #include "model/competition/AthleteSearch.h"
 #include "model/competition/NodeTree.h"
@@ -10,6 +11,8 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Database.h"
+
+#include <algorithm>
 
 namespace qp::events
 {
@@ -50,7 +53,7 @@ void cEpreuve::AfficheParam()
     state().pages().show(competition::Page::Event);
 }
 
-bool cEpreuve::Update(const EpreuveRow &saisie)
+bool cEpreuve::Update(const rules::EpreuveRow &saisie)
 {
     const auto texte = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     const bool ekiden = typeGestion() == TypeGestion::Ekiden;
@@ -97,9 +100,27 @@ races::cCourse *cEpreuve::IsCourseExists(const QString &nom, int ordre) const
     return nullptr;
 }
 
+bool cEpreuve::IsCourseWithTempsReel() const
+{
+    if (!m_courses)
+        return false;
+    const auto items = m_courses->items();
+    return std::any_of(items.begin(), items.end(), [](const races::cCourse *c) { return c->IsCourseWithTempsReel(); });
+}
+
 // The entries of an event are its variant's: an event that has none of its
 // own answers as an empty list.
-qint32 cEpreuve::AddEngagement(const QVariant &, bool)
+qint32 cEpreuve::AddEngagement(const QVariant &dossard, bool vide)
+{
+    try {
+        return AjouterEngagement(dossard, vide);
+    } catch (const Error &e) {
+        TraiteErreur(state().ui(), e);
+        return 0;
+    }
+}
+
+qint32 cEpreuve::AjouterEngagement(const QVariant &, bool)
 {
     return 0;
 }

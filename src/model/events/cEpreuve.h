@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/Runtime.h"
-#include "model/athletes/Validation.h"
 #include "model/competition/NodeCounter.h"
 #include "model/competition/TypeGestion.h"
-#include "model/events/AffectationDossards.h"
-#include "model/events/Dossards.h"
-#include "model/events/EpreuveRow.h"
-#include "model/events/GestionReseau.h"
 #include "model/events/ListeReseau.h"
-#include "model/races/RequetesRecord.h"
+#include "rules/AffectationDossards.h"
+#include "rules/Dossards.h"
+#include "rules/EpreuveRow.h"
+#include "rules/GestionReseau.h"
+#include "rules/RequetesRecord.h"
+#include "rules/Validation.h"
 
 #include <QList>
 #include <QString>
@@ -111,14 +111,14 @@ public:
     // Writes the text of the Ekiden team-results node (Ekiden events).
     virtual void SetNomResultat() {}
     // This workstation's bib entry range on the event, when it holds one.
-    std::optional<PlageDossards> IsPlageSaisieDefined() const;
+    std::optional<rules::PlageDossards> IsPlageSaisieDefined() const;
 
     // Shows the event page.
     virtual void AfficheParam();
     // Saves the event page's name and comment (and, for Ekiden, the official
     // flag) in one statement, then renames the event's nodes. False, nothing
     // written, when the row is gone (deleted by another workstation).
-    bool Update(const EpreuveRow &saisie);
+    bool Update(const rules::EpreuveRow &saisie);
     // Shows the entries page in use (list or form for individual events), on
     // the entry of that number when not 0.
     virtual void AfficheEngagement(qint32 noEngagement);
@@ -132,13 +132,19 @@ public:
     // made current on the entries page; `vide`: without the values kept from
     // the previous entry. Its number, 0 when none was made (the failure has
     // been shown).
-    virtual qint32 AddEngagement(const QVariant &dossard, bool vide);
+    qint32 AddEngagement(const QVariant &dossard, bool vide);
+    // The same, silent: a failure is thrown (qp::Error), for a caller whose
+    // write is still open; 0 when the event makes no entries.
+    virtual qint32 AjouterEngagement(const QVariant &dossard, bool vide);
     // An entry inserted at the bib of the current entry, the bibs from there
     // on moved up by one.
     virtual void InsereEngagement() {}
     // Deletes the selected entries of the entries page (`several`) or its
     // current one; an entry that has a result is never deleted.
     virtual void DeleteEngagement(bool several);
+    // Deletes every entry of the event that has no result, in one
+    // transaction; the entries grid is read again. Throws message 764 when
+    // entries with results were kept.
     virtual void DeleteAllEngagement() {}
     // Whether the athlete has an entry in the event, other than `excluded`.
     virtual bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const;
@@ -175,7 +181,7 @@ public:
 
     // --- Record detection: the queries of the event's races, or of
     // competition `noCompetition`; nothing when the event cannot answer.
-    virtual std::optional<SqlStatement> GetRequeteRecord(const races::OptionsRequeteRecord &) const
+    virtual std::optional<SqlStatement> GetRequeteRecord(const rules::OptionsRequeteRecord &) const
     {
         return std::nullopt;
     }
@@ -185,6 +191,9 @@ public:
     // The race of the event whose name is `nom` exactly (ordre <= 0), or
     // whose print order is `ordre`; nothing when no race matches.
     races::cCourse *IsCourseExists(const QString &nom, int ordre = 0) const;
+    // One of the event's races is ranked on real times (an event whose races
+    // were never read has none).
+    bool IsCourseWithTempsReel() const;
 
     qint32 countItself() const override { return GetNbEntiteEngage(); }
 
@@ -196,7 +205,7 @@ public:
     // `noCompet`, with the status message, the progress bar and the report of
     // a failure (nothing is then changed); the entries grid of a run on this
     // event is refreshed, also when the dialog was cancelled.
-    virtual void AffectDossard(qint32 noCompet, const OptionsAffectation &options);
+    virtual void AffectDossard(qint32 noCompet, const rules::OptionsAffectation &options);
     // DeleteDossard: the bibs of this event or of competition `noCompet` are
     // removed; a failure is reported; the entries grid is refreshed.
     virtual void DeleteDossard(qint32 noCompet);
@@ -216,15 +225,15 @@ public:
     // What the central field validation checks of a typed bib: this
     // workstation's range, read afresh (a database failure throws, and the
     // bib is refused), and the uniqueness.
-    athletes::BibRules reglesDossards();
+    rules::BibRules reglesDossards();
 
     // --- Multi-station ranges.
 
     // The link of the event's bib ranges and whether they follow the tens rule.
-    virtual LienReseau lienReseau() const { return LienReseau::Individuel; }
+    virtual rules::LienReseau lienReseau() const { return rules::LienReseau::Individuel; }
     virtual bool regleDizaines() const { return false; }
     // The ranges of this workstation's name.
-    GestionReseau gestionReseau() const;
+    rules::GestionReseau gestionReseau() const;
     // The ranges list of the event page.
     ListeReseau &listeReseau() { return m_listeReseau; }
     // RefreshParamReseau: fills the ranges list from the table and sets the
@@ -260,7 +269,7 @@ public:
     EtatPlageSaisie etatPlageSaisie() const;
     // The range that limits the entries list and the bibs: network use, a
     // range held here and input limited to it.
-    std::optional<PlageDossards> plageEnVigueur() const;
+    std::optional<rules::PlageDossards> plageEnVigueur() const;
 
 protected:
     competition::WorkspaceState &counterState() const override { return state(); }
@@ -270,8 +279,9 @@ private:
     // Reports a refusal of a range operation (the range or workstation at
     // fault on its second line) or refreshes the list after a change.
     bool conclure(const std::optional<Finding> &refus);
-    bool operationPlageResultat(const LigneReseau &ligne, std::optional<Finding> (GestionReseau::*operation)(qint32));
-    PorteeDossards portee(qint32 noCompet) const;
+    bool operationPlageResultat(const LigneReseau &ligne,
+                                std::optional<Finding> (rules::GestionReseau::*operation)(qint32));
+    rules::PorteeDossards portee(qint32 noCompet) const;
 
     cEpreuves &m_container;
     std::unique_ptr<races::cCourses> m_courses;

@@ -12,32 +12,37 @@
 namespace qp::events
 {
 
-PorteeDossards cEpreuve::portee(qint32 noCompet) const
+rules::PorteeDossards cEpreuve::portee(qint32 noCompet) const
 {
-    return PorteeDossards{NoEpreuveCompetition, noCompet};
+    return rules::PorteeDossards{NoEpreuveCompetition, noCompet};
 }
 
-void cEpreuve::AffectDossard(qint32 noCompet, const OptionsAffectation &options)
+void cEpreuve::AffectDossard(qint32 noCompet, const rules::OptionsAffectation &options)
 {
     Interaction &ui = state().ui();
     AfficheMessageStatut(ui, QStringLiteral("Affectation des dossards en cours."), true);
     ui.setPointer(Pointer::Busy);
+    bool annulee = false;
     if (options.affectation) {
+        ui.resetEscape();
         ui.showProgress(100);
         ui.setProgress(0);
         int pourcent = 0;
+        // Cancel or Escape stops the run.
         const auto progression = [&ui, &pourcent](int fait, int total) {
             const int p = total > 0 ? fait * 100 / total : 100;
-            if (p != pourcent) {
-                pourcent = p;
-                ui.setProgress(p);
-                ui.processEvents();
-            }
+            if (p == pourcent)
+                return true;
+            pourcent = p;
+            ui.setProgress(p);
+            return !ui.escapePressed();
         };
         try {
-            AffecterDossards(state().db(),
-                             DemandeAffectation{NoEpreuveCompetition, noCompet, competition().param().dossardUnique},
-                             options, progression);
+            annulee = rules::AffecterDossards(state().db(),
+                                              rules::DemandeAffectation{NoEpreuveCompetition, noCompet,
+                                                                        competition().param().dossardUnique},
+                                              options, progression)
+                          .annulee;
         } catch (const Error &e) {
             // Rolled back: every entry keeps the bib it had.
             TraiteErreur(ui, e);
@@ -48,12 +53,15 @@ void cEpreuve::AffectDossard(qint32 noCompet, const OptionsAffectation &options)
     ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, QString(), false);
     ui.hideProgress();
+    if (annulee)
+        ui.message(QStringLiteral("Affectation des dossards annulée : aucun dossard n'a été modifié."), Buttons::Ok,
+                   Icon::Information);
 }
 
 void cEpreuve::DeleteDossard(qint32 noCompet)
 {
     try {
-        events::DeleteDossard(state().db(), portee(noCompet));
+        rules::DeleteDossard(state().db(), portee(noCompet));
     } catch (const Error &e) {
         TraiteErreur(state().ui(), e);
     }
@@ -63,31 +71,31 @@ void cEpreuve::DeleteDossard(qint32 noCompet)
 bool cEpreuve::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const
 {
     const competition::cCompetition &c = competition();
-    return events::IsDossardUnique(state().db(),
-                                   PorteeUnicite{NoEpreuveCompetition, c.NoCompetition(), c.param().dossardUnique},
-                                   dossard, noEngagement);
+    return rules::IsDossardUnique(
+        state().db(), rules::PorteeUnicite{NoEpreuveCompetition, c.NoCompetition(), c.param().dossardUnique}, dossard,
+        noEngagement);
 }
 
 QString cEpreuve::TestUniciteDossard() const
 {
-    return events::TestUniciteDossard(state().db(), NoEpreuveCompetition, NomEpreuve);
+    return rules::TestUniciteDossard(state().db(), NoEpreuveCompetition, NomEpreuve);
 }
 
-std::optional<PlageDossards> cEpreuve::plageEnVigueur() const
+std::optional<rules::PlageDossards> cEpreuve::plageEnVigueur() const
 {
     if (competition().UtilisationReseau() && PlageSaisieDefined && PlageSaisieActive)
-        return PlageDossards{PlageSaisieInf, PlageSaisieSup};
+        return rules::PlageDossards{PlageSaisieInf, PlageSaisieSup};
     return std::nullopt;
 }
 
 std::optional<qint32> cEpreuve::GetMaxDossard(qint32 noCompet) const
 {
-    return events::GetMaxDossard(state().db(), portee(noCompet), plageEnVigueur());
+    return rules::GetMaxDossard(state().db(), portee(noCompet), plageEnVigueur());
 }
 
 std::optional<qint32> cEpreuve::GetMinDossard(qint32 noCompet) const
 {
-    return events::GetMinDossard(state().db(), portee(noCompet), plageEnVigueur());
+    return rules::GetMinDossard(state().db(), portee(noCompet), plageEnVigueur());
 }
 
 std::optional<qint32> cEpreuve::DossardNouvelEngagement() const
@@ -95,20 +103,20 @@ std::optional<qint32> cEpreuve::DossardNouvelEngagement() const
     const competition::cCompetition &c = competition();
     if (!c.param().affectDossardAuto)
         return std::nullopt;
-    const PorteeDossards scope = portee(c.param().dossardUnique ? c.NoCompetition() : 0);
+    const rules::PorteeDossards scope = portee(c.param().dossardUnique ? c.NoCompetition() : 0);
     // The range is read afresh: another workstation may have changed its bounds.
-    std::optional<PlageDossards> plage;
+    std::optional<rules::PlageDossards> plage;
     if (c.UtilisationReseau())
         plage = IsPlageSaisieDefined();
-    return DossardAutomatique(state().db(), scope, plage);
+    return rules::DossardAutomatique(state().db(), scope, plage);
 }
 
-athletes::BibRules cEpreuve::reglesDossards()
+rules::BibRules cEpreuve::reglesDossards()
 {
-    athletes::BibRules regles;
+    rules::BibRules regles;
     if (competition().UtilisationReseau()) {
         // Read afresh; a failing read throws, so that the bib is refused.
-        const std::optional<PlageDossards> plage = IsPlageSaisieDefined();
+        const std::optional<rules::PlageDossards> plage = IsPlageSaisieDefined();
         PlageSaisieDefined = plage.has_value();
         PlageSaisieInf = plage ? plage->inf : 0;
         PlageSaisieSup = plage ? plage->sup : 0;

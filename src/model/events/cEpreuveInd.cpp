@@ -29,7 +29,7 @@ constexpr int kSuppressionImpossible = 763;
 constexpr int kEngagementsNonSupprimes = 764;
 
 // The settings of the event's competition.
-const competition::CompetitionRow &param(const cEpreuve &e)
+const rules::CompetitionRow &param(const cEpreuve &e)
 {
     return e.competition().param();
 }
@@ -163,54 +163,50 @@ qint32 cEpreuveInd::insertEntry(const QVariant &dossard, const QVariant &noEquip
     return static_cast<qint32>(schema::writeRow(state().db(), kEntries, values, std::nullopt));
 }
 
-qint32 cEpreuveInd::AddEngagement(const QVariant &dossard, bool vide)
+qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
 {
     competition::WorkspaceState &s = state();
     const Page page = pageEngagement();
     const grid::Grille grille = competition::grilleEngagements(page);
-    const competition::CompetitionRow &p = param(*this);
+    const rules::CompetitionRow &p = param(*this);
+    grid::GridModel &m = engagementsPage(page);
+    // The values of the current entry (or of the last one) are kept for the next.
+    int row = s.donnees().model(grille) == &m ? s.donnees().currentRow(grille) : -1;
+    if (row < 0 && m.rowCount() > 0)
+        row = m.rowCount() - 1;
+    if (row >= 0) {
+        m_memoire = {m.value(row, QStringLiteral("noequipe")), m.value(row, QStringLiteral("noligue")),
+                     m.value(row, QStringLiteral("nodept")), m.value(row, QStringLiteral("categorie")),
+                     m.value(row, QStringLiteral("sexe"))};
+    }
+    const bool memoriser = p.memoriserInfoEngage && !vide;
     qint32 noEngagement = 0;
-    try {
-        grid::GridModel &m = engagementsPage(page);
-        // The values of the current entry (or of the last one) are kept for the next.
-        int row = s.donnees().model(grille) == &m ? s.donnees().currentRow(grille) : -1;
-        if (row < 0 && m.rowCount() > 0)
-            row = m.rowCount() - 1;
-        if (row >= 0) {
-            m_memoire = {m.value(row, QStringLiteral("noequipe")), m.value(row, QStringLiteral("noligue")),
-                         m.value(row, QStringLiteral("nodept")), m.value(row, QStringLiteral("categorie")),
-                         m.value(row, QStringLiteral("sexe"))};
+    {
+        // The bib is drawn and the entry written at once: another
+        // workstation cannot draw the same automatic bib in between.
+        Transaction t(s.db());
+        noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
+        t.commit();
+    }
+    RefreshEngagement(noEngagement, true);
+    if (!memoriser)
+        return noEngagement;
+    const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
+    if (page == Page::EntryList) {
+        const int at = m.rowOfKey(noEngagement);
+        if (at >= 0) {
+            m.setValue(at, m.column(QStringLiteral("noligue")), m_memoire.noLigue);
+            m.setValue(at, m.column(QStringLiteral("nodept")), m_memoire.noDept);
+            m.setValue(at, m.column(QStringLiteral("categorie")), m_memoire.categorie);
+            m.setValue(at, m.column(QStringLiteral("sexe")), m_memoire.sexe);
+            s.donnees().moveTo(grille, at, focus);
         }
-        const bool memoriser = p.memoriserInfoEngage && !vide;
-        {
-            // The bib is drawn and the entry written at once: another
-            // workstation cannot draw the same automatic bib in between.
-            Transaction t(s.db());
-            noEngagement = insertEntry(bibOrAutomatic(dossard), memoriser ? m_memoire.noEquipe : QVariant());
-            t.commit();
-        }
-        RefreshEngagement(noEngagement, true);
-        if (!memoriser)
-            return noEngagement;
-        const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
-        if (page == Page::EntryList) {
-            const int at = m.rowOfKey(noEngagement);
-            if (at >= 0) {
-                m.setValue(at, m.column(QStringLiteral("noligue")), m_memoire.noLigue);
-                m.setValue(at, m.column(QStringLiteral("nodept")), m_memoire.noDept);
-                m.setValue(at, m.column(QStringLiteral("categorie")), m_memoire.categorie);
-                m.setValue(at, m.column(QStringLiteral("sexe")), m_memoire.sexe);
-                s.donnees().moveTo(grille, at, focus);
-            }
-        } else if (s.memoriserFiche) {
-            s.memoriserFiche({{QStringLiteral("nodept"), m_memoire.noDept},
-                              {QStringLiteral("noligue"), m_memoire.noLigue},
-                              {QStringLiteral("sexe"), m_memoire.sexe},
-                              {QStringLiteral("categorie"), m_memoire.categorie}},
-                             focus);
-        }
-    } catch (const Error &e) {
-        TraiteErreur(s.ui(), e);
+    } else if (s.memoriserFiche) {
+        s.memoriserFiche({{QStringLiteral("nodept"), m_memoire.noDept},
+                          {QStringLiteral("noligue"), m_memoire.noLigue},
+                          {QStringLiteral("sexe"), m_memoire.sexe},
+                          {QStringLiteral("categorie"), m_memoire.categorie}},
+                         focus);
     }
     return noEngagement;
 }
@@ -219,7 +215,7 @@ void cEpreuveInd::InsereEngagement()
 {
     competition::WorkspaceState &s = state();
     const grid::Grille grille = grilleEngagements();
-    const competition::CompetitionRow &p = param(*this);
+    const rules::CompetitionRow &p = param(*this);
     const bool reseau = p.utilisationReseau && PlageSaisieDefined;
     try {
         if (!s.donnees().leaveRow(grille))
@@ -285,21 +281,18 @@ void cEpreuveInd::DeleteEngagement(bool several)
     if (s.donnees().model(grille) != m)
         return;
     try {
+        // The check for results and the deletion are one transaction: a
+        // result typed meanwhile on another workstation keeps its entry.
         if (several) {
-            QVariantList keys;
             {
                 const SansAffichage sans(s);
+                Transaction t(s.db());
                 for (int row : s.donnees().selectedRows(grille)) {
                     const QVariant k = m->key(row);
                     // An entry with a result is left, without a message.
                     if (!k.isNull() && !hasResult(k.toInt()))
-                        keys << k;
+                        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
                 }
-            }
-            if (!keys.isEmpty()) {
-                Transaction t(s.db());
-                for (const QVariant &k : keys)
-                    s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
                 t.commit();
             }
             RefreshEngagement(0, true);
@@ -310,12 +303,14 @@ void cEpreuveInd::DeleteEngagement(bool several)
             return;
         {
             const SansAffichage sans(s);
+            Transaction t(s.db());
             if (hasResult(m->key(row).toInt()))
                 throw messageError(kSuppressionImpossible);
+            s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
+            t.commit();
         }
         const QVariant next = row + 1 < m->rowCount() ? m->key(row + 1) : QVariant();
         const QVariant previous = row > 0 ? m->key(row - 1) : QVariant();
-        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
         RefreshEngagement(!next.isNull() ? next.toInt() : previous.toInt(), true);
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
@@ -325,17 +320,17 @@ void cEpreuveInd::DeleteEngagement(bool several)
 void cEpreuveInd::DeleteAllEngagement()
 {
     competition::WorkspaceState &s = state();
-    try {
+    {
+        Transaction t(s.db());
         s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND NOT EXISTS "
                                    "(SELECT 1 FROM tResultat R WHERE R.noengagement = "
                                    "tEngagement_Individuel.noengagement)"),
                     {NoEpreuveCompetition});
-        RefreshEngagement(0, true);
-        if (engagements()->rowCount() > 0)
-            throw messageError(kEngagementsNonSupprimes);
-    } catch (const Error &e) {
-        TraiteErreur(s.ui(), e);
+        t.commit();
     }
+    RefreshEngagement(0, true);
+    if (engagements()->rowCount() > 0)
+        throw messageError(kEngagementsNonSupprimes);
 }
 
 // ---------------------------------------------------------------------------
@@ -480,7 +475,7 @@ races::cCourse *premiereCourse(const cEpreuve &e)
 }
 } // namespace
 
-std::optional<SqlStatement> cEpreuveInd::GetRequeteRecord(const races::OptionsRequeteRecord &options) const
+std::optional<SqlStatement> cEpreuveInd::GetRequeteRecord(const rules::OptionsRequeteRecord &options) const
 {
     races::cCourse *c = premiereCourse(*this);
     return c ? c->GetRequeteRecord(options) : std::nullopt;

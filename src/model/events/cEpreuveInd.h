@@ -27,7 +27,7 @@ public:
     static const TablesEpreuve &tablesInd();
 
     void AfficheEngagement(qint32 noEngagement) override;
-    qint32 AddEngagement(const QVariant &dossard, bool vide) override;
+    qint32 AjouterEngagement(const QVariant &dossard, bool vide) override;
     void InsereEngagement() override;
     void DeleteEngagement(bool several) override;
     void DeleteAllEngagement() override;
@@ -43,7 +43,7 @@ public:
     void EngageAthleteFromListe(QList<competition::AthleteTrouve> &items, bool manualBibs) override;
     void InitTypeEngage() override;
     // The record queries of the event's first race (nothing without race).
-    std::optional<SqlStatement> GetRequeteRecord(const races::OptionsRequeteRecord &options) const override;
+    std::optional<SqlStatement> GetRequeteRecord(const rules::OptionsRequeteRecord &options) const override;
     std::optional<SqlStatement> GetRequeteResForRecord(qint32 noCompetition = 0) const override;
     std::optional<SqlStatement> GetReqEpreuveRecord(qint32 noCompetition = 0) const override;
 

@@ -58,27 +58,29 @@ LigneReseau ligneSansPlage(const QString &key, const QString &texte, const QStri
 
 } // namespace
 
-GestionReseau cEpreuve::gestionReseau() const
+rules::GestionReseau cEpreuve::gestionReseau() const
 {
-    return GestionReseau(state().db(), state().nomPoste());
+    return rules::GestionReseau(state().db(), state().nomPoste());
 }
 
-std::optional<PlageDossards> cEpreuve::IsPlageSaisieDefined() const
+std::optional<rules::PlageDossards> cEpreuve::IsPlageSaisieDefined() const
 {
     return gestionReseau().plageDossardsPoste(lienReseau(), NoEpreuveCompetition);
 }
 
 void cEpreuve::RefreshParamReseau()
 {
-    const QList<PlageReseau> plages = gestionReseau().plagesEpreuve(lienReseau(), NoEpreuveCompetition);
+    const QList<rules::PlageReseau> plages = gestionReseau().plagesEpreuve(lienReseau(), NoEpreuveCompetition);
     const QString poste = state().nomPoste();
-    const auto aMoi = [&poste](const PlageReseau &p) { return !poste.isEmpty() && memePoste(p.poste, poste); };
+    const auto aMoi = [&poste](const rules::PlageReseau &p) {
+        return !poste.isEmpty() && rules::memePoste(p.poste, poste);
+    };
 
     QList<LigneReseau> lignes;
     PlageSaisieDefined = false;
     PlageSaisieInf = 0;
     PlageSaisieSup = 0;
-    for (const PlageReseau &p : plages) {
+    for (const rules::PlageReseau &p : plages) {
         if (p.estPlageResultat())
             continue;
         LigneReseau l;
@@ -106,7 +108,7 @@ void cEpreuve::RefreshParamReseau()
             c->PlageSaisieDefined = false;
             c->NoPlageSaisieRes = 0;
             bool aucune = true;
-            for (const PlageReseau &p : plages) {
+            for (const rules::PlageReseau &p : plages) {
                 if (p.noCourse != c->NoCourse())
                     continue;
                 aucune = false;
@@ -233,13 +235,13 @@ bool cEpreuve::DeleteReseauAllPlageSaisie()
 }
 
 bool cEpreuve::operationPlageResultat(const LigneReseau &ligne,
-                                      std::optional<Finding> (GestionReseau::*operation)(qint32))
+                                      std::optional<Finding> (rules::GestionReseau::*operation)(qint32))
 {
     if (ligne.type() != TypeLigneReseau::PlageResultat)
         return false;
     std::optional<Finding> refus;
     try {
-        GestionReseau g = gestionReseau();
+        rules::GestionReseau g = gestionReseau();
         refus = (g.*operation)(ligne.numero());
     } catch (const Error &e) {
         TraiteErreur(state().ui(), e);
@@ -250,22 +252,22 @@ bool cEpreuve::operationPlageResultat(const LigneReseau &ligne,
 
 bool cEpreuve::UseReseauPlageResultat(const LigneReseau &ligne)
 {
-    return operationPlageResultat(ligne, &GestionReseau::UseReseauPlageResultat);
+    return operationPlageResultat(ligne, &rules::GestionReseau::UseReseauPlageResultat);
 }
 
 bool cEpreuve::FreeReseauPlageResultat(const LigneReseau &ligne)
 {
-    return operationPlageResultat(ligne, &GestionReseau::FreeReseauPlageResultat);
+    return operationPlageResultat(ligne, &rules::GestionReseau::FreeReseauPlageResultat);
 }
 
 bool cEpreuve::ClotureReseauPlageResultat(const LigneReseau &ligne)
 {
-    return operationPlageResultat(ligne, &GestionReseau::ClotureReseauPlageResultat);
+    return operationPlageResultat(ligne, &rules::GestionReseau::ClotureReseauPlageResultat);
 }
 
 bool cEpreuve::OpenReseauPlageResultat(const LigneReseau &ligne)
 {
-    return operationPlageResultat(ligne, &GestionReseau::OpenReseauPlageResultat);
+    return operationPlageResultat(ligne, &rules::GestionReseau::OpenReseauPlageResultat);
 }
 
 bool cEpreuve::IsReseauPlageAlreadyDefined(const LigneReseau &ligne) const

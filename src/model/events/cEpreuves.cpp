@@ -66,7 +66,7 @@ cEpreuve &cEpreuves::insert(std::unique_ptr<cEpreuve> e)
     return added;
 }
 
-cEpreuve &cEpreuves::Add(const EpreuveRow &row, qint32 number)
+cEpreuve &cEpreuves::Add(const rules::EpreuveRow &row, qint32 number)
 {
     std::unique_ptr<cEpreuve> e = SetTypeEpreuve();
     if (!e)
@@ -113,13 +113,13 @@ void cEpreuves::AddNodeEpreuve(cEpreuve &e)
     }
 }
 
-std::optional<EpreuveRow> cEpreuves::GetParam(qint32 noEpreuve) const
+std::optional<rules::EpreuveRow> cEpreuves::GetParam(qint32 noEpreuve) const
 {
     const QList<QVariantMap> rows = state().db().rows(
         QStringLiteral("SELECT * FROM %1 WHERE NoEpreuveCompetition = ?").arg(tables().epreuve), {noEpreuve});
     if (rows.isEmpty())
         return std::nullopt;
-    return EpreuveRow::fromFields(rows.first());
+    return rules::EpreuveRow::fromFields(rows.first());
 }
 
 NouvelleEpreuve cEpreuves::AddNew(const QString &nom)
@@ -131,7 +131,7 @@ NouvelleEpreuve cEpreuves::AddNew(const QString &nom)
     if (!nom.isEmpty())
         values.insert(QStringLiteral("nomepreuve"), nom);
     const qint32 number = static_cast<qint32>(schema::writeRow(state().db(), tables().epreuve, values, std::nullopt));
-    const std::optional<EpreuveRow> row = GetParam(number);
+    const std::optional<rules::EpreuveRow> row = GetParam(number);
     if (!row)
         throw rt::error(rt::kInvalidCall);
     cEpreuve &e = Add(*row, number);

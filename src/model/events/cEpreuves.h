@@ -2,8 +2,8 @@
 
 #include "core/Runtime.h"
 #include "model/competition/KeyedCollection.h"
-#include "model/events/EpreuveRow.h"
 #include "model/events/cEpreuve.h"
+#include "rules/EpreuveRow.h"
 
 #include <QList>
 #include <QString>
@@ -61,7 +61,7 @@ public:
     // Builds the event from its row under the key "<number>_<competition>_2",
     // with its entries node (and, for Ekiden, its team-results node). Throws,
     // with nothing added, for a key already in use.
-    cEpreuve &Add(const EpreuveRow &row, qint32 number);
+    cEpreuve &Add(const rules::EpreuveRow &row, qint32 number);
     // Adds a copy of another event's stored properties and key.
     cEpreuve &Add(const cEpreuve &copy);
 
@@ -74,7 +74,7 @@ public:
     void Remove(const QString &key);
 
     // The event row of a number in the management type's table.
-    std::optional<EpreuveRow> GetParam(qint32 noEpreuve) const;
+    std::optional<rules::EpreuveRow> GetParam(qint32 noEpreuve) const;
 
 private:
     void AddNodeEpreuve(cEpreuve &epreuve);

@@ -1,16 +1,23 @@
 #include "model/races/PageCourse.h"
 
+#include "core/ErrorHandler.h"
+#include "core/Performance.h"
 #include "core/Runtime.h"
+#include "core/TimeArithmetic.h"
 #include "grid/GridModel.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/races/CriteresQualif.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "reference/ListFillers.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/CriteresQualif.h"
+#include "rules/EditionResultats.h"
+
+#include <algorithm>
 
 namespace qp::races
 {
@@ -28,11 +35,22 @@ const QString kGrilleQualif = QStringLiteral("dbgDonnee(18)");
 const QString kNouveau = QStringLiteral("cmdActionQualifCourse(0)");
 const QString kImporter = QStringLiteral("cmdActionQualifCourse(1)");
 const QString kLibelleNbQEq = QStringLiteral("lblNbEquipeQualif");
+const QString kAvertissementJeunes = QStringLiteral("En cochant cette option, La place des coureurs va être effacée "
+                                                    "lorsque vous allez enregistrer les paramètres de la course.");
+const QString kTitre = QStringLiteral("lblTitrePropriete(7)");
+// The label of the distance box, which a race over a duration gives to the
+// duration box shown in its place.
+const QString kLibelleDistance = QStringLiteral("lblCourse(2)");
+const QString kDistance = QStringLiteral("distance (m)");
+const QString kDuree = QStringLiteral("durée (hhmmss)");
 
 QString nombre(qint32 n, bool vide)
 {
     return vide ? QString() : QString::number(n);
 }
+
+const QString kCriteresIncoherents =
+    QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
 
 // The text boxes of the team criteria, by their field.
 const QStringList kCriteresEquipe = {QStringLiteral("nbathleteind"), QStringLiteral("nbathleteeq"),
@@ -45,9 +63,11 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     : m_state(state), m_course(std::move(course)), m_form(std::make_unique<FormState>())
 {
     FormState &f = *m_form;
+    f.addLabel(kTitre, QStringLiteral("Paramètres de la course : "));
     f.addCheck(QStringLiteral("modifiable"));
     f.addCombo(QStringLiteral("codeappel"));
     f.addText(QStringLiteral("nomcourse"), 100);
+    f.addLabel(kLibelleDistance, kDistance);
     f.addText(QStringLiteral("distancecourse"), 10);
     f.addCheck(QStringLiteral("epreuveduree"));
     f.addText(QStringLiteral("duree"), 12);
@@ -55,6 +75,7 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
     f.addText(QStringLiteral("distancetour"), 10);
     f.addCombo(QStringLiteral("categorie"));
     f.addCombo(QStringLiteral("sexe"), {QString(), QStringLiteral("M"), QStringLiteral("F")});
+    f.addCombo(QStringLiteral("jourcourse"));
     f.addText(QStringLiteral("heurecourse"), 8);
     f.addText(QStringLiteral("commentaire"), 80);
     f.addText(QStringLiteral("ordreedit"), 5);
@@ -67,6 +88,7 @@ PageCourse::PageCourse(competition::WorkspaceState &state, Selection course)
                 QStringLiteral("classement au temps"));
     for (const QString &t : kCriteresEquipe)
         f.addText(t, 5);
+    f.addText(QStringLiteral("uniteresequipe"), 5);
     // The race's qualification criteria, and the number of qualified teams
     // saved with the race.
     f.addFrame(kCadreQualif, QStringLiteral("Critères de qualification"));
@@ -105,10 +127,11 @@ void PageCourse::AfficheParam()
     FormState &f = *m_form;
     {
         const competition::LectureProp lecture(m_state);
-        const CourseRow &p = c->param();
+        const rules::CourseRow &p = c->param();
         Database &db = m_state.db();
         const competition::cCompetition &compet = c->competition();
         const quint8 type = compet.NoTypeCompetition();
+        f.setText(kTitre, QStringLiteral("Paramètres de la course : ") + c->NomCourse());
         // The official events; the stored code picks its own (its defaults
         // are not applied: the race's stored values follow).
         f.setItems(QStringLiteral("codeappel"), ChargerCodesEpreuveOff(db));
@@ -124,7 +147,11 @@ void PageCourse::AfficheParam()
         f.setText(QStringLiteral("nomcourse"), p.nomCourse);
         f.setText(QStringLiteral("distancecourse"), nombre(p.distance, p.distance == 0));
         f.setChecked(QStringLiteral("epreuveduree"), p.epreuveDuree);
-        f.setText(QStringLiteral("duree"), nombre(p.duree, !p.epreuveDuree || p.duree == 0));
+        // A duration in the competition's mask; none (0, 99999999) shows empty.
+        QString duree;
+        if (p.epreuveDuree)
+            essayer([&] { duree = FormaterPerformance(compet.param().formatPerf, QString::number(p.duree)).texte; });
+        f.setText(QStringLiteral("duree"), duree);
         f.setText(QStringLiteral("distancedepart"), nombre(p.distanceDepart, !p.epreuveDuree));
         f.setText(QStringLiteral("distancetour"), nombre(p.distanceTour, !p.epreuveDuree));
         reference::PickList categories;
@@ -133,6 +160,13 @@ void PageCourse::AfficheParam()
         f.setItems(QStringLiteral("categorie"), categories);
         f.setText(QStringLiteral("categorie"), p.categorie);
         f.setText(QStringLiteral("sexe"), p.sexe);
+        // The days of the competition; a race without its day is on the first.
+        reference::PickList jours;
+        for (qint32 j = 1; j <= std::max(compet.param().nbJour, 1); ++j)
+            jours.addText(QString::number(j));
+        f.setItems(QStringLiteral("jourcourse"), jours);
+        f.select(QStringLiteral("jourcourse"),
+                 std::max<qsizetype>(jours.texts().indexOf(QString::number(p.jourCourse)), 0));
         f.setText(QStringLiteral("heurecourse"), p.heure);
         f.setText(QStringLiteral("commentaire"), p.commentaire);
         f.setText(QStringLiteral("ordreedit"), QString::number(p.ordreEdit));
@@ -143,8 +177,9 @@ void PageCourse::AfficheParam()
         m_categoriesTypeCross = reference::GetListeCategClassementEquipe(db).keys();
         const reference::PickList &crossTypes = f.items(QStringLiteral("typecross"));
         f.select(QStringLiteral("typecross"), crossTypes.texts().indexOf(reference::GetLibTypeCross(p.typeCross)));
-        afficherCriteres(textesCriteresEquipe(criteresCourse(db, p.noCourse)));
+        afficherCriteres(rules::textesCriteresEquipe(rules::criteresCourse(db, p.noCourse)));
         f.setText(QStringLiteral("nbqeq"), nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
+        f.setText(QStringLiteral("uniteresequipe"), p.uniteResEquipe);
         majAffichage();
         majAffichageCodification();
         majAffichageTypeCross();
@@ -158,7 +193,7 @@ void PageCourse::AfficheParam()
 void PageCourse::modifie(const QString &tag)
 {
     const auto est = [&tag](const char *field) { return tag == QLatin1String(field); };
-    if (est("epreuveduree") || est("controlecateg")) {
+    if (est("epreuveduree") || est("controlecateg") || est("classementpt")) {
         majAffichage();
     } else if (est("categorie")) {
         majAffichageTypeCross();
@@ -172,7 +207,18 @@ void PageCourse::modifie(const QString &tag)
         majAffichageCodification();
         criteresEquipeParDefaut();
     } else if (est("categorieaut")) {
-        cocheCategorieAut();
+        if (!cocheCategorieAut())
+            return;
+    } else if (est("epadaptejeune")) {
+        majAffichage();
+        // The places of a race that has results go at the save: the user is
+        // told now, while the box can still be unticked.
+        cCourse *c = course();
+        if (c && !m_state.lectureProp && m_form->checked(tag) &&
+            m_state.db()
+                    .scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ?"), {c->NoCourse()})
+                    .toInt() > 0)
+            m_avertissements << kAvertissementJeunes;
     }
     montrerEnregistrer(true);
 }
@@ -190,7 +236,24 @@ void PageCourse::majAffichage()
     const bool duree = f.checked(QStringLiteral("epreuveduree"));
     for (const char *t : {"duree", "distancedepart", "distancetour"})
         f.setVisible(QLatin1String(t), duree);
+    f.setVisible(QStringLiteral("distancecourse"), !duree);
+    f.setText(kLibelleDistance, duree ? kDuree : kDistance);
     f.setVisible(QStringLiteral("categorieaut"), f.checked(QStringLiteral("controlecateg")));
+    // The unit of a team's result only means something for a young
+    // athletes' race ranked on places.
+    f.setEnabled(QStringLiteral("uniteresequipe"),
+                 f.checked(QStringLiteral("epadaptejeune")) && f.checked(QStringLiteral("classementpt")));
+}
+
+void PageCourse::SelectionAllCategAut(bool selection)
+{
+    if (!course() || m_categoriesAut.isEmpty())
+        return;
+    reference::CocherToutesCategories(
+        m_categoriesAut,
+        [](reference::PickList &liste, qsizetype i) { reference::GererCocheToutesCategories(liste, i); }, selection);
+    m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+    montrerEnregistrer(true);
 }
 
 QString PageCourse::codeAppel() const
@@ -272,7 +335,7 @@ void PageCourse::criteresEquipeParDefaut()
         SetModeDgbQualif();
     }
     const competition::cCompetition &compet = c->competition();
-    FiltreClassementEquipe filtre;
+    rules::FiltreClassementEquipe filtre;
     filtre.noTypeCompet = QString::number(compet.NoTypeCompetition());
     filtre.niveauCompet = compet.param().niveauCompet;
     filtre.categorie = m_form->text(QStringLiteral("categorie")).trimmed().toUpper();
@@ -281,13 +344,13 @@ void PageCourse::criteresEquipeParDefaut()
     filtre.codeAppel = codeAppelReference();
     filtre.typeCross = typeCross();
     essayer([&] {
-        const QList<ClassementEquipeRow> rows = GetReqClassementEquipe(m_state.db(), filtre);
-        afficherCriteres(
-            textesCriteresEquipe(rows.isEmpty() ? std::nullopt : std::optional<CriteresEquipe>(rows.first().criteres)));
+        const QList<rules::ClassementEquipeRow> rows = rules::GetReqClassementEquipe(m_state.db(), filtre);
+        afficherCriteres(rules::textesCriteresEquipe(
+            rows.isEmpty() ? std::nullopt : std::optional<rules::CriteresEquipe>(rows.first().criteres)));
     });
 }
 
-void PageCourse::afficherCriteres(const TextesCriteresEquipe &t)
+void PageCourse::afficherCriteres(const rules::TextesCriteresEquipe &t)
 {
     FormState &f = *m_form;
     f.setChecked(QStringLiteral("classementpt"), t.classementPlace);
@@ -305,7 +368,7 @@ void PageCourse::afficherCategoriesAut(const QVariant &liste)
     if (!c)
         return;
     Database &db = m_state.db();
-    const competition::CompetitionRow &compet = c->competition().param();
+    const rules::CompetitionRow &compet = c->competition().param();
     reference::OptionsListeCategorie options;
     options.vx = compet.categorieVx;
     options.mx = compet.categorieMx;
@@ -318,17 +381,69 @@ void PageCourse::afficherCategoriesAut(const QVariant &liste)
     m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
 }
 
-void PageCourse::cocheCategorieAut()
+bool PageCourse::cocheCategorieAut()
 {
+    // The national cross challenge fixes the authorised categories.
+    const cCourse *c = course();
+    if (c && c->competition().CpteInChallengeNat()) {
+        m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+        m_avertissements << QStringLiteral(
+            "Les catégories autorisées ne sont pas modifiables en challenge national des cross");
+        return false;
+    }
     // The item the user ticked: the one whose tick differs from the rules'.
+    bool pris = false;
     const reference::PickList &coches = m_form->items(QStringLiteral("categorieaut"));
     for (qsizetype i = 0; i < coches.size() && i < m_categoriesAut.size(); ++i) {
         if (coches[i].checked != m_categoriesAut[i].checked) {
-            reference::CocherCategorie(m_categoriesAut, i, coches[i].checked);
+            // A greyed item stays ticked, and nothing changed.
+            pris = reference::CocherCategorie(m_categoriesAut, i, coches[i].checked);
             break;
         }
     }
     m_form->setItems(QStringLiteral("categorieaut"), m_categoriesAut);
+    return pris;
+}
+
+void PageCourse::entre(const QString &tag)
+{
+    FormState &f = *m_form;
+    if (tag != QLatin1String("duree") || f.text(tag).isEmpty())
+        return;
+    essayer([&] { f.setText(tag, QString::number(ExtraireNombre(f.text(tag)))); });
+}
+
+bool PageCourse::quitte(const QString &tag)
+{
+    FormState &f = *m_form;
+    const cCourse *c = course();
+    const QString texte = f.text(tag);
+    if (tag == QLatin1String("heurecourse")) {
+        if (texte.isEmpty())
+            return true;
+        const bool lu = essayer([&] {
+            const QString heure = FormaterHeure(texte, m_state.today());
+            if (!heure.isEmpty())
+                f.setText(tag, heure);
+        });
+        if (!lu)
+            f.focus(tag);
+        return lu;
+    }
+    if (tag == QLatin1String("duree")) {
+        if (texte.isEmpty() || !c)
+            return true;
+        const bool lu =
+            essayer([&] { f.setText(tag, FormaterPerformance(c->competition().param().formatPerf, texte).texte); });
+        if (!lu)
+            f.focus(tag);
+        return lu;
+    }
+    if (tag == QLatin1String("nbathleteind") || tag == QLatin1String("nbhind") || tag == QLatin1String("nbfind")) {
+        if (!criteresCoherents())
+            m_avertissements << kCriteresIncoherents;
+    }
+    return true;
 }
 
 bool PageCourse::criteresCoherents() const
@@ -337,10 +452,10 @@ bool PageCourse::criteresCoherents() const
         const QString texte = m_form->text(QLatin1String(t));
         return texte.isEmpty() ? QVariant() : QVariant(texte.toInt());
     };
-    return TestCoherenceCritereEquipe(
-        CriteresEquipe::fromFields({{QStringLiteral("nbathleteind"), nombreOuNull("nbathleteind")},
-                                    {QStringLiteral("nbhind"), nombreOuNull("nbhind")},
-                                    {QStringLiteral("nbfind"), nombreOuNull("nbfind")}}));
+    return rules::TestCoherenceCritereEquipe(
+        rules::CriteresEquipe::fromFields({{QStringLiteral("nbathleteind"), nombreOuNull("nbathleteind")},
+                                           {QStringLiteral("nbhind"), nombreOuNull("nbhind")},
+                                           {QStringLiteral("nbfind"), nombreOuNull("nbfind")}}));
 }
 
 SaisieCourse PageCourse::saisie() const
@@ -358,6 +473,7 @@ SaisieCourse PageCourse::saisie() const
     s.duree = texte("duree");
     s.categorie = texte("categorie").trimmed().toUpper();
     s.sexe = texte("sexe");
+    s.jour = texte("jourcourse");
     s.heure = texte("heurecourse");
     s.commentaire = texte("commentaire");
     s.ordreEdit = texte("ordreedit");
@@ -375,8 +491,7 @@ SaisieCourse PageCourse::saisie() const
     if (f.visible(QStringLiteral("typecross")))
         s.typeCross = typeCross();
     s.categorieAut = reference::GetListeCategorieTexte(&m_categoriesAut);
-    if (const cCourse *c = course())
-        s.uniteResEquipe = c->param().uniteResEquipe;
+    s.uniteResEquipe = texte("uniteresequipe");
     return s;
 }
 
@@ -391,24 +506,37 @@ EnregistrementPage PageCourse::enregistrer()
     const SaisieCourse s = saisie();
     Database &db = m_state.db();
     EnregistrementPage bilan;
+    QList<Finding> constats;
     const bool fait = essayer([&] {
         if (std::optional<Finding> refus = ControleParamCourse(db, s)) {
             bilan = {Etat::Refuse, std::move(refus)};
             return;
         }
         const qint32 ordreAvant = c->OrdreEdit();
+        const bool adapteJeunesAvant = c->param().epAdapteJeune;
         const bool nomVerrouille = !m_form->visible(QStringLiteral("nomcourse"));
+        // The row and what follows from it go together, or nothing does.
+        Transaction transaction(db);
         if (EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille) == EnregistrementCourse::Supprimee) {
             bilan = {Etat::Supprimee};
             return;
         }
         // Saved with other selecting parameters: the former criteria go.
         if (c->ModeAffichQualif == ModeQualif::Proposes)
-            DeleteAllCritereQualif(db, c->NoCourse());
-        if (std::optional<CourseRow> row = GetParam(db, c->NoCourse()))
+            rules::DeleteAllCritereQualif(db, c->NoCourse());
+        // Newly an adapted youth event: every runner is placed first, and
+        // the teams are ranked again on those places.
+        if (s.epAdapteJeune && !adapteJeunesAvant) {
+            rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse());
+            constats = rules::UpdatePlaceForEpAdapteJeune(db, c->NoCourse(), m_state.modeTempsReel()).findings;
+        }
+        transaction.commit();
+        if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
             c->param() = *row;
         bilan.ordreChange = c->OrdreEdit() != ordreAvant;
     });
+    for (const Finding &f : constats)
+        m_erreurs.append(messageError(f.message));
     if (!fait)
         return {Etat::Echec};
     if (bilan.etat != Etat::Enregistre)
@@ -478,7 +606,7 @@ void PageCourse::RefreshQualif(const QVariant &key)
     const bool lu = essayer([&] {
         auto modele = std::make_unique<grid::GridModel>(m_state.db(), races::grilleQualif(options));
         modele->setQuery(requeteQualif(c->NoCourse()));
-        const QString champ = champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
+        const QString champ = rules::champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
         modele->setSort({champ, c->triQualif.decroissant});
         int row = modele->reload(key);
         if (row < 0 && modele->rowCount() > 0)
@@ -506,7 +634,7 @@ void PageCourse::AddCritereQualif()
     if (m_grilleQualif->hasPending() && !donnees.leaveRow(Grille::QualifCourse))
         return;
     qint32 no = 0;
-    if (!essayer([&] { no = races::AddCritereQualif(m_state.db(), c->NoCourse()); }))
+    if (!essayer([&] { no = rules::AddCritereQualif(m_state.db(), c->NoCourse()); }))
         return;
     RefreshQualif(no);
     if (m_grilleQualif)
@@ -523,7 +651,7 @@ void PageCourse::importerCriteresQualif()
     // The page's category, sex, official event and cross type, the
     // competition's type and level.
     const competition::cCompetition &compet = c->competition();
-    CleQualif cle;
+    rules::CleQualif cle;
     cle.categorie = m_form->text(QStringLiteral("categorie")).trimmed().toUpper();
     cle.sexe = m_form->text(QStringLiteral("sexe"));
     cle.noTypeCompet = QString::number(compet.NoTypeCompetition());
@@ -532,9 +660,9 @@ void PageCourse::importerCriteresQualif()
     cle.typeCross = typeCross();
     Database &db = m_state.db();
     essayer([&] {
-        const BilanImportQualif bilan = UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
+        const rules::BilanImportQualif bilan = rules::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
         if (bilan.proposes > 0)
-            if (std::optional<CourseRow> row = GetParam(db, c->NoCourse()))
+            if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
                 c->param().nbEquipeQ = row->nbEquipeQ;
     });
     AfficheParam();
@@ -550,7 +678,7 @@ void PageCourse::DeleteCritereQualif(const QList<int> &rows)
         if (const QVariant key = m_grilleQualif->key(row); !key.isNull())
             nos << key.toInt();
     m_grilleQualif->revertRow();
-    essayer([&] { races::DeleteCritereQualif(m_state.db(), nos); });
+    essayer([&] { rules::DeleteCritereQualif(m_state.db(), nos); });
     RefreshQualif();
 }
 

@@ -73,6 +73,14 @@ public:
     // button shows.
     void modifie(const QString &tag);
 
+    // The duration box got the focus: edited as plain digits.
+    void entre(const QString &tag);
+    // A box was left: the start time written as hh:mm, the duration in the
+    // competition's mask, the team criteria checked (their warning kept for
+    // the page to show). False when the value is refused: the failure is
+    // kept, the text stays and the focus goes back to the box.
+    bool quitte(const QString &tag);
+
     // TestCoherenceCritereEquipe on the page's team criteria.
     bool criteresCoherents() const;
     // "Enregistrer": the checks, then the race's row written; the criteria
@@ -91,8 +99,15 @@ public:
     // "Supprimer...": the criteria of those grid rows go, without a question.
     void DeleteCritereQualif(const QList<int> &rows);
 
+    // "Sélectionner tout" / "Déselectionner tout" of the authorised
+    // categories: every item ticked or unticked under the all-categories
+    // rule; then the save button shows.
+    void SelectionAllCategAut(bool selection);
+
     // The failures met since the last call, for the page to report.
     QList<Error> erreurs() { return std::exchange(m_erreurs, {}); }
+    // The warnings a change gave since the last call (shown as information).
+    QStringList avertissements() { return std::exchange(m_avertissements, {}); }
 
 private:
     cCourse *course() const { return m_course(); }
@@ -102,9 +117,11 @@ private:
     void majAffichageTypeCross();
     void epreuveOfficielleChoisie();
     void criteresEquipeParDefaut();
-    void afficherCriteres(const TextesCriteresEquipe &textes);
+    void afficherCriteres(const rules::TextesCriteresEquipe &textes);
     void afficherCategoriesAut(const QVariant &liste);
-    void cocheCategorieAut();
+    // A tick of the user's applied under the rules; false when it did not
+    // stand (a greyed item, the national cross challenge).
+    bool cocheCategorieAut();
     QString codeAppel() const;
     // The official code in its stored three-digit form, for the reference
     // rows; "" when the race is not codified.
@@ -129,6 +146,7 @@ private:
     QStringList m_categoriesTypeCross;
     std::unique_ptr<grid::GridModel> m_grilleQualif;
     QList<Error> m_erreurs;
+    QStringList m_avertissements;
 };
 
 } // namespace qp::races

@@ -3,9 +3,9 @@
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
-#include "model/athletes/Validation.h"
-#include "model/results/DetailTours.h"
 #include "platform/Database.h"
+#include "rules/DetailTours.h"
+#include "rules/Validation.h"
 
 namespace qp::races
 {
@@ -81,6 +81,17 @@ DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &c
     return d;
 }
 
+std::optional<InfoEpreuveOff> GetInfoEpreuveOff(Database &db, const QString &codeAppel)
+{
+    const QList<QVariantMap> rows = db.rows(
+        QStringLiteral("SELECT NomEpreuve, CodeFamille, OrdreTri FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = rows.first();
+    return InfoEpreuveOff{nzText(r.value(QStringLiteral("nomepreuve"))), nzText(r.value(QStringLiteral("codefamille"))),
+                          nzText(r.value(QStringLiteral("ordretri")))};
+}
+
 VerrouEpreuveOfficielle IsEpreuveOfficielleNonModifiable(Database &db, bool codifiee, const QString &codeAppel)
 {
     if (!codifiee || codeAppel.isEmpty())
@@ -95,10 +106,10 @@ VerrouEpreuveOfficielle IsEpreuveOfficielleNonModifiable(Database &db, bool codi
 
 std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &s)
 {
-    athletes::ValidationDict dict;
+    rules::ValidationDict dict;
     // A box's text is never Null, only empty.
     auto add = [&dict](const QString &field, const QString &value) {
-        dict.insert(field, athletes::ValidationItem{.entered = value.isNull() ? QStringLiteral("") : value});
+        dict.insert(field, rules::ValidationItem{.entered = value.isNull() ? QStringLiteral("") : value});
     };
     if (s.nomCourse)
         add(QStringLiteral("nomcourse"), *s.nomCourse);
@@ -113,7 +124,7 @@ std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &s)
     if (s.typeCross)
         add(QStringLiteral("typecross"), *s.typeCross);
     add(QStringLiteral("duree"), s.duree);
-    return athletes::ControleDonnees(db, dict, {});
+    return rules::ControleDonnees(db, dict, {});
 }
 
 EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille)
@@ -134,6 +145,7 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     v.insert(QStringLiteral("duree"), ExtraireNombre(s.duree));
     v.insert(QStringLiteral("categorie"), texteOuNull(s.categorie));
     v.insert(QStringLiteral("sexe"), texteOuNull(s.sexe));
+    v.insert(QStringLiteral("jourcourse"), nombreOuNull(s.jour));
     v.insert(QStringLiteral("heurecourse"), texteOuNull(s.heure));
     v.insert(QStringLiteral("commentaire"), texteOuNull(s.commentaire));
     v.insert(QStringLiteral("ordreedit"), static_cast<qint32>(val(s.ordreEdit)));
@@ -149,7 +161,7 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     v.insert(QStringLiteral("nbqeq"), nombreOuNull(s.nbQEq));
     v.insert(QStringLiteral("categorieaut"), s.categorieAut.isNull() ? QVariant() : s.categorieAut);
     v.insert(QStringLiteral("ordretri"), s.epreuveDuree ? QStringLiteral("D") : QStringLiteral("C"));
-    const std::optional<CourseRow> avant = GetParam(db, noCourse);
+    const std::optional<rules::CourseRow> avant = rules::GetParamCourse(db, noCourse);
     try {
         schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
     } catch (const Error &e) {
@@ -162,7 +174,7 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     if (s.epreuveDuree && avant &&
         (avant->distanceDepart != nombreOuNull(s.distanceDepart).toInt() ||
          avant->distanceTour != nombreOuNull(s.distanceTour).toInt()))
-        results::UpdateAllure(db, results::chargerContexte(db, noCourse), std::nullopt);
+        rules::UpdateAllure(db, rules::chargerContexte(db, noCourse), std::nullopt);
     return EnregistrementCourse::Enregistree;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Finding.h"
-#include "model/races/CriteresEquipe.h"
 #include "reference/PickList.h"
+#include "rules/CriteresEquipe.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +39,17 @@ struct DefautsEpreuveOfficielle {
 // A duration the mask refuses throws message 1013.
 DefautsEpreuveOfficielle defautsEpreuveOfficielle(Database &db, const QString &codeAppel, const QString &formatPerf);
 
+// GetInfoEpreuveOff: the name, family and sort order of the official event
+// of a call code; nothing when no event has that code. A field the event
+// leaves empty reads as "".
+struct InfoEpreuveOff {
+    QString nom;
+    QString codeFamille;
+    QString ordreTri;
+    bool operator==(const InfoEpreuveOff &) const = default;
+};
+std::optional<InfoEpreuveOff> GetInfoEpreuveOff(Database &db, const QString &codeAppel);
+
 // Whether the chosen official event locks the race name, and its distance.
 struct VerrouEpreuveOfficielle {
     bool nonModifiable = false;
@@ -63,6 +74,7 @@ struct SaisieCourse {
     QString duree{};
     QString categorie{};
     QString sexe{};
+    QString jour{};
     QString heure{};
     QString commentaire{};
     QString ordreEdit{};

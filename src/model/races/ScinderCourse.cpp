@@ -5,14 +5,14 @@
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/races/CriteresEquipe.h"
-#include "model/races/CriteresQualif.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
-#include "model/results/Numerotation.h"
-#include "model/teams/ClassementEquipe.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/CriteresEquipe.h"
+#include "rules/CriteresQualif.h"
+#include "rules/Numerotation.h"
 
 #include <QHash>
 
@@ -33,7 +33,7 @@ QStringList codesCategories(Database &db, const QVariant &liste)
 }
 
 // The number of the race's results whose athlete the row does not fit.
-qint64 resultatsHorsCritere(Database &db, qint32 noCourse, const ClassementEquipeRow &row,
+qint64 resultatsHorsCritere(Database &db, qint32 noCourse, const rules::ClassementEquipeRow &row,
                             const QStringList &categories)
 {
     QString sql = QStringLiteral("SELECT COUNT(r.NoResultat) FROM tResultat r"
@@ -57,7 +57,7 @@ qint64 resultatsHorsCritere(Database &db, qint32 noCourse, const ClassementEquip
 
 OrderedDict champsCommuns(const cCourse &course)
 {
-    const CourseRow &p = course.param();
+    const rules::CourseRow &p = course.param();
     OrderedDict f(KeyMode::LowerCase);
     f.insert(QStringLiteral("controlecateg"), true);
     f.insert(QStringLiteral("distancecourse"), p.distance);
@@ -74,7 +74,8 @@ qint32 minimumSousCourse(const std::optional<qint32> &n)
     return n && *n > 0 ? *n : -1;
 }
 
-OrderedDict champsSousCourse(const cCourse &course, const ClassementEquipeRow &row, const QStringList &categories)
+OrderedDict champsSousCourse(const cCourse &course, const rules::ClassementEquipeRow &row,
+                             const QStringList &categories)
 {
     OrderedDict f = champsCommuns(course);
     f.insert(QStringLiteral("nomcourse"),
@@ -83,7 +84,7 @@ OrderedDict champsSousCourse(const cCourse &course, const ClassementEquipeRow &r
     f.insert(QStringLiteral("categorieaut"), row.criteres.categorieAut.toString().toUpper());
     f.insert(QStringLiteral("sexe"), row.sexe.toUpper());
     f.insert(QStringLiteral("typecross"), row.typeCross.toUpper());
-    const CriteresEquipe &c = row.criteres;
+    const rules::CriteresEquipe &c = row.criteres;
     if (c.nbAthleteComposant)
         f.insert(QStringLiteral("nbathleteind"), *c.nbAthleteComposant);
     if (c.nbAthleteComptant)
@@ -146,7 +147,7 @@ ResultatScission ScinderCourse(cCourse &course)
 {
     Database &db = course.state().db();
     const competition::cCompetition &compet = course.competition();
-    const CourseRow &p = course.param();
+    const rules::CourseRow &p = course.param();
     const QString noType = QString::number(compet.NoTypeCompetition());
     const QString niveau = compet.param().niveauCompet;
     ResultatScission out;
@@ -161,22 +162,22 @@ ResultatScission ScinderCourse(cCourse &course)
     cCourses &courses = course.container();
     try {
         Transaction t(db);
-        const QList<ClassementEquipeRow> propres = GetReqClassementEquipe(db, {.noTypeCompet = noType,
-                                                                               .niveauCompet = niveau,
-                                                                               .categorie = p.categorie,
-                                                                               .sexe = p.sexe,
-                                                                               .codeAppel = p.codeAppel,
-                                                                               .typeCross = p.typeCross});
+        const QList<rules::ClassementEquipeRow> propres = rules::GetReqClassementEquipe(db, {.noTypeCompet = noType,
+                                                                                             .niveauCompet = niveau,
+                                                                                             .categorie = p.categorie,
+                                                                                             .sexe = p.sexe,
+                                                                                             .codeAppel = p.codeAppel,
+                                                                                             .typeCross = p.typeCross});
         if (!propres.isEmpty() && !propres.first().criteres.categorieAut.isNull()) {
-            const ClassementEquipeRow &row = propres.first();
+            const rules::ClassementEquipeRow &row = propres.first();
             if (resultatsHorsCritere(db, p.noCourse, row, codesCategories(db, row.criteres.categorieAut)) == 0) {
                 const QString aut = row.criteres.categorieAut.toString();
                 db.exec(QStringLiteral("UPDATE tCourse SET CourseScinder = ?, ControleCateg = -1, CategorieAut = ?"
                                        " WHERE NoCourse = ?"),
                         {p.noCourse, aut, p.noCourse});
-                teams::ClasserEquipes(db, p.noCourse);
+                rules::ClasserEquipes(db, p.noCourse);
                 t.commit();
-                CourseRow &m = course.param();
+                rules::CourseRow &m = course.param();
                 m.courseScinder = p.noCourse;
                 m.controleCategorie = true;
                 m.categorieAut = aut;
@@ -202,13 +203,13 @@ ResultatScission ScinderCourse(cCourse &course)
             const qint32 no = competition::keyNumber(key);
             ordre << no;
             // The qualification criteria the rules propose for the sub-race.
-            UpdateQualif(db, no,
-                         {.categorie = champs.value(QStringLiteral("categorie")).toString(),
-                          .sexe = champs.value(QStringLiteral("sexe")).toString(),
-                          .noTypeCompet = noType,
-                          .niveauCompet = niveau,
-                          .codeAppel = QString(),
-                          .typeCross = champs.value(QStringLiteral("typecross")).toString()});
+            rules::UpdateQualif(db, no,
+                                {.categorie = champs.value(QStringLiteral("categorie")).toString(),
+                                 .sexe = champs.value(QStringLiteral("sexe")).toString(),
+                                 .noTypeCompet = noType,
+                                 .niveauCompet = niveau,
+                                 .codeAppel = QString(),
+                                 .typeCross = champs.value(QStringLiteral("typecross")).toString()});
             return no;
         };
         for (const QVariantMap &r : resultats) {
@@ -217,7 +218,7 @@ ResultatScission ScinderCourse(cCourse &course)
             const QString cle = categorie + sexe;
             qint32 cible = cibles.value(cle);
             if (cible == 0) {
-                const QList<ClassementEquipeRow> rows = GetReqClassementEquipe(
+                const QList<rules::ClassementEquipeRow> rows = rules::GetReqClassementEquipe(
                     db, {.noTypeCompet = noType, .niveauCompet = niveau, .sexe = sexe, .categInCategAut = categorie});
                 if (rows.isEmpty()) {
                     cible = cibles.value(QStringLiteral("TC"));
@@ -226,9 +227,9 @@ ResultatScission ScinderCourse(cCourse &course)
                         cibles.insert(QStringLiteral("TC"), cible);
                     }
                 } else {
-                    const ClassementEquipeRow *row = &rows.first();
+                    const rules::ClassementEquipeRow *row = &rows.first();
                     if (rows.size() > 1 && !p.typeCross.isEmpty())
-                        for (const ClassementEquipeRow &candidat : rows)
+                        for (const rules::ClassementEquipeRow &candidat : rows)
                             if (candidat.typeCross.compare(p.typeCross, Qt::CaseInsensitive) == 0) {
                                 row = &candidat;
                                 break;
@@ -248,10 +249,10 @@ ResultatScission ScinderCourse(cCourse &course)
         // The copies are numbered from 1 in the order of their places in the
         // split race (status places kept); each sub-race ranks its teams.
         for (const qint32 no : ordre) {
-            results::CalculerPlace(db, no, {.mode = results::ModeNumerotation::OrdreAffiche});
-            teams::ClasserEquipes(db, no);
+            rules::CalculerPlace(db, no, {.mode = rules::ModeNumerotation::OrdreAffiche});
+            rules::ClasserEquipes(db, no);
         }
-        teams::ClasserEquipes(db, p.noCourse);
+        rules::ClasserEquipes(db, p.noCourse);
         t.commit();
     } catch (...) {
         // The rows went with the rollback; the race objects made for them go too.

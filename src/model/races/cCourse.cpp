@@ -3,13 +3,13 @@
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/events/GestionReseau.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cResultatEq.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
+#include "rules/GestionReseau.h"
 
 namespace qp::races
 {
@@ -77,27 +77,39 @@ void cCourse::Delete()
 
 std::optional<qint16> cCourse::IsPlageSaisieDefined() const
 {
-    return events::GestionReseau(state().db(), state().nomPoste()).plageResultatPoste(NoCourse());
+    return rules::GestionReseau(state().db(), state().nomPoste()).plageResultatPoste(NoCourse());
 }
 
 bool cCourse::IsCourseHaveResultatIndivForPlage(qint16 noPlage) const
 {
-    return races::IsCourseHaveResultatIndivForPlage(state().db(), NoCourse(), noPlage);
+    return rules::IsCourseHaveResultatIndivForPlage(state().db(), NoCourse(), noPlage);
 }
 
-PlagesCloturees cCourse::GetListePlageCloture() const
+rules::PlagesCloturees cCourse::GetListePlageCloture() const
 {
-    return races::GetListePlageCloture(state().db(), NoCourse());
+    return rules::GetListePlageCloture(state().db(), NoCourse());
+}
+
+bool cCourse::IsCourseWithTempsReel() const
+{
+    const QList<QVariantMap> rows =
+        state().db().rows(QStringLiteral("SELECT COUNT(tpsreel) AS avecreel, COUNT(*) AS nb FROM tResultat "
+                                         "WHERE nocourse = ?"),
+                          {NoCourse()});
+    if (rows.isEmpty())
+        return false;
+    return rows.first().value(QStringLiteral("avecreel")).toInt() > 0 &&
+           rows.first().value(QStringLiteral("nb")).toInt() >= kNbResultatsTempsReel;
 }
 
 bool cCourse::IsCourseHavePlageCloture() const
 {
-    return races::IsCourseHavePlageCloture(state().db(), NoCourse());
+    return rules::IsCourseHavePlageCloture(state().db(), NoCourse());
 }
 
 bool cCourse::IsPlageDefined(bool comptePlageCloture) const
 {
-    return races::IsPlageDefined(state().db(), NoCourse(), comptePlageCloture);
+    return rules::IsPlageDefined(state().db(), NoCourse(), comptePlageCloture);
 }
 
 events::EtatPlageSaisie cCourse::etatPlageSaisie() const
@@ -122,10 +134,10 @@ std::optional<qint16> cCourse::plageEnVigueur() const
 
 qint32 cCourse::PlacePlageSuivante() const
 {
-    return races::PlacePlageSuivante(state().db(), state().nomPoste(), NoCourse(), NoPlageSaisieRes);
+    return rules::PlacePlageSuivante(state().db(), state().nomPoste(), NoCourse(), NoPlageSaisieRes);
 }
 
-std::optional<SqlStatement> cCourse::GetRequeteRecord(const OptionsRequeteRecord &) const
+std::optional<SqlStatement> cCourse::GetRequeteRecord(const rules::OptionsRequeteRecord &) const
 {
     return std::nullopt;
 }

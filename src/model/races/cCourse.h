@@ -2,9 +2,10 @@
 
 #include "model/competition/TypeGestion.h"
 #include "model/events/ListeReseau.h"
-#include "model/races/CourseRow.h"
-#include "model/races/CriteresQualif.h"
-#include "model/races/PlagesCourse.h"
+#include "model/races/GrilleQualif.h"
+#include "rules/CourseRow.h"
+#include "rules/CriteresQualif.h"
+#include "rules/PlagesCourse.h"
 
 #include <QString>
 #include <memory>
@@ -32,11 +33,15 @@ namespace qp::teams
 class cResultatEq;
 }
 
+namespace qp::rules
+{
+struct OptionsRequeteRecord;
+}
+
 namespace qp::races
 {
 
 class cCourses;
-struct OptionsRequeteRecord;
 
 // A race of an event: the interface of the individual and Ekiden variants and
 // the part they share. The races collection builds it from its row, gives it
@@ -58,12 +63,13 @@ public:
     std::optional<qint16> IsPlageSaisieDefined() const;
 
     // The race's settings as loaded ("C" put in OrdreTri).
-    const CourseRow &param() const { return m_row; }
-    CourseRow &param() { return m_row; }
+    const rules::CourseRow &param() const { return m_row; }
+    rules::CourseRow &param() { return m_row; }
     qint32 NoCourse() const { return m_row.noCourse; }
     QString NomCourse() const { return m_row.nomCourse; }
     qint32 OrdreEdit() const { return m_row.ordreEdit; }
     bool EpreuveDuree() const { return m_row.epreuveDuree; }
+    bool EpAdapteJeune() const { return m_row.epAdapteJeune; }
     std::optional<qint32> CourseScinder() const { return m_row.courseScinder; }
 
     QString key;
@@ -74,7 +80,7 @@ public:
     // while a parameter that selects them was changed and not saved; and
     // the order of the criteria grid, which an import follows.
     ModeQualif ModeAffichQualif = ModeQualif::Propres;
-    TriQualif triQualif;
+    rules::TriQualif triQualif;
 
     cCourses &container() const { return m_container; }
     events::cEpreuve &epreuve() const;
@@ -94,9 +100,13 @@ public:
     // IsCourseHaveResultatIndivForPlage, GetListePlageCloture,
     // IsCourseHavePlageCloture, IsPlageDefined of the race (PlagesCourse.h).
     bool IsCourseHaveResultatIndivForPlage(qint16 noPlage) const;
-    PlagesCloturees GetListePlageCloture() const;
+    rules::PlagesCloturees GetListePlageCloture() const;
     bool IsCourseHavePlageCloture() const;
     bool IsPlageDefined(bool comptePlageCloture) const;
+    // The race is ranked on real times: some of its results have one, and it
+    // has at least 1000 results.
+    bool IsCourseWithTempsReel() const;
+    static constexpr qint32 kNbResultatsTempsReel = 1000;
     // UsePlageSaisie: result input limited to this workstation's range (true)
     // or forbidden (false) on the results page.
     void UsePlageSaisie(bool active) { PlageSaisieActive = active; }
@@ -114,7 +124,7 @@ public:
     // --- Record detection: the record candidates, the results to test and
     // the races with their detection flag, of this race or of competition
     // `noCompetition`; nothing when the race cannot answer.
-    virtual std::optional<SqlStatement> GetRequeteRecord(const OptionsRequeteRecord &options) const;
+    virtual std::optional<SqlStatement> GetRequeteRecord(const rules::OptionsRequeteRecord &options) const;
     virtual std::optional<SqlStatement> GetRequeteResForRecord(qint32 noCompetition = 0) const;
     virtual std::optional<SqlStatement> GetReqEpreuveRecord(qint32 noCompetition = 0) const;
 
@@ -129,7 +139,7 @@ public:
 private:
     friend class cCourses;
     cCourses &m_container;
-    CourseRow m_row;
+    rules::CourseRow m_row;
     std::unique_ptr<results::cResultat> m_resultat;
     std::unique_ptr<teams::cResultatEq> m_resultatEq;
 };

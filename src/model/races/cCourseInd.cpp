@@ -1,24 +1,24 @@
 #include "model/races/cCourseInd.h"
 
 #include "model/competition/cCompetition.h"
-#include "model/races/RequetesRecord.h"
+#include "rules/RequetesRecord.h"
 
 namespace qp::races
 {
 
-std::optional<SqlStatement> cCourseInd::GetRequeteRecord(const OptionsRequeteRecord &options) const
+std::optional<SqlStatement> cCourseInd::GetRequeteRecord(const rules::OptionsRequeteRecord &options) const
 {
-    return RequeteRecordInd(options, NoCourse(), competition().param().impLibClubMSL);
+    return rules::RequeteRecordInd(options, NoCourse(), competition().param().impLibClubMSL);
 }
 
 std::optional<SqlStatement> cCourseInd::GetRequeteResForRecord(qint32 noCompetition) const
 {
-    return RequeteResForRecordInd(noCompetition, NoCourse());
+    return rules::RequeteResForRecordInd(noCompetition, NoCourse());
 }
 
 std::optional<SqlStatement> cCourseInd::GetReqEpreuveRecord(qint32 noCompetition) const
 {
-    return RequeteEpreuveRecordInd(noCompetition, NoCourse());
+    return rules::RequeteEpreuveRecordInd(noCompetition, NoCourse());
 }
 
 } // namespace qp::races

@@ -14,7 +14,7 @@ public:
 
     TypeGestion typeGestion() const override { return TypeGestion::Individuel; }
 
-    std::optional<SqlStatement> GetRequeteRecord(const OptionsRequeteRecord &options) const override;
+    std::optional<SqlStatement> GetRequeteRecord(const rules::OptionsRequeteRecord &options) const override;
     std::optional<SqlStatement> GetRequeteResForRecord(qint32 noCompetition = 0) const override;
     std::optional<SqlStatement> GetReqEpreuveRecord(qint32 noCompetition = 0) const override;
 };

@@ -74,7 +74,7 @@ cCourse &cCourses::insert(std::unique_ptr<cCourse> c)
     return added;
 }
 
-cCourse &cCourses::Add(const CourseRow &row, qint32 number)
+cCourse &cCourses::Add(const rules::CourseRow &row, qint32 number)
 {
     std::unique_ptr<cCourse> c = SetTypeCourse();
     if (!c)
@@ -172,7 +172,7 @@ QString cCourses::AddNew(const OrderedDict &fields)
             db.exec(QStringLiteral("UPDATE tCourse SET CourseScinder = ? WHERE NoCourse = ?"), {number, number});
         t.commit();
     }
-    const std::optional<CourseRow> row = GetParam(db, number);
+    const std::optional<rules::CourseRow> row = rules::GetParamCourse(db, number);
     if (!row)
         throw rt::error(rt::kInvalidCall);
     return Add(*row, number).key;
@@ -189,7 +189,7 @@ void cCourses::Remove(cCourse &c)
         m_selected = nullptr;
 }
 
-QList<CourseRow> cCourses::lireCourses(Database &db, TypeGestion typeGestion, qint32 noEpreuve)
+QList<rules::CourseRow> cCourses::lireCourses(Database &db, TypeGestion typeGestion, qint32 noEpreuve)
 {
     const QString lien = schema::field(QStringLiteral("tCourse"), typeGestion == TypeGestion::Ekiden
                                                                       ? QStringLiteral("noepreuvecompetitionek")
@@ -197,19 +197,19 @@ QList<CourseRow> cCourses::lireCourses(Database &db, TypeGestion typeGestion, qi
                              .name;
     const QList<QVariantMap> rows = db.rows(
         QStringLiteral("SELECT * FROM tCourse WHERE %1 = ? ORDER BY OrdreEdit, NoCourse").arg(lien), {noEpreuve});
-    QList<CourseRow> all;
+    QList<rules::CourseRow> all;
     all.reserve(rows.size());
     for (const QVariantMap &r : rows)
-        all << CourseRow::fromFields(r);
-    QList<CourseRow> out;
+        all << rules::CourseRow::fromFields(r);
+    QList<rules::CourseRow> out;
     out.reserve(all.size());
-    for (const CourseRow &main : all) {
+    for (const rules::CourseRow &main : all) {
         if (main.courseScinder && *main.courseScinder != main.noCourse)
             continue;
         out << main;
         // The sub-races follow the race they were split from (whose own mark
         // is Null).
-        for (const CourseRow &sub : all)
+        for (const rules::CourseRow &sub : all)
             if (sub.courseScinder == main.noCourse && sub.noCourse != main.noCourse)
                 out << sub;
     }

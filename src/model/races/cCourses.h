@@ -3,7 +3,7 @@
 #include "core/Runtime.h"
 #include "model/competition/KeyedCollection.h"
 #include "model/competition/TypeGestion.h"
-#include "model/races/CourseRow.h"
+#include "rules/CourseRow.h"
 
 #include <QList>
 #include <QString>
@@ -59,7 +59,7 @@ public:
     // Builds the race from its row under the key "<number>_<event>_<competition>_6"
     // and adds its node with its results nodes (their counts written). Throws,
     // with nothing added, for a key already in use.
-    cCourse &Add(const CourseRow &row, qint32 number);
+    cCourse &Add(const rules::CourseRow &row, qint32 number);
     // Adds a copy of another race's settings and key.
     cCourse &Add(const cCourse &copy);
 
@@ -80,7 +80,7 @@ public:
 
     // The races of an event in tree order: the main races by print order,
     // each followed by the races split from it.
-    static QList<CourseRow> lireCourses(Database &db, TypeGestion typeGestion, qint32 noEpreuve);
+    static QList<rules::CourseRow> lireCourses(Database &db, TypeGestion typeGestion, qint32 noEpreuve);
 
 private:
     cCourse &insert(std::unique_ptr<cCourse> course);

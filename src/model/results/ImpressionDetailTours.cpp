@@ -4,7 +4,6 @@
 #include "core/Performance.h"
 #include "core/TimeArithmetic.h"
 #include "database/SchemaTypes.h"
-#include "model/results/DetailTours.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -14,6 +13,7 @@
 #include "printing/Impression.h"
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
+#include "rules/DetailTours.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -33,7 +33,8 @@ namespace
 // The laps with their result, athlete and team, one row per lap. The
 // dialog's condition names the output columns (Dossard), hence the outer
 // query.
-SqlStatement requeteDetail(const ContexteCourse &c, std::optional<qint64> noResultat, const SqlStatement &condition)
+SqlStatement requeteDetail(const rules::ContexteCourse &c, std::optional<qint64> noResultat,
+                           const SqlStatement &condition)
 {
     const QString equipe =
         c.competition.impLibClubMSL
@@ -130,7 +131,7 @@ QList<FieldDef> champsImprime1()
 
 } // namespace
 
-QList<QVariantMap> LignesDetailTours(Database &db, const ContexteCourse &c, std::optional<qint64> noResultat,
+QList<QVariantMap> LignesDetailTours(Database &db, const rules::ContexteCourse &c, std::optional<qint64> noResultat,
                                      const SqlStatement &condition)
 {
     const SqlStatement req = requeteDetail(c, noResultat, condition);
@@ -193,7 +194,7 @@ QList<QVariantMap> LignesDetailTours(Database &db, const ContexteCourse &c, std:
                 nouvelle.insert(QStringLiteral("placecateg"),
                                 hc ? QStringLiteral("HC") : QString::number(placesCateg.value(cle)));
             if (const QVariant m = q.value(QStringLiteral("cumuln")); !m.isNull())
-                nouvelle.insert(QStringLiteral("cumul"), texteCumul(m.toLongLong()));
+                nouvelle.insert(QStringLiteral("cumul"), rules::texteCumul(m.toLongLong()));
             lignes << nouvelle;
             ligne = &lignes.last();
             suffixe = QStringLiteral("0");
@@ -206,7 +207,8 @@ QList<QVariantMap> LignesDetailTours(Database &db, const ContexteCourse &c, std:
         (*ligne)[QStringLiteral("performance") + suffixe] = q.value(QStringLiteral("performance")).toString();
         (*ligne)[QStringLiteral("allure") + suffixe] = vitesse ? q.value(QStringLiteral("allurevitesse")).toString()
                                                                : q.value(QStringLiteral("alluretemps")).toString();
-        (*ligne)[QStringLiteral("cumul") + suffixe] = cumulN.isNull() ? QString() : texteCumul(cumulN.toLongLong());
+        (*ligne)[QStringLiteral("cumul") + suffixe] =
+            cumulN.isNull() ? QString() : rules::texteCumul(cumulN.toLongLong());
     }
     return lignes;
 }
@@ -248,7 +250,7 @@ reports::ReportDesign *ImpressionDetailTours::PreparerImpressionDetail(printing:
                                                                        std::optional<qint64> noResultat)
 {
     try {
-        const ContexteCourse c = chargerContexte(m_db, demande.noCourse);
+        const rules::ContexteCourse c = rules::chargerContexte(m_db, demande.noCourse);
         const QList<QVariantMap> lignes =
             LignesDetailTours(m_db, c, noResultat, noResultat ? SqlStatement{} : demande.filtre);
         if (lignes.isEmpty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/HelpersSql.h"
-#include "model/results/ContexteCourse.h"
 #include "printing/Imprimable.h"
+#include "rules/ContexteCourse.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -26,7 +26,7 @@ namespace qp::results
 // down; each row carries the result's columns, its overall pace (`allure`)
 // and its place in its category and sex (`placecateg`, "HC" for a
 // hors-concours athlete, who takes no number).
-QList<QVariantMap> LignesDetailTours(Database &db, const ContexteCourse &c, std::optional<qint64> noResultat,
+QList<QVariantMap> LignesDetailTours(Database &db, const rules::ContexteCourse &c, std::optional<qint64> noResultat,
                                      const SqlStatement &condition = {});
 
 // The lap details of the request's race, run over a fixed duration, as a

@@ -3,14 +3,20 @@
 #include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "model/events/cEpreuve.h"
-#include "model/results/DetailTours.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/Numerotation.h"
-#include "model/results/RequeteResultats.h"
 #include "platform/Database.h"
+#include "rules/DetailTours.h"
+#include "rules/EditionResultats.h"
+#include "rules/Numerotation.h"
+#include "rules/RequeteResultats.h"
+
+#include <QHash>
+#include <optional>
 
 namespace qp::results
 {
+
+// The list rules live below the objects; this file only drives them.
+using namespace qp::rules;
 
 namespace
 {
@@ -25,19 +31,40 @@ QString formater(const QString &mask, const QVariant &performance)
     }
 }
 
-void ecrireTemps(Database &db, const ContexteCourse &c, qint64 noResultat, const QVariant &performance)
+// A text as the database keeps it: Null for none.
+QVariant texteOuNull(const QString &texte)
 {
-    const QString texte = formater(c.competition.formatPerf, performance);
-    db.exec(QStringLiteral("UPDATE tResultat SET nocourse = ?, performancen = ?, performance = ?, tpsofficiel = ?, "
-                           "tpsofficielformate = ? WHERE noresultat = ?"),
-            {c.noCourse(), performance, texte, performance, texte, noResultat});
+    return texte.isNull() ? QVariant() : QVariant(texte);
 }
 
-qint64 nouvelleLigne(Database &db, const ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
+// The statements of a list, prepared once for all its lines.
+struct Ecritures {
+    Statement temps;
+    Statement ligne;
+    Statement ligneAvecTemps;
+    Statement decalage;
+
+    explicit Ecritures(Database &db)
+        : temps(db, QStringLiteral("UPDATE tResultat SET nocourse = ?, performancen = ?, performance = ?, "
+                                   "tpsofficiel = ?, tpsofficielformate = ? WHERE noresultat = ?")),
+          ligne(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement) VALUES (?, ?, ?)")),
+          ligneAvecTemps(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement, performancen, "
+                                            "performance, tpsofficiel, tpsofficielformate) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?)")),
+          decalage(db, QStringLiteral("UPDATE tResultat SET place = place + 1 WHERE noresultat = ?"))
+    {
+    }
+};
+
+void ecrireTemps(Ecritures &e, const rules::ContexteCourse &c, qint64 noResultat, const QVariant &performance)
 {
-    db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement) VALUES (?, ?, ?)"),
-            {c.noCourse(), place, noEngagement});
-    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    const QVariant texte = texteOuNull(formater(c.competition.formatPerf, performance));
+    e.temps.exec({c.noCourse(), performance, texte, performance, texte, noResultat});
+}
+
+qint64 nouvelleLigne(Ecritures &e, const rules::ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
+{
+    return e.ligne.insert({c.noCourse(), place, noEngagement});
 }
 
 QVariant plusUn(const QVariant &v)
@@ -45,103 +72,189 @@ QVariant plusUn(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
 }
 
+// The first result of each bib in the race, read once: a list of thousands
+// of bibs then costs no reading of the race per line.
+QHash<qint32, qint64> resultatsParDossard(Database &db, const ContexteCourse &c)
+{
+    QHash<qint32, qint64> parDossard;
+    Statement q(db, QStringLiteral("SELECT e.dossard, MIN(r.noresultat) FROM tResultat r JOIN tEngagement_Individuel e "
+                                   "ON e.noengagement = r.noengagement WHERE r.nocourse = ? AND e.dossard IS NOT NULL "
+                                   "GROUP BY e.dossard"));
+    q.select({c.noCourse()});
+    while (q.next())
+        parDossard.insert(static_cast<qint32>(q.integer(0)), q.integer(1));
+    return parDossard;
+}
+
 // Where the entries of the imported bibs come from: the race's event when
-// there is one, else the table itself.
+// there is one, else the table itself. The event's entries by bib are read
+// once, at the first line that needs them, and the entries the list makes
+// join them.
 struct SourceEngagements {
     events::cEpreuve *epreuve = nullptr;
     const char *liste = "ImportDossard"; // the import an error names
     int crees = 0;
+    std::optional<QHash<qint32, qint64>> parDossard{};
 };
 
-// The entry of the bib, made (bib only, no athlete) when the event has none.
-// An entry the event cannot make stops the whole import: the event has shown
-// why.
-qint64 engagementImporte(Database &db, const ContexteCourse &c, SourceEngagements &source, qint32 dossard)
+const QHash<qint32, qint64> &engagementsParDossard(Database &db, const ContexteCourse &c, SourceEngagements &source)
 {
-    if (!source.epreuve)
-        return engagementDuDossard(db, c, dossard);
-    if (const qint32 no = source.epreuve->GetEngagement(dossard, events::CleEngagement::Dossard))
-        return no;
-    // The entries grid is reloaded with the new entry: its pending edits go.
-    if (grid::GridModel *entrees = source.epreuve->engagements())
-        entrees->discardChanges();
-    const qint32 no = source.epreuve->AddEngagement(dossard, true);
-    if (no == 0)
-        throw Error(kDatabaseErrorNumber,
-                    QStringLiteral("L'engagement du dossard %1 n'a pas pu être créé : la liste n'a pas été importée.")
-                        .arg(dossard),
-                    QString::fromLatin1(source.liste));
-    ++source.crees;
+    if (!source.parDossard) {
+        QHash<qint32, qint64> lus;
+        Statement q(db, QStringLiteral("SELECT dossard, MIN(noengagement) FROM tEngagement_Individuel "
+                                       "WHERE noepreuvecompetition = ? AND dossard IS NOT NULL GROUP BY dossard"));
+        q.select({source.epreuve ? source.epreuve->NoEpreuveCompetition : c.noEpreuve});
+        while (q.next())
+            lus.insert(static_cast<qint32>(q.integer(0)), q.integer(1));
+        source.parDossard = std::move(lus);
+    }
+    return *source.parDossard;
+}
+
+// The entry of the bib, made (bib only, no athlete) when the event has none.
+// An entry the event cannot make stops the whole import, its reason rising
+// to the import, which shows it once the write has been undone.
+qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
+{
+    const QHash<qint32, qint64> &connus = engagementsParDossard(db, c, source);
+    // The event knows no entry of bib 0: each such line makes its own.
+    if (!source.epreuve || dossard != 0) {
+        if (const auto it = connus.constFind(dossard); it != connus.cend())
+            return *it;
+    }
+    qint64 no = 0;
+    if (!source.epreuve) {
+        no = rules::engagementDuDossard(db, c, dossard);
+    } else {
+        // The entries grid is reloaded with the new entry: its pending edits go.
+        if (grid::GridModel *entrees = source.epreuve->engagements())
+            entrees->discardChanges();
+        no = source.epreuve->AjouterEngagement(dossard, true);
+        if (no == 0)
+            throw Error(kDatabaseErrorNumber,
+                        QStringLiteral("L'engagement du dossard %1 n'a pas pu être créé : la liste n'a pas été "
+                                       "importée.")
+                            .arg(dossard),
+                        QString::fromLatin1(source.liste));
+        ++source.crees;
+    }
+    source.parDossard->insert(dossard, no);
     return no;
 }
 
+// Whether the race takes the entry's athlete, asked once per category and sex.
+class ControleCategories
+{
+public:
+    bool autorise(Database &db, const ContexteCourse &c, qint64 noEngagement)
+    {
+        QString categorie;
+        QString sexe;
+        if (!m_athlete)
+            m_athlete.emplace(db, QStringLiteral("SELECT a.categorie, a.sexe FROM tAthlete a JOIN "
+                                                 "tEngagement_Individuel e ON a.noathlete = e.noathlete "
+                                                 "WHERE e.noengagement = ?"));
+        m_athlete->select({noEngagement});
+        if (m_athlete->next()) {
+            categorie = m_athlete->text(0);
+            sexe = m_athlete->text(1);
+        }
+        const QString cle = categorie + QChar(0) + sexe;
+        if (const auto it = m_reponses.constFind(cle); it != m_reponses.cend())
+            return *it;
+        const bool oui = IsCategorieAutorise(db, c, sexe, categorie);
+        m_reponses.insert(cle, oui);
+        return oui;
+    }
+
+private:
+    std::optional<Statement> m_athlete;
+    QHash<QString, bool> m_reponses;
+};
+
 // The result of one bib: its entry (created when missing), after the
 // category question in a race that checks categories; 0 when refused.
-qint64 AddResultatDossard(Database &db, const ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
-                          QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source)
+qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
+                          QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source,
+                          Ecritures &ecritures, ControleCategories &categories)
 {
     const qint32 dossard = ligne.dossard.toInt();
     const qint64 noEngagement = engagementImporte(db, c, source, dossard);
-    if (c.course.controleCategorie && !IsCategorieAutorise(db, c, noEngagement) && !(engager && engager(dossard)))
+    if (c.course.controleCategorie && !categories.autorise(db, c, noEngagement) && !(engager && engager(dossard)))
         return 0;
-    const qint64 no = nouvelleLigne(db, c, plusUn(place), noEngagement);
-    if (avecPerf && !ligne.performancen.isNull())
-        ecrireTemps(db, c, no, ligne.performancen);
+    qint64 no = 0;
+    if (avecPerf && !ligne.performancen.isNull()) {
+        const QVariant texte = texteOuNull(formater(c.competition.formatPerf, ligne.performancen));
+        no = ecritures.ligneAvecTemps.insert(
+            {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, texte, ligne.performancen, texte});
+    } else {
+        no = nouvelleLigne(ecritures, c, plusUn(place), noEngagement);
+    }
     place = plusUn(place);
     return no;
 }
 
 } // namespace
 
-BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                             const EngagerMalgreCategorie &engager, events::cEpreuve *epreuve)
 {
     BilanDossards bilan;
     SourceEngagements source{.epreuve = epreuve};
     Transaction tr(db);
+    Ecritures ecritures(db);
+    ControleCategories categories;
+    QHash<qint32, qint64> resultats = resultatsParDossard(db, c);
     if (c.duree()) {
         Statement tour(db, QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, performancen, "
                                           "performance, commentaire, notour, typetour) VALUES (?, ?, ?, ?, ?, ?)"));
+        Statement effacerTours(db, QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?"));
         qint32 precedent = 0;
         qint64 courant = 0;
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             if (dossard != precedent) {
                 precedent = dossard;
-                if (const auto existant = resultatDuDossard(db, c, dossard)) {
+                if (const auto existant = resultats.constFind(dossard); existant != resultats.cend()) {
                     courant = *existant;
-                    db.exec(QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?"), {courant});
+                    effacerTours.exec({courant});
                 } else {
                     QVariant sansPlace;
-                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager, source);
-                    bilan.ajoutes += courant != 0 ? 1 : 0;
+                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager, source, ecritures, categories);
+                    if (courant != 0) {
+                        resultats.insert(dossard, courant);
+                        ++bilan.ajoutes;
+                    }
                 }
             }
             if (courant == 0)
                 continue;
             const QString masque = l.typetour.toInt() == 2 ? kMasqueDistance : c.competition.formatPerf;
-            tour.exec({courant, l.performancen, l.performancen.isNull() ? QVariant() : formater(masque, l.performancen),
+            tour.exec({courant, l.performancen,
+                       l.performancen.isNull() ? QVariant() : texteOuNull(formater(masque, l.performancen)),
                        l.commentaire, l.notour, l.typetour});
             ++bilan.tours;
         }
         // The laps give the paces and each result's distance, on which the
         // places rest.
         UpdateAllure(db, c, std::nullopt);
-        CalculerPlace(db, c, {.mode = ModeNumerotation::Performance});
+        CalculerPlace(db, c, {.mode = rules::ModeNumerotation::Performance});
     } else {
-        SelectionResultats s;
-        s.ordre = OrdreResultats::ListeChrono;
-        const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+        rules::SelectionResultats s;
+        s.ordre = rules::OrdreResultats::ListeChrono;
+        const std::vector<rules::RangListe> rows = rules::lireRangsListe(db, c, s);
         QVariant place = rows.empty() ? QVariant(0) : rows.back().place;
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
-            if (resultatDuDossard(db, c, dossard)) {
-                bilan.findings << Finding{kMessageDejaClasse, QStringLiteral("dossard"), static_cast<int>(l.ligne),
-                                          QStringLiteral(" (Dossard %1)").arg(dossard)};
+            if (resultats.contains(dossard)) {
+                bilan.findings << Finding{rules::kMessageDejaClasse, QStringLiteral("dossard"),
+                                          static_cast<int>(l.ligne), QStringLiteral(" (Dossard %1)").arg(dossard)};
                 continue;
             }
-            if (AddResultatDossard(db, c, l, true, place, engager, source) != 0)
+            if (const qint64 no = AddResultatDossard(db, c, l, true, place, engager, source, ecritures, categories)) {
+                resultats.insert(dossard, no);
                 ++bilan.ajoutes;
+            }
         }
     }
     tr.commit();
@@ -152,31 +265,40 @@ BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<L
 namespace
 {
 
-struct Rang {
-    qint64 noResultat = 0;
-    QVariant dossard;
-    QVariant place;
-};
+using Rang = RangListe;
 
-std::vector<Rang> lireRangs(Database &db, const ContexteCourse &c)
+std::vector<Rang> lireRangs(Database &db, const rules::ContexteCourse &c)
 {
-    SelectionResultats s;
-    s.ordre = c.duree() ? OrdreResultats::Place : OrdreResultats::ListeChrono;
-    std::vector<Rang> rangs;
-    for (const LigneResultat &r : lireResultats(db, c, s))
-        rangs.push_back({r.noResultat, r.dossard, r.place});
-    return rangs;
+    rules::SelectionResultats s;
+    s.ordre = c.duree() ? rules::OrdreResultats::Place : rules::OrdreResultats::ListeChrono;
+    return rules::lireRangsListe(db, c, s);
+}
+
+// The first row of each bib, so that a line finds its bib's row at once.
+QHash<qint32, std::size_t> rangsParDossard(const std::vector<Rang> &rangs)
+{
+    QHash<qint32, std::size_t> index;
+    for (std::size_t i = 0; i < rangs.size(); ++i) {
+        if (rangs[i].dossard.isNull())
+            continue;
+        const qint32 dossard = rangs[i].dossard.toInt();
+        if (!index.contains(dossard))
+            index.insert(dossard, i);
+    }
+    return index;
 }
 
 } // namespace
 
-BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent, events::cEpreuve *epreuve)
 {
     BilanTemps bilan;
     SourceEngagements source{.epreuve = epreuve, .liste = "ImportTemps"};
     Transaction tr(db);
+    Ecritures ecritures(db);
     std::vector<Rang> rangs = lireRangs(db, c);
+    QHash<qint32, std::size_t> parDossard = rangsParDossard(rangs);
     std::size_t pos = 0; // the row in sequence; rangs.size() once they are exhausted
     QVariant compteur = 0;
     for (const LigneDossardTemps &l : lignes) {
@@ -185,9 +307,8 @@ BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneD
         if (!l.dossard.isNull()) {
             const qint32 dossard = l.dossard.toInt();
             const std::size_t p = pos;
-            std::size_t q = 0;
-            while (q < rangs.size() && (rangs[q].dossard.isNull() || rangs[q].dossard.toInt() != dossard))
-                ++q;
+            const auto trouve = parDossard.constFind(dossard);
+            const std::size_t q = trouve == parDossard.cend() ? rangs.size() : *trouve;
             if (q == rangs.size()) {
                 const ChoixDossardAbsent choix = absent ? absent(dossard) : ChoixDossardAbsent::Ignorer;
                 if (choix == ChoixDossardAbsent::Arreter) {
@@ -211,7 +332,7 @@ BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneD
         qint64 no = 0;
         if (nouvellePlace.isNull()) {
             if (pos >= rangs.size()) {
-                no = nouvelleLigne(db, c, plusUn(compteur), {});
+                no = nouvelleLigne(ecritures, c, plusUn(compteur), {});
                 rangs.push_back({no, {}, plusUn(compteur)});
                 pos = rangs.size() - 1;
             } else {
@@ -219,20 +340,20 @@ BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneD
             }
             compteur = rangs[pos].place;
         } else {
-            no = nouvelleLigne(db, c, nouvellePlace, engagement);
+            no = nouvelleLigne(ecritures, c, nouvellePlace, engagement);
             compteur = nouvellePlace;
         }
-        ecrireTemps(db, c, no, l.performancen);
+        ecrireTemps(ecritures, c, no, l.performancen);
         ++bilan.ecrits;
         if (!nouvellePlace.isNull()) {
             // The inserted bib pushes down one place every row from its place
             // on, the row that held that place included: no two rows share it.
-            Statement update(db, QStringLiteral("UPDATE tResultat SET place = place + 1 WHERE noresultat = ?"));
             for (const Rang &r : rangs)
                 if (!r.place.isNull() && r.place.toLongLong() >= nouvellePlace.toLongLong() &&
                     r.place.toLongLong() <= kPlaceMaxi)
-                    update.exec({r.noResultat});
+                    ecritures.decalage.exec({r.noResultat});
             rangs = lireRangs(db, c);
+            parDossard = rangsParDossard(rangs);
             pos = 0;
             while (pos < rangs.size() && rangs[pos].noResultat != no)
                 ++pos;

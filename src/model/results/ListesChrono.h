@@ -2,7 +2,7 @@
 
 #include "core/Finding.h"
 #include "exchange/ChronoFile.h"
-#include "model/results/ContexteCourse.h"
+#include "rules/ContexteCourse.h"
 
 #include <QList>
 #include <QVariant>
@@ -42,7 +42,7 @@ struct BilanDossards {
 // transaction: a failure leaves neither result nor entry. With `epreuve`
 // (the race's event, in the program) the entries are found and made by the
 // event itself, inside that transaction; without it, by plain SQL.
-BilanDossards ImportDossard(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                             const EngagerMalgreCategorie &engager, events::cEpreuve *epreuve = nullptr);
 
 enum class ChoixDossardAbsent { Inserer, Ignorer, Arreter };
@@ -63,7 +63,7 @@ struct BilanTemps {
 // the import as `absent` answers. Extra times become new rows. The rows
 // written before a stop stay; a failure leaves nothing. With `epreuve` an
 // inserted bib's entry is found or made by the event, as for bib lists.
-BilanTemps ImportTemps(Database &db, const ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
+BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList<LigneDossardTemps> &lignes,
                        const DossardAbsent &absent, events::cEpreuve *epreuve = nullptr);
 
 } // namespace qp::results

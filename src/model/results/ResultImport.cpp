@@ -2,11 +2,12 @@
 
 #include "core/Performance.h"
 #include "exchange/Gmcap.h"
+#include "model/athletes/ConstatsAthlete.h"
 #include "model/events/EntryImport.h"
-#include "model/results/ContexteCourse.h"
-#include "model/results/NiveauxTemps.h"
-#include "model/results/Numerotation.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/ContexteCourse.h"
+#include "rules/NiveauxTemps.h"
+#include "rules/Numerotation.h"
 
 namespace qp::results
 {
@@ -80,17 +81,27 @@ QString texteperformance(const QString &perf, const QString &place, bool distanc
 
 } // namespace
 
-exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImportee &course) const
+exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImportee &course)
 {
     if (m_options.format == FormatResultats::Gmcap) {
-        const athletes::AthleteContext &c = m_context;
-        return exchange::optionsGmcap(
-            {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"), QStringLiteral("dossard"),
-             QStringLiteral("indiceequipe"), QStringLiteral("noclub"), QStringLiteral("nodept"),
-             QStringLiteral("noligue"), QStringLiteral("duree")},
-            {.epreuveDuree = course.duree, .categorie = [&c](const QString &annee, const QString &sexe) {
-                 return reference::GetCategorieCalcul(c.db, c.ui, annee, sexe, c.rules.reglesCategorie());
-             }});
+        // Computed inside the import's write: an unreadable year waits for
+        // signaler().
+        const auto categorie = [this](const QString &annee, const QString &sexe) -> std::optional<QString> {
+            try {
+                return reference::CategorieCalcul(m_context.db, annee, sexe, m_context.rules.reglesCategorie());
+            } catch (const Error &e) {
+                if (e.number() != customError(628))
+                    throw;
+                m_naissancesIllisibles << Finding{
+                    .message = 628, .field = QStringLiteral("anneenaissance"), .context = annee};
+                return std::nullopt;
+            }
+        };
+        return exchange::optionsGmcap({QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement"),
+                                       QStringLiteral("dossard"), QStringLiteral("indiceequipe"),
+                                       QStringLiteral("noclub"), QStringLiteral("nodept"), QStringLiteral("noligue"),
+                                       QStringLiteral("duree")},
+                                      {.epreuveDuree = course.duree, .categorie = categorie});
     }
     exchange::ImportTableOptions options = events::optionsTableEngagements();
     options.keyColumns = {QStringLiteral("noepreuvecompetition"), QStringLiteral("noengagement")};
@@ -99,11 +110,11 @@ exchange::ImportTableOptions ImportResultatsInd::optionsTable(const CourseImport
 
 void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
 {
-    const ContexteCourse c = chargerContexte(db, noCourse);
+    const rules::ContexteCourse c = rules::chargerContexte(db, noCourse);
     CalculNiveau(db, c, {.avecCategorie = false, .modeTempsReel = m_modeTempsReel});
     bool tempsReels = false;
     if (m_modeTempsReel) {
-        UpdatePerformanceWithTpsOfficiel(db, c);
+        rules::UpdatePerformanceWithTpsOfficiel(db, c);
     } else {
         const QDate debut = QDate::fromString(
             db.scalar(QStringLiteral("SELECT o.debutcompetition FROM tCompetition o INNER JOIN "
@@ -116,11 +127,11 @@ void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
         const qint64 nombre =
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultat WHERE nocourse = ?"), {noCourse}).toLongLong();
         if (debut.isValid() && debut >= QDate(2010, 1, 1) && nombre >= 1000)
-            tempsReels = UpdatePerformanceWithTpsReel(db, c);
+            tempsReels = rules::UpdatePerformanceWithTpsReel(db, c);
     }
     CalculNiveau(db, c, {.avecCategorie = true, .modeTempsReel = m_modeTempsReel});
     if (tempsReels)
-        CalculerPlaceTempsReel(db, noCourse);
+        rules::CalculerPlaceTempsReel(db, noCourse);
 }
 
 namespace
@@ -144,6 +155,7 @@ bool ImportResultatsInd::preparer(Database &db, Interaction &ui)
 exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &run)
 {
     Database &db = m_context.db;
+    m_naissancesIllisibles.clear();
     const CourseImportee course = lireCourse(db, m_options.noCourse);
     if (nombreResultats(db, m_options.noCourse) > 0) {
         // Results typed on another workstation after the question was
@@ -196,6 +208,11 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         m_options.recalcul->recalculer(db, m_options.noCourse);
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;
+}
+
+void ImportResultatsInd::signaler(Interaction &ui)
+{
+    athletes::AfficherConstatsAthlete(ui, m_naissancesIllisibles);
 }
 
 } // namespace qp::results

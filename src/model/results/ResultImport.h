@@ -66,12 +66,15 @@ public:
     }
     bool preparer(Database &db, Interaction &ui) override;
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
+    // The birth years of the file no category could be computed from.
+    void signaler(Interaction &ui) override;
 
 private:
-    exchange::ImportTableOptions optionsTable(const CourseImportee &course) const;
+    exchange::ImportTableOptions optionsTable(const CourseImportee &course);
     athletes::AthleteContext m_context;
     OptionsImportResultats m_options;
     bool m_suppressionAcceptee = false;
+    QList<Finding> m_naissancesIllisibles; // of the last run
 };
 
 } // namespace qp::results

@@ -4,23 +4,24 @@
 #include "core/Performance.h"
 #include "core/StatusMessage.h"
 #include "model/events/cEpreuve.h"
-#include "model/races/PlagesCourse.h"
-#include "model/results/EditionResultats.h"
-#include "model/results/NiveauxTemps.h"
-#include "model/results/Numerotation.h"
-#include "model/results/RequeteResultats.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/EditionResultats.h"
+#include "rules/NiveauxTemps.h"
+#include "rules/Numerotation.h"
+#include "rules/PlagesCourse.h"
+#include "rules/RequeteResultats.h"
 
 namespace qp::results
 {
 
-SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage, QObject *parent)
-    : QObject(parent), m_db(db), m_ui(ui), m_course(chargerContexte(db, noCourse, plage))
+SaisieResultats::SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
+                                 QObject *parent)
+    : QObject(parent), m_db(db), m_ui(ui), m_course(rules::chargerContexte(db, noCourse, plage))
 {
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
     QVariantList params;
-    const QString sql = sqlGrilleResultats(m_course, params);
+    const QString sql = rules::sqlGrilleResultats(m_course, params);
     m_grille->setQuery({sql, params});
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
@@ -74,6 +75,24 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
             return grid::CellVerdict::restore();
         return grid::CellVerdict::accept();
     }
+    if (cell.field == QLatin1String("tpsreelformate")) {
+        // The real time, formatted with the competition's mask; a status or
+        // an empty text leaves the race without real time for the runner.
+        const QString typed = nzText(cell.typed).trimmed();
+        if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
+            row.setValue(QStringLiteral("tpsreelformate"), QVariant());
+            row.setValue(QStringLiteral("tpsreel"), QVariant());
+            return grid::CellVerdict::accept();
+        }
+        try {
+            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
+            row.setValue(QStringLiteral("tpsreelformate"), f.texte);
+            row.setValue(QStringLiteral("tpsreel"), NormaliserTemps(f.brut));
+        } catch (const Error &) {
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("tpsreelformate")});
+        }
+        return grid::CellVerdict::accept();
+    }
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
         if (typed.isEmpty()) {
@@ -101,6 +120,15 @@ grid::CellVerdict SaisieResultats::verifierCellule(grid::RowEdit &row, grid::Cel
 QString SaisieResultats::titre() const
 {
     return QStringLiteral("Résultats individuels sur la course : ") + m_course.course.nomCourse;
+}
+
+void SaisieResultats::setModeTempsReel(bool on)
+{
+    grid::Column colonne = m_grille->columnDef(m_grille->column(ColRes::tpsreelformate));
+    if (colonne.locked == !on)
+        return;
+    colonne.locked = !on;
+    m_grille->setColumn(m_grille->column(ColRes::tpsreelformate), colonne);
 }
 
 bool SaisieResultats::saisieActive() const
@@ -132,7 +160,7 @@ bool SaisieResultats::boutonActif(BoutonRes b) const
         return true;
     case BoutonRes::CalculPlace:
         return !m_course.reseau() ||
-               (!m_course.plage.active && races::IsCourseHavePlageCloture(m_db, m_course.noCourse()));
+               (!m_course.plage.active && rules::IsCourseHavePlageCloture(m_db, m_course.noCourse()));
     default:
         return saisieActive();
     }
@@ -161,11 +189,12 @@ VerdictCategorie SaisieResultats::TestCategorieAutorisee(qint64 noEngagement, co
 {
     if (!m_course.course.controleCategorie)
         return VerdictCategorie::Autorise;
-    const bool autorise = sexe.isEmpty() && categorie.isEmpty() ? IsCategorieAutorise(m_db, m_course, noEngagement)
-                                                                : IsCategorieAutorise(m_db, m_course, sexe, categorie);
+    const bool autorise = sexe.isEmpty() && categorie.isEmpty()
+                              ? rules::IsCategorieAutorise(m_db, m_course, noEngagement)
+                              : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    const Answer a = m_ui.message(GetLibErreur(customError(kMessageCategorieRefusee)) +
+    const Answer a = m_ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
                                       QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
                                   Buttons::YesNo, Icon::Question, DefaultButton::First);
     return a == Answer::Yes ? VerdictCategorie::Exception : VerdictCategorie::Refuse;
@@ -222,13 +251,13 @@ int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
                 if (engagement == 0)
                     return rafraichir(no); // the event has shown why
             } else {
-                engagement = engagementDuDossard(m_db, m_course, dossard);
+                engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
             lierEngagement(no, engagement, false);
             return rafraichir(no);
         }
-        if (resultatDuDossard(m_db, m_course, dossard)) {
-            signaler(messageError(kMessageDejaClasse));
+        if (rules::resultatDuDossard(m_db, m_course, dossard)) {
+            signaler(messageError(rules::kMessageDejaClasse));
             return rafraichir(no);
         }
         const VerdictCategorie verdict = TestCategorieAutorisee(engagement);
@@ -239,7 +268,7 @@ int SaisieResultats::SaisieDossardResultat(int row, const QVariant &saisi)
         const bool hc = Database::fromStored(
             m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
         if (hc)
-            results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::ApresHc});
+            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
         tr.commit();
     } catch (const Error &e) {
         signaler(e);
@@ -263,7 +292,7 @@ bool SaisieResultats::ModifierHc(int row, bool hc)
 int SaisieResultats::RenumeroterApresHc(std::optional<qint64> garder)
 {
     try {
-        results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::ApresHc});
+        rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
@@ -291,7 +320,7 @@ int SaisieResultats::Nouveau()
     m_grille->revertRow();
     try {
         m_grille->setSort({m_course.champPlace(), false});
-        return rafraichir(AjouterEnFin(m_db, m_course));
+        return rafraichir(rules::AjouterEnFin(m_db, m_course));
     } catch (const Error &e) {
         signaler(e);
         return -1;
@@ -304,7 +333,8 @@ int SaisieResultats::Inserer(int row)
         return -1;
     m_grille->revertRow();
     try {
-        const qint64 no = results::Inserer(m_db, m_course, row >= 0 ? LigneCourante(noResultat(row)) : LigneCourante());
+        const qint64 no =
+            rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
         m_grille->setSort({m_course.champPlace(), false});
         return rafraichir(no);
     } catch (const Error &e) {
@@ -325,7 +355,7 @@ bool SaisieResultats::Supprimer(QList<int> rows)
         numbers << noResultat(r);
     m_grille->revertRow();
     try {
-        results::Supprimer(m_db, m_course, numbers);
+        rules::Supprimer(m_db, m_course, numbers);
     } catch (const Error &e) {
         signaler(e);
     }
@@ -336,7 +366,8 @@ bool SaisieResultats::Supprimer(QList<int> rows)
 void SaisieResultats::CalculPlace()
 {
     try {
-        const Numerotation n = results::CalculerPlace(m_db, m_course, {.mode = ModeNumerotation::Performance});
+        const rules::Numerotation n =
+            rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::Performance});
         if (!n.information.isEmpty())
             m_ui.message(n.information, Buttons::Ok, Icon::Information);
     } catch (const Error &e) {
@@ -348,12 +379,12 @@ void SaisieResultats::CalculPlace()
 
 bool SaisieResultats::Renumeroter()
 {
-    if (m_course.reseau() && (m_course.plage.defined || races::IsCourseHavePlageCloture(m_db, m_course.noCourse())))
+    if (m_course.reseau() && (m_course.plage.defined || rules::IsCourseHavePlageCloture(m_db, m_course.noCourse())))
         return false;
     try {
-        results::CalculerPlace(
-            m_db, m_course,
-            {.mode = ModeNumerotation::OrdreAffiche, .tri = {m_grille->sort().field, m_grille->sort().descending}});
+        rules::CalculerPlace(m_db, m_course,
+                             {.mode = rules::ModeNumerotation::OrdreAffiche,
+                              .tri = {m_grille->sort().field, m_grille->sort().descending}});
     } catch (const Error &e) {
         TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
     }
@@ -367,7 +398,7 @@ void SaisieResultats::CalculNiveau(bool modeTempsReel)
     AfficheMessageStatut(m_ui, QStringLiteral("Calcul des niveaux."), true);
     m_ui.setPointer(Pointer::Busy);
     try {
-        results::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
+        rules::CalculNiveau(m_db, m_course, {.avecCategorie = true, .modeTempsReel = modeTempsReel});
     } catch (const Error &e) {
         m_ui.setPointer(Pointer::Default);
         signaler(e);
@@ -383,30 +414,39 @@ void SaisieResultats::DecaleTemps(int row, bool versLaFin)
         return;
     const qint64 no = noResultat(row);
     try {
-        results::DecaleTemps(m_db, m_course, no, versLaFin);
+        rules::DecaleTemps(m_db, m_course, no, versLaFin);
     } catch (const Error &e) {
         signaler(e);
     }
     rafraichir(no);
 }
 
-void SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes)
+SaisieResultats::BilanListe SaisieResultats::ImportDossard(const QList<LigneDossardTemps> &lignes,
+                                                           const Demande &demander)
 {
     // A failure rises to the import, which shows it once and reports no
     // success; the list's own transaction has undone results and entries.
     const BilanDossards b = suivreEngagements([&] {
         return results::ImportDossard(
             m_db, m_course, lignes,
-            [this](qint32 dossard) {
-                return m_ui.message(
-                           GetLibErreur(customError(kMessageCategorieRefusee)) +
-                               QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
-                           Buttons::YesNo, Icon::Question) == Answer::Yes;
+            [&demander](qint32 dossard) {
+                return demander(
+                           {.text = GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
+                                    QStringLiteral("\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?").arg(dossard),
+                            .buttons = Buttons::YesNo,
+                            .icon = Icon::Question}) == Answer::Yes;
             },
             m_epreuve);
     });
-    for (const Finding &f : b.findings)
+    return {.findings = b.findings};
+}
+
+void SaisieResultats::AfficherBilanListe(const BilanListe &bilan)
+{
+    for (const Finding &f : bilan.findings)
         signaler(messageError(f.message), f.context.trimmed());
+    for (const QString &w : bilan.avertissements)
+        m_ui.message(w, Buttons::Ok, Icon::Information);
     rafraichir();
 }
 
@@ -423,30 +463,31 @@ void SaisieResultats::relireEngagements()
     }
 }
 
-void SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes)
+SaisieResultats::BilanListe SaisieResultats::ImportTemps(const QList<LigneDossardTemps> &lignes,
+                                                         const Demande &demander)
 {
     // As for bib lists: a failure rises to the import, and the entries grid
     // follows once the import has kept or rolled back the list.
     const BilanTemps b = suivreEngagements([&] {
         return results::ImportTemps(
             m_db, m_course, lignes,
-            [this](qint32 dossard) {
-                const Answer a = m_ui.message(
-                    QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
-                                   "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
-                                   "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des temps\r\n"
-                                   "Cliquer sur Annuler pour stopper l'importation des temps")
-                        .arg(dossard),
-                    Buttons::YesNoCancel, Icon::Question);
+            [&demander](qint32 dossard) {
+                const Answer a = demander(
+                    {.text = QStringLiteral("Le dossard %1 n'a pas été trouvé dans la course.\r\n"
+                                            "Cliquer sur Oui pour insérer ce dossard dans les résultats\r\n"
+                                            "Cliquer sur Non pour ignorer le dossard et continuer l'affectation des "
+                                            "temps\r\n"
+                                            "Cliquer sur Annuler pour stopper l'importation des temps")
+                                 .arg(dossard),
+                     .buttons = Buttons::YesNoCancel,
+                     .icon = Icon::Question});
                 return a == Answer::Yes  ? ChoixDossardAbsent::Inserer
                        : a == Answer::No ? ChoixDossardAbsent::Ignorer
                                          : ChoixDossardAbsent::Arreter;
             },
             m_epreuve);
     });
-    for (const QString &w : b.avertissements)
-        m_ui.message(w, Buttons::Ok, Icon::Information);
-    rafraichir();
+    return {.avertissements = b.avertissements};
 }
 
 } // namespace qp::results

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "grid/GridModel.h"
-#include "model/results/ContexteCourse.h"
 #include "model/results/ListesChrono.h"
 #include "platform/Interaction.h"
+#include "rules/ContexteCourse.h"
 
 #include <QObject>
 #include <QStringList>
@@ -47,7 +47,8 @@ namespace qp::results
     X(tResultat, record, .caption = "Rec.", .width = 40, .writable = true)                                             \
     X(tResultat, niveaures, .caption = "Niv.", .width = 40, .locked = true)                                            \
     X(tResultat, tpsofficielformate, .caption = "Tps officiel", .width = 80, .locked = true)                           \
-    X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true)                                   \
+    X(tResultat, tpsreelformate, .caption = "Tps réel", .width = 80, .locked = true, .writable = true,                 \
+      .editDigits = true)                                                                                              \
     X(tResultat, noplageresultat, .caption = "Plage", .width = 40, .locked = true)                                     \
     X(tResultat, placeplage, .caption = "Place plage", .width = 60, .writable = true)                                  \
     X(tResultat, noresultat, .caption = "_noresultat", .visible = false, .locked = true)                               \
@@ -58,7 +59,7 @@ namespace qp::results
     X(tEngagement_Individuel, noequipe, .caption = "_noequipe", .visible = false, .locked = true)                      \
     X(tResultat, nocompositionrelais, .caption = "_nocompositionrelais", .visible = false, .locked = true)             \
     X(tResultat, performanceindn, .caption = "_performanceindn", .visible = false, .locked = true)                     \
-    X(tResultat, tpsreel, .caption = "_tpsreel", .visible = false, .locked = true)                                     \
+    X(tResultat, tpsreel, .caption = "_tpsreel", .visible = false, .locked = true, .writable = true)                   \
     X(tResultat, tpsofficiel, .caption = "_tpsofficiel", .visible = false, .locked = true)
 
 QP_GRID_COLUMNS(ColRes, QP_RESULT_COLUMNS)
@@ -82,7 +83,8 @@ class SaisieResultats : public QObject
     Q_OBJECT
 
 public:
-    SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, PlagePoste plage = {}, QObject *parent = nullptr);
+    SaisieResultats(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage = {},
+                    QObject *parent = nullptr);
     ~SaisieResultats() override;
 
     // The event whose entries the bibs select: a typed bib is looked up and
@@ -92,7 +94,7 @@ public:
     void setEpreuve(events::cEpreuve *epreuve) { m_epreuve = epreuve; }
 
     grid::GridModel &grille() { return *m_grille; }
-    const ContexteCourse &contexte() const { return m_course; }
+    const rules::ContexteCourse &contexte() const { return m_course; }
     // "Résultats individuels sur la course : " and the race's name.
     QString titre() const;
 
@@ -100,6 +102,8 @@ public:
     bool boutonVisible(BoutonRes b) const;
     bool boutonActif(BoutonRes b) const;
     bool saisieActive() const;
+    // Real-time mode: the real time is typed into its column (locked otherwise).
+    void setModeTempsReel(bool on);
 
     // Re-reads the rows; the row of `noResultat` (or the last one) is
     // answered.
@@ -144,14 +148,23 @@ public:
     void CalculNiveau(bool modeTempsReel = false);
     // Shifts of the times from the row.
     void DecaleTemps(int row, bool versLaFin);
-    // The bib and time lists, from the lines an import hands over. A bib
+    // The bib and time lists, from the lines an import hands over, inside
+    // the import's write: their questions go through `demander` (an import
+    // asks them with no transaction open), and what they have to tell waits
+    // in the answer for AfficherBilanListe, once the write has ended. A bib
     // or time list that fails throws, nothing of it kept.
-    void ImportDossard(const QList<LigneDossardTemps> &lignes);
+    using Demande = std::function<Answer(const MessageBox &)>;
+    struct BilanListe {
+        QList<Finding> findings;    // bibs already placed
+        QStringList avertissements; // times laid on a row other than their bib's
+    };
+    BilanListe ImportDossard(const QList<LigneDossardTemps> &lignes, const Demande &demander);
+    BilanListe ImportTemps(const QList<LigneDossardTemps> &lignes, const Demande &demander);
+    void AfficherBilanListe(const BilanListe &bilan);
     // The event's entries grid and count read again from the table, once a
     // list that made entries through the event has been kept or rolled
     // back.
     void relireEngagements();
-    void ImportTemps(const QList<LigneDossardTemps> &lignes);
 
     qint64 noResultat(int row) const;
 
@@ -177,7 +190,7 @@ private:
 
     Database &m_db;
     Interaction &m_ui;
-    ContexteCourse m_course;
+    rules::ContexteCourse m_course;
     events::cEpreuve *m_epreuve = nullptr;
     // A list made (or may have made) entries through the event since its
     // entries were last read again.

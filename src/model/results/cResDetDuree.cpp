@@ -7,7 +7,7 @@
 namespace qp::results
 {
 
-cResDetDuree::cResDetDuree(Database &db, ContexteCourse course, QObject *parent)
+cResDetDuree::cResDetDuree(Database &db, rules::ContexteCourse course, QObject *parent)
     : QObject(parent), m_db(db), m_course(std::move(course))
 {
     m_grille = std::make_unique<grid::GridModel>(db, declaration());
@@ -73,20 +73,21 @@ grid::RowVerdict cResDetDuree::verifierLigne(grid::RowEdit &row)
 {
     // The pace of the lap before it is written; the speed check compares it
     // with the row above, and leaves a comment of the user's own alone.
-    const TourLu tour{row.value(ColTour::typetour).toInt(), row.value(ColTour::notour).toInt(),
-                      row.value(ColTour::performancen)};
+    const rules::TourLu tour{row.value(ColTour::typetour).toInt(), row.value(ColTour::notour).toInt(),
+                             row.value(ColTour::performancen)};
     const qint64 noResultat = row.value(ColTour::noresultat).toLongLong();
-    const QVariant perfPrec = tour.typeTour == 1 ? GetPerfTour(m_db, noResultat, tour.noTour - 1) : QVariant();
-    const AllureTour a = CalculAllureTour(tour, perfPrec, distancesDe(m_course), m_course.competition.formatPerf);
+    const QVariant perfPrec = tour.typeTour == 1 ? rules::GetPerfTour(m_db, noResultat, tour.noTour - 1) : QVariant();
+    const rules::AllureTour a =
+        rules::CalculAllureTour(tour, perfPrec, rules::distancesDe(m_course), m_course.competition.formatPerf);
     row.setValue(ColTour::allurevitesse, a.allureVitesse);
     row.setValue(ColTour::alluretemps, a.allureTemps);
     row.setValue(ColTour::alluretempsn, a.allureTempsN);
     const int avant = row.row() - 1;
     if (!row.isNew() && avant >= 0 && a.vitesse()) {
-        const AllureTour precedent{m_grille->value(avant, ColTour::allurevitesse), {}, 0};
+        const rules::AllureTour precedent{m_grille->value(avant, ColTour::allurevitesse), {}, 0};
         if (precedent.vitesse())
-            if (const auto c = VerifierVitesseTour(row.value(ColTour::commentaire), tour.typeTour, *a.vitesse(),
-                                                   *precedent.vitesse(), false))
+            if (const auto c = rules::VerifierVitesseTour(row.value(ColTour::commentaire), tour.typeTour, *a.vitesse(),
+                                                          *precedent.vitesse(), false))
                 row.setValue(ColTour::commentaire, c->isEmpty() ? QVariant() : QVariant(*c));
     }
     return grid::RowVerdict::accept();
@@ -96,7 +97,7 @@ void cResDetDuree::ecrirePerfGlobale()
 {
     if (!m_noResultat)
         return;
-    UpdatePerfGlobale(m_db, m_course, *m_noResultat);
+    rules::UpdatePerfGlobale(m_db, m_course, *m_noResultat);
     emit perfGlobaleEcrite(*m_noResultat);
 }
 
@@ -112,7 +113,8 @@ int cResDetDuree::Affiche(std::optional<qint64> noResultat, const QVariant &doss
 
 int cResDetDuree::Refresh(qint64 selection)
 {
-    m_grille->setQuery({sqlToursResultat(), parametresTours(distancesDe(m_course), m_noResultat.value_or(0))});
+    m_grille->setQuery(
+        {rules::sqlToursResultat(), rules::parametresTours(rules::distancesDe(m_course), m_noResultat.value_or(0))});
     const int row = m_grille->reload(selection != 0 ? QVariant(selection) : QVariant());
     if (row >= 0)
         return row;
@@ -168,8 +170,20 @@ int cResDetDuree::Delete(int row)
     m_grille->revertRow();
     if (row >= m_grille->rowCount())
         return -1;
-    m_grille->deleteRows({row});
-    ecrirePerfGlobale();
+    // The lap and the result's distance and last passage go together.
+    try {
+        Transaction t(m_db);
+        m_grille->deleteRows({row});
+        if (m_noResultat)
+            UpdatePerfGlobale(m_db, m_course, *m_noResultat);
+        t.commit();
+    } catch (const Error &) {
+        // The grid shows the laps as they stayed.
+        Refresh(0);
+        throw;
+    }
+    if (m_noResultat)
+        emit perfGlobaleEcrite(*m_noResultat);
     return m_grille->rowCount() == 0 ? -1 : qMax(0, row - 1);
 }
 
@@ -179,14 +193,14 @@ int cResDetDuree::DecaleTour(int row, bool versLaFin)
         return -1;
     trierParTour();
     const qint64 cle = m_grille->key(row).toLongLong();
-    return Refresh(DecalerTours(m_db, *m_noResultat, cle, versLaFin));
+    return Refresh(rules::DecalerTours(m_db, *m_noResultat, cle, versLaFin));
 }
 
 int cResDetDuree::UpdateAllure(bool resEnCours)
 {
     if (!quitterLigne())
         return -1;
-    results::UpdateAllure(m_db, m_course, resEnCours ? m_noResultat : std::nullopt);
+    rules::UpdateAllure(m_db, m_course, resEnCours ? m_noResultat : std::nullopt);
     if (m_noResultat)
         emit perfGlobaleEcrite(*m_noResultat);
     else
@@ -199,7 +213,7 @@ bool cResDetDuree::boutonActif(BoutonTour b, int currentRow) const
     switch (b) {
     case BoutonTour::NouveauTour:
     case BoutonTour::DernierTour:
-        return !IsDernierTourSaisi(m_db, m_noResultat);
+        return !rules::IsDernierTourSaisi(m_db, m_noResultat);
     case BoutonTour::Supprimer: {
         const int n = m_grille->rowCount();
         return n > 0 && currentRow == n - 1;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "grid/GridModel.h"
-#include "model/results/ContexteCourse.h"
-#include "model/results/DetailTours.h"
+#include "rules/ContexteCourse.h"
+#include "rules/DetailTours.h"
 
 #include <QObject>
 #include <optional>
@@ -21,8 +21,8 @@ namespace qp::results
     X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
     X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true,                       \
       .sortField = "triperf")                                                                                          \
-    X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true)      \
-    X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true)     \
+    X(tResultatDetailIndCrDuree, allurevitesse, .caption = "Km/h", .width = 60, .locked = true, .writable = true)      \
+    X(tResultatDetailIndCrDuree, alluretemps, .caption = "Tp/1000", .width = 70, .locked = true, .writable = true)     \
     X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \
     X(tResultatDetailIndCrDuree, commentaire, .caption = "Commentaire", .width = 160, .writable = true)                \
     X(tResultatDetailIndCrDuree, noresultat, .caption = "_noresultat", .visible = false, .locked = true,               \
@@ -52,11 +52,11 @@ class cResDetDuree : public QObject
     Q_OBJECT
 
 public:
-    cResDetDuree(Database &db, ContexteCourse course, QObject *parent = nullptr);
+    cResDetDuree(Database &db, rules::ContexteCourse course, QObject *parent = nullptr);
     ~cResDetDuree() override;
 
     grid::GridModel &grille() { return *m_grille; }
-    const ContexteCourse &contexte() const { return m_course; }
+    const rules::ContexteCourse &contexte() const { return m_course; }
 
     // The result whose laps are shown; nothing when no result row is current.
     std::optional<qint64> NoResultat() const { return m_noResultat; }
@@ -108,7 +108,7 @@ private:
     bool quitterLigne();
 
     Database &m_db;
-    ContexteCourse m_course;
+    rules::ContexteCourse m_course;
     std::unique_ptr<grid::GridModel> m_grille;
     std::optional<qint64> m_noResultat;
     QString m_caption;

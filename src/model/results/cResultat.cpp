@@ -35,15 +35,16 @@ cResultat::~cResultat()
 void cResultat::Affiche()
 {
     competition::WorkspaceState &s = m_parent.state();
-    const PlagePoste plage{.defined = m_parent.PlageSaisieDefined,
-                           .active = m_parent.PlageSaisieActive,
-                           .numero = m_parent.NoPlageSaisieRes};
+    const rules::PlagePoste plage{.defined = m_parent.PlageSaisieDefined,
+                                  .active = m_parent.PlageSaisieActive,
+                                  .numero = m_parent.NoPlageSaisieRes};
     // The new rows are bound before the old ones go, so that the grid never
     // shows a model that no longer exists.
     std::unique_ptr<SaisieResultats> ancienne = std::move(m_saisie);
     std::unique_ptr<cResDetDuree> ancienDetail = std::move(m_detail);
     try {
         m_saisie = std::make_unique<SaisieResultats>(s.db(), s.ui(), m_parent.NoCourse(), plage);
+        m_saisie->setModeTempsReel(s.modeTempsReel());
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)
             m_saisie->setEpreuve(&m_parent.epreuve());

@@ -1,16 +1,17 @@
 #include "model/teams/CommandesResultatsEquipe.h"
 
 #include "core/ErrorHandler.h"
-#include "model/teams/ClassementEquipe.h"
-#include "model/teams/QualifEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "records/SuppressionPodiums.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/QualifEquipe.h"
 
 namespace qp::teams
 {
 
 CommandesResultatsEquipe::CommandesResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel)
-    : m_db(db), m_ui(ui), m_regles(LireReglesEquipe(db, noCourse, modeTempsReel))
+    : m_db(db), m_ui(ui), m_regles(rules::LireReglesEquipe(db, noCourse, modeTempsReel))
 {
 }
 
@@ -27,11 +28,13 @@ template <typename F> bool CommandesResultatsEquipe::rapporter(F &&operation)
     }
 }
 
-QList<ResultatEquipeRow> CommandesResultatsEquipe::lignes()
+QList<rules::ResultatEquipeRow> CommandesResultatsEquipe::lignes()
 {
-    return LireResultatsEquipe(
-        m_db, m_regles, couche(), criteres,
-        {.filtreUtilisateur = true, .ordre = OrdreResEq::Tri, .champTri = champTri, .triDecroissant = triDecroissant});
+    return rules::LireResultatsEquipe(m_db, m_regles, couche(), criteres,
+                                      {.filtreUtilisateur = true,
+                                       .ordre = rules::OrdreResEq::Tri,
+                                       .champTri = champTri,
+                                       .triDecroissant = triDecroissant});
 }
 
 grid::Declaration CommandesResultatsEquipe::grille() const
@@ -45,8 +48,7 @@ grid::Declaration CommandesResultatsEquipe::grille() const
     grid::Column &points = d.column(ResEqCol::placecumul);
     points.visible = m_regles.classementPlace;
     points.locked = !jeunes;
-    if (jeunes)
-        points.caption = m_regles.uniteResEquipe;
+    points.caption = jeunes ? m_regles.uniteResEquipe : QStringLiteral("point");
     d.column(ResEqCol::performancecumul).visible = !m_regles.classementPlace;
     d.base = {QStringLiteral("tResultatEquipe"), QStringLiteral("noresultatequipe")};
     d.defaultSort = {QStringLiteral("place"), false};
@@ -55,7 +57,8 @@ grid::Declaration CommandesResultatsEquipe::grille() const
 
 SqlStatement CommandesResultatsEquipe::requeteGrille() const
 {
-    return GetReqResEq(m_regles, couche(), criteres, {.filtreUtilisateur = true, .ordre = OrdreResEq::Aucun});
+    return rules::GetReqResEq(m_regles, couche(), criteres,
+                              {.filtreUtilisateur = true, .ordre = rules::OrdreResEq::Aucun});
 }
 
 bool CommandesResultatsEquipe::supprimerNonFiltresVisible()
@@ -65,14 +68,16 @@ bool CommandesResultatsEquipe::supprimerNonFiltresVisible()
 
 bool CommandesResultatsEquipe::Update()
 {
-    return rapporter([this] { RemplirResultatEquipe(m_db, m_regles, {m_regles.noCourse, std::nullopt}, {}); });
+    return rapporter([this] { rules::RemplirResultatEquipe(m_db, m_regles, {m_regles.noCourse, std::nullopt}, {}); });
 }
 
 bool CommandesResultatsEquipe::CalculPlace()
 {
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
-        const BilanClassementEquipe bilan = teams::CalculerPlace(m_db, m_regles, couche(), criteres);
+        const rules::BilanClassementEquipe bilan = rules::CalculerPlace(m_db, m_regles, couche(), criteres);
+        // The race's team podiums followed the places now replaced.
+        records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesCourse, m_regles.noCourse);
         for (const Finding &f : bilan.findings)
             TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
     });
@@ -81,14 +86,14 @@ bool CommandesResultatsEquipe::CalculPlace()
 std::optional<OrderedDict> CommandesResultatsEquipe::CalculQualif()
 {
     std::optional<OrderedDict> qualifiees;
-    if (!rapporter([&] { qualifiees = GetQualifEquipe(m_db, m_regles, couche(), criteres, true); }))
+    if (!rapporter([&] { qualifiees = rules::GetQualifEquipe(m_db, m_regles, couche(), criteres, true); }))
         return std::nullopt;
     return qualifiees;
 }
 
-QList<FiltreEquipeRow> CommandesResultatsEquipe::filtres()
+QList<rules::FiltreEquipeRow> CommandesResultatsEquipe::filtres()
 {
-    return GetFiltres(m_db, m_regles.noCourse);
+    return rules::GetFiltres(m_db, m_regles.noCourse);
 }
 
 void CommandesResultatsEquipe::SetFiltre(std::optional<qint32> noFiltre)
@@ -97,7 +102,7 @@ void CommandesResultatsEquipe::SetFiltre(std::optional<qint32> noFiltre)
     criteres = {};
     if (!noFiltre)
         return;
-    if (const std::optional<FiltreEquipeRow> f = GetFiltre(m_db, m_regles.noCourse, *noFiltre)) {
+    if (const std::optional<rules::FiltreEquipeRow> f = rules::GetFiltre(m_db, m_regles.noCourse, *noFiltre)) {
         m_noFiltre = f->noFiltre;
         criteres = f->criteres;
     }
@@ -107,7 +112,7 @@ bool CommandesResultatsEquipe::AjouterFiltre()
 {
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
-        const FiltreAjoute ajoute = teams::AjouterFiltre(m_db, m_regles, criteres);
+        const rules::FiltreAjoute ajoute = rules::AjouterFiltre(m_db, m_regles, criteres);
         SetFiltre(ajoute.noFiltre);
     });
 }
@@ -122,7 +127,7 @@ bool CommandesResultatsEquipe::DelteFiltre()
     if (a != Answer::Yes)
         return false;
     return rapporter([this] {
-        SupprimerFiltre(m_db, *m_noFiltre);
+        rules::SupprimerFiltre(m_db, *m_noFiltre);
         SetFiltre(std::nullopt);
     });
 }
@@ -135,7 +140,7 @@ bool CommandesResultatsEquipe::UpdateNomFiltre()
     if (!nom || nom->isEmpty())
         return false;
     bool renomme = false;
-    rapporter([&] { renomme = RenommerFiltre(m_db, *m_noFiltre, *nom); });
+    rapporter([&] { renomme = rules::RenommerFiltre(m_db, *m_noFiltre, *nom); });
     return renomme;
 }
 
@@ -143,7 +148,7 @@ bool CommandesResultatsEquipe::UpdateFiltre()
 {
     return rapporter([this] {
         m_ui.setPointer(Pointer::Busy);
-        teams::UpdateFiltre(m_db, m_regles);
+        rules::UpdateFiltre(m_db, m_regles);
     });
 }
 
@@ -151,8 +156,8 @@ bool CommandesResultatsEquipe::SupprimerNonFiltres()
 {
     return rapporter([this] {
         Transaction transaction(m_db);
-        DeleteResEquipe(m_db, m_regles.noCourse, 0);
-        RemplirResultatEquipe(m_db, m_regles, {m_regles.noCourse, std::nullopt}, {});
+        rules::DeleteResEquipe(m_db, m_regles.noCourse, 0);
+        rules::RemplirResultatEquipe(m_db, m_regles, {m_regles.noCourse, std::nullopt}, {});
         transaction.commit();
     });
 }

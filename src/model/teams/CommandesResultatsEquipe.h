@@ -7,9 +7,9 @@
 
 #include "core/Runtime.h"
 #include "grid/Declaration.h"
-#include "model/teams/FiltresEquipe.h"
-#include "model/teams/ReglesEquipe.h"
-#include "model/teams/ResultatsEquipe.h"
+#include "rules/FiltresEquipe.h"
+#include "rules/ReglesEquipe.h"
+#include "rules/ResultatsEquipe.h"
 
 #include <optional>
 
@@ -49,19 +49,19 @@ class CommandesResultatsEquipe
 public:
     CommandesResultatsEquipe(Database &db, Interaction &ui, qint32 noCourse, bool modeTempsReel = false);
 
-    const ReglesEquipe &regles() const { return m_regles; }
+    const rules::ReglesEquipe &regles() const { return m_regles; }
     // The criteria being edited ("Appliquer filtre" copies them here).
-    CriteresFiltreEquipe criteres;
+    rules::CriteresFiltreEquipe criteres;
     // The stored filter shown; none for the plain ranking.
     std::optional<qint32> noFiltreImp() const { return m_noFiltre; }
     QString champTri = QStringLiteral("place");
     bool triDecroissant = false;
 
     // What the page shows, for its prints.
-    VueResultatsEquipe vue() const { return {criteres, m_noFiltre, champTri, triDecroissant}; }
+    rules::VueResultatsEquipe vue() const { return {criteres, m_noFiltre, champTri, triDecroissant}; }
 
     // The rows the grid shows: the current ranking under the page's filter.
-    QList<ResultatEquipeRow> lignes();
+    QList<rules::ResultatEquipeRow> lignes();
     // The grid of the rows, under the race's ranking rules.
     grid::Declaration grille() const;
     // The same rows as the grid's query (the grid adds the order).
@@ -78,7 +78,7 @@ public:
     // "Calcul qualif.": the qualified teams of the ranking shown.
     std::optional<OrderedDict> CalculQualif();
     // The stored filters in name order.
-    QList<FiltreEquipeRow> filtres();
+    QList<rules::FiltreEquipeRow> filtres();
     // Chooses a stored filter (none: the plain ranking); its criteria
     // become the page's.
     void SetFiltre(std::optional<qint32> noFiltre);
@@ -95,12 +95,12 @@ public:
     bool SupprimerNonFiltres();
 
 private:
-    CoucheEquipe couche() const { return {m_regles.noCourse, m_noFiltre}; }
+    rules::CoucheEquipe couche() const { return {m_regles.noCourse, m_noFiltre}; }
     template <typename F> bool rapporter(F &&operation);
 
     Database &m_db;
     Interaction &m_ui;
-    ReglesEquipe m_regles;
+    rules::ReglesEquipe m_regles;
     std::optional<qint32> m_noFiltre;
 };
 

@@ -19,7 +19,8 @@ namespace qp::teams
 
 // The columns of the teams grid: every field of the team, written in place.
 #define QP_EQUIPE_COLUMNS(X)                                                                                           \
-    X(tEquipe, nomequipe, .caption = "Nom", .width = 180, .writable = true, .name = true)                              \
+    X(tEquipe, nomequipe, .caption = "Nom", .width = 180, .writable = true, .help = grid::HelpKind::Teams,             \
+      .name = true)                                                                                                    \
     X(tEquipe, indiceequipe, .caption = "N°", .width = 35, .writable = true)                                           \
     X(tEquipe, noligue, .caption = "Ligue", .width = 45, .writable = true, .help = grid::HelpKind::Leagues)            \
     X(tEquipe, nodept, .caption = "Dept", .width = 45, .writable = true, .help = grid::HelpKind::Departments)          \

@@ -1,8 +1,8 @@
 #include "model/teams/EtatListeEquipes.h"
 
 #include "database/Catalogue.h"
-#include "model/teams/ImpressionEquipe.h"
 #include "printing/Impression.h"
+#include "rules/ImpressionEquipe.h"
 
 namespace qp::teams
 {
@@ -15,7 +15,7 @@ bool PreparerListeEquipes(Database &db, printing::cImpression &moteur, const pri
     (void)etat;
     const QString champTri = demande.triGrille.champ.isEmpty() ? QStringLiteral("nomequipe") : demande.triGrille.champ;
     const QList<QVariantMap> lignes =
-        LignesListeEquipes(db, demande.noCompetition, champTri, demande.triGrille.decroissant);
+        rules::LignesListeEquipes(db, demande.noCompetition, champTri, demande.triGrille.decroissant);
     if (lignes.isEmpty())
         return false;
     moteur.CreerBaseImpression();

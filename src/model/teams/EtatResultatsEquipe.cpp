@@ -1,8 +1,6 @@
 #include "model/teams/EtatResultatsEquipe.h"
 
 #include "core/ErrorHandler.h"
-#include "model/teams/FiltresEquipe.h"
-#include "model/teams/ImpressionEquipe.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "printing/AttenteImpression.h"
@@ -11,6 +9,8 @@
 #include "printing/ImpressionResultatsEquipe.h"
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
+#include "rules/FiltresEquipe.h"
+#include "rules/ImpressionEquipe.h"
 
 namespace qp::teams
 {
@@ -18,7 +18,8 @@ namespace qp::teams
 using printing::TableImpression;
 using printing::TypeImpression;
 
-EtatResultatsEquipe::EtatResultatsEquipe(Database &db, Interaction &ui, VueResultatsEquipe vue, bool modeTempsReel)
+EtatResultatsEquipe::EtatResultatsEquipe(Database &db, Interaction &ui, rules::VueResultatsEquipe vue,
+                                         bool modeTempsReel)
     : m_db(db), m_ui(ui), m_vue(std::move(vue)), m_modeTempsReel(modeTempsReel)
 {
 }
@@ -34,19 +35,20 @@ reports::ReportDesign *EtatResultatsEquipe::Imprime(printing::cImpression &moteu
     const qint32 noCourse = demande.noCourse;
     if (!m_etat)
         m_etat = reports::ReportDesign::loadNamed(QStringLiteral("crptResultat_Eq"));
-    const ReglesEquipe regles = LireReglesEquipe(m_db, noCourse, m_modeTempsReel);
+    const rules::ReglesEquipe regles = rules::LireReglesEquipe(m_db, noCourse, m_modeTempsReel);
     QString nomFiltre;
     if (m_vue.noFiltre)
-        if (const std::optional<FiltreEquipeRow> f = teams::GetFiltre(m_db, noCourse, *m_vue.noFiltre))
+        if (const std::optional<rules::FiltreEquipeRow> f = rules::GetFiltre(m_db, noCourse, *m_vue.noFiltre))
             nomFiltre = f->nomFiltre;
     QList<Finding> findings;
-    const QList<QVariantMap> lignes = LignesResultatsEquipe(m_db, regles, {noCourse, m_vue.noFiltre}, m_vue.criteres,
-                                                            {.detail = detail,
-                                                             .nomFiltre = QString(""),
-                                                             .nomFiltreSelected = nomFiltre,
-                                                             .champTri = m_vue.champTri,
-                                                             .triDecroissant = m_vue.triDecroissant},
-                                                            &findings);
+    const QList<QVariantMap> lignes =
+        rules::LignesResultatsEquipe(m_db, regles, {noCourse, m_vue.noFiltre}, m_vue.criteres,
+                                     {.detail = detail,
+                                      .nomFiltre = QString(""),
+                                      .nomFiltreSelected = nomFiltre,
+                                      .champTri = m_vue.champTri,
+                                      .triDecroissant = m_vue.triDecroissant},
+                                     &findings);
     for (const Finding &f : findings)
         TraiteErreur(m_ui, messageError(f.message), {.contexte = f.context});
     if (lignes.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/teams/ResultatsEquipe.h"
 #include "printing/Imprimable.h"
+#include "rules/ResultatsEquipe.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ namespace qp::teams
 class EtatResultatsEquipe : public printing::Imprimable
 {
 public:
-    EtatResultatsEquipe(Database &db, Interaction &ui, VueResultatsEquipe vue = {}, bool modeTempsReel = false);
+    EtatResultatsEquipe(Database &db, Interaction &ui, rules::VueResultatsEquipe vue = {}, bool modeTempsReel = false);
     ~EtatResultatsEquipe() override;
 
     reports::ReportDesign *Imprime(printing::cImpression &moteur, const printing::PrintRequest &demande) override;
@@ -30,7 +30,7 @@ public:
 private:
     Database &m_db;
     Interaction &m_ui;
-    VueResultatsEquipe m_vue;
+    rules::VueResultatsEquipe m_vue;
     bool m_modeTempsReel;
     std::shared_ptr<reports::ReportDesign> m_etat;
 };

@@ -1,8 +1,8 @@
 #include "model/teams/RecalculImport.h"
 
-#include "model/teams/ClassementEquipe.h"
-#include "model/teams/QualifCourse.h"
 #include "platform/Database.h"
+#include "rules/ClassementEquipe.h"
+#include "rules/QualifCourse.h"
 
 namespace qp::teams
 {
@@ -14,8 +14,8 @@ void RecalculCourseImportee::recalculer(Database &db, qint32 noCourse)
         db.scalar(QStringLiteral("SELECT codeappel FROM tCourse WHERE nocourse = ?"), {noCourse}).toString();
     if (codeAppel.trimmed().isEmpty())
         return;
-    ClasserEquipes(db, noCourse, {.modeTempsReel = modeTempsReel()});
-    CalculQualif(db, noCourse, {.calculEquipes = true, .modeTempsReel = modeTempsReel()});
+    rules::ClasserEquipes(db, noCourse, {.modeTempsReel = modeTempsReel()});
+    rules::CalculQualif(db, noCourse, {.calculEquipes = true, .modeTempsReel = modeTempsReel()});
 }
 
 } // namespace qp::teams

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/competition/NodeCounter.h"
-#include "model/teams/ResultatsEquipe.h"
+#include "rules/ResultatsEquipe.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ public:
     QString key;
 
     // What its page shows, kept for the prints of the ranking.
-    VueResultatsEquipe vue;
+    rules::VueResultatsEquipe vue;
 
     qint32 EquipeCount() const { return count(); }
     // Stores the count and rewrites the node when the race has one.

@@ -53,7 +53,7 @@ FenetreFiltreResultat::FenetreFiltreResultat(Database &db, Interaction &ui, cFil
     m_menu->setObjectName(QStringLiteral("mnuLvwCategAut"));
     QAction *tout = m_menu->addAction(QStringLiteral("Sélectionner tout"));
     tout->setObjectName(QStringLiteral("mnuLvwCategAut(0)"));
-    QAction *rien = m_menu->addAction(QStringLiteral("Déselectionner tout"));
+    QAction *rien = m_menu->addAction(QStringLiteral("Désélectionner tout"));
     rien->setObjectName(QStringLiteral("mnuLvwCategAut(1)"));
     connect(tout, &QAction::triggered, this, [this] { SelectionAllCategMult(true); });
     connect(rien, &QAction::triggered, this, [this] { SelectionAllCategMult(false); });

@@ -33,7 +33,7 @@ public:
     // row being edited for the former race is written first (refused, the
     // window stays on that race).
     void Affiche(const CourseFiltres &course);
-    // "Sélectionner tout" / "Déselectionner tout" of the category list.
+    // "Sélectionner tout" / "Désélectionner tout" of the category list.
     void SelectionAllCategMult(bool cocher);
 
     void Ajouter();

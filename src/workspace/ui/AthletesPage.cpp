@@ -5,10 +5,13 @@
 #include "model/athletes/PanneauLicence.h"
 #include "model/athletes/cInfoAthlete.h"
 #include "model/competition/cCompetition.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
 
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,16 +86,16 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(5)"));
     layout->addWidget(m_grid, 2);
-    typingHelpList(m_ws, *m_grid, this);
+    // The grid knows its place before the typing-help list serves it.
     new GridBinding(s.donnees(), *m_grid, kGrille);
+    typingHelpList(m_ws, *m_grid, this);
 
     auto *info = new QGroupBox(QStringLiteral("Information athlète"), this);
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));
     auto *infoLayout = new QVBoxLayout(info);
     m_panel = new FormPanel(kLabels, 4, info);
     infoLayout->addWidget(m_panel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    auto *buttons = new reference::ui::FlowLayout;
     for (const auto &[index, caption] : {std::pair{1, "Enregistrer"}, std::pair{2, "Supprimer"}}) {
         auto *b = new QPushButton(QString::fromUtf8(caption), info);
         b->setObjectName(QStringLiteral("cmdActionInfoAthlete(%1)").arg(index));
@@ -133,9 +136,20 @@ void AthletesPage::shown()
     const bool autre = m_panel->state() != &c->infoAthlete().panneau();
     m_panel->setState(&c->infoAthlete().panneau());
     m_filters->setState(&c->infoAthlete().filtres());
+    if (!autre)
+        return;
+    // The boxes whose leaving the panel handles.
+    for (const char *tag : {"anneenaissance", "nationalite", "noclub", "noligue"})
+        if (QWidget *w = m_panel->control(QLatin1String(tag)))
+            w->installEventFilter(this);
+    // A club or a league chosen in its list.
+    if (auto *club = qobject_cast<QComboBox *>(m_panel->control(QStringLiteral("noclub"))))
+        connect(club, &QComboBox::activated, this, [this] { choisi(&athletes::cInfoAthlete::clubChoisi); });
+    if (auto *ligue = qobject_cast<QComboBox *>(m_panel->control(QStringLiteral("noligue"))))
+        connect(ligue, &QComboBox::activated, this, [this] { choisi(&athletes::cInfoAthlete::ligueChoisie); });
     // Enter in the licence box fills the athlete fields from that licence.
     auto *licence = qobject_cast<QLineEdit *>(m_panel->control(QStringLiteral("nolicence")));
-    if (!autre || !licence)
+    if (!licence)
         return;
     connect(licence, &QLineEdit::returnPressed, this, [this] {
         competition::cCompetition *c = m_ws.competition();
@@ -150,6 +164,45 @@ void AthletesPage::shown()
         // The fields changed as if typed: the panel asks to be saved.
         m_ws.raise(Evenement::ProprInfoAthleteChanged);
     });
+}
+
+void AthletesPage::choisi(void (athletes::cInfoAthlete::*choix)())
+{
+    competition::cCompetition *c = m_ws.competition();
+    if (!c)
+        return;
+    try {
+        (c->infoAthlete().*choix)();
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    m_ws.raise(Evenement::ProprInfoAthleteChanged);
+}
+
+bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    competition::cCompetition *c = m_ws.competition();
+    const bool entree = event->type() == QEvent::FocusIn;
+    if (!c || (!entree && event->type() != QEvent::FocusOut) ||
+        static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+        return QWidget::eventFilter(watched, event);
+    athletes::cInfoAthlete &info = c->infoAthlete();
+    const auto est = [this, watched](const char *tag) { return watched == m_panel->control(QLatin1String(tag)); };
+    try {
+        if (est("nationalite")) {
+            if (entree)
+                info.nationaliteEntree();
+            else
+                info.nationaliteQuittee();
+        } else if (!entree && est("anneenaissance")) {
+            info.naissanceQuittee();
+        } else if (!entree && (est("noclub") || est("noligue"))) {
+            info.listeQuittee(est("noclub") ? QStringLiteral("noclub") : QStringLiteral("noligue"));
+        }
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AthletesPage::save()

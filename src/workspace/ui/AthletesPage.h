@@ -9,6 +9,10 @@ namespace qp::grid::ui
 {
 class GridView;
 }
+namespace qp::athletes
+{
+class cInfoAthlete;
+}
 
 namespace qp::workspace
 {
@@ -30,9 +34,15 @@ public:
     FormPanel *filters() const { return m_filters; }
     QPushButton *button(const QString &name) const;
 
+protected:
+    // The leaving of the panel's birth, nationality, club and league boxes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void shown();
     void save();
+    // A club or a league chosen: the panel follows, then asks to be saved.
+    void choisi(void (athletes::cInfoAthlete::*choix)());
 
     Workspace &m_ws;
     QLabel *m_caption = nullptr;

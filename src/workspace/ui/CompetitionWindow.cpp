@@ -1,6 +1,7 @@
 #include "workspace/ui/CompetitionWindow.h"
 
 #include "grid/ui/GridView.h"
+#include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
@@ -9,11 +10,16 @@
 #include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageCourse.h"
+#include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
 #include "workspace/ui/PopupMenuWidgets.h"
+#include "workspace/ui/Raccourcis.h"
+#include "workspace/ui/TeamsPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace qp::workspace
 {
@@ -54,8 +61,10 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
     connect(&area, &competition::Pages::timersChanged, this, &CompetitionWindow::timersChanged);
     connect(&m_ws, &Workspace::titreChanged, m_titre, &QLabel::setText);
 
-    // Key preview: the workspace sees every key of the window first.
+    // Key preview: the workspace sees every key of the window first; its
+    // shortcuts act on the page of the selected node.
     qApp->installEventFilter(this);
+    m_ws.setGestionRaccourcis([this](int code) { return GestionRaccourcis(*this, code); });
 
     // What the workspace holds already (a window opened on an open workspace).
     for (const QString &key : tree.keysInOrder())
@@ -65,7 +74,10 @@ CompetitionWindow::CompetitionWindow(Workspace &workspace, PopupMenuWidgets &pop
     pageVisibleChanged();
 }
 
-CompetitionWindow::~CompetitionWindow() = default;
+CompetitionWindow::~CompetitionWindow()
+{
+    m_ws.setGestionRaccourcis({});
+}
 
 void CompetitionWindow::build(const PageRegistry &pages)
 {
@@ -94,11 +106,18 @@ void CompetitionWindow::build(const PageRegistry &pages)
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->viewport()->installEventFilter(this);
     colonne->addWidget(m_tree);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_ws.NodeClick(keyOf(item)); });
+    // A selection the workspace refused (a row that could not be written)
+    // leaves the tree on the node selected before.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        m_ws.NodeClick(keyOf(item));
+        selectionChanged(m_ws.state().tree().selected());
+    });
     // The arrow keys select too; a mouse press is handled by its click.
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        if (!m_syncing && current && QApplication::mouseButtons() == Qt::NoButton)
-            m_ws.NodeClick(keyOf(current));
+        if (m_syncing || !current || QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        m_ws.NodeClick(keyOf(current));
+        selectionChanged(m_ws.state().tree().selected());
     });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (!m_syncing)
@@ -121,7 +140,21 @@ void CompetitionWindow::build(const PageRegistry &pages)
     // The results grid's popup: its rows' commands.
     if (auto *resultats =
             qobject_cast<PageResultatsInd *>(m_pages[static_cast<size_t>(competition::Page::IndividualResults)])) {
-        resultats->grille().setMenuProvider([this](grid::ui::GridView &) {
+        resultats->grille().setMenuProvider([this](grid::ui::GridView &) -> QMenu * {
+            results::cResultat *r = m_ws.resultat();
+            if (!r)
+                return nullptr;
+            races::cCourse &course = r->Parent();
+            const competition::cCompetition *c = m_ws.competition();
+            // Only where this workstation may enter the race's results.
+            if (c && c->UtilisationReseau() && !course.PlageSaisieActive && course.IsPlageDefined(false))
+                return nullptr;
+            const bool jeunes = course.EpAdapteJeune();
+            m_popups.setVisible(
+                {{QStringLiteral("mnuSaisieResultat_sm1(0)"), !jeunes},
+                 {QStringLiteral("mnuSaisieResultat_sm1(2)"), !jeunes},
+                 {QStringLiteral("mnuSaisieResultat_sm1(3)"), !jeunes},
+                 {QStringLiteral("mnuSaisieResultat_sm1(4)"), m_ws.typeGestion() == TypeGestion::Individuel}});
             m_popups.refreshEnabled();
             return m_popups.menu(QStringLiteral("mnuSaisieResultat"));
         });
@@ -130,6 +163,33 @@ void CompetitionWindow::build(const PageRegistry &pages)
             return m_popups.menu(QStringLiteral("mnuSaisieResDetail"));
         });
     }
+    // The grids of the entries, teams, athletes and team results.
+    const auto menuGrille = [this](QWidget *page, grid::ui::GridView *grille, const QString &menu,
+                                   std::function<bool()> offert) {
+        if (!page || !grille)
+            return;
+        grille->setMenuProvider([this, menu, offert](grid::ui::GridView &) -> QMenu * {
+            if (offert && !offert())
+                return nullptr;
+            m_popups.refreshEnabled();
+            return m_popups.menu(menu);
+        });
+    };
+    if (auto *p = qobject_cast<EntryListPage *>(m_pages[static_cast<size_t>(competition::Page::EntryList)]))
+        menuGrille(p, p->grid(), QStringLiteral("mnuSaisieEngage"), [this] {
+            // Not while the event's entries are locked to another range.
+            const competition::cCompetition *c = m_ws.competition();
+            const events::cEpreuve *e = m_ws.epreuve();
+            return !(c && e && c->UtilisationReseau() && e->PlageSaisieDefined && !e->PlageSaisieActive);
+        });
+    if (auto *p = qobject_cast<TeamsPage *>(m_pages[static_cast<size_t>(competition::Page::Teams)]))
+        menuGrille(p, p->grid(), QStringLiteral("mnuSaisieEquipeInd"), {});
+    if (auto *p = qobject_cast<AthletesPage *>(m_pages[static_cast<size_t>(competition::Page::Athletes)]))
+        menuGrille(p, p->grid(), QStringLiteral("mnuSaisieListeAthlete"), {});
+    if (auto *p = qobject_cast<PageResultatsEquipe *>(m_pages[static_cast<size_t>(competition::Page::TeamResults)]))
+        menuGrille(p, p->grille(), QStringLiteral("mnuSaisieResultatEq"),
+                   [this] { return m_ws.typeGestion() == TypeGestion::Ekiden; });
+
     // The race's criteria: only its own ones are deleted.
     if (auto *course = qobject_cast<PageCourse *>(m_pages[static_cast<size_t>(competition::Page::Race)]))
         course->grilleQualif().setMenuProvider([this](grid::ui::GridView &) -> QMenu * {
@@ -139,6 +199,14 @@ void CompetitionWindow::build(const PageRegistry &pages)
             m_popups.refreshEnabled();
             return m_popups.menu(QStringLiteral("mnuSaisieQualifCourse"));
         });
+
+    // The category lists' popup.
+    const auto popupCategories = [this](const QPoint &at) { m_popups.popup(QStringLiteral("mnuLvwCategAut"), at); };
+    if (auto *course = qobject_cast<PageCourse *>(m_pages[static_cast<size_t>(competition::Page::Race)]))
+        connect(course, &PageCourse::popupCategories, this, popupCategories);
+    if (auto *equipes =
+            qobject_cast<PageResultatsEquipe *>(m_pages[static_cast<size_t>(competition::Page::TeamResults)]))
+        connect(equipes, &PageResultatsEquipe::popupCategories, this, popupCategories);
 
     // The ranges list's popup: the items its selected line allows.
     if (auto *epreuve = qobject_cast<EventPage *>(m_pages[static_cast<size_t>(competition::Page::Event)]))
@@ -311,14 +379,20 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    // A right click opens the popup of the selected node on release, and
-    // leaves the selection where it is.
+    // A right click selects the node under the pointer (its page shown, as a
+    // left click would), then opens that node's popup on release. Nothing
+    // when no node is there, or when the selection was refused.
     if (watched == m_tree->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
          event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
-            if (event->type() == QEvent::MouseButtonRelease)
+            const QString key = keyOf(m_tree->itemAt(mouse->position().toPoint()));
+            if (event->type() == QEvent::MouseButtonPress && !key.isEmpty() && key != m_ws.state().tree().selected()) {
+                m_ws.NodeClick(key);
+                selectionChanged(m_ws.state().tree().selected());
+            }
+            if (event->type() == QEvent::MouseButtonRelease && !key.isEmpty() && key == m_ws.state().tree().selected())
                 popupArbre(mouse->globalPosition().toPoint());
             return true;
         }
@@ -330,6 +404,12 @@ bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CompetitionWindow::closeEvent(QCloseEvent *event)
 {
+    // A row being typed is written before the competitions close; one that
+    // is refused keeps the window open on it.
+    if (!m_ws.quitterLignes()) {
+        event->ignore();
+        return;
+    }
     m_ws.Unload();
     event->accept();
 }

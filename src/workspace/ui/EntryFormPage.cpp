@@ -5,6 +5,7 @@
 #include "model/athletes/cInfoAthEng.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/cEpreuve.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormPanel.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,9 +37,9 @@ const QHash<QString, QString> kLabels = {{"dossard", "dossard"},
                                          {"nom", "nom"},
                                          {"prenom", "prénom"},
                                          {"anneenaissance", "naiss."},
-                                         {"sexe", "sexe *"},
-                                         {"categorie", "cat. *"},
-                                         {"nationalite", "nationalite *"},
+                                         {"sexe", "sexe"},
+                                         {"categorie", "cat."},
+                                         {"nationalite", "nationalite"},
                                          {"nomequipe", "équipe"},
                                          {"indiceequipe", "indice"},
                                          {"typeparticipant", "challenge"},
@@ -62,7 +64,7 @@ const QHash<QString, QString> kLabels = {{"dossard", "dossard"},
 EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
     competition::WorkspaceState &s = m_ws.state();
-    auto *layout = pageLayout(*this);
+    auto *layout = pageFrame(*this, QStringLiteral("Engagement par fiche"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lblTitrePropriete(4)"));
     layout->addWidget(m_caption);
@@ -72,7 +74,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     auto *ficheLayout = new QVBoxLayout(fiche);
     m_panel = new FormPanel(kLabels, 4, fiche);
     ficheLayout->addWidget(m_panel);
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = new reference::ui::FlowLayout;
     const QList<std::pair<int, const char *>> captions = {
         {0, "Nouveau"}, {1, "Enregistrer"}, {3, "Supprimer"}, {4, "Effacer"}, {5, "Insérer"}};
     for (const auto &[index, caption] : captions) {
@@ -85,7 +87,6 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     recherche->setObjectName(QStringLiteral("cmdActionRechercheAthlete(0)"));
     connect(recherche, &QPushButton::clicked, this, &EntryFormPage::rechercheAthlete);
     buttons->addWidget(recherche);
-    buttons->addStretch();
     auto *liste = new QPushButton(QStringLiteral("Mode liste"), fiche);
     liste->setObjectName(QStringLiteral("cmdActionEgagementFiche(1)"));
     connect(liste, &QPushButton::clicked, this, &EntryFormPage::modeListe);
@@ -180,11 +181,26 @@ qint32 EntryFormPage::entreeCourante() const
 bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
 {
     athletes::cInfoAthEng *info = m_ws.saisieDonnee().infoAthEng();
-    if (info && event->type() == QEvent::KeyPress && watched == m_panel->control(QStringLiteral("nolicence"))) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (info && watched == m_panel->control(QStringLiteral("nolicence"))) {
+        // The licence fills the form on Enter, and when the box is left
+        // (Tab, a click) with a licence typed since.
+        auto *licence = qobject_cast<QLineEdit *>(watched);
+        const auto remplir = [this, info, licence] {
+            if (licence)
+                licence->setModified(false);
             m_ws.saisieDonnee().AffecteLicenceFiche(info->panneau().text(QStringLiteral("nolicence")));
-            return true;
+        };
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                remplir();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut && licence && licence->isModified() &&
+                   !licence->text().trimmed().isEmpty() &&
+                   static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
+                   static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+            remplir();
         }
     }
     if (!info || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))

@@ -6,6 +6,7 @@
 #include "grid/ui/TypingHelpList.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
@@ -29,12 +30,13 @@ constexpr grid::Grille kGrille = grid::Grille::EngagementListe;
 EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
 {
     competition::WorkspaceState &s = m_ws.state();
-    auto *layout = pageLayout(*this);
+    auto *layout = pageFrame(*this, QStringLiteral("Engagement par liste"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lblTitrePropriete(0)"));
     layout->addWidget(m_caption);
 
-    auto *buttons = new QHBoxLayout;
+    // The buttons wrap onto a second line in a narrow window.
+    auto *buttons = new reference::ui::FlowLayout;
     const QStringList captions = {QStringLiteral("Nouvel engagement"), QStringLiteral("Mode engagement par fiche"),
                                   QStringLiteral("Imprimer ..."), QStringLiteral("Supprimer"), QString()};
     for (int i = 0; i < captions.size(); ++i) {
@@ -42,13 +44,12 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
         b->setObjectName(QStringLiteral("cmdActionEngagement(%1)").arg(i));
         if (i == 4) {
             b->setText(QStringLiteral("↻"));
-            b->setToolTip(QStringLiteral("Râfraichir la liste d'engagés"));
+            b->setToolTip(QStringLiteral("Rafraîchir la liste d'engagés"));
         }
         connect(b, &QPushButton::clicked, this, [this, i] { action(i); });
         buttons->addWidget(b);
         m_buttons << b;
     }
-    buttons->addStretch();
     m_saisieAuto = new QCheckBox(QStringLiteral("activer la recherche automatique des noms"), this);
     m_saisieAuto->setObjectName(QStringLiteral("chkSaisieAuto(0)"));
     m_saisieAuto->setChecked(s.typingHelp().autoSearch());
@@ -62,6 +63,8 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(0)"));
     layout->addWidget(m_grid, 1);
+    // The grid knows its place before the typing-help list serves it.
+    new GridBinding(s.donnees(), *m_grid, kGrille);
     m_help = typingHelpList(m_ws, *m_grid, this);
     // An athlete picked by name fills the row; other picks go into the cell.
     m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
@@ -70,7 +73,6 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
         m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrille, .valeur = *item.itemData});
         return true;
     });
-    new GridBinding(s.donnees(), *m_grid, kGrille);
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
         if (g == kGrille)
             modelBound();
@@ -130,12 +132,14 @@ void EntryListPage::modelBound()
         connect(m, &grid::GridModel::valueWritten, this, [this] { m_valueWritten = true; });
 }
 
-void EntryListPage::editEnded()
+void EntryListPage::editEnded(const QModelIndex &index)
 {
-    // A value typed into a cell: the data entry decides what it means.
-    if (!std::exchange(m_valueWritten, false))
+    // A value typed into a cell: the data entry decides what it means, by
+    // the cell typed into (Tab has already moved the cursor on).
+    if (!std::exchange(m_valueWritten, false) || !m_model)
         return;
-    m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = kGrille});
+    m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+               {.grille = kGrille, .champ = m_model->columnDef(index.column()).field});
 }
 
 qint32 EntryListPage::currentEntry() const

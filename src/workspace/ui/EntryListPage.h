@@ -40,7 +40,7 @@ public:
 
 private:
     void modelBound();
-    void editEnded();
+    void editEnded(const QModelIndex &index);
     // n: the entry of the current row, 0 when there is none.
     qint32 currentEntry() const;
     void action(int index);

@@ -126,7 +126,7 @@ void EventPage::afficher()
     m_lecture = true;
     const bool ekiden = m_ws.state().isEkiden();
     // The stored row, not the object: the official flag lives only there.
-    const std::optional<events::EpreuveRow> row = e->container().GetParam(e->NoEpreuveCompetition);
+    const std::optional<rules::EpreuveRow> row = e->container().GetParam(e->NoEpreuveCompetition);
     m_caption->setText(kTitre + e->NomEpreuve);
     m_nom->setText(row ? row->nomEpreuve : e->NomEpreuve);
     m_commentaire->setPlainText(row ? row->commentaire : e->Commentaire);
@@ -212,7 +212,7 @@ bool EventPage::enregistrer()
     if (!e)
         return false;
     Interaction &ui = m_ws.ui();
-    events::EpreuveRow saisie;
+    rules::EpreuveRow saisie;
     saisie.nomEpreuve = m_nom->text().trimmed();
     saisie.commentaire = m_commentaire->toPlainText();
     saisie.ekidenOfficiel = m_ekidenOfficiel->isChecked();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace qp::workspace
 {
@@ -35,6 +36,9 @@ FormPanel::FormPanel(QHash<QString, QString> labels, int columns, QWidget *paren
 {
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
+    // The panel chooses its columns from the width it is given: its layout
+    // does not impose the width of every column side by side.
+    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&m_binding, &FormBinding::edited, this, &FormPanel::edited);
 }
 
@@ -45,8 +49,11 @@ void FormPanel::setState(competition::FormState *state)
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         delete w;
     m_binding.clear();
+    m_pairs.clear();
+    m_placed = 0;
     m_binding.setState(state);
     rebuild();
+    place(columnsFor(width()));
 }
 
 void FormPanel::rebuild()
@@ -54,7 +61,6 @@ void FormPanel::rebuild()
     competition::FormState *state = m_binding.state();
     if (!state)
         return;
-    int i = 0;
     for (const QString &tag : state->tags()) {
         QWidget *w = nullptr;
         switch (state->kind(tag)) {
@@ -121,14 +127,78 @@ void FormPanel::rebuild()
             break;
         }
         }
-        const int row = i / m_columns;
-        const int column = (i % m_columns) * 2;
-        if (hasLabel(state->kind(tag)))
-            m_grid->addWidget(new QLabel(m_labels.value(tag, tag), this), row, column);
-        m_grid->addWidget(w, row, column + 1);
+        QLabel *label = nullptr;
+        if (hasLabel(state->kind(tag))) {
+            label = new QLabel(m_labels.value(tag, tag), this);
+            label->setBuddy(w);
+        }
+        m_pairs.append({label, w});
         m_binding.bind(tag, w);
-        ++i;
     }
+}
+
+int FormPanel::pairWidth() const
+{
+    // The widest label beside the widest control: what a column of pairs
+    // needs, whichever pairs it holds; a control without a label (a check
+    // box) spans both.
+    int label = 0;
+    int control = 0;
+    int alone = 0;
+    for (const auto &[l, c] : m_pairs) {
+        const int width = std::max(c->minimumSizeHint().width(), c->minimumWidth());
+        if (l) {
+            label = std::max(label, l->sizeHint().width() + m_grid->horizontalSpacing());
+            control = std::max(control, width);
+        } else {
+            alone = std::max(alone, width);
+        }
+    }
+    return std::max(label + control, alone);
+}
+
+int FormPanel::columnsFor(int width) const
+{
+    const int pair = pairWidth() + std::max(m_grid->horizontalSpacing(), 0);
+    if (pair <= 0)
+        return m_columns;
+    return std::clamp(width / pair, 1, m_columns);
+}
+
+void FormPanel::place(int columns)
+{
+    if (columns == m_placed)
+        return;
+    m_placed = columns;
+    for (const auto &[label, control] : m_pairs) {
+        if (label)
+            m_grid->removeWidget(label);
+        m_grid->removeWidget(control);
+    }
+    for (qsizetype i = 0; i < m_pairs.size(); ++i) {
+        const auto &[label, control] = m_pairs[i];
+        const int row = static_cast<int>(i / columns);
+        const int column = static_cast<int>(i % columns) * 2;
+        if (label) {
+            m_grid->addWidget(label, row, column);
+            m_grid->addWidget(control, row, column + 1);
+        } else {
+            m_grid->addWidget(control, row, column, 1, 2);
+        }
+    }
+    updateGeometry();
+}
+
+QSize FormPanel::minimumSizeHint() const
+{
+    // One column of pairs: narrower windows are not asked of anyone.
+    return {pairWidth(), m_grid->sizeHint().height()};
+}
+
+void FormPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(columnsFor(width()));
 }
 
 } // namespace qp::workspace

@@ -4,8 +4,10 @@
 #include "workspace/ui/FormBinding.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QWidget>
+#include <utility>
 
 class QGridLayout;
 
@@ -17,7 +19,8 @@ namespace qp::workspace
 // a button per name, in the panel's order, a data control beside its label)
 // and keeps both in step: what the domain object writes is shown, what the
 // user types goes back into the state. The state may be another one at each
-// display (one per competition).
+// display (one per competition). The label and control pairs stand in up to
+// the given number of columns, fewer when the panel is too narrow for them.
 class FormPanel : public QWidget
 {
     Q_OBJECT
@@ -30,18 +33,30 @@ public:
     // The control of a field, null when the panel has none.
     QWidget *control(const QString &tag) const { return m_binding.control(tag); }
 
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     // The user changed a field (not the program).
     void edited(const QString &tag);
     // The user clicked a button of the panel.
     void clicked(const QString &name);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // Makes a control for each field of the state, bound to it.
     void rebuild();
+    // The pairs placed in that many columns.
+    void place(int columns);
+    // How many columns of pairs fit in that width (at least one).
+    int columnsFor(int width) const;
+    int pairWidth() const;
 
     QHash<QString, QString> m_labels;
     int m_columns;
+    int m_placed = 0;                               // columns in use
+    QList<std::pair<QWidget *, QWidget *>> m_pairs; // label (or null), control
     QGridLayout *m_grid = nullptr;
     FormBinding m_binding;
 };

@@ -8,6 +8,7 @@
 #include "model/competition/cCompetition.h"
 #include "workspace/Workspace.h"
 
+#include <QGroupBox>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -27,11 +28,20 @@ QVBoxLayout *pageLayout(QWidget &page)
     return new QVBoxLayout(content);
 }
 
+QVBoxLayout *pageFrame(QWidget &page, const QString &caption)
+{
+    QVBoxLayout *outer = pageLayout(page);
+    auto *frame = new QGroupBox(caption);
+    frame->setObjectName(QStringLiteral("fraCadre"));
+    outer->addWidget(frame, 1);
+    return new QVBoxLayout(frame);
+}
+
 grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridView &view, QWidget *parent)
 {
     auto *list = new grid::ui::TypingHelpList(
         workspace.state().typingHelp(),
-        [&workspace](grid::HelpKind kind, const QString &typed) {
+        [&workspace](grid::HelpKind kind, const QString &typed, qsizetype first) {
             athletes::TypingHelpScope scope;
             if (const competition::cCompetition *c = workspace.competition()) {
                 scope = {.noCompetition = c->NoCompetition(),
@@ -39,6 +49,8 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
                          .mx = c->param().categorieMx,
                          .clubMaitre = c->param().clubMaitre};
             }
+            scope.debut = first;
+            scope.lignes = grid::kTypingHelpPage;
             return athletes::RemplirAideSaisie(workspace.state().db(), workspace.ui(), kind, typed, scope);
         },
         parent);
@@ -65,7 +77,7 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         m_donnees.setCurrent(m_grille, current.row(), current.column());
         m_donnees.setSelectedRows(m_grille, m_view.selectedRowNumbers());
     });
-    donnees.setRowLeaver(grille, [this] { return m_view.leaveRow(); });
+    donnees.setRowLeaver(grille, this, [this] { return m_view.leaveRow(); });
     connect(&view, &grid::ui::GridView::yesNoWritten, this, [this](int row, int column) {
         if (const grid::GridModel *m = m_view.gridModel())
             Q_EMIT m_donnees.yesNoWritten(m_grille, row, m->columnDef(column).field);

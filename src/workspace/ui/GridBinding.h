@@ -28,6 +28,8 @@ class Workspace;
 // The layout of a page's controls, inside a scrolled area: a page never
 // makes the window's page area larger than the window.
 QVBoxLayout *pageLayout(QWidget &page);
+// The same, its controls in a frame with that caption.
+QVBoxLayout *pageFrame(QWidget &page, const QString &caption);
 
 grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridView &view, QWidget *parent);
 

@@ -7,9 +7,13 @@
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,13 +37,13 @@ const QHash<QString, QString> kLabels = {
     {"uniteallure", "unité allure"},
     {"nbjour", "nombre de jour(s)"},
     {"formatperf", "format de performance"},
-    {"multiposte", "gestion multi-poste (bdd séprarées)"},
+    {"multiposte", "gestion multi-poste (bdd séparées)"},
     {"codefederation", "fédération"},
     {"affectdossardauto", "incrémentation des numéros de dossard lors de la saisie des engagements"},
     {"clubmaitre", "utilisation des clubs maîtres"},
     {"implibclubmsl", "impression club maître - section locale"},
     {"utilisationreseau", "utilisation en réseau (bdd partagée)"},
-    {"cpteinchallengenat", "compte pour le challenage nat. cross"},
+    {"cpteinchallengenat", "compte pour le challenge nat. cross"},
     {"prenomfeminin", "utiliser la table des prénoms féminins"},
     {"categorievx", "utiliser des catégories vétéran (V0, V1, ...)"},
     {"categoriemx", "utiliser des catégories vétéran (M45, M50, ...)"},
@@ -55,6 +59,22 @@ const QHash<QString, QString> kLabels = {
     {"methodecompositionequipe", "méthode de composition des équipes"},
     {"typelicenceaut", "type(s) de licence autorisé(s)"},
 };
+
+// A small calendar sheet: a red band over a grid of days.
+QIcon iconeCalendrier()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::darkGray);
+    p.setBrush(Qt::white);
+    p.drawRect(1, 2, 13, 12);
+    p.fillRect(2, 3, 12, 3, QColor(200, 40, 40));
+    for (int y = 8; y <= 12; y += 2)
+        for (int x = 3; x <= 12; x += 3)
+            p.fillRect(x, y, 2, 1, Qt::darkGray);
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -88,6 +108,7 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     layout->addStretch(1);
 
     m_principal->setState(&m_page.principal());
+    ajouterCalendrier();
     m_complements->setState(&m_page.complements());
     button(0)->setVisible(s.pages().buttonVisible(kEnregistrer));
 
@@ -109,6 +130,36 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     });
 }
 
+void PageCompetition::ajouterCalendrier()
+{
+    auto *debut = qobject_cast<QLineEdit *>(m_principal->control(QStringLiteral("debutcompetition")));
+    if (!debut)
+        return;
+    QAction *bouton = debut->addAction(iconeCalendrier(), QLineEdit::TrailingPosition);
+    bouton->setObjectName(QStringLiteral("cmdCalendar(0)"));
+    bouton->setToolTip(QStringLiteral("Calendrier"));
+    m_calendrier = new QCalendarWidget(this);
+    m_calendrier->setObjectName(QStringLiteral("cld"));
+    m_calendrier->setLocale(QLocale(QLocale::French, QLocale::France));
+    // A popup: it goes as soon as it loses the focus.
+    m_calendrier->setWindowFlags(Qt::Popup);
+    m_calendrier->hide();
+    connect(bouton, &QAction::triggered, this, [this, debut] {
+        m_calendrier->setSelectedDate(m_ws.state().today());
+        m_calendrier->move(debut->mapToGlobal(QPoint(0, debut->height())));
+        m_calendrier->show();
+        m_calendrier->setFocus();
+    });
+    const auto choisie = [this, debut](QDate date) {
+        m_calendrier->hide();
+        m_page.principal().setText(QStringLiteral("debutcompetition"), date.toString(QStringLiteral("dd/MM/yyyy")));
+        modifie(QStringLiteral("debutcompetition"));
+        debut->setFocus();
+    };
+    connect(m_calendrier, &QCalendarWidget::clicked, this, choisie);
+    connect(m_calendrier, &QCalendarWidget::activated, this, choisie);
+}
+
 QPushButton *PageCompetition::button(int index) const
 {
     return findChild<QPushButton *>(QStringLiteral("cmdActionCompet(%1)").arg(index));
@@ -123,7 +174,7 @@ void PageCompetition::afficher()
     {
         competition::LectureProp lecture(s);
         m_page.chargerListes(s.db(), s.typeGestion);
-        m_page.afficher(c->NomCompetition(), competition::GetParam(s.db(), c->NoCompetition()), s.typeGestion);
+        m_page.afficher(c->NomCompetition(), rules::GetParamCompetition(s.db(), c->NoCompetition()), s.typeGestion);
     }
     m_caption->setText(m_page.caption());
     m_cadre->hide();

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QCalendarWidget;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -36,6 +37,9 @@ public:
 private:
     void afficher();
     void modifie(const QString &tag);
+    // The date picker of the start date: the calendar button in its box
+    // opens a calendar on today; the date chosen is written in the box.
+    void ajouterCalendrier();
 
     Workspace &m_ws;
     competition::PageCompetition m_page;
@@ -43,6 +47,7 @@ private:
     FormPanel *m_principal = nullptr;
     FormPanel *m_complements = nullptr;
     QGroupBox *m_cadre = nullptr;
+    QCalendarWidget *m_calendrier = nullptr;
 };
 
 } // namespace qp::workspace

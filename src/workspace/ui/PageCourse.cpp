@@ -9,9 +9,11 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/FormBinding.h"
 #include "workspace/ui/GridBinding.h"
+#include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,33 +61,72 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
         return lier(tag, c, name);
     };
 
+    // Labels wrap and long rows put their box under the label, so that the
+    // page fits a narrow window without a horizontal scroll bar.
+    const auto libelle = [](const QString &caption) {
+        auto *l = new QLabel(caption);
+        l->setWordWrap(true);
+        return l;
+    };
+    const auto formulaire = [] {
+        auto *f = new QFormLayout;
+        f->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        return f;
+    };
+
     auto *page = pageLayout(*this);
-    auto *general = new QFormLayout;
+    auto *titre = new QLabel;
+    titre->setWordWrap(true);
+    page->addWidget(lier("lblTitrePropriete(7)", titre, "lblTitrePropriete(7)"));
+    auto *general = formulaire();
     page->addLayout(general);
-    general->addRow(QString(), coche("modifiable", "épreuve codifiée", "chkModifiable"));
-    general->addRow(QStringLiteral("(Selon les codes ZAT)"), liste("codeappel", "cboCodeAppel", false));
-    general->addRow(QStringLiteral("Nom de la course"), texte("nomcourse", "txtNomCourse"));
-    general->addRow(QStringLiteral("Distance (m)"), texte("distancecourse", "txtDistanceCourse"));
-    general->addRow(QString(), coche("epreuveduree", "épreuve en durée", "chkEpreuveDuree"));
-    general->addRow(QStringLiteral("Durée"), texte("duree", "txtDuree"));
-    general->addRow(QStringLiteral("Distance du départ au 1er tour (m)"), texte("distancedepart", "txtDistanceDepart"));
-    general->addRow(QStringLiteral("Distance du tour (m)"), texte("distancetour", "txtDistanceTour"));
-    general->addRow(QStringLiteral("Catégorie"), liste("categorie", "cboCategorie", true));
-    general->addRow(QStringLiteral("Sexe"), liste("sexe", "cboSexe", false));
-    general->addRow(QStringLiteral("Heure"), texte("heurecourse", "txtHeureCourse"));
-    general->addRow(QStringLiteral("Commentaire"), texte("commentaire", "txtCommentaire"));
-    general->addRow(QStringLiteral("Ordre d'édition"), texte("ordreedit", "txtOrdreEdit"));
-    general->addRow(QStringLiteral("Type cross"), liste("typecross", "cboTypeCross", false));
-    general->addRow(QString(), coche("controlecateg", "contrôle de la catégorie", "chkControleCateg"));
+    general->addRow(coche("modifiable", "épreuve codifiée", "chkModifiable"));
+    general->addRow(libelle(QStringLiteral("(Selon les codes ZAT)")), liste("codeappel", "cboCodeAppel", false));
+    general->addRow(libelle(QStringLiteral("nom course")), texte("nomcourse", "txtNomCourse"));
+    // The distance box, or the duration box in its place for a race over a
+    // duration, under one label that says which.
+    auto *mesure = new QWidget;
+    auto *mesures = new QHBoxLayout(mesure);
+    mesures->setContentsMargins(0, 0, 0, 0);
+    mesures->addWidget(texte("distancecourse", "txtDistanceCourse"));
+    mesures->addWidget(texte("duree", "txtDuree"));
+    auto *libelleMesure = libelle(QString());
+    general->addRow(lier("lblCourse(2)", libelleMesure, "lblCourse(2)"), mesure);
+    general->addRow(libelle(QStringLiteral("jour")), liste("jourcourse", "cboJourCourse", false));
+    general->addRow(libelle(QStringLiteral("heure")), texte("heurecourse", "txtHeureCourse"));
+    general->addRow(libelle(QStringLiteral("commentaire")), texte("commentaire", "txtCommentaire"));
+    general->addRow(libelle(QStringLiteral("Cat. course")), liste("categorie", "cboCategorie", true));
+    general->addRow(libelle(QStringLiteral("Sexe course")), liste("sexe", "cboSexe", false));
+    general->addRow(libelle(QStringLiteral("type cross")), liste("typecross", "cboTypeCross", false));
+    general->addRow(libelle(QStringLiteral("ordre édition")), texte("ordreedit", "txtOrdreEdit"));
+    general->addRow(coche("controlecateg", "contrôle de la catégorie", "chkControleCateg"));
     auto *categoriesAut = new QTreeWidget;
     categoriesAut->setHeaderLabels({QStringLiteral("Cat. autorisée(s)")});
     categoriesAut->setRootIsDecorated(false);
     categoriesAut->setMaximumHeight(172);
-    general->addRow(QString(), lier("categorieaut", categoriesAut, "lvwCategorieAut"));
-    general->addRow(QString(), coche("epadaptejeune", "épreuve adaptée jeunes", "chkEpAdapteJeune"));
+    general->addRow(lier("categorieaut", categoriesAut, "lvwCategorieAut"));
+    general->addRow(coche("epadaptejeune", "épreuve adaptée jeunes", "chkEpAdapteJeune"));
+    popupSurListeCategories(m_ws, *categoriesAut, 7, [this](const QPoint &at) { Q_EMIT popupCategories(at); });
 
-    auto *equipe = new QGroupBox(QStringLiteral("Classement par équipe"));
-    auto *criteres = new QFormLayout(equipe);
+    // The laps of a race over a duration.
+    auto *duree = new QWidget;
+    duree->setObjectName(QStringLiteral("fraContainer(8)"));
+    auto *tours = formulaire();
+    tours->setContentsMargins(0, 0, 0, 0);
+    duree->setLayout(tours);
+    tours->addRow(coche("epreuveduree", "épreuve en durée", "chkEpreuveDuree"));
+    tours->addRow(libelle(QStringLiteral("distance du départ au 1er tour (m)")),
+                  texte("distancedepart", "txtDistanceDepart"));
+    tours->addRow(libelle(QStringLiteral("distance d'un tour (m)")), texte("distancetour", "txtDistanceTour"));
+    page->addWidget(duree);
+
+    auto *equipe = new QGroupBox(QStringLiteral("Critères de classement par équipe"));
+    equipe->setObjectName(QStringLiteral("fraSousPropriete(13)"));
+    // Long labels: each above its box.
+    auto *criteres = formulaire();
+    criteres->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    equipe->setLayout(criteres);
     auto *mode = new QWidget;
     auto *options = new QHBoxLayout(mode);
     options->setContentsMargins(0, 0, 0, 0);
@@ -95,13 +136,21 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
         r->setObjectName(QStringLiteral("optClassementPT(%1)").arg(i));
         options->addWidget(r);
     }
+    options->addStretch(1);
     criteres->addRow(lier("classementpt", mode, "fraClassementPT"));
-    criteres->addRow(QStringLiteral("nb. athlètes composant l'équipe"), texte("nbathleteind", "txtNbAthleteInd"));
-    criteres->addRow(QStringLiteral("nb. athlètes comptant dans l'équipe"), texte("nbathleteeq", "txtNbAthleteEq"));
-    criteres->addRow(QStringLiteral("nb. hommes Min. dans la composition de l'équipe"), texte("nbhind", "txtNbHInd"));
-    criteres->addRow(QStringLiteral("nb. femmes Min. dans la composition de l'équipe"), texte("nbfind", "txtNbFInd"));
-    criteres->addRow(QStringLiteral("nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)"),
-                     texte("nbetrangeraut", "txtNbEtrangerAut"));
+    criteres->addRow(libelle(QStringLiteral("nb. athlètes composant l'équipe")),
+                     texte("nbathleteind", "txtNbAthleteInd"));
+    criteres->addRow(libelle(QStringLiteral("nb. athlètes comptant dans l'équipe")),
+                     texte("nbathleteeq", "txtNbAthleteEq"));
+    criteres->addRow(libelle(QStringLiteral("nb. hommes Min. dans la composition de l'équipe")),
+                     texte("nbhind", "txtNbHInd"));
+    criteres->addRow(libelle(QStringLiteral("nb. femmes Min. dans la composition de l'équipe")),
+                     texte("nbfind", "txtNbFInd"));
+    criteres->addRow(
+        libelle(QStringLiteral("nb. athlètes autorisés dans la composition de l'équipe (étrangers ou mutés)")),
+        texte("nbetrangeraut", "txtNbEtrangerAut"));
+    criteres->addRow(libelle(QStringLiteral("épreuve adaptée jeune : unité affichage (m, tours)")),
+                     texte("uniteresequipe", "txtUniteResEquipe"));
     page->addWidget(equipe);
 
     // The race's qualification criteria, and the number of qualified teams
@@ -127,6 +176,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     qualif->addLayout(actions);
     auto *nbQ = new QHBoxLayout;
     auto *libelleNbQ = new QLabel;
+    libelleNbQ->setWordWrap(true);
     nbQ->addWidget(lier("lblNbEquipeQualif", libelleNbQ, "lblNbEquipeQualif"));
     QWidget *nbQEq = texte("nbqeq", "txtNbQEq");
     libelleNbQ->setBuddy(nbQEq);
@@ -142,6 +192,9 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     page->addStretch(1);
 
     m_binding->setState(&m_page.form());
+    // The boxes whose leaving the page handles.
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"})
+        m_binding->control(QLatin1String(tag))->installEventFilter(this);
     connect(m_binding, &FormBinding::edited, this,
             [this](const QString &tag) { lancer([&] { m_page.modifie(tag); }); });
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
@@ -155,6 +208,10 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
                              if (self)
                                  self->DeleteCritereQualif();
                          });
+    m_ws.setSelectionCategAut(7, [self = QPointer<PageCourse>(this)](bool selection) {
+        if (self)
+            self->lancer([&] { self->m_page.SelectionAllCategAut(selection); });
+    });
     competition::Pages &pages = m_ws.state().pages();
     connect(&pages, &competition::Pages::buttonChanged, this, [this](const QString &name) {
         if (name == kEnregistrer)
@@ -177,6 +234,28 @@ template <typename F> void PageCourse::lancer(F &&appel)
     }
     for (const Error &e : m_page.erreurs())
         TraiteErreur(m_ws.ui(), e);
+    for (const QString &avertissement : m_page.avertissements())
+        m_ws.ui().message(avertissement, Buttons::Ok, Icon::Information);
+}
+
+bool PageCourse::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+    // Not when another window (a message) or a popup takes the focus.
+    const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+    if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+        return QWidget::eventFilter(watched, event);
+    for (const char *tag : {"heurecourse", "duree", "nbathleteind", "nbhind", "nbfind"}) {
+        if (watched != m_binding->control(QLatin1String(tag)))
+            continue;
+        if (event->type() == QEvent::FocusIn)
+            lancer([&] { m_page.entre(QLatin1String(tag)); });
+        else
+            lancer([&] { m_page.quitte(QLatin1String(tag)); });
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *PageCourse::control(const QString &tag) const

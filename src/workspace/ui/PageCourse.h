@@ -40,6 +40,14 @@ public:
     // "Supprimer...": the criteria chosen in the grid go, without a question.
     void DeleteCritereQualif();
 
+protected:
+    // The leaving of the start time, the duration and the team criteria.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+Q_SIGNALS:
+    // A right click on the authorised categories: their popup, there.
+    void popupCategories(const QPoint &at);
+
 private:
     // Runs a call of the page model, then reports what failed on its way.
     template <typename F> void lancer(F &&appel);

@@ -3,6 +3,7 @@
 #include "core/HelpersListe.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -12,14 +13,17 @@
 #include "reference/CategoryList.h"
 #include "reference/LicenceTypes.h"
 #include "reference/ListFillers.h"
+#include "reference/ui/FlowLayout.h"
 #include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -44,7 +48,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_titre->setObjectName(QStringLiteral("lblTitrePage(8)"));
     colonne->addWidget(m_titre);
 
-    auto *actions = new QHBoxLayout;
+    auto *actions = new reference::ui::FlowLayout;
     m_calculPlace = bouton(QStringLiteral("cmdActionResEq(0)"), QStringLiteral("Calcul place"));
     QPushButton *qualif = bouton(QStringLiteral("cmdActionResEq(4)"), QStringLiteral("Calcul qualif."));
     actions->addWidget(m_calculPlace);
@@ -62,12 +66,19 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             m_ws.commandes().run(commande);
         });
         actions->addWidget(b);
+        if (i == 2)
+            m_impressionInter = b;
     }
+    // The intermediate print is the Ekiden event's (results after a leg):
+    // this page shows a race's team results, which have none.
+    m_impressionInter->hide();
     actions->addWidget(qualif);
-    actions->addStretch();
     colonne->addLayout(actions);
 
-    auto *criteres = new QGridLayout;
+    // The filter criteria, each with its label, wrapping in a narrow window.
+    auto *filtre = new QGroupBox(QStringLiteral("Critères de filtre"));
+    filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
+    auto *criteres = new reference::ui::FlowLayout(filtre);
     m_sexe = new QComboBox;
     m_sexe->setObjectName(QStringLiteral("cboSexe(14)"));
     m_sexe->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
@@ -79,13 +90,10 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_commentaire->setEditable(true);
     m_toutesEquipes = new QCheckBox(QStringLiteral("classer toutes les équipes"));
     m_toutesEquipes->setObjectName(QStringLiteral("chkFiltreEqClassement"));
-    criteres->addWidget(new QLabel(QStringLiteral("sexe")), 0, 0);
-    criteres->addWidget(m_sexe, 0, 1);
-    criteres->addWidget(new QLabel(QStringLiteral("challenge")), 0, 2);
-    criteres->addWidget(m_typeParticipant, 0, 3);
-    criteres->addWidget(new QLabel(QStringLiteral("info. libre engagement")), 1, 0);
-    criteres->addWidget(m_commentaire, 1, 1);
-    criteres->addWidget(m_toutesEquipes, 1, 2, 1, 2);
+    criteres->addPair(new QLabel(QStringLiteral("sexe")), m_sexe);
+    criteres->addPair(new QLabel(QStringLiteral("challenge")), m_typeParticipant);
+    criteres->addPair(new QLabel(QStringLiteral("info. libre engagement")), m_commentaire);
+    criteres->addWidget(m_toutesEquipes);
     m_categories = new QTreeWidget;
     m_categories->setObjectName(QStringLiteral("lvwCategorieAut(14)"));
     m_categories->setHeaderLabels({QStringLiteral("Catégorie")});
@@ -96,19 +104,19 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_licences->setHeaderLabels({QStringLiteral("Type de licence")});
     m_licences->setRootIsDecorated(false);
     m_licences->setMaximumHeight(140);
-    criteres->addWidget(m_categories, 0, 4, 3, 1);
-    criteres->addWidget(m_licences, 0, 5, 3, 1);
+    criteres->addWidget(m_categories);
+    criteres->addWidget(m_licences);
     QPushButton *appliquer =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(0)"), QStringLiteral("Appliquer filtre"));
     m_appliquer = appliquer;
     appliquer->hide();
     QPushButton *ajouter =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(1)"), QStringLiteral("Ajouter filtre"));
-    criteres->addWidget(appliquer, 2, 0);
-    criteres->addWidget(ajouter, 2, 1);
-    colonne->addLayout(criteres);
+    criteres->addWidget(appliquer);
+    criteres->addWidget(ajouter);
+    colonne->addWidget(filtre);
 
-    auto *stockes = new QHBoxLayout;
+    auto *stockes = new reference::ui::FlowLayout;
     m_filtres = new QComboBox;
     m_filtres->setObjectName(QStringLiteral("cboFilreImp"));
     m_nbFiltres = new QLabel(QStringLiteral("filtre(s) d'impression"));
@@ -119,7 +127,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_libelle = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(4)"), QStringLiteral("Libellé du filtre..."));
     m_supprimerNonFiltres = bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(5)"),
                                    QStringLiteral("Supprimer résultats non filtrés"));
-    stockes->addWidget(m_filtres, 1);
+    stockes->addWidget(m_filtres);
     stockes->addWidget(m_nbFiltres);
     stockes->addWidget(m_supprimer);
     stockes->addWidget(maj);
@@ -130,6 +138,9 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_grille = new grid::ui::GridView(m_ws.ui(), contenu);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGrille(grid::Grille::ResultatsEquipe);
+    // Points typed for an adapted youth event are written before the page is left.
+    m_ws.state().donnees().setRowLeaver(grid::Grille::ResultatsEquipe, m_grille,
+                                        [this] { return m_grille->leaveRow(); });
     // A header click is the order the prints follow.
     connect(m_grille, &grid::ui::GridView::sorted, this, [this](const grid::Sort &tri) {
         if (!m_commandes)
@@ -172,6 +183,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
         }
         categorieCochee(item);
         critereModifie();
+    });
+    popupSurListeCategories(m_ws, *m_categories, 14, [this](const QPoint &at) { Q_EMIT popupCategories(at); });
+    m_ws.setSelectionCategAut(14, [self = QPointer<PageResultatsEquipe>(this)](bool selection) {
+        if (self)
+            self->SelectionAllCategAut(selection);
     });
     connect(ajouter, &QPushButton::clicked, this, [this] {
         if (!m_commandes)
@@ -241,6 +257,12 @@ void PageResultatsEquipe::charger()
         reference::afficherListe(
             m_typeParticipant, reference::RemplirListeTypeParticipant(
                                    m_ws.state().db(), course.epreuve().competition().NoCompetition(), QString(), true));
+        // The comments the race's event's entries carry.
+        const QString commentaire = m_commentaire->currentText();
+        reference::afficherListe(
+            m_commentaire, reference::RemplirListeCommentaire(m_ws.state().db(), course.epreuve().NoEpreuveCompetition,
+                                                              0, QString(), false));
+        m_commentaire->setCurrentText(commentaire);
         m_lecture = lecture;
     }
     m_appliquer->hide();
@@ -279,7 +301,7 @@ reference::OptionsListeCategorie PageResultatsEquipe::optionsCategories() const
 void PageResultatsEquipe::afficherCriteres()
 {
     const bool lecture = std::exchange(m_lecture, true);
-    const teams::CriteresFiltreEquipe &c = m_commandes->criteres;
+    const rules::CriteresFiltreEquipe &c = m_commandes->criteres;
     m_sexe->setCurrentText(c.sexe);
     m_typeParticipant->setCurrentText(c.typeParticipant);
     m_commentaire->setCurrentText(c.commentaire);
@@ -320,6 +342,19 @@ void PageResultatsEquipe::categorieCochee(QTreeWidgetItem *item)
     m_lecture = lecture;
 }
 
+void PageResultatsEquipe::SelectionAllCategAut(bool selection)
+{
+    if (!m_commandes || m_categories->topLevelItemCount() == 0)
+        return;
+    const bool lecture = std::exchange(m_lecture, true);
+    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
+        m_categories->topLevelItem(i)->setCheckState(0, selection ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_categories->topLevelItemCount(); ++i)
+        categorieCochee(m_categories->topLevelItem(i));
+    m_lecture = lecture;
+    critereModifie();
+}
+
 void PageResultatsEquipe::critereModifie()
 {
     if (m_lecture || !m_commandes)
@@ -341,14 +376,14 @@ void PageResultatsEquipe::remplirFiltres()
     m_filtres->clear();
     m_filtres->addItem(QString(), 0);
     int courant = 0;
-    const QList<teams::FiltreEquipeRow> filtres = m_commandes->filtres();
-    for (const teams::FiltreEquipeRow &f : filtres) {
+    const QList<rules::FiltreEquipeRow> filtres = m_commandes->filtres();
+    for (const rules::FiltreEquipeRow &f : filtres) {
         m_filtres->addItem(f.nomFiltre, f.noFiltre);
         if (m_commandes->noFiltreImp() == f.noFiltre)
             courant = m_filtres->count() - 1;
     }
     m_filtres->setCurrentIndex(courant);
-    m_nbFiltres->setText(teams::LibelleNbFiltre(qint32(filtres.size())));
+    m_nbFiltres->setText(rules::LibelleNbFiltre(qint32(filtres.size())));
     m_lecture = false;
     appliquerFiltreChoisi();
 }

@@ -43,6 +43,13 @@ public:
     // Shows the team results of the selected race (or nothing).
     void charger();
     grid::GridModel *modele() const { return m_modele.get(); }
+    grid::ui::GridView *grille() const { return m_grille; }
+    // "Sélectionner tout" / "Déselectionner tout" of the filter's categories.
+    void SelectionAllCategAut(bool selection);
+
+Q_SIGNALS:
+    // A right click on the filter's categories: their popup, there.
+    void popupCategories(const QPoint &at);
 
 private:
     void rafraichir();
@@ -74,6 +81,7 @@ private:
     QTreeWidget *m_licences = nullptr;
     QPushButton *m_appliquer = nullptr;
     QPushButton *m_calculPlace = nullptr;
+    QPushButton *m_impressionInter = nullptr;
     QPushButton *m_supprimerNonFiltres = nullptr;
     QPushButton *m_libelle = nullptr;
     QPushButton *m_supprimer = nullptr;

@@ -66,9 +66,10 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     });
 
     // A licence or a name typed on a row: the data entry fills the athlete in.
-    connect(&grille(), &grid::ui::GridView::editEnded, this, [this] {
-        if (std::exchange(m_valeurSaisie, false))
-            m_ws.raise(Evenement::SaisieDonneeAffecteValeur, {.grille = kGrille});
+    connect(&grille(), &grid::ui::GridView::editEnded, this, [this](const QModelIndex &index) {
+        if (std::exchange(m_valeurSaisie, false) && m_modele)
+            m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+                       {.grille = kGrille, .champ = m_modele->columnDef(index.column()).field});
     });
     // A read's start character while the grid has no row: the read goes to
     // the hidden box.

@@ -6,6 +6,7 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/results/SaisieResultats.h"
 #include "model/results/cResultat.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
@@ -50,7 +51,7 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
         return true;
     });
     layout->addWidget(m_grille, 1);
-    auto *boutons = new QHBoxLayout;
+    auto *boutons = new reference::ui::FlowLayout;
     const QStringList captions{QStringLiteral("Nouveau tour"), QStringLiteral("Dernier tour"),
                                QStringLiteral("Supprimer"), QStringLiteral("Imprimer..."),
                                QStringLiteral("Maj allure")};
@@ -61,7 +62,6 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
         boutons->addWidget(b);
         m_boutons[static_cast<std::size_t>(i)] = b;
     }
-    boutons->addStretch();
     layout->addLayout(boutons);
 
     connect(&donnees, &competition::DataControls::currentRowChanged, this, [this](grid::Grille g, int) {

@@ -151,7 +151,7 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     resize(900, 500);
 
     // The lists of the criteria.
-    const competition::CompetitionRow &p = m_competition.param();
+    const rules::CompetitionRow &p = m_competition.param();
     Database &db = m_competition.state().db();
     try {
         remplirClubs();
@@ -195,7 +195,7 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
 
 void RechercheAthleteDialog::remplirClubs()
 {
-    const competition::CompetitionRow &p = m_competition.param();
+    const rules::CompetitionRow &p = m_competition.param();
     reference::OptionsListeClub o;
     o.maitresSeuls = p.clubMaitre;
     o.avecNumeros = true;

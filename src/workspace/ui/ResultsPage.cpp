@@ -2,8 +2,8 @@
 
 #include "core/ErrorHandler.h"
 #include "grid/ui/GridView.h"
+#include "reference/ui/FlowLayout.h"
 
-#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,8 +34,8 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
     m_grille->setGrille(grid::Grille::Resultats);
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) { return touche(v, e); });
     layout->addWidget(m_grille, 1);
-    // Two rows of four: one row would not fit beside the tree on a laptop.
-    auto *buttons = new QGridLayout;
+    // As many on a line as the window holds.
+    auto *buttons = new reference::ui::FlowLayout;
     const QStringList captions{QStringLiteral("Nouveau"),
                                QStringLiteral("Imprimer..."),
                                QStringLiteral("Supprimer"),
@@ -48,7 +48,7 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
         auto *b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("cmdActionResInd(%1)").arg(i));
         connect(b, &QPushButton::clicked, this, [this, i] { clic(static_cast<BoutonRes>(i)); });
-        buttons->addWidget(b, i / 4, i % 4);
+        buttons->addWidget(b);
         m_boutons[static_cast<std::size_t>(i)] = b;
     }
     // A read while the grid has no row lands here; it does not show.
@@ -65,7 +65,7 @@ ResultsPage::ResultsPage(Interaction &ui, QWidget *parent) : QWidget(parent), m_
         if (m_saisie && m_saisie->TraiterLectureCodeBarre(text))
             montrer(m_saisie->grille().rowCount() - 1);
     });
-    buttons->addWidget(m_lecteur, 0, 4);
+    buttons->addWidget(m_lecteur);
     layout->addLayout(buttons);
     actualiser();
 }

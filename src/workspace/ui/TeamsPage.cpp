@@ -6,6 +6,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/teams/Equipes.h"
 #include "model/teams/cEquipe.h"
+#include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 
@@ -32,7 +33,7 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     layout->addWidget(m_caption);
 
     // The bar in its order on screen: new team, club number, delete, print.
-    auto *bar = new QHBoxLayout;
+    auto *bar = new reference::ui::FlowLayout;
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("cmdActionEquipe(%1)").arg(i));
@@ -48,11 +49,9 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_noClub->setFixedWidth(m_noClub->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     connect(m_noClub, &QLineEdit::returnPressed, this, &TeamsPage::clubEntered);
     bar->addWidget(m_buttons[0]);
-    bar->addWidget(new QLabel(QStringLiteral("n° de club"), this));
-    bar->addWidget(m_noClub);
+    bar->addPair(new QLabel(QStringLiteral("n° de club"), this), m_noClub);
     bar->addWidget(m_buttons[2]);
     bar->addWidget(m_buttons[1]);
-    bar->addStretch();
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblNbEnreg(3)"));
     bar->addWidget(m_count);
@@ -61,8 +60,19 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(3)"));
     layout->addWidget(m_grid, 1);
-    typingHelpList(m_ws, *m_grid, this);
+    // The grid knows its place before the typing-help list serves it.
     new GridBinding(s.donnees(), *m_grid, kGrille);
+    typingHelpList(m_ws, *m_grid, this);
+    // A team picked by name gives its name, without its index.
+    m_grid->setPickHandler([](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (view.currentField() != QLatin1String("nomequipe") || !item.itemData)
+            return false;
+        reference::PickItem nom = item;
+        nom.text = item.text.left(*item.itemData);
+        view.pickIntoCell(nom);
+        view.setFocus();
+        return true;
+    });
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
         if (g == kGrille)
             modelBound();

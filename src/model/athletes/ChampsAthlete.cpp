@@ -1,0 +1,63 @@
+#include "model/athletes/ChampsAthlete.h"
+
+#include "core/DatesNaissance.h"
+#include "core/HelpersGrille.h"
+#include "model/athletes/Contextes.h"
+#include "model/competition/FormState.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "reference/ReferenceAdapter.h"
+
+namespace qp::athletes
+{
+
+using competition::FormState;
+
+bool quitterNaissance(FormState &p, competition::WorkspaceState &state, const competition::cCompetition *c)
+{
+    const QString tag = QStringLiteral("anneenaissance");
+    const QString texte = p.text(tag);
+    const std::optional<DateNaissance> naissance = IsDateNaissanceValide(texte, state.today());
+    if (!naissance) {
+        if (!texte.isEmpty())
+            p.focus(tag);
+        return false;
+    }
+    if (texte.isEmpty())
+        return true;
+    p.setText(tag, naissance->texte);
+    if (!c)
+        return true;
+    const std::optional<QString> categorie =
+        reference::GetCategorieCalcul(state.db(), state.ui(), naissance->texte, p.text(QStringLiteral("sexe")),
+                                      reglesCompetition(*c).reglesCategorie());
+    p.setText(QStringLiteral("categorie"), categorie.value_or(QString()));
+    return true;
+}
+
+void entrerNationalite(FormState &p)
+{
+    const QString tag = QStringLiteral("nationalite");
+    const QString texte = p.text(tag);
+    const QString code = texte.isEmpty() ? QStringLiteral("Fra") : texte.left(3);
+    p.select(tag, IndexItemPremiersCaracteres(p.items(tag).texts(), code, 3));
+}
+
+void quitterNationalite(FormState &p)
+{
+    const QString tag = QStringLiteral("nationalite");
+    // A typed beginning chooses the first item it begins, as the list's
+    // type-ahead does.
+    qsizetype i = p.selected(tag);
+    const QString typed = p.text(tag);
+    const QStringList items = p.items(tag).texts();
+    for (qsizetype k = 0; i < 0 && !typed.isEmpty() && k < items.size(); ++k) {
+        if (items[k].startsWith(typed, Qt::CaseInsensitive))
+            i = k;
+    }
+    const QString texte = i < 0 ? QString() : items.value(i).left(3);
+    if (typed != texte)
+        p.setText(tag, texte);
+}
+
+} // namespace qp::athletes

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace qp::competition
+{
+class FormState;
+class WorkspaceState;
+class cCompetition;
+} // namespace qp::competition
+
+namespace qp::athletes
+{
+
+// The leaving of the athlete fields that the panel "Information athlète" and
+// the entry form share (same tags in both states).
+
+// The birth box was left: a valid birth date or year is written in full and
+// gives the category (with the sex shown; nothing to compute without a
+// competition); false for one that is not valid (nothing changed; the focus
+// goes back to a box not empty).
+bool quitterNaissance(competition::FormState &panneau, competition::WorkspaceState &state,
+                      const competition::cCompetition *competition);
+// The nationality got the focus: the item of its code ("Fra" for none) is
+// chosen, or none.
+void entrerNationalite(competition::FormState &panneau);
+// The nationality was left: its three-letter code, or nothing when no item
+// of the list begins with what is typed.
+void quitterNationalite(competition::FormState &panneau);
+
+} // namespace qp::athletes

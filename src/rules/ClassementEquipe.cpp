@@ -1,0 +1,315 @@
+#include "rules/ClassementEquipe.h"
+
+#include "core/Names.h"
+#include "platform/Database.h"
+#include "rules/FiltresEquipe.h"
+#include "rules/ScoreEquipe.h"
+#include "rules/StoredValues.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace qp::rules
+{
+
+namespace
+{
+
+using stored::text;
+
+// A team found among the race's results, as the rebuild sees it.
+struct EquipeTrouvee {
+    QString nom;
+    QVariant indice;
+    QVariant noEquipe;
+    QVariant ligueDept; // club teams only
+    bool classementEq = false;
+    QString typeParticipant;
+};
+
+const QString kJointuresResultats =
+    QStringLiteral(" FROM tResultat r INNER JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement");
+
+QVariant ligueDept(const QVariant &noLigue, const QVariant &noDept)
+{
+    return text(noLigue) + QStringLiteral(" / ") + text(noDept);
+}
+
+// The teams of the race, one per team row to keep, in a stable order.
+QList<EquipeTrouvee> equipesCourse(Database &db, const ReglesEquipe &regles)
+{
+    QList<EquipeTrouvee> equipes;
+    const QVariantList params{regles.noCourse};
+    const bool club = regles.methode == MethodeComposition::Club;
+    const bool ligue = regles.methode == MethodeComposition::Ligue;
+    if (regles.methode == MethodeComposition::Autre)
+        return equipes;
+
+    if (club && !regles.compositionAuto) {
+        QSqlQuery q = db.query(
+            QStringLiteral("SELECT DISTINCT eq.NoEquipe, eq.NomEquipe, eq.IndiceEquipe, eq.NoLigue, eq.NoDept, "
+                           "eq.ClassementEq, eq.TypeParticipant") +
+                kJointuresResultats +
+                QStringLiteral(" INNER JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe WHERE r.NoCourse = ? "
+                               "ORDER BY eq.NoEquipe"),
+            params);
+        while (q.next())
+            equipes << EquipeTrouvee{text(q.value(1)),
+                                     q.value(2),
+                                     q.value(0),
+                                     ligueDept(q.value(3), q.value(4)),
+                                     Database::fromStored(q.value(5)),
+                                     text(q.value(6))};
+        return equipes;
+    }
+
+    if (!club && !regles.compositionAuto) {
+        const QString sql =
+            ligue ? QStringLiteral("SELECT DISTINCT a.NoLigue, g.NomLigue") + kJointuresResultats +
+                        QStringLiteral(" INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete "
+                                       "LEFT JOIN tLigue g ON g.NoLigue = a.NoLigue "
+                                       "WHERE COALESCE(a.NoLigue, '') <> '' AND r.NoCourse = ? ORDER BY a.NoLigue")
+                  : QStringLiteral("SELECT DISTINCT a.NoDept, d.NomDept") + kJointuresResultats +
+                        QStringLiteral(" INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete "
+                                       "LEFT JOIN tDept d ON d.NoDept = a.NoDept "
+                                       "WHERE COALESCE(a.NoDept, '') <> '' AND r.NoCourse = ? ORDER BY a.NoDept");
+        QSqlQuery q = db.query(sql, params);
+        while (q.next())
+            equipes << EquipeTrouvee{text(q.value(1)), QVariant(), QVariant(), QVariant(), false, QString()};
+        return equipes;
+    }
+
+    // Automatic composition: blocks of at most NbAthleteComposantEq
+    // consecutive results of one team, in place order (no place first).
+    QString sql;
+    if (club)
+        sql = QStringLiteral("SELECT qp_pli(eq.NomEquipe), eq.NomEquipe, eq.NoEquipe, eq.NoLigue, eq.NoDept, "
+                             "eq.ClassementEq, eq.TypeParticipant") +
+              kJointuresResultats +
+              QStringLiteral(" INNER JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe WHERE r.NoCourse = ? "
+                             "ORDER BY qp_pli(eq.NomEquipe), r.Place, r.NoResultat");
+    else if (ligue)
+        // A league team is named by the league, as its members are found.
+        sql = QStringLiteral("SELECT a.NoLigue, COALESCE(g.NomLigue, ''), NULL, NULL, NULL, 0, NULL") +
+              kJointuresResultats +
+              QStringLiteral(" INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete "
+                             "LEFT JOIN tLigue g ON g.NoLigue = a.NoLigue "
+                             "WHERE COALESCE(a.NoLigue, '') <> '' AND r.NoCourse = ? "
+                             "ORDER BY a.NoLigue, r.Place, r.NoResultat");
+    else
+        sql = QStringLiteral("SELECT a.NoDept, COALESCE(d.NomDept, ''), NULL, NULL, NULL, 0, NULL") +
+              kJointuresResultats +
+              QStringLiteral(" INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete "
+                             "LEFT JOIN tDept d ON d.NoDept = a.NoDept "
+                             "WHERE COALESCE(a.NoDept, '') <> '' AND r.NoCourse = ? "
+                             "ORDER BY a.NoDept, r.Place, r.NoResultat");
+    QSqlQuery q = db.query(sql, params);
+    QString cleAvant;
+    bool premier = true;
+    qint32 bloc = 0;
+    qint32 dansBloc = 0;
+    while (q.next()) {
+        const QString cle = text(q.value(0));
+        if (premier || cle != cleAvant || dansBloc >= regles.nbAthleteComposantEq) {
+            bloc = (premier || cle != cleAvant) ? 1 : bloc + 1;
+            premier = false;
+            cleAvant = cle;
+            dansBloc = 1;
+            equipes << EquipeTrouvee{text(q.value(1)),
+                                     bloc,
+                                     q.value(2),
+                                     club ? ligueDept(q.value(3), q.value(4)) : QVariant(),
+                                     Database::fromStored(q.value(5)),
+                                     text(q.value(6))};
+        } else {
+            ++dansBloc;
+        }
+    }
+    return equipes;
+}
+
+// The identity of a team row within its ranking.
+QString identite(const ReglesEquipe &regles, const QVariant &noEquipe, const QString &nom, const QVariant &indice)
+{
+    if (regles.methode == MethodeComposition::Club && !regles.compositionAuto)
+        return QString::number(noEquipe.toInt());
+    return names::fold(nom) + QLatin1Char('\n') + (indice.isNull() ? QString() : QString::number(indice.toInt()));
+}
+
+} // namespace
+
+BilanClassementEquipe CalculerPlace(Database &db, const ReglesEquipe &regles, const CoucheEquipe &couche,
+                                    const CriteresFiltreEquipe &criteres)
+{
+    BilanClassementEquipe bilan;
+    Transaction transaction(db);
+
+    // Scoring: team 1 of a name takes its members before team 2.
+    const QList<ResultatEquipeRow> aCalculer =
+        LireResultatsEquipe(db, regles, couche, criteres, {.ordre = OrdreResEq::Scoring});
+    CandidatsCourse candidats(db, regles, criteres);
+    const std::optional<QHash<qint32, qint32>> placesFiltre = GetPlaceFiltre(db, regles, criteres);
+    QSet<qint32> pris;
+    {
+        Statement lienResultat(db, QStringLiteral("UPDATE tResultat SET NoResultatEquipe = ? WHERE NoResultat = ?"));
+        Statement typeEngagement(
+            db, QStringLiteral("UPDATE tEngagement_Individuel SET TypeEngagement = ? WHERE NoEngagement = ?"));
+        Statement totaux(db, QStringLiteral("UPDATE tResultatEquipe SET PerformanceCumulN = ?, PerformanceCumul = ?, "
+                                            "PlaceCumul = ?, PlaceCumulN = ?, LastPlace = ?, LastPerfN = ?, "
+                                            "DetailC = ?, DetailNc = ? WHERE NoResultatEquipe = ?"));
+        for (const ResultatEquipeRow &row : aCalculer) {
+            const CumulEquipe cumul = CalculerCumulEquipe(regles, candidats, row, pris, placesFiltre, &bilan.findings);
+            for (const qint32 no : cumul.engagementsRefuses)
+                typeEngagement.exec({QStringLiteral("-"), no});
+            for (const qint32 no : cumul.engagementsRepris)
+                typeEngagement.exec({QVariant(), no});
+            for (const MembreEquipe &m : cumul.membres)
+                lienResultat.exec({row.noResultatEquipe, m.noResultat});
+            totaux.exec({cumul.performanceCumulN, cumul.performanceCumul, cumul.placeCumul, cumul.placeCumulN,
+                         cumul.lastPlace, cumul.lastPerfN, cumul.detailC, cumul.detailNc, row.noResultatEquipe});
+            ++bilan.equipesCalculees;
+        }
+    }
+
+    // Numbering, in the ranking order, of the teams the page lists.
+    const QList<ResultatEquipeRow> aNumeroter =
+        LireResultatsEquipe(db, regles, couche, criteres, {.filtreUtilisateur = true, .ordre = OrdreResEq::Classement});
+    Statement placer(db, QStringLiteral("UPDATE tResultatEquipe SET Place = ? WHERE NoResultatEquipe = ?"));
+    Statement placerIndice(
+        db, QStringLiteral("UPDATE tResultatEquipe SET Place = ?, IndiceEquipe = ? WHERE NoResultatEquipe = ?"));
+    Statement sansPlace(
+        db, QStringLiteral("UPDATE tResultatEquipe SET Place = NULL, Qualif = NULL WHERE NoResultatEquipe = ?"));
+    QSet<qint32> numerotees;
+    QHash<QString, qint32> indices;
+    qint32 compteur = 1;
+    for (const ResultatEquipeRow &row : aNumeroter) {
+        numerotees.insert(row.noResultatEquipe);
+        if (!row.placeCumul.isNull() || criteres.equipeTouteClasse) {
+            if (regles.compositionAuto)
+                placerIndice.exec({compteur, ++indices[names::fold(row.nomEquipe)], row.noResultatEquipe});
+            else
+                placer.exec({compteur, row.noResultatEquipe});
+            ++compteur;
+            ++bilan.equipesClassees;
+        } else {
+            sansPlace.exec({row.noResultatEquipe});
+        }
+    }
+    // A row the ranking no longer lists keeps no place and no qualification.
+    for (const ResultatEquipeRow &row : LireResultatsEquipe(db, regles, couche, criteres, {.toutesCouches = false})) {
+        if (!numerotees.contains(row.noResultatEquipe) && (!row.place.isNull() || !row.qualif.isNull()))
+            sansPlace.exec({row.noResultatEquipe});
+    }
+    transaction.commit();
+    return bilan;
+}
+
+BilanClassementEquipe RemplirResultatEquipe(Database &db, const ReglesEquipe &regles, const CoucheEquipe &couche,
+                                            const CriteresFiltreEquipe &criteres)
+{
+    BilanClassementEquipe bilan;
+    Transaction transaction(db);
+    const QList<EquipeTrouvee> equipes = equipesCourse(db, regles);
+
+    // The rows of this ranking, by identity; a second row of one identity
+    // is not kept.
+    QHash<QString, qint32> lignes;
+    const QList<ResultatEquipeRow> existantes =
+        LireResultatsEquipe(db, regles, couche, {}, {.ordre = OrdreResEq::Scoring});
+    for (const ResultatEquipeRow &row : existantes) {
+        const QString id = identite(regles, row.noEquipe, row.nomEquipe, row.indiceEquipe);
+        if (!lignes.contains(id))
+            lignes.insert(id, row.noResultatEquipe);
+    }
+
+    const bool clubFichier = regles.methode == MethodeComposition::Club && !regles.compositionAuto;
+    const QVariant noFiltre = couche.noFiltre ? QVariant(*couche.noFiltre) : QVariant();
+    QSet<qint32> gardees;
+    Statement ajout(db, QStringLiteral("INSERT INTO tResultatEquipe (NoCourse, NoFiltre, NomEquipe, IndiceEquipe, "
+                                       "NoEquipe, LigueDept) VALUES (?, ?, ?, ?, ?, ?)"));
+    Statement renomme(db, QStringLiteral("UPDATE tResultatEquipe SET NomEquipe = ?, IndiceEquipe = ?, LigueDept = ? "
+                                         "WHERE NoResultatEquipe = ?"));
+    for (const EquipeTrouvee &eq : equipes) {
+        // A stored filter keeps the teams it ranks.
+        if (couche.noFiltre) {
+            if (!criteres.equipeTouteClasse && eq.classementEq)
+                continue;
+            if (!criteres.typeParticipant.isEmpty() &&
+                criteres.typeParticipant.compare(eq.typeParticipant, Qt::CaseInsensitive) != 0)
+                continue;
+        }
+        const QString id = identite(regles, eq.noEquipe, eq.nom, eq.indice);
+        auto it = lignes.constFind(id);
+        qint32 no = 0;
+        if (it == lignes.constEnd()) {
+            ajout.exec({regles.noCourse, noFiltre, eq.nom, eq.indice, eq.noEquipe, eq.ligueDept});
+            no = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+            lignes.insert(id, no);
+        } else {
+            no = it.value();
+            if (clubFichier)
+                renomme.exec({eq.nom, eq.indice, eq.ligueDept, no});
+        }
+        gardees.insert(no);
+    }
+    Statement suppression(db, QStringLiteral("DELETE FROM tResultatEquipe WHERE NoResultatEquipe = ?"));
+    for (const ResultatEquipeRow &row : existantes) {
+        if (!gardees.contains(row.noResultatEquipe))
+            suppression.exec({row.noResultatEquipe});
+    }
+
+    if (couche.noFiltre) {
+        bilan = CalculerPlace(db, regles, couche, criteres);
+        if (!criteres.equipeTouteClasse)
+            db.exec(QStringLiteral("DELETE FROM tResultatEquipe WHERE NoCourse = ? AND NoFiltre = ? AND Place IS NULL"),
+                    {regles.noCourse, *couche.noFiltre});
+    }
+    transaction.commit();
+    return bilan;
+}
+
+BilanClassementEquipe ClasserEquipes(Database &db, qint32 noCourse, const OptionsClassementEquipe &options)
+{
+    const ReglesEquipe regles = LireReglesEquipe(db, noCourse, options.modeTempsReel);
+    CriteresFiltreEquipe criteres = options.criteres;
+    if (options.noFiltre) {
+        const std::optional<FiltreEquipeRow> filtre = GetFiltre(db, noCourse, *options.noFiltre);
+        if (!filtre)
+            throw Error(kDatabaseErrorNumber, QStringLiteral("Le filtre %1 est introuvable.").arg(*options.noFiltre));
+        criteres = filtre->criteres;
+    }
+    const CoucheEquipe couche{noCourse, options.noFiltre};
+    Transaction transaction(db);
+    BilanClassementEquipe bilan = RemplirResultatEquipe(db, regles, couche, criteres);
+    if (!options.noFiltre)
+        bilan = CalculerPlace(db, regles, couche, criteres);
+    transaction.commit();
+    return bilan;
+}
+
+BilanClassementEquipe UpdateFiltre(Database &db, const ReglesEquipe &regles)
+{
+    BilanClassementEquipe bilan;
+    Transaction transaction(db);
+    for (const FiltreEquipeRow &filtre : GetFiltres(db, regles.noCourse)) {
+        const BilanClassementEquipe un =
+            RemplirResultatEquipe(db, regles, {regles.noCourse, filtre.noFiltre}, filtre.criteres);
+        bilan.equipesCalculees += un.equipesCalculees;
+        bilan.equipesClassees += un.equipesClassees;
+        bilan.findings += un.findings;
+    }
+    transaction.commit();
+    return bilan;
+}
+
+BilanClassementEquipe UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse, bool modeTempsReel)
+{
+    Transaction transaction(db);
+    BilanClassementEquipe bilan = ClasserEquipes(db, noCourse, {.modeTempsReel = modeTempsReel});
+    const BilanClassementEquipe filtres = UpdateFiltre(db, LireReglesEquipe(db, noCourse, modeTempsReel));
+    bilan.findings += filtres.findings;
+    transaction.commit();
+    return bilan;
+}
+
+} // namespace qp::rules

@@ -1,0 +1,169 @@
+#include "rules/Dossards.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Names.h"
+#include "platform/Database.h"
+#include "rules/PlagesExclusion.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+
+// " WHERE ..." over the entries `e` joined to their event `ep`, and its value.
+QString ouPortee(const PorteeDossards &portee, QVariantList &params)
+{
+    if (portee.noCompetition != 0) {
+        params << portee.noCompetition;
+        return QStringLiteral(" WHERE ep.NoCompetition = ?");
+    }
+    params << portee.noEpreuve;
+    return QStringLiteral(" WHERE e.NoEpreuveCompetition = ?");
+}
+
+std::optional<qint32> extremum(Database &db, const QString &fonction, const PorteeDossards &portee,
+                               const std::optional<PlageDossards> &plage)
+{
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT %1(e.Dossard) FROM tEngagement_Individuel e "
+                                 "INNER JOIN tEpreuveCompetitionInd ep ON ep.NoEpreuveCompetition = "
+                                 "e.NoEpreuveCompetition")
+                      .arg(fonction) +
+                  ouPortee(portee, params);
+    if (plage) {
+        sql += QStringLiteral(" AND e.Dossard >= ? AND e.Dossard <= ?");
+        params << plage->inf << plage->sup;
+    }
+    const QVariant v = db.scalar(sql, params);
+    if (v.isNull())
+        return std::nullopt;
+    return static_cast<qint32>(v.toLongLong());
+}
+
+} // namespace
+
+bool IsDossardUnique(Database &db, const PorteeUnicite &portee, const QVariant &dossard, qint32 noEngagement)
+{
+    if (dossard.isNull() || !dossard.isValid() || dossard.toString().isEmpty())
+        return true;
+    QVariantList params;
+    QString sql;
+    if (portee.dossardUnique) {
+        sql = QStringLiteral("SELECT count(*) FROM tEngagement_Individuel e "
+                             "INNER JOIN tEpreuveCompetitionInd ep ON ep.NoEpreuveCompetition = "
+                             "e.NoEpreuveCompetition WHERE ep.NoCompetition = ?");
+        params << portee.noCompetition;
+    } else {
+        sql = QStringLiteral("SELECT count(*) FROM tEngagement_Individuel e WHERE e.NoEpreuveCompetition = ?");
+        params << portee.noEpreuve;
+    }
+    sql += QStringLiteral(" AND e.Dossard = ? AND e.NoEngagement <> ?");
+    params << dossard << noEngagement;
+    return db.scalar(sql, params).toLongLong() == 0;
+}
+
+std::optional<qint32> GetMaxDossard(Database &db, const PorteeDossards &portee,
+                                    const std::optional<PlageDossards> &plage)
+{
+    return extremum(db, QStringLiteral("max"), portee, plage);
+}
+
+std::optional<qint32> GetMinDossard(Database &db, const PorteeDossards &portee,
+                                    const std::optional<PlageDossards> &plage)
+{
+    return extremum(db, QStringLiteral("min"), portee, plage);
+}
+
+int DeleteDossard(Database &db, const PorteeDossards &portee)
+{
+    if (portee.noCompetition != 0)
+        return db.exec(
+            QStringLiteral("UPDATE tEngagement_Individuel SET Dossard = NULL "
+                           "WHERE Dossard IS NOT NULL AND NoEpreuveCompetition IN "
+                           "(SELECT NoEpreuveCompetition FROM tEpreuveCompetitionInd WHERE NoCompetition = ?)"),
+            {portee.noCompetition});
+    return db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET Dossard = NULL "
+                                  "WHERE Dossard IS NOT NULL AND NoEpreuveCompetition = ?"),
+                   {portee.noEpreuve});
+}
+
+QString TestUniciteDossard(Database &db, qint32 noEpreuve, const QString &nomEpreuve)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT Dossard FROM tEngagement_Individuel WHERE NoEpreuveCompetition = ? "
+                                          "ORDER BY Dossard"),
+                           {noEpreuve});
+    QVariant precedent;
+    qint64 dernierListe = 0;
+    QStringList liste;
+    while (q.next()) {
+        const QVariant dossard = q.value(0);
+        if (!precedent.isNull() && !dossard.isNull() && precedent.toLongLong() == dossard.toLongLong() &&
+            dossard.toLongLong() != dernierListe) {
+            liste << QString::number(dossard.toLongLong());
+            dernierListe = dossard.toLongLong();
+        }
+        precedent = dossard;
+    }
+    if (liste.isEmpty())
+        return {};
+    return QStringLiteral("dossard non unique sur ") + nomEpreuve + QStringLiteral(" (") +
+           liste.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString TestUniciteDossardCompetition(Database &db, qint32 noCompetition)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT e.Dossard, ep.NomEpreuve FROM tEpreuveCompetitionInd ep "
+                                          "INNER JOIN tEngagement_Individuel e ON ep.NoEpreuveCompetition = "
+                                          "e.NoEpreuveCompetition WHERE ep.NoCompetition = ? "
+                                          "ORDER BY e.Dossard, ep.NomEpreuve") +
+                               names::kCollate + QStringLiteral(", ep.NoEpreuveCompetition"),
+                           {noCompetition});
+    QVariant precedent;
+    QString texte;
+    while (q.next()) {
+        const QVariant dossard = q.value(0);
+        if (!precedent.isNull() && !dossard.isNull() && precedent.toLongLong() == dossard.toLongLong() &&
+            dossard.toLongLong() != 0) {
+            texte += (texte.isEmpty() ? QStringLiteral("(") : QStringLiteral(", (")) + q.value(1).toString() +
+                     QStringLiteral(")") + QString::number(dossard.toLongLong());
+        }
+        precedent = dossard;
+    }
+    return texte.isEmpty() ? QString() : QStringLiteral("dossard non unique : ") + texte;
+}
+
+qint32 DossardAutomatique(Database &db, const PorteeDossards &portee, const std::optional<PlageDossards> &plage)
+{
+    const std::optional<qint32> max = GetMaxDossard(db, portee, plage);
+    const qint64 dossard = max ? qint64(*max) + 1 : (plage ? plage->inf : 1);
+    if (plage && !plage->contient(dossard))
+        throw messageError(kMessageHorsPlage, QStringLiteral("AddEngagement"));
+    if (dossard > kDossardMax)
+        throw messageError(kMessageDossardTropGrand, QStringLiteral("AddEngagement"));
+    return static_cast<qint32>(dossard);
+}
+
+qint32 GetDizaineDossardMax(Database &db, qint32 noEpreuveEk, qint32 noEngagement)
+{
+    QString sql = QStringLiteral("SELECT MAX(r.Dossard) FROM tCompositionRelais r "
+                                 "JOIN tEngagementEkiden e ON e.NoEngagement = r.NoEngagement "
+                                 "WHERE e.NoEpreuveCompetition = ?");
+    QVariantList params{noEpreuveEk};
+    if (noEngagement != 0) {
+        sql += QStringLiteral(" AND r.NoEngagement = ?");
+        params << noEngagement;
+    }
+    const QVariant max = db.scalar(sql, params);
+    // Truncated toward zero, as the block of a negative bib would be.
+    return max.isNull() ? 0 : static_cast<qint32>(max.toLongLong() / 10 * 10);
+}
+
+bool IsEquipeHorsPlage(const std::optional<PlageDossards> &plage, qint32 dizaine)
+{
+    if (!plage || dizaine == 0)
+        return false;
+    return qint64(plage->sup) < qint64(dizaine) + 10 || qint64(plage->inf) > qint64(dizaine) + 1;
+}
+
+} // namespace qp::rules

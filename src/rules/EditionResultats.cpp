@@ -1,0 +1,221 @@
+#include "rules/EditionResultats.h"
+
+#include "platform/Database.h"
+#include "reference/CategoryList.h"
+#include "rules/RequeteResultats.h"
+
+#include <QSqlQuery>
+
+namespace qp::rules
+{
+
+namespace
+{
+
+bool placeDansPlage(const ContexteCourse &c)
+{
+    return c.reseau() && c.plage.defined;
+}
+
+QVariant plusUn(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
+}
+
+void supprimerDetails(Database &db, const QList<qint64> &noResultats)
+{
+    Statement del(db, QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?"));
+    for (qint64 no : noResultats)
+        del.exec({no});
+}
+
+} // namespace
+
+qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place)
+{
+    QVariant nouvelle = place;
+    if (c.course.epAdapteJeune) {
+        nouvelle = 1;
+    } else if (place.isNull()) {
+        nouvelle = 1;
+        if (courante) {
+            QSqlQuery q = db.query(QStringLiteral("SELECT r.place, r.placeplage, e.hc FROM tResultat r "
+                                                  "LEFT JOIN tEngagement_Individuel e ON e.noengagement = "
+                                                  "r.noengagement WHERE r.noresultat = ?"),
+                                   {*courante});
+            if (q.next()) {
+                const QVariant actuelle = placeDansPlage(c) ? q.value(1) : q.value(0);
+                if (!actuelle.isNull())
+                    nouvelle = actuelle.toLongLong() + (Database::fromStored(q.value(2)) ? 0 : 1);
+            }
+        }
+    }
+    const QVariant vide = c.performanceVide();
+    if (placeDansPlage(c)) {
+        db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, placeplage, "
+                               "noplageresultat) VALUES (?, ?, ?, ?, ?)"),
+                {c.noCourse(), vide, vide, nouvelle, c.plage.numero});
+    } else {
+        db.exec(QStringLiteral("INSERT INTO tResultat (nocourse, performancen, performanceindn, place) "
+                               "VALUES (?, ?, ?, ?)"),
+                {c.noCourse(), vide, vide, nouvelle});
+    }
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+qint64 AjouterEnFin(Database &db, const ContexteCourse &c)
+{
+    SelectionResultats s;
+    s.tri = {c.champPlace(), false};
+    const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+    return Ajouter(db, c, rows.empty() ? LigneCourante() : LigneCourante(rows.back().noResultat));
+}
+
+qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
+{
+    Transaction tr(db);
+    const bool plage = c.reseau() && c.plage.active;
+    QVariant actuelle;
+    if (courante)
+        actuelle = db.scalar(plage ? QStringLiteral("SELECT placeplage FROM tResultat WHERE noresultat = ?")
+                                   : QStringLiteral("SELECT place FROM tResultat WHERE noresultat = ?"),
+                             {*courante});
+    if (!c.course.epAdapteJeune && courante) {
+        SelectionResultats s;
+        s.ordre = OrdreResultats::PlaceHc;
+        const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+        Statement update(db, plage ? QStringLiteral("UPDATE tResultat SET placeplage = ? WHERE noresultat = ?")
+                                   : QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ?"));
+        bool atteinte = false;
+        for (const LigneResultat &r : rows) {
+            atteinte = atteinte || r.noResultat == *courante;
+            if (atteinte)
+                update.exec({plusUn(plage ? r.placePlage : r.place), r.noResultat});
+        }
+    }
+    const qint64 no = Ajouter(db, c, courante, actuelle);
+    tr.commit();
+    return no;
+}
+
+std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats)
+{
+    Transaction tr(db);
+    supprimerDetails(db, noResultats);
+    Statement del(db, QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND nocourse = ?"));
+    for (qint64 no : noResultats)
+        del.exec({no, c.noCourse()});
+    std::optional<Numerotation> n;
+    if (!c.plageEnVigueur())
+        n = CalculerPlace(db, c, {.mode = ModeNumerotation::ApresHc, .depuisPremierePlace = true});
+    tr.commit();
+    return n;
+}
+
+int SupprimerTout(Database &db, const ContexteCourse &c)
+{
+    Transaction tr(db);
+    SelectionResultats s;
+    s.ordre = OrdreResultats::NoResultat;
+    QList<qint64> numbers;
+    for (const LigneResultat &r : lireResultats(db, c, s))
+        numbers << r.noResultat;
+    supprimerDetails(db, numbers);
+    Statement del(db, QStringLiteral("DELETE FROM tResultat WHERE noresultat = ?"));
+    for (qint64 no : numbers)
+        del.exec({no});
+    tr.commit();
+    return static_cast<int>(numbers.size());
+}
+
+void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin)
+{
+    Transaction tr(db);
+    SelectionResultats s;
+    s.ordre = OrdreResultats::PlaceField;
+    const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+    std::size_t debut = 0;
+    while (debut < rows.size() && rows[debut].noResultat != courante)
+        ++debut;
+    if (debut == rows.size())
+        return;
+    Statement update(db, QStringLiteral("UPDATE tResultat SET performance = ?, performancen = ? WHERE noresultat = ?"));
+    const auto texte = [](const LigneResultat &r) {
+        return r.performance.isNull() ? QVariant() : QVariant(r.performance);
+    };
+    for (std::size_t i = debut; i < rows.size(); ++i) {
+        if (versLaFin) {
+            if (i == debut)
+                update.exec({QVariant(), QVariant(), rows[i].noResultat});
+            else
+                update.exec({texte(rows[i - 1]), rows[i - 1].performancen, rows[i].noResultat});
+        } else if (i + 1 < rows.size()) {
+            update.exec({texte(rows[i + 1]), rows[i + 1].performancen, rows[i].noResultat});
+        } else {
+            update.exec({QVariant(), QVariant(), rows[i].noResultat});
+        }
+    }
+    tr.commit();
+}
+
+void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse)
+{
+    db.exec(QStringLiteral("UPDATE tResultat SET place = 1 WHERE nocourse = ?"), {noCourse});
+}
+
+void EffaceTemps(Database &db, const ContexteCourse &c)
+{
+    Transaction tr(db);
+    db.exec(QStringLiteral("UPDATE tResultat SET performance = NULL, performancen = NULL, performanceind = NULL, "
+                           "performanceindn = NULL, tpsofficiel = NULL, tpsofficielformate = NULL, tpsreel = NULL, "
+                           "tpsreelformate = NULL WHERE nocourse = ?"),
+            {c.noCourse()});
+    if (c.duree())
+        db.exec(QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultat IN "
+                               "(SELECT noresultat FROM tResultat WHERE nocourse = ?)"),
+                {c.noCourse()});
+    tr.commit();
+}
+
+bool IsCategorieAutorise(Database &db, const ContexteCourse &c, const QString &sexe, const QString &categorie)
+{
+    if (!reference::IsCategorieInListe(db, categorie, c.course.categorieAut))
+        return false;
+    return c.course.sexe.isEmpty() || c.course.sexe == sexe;
+}
+
+bool IsCategorieAutorise(Database &db, const ContexteCourse &c, qint64 noEngagement)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT a.categorie, a.sexe FROM tAthlete a JOIN tEngagement_Individuel e "
+                                          "ON a.noathlete = e.noathlete WHERE e.noengagement = ?"),
+                           {noEngagement});
+    if (q.next())
+        return IsCategorieAutorise(db, c, q.value(1).toString(), q.value(0).toString());
+    return IsCategorieAutorise(db, c, QString(), QString());
+}
+
+std::optional<qint64> resultatDuDossard(Database &db, const ContexteCourse &c, qint32 dossard)
+{
+    const QVariant no = db.scalar(QStringLiteral("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e "
+                                                 "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                                 "AND e.dossard = ? ORDER BY r.noresultat"),
+                                  {c.noCourse(), dossard});
+    if (no.isNull())
+        return std::nullopt;
+    return no.toLongLong();
+}
+
+qint64 engagementDuDossard(Database &db, const ContexteCourse &c, qint32 dossard)
+{
+    const QVariant no = db.scalar(QStringLiteral("SELECT noengagement FROM tEngagement_Individuel "
+                                                 "WHERE noepreuvecompetition = ? AND dossard = ? "
+                                                 "ORDER BY noengagement"),
+                                  {c.noEpreuve, dossard});
+    if (!no.isNull())
+        return no.toLongLong();
+    db.exec(QStringLiteral("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, ?)"),
+            {c.noEpreuve, dossard});
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+} // namespace qp::rules

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "rules/ContexteCourse.h"
+#include "rules/Numerotation.h"
+
+#include <QList>
+#include <QVariant>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::rules
+{
+
+// Message numbers of the result rows.
+inline constexpr int kMessageDejaClasse = 637;       // "L'athlète participe déjà à cette course"
+inline constexpr int kMessageCategorieRefusee = 650; // "La catégorie de l'athlète n'est pas autorisée"
+
+// The row the user stands on in the results grid: its result number, or
+// nothing when the grid stands past its rows (or has none).
+using LigneCourante = std::optional<qint64>;
+
+// Writes a new result row after the row `courante`: the place `place` when
+// given, else the place that follows the current row's (the same place after
+// a hors-concours row, 1 when the current row has none or there is no
+// current row; always 1 in an event adapted for young athletes). In the
+// workstation's range the place goes to `placeplage` with the range number.
+// Answers the new row's number.
+qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, const QVariant &place = {});
+
+// "Nouveau": a new row after the last row in place order.
+qint64 AjouterEnFin(Database &db, const ContexteCourse &c);
+
+// Inserts a row at the row `courante`: that row and the rows after it move
+// down one place, in one transaction, and the new row takes the place the
+// current row had. Answers the new row's number.
+qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante);
+
+// Deletes results and their lap details, then (unless the workstation's
+// range is in force) numbers the race again from the place of the first
+// remaining row so that the gap closes. All in one transaction.
+std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats);
+
+// Deletes every result of the race (only the range's rows while the
+// workstation's range is in force) with their lap details. Answers the rows
+// deleted.
+int SupprimerTout(Database &db, const ContexteCourse &c);
+
+// Shifts the performances by one row in place order from the row `courante`:
+// toward the end (`versLaFin`) the current row is left without time and the
+// last row's time is lost; toward the start the last row is left without time.
+void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin);
+
+// Every result of the race at place 1 (event adapted for young athletes).
+void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse);
+
+// Empties the performances and times of the race (and the lap details of a
+// duration race); its places are emptied by EffacePlace.
+void EffaceTemps(Database &db, const ContexteCourse &c);
+
+// Whether an athlete of that category and sex may run the race: the race's
+// authorised categories hold the category (or "TC"), and the race has no sex
+// or the same one.
+bool IsCategorieAutorise(Database &db, const ContexteCourse &c, const QString &sexe, const QString &categorie);
+// The same for the athlete of an entry; an entry without an athlete is
+// checked with an empty category and sex.
+bool IsCategorieAutorise(Database &db, const ContexteCourse &c, qint64 noEngagement);
+
+// The result of the race whose entry holds the bib, when there is one.
+std::optional<qint64> resultatDuDossard(Database &db, const ContexteCourse &c, qint32 dossard);
+// The entry of the race's event that holds the bib, created (with that bib
+// and no athlete) when there is none.
+qint64 engagementDuDossard(Database &db, const ContexteCourse &c, qint32 dossard);
+
+} // namespace qp::rules

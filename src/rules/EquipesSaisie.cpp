@@ -1,0 +1,101 @@
+#include "rules/EquipesSaisie.h"
+
+#include "database/Catalogue.h"
+#include "database/RowWriter.h"
+#include "platform/Database.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+const QString kTeams = QStringLiteral("tEquipe");
+const QString kSelect = QStringLiteral("SELECT * FROM tEquipe WHERE NoCompetition = ?");
+} // namespace
+
+Equipe Equipe::fromRow(const QVariantMap &row)
+{
+    Equipe e;
+    e.noEquipe = row.value(QStringLiteral("noequipe")).toInt();
+    e.noCompetition = row.value(QStringLiteral("nocompetition")).toInt();
+    e.noDept = row.value(QStringLiteral("nodept"));
+    e.noLigue = row.value(QStringLiteral("noligue"));
+    e.noClub = row.value(QStringLiteral("noclub"));
+    e.nomEquipe = nzText(row.value(QStringLiteral("nomequipe")));
+    e.indiceEquipe = row.value(QStringLiteral("indiceequipe"));
+    e.typeParticipant = row.value(QStringLiteral("typeparticipant"));
+    e.classementEq = Database::fromStored(row.value(QStringLiteral("classementeq")));
+    e.categorie = row.value(QStringLiteral("categorie"));
+    e.sexe = row.value(QStringLiteral("sexe"));
+    return e;
+}
+
+QList<Equipe> GetRstEquipe(Database &db, TeamLookup mode, const QVariant &value, qint32 noCompetition,
+                           const QVariant &indiceEquipe)
+{
+    QString sql = kSelect;
+    QVariantList params{noCompetition};
+    switch (mode) {
+    case TeamLookup::ByName:
+        sql += QStringLiteral(" AND NomEquipe = ?");
+        params << nzText(value);
+        if (isNumeric(indiceEquipe)) {
+            sql += QStringLiteral(" AND IndiceEquipe = ?");
+            params << indiceEquipe;
+        }
+        break;
+    case TeamLookup::ByNumber:
+        sql += QStringLiteral(" AND NoEquipe = ?");
+        params << (isNullOrBlank(value) ? QVariant(0) : value);
+        break;
+    case TeamLookup::ByClub:
+        sql += QStringLiteral(" AND NoClub = ?");
+        params << nzText(value);
+        break;
+    }
+    QList<Equipe> teams;
+    for (const QVariantMap &row : db.rows(sql + QStringLiteral(" ORDER BY NoEquipe"), params))
+        teams << Equipe::fromRow(row);
+    return teams;
+}
+
+qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields)
+{
+    const QString nom = nzText(fields.value(QStringLiteral("nomequipe")));
+    const QString indice = nzText(fields.value(QStringLiteral("indiceequipe")));
+    Transaction t(db);
+    const QString sql =
+        kSelect + QStringLiteral(" AND NomEquipe = ? AND ") +
+        (indice.isEmpty() ? QStringLiteral("IndiceEquipe IS NULL") : QStringLiteral("IndiceEquipe = ?")) +
+        QStringLiteral(" ORDER BY NoEquipe");
+    QVariantList params{noCompetition, nom};
+    if (!indice.isEmpty())
+        params << indice;
+    const QVariant found = db.scalar(QStringLiteral("SELECT NoEquipe FROM (") + sql + QStringLiteral(")"), params);
+    if (!found.isNull()) {
+        t.commit();
+        return found.toInt();
+    }
+    OrderedDict values = fields;
+    if (values.contains(QStringLiteral("nomequipe")))
+        values.insert(QStringLiteral("nomequipe"), properCase(nom));
+    values.insert(QStringLiteral("nocompetition"), noCompetition);
+    const auto key = static_cast<qint32>(schema::writeRow(db, kTeams, values, std::nullopt));
+    t.commit();
+    return key;
+}
+
+qint32 UpdateEquipe(Database &db, TeamKey mode, const OrderedDict &fields, qint32 noCompetition)
+{
+    const QList<Equipe> found =
+        mode == TeamKey::ByName
+            ? GetRstEquipe(db, TeamLookup::ByName, fields.value(QStringLiteral("nomequipe")), noCompetition)
+            : GetRstEquipe(db, TeamLookup::ByNumber, fields.value(QStringLiteral("noequipe")), noCompetition);
+    OrderedDict values = fields;
+    values.remove(QStringLiteral("noequipe"));
+    values.insert(QStringLiteral("nocompetition"), noCompetition);
+    return static_cast<qint32>(schema::writeRow(
+        db, kTeams, values, found.isEmpty() ? std::nullopt : std::optional<qint64>(found.first().noEquipe)));
+}
+
+} // namespace qp::rules

@@ -1,0 +1,59 @@
+#pragma once
+
+// The stored team-ranking filters of a race (tFiltreEquipe): named sets of
+// criteria, each with its own ranking rows.
+
+#include "rules/ClassementEquipe.h"
+#include "rules/ReglesEquipe.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::rules
+{
+
+struct FiltreEquipeRow {
+    qint32 noFiltre = 0;
+    qint32 noCourse = 0;
+    QString nomFiltre;
+    CriteresFiltreEquipe criteres;
+
+    static FiltreEquipeRow fromRow(const QVariantMap &row);
+};
+
+// The race's stored filters in name order.
+QList<FiltreEquipeRow> GetFiltres(Database &db, qint32 noCourse);
+// One stored filter of the race; nothing when it is not one of its filters.
+std::optional<FiltreEquipeRow> GetFiltre(Database &db, qint32 noCourse, qint32 noFiltre);
+
+// The name a filter gets when it is stored: its categories as shown, a
+// blank, its sex; then its licence types between brackets when it has some.
+// Cut to 255 characters.
+QString NomFiltreEquipe(Database &db, const CriteresFiltreEquipe &criteres);
+
+struct FiltreAjoute {
+    qint32 noFiltre = 0;
+    BilanClassementEquipe bilan;
+};
+
+// Stores the criteria as a new filter of the race and builds its ranking,
+// in one transaction.
+FiltreAjoute AjouterFiltre(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres);
+
+// Deletes a stored filter; its ranking rows go with it.
+void SupprimerFiltre(Database &db, qint32 noFiltre);
+
+// Renames a stored filter (cut to 255 characters); an empty name changes
+// nothing. Answers whether the name was written.
+bool RenommerFiltre(Database &db, qint32 noFiltre, const QString &nom);
+
+// The caption of the filter count: "Filtre(s) impression(2)".
+QString LibelleNbFiltre(qint32 n);
+
+} // namespace qp::rules

@@ -1,0 +1,84 @@
+#include "rules/NiveauxTemps.h"
+
+#include "core/Performance.h"
+#include "platform/Database.h"
+#include "records/NiveauPerformance.h"
+#include "rules/RequeteResultats.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+
+QString ordreTri(const ContexteCourse &c)
+{
+    return c.course.ordreTri.isEmpty() ? QStringLiteral("C") : c.course.ordreTri;
+}
+
+} // namespace
+
+int CalculNiveau(Database &db, const ContexteCourse &c, const OptionsNiveau &options)
+{
+    Transaction tr(db);
+    SelectionResultats s;
+    s.ordre = OrdreResultats::NoResultat;
+    const std::vector<LigneResultat> rows = lireResultats(db, c, s);
+    Statement update(db, QStringLiteral("UPDATE tResultat SET niveaures = ? WHERE noresultat = ?"));
+    for (const LigneResultat &r : rows) {
+        const QString categorie = options.avecCategorie ? r.categorie : QString();
+        const QVariant perf = !r.tpsReel.isNull() && options.modeTempsReel ? r.tpsReel : r.performancen;
+        const QVariant niveau = records::GetNiveauResultat(
+            db, {c.course.codeAppel, categorie, r.sexe, c.competition.debutCompetition}, perf, ordreTri(c));
+        update.exec({niveau.isNull() ? QVariant() : QVariant(niveau.toString().left(4)), r.noResultat});
+    }
+    tr.commit();
+    return static_cast<int>(rows.size());
+}
+
+void UpdatePerformanceWithTpsOfficiel(Database &db, const ContexteCourse &c)
+{
+    // SQLite reads the old values on the right of every assignment.
+    db.exec(QStringLiteral("UPDATE tResultat SET "
+                           "tpsreel = CASE WHEN tpsreel > tpsofficiel THEN NULL ELSE tpsreel END, "
+                           "tpsreelformate = CASE WHEN tpsreel > tpsofficiel THEN NULL ELSE tpsreelformate END, "
+                           "performancen = tpsofficiel, performance = tpsofficielformate WHERE nocourse = ?"),
+            {c.noCourse()});
+}
+
+bool UpdatePerformanceWithTpsReel(Database &db, const ContexteCourse &c)
+{
+    const auto seuil = [&](const QString &sexe) {
+        return records::GetNiveau(db, {c.course.codeAppel, QStringLiteral("SE"), sexe, c.competition.debutCompetition},
+                                  QStringLiteral("IR4"));
+    };
+    const QVariant seuilHommes = seuil(QStringLiteral("M"));
+    const QVariant seuilFemmes = seuil(QStringLiteral("F"));
+    Transaction tr(db);
+    SelectionResultats s;
+    s.ordre = OrdreResultats::NoResultat;
+    s.restreindrePlage = false;
+    Statement update(db, QStringLiteral("UPDATE tResultat SET performancen = ?, performance = ? WHERE noresultat = ?"));
+    bool change = false;
+    for (const LigneResultat &r : lireResultats(db, c, s)) {
+        if (r.performancen.isNull() || r.tpsReel.isNull() || r.niveau.isEmpty())
+            continue;
+        if (!r.niveau.startsWith(QLatin1Char('R')) && !r.niveau.startsWith(QLatin1Char('D')))
+            continue;
+        const QVariant &seuilSexe = r.sexe == QLatin1String("M") ? seuilHommes : seuilFemmes;
+        if (seuilSexe.isNull())
+            continue;
+        const qint64 nouvelle = std::max(r.tpsReel.toLongLong(), seuilSexe.toLongLong());
+        QString texte;
+        try {
+            texte = FormaterPerformance(c.competition.formatPerf, QString::number(nouvelle)).texte;
+        } catch (const Error &) {
+        }
+        update.exec({nouvelle, texte, r.noResultat});
+        change = true;
+    }
+    tr.commit();
+    return change;
+}
+
+} // namespace qp::rules

@@ -1,0 +1,159 @@
+#include "rules/Numerotation.h"
+
+#include "core/Performance.h"
+#include "platform/Database.h"
+#include "rules/PlagesCourse.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace qp::rules
+{
+
+namespace
+{
+
+// The numbering state walked over the rows in order: the counter and whether
+// the previous numbered row was hors-concours.
+class Compteur
+{
+public:
+    explicit Compteur(qint32 depart) : m_compteur(depart) {}
+
+    qint32 place(std::optional<qint32> statut, bool hc)
+    {
+        if (statut)
+            return *statut;
+        if (!m_hcAvant)
+            ++m_compteur;
+        m_hcAvant = hc;
+        return m_compteur;
+    }
+
+private:
+    qint32 m_compteur;
+    bool m_hcAvant = false;
+};
+
+} // namespace
+
+std::vector<qint32> placesNumerotees(std::span<const LigneResultat> rows, qint32 compteur)
+{
+    std::vector<qint32> places;
+    places.reserve(rows.size());
+    Compteur c(compteur);
+    for (const LigneResultat &r : rows)
+        places.push_back(c.place(GetCodeStatutPerf(r.performance), r.hc));
+    return places;
+}
+
+namespace
+{
+
+// Numbers the rows of `sql` (in order `noresultat`, the performance text or
+// Null when it cannot be a status text, `place`, `hc`) and answers their
+// count. A whole race goes through here: the rows are read once, straight
+// from the engine, and only the places that change are written, by one
+// prepared statement.
+int numeroter(Database &db, qint32 noCourse, const QString &sql, const QVariantList &params, bool depuisPremierePlace)
+{
+    struct Ecriture {
+        qint64 noResultat;
+        qint32 place;
+    };
+    std::vector<Ecriture> ecritures;
+    int lignes = 0;
+    {
+        Statement q(db, sql);
+        q.select(params);
+        std::optional<Compteur> compteur;
+        while (q.next()) {
+            const QVariant lue = q.value(2);
+            if (!compteur) {
+                // An empty place counts as 0.
+                compteur.emplace(depuisPremierePlace ? static_cast<qint32>(q.integer(2)) - 1 : 0);
+            }
+            const std::optional<qint32> statut = q.isNull(1) ? std::nullopt : GetCodeStatutPerf(q.text(1));
+            const qint32 place = compteur->place(statut, !q.isNull(3) && q.integer(3) != 0);
+            ++lignes;
+            if (lue.typeId() != QMetaType::LongLong || lue.toLongLong() != place)
+                ecritures.push_back({q.integer(0), place});
+        }
+    }
+    Statement update(db, QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ? AND nocourse = ?"));
+    // In storage order: each write finds its page beside the previous one.
+    std::sort(ecritures.begin(), ecritures.end(),
+              [](const Ecriture &a, const Ecriture &b) { return a.noResultat < b.noResultat; });
+    // One list of values for every row: no allocation per row.
+    QVariantList valeurs{0, qint64(0), noCourse};
+    for (const Ecriture &e : ecritures) {
+        valeurs[0] = e.place;
+        valeurs[1] = e.noResultat;
+        update.exec(valeurs);
+    }
+    return lignes;
+}
+
+} // namespace
+
+Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const OptionsNumerotation &options)
+{
+    Numerotation n;
+    SelectionResultats selection;
+    bool depuisPremiere = options.depuisPremierePlace;
+    // Begun before reading: no other workstation writes the race meanwhile.
+    Transaction tr(db);
+    PlagesCloturees fermees;
+    if (course.reseau() && !course.duree()) {
+        fermees = GetListePlageCloture(db, course.noCourse());
+        n.plagesFermees = !fermees.vide();
+    }
+    if (n.plagesFermees) {
+        if (!fermees.toutesCloturees)
+            n.information = QStringLiteral("Classement partiel pour les plages clôturées - n° ") + fermees.liste() +
+                            QStringLiteral(" seulement");
+        selection.ordre = OrdreResultats::PlageEtPlace;
+        selection.restreindrePlage = false;
+        selection.plages = fermees.numeros();
+        depuisPremiere = false;
+    } else {
+        switch (options.mode) {
+        case ModeNumerotation::Performance:
+            selection.ordre = OrdreResultats::Performance;
+            break;
+        case ModeNumerotation::ApresHc:
+            selection.ordre = OrdreResultats::PlacePerf;
+            break;
+        case ModeNumerotation::OrdreAffiche:
+            selection.ordre = OrdreResultats::Grille;
+            selection.tri = options.tri;
+            break;
+        }
+    }
+    QVariantList params;
+    const QString sql = sqlNumerotation(course, selection, params);
+    n.lignes = numeroter(db, course.noCourse(), sql, params, depuisPremiere);
+    tr.commit();
+    return n;
+}
+
+Numerotation CalculerPlace(Database &db, qint32 noCourse, const OptionsNumerotation &options, PlagePoste plage)
+{
+    return CalculerPlace(db, chargerContexte(db, noCourse, plage), options);
+}
+
+int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
+{
+    Transaction tr(db);
+    const int lignes = numeroter(db, noCourse,
+                                 QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
+                                                "r.performance END, r.place, e.hc "
+                                                "FROM tEngagement_Individuel e JOIN tResultat r "
+                                                "ON e.noengagement = r.noengagement WHERE r.nocourse = ? "
+                                                "ORDER BY r.performancen, r.tpsreel, r.tpsofficiel, r.noresultat"),
+                                 {noCourse}, false);
+    tr.commit();
+    return lignes;
+}
+
+} // namespace qp::rules

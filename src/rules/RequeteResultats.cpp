@@ -1,0 +1,178 @@
+#include "rules/RequeteResultats.h"
+
+#include "platform/Database.h"
+
+#include <QHash>
+
+namespace qp::rules
+{
+
+namespace
+{
+
+// The columns the grid may be sorted by, with their qualified names.
+const QHash<QString, QString> &colonnesTri()
+{
+    static const QHash<QString, QString> columns = [] {
+        QHash<QString, QString> m;
+        for (const char *f : {"noresultat", "noengagement", "performance", "performancen", "performanceind",
+                              "performanceindn", "niveaures", "place", "qualif", "record", "noplageresultat",
+                              "placeplage", "tpsofficiel", "tpsofficielformate", "tpsreel", "tpsreelformate"})
+            m.insert(QLatin1String(f), QStringLiteral("r.") + QLatin1String(f));
+        for (const char *f : {"dossard", "typeengagement", "hc", "noathlete", "noequipe"})
+            m.insert(QLatin1String(f), QStringLiteral("e.") + QLatin1String(f));
+        for (const char *f : {"nom", "prenom", "categorie", "sexe", "noclub", "anneenaissance", "nationalite",
+                              "noligue", "nodept", "nolicence"})
+            m.insert(QLatin1String(f), QStringLiteral("a.") + QLatin1String(f));
+        for (const char *f : {"nomequipe", "indiceequipe", "typeparticipant", "classementeq"})
+            m.insert(QLatin1String(f), QStringLiteral("q.") + QLatin1String(f));
+        m.insert(QStringLiteral("ordreedit"), QStringLiteral("c.ordreedit"));
+        return m;
+    }();
+    return columns;
+}
+
+const QString kColonnesCalcul = QStringLiteral(
+    "SELECT r.noresultat, r.noengagement, e.dossard, r.performance, r.performancen, r.performanceindn, r.place, "
+    "r.placeplage, r.noplageresultat, r.tpsreel, r.tpsofficiel, r.niveaures, e.hc, a.categorie, a.sexe ");
+
+const QString kColonnesGrille = QStringLiteral(
+    "SELECT r.*, e.noathlete, e.noequipe, e.dossard, e.typeengagement, a.nom, a.prenom, a.categorie, a.sexe, "
+    "a.noclub, a.anneenaissance, a.nationalite, a.noligue, a.nodept, q.nomequipe, q.classementeq, e.hc, "
+    "q.indiceequipe, q.typeparticipant, a.nolicence, ep.nomepreuve, c.nomcourse, c.distancecourse, "
+    "c.commentaire, c.epreuveduree, c.ordreedit, c.duree, c.heurecourse, c.epadaptejeune ");
+
+const QString kJointures =
+    QStringLiteral("FROM tResultat r JOIN tCourse c ON c.nocourse = r.nocourse "
+                   "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = c.noepreuvecompetitionind "
+                   "LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                   "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
+                   "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe ");
+
+} // namespace
+
+QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
+{
+    const QString perf =
+        c.duree() ? QStringLiteral("r.performancen DESC, r.performanceindn") : QStringLiteral("r.performancen");
+    const QString champPlace = QStringLiteral("r.") + c.champPlace();
+    switch (s.ordre) {
+    case OrdreResultats::Performance:
+        return QStringLiteral(" ORDER BY %1, r.noresultat").arg(perf);
+    case OrdreResultats::PlacePerf:
+        return QStringLiteral(" ORDER BY r.place, %1, r.noresultat").arg(perf);
+    case OrdreResultats::PlageEtPlace:
+        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage, r.noresultat");
+    case OrdreResultats::PlaceHc:
+        return QStringLiteral(" ORDER BY %1, e.hc, r.noresultat").arg(champPlace);
+    case OrdreResultats::PlaceField:
+        return QStringLiteral(" ORDER BY %1, r.noresultat").arg(champPlace);
+    case OrdreResultats::Place:
+        return QStringLiteral(" ORDER BY r.place, r.noresultat");
+    case OrdreResultats::ListeChrono:
+        return QStringLiteral(" ORDER BY r.place, r.noplageresultat, r.placeplage, r.noresultat");
+    case OrdreResultats::NoResultat:
+        return QStringLiteral(" ORDER BY r.noresultat");
+    case OrdreResultats::Grille:
+        break;
+    }
+    const QString champ = s.tri.champ.toLower();
+    const QString desc = s.tri.decroissant ? QStringLiteral(" DESC") : QString();
+    if (champ == QLatin1String("place") || champ == QLatin1String("placeplage") || !colonnesTri().contains(champ))
+        return QStringLiteral(" ORDER BY r.%1%2, e.hc, %3, r.noresultat")
+            .arg(colonnesTri().contains(champ) ? champ : QStringLiteral("place"), desc,
+                 c.duree() ? QStringLiteral("r.performancen DESC") : QStringLiteral("r.performancen"));
+    if (champ == QLatin1String("noplageresultat"))
+        return QStringLiteral(" ORDER BY r.noplageresultat, r.placeplage%1, r.noresultat").arg(desc);
+    return QStringLiteral(" ORDER BY %1%2, r.noresultat").arg(colonnesTri().value(champ), desc);
+}
+
+namespace
+{
+
+QString sqlSelection(const QString &colonnes, const ContexteCourse &c, const SelectionResultats &s,
+                     QVariantList &params, bool avecOrdre = true)
+{
+    QString sql = colonnes + kJointures + QStringLiteral("WHERE r.nocourse = ?");
+    params << c.noCourse();
+    if (s.restreindrePlage && c.plageEnVigueur()) {
+        sql += QStringLiteral(" AND r.noplageresultat = ?");
+        params << c.plage.numero;
+    }
+    if (!s.plages.isEmpty()) {
+        QStringList marks;
+        for (qint16 n : s.plages) {
+            marks << QStringLiteral("?");
+            params << n;
+        }
+        sql += QStringLiteral(" AND r.noplageresultat IN (%1)").arg(marks.join(QLatin1Char(',')));
+    }
+    if (s.avecPlace)
+        sql += QStringLiteral(" AND r.place IS NOT NULL");
+    return avecOrdre ? sql + ordreSql(c, s) : sql;
+}
+
+} // namespace
+
+QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params, bool pourGrille)
+{
+    return sqlSelection(pourGrille ? kColonnesGrille : kColonnesCalcul, c, s, params);
+}
+
+QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params)
+{
+    return sqlSelection(kColonnesGrille, c, {}, params, false);
+}
+
+QString sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params)
+{
+    // A status text has at most three letters and upper-casing never shortens
+    // a text: the longer performances (every time of a race) are not read.
+    return sqlSelection(QStringLiteral("SELECT r.noresultat, CASE WHEN length(r.performance) <= 3 THEN "
+                                       "r.performance END, r.place, e.hc "),
+                        c, s, params);
+}
+
+std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s)
+{
+    QVariantList params;
+    const QString sql = sqlResultats(c, s, params);
+    // Read straight from the engine: a race of thousands of rows is read
+    // whole by the numbering and the lists.
+    Statement q(db, sql);
+    q.select(params);
+    std::vector<LigneResultat> rows;
+    while (q.next()) {
+        LigneResultat r;
+        r.noResultat = q.integer(0);
+        r.noEngagement = q.value(1);
+        r.dossard = q.value(2);
+        r.performance = q.value(3).toString();
+        r.performancen = q.value(4);
+        r.performanceindn = q.value(5);
+        r.place = q.value(6);
+        r.placePlage = q.value(7);
+        r.noPlage = q.value(8);
+        r.tpsReel = q.value(9);
+        r.tpsOfficiel = q.value(10);
+        r.niveau = q.value(11).toString();
+        r.hc = Database::fromStored(q.value(12));
+        r.categorie = q.value(13).toString();
+        r.sexe = q.value(14).toString();
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s)
+{
+    QVariantList params;
+    Statement q(db, sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place "), c, s, params));
+    q.select(params);
+    std::vector<RangListe> rangs;
+    while (q.next())
+        rangs.push_back({q.integer(0), q.value(1), q.value(2)});
+    return rangs;
+}
+
+} // namespace qp::rules

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "rules/ContexteCourse.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::rules
+{
+
+// The sort of the results grid: a column of the results query, ascending or
+// descending. A field outside the query's columns sorts by place.
+struct TriGrille {
+    QString champ = QStringLiteral("place");
+    bool decroissant = false;
+};
+
+// The orders the results of a race are read in.
+enum class OrdreResultats {
+    Grille,       // the grid's sort (TriGrille)
+    Performance,  // performancen (descending then by last-lap time in a duration race)
+    PlacePerf,    // place, performance, creation: the renumbering after a change
+    PlageEtPlace, // noplageresultat, placeplage: the closed ranges
+    PlaceHc,      // the place field, then hc: the insertion
+    PlaceField,   // the place field alone: the time shifts
+    Place,        // place alone
+    ListeChrono,  // place, range, position in range: the bib and time lists
+    NoResultat,   // creation order
+};
+
+struct SelectionResultats {
+    OrdreResultats ordre = OrdreResultats::Grille;
+    TriGrille tri{};
+    // Only the rows of this workstation's range while it is in force.
+    bool restreindrePlage = true;
+    // Only the rows of these ranges (empty: every range).
+    QList<qint16> plages{};
+    // Only the rows that have a place.
+    bool avecPlace = false;
+};
+
+// One row of the results query as the computations read it.
+struct LigneResultat {
+    qint64 noResultat = 0;
+    QVariant noEngagement;
+    QVariant dossard;
+    QString performance;
+    QVariant performancen;
+    QVariant performanceindn;
+    QVariant place;
+    QVariant placePlage;
+    QVariant noPlage;
+    QVariant tpsReel;
+    QVariant tpsOfficiel;
+    QString niveau;
+    bool hc = false;
+    QString categorie;
+    QString sexe;
+};
+
+// The results query of a race: every result of the race, with its entry,
+// athlete and team columns (the grid's form, `pourGrille`) or the columns
+// of LigneResultat, in the chosen order. The values go to `params`.
+QString sqlResultats(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params,
+                     bool pourGrille = false);
+
+// The grid's form without order (the grid orders by its own sort), only
+// the range's rows while this workstation's range is in force.
+QString sqlGrilleResultats(const ContexteCourse &c, QVariantList &params);
+
+std::vector<LigneResultat> lireResultats(Database &db, const ContexteCourse &c, const SelectionResultats &s);
+
+// What the bib and time lists read of each row: its key, its entry's bib
+// and its place.
+struct RangListe {
+    qint64 noResultat = 0;
+    QVariant dossard;
+    QVariant place;
+};
+std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s);
+
+// The results query with only what a numbering reads, in this order:
+// `noresultat`, `performance` (only a text short enough to be a status
+// text, Null otherwise), `place` and the entry's `hc`.
+QString sqlNumerotation(const ContexteCourse &c, const SelectionResultats &s, QVariantList &params);
+
+// The ORDER BY clause of a selection (with its leading blank).
+QString ordreSql(const ContexteCourse &c, const SelectionResultats &s);
+
+} // namespace qp::rules

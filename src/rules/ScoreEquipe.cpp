@@ -1,0 +1,295 @@
+#include "rules/ScoreEquipe.h"
+
+#include "core/HelpersListe.h"
+#include "core/Names.h"
+#include "core/Performance.h"
+#include "core/TimeArithmetic.h"
+#include "platform/Database.h"
+#include "reference/CategoryList.h"
+#include "rules/StoredValues.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+
+using stored::text;
+
+// The criteria on athletes, each only when set; aliases a (athlete),
+// e (entry) and eq (team).
+SqlStatement conditionsAthlete(Database &db, const CriteresFiltreEquipe &c)
+{
+    SqlStatement s;
+    if (!c.typeParticipant.isEmpty()) {
+        s.sql += QStringLiteral(" AND eq.TypeParticipant = ?");
+        s.params << c.typeParticipant;
+    }
+    if (!c.commentaire.isEmpty()) {
+        s.sql += QStringLiteral(" AND e.Commentaire = ?");
+        s.params << c.commentaire;
+    }
+    const SqlInList categories = reference::GetSqlInCategorie(db, c.categories);
+    if (!categories.isEmpty()) {
+        s.sql += QStringLiteral(" AND a.Categorie IN ") + categories.placeholders;
+        s.params += categories.values;
+    }
+    const SqlInList licences = GetSqlInListe(c.typeLicences);
+    if (!licences.isEmpty()) {
+        s.sql += QStringLiteral(" AND a.TypeLicence IN ") + licences.placeholders;
+        s.params += licences.values;
+    }
+    if (!c.sexe.isEmpty()) {
+        s.sql += QStringLiteral(" AND a.Sexe = ?");
+        s.params << c.sexe;
+    }
+    return s;
+}
+
+const QString kJointures =
+    QStringLiteral(" FROM tResultat r INNER JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement"
+                   " INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete"
+                   " LEFT JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe"
+                   " LEFT JOIN tDept d ON d.NoDept = eq.NoDept"
+                   " LEFT JOIN tLigue l ON l.NoLigue = d.NoLigue");
+
+qint32 entier(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString nomPrenom(const Candidat &c)
+{
+    QString s = c.nom + QLatin1Char(' ') + c.prenom;
+    const QString nat = text(c.nationalite);
+    if (!nat.isEmpty() && nat != QLatin1String("Fra"))
+        s += QStringLiteral(" (") + nat + QLatin1Char(')');
+    return s;
+}
+
+} // namespace
+
+QString FormaterPerformanceEquipe(const QString &masque, const QVariant &valeur, QList<Finding> *findings)
+{
+    try {
+        return FormaterPerformance(masque, text(valeur)).texte;
+    } catch (const Error &e) {
+        if (findings)
+            findings->append({.message = e.number() - kErrorBase, .context = text(valeur)});
+        return {};
+    }
+}
+
+CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres)
+    : m_regles(regles)
+{
+    QString sql =
+        QStringLiteral("SELECT r.NoResultat, r.NoEngagement, a.NoAthlete, r.TpsOfficiel, r.PerformanceN, r.Place, "
+                       "e.Dossard, a.Nom, a.Prenom, a.Nationalite, a.Categorie, a.Sexe, a.AnneeNaissance, "
+                       "a.CodeEtranger, e.TypeEngagement, e.NoEquipe, eq.NomEquipe, l.NomLigue, d.NomDept") +
+        kJointures + QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0");
+    QVariantList params{regles.noCourse};
+    if (regles.classementPlace)
+        sql += QStringLiteral(" AND r.Place < %1 AND r.Place IS NOT NULL").arg(kPlaceMaxi);
+    else
+        sql += QStringLiteral(" AND r.PerformanceN <> %1 AND r.PerformanceN IS NOT NULL AND r.PerformanceN <> 0")
+                   .arg(kPerformanceVide);
+    const SqlStatement filtre = conditionsAthlete(db, criteres);
+    sql += filtre.sql;
+    params += filtre.params;
+    // Equal places or times: by place, then in the order the results were typed.
+    if (regles.classementPlace)
+        sql += QStringLiteral(" ORDER BY r.Place, r.NoResultat");
+    else
+        sql += QStringLiteral(" ORDER BY ") +
+               (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +
+               (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", r.Place, r.NoResultat");
+
+    QSqlQuery q = db.query(sql, params);
+    while (q.next()) {
+        Candidat c;
+        c.noResultat = q.value(0).toInt();
+        c.noEngagement = q.value(1).toInt();
+        c.noAthlete = q.value(2).toInt();
+        c.tpsOfficiel = q.value(3);
+        c.performanceN = q.value(4);
+        c.place = q.value(5);
+        c.dossard = q.value(6);
+        c.nom = text(q.value(7));
+        c.prenom = text(q.value(8));
+        c.nationalite = q.value(9);
+        c.categorie = q.value(10);
+        c.sexe = text(q.value(11));
+        c.anneeNaissance = q.value(12);
+        c.codeEtranger = entier(q.value(13));
+        c.typeEngagement = q.value(14);
+        c.noEquipe = q.value(15);
+        c.nomEquipe = q.value(16);
+        c.nomLigue = q.value(17);
+        c.nomDept = q.value(18);
+        const qsizetype i = m_candidats.size();
+        m_candidats << c;
+        switch (regles.methode) {
+        case MethodeComposition::Club:
+            if (regles.compositionAuto) {
+                if (!c.nomEquipe.isNull())
+                    m_parNom[names::fold(c.nomEquipe.toString())] << i;
+            } else if (!c.noEquipe.isNull()) {
+                m_parEquipe[c.noEquipe.toInt()] << i;
+            }
+            break;
+        case MethodeComposition::Ligue:
+            if (!c.nomLigue.isNull())
+                m_parNom[names::fold(c.nomLigue.toString())] << i;
+            break;
+        case MethodeComposition::Dept:
+            if (!c.nomDept.isNull())
+                m_parNom[names::fold(c.nomDept.toString())] << i;
+            break;
+        case MethodeComposition::Autre:
+            break;
+        }
+    }
+}
+
+QList<qsizetype> CandidatsCourse::pour(const ResultatEquipeRow &row) const
+{
+    switch (m_regles.methode) {
+    case MethodeComposition::Club:
+        if (!m_regles.compositionAuto)
+            return row.noEquipe.isNull() ? QList<qsizetype>{} : m_parEquipe.value(row.noEquipe.toInt());
+        [[fallthrough]];
+    case MethodeComposition::Ligue:
+    case MethodeComposition::Dept:
+        return m_parNom.value(names::fold(row.nomEquipe));
+    case MethodeComposition::Autre:
+        break;
+    }
+    QList<qsizetype> tous(m_candidats.size());
+    for (qsizetype i = 0; i < tous.size(); ++i)
+        tous[i] = i;
+    return tous;
+}
+
+std::optional<QHash<qint32, qint32>> GetPlaceFiltre(Database &db, const ReglesEquipe &regles,
+                                                    const CriteresFiltreEquipe &criteres)
+{
+    CriteresFiltreEquipe surAthletes = criteres;
+    surAthletes.equipeTouteClasse = false;
+    const SqlStatement filtre = conditionsAthlete(db, surAthletes);
+    if (filtre.sql.isEmpty())
+        return std::nullopt;
+    // Every result of the race, not only this workstation's range.
+    QVariantList params{regles.noCourse};
+    params += filtre.params;
+    QSqlQuery q = db.query(QStringLiteral("SELECT a.NoAthlete") + kJointures +
+                               QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0") + filtre.sql +
+                               QStringLiteral(" ORDER BY r.Place, r.NoResultat"),
+                           params);
+    QHash<qint32, qint32> places;
+    qint32 position = 0;
+    while (q.next()) {
+        ++position;
+        const qint32 noAthlete = q.value(0).toInt();
+        if (!places.contains(noAthlete))
+            places.insert(noAthlete, regles.epAdapteJeune ? 1 : position);
+    }
+    return places;
+}
+
+CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &candidats, const ResultatEquipeRow &row,
+                                QSet<qint32> &pris, const std::optional<QHash<qint32, qint32>> &placesFiltre,
+                                QList<Finding> *findings)
+{
+    CumulEquipe cumul;
+    CompteursEquipe compteurs;
+    qint32 comptants = 0;
+    qint64 sommePlaces = 0;
+    qint64 sommePerf = 0;
+    qint32 dernierePlace = 0;
+    qint32 dernierePerf = 0;
+    bool manquant = false;
+    const QString masque = regles.masque();
+
+    for (const qsizetype i : candidats.pour(row)) {
+        Candidat &c = candidats.at(i);
+        if (pris.contains(c.noAthlete))
+            continue;
+        const QString typeEng = text(c.typeEngagement);
+        if (!IsAthleteComposeResEquipe(regles, {c.sexe, typeEng, c.codeEtranger}, 1, compteurs)) {
+            if (!regles.compositionAuto && typeEng != QLatin1String("I") && typeEng != QLatin1String("-")) {
+                c.typeEngagement = QStringLiteral("-");
+                cumul.engagementsRefuses << c.noEngagement;
+            }
+            continue;
+        }
+        pris.insert(c.noAthlete);
+        const QVariant perfBrute = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
+        qint32 perf = entier(perfBrute);
+        if (perf == kPerformanceVide)
+            perf = 0;
+        const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : entier(c.place);
+
+        MembreEquipe m;
+        m.noResultat = c.noResultat;
+        m.place = place;
+        m.performanceN = perf;
+        m.dossard = c.dossard;
+        m.nomPrenom = nomPrenom(c);
+        m.categorie = c.categorie;
+        m.sexe = c.sexe;
+        m.anneeNaissance = c.anneeNaissance;
+
+        QString entree =
+            regles.classementPlace ? QString::number(place) : FormaterPerformanceEquipe(masque, perf, findings);
+        entree += QStringLiteral(" (") + text(c.dossard) + QLatin1Char(')');
+        if (comptants < regles.nbAthleteComptantEq) {
+            ++comptants;
+            if ((regles.classementPlace && place == 0) || (!regles.classementPlace && perf == 0))
+                manquant = true;
+            if (perf != 0)
+                sommePerf = regles.epreuveDuree ? sommePerf + perf : AjouterTemps(qint32(sommePerf), perf);
+            sommePlaces += place;
+            cumul.detailC += (cumul.detailC.isEmpty() ? QString() : QStringLiteral(", ")) + entree;
+            if (compteurs.membres == regles.nbAthleteComptantEq) {
+                dernierePlace = place;
+                dernierePerf = perf;
+            }
+            m.comptant = true;
+        } else {
+            cumul.detailNc += (cumul.detailNc.isEmpty() ? QString() : QStringLiteral(", ")) + entree;
+        }
+        cumul.membres << m;
+        if (!regles.compositionAuto && typeEng == QLatin1String("-")) {
+            c.typeEngagement = QVariant();
+            cumul.engagementsRepris << c.noEngagement;
+        }
+    }
+
+    cumul.complete = !manquant && comptants == regles.nbAthleteComptantEq;
+    if (cumul.complete) {
+        cumul.performanceCumulN = sommePerf != 0 ? sommePerf : regles.performanceVide();
+        cumul.performanceCumul =
+            sommePerf != 0 ? QVariant(FormaterPerformanceEquipe(masque, sommePerf, findings)) : QVariant();
+        // In an adapted youth event the result typed for the team stays.
+        if (regles.epAdapteJeune && !row.placeCumulN.isNull()) {
+            cumul.placeCumul = row.placeCumul;
+            cumul.placeCumulN = row.placeCumulN;
+        } else {
+            cumul.placeCumul = sommePlaces != 0 ? QVariant(QString::number(sommePlaces)) : QVariant();
+            cumul.placeCumulN = sommePlaces != 0 ? QVariant(double(sommePlaces)) : QVariant();
+        }
+        cumul.lastPlace = dernierePlace;
+        cumul.lastPerfN = dernierePerf;
+    } else {
+        cumul.performanceCumulN = regles.performanceVide();
+        cumul.performanceCumul = QStringLiteral("Nc");
+        cumul.placeCumul = QStringLiteral("Nc");
+        cumul.placeCumulN = double(kPerformanceVide);
+        cumul.lastPlace = QVariant();
+        cumul.lastPerfN = QVariant();
+    }
+    return cumul;
+}
+
+} // namespace qp::rules

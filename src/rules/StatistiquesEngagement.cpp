@@ -1,0 +1,322 @@
+#include "rules/StatistiquesEngagement.h"
+
+#include "core/Names.h"
+#include "platform/Database.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+
+// Entered athletes: an entry with its athlete and its event.
+const QString kEngages = QStringLiteral(" FROM tEngagement_Individuel e "
+                                        "JOIN tAthlete a ON a.noathlete = e.noathlete "
+                                        "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = "
+                                        "e.noepreuvecompetition ");
+// Finishers: a result with its entry, its athlete, its race and the race's event.
+const QString kArrivants = QStringLiteral(" FROM tResultat r "
+                                          "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                          "JOIN tAthlete a ON a.noathlete = e.noathlete "
+                                          "JOIN tCourse c ON c.nocourse = r.nocourse "
+                                          "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = "
+                                          "c.noepreuvecompetitionind ");
+// The teams of the entries.
+const QString kEquipesEngagees = QStringLiteral(" FROM tEquipe q "
+                                                "JOIN tEngagement_Individuel e ON e.noequipe = q.noequipe "
+                                                "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = "
+                                                "e.noepreuvecompetition ");
+// Results with their race, and, when they have them, their entry, athlete and team.
+const QString kResultats = QStringLiteral(" FROM tResultat r "
+                                          "JOIN tCourse c ON c.nocourse = r.nocourse "
+                                          "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = "
+                                          "c.noepreuvecompetitionind "
+                                          "LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                          "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
+                                          "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe ");
+// The races of the competition's events.
+const QString kCourses = QStringLiteral(" FROM tEpreuveCompetitionInd ep "
+                                        "JOIN tCourse c ON c.noepreuvecompetitionind = ep.noepreuvecompetition "
+                                        "WHERE ep.nocompetition = ? ORDER BY ep.nomepreuve, c.ordreedit");
+
+// A query grown condition by condition, each value bound.
+struct Requete {
+    QString sql;
+    QVariantList params;
+
+    void et(const QString &condition) { sql += QStringLiteral(" AND ") + condition; }
+    void et(const QString &condition, const QVariant &value)
+    {
+        et(condition);
+        params << value;
+    }
+    // An optional condition: only for a value given.
+    void siTexte(const QString &condition, const QString &value)
+    {
+        if (!value.isEmpty())
+            et(condition, value);
+    }
+    // One named team, or every named one (the total of the team lines); the
+    // category and sex when given.
+    void equipeCategorieSexe(const QString &nomEquipe, const QString &categorie, const QString &sexe)
+    {
+        if (nomEquipe.isEmpty())
+            et(QStringLiteral("COALESCE(q.nomequipe, '') <> ''"));
+        else
+            et(QStringLiteral("q.nomequipe = ?"), nomEquipe);
+        siTexte(QStringLiteral("a.categorie = ?"), categorie);
+        siTexte(QStringLiteral("a.sexe = ?"), sexe);
+    }
+    void filtre(const FiltreStat &f)
+    {
+        if (f.typeParticipant)
+            et(QStringLiteral("q.typeparticipant = ?"), *f.typeParticipant);
+    }
+    void etranger(qint32 type)
+    {
+        if (type < 0)
+            et(QStringLiteral("a.codeetranger IS NOT NULL"));
+        else
+            et(QStringLiteral("a.codeetranger = ?"), type);
+    }
+    // A participant type, or any non-empty one.
+    void typeParticipant(const QString &type)
+    {
+        if (type.isEmpty())
+            et(QStringLiteral("COALESCE(q.typeparticipant, '') <> ''"));
+        else
+            et(QStringLiteral("q.typeparticipant = ?"), type);
+    }
+};
+
+} // namespace
+
+qint64 StatistiquesEngagement::compter(QString sql, QVariantList params) const
+{
+    const QVariant n = m_db.scalar(sql, params);
+    return n.isNull() ? 0 : n.toLongLong();
+}
+
+// ---------------------------------------------------------------------------
+// Column headers
+
+QList<QVariantMap> StatistiquesEngagement::GetReqEnteteCategorieSexe() const
+{
+    return m_db.rows(QStringLiteral("SELECT a.categorie, a.sexe") + kEngages +
+                         QStringLiteral("LEFT JOIN tCategorie t ON t.categorie = a.categorie AND t.sexe = a.sexe "
+                                        "WHERE a.categorie IS NOT NULL AND a.sexe IS NOT NULL AND ep.nocompetition = ? "
+                                        "GROUP BY a.categorie, a.sexe ORDER BY a.sexe, MIN(t.ordre), a.categorie"),
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqEnteteTypeParticipant() const
+{
+    return m_db.rows(QStringLiteral("SELECT q.typeparticipant") + kEquipesEngagees +
+                         QStringLiteral("WHERE COALESCE(q.typeparticipant, '') <> '' AND ep.nocompetition = ? "
+                                        "GROUP BY q.typeparticipant ORDER BY q.typeparticipant"),
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqEnteteNiveau(const FiltreStat &filtre) const
+{
+    Requete q{QStringLiteral("SELECT r.niveaures, a.sexe, np.point") + kResultats +
+                  QStringLiteral("LEFT JOIN tNiveauPoint np ON np.niveau = r.niveaures "
+                                 "WHERE COALESCE(r.niveaures, '') <> '' AND ep.nocompetition = ?"),
+              {m_noCompetition}};
+    q.filtre(filtre);
+    q.sql += QStringLiteral(" GROUP BY a.sexe, r.niveaures, np.point ORDER BY a.sexe, np.point DESC, r.niveaures");
+    return m_db.rows(q.sql, q.params);
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqEnteteCourse() const
+{
+    return m_db.rows(QStringLiteral("SELECT c.nocourse, c.nomcourse") + kCourses, {m_noCompetition});
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+QList<QVariantMap> StatistiquesEngagement::GetReqStatEngageEpreuve() const
+{
+    return m_db.rows(QStringLiteral("SELECT nomepreuve, noepreuvecompetition FROM tEpreuveCompetitionInd "
+                                    "WHERE nocompetition = ? ORDER BY nomepreuve"),
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqStatEngageEquipe() const
+{
+    return m_db.rows(QStringLiteral("SELECT q.nomequipe") + kEquipesEngagees +
+                         QStringLiteral("WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' "
+                                        "GROUP BY q.nomequipe ORDER BY q.nomequipe") +
+                         names::kCollate,
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqStatArrivantCourse() const
+{
+    return m_db.rows(QStringLiteral("SELECT c.nomcourse, c.nocourse") + kCourses, {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqStatTypePartEquipe() const
+{
+    return m_db.rows(QStringLiteral("SELECT q.nomequipe, q.noequipe") + kEquipesEngagees +
+                         QStringLiteral("WHERE ep.nocompetition = ? GROUP BY q.nomequipe, q.noequipe "
+                                        "ORDER BY q.nomequipe") +
+                         names::kCollate + QStringLiteral(", q.noequipe"),
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqStatQualifiable(const FiltreStat &filtre) const
+{
+    Requete q{QStringLiteral("SELECT q.noligue, q.nodept, q.noequipe, q.nomequipe, q.indiceequipe") + kEquipesEngagees +
+                  QStringLiteral("WHERE ep.nocompetition = ? AND q.noligue IS NOT NULL AND q.nodept IS NOT NULL"),
+              {m_noCompetition}};
+    q.filtre(filtre);
+    q.sql += QStringLiteral(" GROUP BY q.noligue, q.nodept, q.nomequipe, q.indiceequipe, q.noequipe "
+                            "ORDER BY q.noligue, q.nodept, q.nomequipe") +
+             names::kCollate + QStringLiteral(", q.indiceequipe");
+    return m_db.rows(q.sql, q.params);
+}
+
+// ---------------------------------------------------------------------------
+// Counts
+
+qint64 StatistiquesEngagement::GetNbEngageFromEpreuve(qint32 noEpreuve, const QString &categorie,
+                                                      const QString &sexe) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kEngages, {}};
+    q.sql += noEpreuve != 0 ? QStringLiteral("WHERE ep.noepreuvecompetition = ?")
+                            : QStringLiteral("WHERE ep.nocompetition = ?");
+    q.params << (noEpreuve != 0 ? noEpreuve : m_noCompetition);
+    q.siTexte(QStringLiteral("a.categorie = ?"), categorie);
+    q.siTexte(QStringLiteral("a.sexe = ?"), sexe);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbEngageFromEquipe(const QString &nomEquipe, const QString &categorie,
+                                                     const QString &sexe) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kEngages +
+                  QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe WHERE ep.nocompetition = ?"),
+              {m_noCompetition}};
+    // The total covers the teams that have lines: the named ones.
+    q.equipeCategorieSexe(nomEquipe, categorie, sexe);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbArrivantFromCourse(qint32 noCourse, const QString &categorie,
+                                                       const QString &sexe) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kArrivants, {}};
+    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    q.params << (noCourse != 0 ? noCourse : m_noCompetition);
+    q.siTexte(QStringLiteral("a.categorie = ?"), categorie);
+    q.siTexte(QStringLiteral("a.sexe = ?"), sexe);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbArrivantFromEquipe(const QString &nomEquipe, const QString &categorie,
+                                                       const QString &sexe) const
+{
+    // The finisher's entry names the team and its event the competition.
+    Requete q{QStringLiteral("SELECT COUNT(a.noathlete) FROM tResultat r "
+                             "JOIN tCourse c ON c.nocourse = r.nocourse "
+                             "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                             "JOIN tAthlete a ON a.noathlete = e.noathlete "
+                             "JOIN tEquipe q ON q.noequipe = e.noequipe "
+                             "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition "
+                             "WHERE ep.nocompetition = ?"),
+              {m_noCompetition}};
+    q.equipeCategorieSexe(nomEquipe, categorie, sexe);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbEtrangerFromCourse(qint32 noCourse, qint32 typeEtranger) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kEngages +
+                  QStringLiteral("JOIN tResultat r ON r.noengagement = e.noengagement "
+                                 "JOIN tCourse c ON c.nocourse = r.nocourse "),
+              {}};
+    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    q.params << (noCourse != 0 ? noCourse : m_noCompetition);
+    q.etranger(typeEtranger);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbTypePartFromCourse(qint32 noCourse, const QString &typeParticipant) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(q.noequipe)") + kEquipesEngagees +
+                  QStringLiteral("JOIN tResultat r ON r.noengagement = e.noengagement "
+                                 "JOIN tCourse c ON c.nocourse = r.nocourse "),
+              {}};
+    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    q.params << (noCourse != 0 ? noCourse : m_noCompetition);
+    q.typeParticipant(typeParticipant);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbEtrangerFromEquipe(qint32 noEquipe, qint32 typeEtranger) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kEquipesEngagees +
+                  QStringLiteral("JOIN tAthlete a ON a.noathlete = e.noathlete WHERE ep.nocompetition = ?"),
+              {m_noCompetition}};
+    if (noEquipe != 0)
+        q.et(QStringLiteral("q.noequipe = ?"), noEquipe);
+    q.etranger(typeEtranger);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbTypePartFromEquipe(qint32 noEquipe, const QString &typeParticipant) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(q.noequipe)") + kEquipesEngagees +
+                  QStringLiteral("WHERE ep.nocompetition = ?"),
+              {m_noCompetition}};
+    if (noEquipe != 0)
+        q.et(QStringLiteral("q.noequipe = ?"), noEquipe);
+    q.typeParticipant(typeParticipant);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbNiveauFromCourse(qint32 noCourse, const QString &niveau, const QString &sexe,
+                                                     const FiltreStat &filtre) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(r.noresultat)") + kResultats, {}};
+    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    q.params << (noCourse != 0 ? noCourse : m_noCompetition);
+    if (niveau.isEmpty())
+        q.et(QStringLiteral("COALESCE(r.niveaures, '') <> ''"));
+    else
+        q.et(QStringLiteral("r.niveaures = ?"), niveau);
+    q.siTexte(QStringLiteral("a.sexe = ?"), sexe);
+    q.filtre(filtre);
+    return compter(q.sql, q.params);
+}
+
+qint64 StatistiquesEngagement::GetNbQualifiableFromCourse(qint32 noCourse, const QString &noLigue,
+                                                          const QString &noDept, qint32 noEquipe, const QString &qualif,
+                                                          const FiltreStat &filtre) const
+{
+    Requete q{QStringLiteral("SELECT COUNT(*) FROM tResultat r "
+                             "JOIN tCourse c ON c.nocourse = r.nocourse "
+                             "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = c.noepreuvecompetitionind "
+                             "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                             "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "),
+              {}};
+    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    q.params << (noCourse != 0 ? noCourse : m_noCompetition);
+    // One structure: the league before the department before the team.
+    if (!noLigue.isEmpty())
+        q.et(QStringLiteral("q.noligue = ?"), noLigue);
+    else if (!noDept.isEmpty())
+        q.et(QStringLiteral("q.nodept = ?"), noDept);
+    else if (noEquipe != 0)
+        q.et(QStringLiteral("q.noequipe = ?"), noEquipe);
+    if (qualif.isEmpty())
+        q.et(QStringLiteral("COALESCE(r.qualif, '') = ''"));
+    else
+        q.et(QStringLiteral("r.qualif = ?"), qualif);
+    q.filtre(filtre);
+    return compter(q.sql, q.params);
+}
+
+} // namespace qp::rules

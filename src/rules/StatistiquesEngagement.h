@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::rules
+{
+
+// The filter of the statistics print options: the entries of teams of one
+// participant type, or every entry.
+struct FiltreStat {
+    std::optional<QString> typeParticipant;
+};
+
+// The foreign-athlete class counted: any class (the athlete's CodeEtranger is
+// not Null, code 0 included), or one code.
+inline constexpr qint32 kToutEtranger = -1;
+
+// The entry and finisher statistics of a competition's individual events:
+// the lines and the column headers of each statistics table, and the count
+// of one cell. Every query covers the whole competition; a number 0 (event,
+// race, team) or an empty text (category, sex, team name) adds no condition,
+// which gives the totals. Entered athletes are the entries with their
+// athlete; finishers are the entered athletes with a result (whatever its
+// place or status). Every value is bound; a database error throws qp::Error.
+class StatistiquesEngagement
+{
+public:
+    StatistiquesEngagement(Database &db, qint32 noCompetition) : m_db(db), m_noCompetition(noCompetition) {}
+
+    // Column headers.
+    // Category and sex of the entered athletes ("categorie", "sexe"), by sex then category order.
+    QList<QVariantMap> GetReqEnteteCategorieSexe() const;
+    // Participant types of the entries' teams ("typeparticipant").
+    QList<QVariantMap> GetReqEnteteTypeParticipant() const;
+    // Levels of the results by sex ("niveaures", "sexe", "point"), the highest points first.
+    QList<QVariantMap> GetReqEnteteNiveau(const FiltreStat &filtre) const;
+    // The races ("nocourse", "nomcourse"), by event name then edition order.
+    QList<QVariantMap> GetReqEnteteCourse() const;
+
+    // Lines.
+    // The events ("nomepreuve", "noepreuvecompetition"), by name.
+    QList<QVariantMap> GetReqStatEngageEpreuve() const;
+    // The named teams that have entries ("nomequipe"), by name; also for the
+    // finishers per team, where a team none of whose athletes finished shows 0.
+    QList<QVariantMap> GetReqStatEngageEquipe() const;
+    QList<QVariantMap> GetReqStatArrivantEquipe() const { return GetReqStatEngageEquipe(); }
+    // The races ("nomcourse", "nocourse"), by event name then edition order.
+    QList<QVariantMap> GetReqStatArrivantCourse() const;
+    QList<QVariantMap> GetReqStatTypePartCourse() const { return GetReqStatArrivantCourse(); }
+    QList<QVariantMap> GetReqStatNiveau() const { return GetReqStatArrivantCourse(); }
+    // Every team that has entries, named or not ("nomequipe", "noequipe").
+    QList<QVariantMap> GetReqStatTypePartEquipe() const;
+    // The teams with a league and a department ("noligue", "nodept",
+    // "noequipe", "nomequipe", "indiceequipe"), by league, department, name, index.
+    QList<QVariantMap> GetReqStatQualifiable(const FiltreStat &filtre) const;
+
+    // Counts.
+    // Entered athletes of an event (0: the competition).
+    qint64 GetNbEngageFromEpreuve(qint32 noEpreuve, const QString &categorie, const QString &sexe) const;
+    // Entered athletes of a named team (empty: every named team).
+    qint64 GetNbEngageFromEquipe(const QString &nomEquipe, const QString &categorie, const QString &sexe) const;
+    // Finishers of a race (0: the competition).
+    qint64 GetNbArrivantFromCourse(qint32 noCourse, const QString &categorie, const QString &sexe) const;
+    // Finishers of a named team (empty: every named team).
+    qint64 GetNbArrivantFromEquipe(const QString &nomEquipe, const QString &categorie, const QString &sexe) const;
+    // Finishers of a race (0: the competition) of a foreign-athlete class.
+    qint64 GetNbEtrangerFromCourse(qint32 noCourse, qint32 typeEtranger) const;
+    // Finishers of a race whose team has that participant type (empty: any type).
+    qint64 GetNbTypePartFromCourse(qint32 noCourse, const QString &typeParticipant) const;
+    // Entered athletes (not finishers) of a team (0: every team) of a foreign-athlete class.
+    qint64 GetNbEtrangerFromEquipe(qint32 noEquipe, qint32 typeEtranger) const;
+    // Entered athletes of a team (0: every team) whose team has that participant type (empty: any type).
+    qint64 GetNbTypePartFromEquipe(qint32 noEquipe, const QString &typeParticipant) const;
+    // Results of a race (0: the competition) at a level (empty: any level),
+    // of a sex (empty: both).
+    qint64 GetNbNiveauFromCourse(qint32 noCourse, const QString &niveau, const QString &sexe,
+                                 const FiltreStat &filtre) const;
+    // Results of a race (0: the competition) with a qualification ("qi",
+    // "qe"; empty: none), of one structure: the league when given, else the
+    // department, else the team (0: any).
+    qint64 GetNbQualifiableFromCourse(qint32 noCourse, const QString &noLigue, const QString &noDept, qint32 noEquipe,
+                                      const QString &qualif, const FiltreStat &filtre) const;
+
+private:
+    qint64 compter(QString sql, QVariantList params) const;
+
+    Database &m_db;
+    qint32 m_noCompetition;
+};
+
+} // namespace qp::rules

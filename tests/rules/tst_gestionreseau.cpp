@@ -1,0 +1,467 @@
+#include "RulesFixture.h"
+
+#include "core/ErrorHandler.h"
+#include "reference/ReferenceAdapter.h"
+#include "rules/GestionReseau.h"
+#include "rules/PlagesCourse.h"
+#include "testsupport/ScriptedInteraction.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::rules;
+
+namespace
+{
+
+// Two workstations on one file, each through its own connection.
+struct Poste {
+    Database db;
+    rules::GestionReseau reseau;
+    Poste(const QString &path, const QString &nom) : reseau(db, nom) { db.open(path); }
+};
+
+// One result typed in this workstation's range of the race: the place within
+// the range is taken in the write transaction that stores the result. False
+// when the range is no longer held here (nothing is stored).
+bool saisirResultat(Database &db, const QString &poste, qint32 noCourse, qint16 noPlage)
+{
+    Transaction t(db);
+    qint32 place = 0;
+    try {
+        place = rules::PlacePlageSuivante(db, poste, noCourse, noPlage);
+    } catch (const Error &e) {
+        if (e.number() == customError(rules::message::kPlagePerdue))
+            return false;
+        throw;
+    }
+    db.exec("INSERT INTO tResultat (NoCourse, NoPlageResultat, PlacePlage, Place) VALUES (?, ?, ?, ?)",
+            {noCourse, noPlage, place, place});
+    t.commit();
+    return true;
+}
+
+const char *const kWorkerPoste = "QP_STRESS_POSTE";
+const char *const kWorkerFile = "QP_STRESS_FILE";
+const char *const kWorkerRace = "QP_STRESS_RACE";
+constexpr int kRounds = 60;
+
+// The worker process of the stress test: for a bounded number of rounds,
+// claims one of the race's ranges, types results in it, then frees or
+// closes and reopens it. Prints the number of results it stored.
+int worker()
+{
+    const QString poste = qEnvironmentVariable(kWorkerPoste);
+    Poste p(qEnvironmentVariable(kWorkerFile), poste);
+    const qint32 course = qEnvironmentVariableIntValue(kWorkerRace);
+    int stored = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        try {
+            const QList<QVariantMap> rows =
+                p.db.rows("SELECT NoGestionReseau, NoPlageResultat FROM tGestionReseau WHERE NoCourse = ? ORDER BY "
+                          "NoPlageResultat",
+                          {course});
+            const QVariantMap &row = rows.at((round + poste.size()) % rows.size());
+            const qint32 no = row.value("nogestionreseau").toInt();
+            const qint16 plage = static_cast<qint16>(row.value("noplageresultat").toInt());
+            if (p.reseau.UseReseauPlageResultat(no))
+                continue; // held elsewhere or closed: try another next round
+            for (int i = 0; i < 3; ++i)
+                stored += saisirResultat(p.db, poste, course, plage) ? 1 : 0;
+            if (round % 5 == 0) {
+                if (!p.reseau.ClotureReseauPlageResultat(no))
+                    p.reseau.OpenReseauPlageResultat(no);
+            }
+            p.reseau.FreeReseauPlageResultat(no);
+        } catch (const Error &e) {
+            // A busy file: nothing half written, go on with the next round.
+            if (e.number() != kDatabaseBusyNumber) {
+                qWarning("%s", qPrintable(e.description()));
+                return 2;
+            }
+        }
+    }
+    std::printf("%d\n", stored);
+    return 0;
+}
+
+const char *const kResultPoste = "QP_RESULT_POSTE";
+
+// The second workstation of the blocked-box test: claims the race's free
+// range and stores one result in it, waiting at most a second for the file.
+// Exit code 0 when the result is committed, 3 when the file stayed busy.
+int resultWorker()
+{
+    Poste p(qEnvironmentVariable(kWorkerFile), qEnvironmentVariable(kResultPoste));
+    p.db.exec("PRAGMA busy_timeout = 1000");
+    const qint32 course = qEnvironmentVariableIntValue(kWorkerRace);
+    try {
+        const qint32 no =
+            p.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoCourse = ?", {course}).toInt();
+        if (p.reseau.UseReseauPlageResultat(no))
+            return 2;
+        const qint16 plage = static_cast<qint16>(
+            p.db.scalar("SELECT NoPlageResultat FROM tGestionReseau WHERE NoGestionReseau = ?", {no}).toInt());
+        return saisirResultat(p.db, qEnvironmentVariable(kResultPoste), course, plage) ? 0 : 2;
+    } catch (const Error &e) {
+        return e.number() == kDatabaseBusyNumber ? 3 : 4;
+    }
+}
+
+// A user who leaves the box open: while it shows, the other workstation
+// types its result.
+class OtherStationWhileBoxShows : public test::ScriptedInteraction
+{
+public:
+    OtherStationWhileBoxShows(QString path, qint64 course) : m_path(std::move(path)), m_course(course) {}
+
+    void errorDialog(const QString &procedure, qint32 number, const QString &message, const QString &comment) override
+    {
+        test::ScriptedInteraction::errorDialog(procedure, number, message, comment);
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kResultPoste, "POSTE-B");
+        env.insert(kWorkerFile, m_path);
+        env.insert(kWorkerRace, QString::number(m_course));
+        other.setProcessEnvironment(env);
+        other.start(QCoreApplication::applicationFilePath(), {});
+        otherExitCodes << (other.waitForFinished(60000) ? other.exitCode() : -1);
+    }
+
+    QList<int> otherExitCodes;
+
+private:
+    QString m_path;
+    qint64 m_course;
+};
+
+} // namespace
+
+// The multi-station ranges: definition checks, the result-range lifecycle
+// seen by two workstations on one file, and two real processes racing.
+class TestGestionReseau : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void bibRangeChecks_data();
+    void bibRangeChecks();
+    void resultRangeLifecycle();
+    void claimRaceHasOneWinner();
+    void reopenErasesPlacesOnlyWhenDone();
+    void deleteKeepsRangesWithResults();
+    void twoProcesses();
+    void otherStationWritesWhileCategoryFindingsShow();
+    void ekidenTeamsInTheRange_data();
+    void ekidenTeamsInTheRange();
+
+private:
+    rulestest::Base m_base;
+    qint64 m_epreuve = 0, m_course = 0;
+};
+
+void TestGestionReseau::init()
+{
+    m_base.fresh();
+    const qint64 compet = m_base.insert("INSERT INTO tCompetition (NomCompetition) VALUES ('Cross')");
+    m_epreuve =
+        m_base.insert("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Seniors')", {compet});
+    m_course =
+        m_base.insert("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse) VALUES (?, 'Course 1')", {m_epreuve});
+}
+
+void TestGestionReseau::bibRangeChecks_data()
+{
+    QTest::addColumn<qint32>("inf");
+    QTest::addColumn<qint32>("sup");
+    QTest::addColumn<bool>("dizaines");
+    QTest::addColumn<int>("message"); // 0: accepted
+    QTest::addColumn<QString>("contexte");
+
+    // The event holds 21 -> 50 and 101 -> 200.
+    QTest::newRow("free") << 51 << 100 << false << 0 << "";
+    QTest::newRow("lower bound inside") << 40 << 60 << false << rules::message::kInfConcurrence << "21 -> 50";
+    QTest::newRow("upper bound inside") << 1 << 21 << false << rules::message::kSupConcurrence << "21 -> 50";
+    QTest::newRow("covers a range") << 60 << 300 << false << rules::message::kInclutPlage << "101 -> 200";
+    QTest::newRow("equal bounds") << 60 << 60 << false << rules::message::kInfSupSup << "";
+    QTest::newRow("crossed bounds") << 90 << 60 << false << rules::message::kInfSupSup << "";
+    QTest::newRow("tens rule kept") << 51 << 100 << true << 0 << "";
+    QTest::newRow("tens rule: lower bound") << 52 << 100 << true << rules::message::kDizaines << "";
+    QTest::newRow("tens rule: upper bound") << 51 << 99 << true << rules::message::kDizaines << "";
+}
+
+void TestGestionReseau::bibRangeChecks()
+{
+    QFETCH(qint32, inf);
+    QFETCH(qint32, sup);
+    QFETCH(bool, dizaines);
+    QFETCH(int, message);
+    QFETCH(QString, contexte);
+    rules::GestionReseau a(m_base.db, "POSTE-A");
+    rules::GestionReseau b(m_base.db, "POSTE-B");
+    QCOMPARE(a.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, 0, 21, 50, false), std::nullopt);
+    QCOMPARE(b.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, 0, 101, 200, false), std::nullopt);
+    const std::optional<Finding> refus =
+        b.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, 0, inf, sup, dizaines);
+    QCOMPARE(refus ? refus->message : 0, message);
+    if (refus)
+        QCOMPARE(refus->context, contexte);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau"), message == 0 ? 3 : 2);
+    // Changing a range's own bounds does not overlap itself.
+    const qint32 premier = m_base.db.scalar("SELECT min(NoGestionReseau) FROM tGestionReseau").toInt();
+    QCOMPARE(a.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, premier, 11, 50, false), std::nullopt);
+    QCOMPARE(a.plageDossardsPoste(rules::LienReseau::Individuel, m_epreuve), (rules::PlageDossards{11, 50}));
+}
+
+void TestGestionReseau::resultRangeLifecycle()
+{
+    Poste a(m_base.db.path(), "POSTE-A");
+    Poste b(m_base.db.path(), "poste-b");
+    const qint32 course = static_cast<qint32>(m_course);
+    QCOMPARE(a.reseau.AddPlageResultat(course, 0, 1), std::nullopt);
+    QCOMPARE(a.reseau.AddPlageResultat(course, 0, 1)->message, rules::message::kNoPlageUtilise);
+    QCOMPARE(a.reseau.AddPlageResultat(course, 0, 0)->message, rules::message::kNoPlageHorsLimites);
+    QCOMPARE(a.reseau.AddPlageResultat(course, 0, 2), std::nullopt);
+    const qint32 r1 = a.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoPlageResultat = 1").toInt();
+    const qint32 r2 = a.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoPlageResultat = 2").toInt();
+    // A new range is held at once; the workstation's former one is freed.
+    QCOMPARE(a.reseau.plageResultatPoste(course), qint16(2));
+    QCOMPARE(b.reseau.UseReseauPlageResultat(r1), std::nullopt);
+    QCOMPARE(b.reseau.plageResultatPoste(course), qint16(1));
+
+    // Another workstation's range is neither claimed, freed nor closed.
+    const std::optional<Finding> pris = a.reseau.UseReseauPlageResultat(r1);
+    QCOMPARE(pris->message, rules::message::kTenueAilleurs);
+    QCOMPARE(pris->context, QString("poste-b"));
+    QCOMPARE(a.reseau.FreeReseauPlageResultat(r1)->message, rules::message::kTenueAilleurs);
+    QCOMPARE(a.reseau.ClotureReseauPlageResultat(r1)->message, rules::message::kTenueAilleurs);
+    QCOMPARE(b.reseau.plageResultatPoste(course), qint16(1));
+
+    // Claiming releases only this workstation's other ranges.
+    QCOMPARE(b.reseau.UseReseauPlageResultat(r2)->message, rules::message::kTenueAilleurs);
+    QCOMPARE(a.reseau.FreeReseauPlageResultat(r2), std::nullopt);
+    QCOMPARE(a.reseau.FreeReseauPlageResultat(r2)->message, rules::message::kPasTenue);
+    QCOMPARE(b.reseau.UseReseauPlageResultat(r2), std::nullopt);
+    QCOMPARE(b.reseau.plageResultatPoste(course), qint16(2));
+    QCOMPARE(a.reseau.UseReseauPlageResultat(r1), std::nullopt);
+
+    // Typing needs the range held here, read in the write transaction.
+    QVERIFY(saisirResultat(a.db, "POSTE-A", course, 1));
+    QVERIFY(!saisirResultat(b.db, "poste-b", course, 1));
+    QCOMPARE(m_base.count("SELECT count(*) FROM tResultat"), 1);
+
+    // Closing, then reopening.
+    QCOMPARE(a.reseau.ClotureReseauPlageResultat(r1), std::nullopt);
+    QCOMPARE(a.reseau.ClotureReseauPlageResultat(r1)->message, rules::message::kCloturee);
+    QCOMPARE(b.reseau.UseReseauPlageResultat(r1)->message, rules::message::kCloturee);
+    QVERIFY(!saisirResultat(a.db, "POSTE-A", course, 1));
+    QCOMPARE(rules::GetListePlageCloture(a.db, course).liste(), QString("1"));
+    QVERIFY(!rules::GetListePlageCloture(a.db, course).toutesCloturees);
+    QCOMPARE(b.reseau.OpenReseauPlageResultat(r2)->message, rules::message::kPasCloturee);
+    QCOMPARE(b.reseau.OpenReseauPlageResultat(r1), std::nullopt);
+    QCOMPARE(b.reseau.plageResultatPoste(course), qint16(1));
+    QCOMPARE(m_base.count("SELECT Poste FROM tGestionReseau WHERE NoGestionReseau = ?", {r2}), 0);
+
+    // A range that is gone.
+    a.db.exec("DELETE FROM tGestionReseau WHERE NoGestionReseau = ?", {r2});
+    QCOMPARE(b.reseau.UseReseauPlageResultat(r2)->message, rules::message::kPlageIntrouvable);
+    QCOMPARE(b.reseau.FreeReseauPlageResultat(r2)->message, rules::message::kPlageIntrouvable);
+    QCOMPARE(b.reseau.ClotureReseauPlageResultat(r2)->message, rules::message::kPlageIntrouvable);
+
+    // Without a workstation name no range can be held.
+    rules::GestionReseau anonyme(a.db, QString());
+    QCOMPARE(anonyme.AddPlageResultat(course, 0, 9)->message, rules::message::kPosteInconnu);
+}
+
+// Both workstations saw the range free; the one that writes second loses and
+// is told who holds it.
+void TestGestionReseau::claimRaceHasOneWinner()
+{
+    Poste a(m_base.db.path(), "A");
+    Poste b(m_base.db.path(), "B");
+    QCOMPARE(a.reseau.AddPlageResultat(m_course, 0, 1), std::nullopt);
+    const qint32 r1 = a.db.scalar("SELECT NoGestionReseau FROM tGestionReseau").toInt();
+    QCOMPARE(a.reseau.FreeReseauPlageResultat(r1), std::nullopt);
+    QVERIFY(a.reseau.plagesEpreuve(rules::LienReseau::Individuel, m_epreuve).first().poste.isEmpty());
+    QVERIFY(b.reseau.plagesEpreuve(rules::LienReseau::Individuel, m_epreuve).first().poste.isEmpty());
+    QCOMPARE(b.reseau.UseReseauPlageResultat(r1), std::nullopt);
+    const std::optional<Finding> perdu = a.reseau.UseReseauPlageResultat(r1);
+    QVERIFY(perdu);
+    QCOMPARE(perdu->message, rules::message::kTenueAilleurs);
+    QCOMPARE(perdu->context, QString("B"));
+    QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau WHERE Poste = 'B'"), 1);
+}
+
+void TestGestionReseau::reopenErasesPlacesOnlyWhenDone()
+{
+    rules::GestionReseau a(m_base.db, "A");
+    QCOMPARE(a.AddPlageResultat(m_course, 0, 1), std::nullopt);
+    const qint32 r1 = m_base.db.scalar("SELECT NoGestionReseau FROM tGestionReseau").toInt();
+    QVERIFY(saisirResultat(m_base.db, "A", m_course, 1));
+    QVERIFY(saisirResultat(m_base.db, "A", m_course, 1));
+    QCOMPARE(m_base.count("SELECT max(PlacePlage) FROM tResultat"), 2);
+    // Not closed: the reopening is refused and the places stay.
+    QCOMPARE(a.OpenReseauPlageResultat(r1)->message, rules::message::kPasCloturee);
+    QCOMPARE(m_base.count("SELECT count(Place) FROM tResultat"), 2);
+    QCOMPARE(a.ClotureReseauPlageResultat(r1), std::nullopt);
+    QCOMPARE(a.OpenReseauPlageResultat(r1), std::nullopt);
+    QCOMPARE(m_base.count("SELECT count(Place) FROM tResultat"), 0);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tResultat"), 2);
+    // A range with results cannot be renumbered.
+    QCOMPARE(a.AddPlageResultat(m_course, r1, 5)->message, rules::message::kPlageAvecResultats);
+}
+
+void TestGestionReseau::deleteKeepsRangesWithResults()
+{
+    rules::GestionReseau a(m_base.db, "A");
+    QCOMPARE(a.AddPlageResultat(m_course, 0, 1), std::nullopt);
+    QCOMPARE(a.AddPlageResultat(m_course, 0, 2), std::nullopt);
+    QCOMPARE(a.AddPlageDossard(rules::LienReseau::Individuel, m_epreuve, 0, 1, 99, false), std::nullopt);
+    QVERIFY(saisirResultat(m_base.db, "A", m_course, 2));
+    const QList<QVariantMap> rows = m_base.db.rows("SELECT NoGestionReseau, NoPlageResultat FROM tGestionReseau "
+                                                   "ORDER BY NoGestionReseau");
+    QCOMPARE(a.DeleteReseauPlageSaisie(rows.at(1).value("nogestionreseau").toInt())->message,
+             rules::message::kPlageAvecResultats);
+    QList<qint32> tous;
+    for (const QVariantMap &r : rows)
+        tous << r.value("nogestionreseau").toInt();
+    QCOMPARE(a.DeleteReseauAllPlageSaisie(tous), 2);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tGestionReseau"), 1);
+    QCOMPARE(a.DeleteReseauPlageSaisie(tous.first()), std::nullopt); // gone already: fine
+}
+
+// Two real processes on one file claim, free, close and reopen the race's
+// ranges and type results in their own ones.
+void TestGestionReseau::twoProcesses()
+{
+    rules::GestionReseau init(m_base.db, "INIT");
+    for (int n = 1; n <= 3; ++n)
+        QCOMPARE(init.AddPlageResultat(m_course, 0, n), std::nullopt);
+    m_base.db.exec("UPDATE tGestionReseau SET Poste = ''");
+    const QString path = m_base.db.path();
+    m_base.db.close();
+
+    QList<std::shared_ptr<QProcess>> processes;
+    for (const QString &poste : {QStringLiteral("POSTE-A"), QStringLiteral("POSTE-BB")}) {
+        auto p = std::make_shared<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kWorkerPoste, poste);
+        env.insert(kWorkerFile, path);
+        env.insert(kWorkerRace, QString::number(m_course));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(p->waitForStarted());
+        processes << p;
+    }
+    int stored = 0;
+    for (const auto &p : processes) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
+        stored += QString::fromLatin1(p->readAllStandardOutput()).trimmed().toInt();
+    }
+    m_base.db.open(path);
+    QVERIFY(stored > 0);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tResultat"), stored);
+    QCOMPARE(m_base.count("SELECT count(*) FROM (SELECT NoPlageResultat, PlacePlage FROM tResultat "
+                          "GROUP BY NoPlageResultat, PlacePlage HAVING count(*) > 1)"),
+             0);
+    // Places within a range run 1, 2, 3 ... without a gap.
+    QCOMPARE(m_base.count("SELECT count(*) FROM (SELECT NoPlageResultat FROM tResultat GROUP BY NoPlageResultat "
+                          "HAVING max(PlacePlage) <> count(*))"),
+             0);
+    QCOMPARE(m_base.db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+}
+
+// The category recomputation of one workstation meets unreadable birth
+// texts; while its box about them is open, a second workstation (another
+// process) commits a result within a second: the box waits outside the write.
+void TestGestionReseau::otherStationWritesWhileCategoryFindingsShow()
+{
+    GestionReseau init(m_base.db, "INIT");
+    QCOMPARE(init.AddPlageResultat(m_course, 0, 1), std::nullopt);
+    m_base.db.exec("UPDATE tGestionReseau SET Poste = ''");
+    const qint64 compet = m_base.db.scalar("SELECT min(NoCompetition) FROM tCompetition").toLongLong();
+    const QString sql = "INSERT INTO tAthlete (NoCompetition, Nom, Sexe, AnneeNaissance, Categorie) VALUES (?,?,?,?,?)";
+    m_base.db.exec(sql, {compet, "LISIBLE", "M", "1984", "XX"});
+    m_base.db.exec(sql, {compet, "ILLISIBLE", "F", "abc", "XX"});
+
+    OtherStationWhileBoxShows ui(m_base.db.path(), m_course);
+    reference::MajCategorieAthletes(m_base.db, ui, {}, QDate(2025, 3, 10), static_cast<qint32>(compet),
+                                    {.reference = QDate(2025, 3, 10)});
+    QCOMPARE(ui.errorDialogs.size(), 1);
+    QCOMPARE(ui.otherExitCodes, QList<int>{0});
+    QCOMPARE(m_base.count("SELECT count(*) FROM tResultat WHERE NoCourse = ?", {m_course}), 1);
+    QCOMPARE(m_base.db.scalar("SELECT Poste FROM tGestionReseau WHERE NoCourse = ?", {m_course}).toString(),
+             QString("POSTE-B"));
+    QVERIFY(m_base.db.scalar("SELECT Categorie FROM tAthlete WHERE Nom = 'ILLISIBLE'").isNull());
+    QVERIFY(m_base.db.scalar("SELECT Categorie FROM tAthlete WHERE Nom = 'LISIBLE'").toString() != "XX");
+}
+
+void TestGestionReseau::ekidenTeamsInTheRange_data()
+{
+    // The workstation holds 21 -> 50 on the Ekiden event (whole tens).
+    QTest::addColumn<QList<qint32>>("relais"); // the team's leg bibs (0 for none)
+    QTest::addColumn<qint32>("dizaine");
+    QTest::addColumn<bool>("hors");
+
+    QTest::newRow("no leg") << QList<qint32>{} << 0 << false;
+    QTest::newRow("legs without bib") << QList<qint32>{0, 0} << 0 << false;
+    QTest::newRow("first block of the range") << QList<qint32>{21, 22, 23} << 20 << false;
+    QTest::newRow("last block of the range") << QList<qint32>{41, 49} << 40 << false;
+    QTest::newRow("tenth leg ends the block") << QList<qint32>{41, 50} << 50 << true;
+    QTest::newRow("block above the range") << QList<qint32>{51, 55} << 50 << true;
+    QTest::newRow("block below the range") << QList<qint32>{11, 12} << 10 << true;
+}
+
+void TestGestionReseau::ekidenTeamsInTheRange()
+{
+    QFETCH(QList<qint32>, relais);
+    QFETCH(qint32, dizaine);
+    QFETCH(bool, hors);
+    const qint64 compet = m_base.db.scalar("SELECT min(NoCompetition) FROM tCompetition").toLongLong();
+    const qint64 ekiden =
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (NoCompetition, NomEpreuve) VALUES (?, 'Ekiden')", {compet});
+    rules::GestionReseau a(m_base.db, "POSTE-A");
+    // The tens rule holds for the first range of an Ekiden event too.
+    QCOMPARE(a.AddPlageDossard(rules::LienReseau::Ekiden, ekiden, 0, 20, 50, true)->message, rules::message::kDizaines);
+    QCOMPARE(a.AddPlageDossard(rules::LienReseau::Ekiden, ekiden, 0, 21, 50, true), std::nullopt);
+    const std::optional<rules::PlageDossards> plage = a.plageDossardsPoste(rules::LienReseau::Ekiden, ekiden);
+    QCOMPARE(plage, (rules::PlageDossards{21, 50}));
+    // No bib range of the individual event with the same number.
+    QCOMPARE(a.plageDossardsPoste(rules::LienReseau::Individuel, ekiden), std::nullopt);
+
+    auto equipe = [&](const QList<qint32> &bibs) {
+        const qint64 e = m_base.insert("INSERT INTO tEngagementEkiden (NoEpreuveCompetition) VALUES (?)", {ekiden});
+        int ordre = 0;
+        for (qint32 b : bibs)
+            m_base.insert("INSERT INTO tCompositionRelais (NoEngagement, OrdreAthlete, Dossard) VALUES (?, ?, ?)",
+                          {e, ++ordre, b});
+        return static_cast<qint32>(e);
+    };
+    const qint32 team = equipe(relais);
+    // Another team of the event with higher bibs: the team's own tens count.
+    equipe({91, 92});
+    QCOMPARE(rules::GetDizaineDossardMax(m_base.db, static_cast<qint32>(ekiden), team), dizaine);
+    QCOMPARE(rules::IsEquipeHorsPlage(plage, dizaine), hors);
+    QCOMPARE(rules::IsEquipeHorsPlage(std::nullopt, dizaine), false);
+    QCOMPARE(rules::GetDizaineDossardMax(m_base.db, static_cast<qint32>(ekiden), 0), 90);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kWorkerPoste)) {
+        QCoreApplication app(argc, argv);
+        return worker();
+    }
+    if (qEnvironmentVariableIsSet(kResultPoste)) {
+        QCoreApplication app(argc, argv);
+        return resultWorker();
+    }
+    QCoreApplication app(argc, argv);
+    TestGestionReseau test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gestionreseau.moc"
