@@ -22,8 +22,6 @@ using namespace reference;
 
 namespace
 {
-constexpr int kAucunFormat = 913;
-
 const int kCadres[] = {0, 1, 3, 4, 5, 6, 7, 8, 9};
 
 QString cadreNom(int index)

@@ -508,7 +508,7 @@ QList<FiltreNomme> ImpressionResultatsInd::GetFiltreEquipe(const PrintRequest &d
 namespace
 {
 // The lowest or highest bib among the results of the request's scope.
-QVariant dossardExtreme(Database &db, const PrintRequest &demande, const char *fonction)
+QVariant dossardExtremeResultats(Database &db, const PrintRequest &demande, const char *fonction)
 {
     QVariantList params;
     const QString scope = scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse, params);
@@ -525,12 +525,12 @@ QVariant dossardExtreme(Database &db, const PrintRequest &demande, const char *f
 
 QVariant ImpressionResultatsInd::GetMinDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, "MIN");
+    return dossardExtremeResultats(m_db, demande, "MIN");
 }
 
 QVariant ImpressionResultatsInd::GetMaxDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, "MAX");
+    return dossardExtremeResultats(m_db, demande, "MAX");
 }
 
 } // namespace qp::printing

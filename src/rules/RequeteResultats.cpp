@@ -42,7 +42,7 @@ const QString kColonnesGrille = QStringLiteral(
     "q.indiceequipe, q.typeparticipant, a.nolicence, ep.nomepreuve, c.nomcourse, c.distancecourse, "
     "c.commentaire, c.epreuveduree, c.ordreedit, c.duree, c.heurecourse, c.epadaptejeune ");
 
-const QString kJointures =
+const QString kJointuresRequete =
     QStringLiteral("FROM tResultat r JOIN tCourse c ON c.nocourse = r.nocourse "
                    "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = c.noepreuvecompetitionind "
                    "LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
@@ -93,7 +93,7 @@ namespace
 QString sqlSelection(const QString &colonnes, const ContexteCourse &c, const SelectionResultats &s,
                      QVariantList &params, bool avecOrdre = true)
 {
-    QString sql = colonnes + kJointures + QStringLiteral("WHERE r.nocourse = ?");
+    QString sql = colonnes + kJointuresRequete + QStringLiteral("WHERE r.nocourse = ?");
     params << c.noCourse();
     if (s.restreindrePlage && c.plageEnVigueur()) {
         sql += QStringLiteral(" AND r.noplageresultat = ?");

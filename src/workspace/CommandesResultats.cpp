@@ -45,7 +45,7 @@ results::SaisieResultats *saisie(Workspace &ws)
 
 // After a change of the rows: the new row current on the bib column, and the
 // node's count follows.
-void montrer(Workspace &ws, int row)
+void montrerResultat(Workspace &ws, int row)
 {
     competition::DataControls &d = ws.state().donnees();
     if (row >= 0)
@@ -134,11 +134,11 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
 
     ws.setHandler(Evenement::AddResultatInd, [&ws](EvenementArgs &) {
         if (results::SaisieResultats *s = saisie(ws))
-            montrer(ws, s->Nouveau());
+            montrerResultat(ws, s->Nouveau());
     });
     c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
         if (results::SaisieResultats *s = saisie(ws))
-            montrer(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
+            montrerResultat(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
     });
     c.add(QStringLiteral("DeleteResultat"), [&ws](const QVariantList &) {
         results::SaisieResultats *s = saisie(ws);
@@ -166,7 +166,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         rules::SupprimerTout(db, s->contexte());
         ws.ui().setPointer(Pointer::Default);
         s->rafraichir();
-        montrer(ws, -1);
+        montrerResultat(ws, -1);
     });
     c.add(QStringLiteral("EffacerTempsRes"), [&ws, &db](const QVariantList &) {
         results::SaisieResultats *s = saisie(ws);
