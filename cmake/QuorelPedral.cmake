@@ -17,6 +17,17 @@ else()
   set(QP_LIBRARY_TYPE STATIC)
 endif()
 
+# The gold linker (part of binutils) links a test program in a third of the
+# time of the default one, mostly its debug information.
+set(QP_LINKER gold CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
+if(QP_LINKER)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=${QP_LINKER}" qp_uses_ld_${QP_LINKER})
+  if(qp_uses_ld_${QP_LINKER})
+    add_link_options(-fuse-ld=${QP_LINKER})
+  endif()
+endif()
+
 # qp_unity_build(<target>): compiles the target in unity batches. The launcher
 # compiles a batch file by file when two of its files define a file-local
 # helper of the same name, so that adding a file never breaks another's build.
