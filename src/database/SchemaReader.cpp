@@ -14,7 +14,7 @@ namespace qp::schema
 namespace
 {
 
-const QString kSource = QStringLiteral("schema::readSchema");
+const QString kSourceSchema = QStringLiteral("schema::readSchema");
 
 bool isOurOwn(const QString &table)
 {
@@ -62,7 +62,7 @@ StoredTable storedTable(Database &db, const QString &table)
         db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                 {table});
     if (rows.isEmpty())
-        throw Error(3265, QStringLiteral("La table %1 n'existe pas.").arg(table), kSource);
+        throw Error(3265, QStringLiteral("La table %1 n'existe pas.").arg(table), kSourceSchema);
     return {rows.first().value(QStringLiteral("name")).toString(),
             rows.first().value(QStringLiteral("sql")).toString()};
 }

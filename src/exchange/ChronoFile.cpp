@@ -23,13 +23,6 @@ QVariant nombreCellule(const QString &text)
     return val(text);
 }
 
-bool estNombre(const QString &text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 ImportTableOptions optionsChrono()
 {
     ImportTableOptions options;

@@ -13,13 +13,6 @@ namespace
 
 const QString kDoublon = QStringLiteral("     Doublon dans la clé (Categ+Sx+TypeCompet+NiveauCompet) !");
 
-bool estNombre(const QString &text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 } // namespace
 
 ResultatImporteur ImportCriteres::importer(ImportRun &run)

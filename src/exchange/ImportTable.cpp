@@ -11,6 +11,13 @@
 namespace qp::exchange
 {
 
+bool estNombre(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
 namespace
 {
 

@@ -50,6 +50,9 @@ struct ImportRow {
     bool has(const QString &column) const { return valeurs.contains(column); }
 };
 
+// A cell that reads as a number, spaces around it aside.
+bool estNombre(const QString &text);
+
 // A line refused while reading: its number, the reasons (each already
 // indented for the log) and the line as read.
 struct RejectedLine {

@@ -6,6 +6,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "printing/ConfigImpression.h"
@@ -22,18 +23,17 @@ using namespace reference;
 
 namespace
 {
-constexpr int kValeurIncorrecte = 893;
 
 // A bib bound typed in a box: a whole number, or refused.
 qint32 dossard(const QString &texte)
 {
     static const QRegularExpression entier(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
     if (!entier.match(texte).hasMatch())
-        raiseMessage(kValeurIncorrecte);
+        raiseMessage(schema::kMessageValeurIncorrecte);
     bool ok = false;
     const qint32 n = texte.trimmed().toInt(&ok);
     if (!ok)
-        raiseMessage(kValeurIncorrecte);
+        raiseMessage(schema::kMessageValeurIncorrecte);
     return n;
 }
 
@@ -42,7 +42,7 @@ qint32 nombreLu(const QString &texte)
 {
     const std::optional<qint32> n = toLong(val(texte));
     if (!n)
-        raiseMessage(kValeurIncorrecte);
+        raiseMessage(schema::kMessageValeurIncorrecte);
     return *n;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -21,9 +22,6 @@ using namespace reference;
 
 namespace
 {
-constexpr int kValeurIncorrecte = 893;
-constexpr int kAucunFormat = 913;
-
 const int kCadres[] = {0, 1, 3, 4, 5, 6, 7, 8, 9};
 
 QString cadreNom(int index)
@@ -36,7 +34,7 @@ qint32 entier(const QString &texte)
 {
     const std::optional<qint32> n = toLong(val(texte));
     if (!n)
-        raiseMessage(kValeurIncorrecte);
+        raiseMessage(schema::kMessageValeurIncorrecte);
     return *n;
 }
 } // namespace

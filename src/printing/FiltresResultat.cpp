@@ -17,7 +17,7 @@ using namespace reference;
 namespace
 {
 
-const QString kTable = QStringLiteral("tFiltreIndiv");
+const QString kTableFiltres = QStringLiteral("tFiltreIndiv");
 constexpr int kSexeIncorrect = 623;
 
 // A performance sorts on its numeric twin.
@@ -59,7 +59,7 @@ grid::Declaration cFiltreRes::grille() const
 {
     grid::Declaration d;
     grid::setColumns<ColFiltre>(d);
-    d.base = {kTable, QStringLiteral("nofiltre")};
+    d.base = {kTableFiltres, QStringLiteral("nofiltre")};
     d.defaultSort = {colonneTri(ChampTri), TriDecroissant};
     d.cellCheck = [](grid::RowEdit &ligne, grid::CellEdit &cell) {
         // A refusal throws: the grid brings the old value back and shows it.
@@ -159,7 +159,7 @@ QString cFiltreRes::GetLibelleCategorieMultiple() const
 
 QVariant cFiltreRes::ControleSaisieCellule(const QString &champ, const QVariant &valeur)
 {
-    const QVariant verifiee = schema::checkedValue(kTable, champ, valeur);
+    const QVariant verifiee = schema::checkedValue(kTableFiltres, champ, valeur);
     if (champ.compare(QLatin1String("sexe"), Qt::CaseInsensitive) == 0 && !valeur.isNull()) {
         const QString sexe = valeur.toString().toUpper();
         if (sexe != QLatin1String("M") && sexe != QLatin1String("F"))

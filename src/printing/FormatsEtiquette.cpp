@@ -10,7 +10,7 @@ namespace qp::printing
 namespace
 {
 
-const QString kTable = QStringLiteral("tFormatEtiquette");
+const QString kTableFormats = QStringLiteral("tFormatEtiquette");
 
 } // namespace
 
@@ -91,11 +91,11 @@ grid::Declaration FormatsEtiquette::grille()
 {
     grid::Declaration d;
     grid::setColumns<ColFormat>(d);
-    d.base = {kTable, QStringLiteral("noetiquette")};
+    d.base = {kTableFormats, QStringLiteral("noetiquette")};
     d.defaultSort = {QStringLiteral("noetiquette"), false};
     d.cellCheck = [](grid::RowEdit &, grid::CellEdit &cell) {
-        const bool texte = schema::field(kTable, cell.field).isText();
-        if (texte && !schema::valueFits(kTable, cell.field, cell.typed))
+        const bool texte = schema::field(kTableFormats, cell.field).isText();
+        if (texte && !schema::valueFits(kTableFormats, cell.field, cell.typed))
             return grid::CellVerdict::refuse(Finding{.message = schema::kMessageValueTooLong, .field = cell.field});
         return grid::CellVerdict::accept();
     };
@@ -115,10 +115,10 @@ void FormatsEtiquette::supprimer(qint32 noetiquette)
 
 void FormatsEtiquette::enregistrer(const FormatEtiquette &f)
 {
-    const QVariantList valeurs = {schema::checkedValue(kTable, QStringLiteral("nomformat"), f.nomformat),
-                                  schema::checkedValue(kTable, QStringLiteral("taillepolice"), f.taillepolice),
-                                  schema::checkedValue(kTable, QStringLiteral("libformat"), f.libformat),
-                                  schema::checkedValue(kTable, QStringLiteral("tailleetiq"), f.tailleetiq),
+    const QVariantList valeurs = {schema::checkedValue(kTableFormats, QStringLiteral("nomformat"), f.nomformat),
+                                  schema::checkedValue(kTableFormats, QStringLiteral("taillepolice"), f.taillepolice),
+                                  schema::checkedValue(kTableFormats, QStringLiteral("libformat"), f.libformat),
+                                  schema::checkedValue(kTableFormats, QStringLiteral("tailleetiq"), f.tailleetiq),
                                   f.noetiquette};
     m_db.exec(QStringLiteral("UPDATE tFormatEtiquette SET nomformat = ?, taillepolice = ?, libformat = ?, "
                              "tailleetiq = ? WHERE noetiquette = ?"),
@@ -128,7 +128,7 @@ void FormatsEtiquette::enregistrer(const FormatEtiquette &f)
 QString FormatsEtiquette::libelleFormat(const QVariant &nomformat, const QVariant &taillepolice)
 {
     const QString texte = nzText(nomformat) + QStringLiteral(" - font ") + nzText(taillepolice);
-    return texte.left(schema::fieldSize(kTable, QStringLiteral("libformat")));
+    return texte.left(schema::fieldSize(kTableFormats, QStringLiteral("libformat")));
 }
 
 void FormatsEtiquette::choisirDisposition(FormatEtiquette &f, const DispositionEtiquette &d)

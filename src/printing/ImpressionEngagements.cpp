@@ -23,9 +23,6 @@ namespace
 using schema::FieldDef;
 using schema::FieldType;
 
-const QString kAucuneDonnee = QStringLiteral("Aucune donnée à imprimer !");
-constexpr int kAucunFormat = 913;
-
 // The columns of the entries print query, in its order.
 QList<FieldDef> champsEngagements()
 {
@@ -60,7 +57,7 @@ QList<FieldDef> champsEngagements()
 
 // The order of the entries grid's column (by its field), as the print sorts:
 // a fixed list, the bib for any other column.
-QString colonneTri(const QString &champ)
+QString colonneTriEngagements(const QString &champ)
 {
     const QString c = champ.toLower();
     if (c == QLatin1String("nom") || c == QLatin1String("nomprenom"))
@@ -170,7 +167,7 @@ SqlStatement ImpressionEngagements::GetReqImpressionEngagement(const PrintReques
     else
         ordre << QStringLiteral("tEpreuveCompetitionInd.nomepreuve, tEpreuveCompetitionInd.noepreuvecompetition");
     const QString sens = demande.triGrille.decroissant ? QStringLiteral("DESC") : QString();
-    QString colonne = colonneTri(demande.triGrille.champ);
+    QString colonne = colonneTriEngagements(demande.triGrille.champ);
     colonne = colonne.contains(QStringLiteral("%1")) ? colonne.arg(sens) + QLatin1Char(' ') + sens
                                                      : colonne + QLatin1Char(' ') + sens;
     ordre << colonne << QStringLiteral("tEngagement_Individuel.noengagement");
@@ -375,7 +372,7 @@ namespace
 {
 // The lowest or highest bib of the request's entries: of the event, or of
 // every individual event of the competition.
-QVariant dossardExtreme(Database &db, const PrintRequest &demande, const char *fonction)
+QVariant dossardExtremeEngages(Database &db, const PrintRequest &demande, const char *fonction)
 {
     if (demande.competitionEntiere())
         return db.scalar(QStringLiteral("SELECT %1(e.dossard) FROM tEngagement_Individuel e INNER JOIN "
@@ -391,12 +388,12 @@ QVariant dossardExtreme(Database &db, const PrintRequest &demande, const char *f
 
 QVariant ImpressionEngagements::GetMinDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, "MIN");
+    return dossardExtremeEngages(m_db, demande, "MIN");
 }
 
 QVariant ImpressionEngagements::GetMaxDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, "MAX");
+    return dossardExtremeEngages(m_db, demande, "MAX");
 }
 
 std::optional<QList<reference::CategorieListee>>

@@ -23,8 +23,6 @@ namespace
 using schema::FieldDef;
 using schema::FieldType;
 
-const QString kAucuneDonnee = QStringLiteral("Aucune donnée à imprimer !");
-
 QList<FieldDef> champsImprime1()
 {
     auto t = [](const char *nom, int taille = 255, bool vide = true) {
@@ -509,7 +507,7 @@ QList<FiltreNomme> ImpressionResultatsInd::GetFiltreEquipe(const PrintRequest &d
 namespace
 {
 // The lowest or highest bib among the results of the request's scope.
-QVariant dossardExtreme(Database &db, const PrintRequest &demande, rules::Extremum sens)
+QVariant dossardExtremeResultats(Database &db, const PrintRequest &demande, rules::Extremum sens)
 {
     SqlStatement q{QStringLiteral("SELECT %1(tEngagement_Individuel.dossard) FROM tResultat INNER JOIN tCourse ON "
                                   "tCourse.nocourse = tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
@@ -525,12 +523,12 @@ QVariant dossardExtreme(Database &db, const PrintRequest &demande, rules::Extrem
 
 QVariant ImpressionResultatsInd::GetMinDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, rules::Extremum::Min);
+    return dossardExtremeResultats(m_db, demande, rules::Extremum::Min);
 }
 
 QVariant ImpressionResultatsInd::GetMaxDossard(const PrintRequest &demande) const
 {
-    return dossardExtreme(m_db, demande, rules::Extremum::Max);
+    return dossardExtremeResultats(m_db, demande, rules::Extremum::Max);
 }
 
 } // namespace qp::printing

@@ -26,6 +26,11 @@ using reference::PickListKind;
 
 class cImpression;
 
+// What a print reports when its query finds no row.
+inline const QString kAucuneDonnee = QStringLiteral("Aucune donnée à imprimer !");
+// The message raised when labels are asked for with no label format.
+inline constexpr int kAucunFormat = 913;
+
 // A printable object: entries, results, team results, teams, lap details...
 // It holds no request: every member is given the request it serves. The
 // engine and the dialog reach it only through these members; what a member

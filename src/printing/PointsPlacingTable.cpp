@@ -1,13 +1,13 @@
 #include "printing/PointsPlacingTable.h"
 
 #include "core/ErrorHandler.h"
+#include "database/RowWriter.h"
 
 namespace qp::printing
 {
 
 namespace
 {
-constexpr int kValeurIncorrecte = 893;
 
 int numeroCle(const QString &cle)
 {
@@ -57,7 +57,7 @@ void PointsPlacingTable::modifier(qsizetype index, const QString &texte)
     const std::optional<qint32> points = lu > 0 ? toLong(lu) : std::nullopt;
     // 0.4 passes "above 0" but would be stored as 0 points: refused as well.
     if (!points || *points <= 0)
-        raiseMessage(kValeurIncorrecte);
+        raiseMessage(schema::kMessageValeurIncorrecte);
     m_places[index].points = *points;
 }
 

@@ -25,14 +25,9 @@ const QStringList kColonnesInfo = {QStringLiteral("correspondant"), QStringLiter
                                    QStringLiteral("ville"),         QStringLiteral("tel"),
                                    QStringLiteral("fax"),           QStringLiteral("email")};
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 // The fields that name or reach the club (sigle, name, contact, address,
 // town, phone, fax, e-mail), counted from 1: cut to fit rather than refused.
-bool seCoupe(int numero)
+bool champClubSeCoupe(int numero)
 {
     return numero == 2 || numero == 3 || (numero >= 11 && numero <= 18 && numero != 14);
 }
@@ -147,7 +142,7 @@ std::variant<LigneClub, LineCheck> ClubFormat::parse(const QString &line) const
             break;
         }
         if (valeur.typeId() == QMetaType::QString && !fits(valeur.toString(), m_tailles[i])) {
-            if (!seCoupe(numero))
+            if (!champClubSeCoupe(numero))
                 return LineCheck::reject(tooLongReason(m_noms[i], m_tailles[i]));
             const Coupe coupe = cutToFit(m_noms[i], valeur.toString(), m_tailles[i]);
             valeur = coupe.valeur;

@@ -17,11 +17,6 @@ const QStringList kFamilles = {QStringLiteral("Df"), QStringLiteral("Ec"), QStri
                                QStringLiteral("Re"), QStringLiteral("Sa"), QStringLiteral("Sb"), QStringLiteral("Sp"),
                                QStringLiteral("Ju")};
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 // Three digits (an official event), or digits followed by "M" (an event
 // made in the program).
 bool isCodeAppel(QStringView code)

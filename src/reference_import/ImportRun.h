@@ -8,6 +8,7 @@
 
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "reference_import/FieldRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,12 @@ struct LineCheck {
         return reject(QStringLiteral("     Doublon dans la clé ") + keyName + QStringLiteral(" !"), false);
     }
 };
+
+// A line refused for `texte`, indented as every reason of the log.
+inline LineCheck refus(const QString &texte)
+{
+    return LineCheck::reject(kIndent + texte);
+}
 
 // A line's parse: its row, or why it is refused. `store` is run on an
 // accepted row and gives the line's outcome (a key taken twice refuses it).

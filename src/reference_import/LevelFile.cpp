@@ -13,11 +13,6 @@ namespace
 
 constexpr qint64 kLignePoints = 2;
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 QString niveauNonNumerique(const QString &code)
 {
     return QStringLiteral("Le niveau ") + code + QStringLiteral(" doit être numérique!");

@@ -34,14 +34,9 @@ QStringList champs()
 }
 const QStringList kCles = {QStringLiteral("nomrecherche"), QStringLiteral("prenomrecherche")};
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 // The columns that name or reach the licensee (names, official, coach,
 // address, town): cut to fit rather than refused.
-bool seCoupe(int colonne)
+bool colonneLicenceSeCoupe(int colonne)
 {
     return colonne == 1 || colonne == 2 || (colonne >= 17 && colonne <= 22 && colonne != 21);
 }
@@ -125,7 +120,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         const int pos = kPosition[colonne];
         if (fits(valeur, m_tailles[pos]))
             return std::nullopt;
-        if (!seCoupe(colonne))
+        if (!colonneLicenceSeCoupe(colonne))
             return LineCheck::reject(tooLongReason(champs()[pos], m_tailles[pos]));
         Coupe coupe = cutToFit(champs()[pos], valeur, m_tailles[pos]);
         valeur = std::move(coupe.valeur);

@@ -11,13 +11,8 @@ namespace
 {
 
 constexpr int kTailleType = 10;
-constexpr int kTailleLibelle = 100;
+constexpr int kTailleLibelleType = 100;
 const QString kTitre = QStringLiteral("Importation des types de licence");
-
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
 
 QString cleIncorrecte(const char *champ)
 {
@@ -86,9 +81,9 @@ std::variant<LigneTypeLicence, LineCheck> TypeLicenceFormat::parse(const QString
     if (c[0].size() > kTailleType)
         return refus(QStringLiteral("Le Type de licence ne doit pas dépassé %1 caractères!").arg(kTailleType));
     ligne.typeLicence = c[0].toString();
-    if (c[1].size() > kTailleLibelle)
+    if (c[1].size() > kTailleLibelleType)
         return refus(
-            QStringLiteral("Le libellé de Type de licence ne doit pas dépassé %1 caractères!").arg(kTailleLibelle));
+            QStringLiteral("Le libellé de Type de licence ne doit pas dépassé %1 caractères!").arg(kTailleLibelleType));
     ligne.libelle = isBlank(c[1]) ? QStringLiteral("") : c[1].toString();
     if (isBlank(c[2]))
         return refus(QStringLiteral("Clé du type de licence absente!"));

@@ -13,11 +13,6 @@ namespace
 constexpr int kTailleLibelle = 100;
 constexpr int kTailleLibelleReduit = 4;
 constexpr int kTailleCodeNationalite = 3;
-
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
 } // namespace
 
 void DeoFormat::beginPass(Database &db)

@@ -23,11 +23,6 @@ const QStringList kColonnes = {
 // Position in kColonnes of the value of each field of the line.
 constexpr std::array<int, kChampsRecord> kColonne = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
 
-LineCheck refus(const QString &texte)
-{
-    return LineCheck::reject(kIndent + texte);
-}
-
 } // namespace
 
 RecordFormat::RecordFormat(bool ajout) : m_ajout(ajout) {}

@@ -11,17 +11,17 @@ namespace
 {
 
 // One pass: the rows to rewrite (key, numeric value) and the table written.
-struct Passe {
+struct PasseCascade {
     QString select;
     QString update;
     QString champ;
 };
 
-const QList<Passe> &passes()
+const QList<PasseCascade> &passes()
 {
     // The joins reach the rows through the competition's individual events;
     // duration races (EpreuveDuree <> 0) are skipped.
-    static const QList<Passe> p = {
+    static const QList<PasseCascade> p = {
         {QStringLiteral("SELECT r.NoResultat, r.PerformanceN FROM tResultat r"
                         " JOIN tCourse c ON c.NoCourse = r.NoCourse"
                         " JOIN tEpreuveCompetitionInd e ON e.NoEpreuveCompetition = c.NoEpreuveCompetitionInd"
@@ -63,7 +63,7 @@ QList<Finding> ConvertirFormatPerf(Database &db, qint32 noCompetition, const QSt
 {
     QList<Finding> refus;
     Transaction t(db);
-    for (const Passe &passe : passes()) {
+    for (const PasseCascade &passe : passes()) {
         QSqlQuery q = db.query(passe.select, {noCompetition});
         QList<QPair<QVariant, QString>> ecritures;
         while (q.next()) {

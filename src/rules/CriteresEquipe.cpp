@@ -10,7 +10,7 @@ namespace qp::rules
 namespace
 {
 
-std::optional<qint32> nombre(const QVariant &v)
+std::optional<qint32> nombreOuAbsent(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<qint32> nombre(const QVariant &v)
 // A minimum: a negative value means no rule.
 std::optional<qint32> minimum(const QVariant &v)
 {
-    const std::optional<qint32> n = nombre(v);
+    const std::optional<qint32> n = nombreOuAbsent(v);
     if (n && *n < 0)
         return std::nullopt;
     return n;
@@ -37,14 +37,14 @@ CriteresEquipe CriteresEquipe::fromFields(const QVariantMap &f)
 {
     CriteresEquipe c;
     c.classementPlace = f.value(QStringLiteral("classementpt")).toString() == QLatin1String("P");
-    c.nbAthleteComposant = nombre(f.value(QStringLiteral("nbathleteind")));
-    c.nbAthleteComptant = nombre(f.value(QStringLiteral("nbathleteeq")));
+    c.nbAthleteComposant = nombreOuAbsent(f.value(QStringLiteral("nbathleteind")));
+    c.nbAthleteComptant = nombreOuAbsent(f.value(QStringLiteral("nbathleteeq")));
     c.nbHommeMin = minimum(f.value(QStringLiteral("nbhind")));
     c.nbFemmeMin = minimum(f.value(QStringLiteral("nbfind")));
     c.nbEtrangerAut = minimum(f.value(QStringLiteral("nbetrangeraut")));
     c.nbMuteAut = minimum(f.value(QStringLiteral("nbmuteaut")));
-    c.codeEtranger = nombre(f.value(QStringLiteral("codeetranger")));
-    c.codeMute = nombre(f.value(QStringLiteral("codemute")));
+    c.codeEtranger = nombreOuAbsent(f.value(QStringLiteral("codeetranger")));
+    c.codeMute = nombreOuAbsent(f.value(QStringLiteral("codemute")));
     const QVariant aut = f.value(QStringLiteral("categorieaut"));
     c.categorieAut = aut.isNull() || aut.toString().isEmpty() ? QVariant() : aut;
     c.nbEquipeQ = minimum(f.value(QStringLiteral("nbqeq")));

@@ -27,7 +27,7 @@ QString plageTexte(qint32 inf, qint32 sup)
     return QString::number(inf) + QStringLiteral(" -> ") + QString::number(sup);
 }
 
-std::optional<qint32> entier(const QVariant &v)
+std::optional<qint32> entierOuAbsent(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
@@ -45,12 +45,12 @@ PlageReseau PlageReseau::fromFields(const QVariantMap &f, LienReseau lien)
 {
     PlageReseau p;
     p.noGestionReseau = f.value(QStringLiteral("nogestionreseau")).toInt();
-    p.noEpreuve = entier(f.value(champLien(lien).toLower()));
-    p.noCourse = entier(f.value(QStringLiteral("nocourse")));
+    p.noEpreuve = entierOuAbsent(f.value(champLien(lien).toLower()));
+    p.noCourse = entierOuAbsent(f.value(QStringLiteral("nocourse")));
     p.poste = f.value(QStringLiteral("poste")).toString();
     p.plageInf = f.value(QStringLiteral("plageinf")).toInt();
     p.plageSup = f.value(QStringLiteral("plagesup")).toInt();
-    if (const auto n = entier(f.value(QStringLiteral("noplageresultat"))))
+    if (const auto n = entierOuAbsent(f.value(QStringLiteral("noplageresultat"))))
         p.noPlageResultat = static_cast<qint16>(*n);
     p.cloturee = Database::fromStored(f.value(QStringLiteral("plageresultatcloture")));
     return p;

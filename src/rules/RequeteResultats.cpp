@@ -42,7 +42,7 @@ const QString kColonnesGrille = QStringLiteral(
     "q.indiceequipe, q.typeparticipant, a.nolicence, ep.nomepreuve, c.nomcourse, c.distancecourse, "
     "c.commentaire, c.epreuveduree, c.ordreedit, c.duree, c.heurecourse, c.epadaptejeune ");
 
-const QString kJointures =
+const QString kJointuresRequete =
     QStringLiteral("FROM tResultat r JOIN tCourse c ON c.nocourse = r.nocourse "
                    "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = c.noepreuvecompetitionind "
                    "LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
@@ -93,7 +93,7 @@ namespace
 SqlStatement sqlSelection(const QString &colonnes, const ContexteCourse &c, const SelectionResultats &s,
                           bool avecOrdre = true)
 {
-    SqlStatement q{colonnes + kJointures + QStringLiteral("WHERE r.nocourse = ?"), {c.noCourse()}};
+    SqlStatement q{colonnes + kJointuresRequete + QStringLiteral("WHERE r.nocourse = ?"), {c.noCourse()}};
     if (s.restreindrePlage && c.plageEnVigueur()) {
         q.sql += QStringLiteral(" AND r.noplageresultat = ?");
         q.params << c.plage.numero;

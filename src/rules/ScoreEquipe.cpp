@@ -46,14 +46,14 @@ SqlStatement conditionsAthlete(Database &db, const CriteresFiltreEquipe &c)
     return s;
 }
 
-const QString kJointures =
+const QString kJointuresScore =
     QStringLiteral(" FROM tResultat r INNER JOIN tEngagement_Individuel e ON e.NoEngagement = r.NoEngagement"
                    " INNER JOIN tAthlete a ON a.NoAthlete = e.NoAthlete"
                    " LEFT JOIN tEquipe eq ON eq.NoEquipe = e.NoEquipe"
                    " LEFT JOIN tDept d ON d.NoDept = eq.NoDept"
                    " LEFT JOIN tLigue l ON l.NoLigue = d.NoLigue");
 
-qint32 entier(const QVariant &v)
+qint32 entierOuZero(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toInt();
 }
@@ -87,7 +87,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
         QStringLiteral("SELECT r.NoResultat, r.NoEngagement, a.NoAthlete, r.TpsOfficiel, r.PerformanceN, r.Place, "
                        "e.Dossard, a.Nom, a.Prenom, a.Nationalite, a.Categorie, a.Sexe, a.AnneeNaissance, "
                        "a.CodeEtranger, e.TypeEngagement, e.NoEquipe, eq.NomEquipe, l.NomLigue, d.NomDept") +
-        kJointures + QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0");
+        kJointuresScore + QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0");
     QVariantList params{regles.noCourse};
     if (regles.classementPlace)
         sql += QStringLiteral(" AND r.Place < %1 AND r.Place IS NOT NULL").arg(kPlaceMaxi);
@@ -121,7 +121,7 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
         c.categorie = q.value(10);
         c.sexe = text(q.value(11));
         c.anneeNaissance = q.value(12);
-        c.codeEtranger = entier(q.value(13));
+        c.codeEtranger = entierOuZero(q.value(13));
         c.typeEngagement = q.value(14);
         c.noEquipe = q.value(15);
         c.nomEquipe = q.value(16);
@@ -182,7 +182,7 @@ std::optional<QHash<qint32, qint32>> GetPlaceFiltre(Database &db, const ReglesEq
     // Every result of the race, not only this workstation's range.
     QVariantList params{regles.noCourse};
     params += filtre.params;
-    QSqlQuery q = db.query(QStringLiteral("SELECT a.NoAthlete") + kJointures +
+    QSqlQuery q = db.query(QStringLiteral("SELECT a.NoAthlete") + kJointuresScore +
                                QStringLiteral(" WHERE r.NoCourse = ? AND COALESCE(e.Hc, 0) = 0") + filtre.sql +
                                QStringLiteral(" ORDER BY r.Place, r.NoResultat"),
                            params);
@@ -225,10 +225,10 @@ CumulEquipe CalculerCumulEquipe(const ReglesEquipe &regles, CandidatsCourse &can
         }
         pris.insert(c.noAthlete);
         const QVariant perfBrute = regles.modeTempsReel ? c.tpsOfficiel : c.performanceN;
-        qint32 perf = entier(perfBrute);
+        qint32 perf = entierOuZero(perfBrute);
         if (perf == kPerformanceVide)
             perf = 0;
-        const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : entier(c.place);
+        const qint32 place = placesFiltre ? placesFiltre->value(c.noAthlete, 0) : entierOuZero(c.place);
 
         MembreEquipe m;
         m.noResultat = c.noResultat;

@@ -7,6 +7,7 @@
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
 #include "rules/RecherchesSaisie.h"
+#include "rules/StoredValues.h"
 
 namespace qp::rules
 {
@@ -27,10 +28,7 @@ bool isEmptyOrNull(const QVariant &v)
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-QString text(const QVariant &v)
-{
-    return nzText(v);
-}
+using stored::text;
 
 // The value converted as the table says, Null staying Null.
 QVariant mapped(const QVariant &v, const std::function<QVariant(const QString &)> &f)

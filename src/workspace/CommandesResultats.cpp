@@ -45,7 +45,7 @@ results::PageResultatsInd *saisie(Workspace &ws)
 
 // After a change of the rows: the new row current on the bib column, and the
 // node's count follows.
-void montrer(Workspace &ws, std::optional<int> row)
+void montrerResultat(Workspace &ws, std::optional<int> row)
 {
     competition::DataControls &d = ws.state().donnees();
     if (row)
@@ -136,7 +136,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
     ws.setHandler(Evenement::AddResultatInd, [&ws](EvenementArgs &) {
         if (results::PageResultatsInd *s = saisie(ws)) {
             try {
-                montrer(ws, s->Nouveau());
+                montrerResultat(ws, s->Nouveau());
             } catch (const Error &e) {
                 TraiteErreur(ws.ui(), e);
             }
@@ -145,7 +145,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
     c.add(QStringLiteral("InsereResultat"), [&ws](const QVariantList &) {
         if (results::PageResultatsInd *s = saisie(ws)) {
             try {
-                montrer(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
+                montrerResultat(ws, s->Inserer(ws.state().donnees().currentRow(grid::Grille::Resultats)));
             } catch (const Error &e) {
                 TraiteErreur(ws.ui(), e);
             }
@@ -177,7 +177,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         rules::SupprimerTout(db, s->contexte());
         ws.ui().setPointer(Pointer::Default);
         s->rafraichir();
-        montrer(ws, std::nullopt);
+        montrerResultat(ws, std::nullopt);
     });
     c.add(QStringLiteral("EffacerTempsRes"), [&ws, &db](const QVariantList &) {
         results::PageResultatsInd *s = saisie(ws);

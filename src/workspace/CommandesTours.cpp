@@ -22,7 +22,7 @@ results::cResDetDuree *tours(Workspace &ws)
 }
 
 // The lap made current after a change, the grid given the focus.
-void montrer(Workspace &ws, std::optional<int> row)
+void montrerTour(Workspace &ws, std::optional<int> row)
 {
     competition::DataControls &d = ws.state().donnees();
     if (row)
@@ -40,7 +40,7 @@ void ajouterCommandesTours(Workspace &ws)
         if (!t || !ws.state().donnees().leaveRow(kTours))
             return;
         try {
-            montrer(ws, t->Add(args.fin));
+            montrerTour(ws, t->Add(args.fin));
         } catch (const Error &e) {
             TraiteErreur(ws.ui(), e);
         }
@@ -50,7 +50,7 @@ void ajouterCommandesTours(Workspace &ws)
         if (!t)
             return;
         try {
-            montrer(ws, t->DecaleTour(ws.state().donnees().currentRow(kTours), versLaFin));
+            montrerTour(ws, t->DecaleTour(ws.state().donnees().currentRow(kTours), versLaFin));
         } catch (const Error &e) {
             TraiteErreur(ws.ui(), e);
         }
@@ -67,7 +67,7 @@ void ajouterCommandesTours(Workspace &ws)
                             Buttons::YesNo, Icon::Question, DefaultButton::First) != Answer::Yes)
             return;
         try {
-            montrer(ws, t->Delete(row));
+            montrerTour(ws, t->Delete(row));
         } catch (const Error &e) {
             TraiteErreur(ws.ui(), e);
         }

@@ -31,7 +31,7 @@ namespace qp::workspace
 namespace
 {
 
-const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
+const QString kContinuerEchange = QStringLiteral("\r\nVoulez-vous continuer ?");
 const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
 // The fixed password of the performance files' archives.
 const QString kMotDePasseFichierPerf = QStringLiteral("kq73-ruv48");
@@ -67,7 +67,7 @@ exchange::IssueImport lancerImport(Database &db, Interaction &ui, const Dossiers
                                    exchange::TextImporter &importeur, const TextesImport &textes,
                                    exchange::ContexteFichier &c)
 {
-    c.MsgConfirmation = textes.confirmation + kContinuer;
+    c.MsgConfirmation = textes.confirmation + kContinuerEchange;
     c.MsgFin = textes.fin;
     c.MsgEnCours = textes.enCours;
     return exchange::ImporterFichierTexte(db, ui, c, importeur, {.fichierLog = d.fichierLog});
@@ -296,7 +296,7 @@ void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
     // Asked first; the captures are deleted only inside the import, so a
     // cancelled dialog or a file that fails keeps them.
     const bool vider = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono")).toLongLong() > 0;
-    if (vider && ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuer,
+    if (vider && ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuerEchange,
                             Buttons::YesNo, Icon::Question) != Answer::Yes)
         return;
     exchange::ContexteFichier c;

@@ -108,8 +108,8 @@ private:
 // is asked, and the upgrade runs again with its answer (the steps already
 // committed are not run again); what they tell waits there for the caller
 // to show once the file is free again.
-void executer(Database &db, Interaction &ui, DeferredInteraction &differe, QuestionReplay &questions,
-              const UpgradeServices &services, bool interactif, const QString &cible)
+void executerMiseAJour(Database &db, Interaction &ui, DeferredInteraction &differe, QuestionReplay &questions,
+                       const UpgradeServices &services, bool interactif, const QString &cible)
 {
     NoReferencePackage aucunPaquet;
     ReferencePackage &paquet = services.package ? *services.package : aucunPaquet;
@@ -154,7 +154,7 @@ std::optional<Error> MiseAJourStructureBdd(Database &db, Interaction &ui, const 
         rouvrirExclusif(db, chemin);
         if (interactif)
             AfficheMessageStatut(ui, upgrade::kMessageMiseAJour, true);
-        executer(db, ui, differe, questions, services, interactif, kVersionProgramme);
+        executerMiseAJour(db, ui, differe, questions, services, interactif, kVersionProgramme);
         // The file is given back before anything is shown.
         rouvrirPartage(db, chemin);
         differe.showTold();
@@ -188,7 +188,7 @@ void mettreAJourJusqua(Database &db, Interaction &ui, const UpgradeServices &ser
     QuestionReplay questions;
     DeferredInteraction differe(ui, questions);
     poserQuestions(db, ui, services, cible, questions);
-    executer(db, ui, differe, questions, services, false, cible);
+    executerMiseAJour(db, ui, differe, questions, services, false, cible);
     differe.showTold();
 }
 

@@ -26,7 +26,7 @@ namespace
 
 const QString kFichierLicencie = QStringLiteral("Fichier Licencie");
 // Rows read between two looks at the Escape key.
-constexpr int kRowsBetweenEscapeChecks = 100;
+constexpr int kSearchRowsBetweenEscapeChecks = 100;
 
 enum class Source { Competition, Licencies, Autres };
 
@@ -209,7 +209,7 @@ struct Recherche {
             }
             if (licenceSeule)
                 return true;
-            if (++rows % kRowsBetweenEscapeChecks == 0) {
+            if (++rows % kSearchRowsBetweenEscapeChecks == 0) {
                 ui.processEvents();
                 if (ui.escapePressed()) {
                     resultat.interrompu = true;

@@ -13,12 +13,7 @@ namespace qp::athletes
 namespace
 {
 
-const QString kAthletes = QStringLiteral("tAthlete");
-
-QString field(const char *name)
-{
-    return QString::fromLatin1(name);
-}
+const QString kWrittenTable = QStringLiteral("tAthlete");
 
 // The category of the dictionary's birth value and sex, when it holds both
 // and the birth value is not Null; nothing when the rules give none. An
@@ -26,18 +21,18 @@ QString field(const char *name)
 // show once the write has ended.
 std::optional<QString> computedCategory(const AthleteContext &c, const OrderedDict &fields, QList<Finding> &findings)
 {
-    if (!fields.contains(field("anneenaissance")) || !fields.contains(field("sexe")))
+    if (!fields.contains(QStringLiteral("anneenaissance")) || !fields.contains(QStringLiteral("sexe")))
         return std::nullopt;
-    const QVariant birth = fields.value(field("anneenaissance"));
+    const QVariant birth = fields.value(QStringLiteral("anneenaissance"));
     if (birth.isNull())
         return std::nullopt;
     try {
-        return reference::CategorieCalcul(c.db, birth.toString(), nzText(fields.value(field("sexe"))),
+        return reference::CategorieCalcul(c.db, birth.toString(), nzText(fields.value(QStringLiteral("sexe"))),
                                           c.rules.reglesCategorie());
     } catch (const Error &e) {
         if (e.number() != customError(628))
             throw;
-        findings << Finding{.message = 628, .field = field("anneenaissance"), .context = birth.toString()};
+        findings << Finding{.message = 628, .field = QStringLiteral("anneenaissance"), .context = birth.toString()};
         return std::nullopt;
     }
 }
@@ -61,13 +56,13 @@ bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetiti
 std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own)
 {
     rules::ValidationDict dict(KeyMode::LowerCase);
-    for (const char *f : {"nom", "prenom", "sexe"}) {
-        if (fields.contains(field(f)))
-            dict.insert(field(f), rules::ValidationItem{fields.value(field(f)), {}});
+    for (const QString &f : {QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("sexe")}) {
+        if (fields.contains(f))
+            dict.insert(f, rules::ValidationItem{fields.value(f), {}});
     }
     if (own)
-        dict.insert(field("noathlete"), rules::ValidationItem{*own, {}});
-    dict.insert(field("nolicence"), rules::ValidationItem{fields.value(field("nolicence")), {}});
+        dict.insert(QStringLiteral("noathlete"), rules::ValidationItem{*own, {}});
+    dict.insert(QStringLiteral("nolicence"), rules::ValidationItem{fields.value(QStringLiteral("nolicence")), {}});
     return rules::ControleDonnees(
         c.db, dict,
         rules::ValidationContext{.today = c.rules.categories.aujourdhui, .noCompetition = c.rules.noCompetition});
@@ -78,7 +73,7 @@ std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &
 SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete,
                          LicenceTypes *types)
 {
-    const schema::TableDef &table = schema::table(kAthletes);
+    const schema::TableDef &table = schema::table(kWrittenTable);
     const bool existing = noAthlete && rowExists(c.db, *noAthlete);
     SavedAthlete saved;
     schema::FieldValues values;
@@ -126,24 +121,24 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
     }
     // Defaults complete a new athlete; an existing one keeps what it has.
     if (!existing) {
-        const OrderedDict defaults{{field("codemute"), 0},
-                                   {field("pratiquant"), true},
-                                   {field("nationalite"), QStringLiteral("?")},
-                                   {field("categorie"), QStringLiteral("?")}};
+        const OrderedDict defaults{{QStringLiteral("codemute"), 0},
+                                   {QStringLiteral("pratiquant"), true},
+                                   {QStringLiteral("nationalite"), QStringLiteral("?")},
+                                   {QStringLiteral("categorie"), QStringLiteral("?")}};
         for (const auto &[name, value] : defaults) {
             if (!fields.contains(name))
                 values.append({name, value});
         }
     }
-    values.append({field("nocompetition"), c.rules.noCompetition});
+    values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
     saved.noAthlete = static_cast<qint32>(
-        schema::writeRow(c.db, kAthletes, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+        schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
     return saved;
 }
 
 SavedAthlete UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete)
 {
-    const schema::TableDef &table = schema::table(kAthletes);
+    const schema::TableDef &table = schema::table(kWrittenTable);
     SavedAthlete saved;
     const bool existing = noAthlete && rowExists(c.db, *noAthlete, c.rules.noCompetition);
     schema::FieldValues values;
@@ -162,18 +157,19 @@ SavedAthlete UpdateAthleteFromDico(const AthleteContext &c, const OrderedDict &f
         }
     }
     // With a licence and no club, the licensee's club (or its master club).
-    if (!fields.contains(field("noclub")) && fields.contains(field("nolicence"))) {
-        const reference::AthletesTrouves licencies = reference::RechercherLicencie(
-            c.db, reference::ModeRecherche::Licence, fields.value(field("nolicence")), {.dansLicencies = true});
+    if (!fields.contains(QStringLiteral("noclub")) && fields.contains(QStringLiteral("nolicence"))) {
+        const reference::AthletesTrouves licencies =
+            reference::RechercherLicencie(c.db, reference::ModeRecherche::Licence,
+                                          fields.value(QStringLiteral("nolicence")), {.dansLicencies = true});
         if (licencies.origine == reference::OrigineAthlete::Licencies) {
             if (const std::optional<reference::Club> club = reference::GetClubAvecMaitre(
-                    c.db, licencies.lignes.first().value(field("noclub")), std::nullopt, c.rules.clubMaitre))
-                values.append({field("noclub"), club->noClub});
+                    c.db, licencies.lignes.first().value(QStringLiteral("noclub")), std::nullopt, c.rules.clubMaitre))
+                values.append({QStringLiteral("noclub"), club->noClub});
         }
     }
-    values.append({field("nocompetition"), c.rules.noCompetition});
+    values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
     saved.noAthlete = static_cast<qint32>(
-        schema::writeRow(c.db, kAthletes, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+        schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
     return saved;
 }
 

@@ -13,11 +13,6 @@ namespace qp::athletes
 namespace
 {
 
-QString field(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 bool isNumber(schema::FieldType t)
 {
     return t == schema::FieldType::Byte || t == schema::FieldType::Integer || t == schema::FieldType::Long ||
@@ -51,7 +46,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
     const std::optional<QVariantMap> licensee = search(c.db, u.licence, std::nullopt);
     if (!licensee)
         return std::nullopt;
-    if (!u.nom.isEmpty() && !sameText(u.nom, licensee->value(field("nom"))))
+    if (!u.nom.isEmpty() && !sameText(u.nom, licensee->value(QStringLiteral("nom"))))
         return std::nullopt;
     const std::optional<QVariantMap> athlete = search(c.db, u.licence, c.rules.noCompetition);
 
@@ -63,7 +58,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             result.oldValues.insert(name, nzText(athlete->value(name)));
     };
 
-    const QDate birth = dateStockee(licensee->value(field("datenaissance")));
+    const QDate birth = dateStockee(licensee->value(QStringLiteral("datenaissance")));
     const QString birthText = birth.isValid() ? formatDate(birth) : QString();
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     for (const schema::FieldDef &def : schema::table(QStringLiteral("tLicencie")).fields) {
@@ -75,7 +70,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             continue;
         const QVariant value = licensee->value(name);
         if (name == QLatin1String("noclub")) {
-            update.insert(field("noclubreel"), value);
+            update.insert(QStringLiteral("noclubreel"), value);
             if (const std::optional<reference::Club> club =
                     reference::GetClubAvecMaitre(c.db, value, std::nullopt, c.rules.clubMaitre)) {
                 const QString noClub = club->noClub;
@@ -83,11 +78,11 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
                 result.newValues.insert(name, noClub);
                 const QString dept = noClub.left(3);
                 if (const std::optional<QString> ligue = reference::GetLigueDepartement(c.db, dept)) {
-                    update.insert(field("nodept"), dept);
-                    update.insert(field("noligue"), *ligue);
+                    update.insert(QStringLiteral("nodept"), dept);
+                    update.insert(QStringLiteral("noligue"), *ligue);
                 }
-                if (athlete &&
-                    (!sameText(athlete->value(name), noClub) || !sameText(athlete->value(field("noclubreel")), value)))
+                if (athlete && (!sameText(athlete->value(name), noClub) ||
+                                !sameText(athlete->value(QStringLiteral("noclubreel")), value)))
                     differs = true;
             }
             compareOld(name);
@@ -96,7 +91,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
             options.nonOfficielPrioritaire = false;
             options.reference = c.rules.debutCompetition;
             const std::optional<QString> computed =
-                reference::CategorieCalcul(c.db, birthText, nzText(licensee->value(field("sexe"))), options);
+                reference::CategorieCalcul(c.db, birthText, nzText(licensee->value(QStringLiteral("sexe"))), options);
             const QVariant categorie = computed ? QVariant(*computed) : value;
             update.insert(name, categorie);
             result.newValues.insert(name, categorie);
@@ -106,7 +101,7 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
         } else if (name == QLatin1String("datenaissance")) {
             // Compared and written through the athlete's birth field.
             update.insert(name, value);
-            const QString key = field("anneenaissance");
+            const QString key = QStringLiteral("anneenaissance");
             update.insert(key, birth.isValid() ? QVariant(birthText) : QVariant());
             result.newValues.insert(key, birthText);
             if (athlete) {

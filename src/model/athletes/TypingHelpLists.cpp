@@ -21,7 +21,7 @@ namespace
 using reference::PickList;
 
 // Lines between two looks at the Escape key during a long fill.
-constexpr int kRowsBetweenEscapeChecks = 200;
+constexpr int kHelpRowsBetweenEscapeChecks = 200;
 
 // Reads the query's rows into lines until the end or until Escape.
 void fill(Database &db, Interaction &ui, PickList &list, const QString &sql, const QVariantList &params,
@@ -32,7 +32,7 @@ void fill(Database &db, Interaction &ui, PickList &list, const QString &sql, con
     int rows = 0;
     while (q.next()) {
         line(q, list);
-        if (++rows % kRowsBetweenEscapeChecks == 0) {
+        if (++rows % kHelpRowsBetweenEscapeChecks == 0) {
             ui.processEvents();
             if (ui.escapePressed())
                 break;

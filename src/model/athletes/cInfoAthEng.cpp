@@ -34,9 +34,9 @@ namespace
 using competition::FieldKind;
 using competition::FormState;
 
-const QStringList kTextes = {"dossard",        "nolicence",   "nom",      "prenom",   "anneenaissance", "indiceequipe",
-                             "perfengagement", "commentaire", "adresse1", "adresse2", "email",          "tel",
-                             "codepostal",     "ville"};
+const QStringList kTextesEngagement = {
+    "dossard",  "nolicence", "nom",   "prenom", "anneenaissance", "indiceequipe", "perfengagement", "commentaire",
+    "adresse1", "adresse2",  "email", "tel",    "codepostal",     "ville"};
 const QStringList kCoches = {"hc", "cotisationpaye", "certifmedicalfourni", "invite"};
 const QStringList kValidesAthlete = {"anneenaissance", "nolicence", "sexe", "nom", "prenom", "noligue", "nationalite"};
 
@@ -66,7 +66,7 @@ cInfoAthEng::cInfoAthEng(competition::WorkspaceState &state, Selection selection
     : m_state(state), m_source(source), m_selection(std::move(selection)), m_panneau(std::make_unique<FormState>())
 {
     FormState &p = *m_panneau;
-    for (const QString &t : kTextes)
+    for (const QString &t : kTextesEngagement)
         p.addText(t, longueur(t));
     p.addCombo(QStringLiteral("sexe"), {QStringLiteral("M"), QStringLiteral("F")});
     p.addCombo(QStringLiteral("typeengagement"), {QStringLiteral("E"), QStringLiteral("I")});

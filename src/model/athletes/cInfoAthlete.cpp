@@ -29,35 +29,35 @@ namespace
 using competition::FieldKind;
 using competition::FormState;
 constexpr int kAucunAthlete = 693;
-const QString kAthletes = QStringLiteral("tAthlete");
-const QString kEnregistrer = QStringLiteral("cmdActionInfoAthlete(1)");
+const QString kAthleteTable = QStringLiteral("tAthlete");
+const QString kEnregistrerAthlete = QStringLiteral("cmdActionInfoAthlete(1)");
 
-const QStringList kTextes = {"nom",
-                             "prenom",
-                             "nolicence",
-                             "anneenaissance",
-                             "typelicence",
-                             "entraineur",
-                             "officiel",
-                             "datepremlicenceclub",
-                             "datecartesejour",
-                             "niveauclassean_1",
-                             "datemutation",
-                             "datevalidlicence",
-                             "anpremlicence",
-                             "tel",
-                             "codepostal",
-                             "ville",
-                             "email",
-                             "adresse1",
-                             "adresse2"};
+const QStringList kTextesAthlete = {"nom",
+                                    "prenom",
+                                    "nolicence",
+                                    "anneenaissance",
+                                    "typelicence",
+                                    "entraineur",
+                                    "officiel",
+                                    "datepremlicenceclub",
+                                    "datecartesejour",
+                                    "niveauclassean_1",
+                                    "datemutation",
+                                    "datevalidlicence",
+                                    "anpremlicence",
+                                    "tel",
+                                    "codepostal",
+                                    "ville",
+                                    "email",
+                                    "adresse1",
+                                    "adresse2"};
 
 // The fields the central check normalises, with the value to store.
 const QStringList kValides = {"anneenaissance", "nolicence", "sexe", "nom", "prenom", "noligue", "nationalite"};
 
 QString texteChamp(const QString &champ, const QVariant &v)
 {
-    const schema::FieldDef *def = schema::table(kAthletes).field(champ);
+    const schema::FieldDef *def = schema::table(kAthleteTable).field(champ);
     if (def && def->type == schema::FieldType::Date && !v.isNull()) {
         const QDate d = dateStockee(v);
         return d.isValid() ? formatDate(d) : nzText(v);
@@ -72,7 +72,7 @@ cInfoAthlete::cInfoAthlete(competition::cCompetition &parent)
       m_filtres(std::make_unique<FormState>())
 {
     FormState &p = *m_panneau;
-    for (const QString &t : kTextes)
+    for (const QString &t : kTextesAthlete)
         p.addText(t);
     p.addCombo(QStringLiteral("sexe"), {QStringLiteral("M"), QStringLiteral("F")});
     for (const char *c : {"categorie", "nationalite", "noligue", "nodept", "noclub", "codeetranger"})
@@ -319,7 +319,7 @@ void cInfoAthlete::Add()
             return;
         OrderedDict values(KeyMode::LowerCase);
         values.insert(QStringLiteral("nocompetition"), m_parent.NoCompetition());
-        const auto no = static_cast<qint32>(schema::writeRow(s.db(), kAthletes, values, std::nullopt));
+        const auto no = static_cast<qint32>(schema::writeRow(s.db(), kAthleteTable, values, std::nullopt));
         Refresh(no);
         s.donnees().moveTo(grid::Grille::Athletes, liste().rowOfKey(no), QStringLiteral("nolicence"));
     } catch (const Error &e) {
@@ -374,7 +374,7 @@ void cInfoAthlete::AfficheParam()
         if (!m_noAthlete.isNull())
             AfficheEpreuveAthlete();
     }
-    s.pages().setButtonVisible(kEnregistrer, false);
+    s.pages().setButtonVisible(kEnregistrerAthlete, false);
     s.donnees().focus(grid::Grille::Athletes);
 }
 
@@ -383,7 +383,7 @@ void cInfoAthlete::RemplirPagePropriete()
     const int row = currentRow();
     grid::GridModel &m = liste();
     FormState &p = *m_panneau;
-    const schema::TableDef &table = schema::table(kAthletes);
+    const schema::TableDef &table = schema::table(kAthleteTable);
     for (const QString &tag : p.tags()) {
         const QVariant v = m.value(row, tag);
         switch (p.kind(tag)) {
@@ -444,7 +444,7 @@ std::optional<Error> cInfoAthlete::Update()
         const int row = currentRow();
         if (row < 0 || m_noAthlete.isNull())
             throw messageError(kAucunAthlete);
-        const schema::TableDef &table = schema::table(kAthletes);
+        const schema::TableDef &table = schema::table(kAthleteTable);
         grid::GridModel &m = liste();
         OrderedDict values(KeyMode::LowerCase);
         for (const QString &tag : p.tags()) {
@@ -480,9 +480,9 @@ std::optional<Error> cInfoAthlete::Update()
         }
         // A row changed in the grid and not yet written is the panel's now.
         m.revertRow();
-        schema::writeRow(s.db(), kAthletes, values, m_noAthlete.toLongLong());
+        schema::writeRow(s.db(), kAthleteTable, values, m_noAthlete.toLongLong());
         Refresh(m_noAthlete.toInt());
-        s.pages().setButtonVisible(kEnregistrer, false);
+        s.pages().setButtonVisible(kEnregistrerAthlete, false);
         return std::nullopt;
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);

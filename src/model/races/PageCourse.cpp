@@ -29,7 +29,7 @@ namespace
 using competition::FormState;
 using grid::Grille;
 
-const QString kEnregistrer = QStringLiteral("cmdActionCourse(0)");
+const QString kEnregistrerCourse = QStringLiteral("cmdActionCourse(0)");
 const QString kCadreQualif = QStringLiteral("fraSousPropriete(18)");
 const QString kTitreQualif = QStringLiteral("lblTitreQualif");
 const QString kGrilleQualif = QStringLiteral("dbgDonnee(18)");
@@ -45,7 +45,7 @@ const QString kLibelleDistance = QStringLiteral("lblCourse(2)");
 const QString kDistance = QStringLiteral("distance (m)");
 const QString kDuree = QStringLiteral("durée (hhmmss)");
 
-QString nombre(qint32 n, bool vide)
+QString nombreOuVide(qint32 n, bool vide)
 {
     return vide ? QString() : QString::number(n);
 }
@@ -146,15 +146,15 @@ void PageCourse::AfficheParam()
         f.setVisible(QStringLiteral("modifiable"), type == 3);
         f.setChecked(QStringLiteral("modifiable"), type == 3 && !p.modifiable);
         f.setText(QStringLiteral("nomcourse"), p.nomCourse);
-        f.setText(QStringLiteral("distancecourse"), nombre(p.distance, p.distance == 0));
+        f.setText(QStringLiteral("distancecourse"), nombreOuVide(p.distance, p.distance == 0));
         f.setChecked(QStringLiteral("epreuveduree"), p.epreuveDuree);
         // A duration in the competition's mask; none (0, 99999999) shows empty.
         QString duree;
         if (p.epreuveDuree)
             essayer([&] { duree = FormaterPerformance(compet.param().formatPerf, QString::number(p.duree)).texte; });
         f.setText(QStringLiteral("duree"), duree);
-        f.setText(QStringLiteral("distancedepart"), nombre(p.distanceDepart, !p.epreuveDuree));
-        f.setText(QStringLiteral("distancetour"), nombre(p.distanceTour, !p.epreuveDuree));
+        f.setText(QStringLiteral("distancedepart"), nombreOuVide(p.distanceDepart, !p.epreuveDuree));
+        f.setText(QStringLiteral("distancetour"), nombreOuVide(p.distanceTour, !p.epreuveDuree));
         reference::PickList categories;
         for (const QString &categorie : ChargerCategoriesCourse(db))
             categories.addText(categorie);
@@ -179,7 +179,7 @@ void PageCourse::AfficheParam()
         const reference::PickList &crossTypes = f.items(QStringLiteral("typecross"));
         f.select(QStringLiteral("typecross"), crossTypes.texts().indexOf(reference::GetLibTypeCross(p.typeCross)));
         afficherCriteres(rules::textesCriteresEquipe(rules::criteresCourse(db, p.noCourse)));
-        f.setText(QStringLiteral("nbqeq"), nombre(p.nbEquipeQ, p.nbEquipeQ <= 0));
+        f.setText(QStringLiteral("nbqeq"), nombreOuVide(p.nbEquipeQ, p.nbEquipeQ <= 0));
         f.setText(QStringLiteral("uniteresequipe"), p.uniteResEquipe);
         majAffichage();
         majAffichageCodification();
@@ -227,7 +227,7 @@ void PageCourse::modifie(const QString &tag)
 void PageCourse::montrerEnregistrer(bool visible)
 {
     if (!visible || !m_state.lectureProp)
-        m_state.pages().setButtonVisible(kEnregistrer, visible);
+        m_state.pages().setButtonVisible(kEnregistrerCourse, visible);
 }
 
 void PageCourse::majAffichage()

@@ -13,7 +13,7 @@ namespace qp::races
 namespace
 {
 
-QVariant texteOuNull(const QString &text)
+QVariant reglageOuNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
@@ -141,15 +141,15 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     v.insert(QStringLiteral("epreuveduree"), s.epreuveDuree);
     v.insert(QStringLiteral("distancedepart"), s.epreuveDuree ? nombreOuNull(s.distanceDepart) : QVariant());
     v.insert(QStringLiteral("distancetour"), s.epreuveDuree ? nombreOuNull(s.distanceTour) : QVariant());
-    v.insert(QStringLiteral("typecross"), s.typeCross ? texteOuNull(*s.typeCross) : QVariant());
+    v.insert(QStringLiteral("typecross"), s.typeCross ? reglageOuNull(*s.typeCross) : QVariant());
     v.insert(QStringLiteral("duree"), ExtraireNombre(s.duree));
-    v.insert(QStringLiteral("categorie"), texteOuNull(s.categorie));
-    v.insert(QStringLiteral("sexe"), texteOuNull(s.sexe));
+    v.insert(QStringLiteral("categorie"), reglageOuNull(s.categorie));
+    v.insert(QStringLiteral("sexe"), reglageOuNull(s.sexe));
     v.insert(QStringLiteral("jourcourse"), nombreOuNull(s.jour));
-    v.insert(QStringLiteral("heurecourse"), texteOuNull(s.heure));
-    v.insert(QStringLiteral("commentaire"), texteOuNull(s.commentaire));
+    v.insert(QStringLiteral("heurecourse"), reglageOuNull(s.heure));
+    v.insert(QStringLiteral("commentaire"), reglageOuNull(s.commentaire));
     v.insert(QStringLiteral("ordreedit"), static_cast<qint32>(val(s.ordreEdit)));
-    v.insert(QStringLiteral("uniteresequipe"), texteOuNull(s.uniteResEquipe));
+    v.insert(QStringLiteral("uniteresequipe"), reglageOuNull(s.uniteResEquipe));
     v.insert(QStringLiteral("controlecateg"), s.controleCategorie);
     v.insert(QStringLiteral("epadaptejeune"), s.epAdapteJeune);
     v.insert(QStringLiteral("classementpt"), s.classementPlace ? QStringLiteral("P") : QStringLiteral("T"));

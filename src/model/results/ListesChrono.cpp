@@ -32,7 +32,7 @@ QString formater(const QString &mask, const QVariant &performance)
 }
 
 // A text as the database keeps it: Null for none.
-QVariant texteOuNull(const QString &texte)
+QVariant performanceTexteOuNull(const QString &texte)
 {
     return texte.isNull() ? QVariant() : QVariant(texte);
 }
@@ -58,7 +58,7 @@ struct Ecritures {
 
 void ecrireTemps(Ecritures &e, const rules::ContexteCourse &c, qint64 noResultat, const QVariant &performance)
 {
-    const QVariant texte = texteOuNull(formater(c.competition.formatPerf, performance));
+    const QVariant texte = performanceTexteOuNull(formater(c.competition.formatPerf, performance));
     e.temps.exec({c.noCourse(), performance, texte, performance, texte, noResultat});
 }
 
@@ -184,7 +184,7 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
         return 0;
     qint64 no = 0;
     if (avecPerf && !ligne.performancen.isNull()) {
-        const QVariant texte = texteOuNull(formater(c.competition.formatPerf, ligne.performancen));
+        const QVariant texte = performanceTexteOuNull(formater(c.competition.formatPerf, ligne.performancen));
         no = ecritures.ligneAvecTemps.insert(
             {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, texte, ligne.performancen, texte});
     } else {
@@ -231,7 +231,7 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
                 continue;
             const QString masque = l.typetour.toInt() == 2 ? kMasqueDistance : c.competition.formatPerf;
             tour.exec({courant, l.performancen,
-                       l.performancen.isNull() ? QVariant() : texteOuNull(formater(masque, l.performancen)),
+                       l.performancen.isNull() ? QVariant() : performanceTexteOuNull(formater(masque, l.performancen)),
                        l.commentaire, l.notour, l.typetour});
             ++bilan.tours;
         }

@@ -58,7 +58,7 @@ CourseImportee lireCourse(Database &db, qint32 noCourse)
     return c;
 }
 
-QVariant nombre(const QString &text)
+QVariant nombreSaisi(const QString &text)
 {
     if (text.isEmpty())
         return {};
@@ -200,9 +200,10 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
         const QString texteReel =
             reel.isEmpty() ? QString() : texteperformance(reel, QString(), distance, course.masque);
         const QString qualif = row.text(QStringLiteral("qualif"));
-        insert.exec({engagement.toLongLong(), m_options.noCourse, nombre(place),
-                     qualif.isEmpty() ? QVariant() : QVariant(qualif.left(5)), nombre(perf), texteOuNull, nombre(perf),
-                     texteOuNull, nombre(reel), texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
+        insert.exec({engagement.toLongLong(), m_options.noCourse, nombreSaisi(place),
+                     qualif.isEmpty() ? QVariant() : QVariant(qualif.left(5)), nombreSaisi(perf), texteOuNull,
+                     nombreSaisi(perf), texteOuNull, nombreSaisi(reel),
+                     texteReel.isEmpty() ? QVariant() : QVariant(texteReel)});
     }
     if (m_options.recalcul)
         m_options.recalcul->recalculer(db, m_options.noCourse);

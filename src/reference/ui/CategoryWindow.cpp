@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "platform/Interaction.h"
 #include "reference/ui/ChampNumerique.h"
+#include "reference/ui/PickListWidgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,8 +30,7 @@ namespace qp::reference
 namespace
 {
 
-constexpr int kRoleCle = Qt::UserRole;
-constexpr int kRoleTag = Qt::UserRole + 1;
+// An item's key and tag sit in the roles every pick list uses.
 constexpr int kRoleSexe = Qt::UserRole + 2;
 constexpr int kRoleIcone = Qt::UserRole + 3;
 const QString kSecure = QStringLiteral("Secure");

@@ -26,40 +26,40 @@ namespace qp::workspace
 namespace
 {
 
-constexpr grid::Grille kGrille = grid::Grille::Athletes;
-const QString kEnregistrer = QStringLiteral("cmdActionInfoAthlete(1)");
+constexpr grid::Grille kGrilleAthletes = grid::Grille::Athletes;
+const QString kEnregistrerAthlete = QStringLiteral("cmdActionInfoAthlete(1)");
 
-const QHash<QString, QString> kLabels = {{"nom", "nom"},
-                                         {"prenom", "prénom"},
-                                         {"nolicence", "lic."},
-                                         {"anneenaissance", "naiss."},
-                                         {"nationalite", "nat."},
-                                         {"noligue", "ligue"},
-                                         {"sexe", "sexe"},
-                                         {"categorie", "catégorie"},
-                                         {"nodept", "dept"},
-                                         {"noclub", "club"},
-                                         {"anpremlicence", "an 1er lic."},
-                                         {"datemutation", "date mut."},
-                                         {"datevalidlicence", "date valid. lic."},
-                                         {"datecartesejour", "date carte Sej."},
-                                         {"datepremlicenceclub", "date 1er lic."},
-                                         {"niveauclassean_1", "niv. class."},
-                                         {"officiel", "officiel"},
-                                         {"entraineur", "entrain."},
-                                         {"typelicence", "typ. lic."},
-                                         {"pratiquant", "pratiquant"},
-                                         {"codeetranger", "situation"},
-                                         {"adresse1", "adresse"},
-                                         {"adresse2", ""},
-                                         {"codepostal", "code postal"},
-                                         {"ville", "ville"},
-                                         {"tel", "tél."},
-                                         {"email", "e-mail"},
-                                         {"epreuve", "épreuve"},
-                                         {"nomequipe", "équipe"},
-                                         {"typeparticipant", "challenge"},
-                                         {"nbenreg", "nb enreg."}};
+const QHash<QString, QString> kLabelsAthlete = {{"nom", "nom"},
+                                                {"prenom", "prénom"},
+                                                {"nolicence", "lic."},
+                                                {"anneenaissance", "naiss."},
+                                                {"nationalite", "nat."},
+                                                {"noligue", "ligue"},
+                                                {"sexe", "sexe"},
+                                                {"categorie", "catégorie"},
+                                                {"nodept", "dept"},
+                                                {"noclub", "club"},
+                                                {"anpremlicence", "an 1er lic."},
+                                                {"datemutation", "date mut."},
+                                                {"datevalidlicence", "date valid. lic."},
+                                                {"datecartesejour", "date carte Sej."},
+                                                {"datepremlicenceclub", "date 1er lic."},
+                                                {"niveauclassean_1", "niv. class."},
+                                                {"officiel", "officiel"},
+                                                {"entraineur", "entrain."},
+                                                {"typelicence", "typ. lic."},
+                                                {"pratiquant", "pratiquant"},
+                                                {"codeetranger", "situation"},
+                                                {"adresse1", "adresse"},
+                                                {"adresse2", ""},
+                                                {"codepostal", "code postal"},
+                                                {"ville", "ville"},
+                                                {"tel", "tél."},
+                                                {"email", "e-mail"},
+                                                {"epreuve", "épreuve"},
+                                                {"nomequipe", "équipe"},
+                                                {"typeparticipant", "challenge"},
+                                                {"nbenreg", "nb enreg."}};
 
 } // namespace
 
@@ -72,7 +72,7 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     layout->addWidget(m_caption);
 
     auto *filtres = new QHBoxLayout;
-    m_filters = new FormPanel(kLabels, 7, this);
+    m_filters = new FormPanel(kLabelsAthlete, 7, this);
     m_filters->setObjectName(QStringLiteral("fraFiltreAthlete"));
     filtres->addWidget(m_filters, 1);
     auto *filtrer = new QPushButton(QStringLiteral("Filtrer"), this);
@@ -88,13 +88,13 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     m_grid->setObjectName(QStringLiteral("dbgDonnee(5)"));
     layout->addWidget(m_grid, 2);
     // The grid knows its place before the typing-help list serves it.
-    new GridBinding(s.donnees(), *m_grid, kGrille);
+    new GridBinding(s.donnees(), *m_grid, kGrilleAthletes);
     typingHelpList(m_ws, *m_grid, this);
 
     auto *info = new QGroupBox(QStringLiteral("Information athlète"), this);
     info->setObjectName(QStringLiteral("fraSousPropriete(11)"));
     auto *infoLayout = new QVBoxLayout(info);
-    m_panel = new FormPanel(kLabels, 4, info);
+    m_panel = new FormPanel(kLabelsAthlete, 4, info);
     infoLayout->addWidget(m_panel);
     auto *buttons = new reference::ui::FlowLayout;
     for (const auto &[index, caption] : {std::pair{1, "Enregistrer"}, std::pair{2, "Supprimer"}}) {
@@ -108,13 +108,13 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
     }
     infoLayout->addLayout(buttons);
     layout->addWidget(info, 1);
-    button(kEnregistrer)->setVisible(s.pages().buttonVisible(kEnregistrer));
+    button(kEnregistrerAthlete)->setVisible(s.pages().buttonVisible(kEnregistrerAthlete));
 
     // A change typed in the panel shows its "Enregistrer".
     connect(m_panel, &FormPanel::edited, this, [this] { m_ws.raise(Evenement::ProprInfoAthleteChanged); });
     connect(&s.pages(), &competition::Pages::buttonChanged, this, [this](const QString &name) {
-        if (name == kEnregistrer)
-            button(kEnregistrer)->setVisible(m_ws.state().pages().buttonVisible(name));
+        if (name == kEnregistrerAthlete)
+            button(kEnregistrerAthlete)->setVisible(m_ws.state().pages().buttonVisible(name));
     });
     connect(&s.pages(), &competition::Pages::captionChanged, this, [this](competition::Page p) {
         if (p == competition::Page::Athletes)

@@ -31,35 +31,35 @@ namespace qp::workspace
 namespace
 {
 
-constexpr grid::Grille kGrille = grid::Grille::EngagementFiche;
-const QString kEnregistrer = QStringLiteral("cmdActionInfoAthleteEngagement(1)");
+constexpr grid::Grille kGrilleFiche = grid::Grille::EngagementFiche;
+const QString kEnregistrerEngagement = QStringLiteral("cmdActionInfoAthleteEngagement(1)");
 
-const QHash<QString, QString> kLabels = {{"dossard", "dossard"},
-                                         {"nolicence", "licence"},
-                                         {"nom", "nom"},
-                                         {"prenom", "prénom"},
-                                         {"anneenaissance", "naiss."},
-                                         {"sexe", "sexe"},
-                                         {"categorie", "cat."},
-                                         {"nationalite", "nationalite"},
-                                         {"nomequipe", "équipe"},
-                                         {"indiceequipe", "indice"},
-                                         {"typeparticipant", "challenge"},
-                                         {"noligue", "ligue"},
-                                         {"nodept", "dept"},
-                                         {"typeengagement", "ind (I)"},
-                                         {"perfengagement", "perf engag."},
-                                         {"commentaire", "info. libre"},
-                                         {"hc", "hors concours"},
-                                         {"cotisationpaye", "cotisation payé"},
-                                         {"certifmedicalfourni", "certificat médical fourni"},
-                                         {"invite", "invité"},
-                                         {"adresse1", "adresse 1"},
-                                         {"adresse2", "adresse 2"},
-                                         {"email", "e-mail"},
-                                         {"tel", "tel"},
-                                         {"codepostal", "cp"},
-                                         {"ville", "ville"}};
+const QHash<QString, QString> kLabelsEngagement = {{"dossard", "dossard"},
+                                                   {"nolicence", "licence"},
+                                                   {"nom", "nom"},
+                                                   {"prenom", "prénom"},
+                                                   {"anneenaissance", "naiss."},
+                                                   {"sexe", "sexe"},
+                                                   {"categorie", "cat."},
+                                                   {"nationalite", "nationalite"},
+                                                   {"nomequipe", "équipe"},
+                                                   {"indiceequipe", "indice"},
+                                                   {"typeparticipant", "challenge"},
+                                                   {"noligue", "ligue"},
+                                                   {"nodept", "dept"},
+                                                   {"typeengagement", "ind (I)"},
+                                                   {"perfengagement", "perf engag."},
+                                                   {"commentaire", "info. libre"},
+                                                   {"hc", "hors concours"},
+                                                   {"cotisationpaye", "cotisation payé"},
+                                                   {"certifmedicalfourni", "certificat médical fourni"},
+                                                   {"invite", "invité"},
+                                                   {"adresse1", "adresse 1"},
+                                                   {"adresse2", "adresse 2"},
+                                                   {"email", "e-mail"},
+                                                   {"tel", "tel"},
+                                                   {"codepostal", "cp"},
+                                                   {"ville", "ville"}};
 
 } // namespace
 
@@ -74,7 +74,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     auto *fiche = new QGroupBox(this);
     fiche->setObjectName(QStringLiteral("fraSousPropriete(12)"));
     auto *ficheLayout = new QVBoxLayout(fiche);
-    m_panel = new FormPanel(kLabels, 4, fiche);
+    m_panel = new FormPanel(kLabelsEngagement, 4, fiche);
     ficheLayout->addWidget(m_panel);
     auto *buttons = new reference::ui::FlowLayout;
     const QList<std::pair<int, const char *>> captions = {
@@ -102,14 +102,14 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_grid = new grid::ui::GridView(m_ws.ui(), this);
     m_grid->setObjectName(QStringLiteral("dbgDonnee(4)"));
     layout->addWidget(m_grid, 1);
-    new GridBinding(s.donnees(), *m_grid, kGrille);
-    button(kEnregistrer)->setVisible(s.pages().buttonVisible(kEnregistrer));
+    new GridBinding(s.donnees(), *m_grid, kGrilleFiche);
+    button(kEnregistrerEngagement)->setVisible(s.pages().buttonVisible(kEnregistrerEngagement));
 
     // Every change typed in the form shows its "Enregistrer".
     connect(m_panel, &FormPanel::edited, this, [this] { m_ws.raise(Evenement::ProprInfoAthleteEngagementChanged); });
     connect(&s.pages(), &competition::Pages::buttonChanged, this, [this](const QString &name) {
-        if (name == kEnregistrer)
-            button(kEnregistrer)->setVisible(m_ws.state().pages().buttonVisible(name));
+        if (name == kEnregistrerEngagement)
+            button(kEnregistrerEngagement)->setVisible(m_ws.state().pages().buttonVisible(name));
     });
     connect(&s.pages(), &competition::Pages::captionChanged, this, [this](competition::Page p) {
         if (p == competition::Page::EntryForm)
@@ -122,7 +122,7 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     saisieActivee(s.pages().inputEnabled(QStringLiteral("saisieEngagement")));
     // Each showing of the entries says how the event's range stands.
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
-        if (g != kGrille)
+        if (g != kGrilleFiche)
             return;
         const events::cEpreuve *e = m_ws.epreuve();
         m_plage->afficher(e ? e->etatPlageSaisie() : events::EtatPlageSaisie{});
@@ -178,8 +178,8 @@ void EntryFormPage::plageDemandee(bool active)
 qint32 EntryFormPage::entreeCourante() const
 {
     const competition::DataControls &d = m_ws.state().donnees();
-    const grid::GridModel *m = d.model(kGrille);
-    const int row = d.currentRow(kGrille);
+    const grid::GridModel *m = d.model(kGrilleFiche);
+    const int row = d.currentRow(kGrilleFiche);
     return m && row >= 0 && row < m->rowCount() ? m->value(row, QStringLiteral("noengagement")).toInt() : 0;
 }
 
@@ -243,7 +243,7 @@ void EntryFormPage::action(int index)
     SaisieDonnee &saisie = m_ws.saisieDonnee();
     switch (index) {
     case 0:
-        m_ws.raise(Evenement::AddEngagement, {.grille = kGrille});
+        m_ws.raise(Evenement::AddEngagement, {.grille = kGrilleFiche});
         break;
     case 1:
         saisie.EnregistrerFiche();
@@ -251,8 +251,8 @@ void EntryFormPage::action(int index)
     case 3: {
         m_ws.commandes().run(QStringLiteral("DeleteEngagement"));
         competition::DataControls &d = m_ws.state().donnees();
-        if (const grid::GridModel *m = d.model(kGrille); m && m->rowCount() > 0)
-            d.moveTo(kGrille, 0, QString());
+        if (const grid::GridModel *m = d.model(kGrilleFiche); m && m->rowCount() > 0)
+            d.moveTo(kGrilleFiche, 0, QString());
         break;
     }
     case 4:

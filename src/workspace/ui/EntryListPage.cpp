@@ -23,7 +23,7 @@ namespace qp::workspace
 namespace
 {
 
-constexpr grid::Grille kGrille = grid::Grille::EngagementListe;
+constexpr grid::Grille kGrilleListe = grid::Grille::EngagementListe;
 
 } // namespace
 
@@ -64,17 +64,17 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     m_grid->setObjectName(QStringLiteral("dbgDonnee(0)"));
     layout->addWidget(m_grid, 1);
     // The grid knows its place before the typing-help list serves it.
-    new GridBinding(s.donnees(), *m_grid, kGrille);
+    new GridBinding(s.donnees(), *m_grid, kGrilleListe);
     m_help = typingHelpList(m_ws, *m_grid, this);
     // An athlete picked by name fills the row; other picks go into the cell.
     m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
         if (view.currentField() != QLatin1String("nom") || !item.itemData)
             return false;
-        m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrille, .valeur = *item.itemData});
+        m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrilleListe, .valeur = *item.itemData});
         return true;
     });
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
-        if (g == kGrille)
+        if (g == kGrilleListe)
             modelBound();
     });
     connect(m_grid, &grid::ui::GridView::editEnded, this, &EntryListPage::editEnded);
@@ -122,7 +122,7 @@ void EntryListPage::modelBound()
     // Each showing of the entries says how the event's range stands.
     const events::cEpreuve *e = m_ws.epreuve();
     m_plage->afficher(e ? e->etatPlageSaisie() : events::EtatPlageSaisie{});
-    grid::GridModel *m = m_ws.state().donnees().model(kGrille);
+    grid::GridModel *m = m_ws.state().donnees().model(kGrilleListe);
     if (m == m_model)
         return;
     if (m_model)
@@ -139,13 +139,13 @@ void EntryListPage::editEnded(const QModelIndex &index)
     if (!std::exchange(m_valueWritten, false) || !m_model)
         return;
     m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
-               {.grille = kGrille, .champ = m_model->columnDef(index.column()).field});
+               {.grille = kGrilleListe, .champ = m_model->columnDef(index.column()).field});
 }
 
 qint32 EntryListPage::currentEntry() const
 {
-    const grid::GridModel *m = m_ws.state().donnees().model(kGrille);
-    const int row = m_ws.state().donnees().currentRow(kGrille);
+    const grid::GridModel *m = m_ws.state().donnees().model(kGrilleListe);
+    const int row = m_ws.state().donnees().currentRow(kGrilleListe);
     if (!m || row < 0 || row >= m->rowCount())
         return 0;
     return m->value(row, QStringLiteral("noengagement")).toInt();
@@ -160,7 +160,7 @@ void EntryListPage::action(int index)
     case 0:
         if (!m_grid->leaveRow())
             return;
-        m_ws.raise(Evenement::AddEngagement, {.grille = kGrille});
+        m_ws.raise(Evenement::AddEngagement, {.grille = kGrilleListe});
         break;
     case 1: {
         const qint32 n = currentEntry();

@@ -30,7 +30,7 @@ namespace
 
 constexpr qsizetype kLongueurCommentaire = 150;
 const QString kTitre = QStringLiteral("Paramètres de la liste d'engagé(e)s : ");
-const QString kSupprimee = QStringLiteral(
+const QString kListeSupprimee = QStringLiteral(
     "Cette liste d'engagé(e)s a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
 
 // The columns of the ranges list; the last two hold keys and stay hidden.
@@ -218,7 +218,7 @@ bool EventPage::enregistrer()
     saisie.ekidenOfficiel = m_ekidenOfficiel->isChecked();
     try {
         if (!e->Update(saisie)) {
-            ui.message(kSupprimee, Buttons::Ok, Icon::Exclamation);
+            ui.message(kListeSupprimee, Buttons::Ok, Icon::Exclamation);
             // Another workstation deleted it: take it out here too and show
             // its competition instead.
             competition::cCompetition &c = e->competition();

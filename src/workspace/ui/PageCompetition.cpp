@@ -23,9 +23,9 @@ namespace qp::workspace
 namespace
 {
 
-const QString kEnregistrer = QStringLiteral("cmdActionCompet(0)");
+const QString kEnregistrerCompetition = QStringLiteral("cmdActionCompet(0)");
 
-const QHash<QString, QString> kLabels = {
+const QHash<QString, QString> kLabelsCompetition = {
     {"notypecompet", "type de compétition"},
     {"titrecompetition", "n° compétition Kelvast"},
     {"nomcompetition", "libellé  de la compétition"},
@@ -85,7 +85,7 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     m_caption = new QLabel(QStringLiteral("Paramètres de la compétition"), this);
     m_caption->setObjectName(QStringLiteral("lblTitrePropriete(2)"));
     layout->addWidget(m_caption);
-    m_principal = new FormPanel(kLabels, 2, this);
+    m_principal = new FormPanel(kLabelsCompetition, 2, this);
     m_principal->setObjectName(QStringLiteral("fraParamCompetition"));
     layout->addWidget(m_principal);
 
@@ -101,7 +101,7 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     m_cadre = new QGroupBox(QStringLiteral("Paramètres complémentaires"), this);
     m_cadre->setObjectName(QStringLiteral("fraContainer(1)"));
     auto *cadre = new QVBoxLayout(m_cadre);
-    m_complements = new FormPanel(kLabels, 1, m_cadre);
+    m_complements = new FormPanel(kLabelsCompetition, 1, m_cadre);
     cadre->addWidget(m_complements);
     m_cadre->hide();
     layout->addWidget(m_cadre);
@@ -110,7 +110,7 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
     m_principal->setState(&m_page.principal());
     ajouterCalendrier();
     m_complements->setState(&m_page.complements());
-    button(0)->setVisible(s.pages().buttonVisible(kEnregistrer));
+    button(0)->setVisible(s.pages().buttonVisible(kEnregistrerCompetition));
 
     connect(m_principal, &FormPanel::edited, this, &PageCompetition::modifie);
     connect(m_complements, &FormPanel::edited, this, &PageCompetition::modifie);
@@ -121,7 +121,7 @@ PageCompetition::PageCompetition(Workspace &workspace, QWidget *parent) : QWidge
         button(1)->hide();
     });
     connect(&s.pages(), &competition::Pages::buttonChanged, this, [this](const QString &name) {
-        if (name == kEnregistrer)
+        if (name == kEnregistrerCompetition)
             button(0)->setVisible(m_ws.state().pages().buttonVisible(name));
     });
     connect(&s.pages(), &competition::Pages::visibleChanged, this, [this] {
@@ -179,7 +179,7 @@ void PageCompetition::afficher()
     m_caption->setText(m_page.caption());
     m_cadre->hide();
     button(1)->show();
-    s.pages().setButtonVisible(kEnregistrer, false);
+    s.pages().setButtonVisible(kEnregistrerCompetition, false);
 }
 
 void PageCompetition::modifie(const QString &tag)
@@ -193,7 +193,7 @@ bool PageCompetition::enregistrer()
     competition::cCompetition *c = m_ws.competition();
     if (!c || !races::Update(*c, m_page))
         return false;
-    m_ws.state().pages().setButtonVisible(kEnregistrer, false);
+    m_ws.state().pages().setButtonVisible(kEnregistrerCompetition, false);
     return true;
 }
 

@@ -32,9 +32,9 @@ namespace qp::workspace
 namespace
 {
 
-const QString kEnregistrer = QStringLiteral("cmdActionCourse(0)");
+const QString kEnregistrerCourse = QStringLiteral("cmdActionCourse(0)");
 const QString kIncoherent = QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
-const QString kSupprimee =
+const QString kCourseSupprimee =
     QStringLiteral("Cette course a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
 
 } // namespace
@@ -187,8 +187,8 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     page->addWidget(cadre);
 
     m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"));
-    m_enregistrer->setObjectName(kEnregistrer);
-    m_enregistrer->setVisible(m_ws.state().pages().buttonVisible(kEnregistrer));
+    m_enregistrer->setObjectName(kEnregistrerCourse);
+    m_enregistrer->setVisible(m_ws.state().pages().buttonVisible(kEnregistrerCourse));
     page->addWidget(m_enregistrer, 0, Qt::AlignRight);
     page->addStretch(1);
 
@@ -218,7 +218,7 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     });
     competition::Pages &pages = m_ws.state().pages();
     connect(&pages, &competition::Pages::buttonChanged, this, [this](const QString &name) {
-        if (name == kEnregistrer)
+        if (name == kEnregistrerCourse)
             m_enregistrer->setVisible(m_ws.state().pages().buttonVisible(name));
     });
     connect(&pages, &competition::Pages::visibleChanged, this, [this] {
@@ -294,7 +294,7 @@ bool PageCourse::enregistrer()
         return false;
     }
     case races::EnregistrementPage::Etat::Supprimee:
-        ui.message(kSupprimee, Buttons::Ok, Icon::Exclamation);
+        ui.message(kCourseSupprimee, Buttons::Ok, Icon::Exclamation);
         m_ws.RefreshNodeCourses(epreuve);
         return false;
     case races::EnregistrementPage::Etat::Echec:

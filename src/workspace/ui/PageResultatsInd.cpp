@@ -26,16 +26,16 @@ namespace qp::workspace
 
 namespace
 {
-constexpr grid::Grille kGrille = grid::Grille::Resultats;
+constexpr grid::Grille kGrilleResultats = grid::Grille::Resultats;
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     : PageResultatsIndBase(workspace.ui(), parent), m_ws(workspace)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    new GridBinding(donnees, grille(), kGrille);
+    new GridBinding(donnees, grille(), kGrilleResultats);
     connect(&donnees, &competition::DataControls::bound, this, [this](grid::Grille g) {
-        if (g == kGrille)
+        if (g == kGrilleResultats)
             lier();
     });
     // This workstation's result range: switched on, results are typed in
@@ -69,7 +69,7 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     connect(&grille(), &grid::ui::GridView::editEnded, this, [this](const QModelIndex &index) {
         if (std::exchange(m_valeurSaisie, false) && m_modele)
             m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
-                       {.grille = kGrille, .champ = m_modele->columnDef(index.column()).field});
+                       {.grille = kGrilleResultats, .champ = m_modele->columnDef(index.column()).field});
     });
     // A read's start character while the grid has no row: the read goes to
     // the hidden box.
@@ -93,7 +93,7 @@ void PageResultatsInd::lier()
     results::cResultat *r = m_ws.resultat();
     results::PageResultatsInd *s = r ? r->saisie() : nullptr;
     // Only the rows the data control holds: another race's are gone.
-    if (s && &s->grille() != m_ws.state().donnees().model(kGrille))
+    if (s && &s->grille() != m_ws.state().donnees().model(kGrilleResultats))
         s = nullptr;
     setSaisie(s);
     grid::GridModel *m = s ? &s->grille() : nullptr;
@@ -114,7 +114,7 @@ void PageResultatsInd::hcModifie(qint64)
 {
     // The workspace renumbers and keeps the grid on its row.
     if (m_ws.state().modifWhenHc)
-        m_ws.state().modifWhenHc(kGrille);
+        m_ws.state().modifWhenHc(kGrilleResultats);
 }
 
 void PageResultatsInd::afficherPlage()
@@ -143,7 +143,7 @@ void PageResultatsInd::clic(results::BoutonRes b)
     switch (b) {
     case BoutonRes::Nouveau:
         if (grille().leaveRow())
-            m_ws.raise(Evenement::AddResultatInd, {.grille = kGrille});
+            m_ws.raise(Evenement::AddResultatInd, {.grille = kGrilleResultats});
         break;
     case BoutonRes::Imprimer:
         commandes.run(QStringLiteral("ImprimeResultatInd"));

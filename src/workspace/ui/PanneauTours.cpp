@@ -24,7 +24,7 @@ using results::ColTour;
 
 namespace
 {
-constexpr grid::Grille kGrille = grid::Grille::DetailTours;
+constexpr grid::Grille kGrilleTours = grid::Grille::DetailTours;
 } // namespace
 
 PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(parent), m_ws(workspace)
@@ -35,7 +35,7 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
     m_grille = new grid::ui::GridView(workspace.ui(), this);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(17)"));
     competition::DataControls &donnees = m_ws.state().donnees();
-    new GridBinding(donnees, *m_grille, kGrille);
+    new GridBinding(donnees, *m_grille, kGrilleTours);
     // Down on the last lap asks for the next one, unless it is the final lap.
     m_grille->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) {
         results::cResDetDuree *d = detail();
@@ -47,7 +47,7 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
             return false;
         if (!view.leaveRow())
             return true;
-        m_ws.raise(Evenement::AddResDetail, {.grille = kGrille, .fin = false});
+        m_ws.raise(Evenement::AddResDetail, {.grille = kGrilleTours, .fin = false});
         return true;
     });
     layout->addWidget(m_grille, 1);
@@ -67,7 +67,7 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
     connect(&donnees, &competition::DataControls::currentRowChanged, this, [this](grid::Grille g, int) {
         if (g == grid::Grille::Resultats && !m_ws.state().notAffichDonne)
             afficher();
-        else if (g == kGrille)
+        else if (g == kGrilleTours)
             actualiser();
     });
     lier();
@@ -153,7 +153,7 @@ void PanneauTours::actualiser()
 void PanneauTours::montrer(std::optional<int> row)
 {
     if (row)
-        m_ws.state().donnees().moveTo(kGrille, *row, QStringLiteral("performance"));
+        m_ws.state().donnees().moveTo(kGrilleTours, *row, QStringLiteral("performance"));
     actualiser();
 }
 
@@ -166,7 +166,7 @@ void PanneauTours::clic(BoutonTour b)
         switch (b) {
         case BoutonTour::NouveauTour:
             if (m_grille->leaveRow())
-                m_ws.raise(Evenement::AddResDetail, {.grille = kGrille, .fin = false});
+                m_ws.raise(Evenement::AddResDetail, {.grille = kGrilleTours, .fin = false});
             break;
         case BoutonTour::DernierTour:
             if (m_grille->leaveRow())

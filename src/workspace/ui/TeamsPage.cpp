@@ -21,7 +21,7 @@ namespace qp::workspace
 
 namespace
 {
-constexpr grid::Grille kGrille = grid::Grille::Equipes;
+constexpr grid::Grille kGrilleEquipes = grid::Grille::Equipes;
 } // namespace
 
 TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
@@ -61,7 +61,7 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_grid->setObjectName(QStringLiteral("dbgDonnee(3)"));
     layout->addWidget(m_grid, 1);
     // The grid knows its place before the typing-help list serves it.
-    new GridBinding(s.donnees(), *m_grid, kGrille);
+    new GridBinding(s.donnees(), *m_grid, kGrilleEquipes);
     typingHelpList(m_ws, *m_grid, this);
     // A team picked by name gives its name, without its index.
     m_grid->setPickHandler([](grid::ui::GridView &view, const reference::PickItem &item) {
@@ -74,7 +74,7 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
         return true;
     });
     connect(&s.donnees(), &competition::DataControls::bound, this, [this](grid::Grille g) {
-        if (g == kGrille)
+        if (g == kGrilleEquipes)
             modelBound();
     });
     // A header click becomes the teams' own sort, kept for the next showing.
@@ -96,7 +96,7 @@ QPushButton *TeamsPage::button(int index) const
 
 void TeamsPage::modelBound()
 {
-    grid::GridModel *m = m_ws.state().donnees().model(kGrille);
+    grid::GridModel *m = m_ws.state().donnees().model(kGrilleEquipes);
     if (m == m_model)
         return;
     if (m_model)
