@@ -57,7 +57,7 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
     writer.writeRecord(champs);
     QSqlQuery q = db.query(
         QStringLiteral(
-            "SELECT dossard, performancen, commentaire, notour, typetour FROM tChrono WHERE COALESCE(poste, '') = ? ") +
+            "SELECT dossard, performancen, commentaire, notour, typetour FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '') ") +
             (tours ? QStringLiteral("ORDER BY dossard, notour, nochrono")
                    : QStringLiteral("ORDER BY performancen, nochrono")),
         {poste});
@@ -77,7 +77,7 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
 {
     const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(), &run.ui);
     if (m_viderAvant)
-        run.db.exec(QStringLiteral("DELETE FROM tChrono WHERE COALESCE(poste, '') = ?"), {m_poste});
+        run.db.exec(QStringLiteral("DELETE FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '')"), {m_poste});
     run.consignerRejets(*table);
     qint64 fait = 0;
     for (const ImportRow &row : table->rows()) {

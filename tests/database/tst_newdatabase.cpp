@@ -54,7 +54,7 @@ void TestNewDatabase::structureMatchesCatalogue()
 {
     const QStringList diffs = compareSchema(catalogue(), readSchema(m_db));
     QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join('\n')));
-    QCOMPARE(readSchema(m_db).tables.size(), 42);
+    QCOMPARE(readSchema(m_db).tables.size(), 43);
 }
 
 void TestNewDatabase::fieldOrder_data()
