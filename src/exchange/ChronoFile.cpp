@@ -55,12 +55,11 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
     }
     writer.writeRecord(libelles);
     writer.writeRecord(champs);
-    QSqlQuery q = db.query(
-        QStringLiteral(
-            "SELECT dossard, performancen, commentaire, notour, typetour FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '') ") +
-            (tours ? QStringLiteral("ORDER BY dossard, notour, nochrono")
-                   : QStringLiteral("ORDER BY performancen, nochrono")),
-        {poste});
+    QSqlQuery q = db.query(QStringLiteral("SELECT dossard, performancen, commentaire, notour, typetour FROM tChrono "
+                                          "WHERE COALESCE(poste, '') = COALESCE(?, '') ") +
+                               (tours ? QStringLiteral("ORDER BY dossard, notour, nochrono")
+                                      : QStringLiteral("ORDER BY performancen, nochrono")),
+                           {poste});
     while (q.next()) {
         QStringList values;
         for (int i = 0; i < champs.size(); ++i)

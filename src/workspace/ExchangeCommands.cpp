@@ -296,7 +296,8 @@ void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
     // Asked first; the captures are deleted only inside the import, so a
     // cancelled dialog or a file that fails keeps them.
     const bool vider =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '')"), {fenetre.poste()})
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '')"),
+                  {fenetre.poste()})
             .toLongLong() > 0;
     if (vider && ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuer,
                             Buttons::YesNo, Icon::Question) != Answer::Yes)
