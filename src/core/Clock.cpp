@@ -1,5 +1,7 @@
 #include "core/Clock.h"
 
+#include <QElapsedTimer>
+
 namespace qp
 {
 
@@ -9,11 +11,27 @@ Clock::Source systemClock()
 {
     return [] { return QDateTime::currentDateTime(); };
 }
+Clock::Monotonic systemMonotonic()
+{
+    return [] {
+        static const QElapsedTimer depart = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return depart.elapsed();
+    };
+}
 } // namespace
 
-Clock::Clock() : m_source(systemClock()) {}
+Clock::Clock() : m_source(systemClock()), m_monotonic(systemMonotonic()) {}
 
-Clock::Clock(Source source) : m_source(source ? std::move(source) : systemClock()) {}
+Clock::Clock(Source source) : m_source(source ? std::move(source) : systemClock()), m_monotonic(systemMonotonic()) {}
+
+void Clock::setMonotonic(Monotonic monotonic)
+{
+    m_monotonic = monotonic ? std::move(monotonic) : systemMonotonic();
+}
 
 void Clock::set(Source source)
 {

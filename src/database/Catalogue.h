@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-// The schema catalogue of the working database at structure 3.33: every table
+// The schema catalogue of the working database at structure 3.34: every table
 // with its fields in order, types, sizes and flags, its indexes, and every
 // relation. It is the single source of truth: a new database is made from it,
 // field sizes are asked of it, and the structure upgrade is checked against it.
@@ -13,7 +13,7 @@ namespace qp::schema
 {
 
 // Structure version that the catalogue describes and that a new database carries.
-inline constexpr const char *kStructureVersion = "3.33";
+inline constexpr const char *kStructureVersion = "3.34";
 
 // Message number of "La valeur saisie est trop longue".
 inline constexpr int kMessageValueTooLong = 714;

@@ -161,10 +161,18 @@ QList<TableDef> competitionTables()
                 T("commentaire", 255)},
                {PK("PrimaryKey", {"noresultatdetail"}), IX("noresultat", {"noresultat"})});
 
+    // Each workstation keeps its own records and its own clock: rows carry the
+    // workstation's name, and tChronoEtat holds one clock per workstation so
+    // that a restart mid-race resumes it.
     t << table("tChrono",
                {AUTO("nochrono"), L("dossard"), L("notour"), L("typetour"), T("performance", 12), L("performancen"),
-                T("alluretemps", 20), L("alluretempsn"), T("commentaire", 255)},
-               {PK("PrimaryKey", {"nochrono"})});
+                T("alluretemps", 20), L("alluretempsn"), T("commentaire", 255), T("poste", 255)},
+               {PK("PrimaryKey", {"nochrono"}), IX("poste", {"poste", "dossard", "notour"})});
+
+    t << table("tChronoEtat",
+               {AUTO("nochronoetat"), T("poste", 255), Y("modechrono"), T("datedepart", 30), T("datetop", 30),
+                B("enmarche"), L("nbsaisie"), L("tempscommun"), T("repertoireexport", 255)},
+               {PK("PrimaryKey", {"nochronoetat"}), IX("poste", {"poste"})});
 
     t << table("tGestionReseau",
                {AUTO("nogestionreseau"), L("noepreuvecompetitionind"), L("noepreuvecompetitionek"), L("nocourse"),

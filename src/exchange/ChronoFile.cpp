@@ -35,7 +35,7 @@ ImportTableOptions optionsChrono()
 
 } // namespace
 
-bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool tours)
+bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool tours, const QString &poste)
 {
     if (QFileInfo::exists(fichier) && !upgrade::ConfirmerEcrasementFichier(ui, fichier))
         return false;
@@ -48,9 +48,11 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
     }
     writer.writeRecord(libelles);
     writer.writeRecord(champs);
-    QSqlQuery q = db.query(QStringLiteral("SELECT dossard, performancen, commentaire, notour, typetour FROM tChrono ") +
-                           (tours ? QStringLiteral("ORDER BY dossard, notour, nochrono")
-                                  : QStringLiteral("ORDER BY performancen, nochrono")));
+    QSqlQuery q = db.query(QStringLiteral("SELECT dossard, performancen, commentaire, notour, typetour FROM tChrono "
+                                          "WHERE COALESCE(poste, '') = COALESCE(?, '') ") +
+                               (tours ? QStringLiteral("ORDER BY dossard, notour, nochrono")
+                                      : QStringLiteral("ORDER BY performancen, nochrono")),
+                           {poste});
     while (q.next()) {
         QStringList values;
         for (int i = 0; i < champs.size(); ++i)
@@ -67,16 +69,21 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
 {
     const auto table = ImportTable::load(run.contexte.Fichier, optionsChrono(), &run.ui);
     if (m_viderAvant)
-        run.db.exec(QStringLiteral("DELETE FROM tChrono"));
+        run.db.exec(QStringLiteral("DELETE FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '')"), {m_poste});
     run.consignerRejets(*table);
     qint64 fait = 0;
     for (const ImportRow &row : table->rows()) {
         run.progression(++fait, table->rows().size());
-        QStringList noms;
-        QStringList marques;
-        QVariantList valeurs;
+        QStringList noms{QStringLiteral("poste")};
+        QStringList marques{QStringLiteral("?")};
+        QVariantList valeurs{m_poste.isEmpty() ? QVariant() : QVariant(m_poste)};
         QString raison;
+        qsizetype indexPerformance = -1;
+        bool distance = false;
         for (const auto &[column, valeur] : row.valeurs) {
+            // A file carries no workstation: the rows are the importer's.
+            if (column == u"poste" || column == u"nochrono")
+                continue;
             const QString texte = valeur.toString();
             if (texte.trimmed().isEmpty())
                 continue;
@@ -90,6 +97,7 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
                     const QString masque = FormaterPerformance(kMasqueTemps, texte.trimmed()).texte;
                     noms << schema::nomSql(def, QStringLiteral("performance"));
                     marques << QStringLiteral("?");
+                    indexPerformance = valeurs.size();
                     valeurs << masque;
                 } catch (const Error &) {
                     raison = QStringLiteral("     ") + column + QStringLiteral(" valeur incorrecte!");
@@ -99,17 +107,20 @@ ResultatImporteur ImportFichierChrono::importer(ImportRun &run)
             noms << schema::nomSql(def, column);
             marques << QStringLiteral("?");
             valeurs << (column == u"commentaire" ? QVariant(texte.left(255)) : QVariant(texte.trimmed().toDouble()));
+            if (column == u"typetour" && texte.trimmed().toDouble() == 2)
+                distance = true;
         }
         if (!raison.isEmpty()) {
             run.rejeter(row.ligne, {raison}, row.texte);
             continue;
         }
-        if (noms.isEmpty())
-            run.db.exec(QStringLiteral("INSERT INTO tChrono DEFAULT VALUES"));
-        else
-            run.db.exec(QStringLiteral("INSERT INTO tChrono (%1) VALUES (%2)")
-                            .arg(noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
-                        valeurs);
+        // The final partial lap's value is the distance run in it, in metres.
+        if (distance && indexPerformance >= 0)
+            valeurs[indexPerformance] =
+                FormaterPerformance(kMasqueDistance, valeurs[indexPerformance + 1].toString()).texte;
+        run.db.exec(QStringLiteral("INSERT INTO tChrono (%1) VALUES (%2)")
+                        .arg(noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
+                    valeurs);
         ++run.contexte.NbValides;
     }
     return run.contexte.NbInvalides > 0 ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;

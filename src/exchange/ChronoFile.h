@@ -13,21 +13,28 @@
 namespace qp::exchange
 {
 
-// Writes tChrono (with the lap columns when `tours`) and shows the end text.
-// False when the user declined to replace an existing file. Throws Error.
-bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool tours);
+// Writes the workstation's rows of tChrono (with the lap columns when
+// `tours`) and shows the end text; rows of no workstation are those of the
+// empty name. False when the user declined to replace an existing file.
+// Throws Error.
+bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool tours, const QString &poste = {});
 
-// Kind 6: the file's rows added to tChrono. With `viderAvant` (the
-// chronometer window's captures replaced) tChrono is emptied first, inside
-// the import's transaction: a file that fails keeps the captures.
+// Kind 6: the file's rows added to the workstation's rows of tChrono. With
+// `viderAvant` (the chronometer window's captures replaced) its rows are
+// deleted first, inside the import's transaction: a file that fails keeps
+// the captures.
 class ImportFichierChrono : public TextImporter
 {
 public:
-    explicit ImportFichierChrono(bool viderAvant = false) : m_viderAvant(viderAvant) {}
+    explicit ImportFichierChrono(bool viderAvant = false, QString poste = {})
+        : m_viderAvant(viderAvant), m_poste(std::move(poste))
+    {
+    }
     ResultatImporteur importer(ImportRun &run) override;
 
 private:
     bool m_viderAvant;
+    QString m_poste;
 };
 
 // One line of a bib or time list: bib, time (hhmmss digits), comment, lap

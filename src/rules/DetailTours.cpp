@@ -61,6 +61,9 @@ std::optional<qint64> cumulN(const QVariant &typeTour, qint32 noTour, const QVar
         return qint64(d.depart) + qint64(noTour) * d.tour;
     if (performancen.isNull() || !performancen.isValid())
         return std::nullopt;
+    // A final lap that is the first passage ran its metres from the start.
+    if (noTour <= 0)
+        return performancen.toLongLong();
     return qint64(d.depart) + qint64(noTour - 1) * d.tour + performancen.toLongLong();
 }
 
@@ -78,8 +81,8 @@ QString sqlToursResultat()
         "d.alluretempsn, d.notour, d.typetour, d.commentaire, "
         "CASE d.typetour WHEN 0 THEN p.dd || ' m' WHEN 1 THEN 'Tour n° ' || d.notour WHEN 2 THEN 'Final' END "
         "AS libtour, "
-        "CASE WHEN d.typetour <> 2 THEN p.dd + d.notour * p.dt ELSE p.dd + (d.notour - 1) * p.dt + d.performancen "
-        "END AS cumuln, "
+        "CASE WHEN d.typetour <> 2 THEN p.dd + d.notour * p.dt WHEN d.notour <= 0 THEN d.performancen "
+        "ELSE p.dd + (d.notour - 1) * p.dt + d.performancen END AS cumuln, "
         "COALESCE(d.typetour, 2) * 1000000000 + COALESCE(d.performancen, 99999999) AS triperf "
         "FROM tResultatDetailIndCrDuree d CROSS JOIN (SELECT ? AS dd, ? AS dt) p WHERE d.noresultat = ?) t");
 }

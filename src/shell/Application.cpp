@@ -40,6 +40,7 @@
 #include "shell/QtTranslations.h"
 #include "shell/SplashWindow.h"
 #include "shell/StatusPanes.h"
+#include "timing/ui/ChronoWindow.h"
 #include "workspace/CommandesDossards.h"
 #include "workspace/CommandesReseau.h"
 #include "workspace/CommandesResultats.h"
@@ -103,12 +104,7 @@ Application::Application(ApplicationOptions options)
     m_workspace = std::make_unique<workspace::Workspace>(std::move(services), [this](qint32 noCompetition) {
         reference::MajClubReelAthlete(m_ctx.session.database, m_ctx.ui(), noCompetition);
     });
-    const auto dossiersEchange = [this] {
-        return workspace::DossiersEchange{.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
-                                          .fichierLog = m_ctx.session.fichierErrImport(),
-                                          .modeTempsReel = m_ctx.settings.startup.modeTempsReel,
-                                          .settings = &m_ctx.settings};
-    };
+    const auto dossiersEchange = [this] { return this->dossiersEchange(); };
     workspace::ajouterCommandesEchange(*m_workspace, dossiersEchange);
     workspace::ajouterCommandesExportPersonnalise(*m_workspace, dossiersEchange,
                                                   [this](const OrderedMap<QString> &champs, bool individuel) {
@@ -250,6 +246,8 @@ void Application::wireCommands()
     // The start-up reminders of old licensee and club data start the same imports.
     importerLicencie = [reference](bool blnMaj) { reference(TypeImportation::Licencies, blnMaj); };
     importerClub = [reference] { reference(TypeImportation::Clubs, false); };
+    for (int i = 0; i < 2; ++i)
+        w.setCommand(menu::chronometre(i), [this, i] { ouvrirChrono(static_cast<quint8>(i)); });
     w.setCommand(menu::aide(0), [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierAide, TypeDocument::Aide); });
     w.setCommand(menu::aide(1),
                  [this] { OuvrirDocument(m_ctx.ui(), m_files.fichierErrImport, TypeDocument::FichierTexte); });
@@ -341,6 +339,50 @@ void Application::ouvrirDialogue()
         TraiteErreur(m_ctx.ui(), e);
     }
     delete dialogue;
+}
+
+workspace::DossiersEchange Application::dossiersEchange()
+{
+    return {.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
+            .fichierLog = m_ctx.session.fichierErrImport(),
+            .modeTempsReel = m_ctx.settings.startup.modeTempsReel,
+            .settings = &m_ctx.settings};
+}
+
+timing::ChronoWindow *Application::chronoWindow() const
+{
+    return m_chrono;
+}
+
+void Application::ouvrirChrono(quint8 mode)
+{
+    if (!m_base->isOpen())
+        return;
+    QMdiSubWindow *sub = nullptr;
+    if (!m_chrono) {
+        try {
+            m_chrono = new timing::ChronoWindow(m_base->db(), m_ctx.clock, m_ctx.ui(),
+                                                NomPoste(&m_ctx.settings.store()).GetNomPoste(),
+                                                [this] { return dossiersEchange(); });
+        } catch (const Error &e) {
+            TraiteErreur(m_ctx.ui(), e);
+            return;
+        }
+        m_chrono->setPanneauChrono(
+            [this](bool visible) { m_window->statusPanes().setPaneVisible(QStringLiteral("Chrono"), visible); });
+        sub =
+            m_window->mdiArea()->addSubWindow(m_chrono, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                            Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+        sub->setObjectName(QStringLiteral("fChronoSub"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        sub = qobject_cast<QMdiSubWindow *>(m_chrono->parentWidget());
+    }
+    m_chrono->InitForm(mode == 1 ? timing::ModeChrono::Duree : timing::ModeChrono::Course);
+    if (sub) {
+        sub->show();
+        m_window->mdiArea()->setActiveSubWindow(sub);
+    }
 }
 
 void Application::nouvelleCompetition(quint8 type)

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "database/maintenance/DatabaseStructure.h"
+#include "workspace/ExchangeCommands.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -25,6 +26,11 @@ namespace qp::reference
 {
 class CategoryWindow;
 } // namespace qp::reference
+
+namespace qp::timing
+{
+class ChronoWindow;
+} // namespace qp::timing
 
 namespace qp::workspace
 {
@@ -91,6 +97,8 @@ public:
     workspace::CompetitionWindow *competitionWindow() const;
     workspace::PopupMenuWidgets &popups() { return *m_popups; }
     OpenDialog *openDialog() const;
+    // The chronometer window while it is open.
+    timing::ChronoWindow *chronoWindow() const;
     // fCompet.InitForm: opens the workspace window (once) on the competitions,
     // or on a new competition of the type (1 Cross, 2 Ekiden, 3 Hors Stade).
     void ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCompet);
@@ -116,6 +124,11 @@ private:
     // the current child window, else the workspace opened on it.
     void nouvelleCompetition(quint8 type);
     void fermerEspace();
+    // "Chronomètre" > "Course" (0) or "Course en durée" (1): the window, once,
+    // opened or switched to the mode.
+    void ouvrirChrono(quint8 mode);
+    // The folders of the file commands, read from the session when they run.
+    workspace::DossiersEchange dossiersEchange();
 
     std::unique_ptr<QTranslator> m_traductionsQt; // before the windows, which it translates
     AppContext m_ctx;
@@ -132,6 +145,7 @@ private:
     workspace::PopupMenuWidgets *m_popups = nullptr; // owned by the main window
     QPointer<workspace::CompetitionWindow> m_compet;
     QPointer<OpenDialog> m_ouvrir;
+    QPointer<timing::ChronoWindow> m_chrono;
 };
 
 } // namespace qp::shell

@@ -285,7 +285,7 @@ void ExporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
         return;
     fenetre.setDossierExport(QFileInfo(fichier).absolutePath());
     try {
-        exchange::ExporterChrono(db, ui, fichier, fenetre.enDuree());
+        exchange::ExporterChrono(db, ui, fichier, fenetre.enDuree(), fenetre.poste());
     } catch (const Error &e) {
         echecExport(ui, e);
     }
@@ -295,14 +295,17 @@ void ImporterFichierTemps(Database &db, Interaction &ui, const DossiersEchange &
 {
     // Asked first; the captures are deleted only inside the import, so a
     // cancelled dialog or a file that fails keeps them.
-    const bool vider = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono")).toLongLong() > 0;
+    const bool vider =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE COALESCE(poste, '') = COALESCE(?, '')"),
+                  {fenetre.poste()})
+            .toLongLong() > 0;
     if (vider && ui.message(QStringLiteral("Les données du chronomètre vont être effacées.") + kContinuerEchange,
                             Buttons::YesNo, Icon::Question) != Answer::Yes)
         return;
     exchange::ContexteFichier c;
     c.Fichier = choisirFichier(ui, d, true);
     if (!c.Fichier.isEmpty()) {
-        exchange::ImportFichierChrono importeur(vider);
+        exchange::ImportFichierChrono importeur(vider, fenetre.poste());
         lancerImport(db, ui, d, importeur,
                      {QStringLiteral("Ce traitement opère l'importation d'un fichier chronomètre pour modification."),
                       QStringLiteral("Importation des données du chronomètre terminée avec succès."),

@@ -56,6 +56,8 @@ public:
     virtual ~FenetreChrono() = default;
     // Mode "Course en durée": the file carries the laps.
     virtual bool enDuree() const = 0;
+    // The workstation whose records the file carries.
+    virtual QString poste() const = 0;
     // The window's own last export folder ("" when none yet).
     virtual QString dossierExport() const = 0;
     virtual void setDossierExport(const QString &dossier) = 0;

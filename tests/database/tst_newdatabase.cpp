@@ -54,7 +54,7 @@ void TestNewDatabase::structureMatchesCatalogue()
 {
     const QStringList diffs = compareSchema(catalogue(), readSchema(m_db));
     QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join('\n')));
-    QCOMPARE(readSchema(m_db).tables.size(), 42);
+    QCOMPARE(readSchema(m_db).tables.size(), 43);
 }
 
 void TestNewDatabase::fieldOrder_data()
@@ -644,7 +644,7 @@ void TestNewDatabase::relations()
 
 void TestNewDatabase::versionAndEmptyTables()
 {
-    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.33"));
+    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.34"));
     const QStringList filled = {
         "tTypeCompetition", "tTypeLicence", "tAutorisationLicence", "tJuryQualif",     "tVersion",
         "tLigue",           "tDept",        "tCategorie",           "tFormatEtiquette"};
@@ -830,7 +830,7 @@ void TestNewDatabase::existingFileIsLeftAlone()
     const qint64 size = QFileInfo(path).size();
     QVERIFY_THROWS_EXCEPTION(Error, createDatabase(path));
     QCOMPARE(QFileInfo(path).size(), size);
-    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.33"));
+    QCOMPARE(structureVersion(m_db), std::optional<QString>("3.34"));
 }
 
 QTEST_GUILESS_MAIN(TestNewDatabase)

@@ -228,6 +228,7 @@ struct Chrono : FenetreChrono {
     QString dossier;
     int rechargements = 0;
     bool enDuree() const override { return duree; }
+    QString poste() const override { return {}; }
     QString dossierExport() const override { return dossier; }
     void setDossierExport(const QString &d) override { dossier = d; }
     void recharger() override { ++rechargements; }

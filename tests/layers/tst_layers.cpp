@@ -47,9 +47,10 @@ const QStringList &floors()
         QStringLiteral("grid"),         QStringLiteral("records"),
         QStringLiteral("rules"),        QStringLiteral("reference_import"),
         QStringLiteral("exchange"),     QStringLiteral("printing"),
-        QStringLiteral("model"),        QStringLiteral("workspace"),
-        QStringLiteral("reference/ui"), QStringLiteral("grid/ui"),
-        QStringLiteral("printing/ui"),  QStringLiteral("workspace/ui"),
+        QStringLiteral("timing"),       QStringLiteral("model"),
+        QStringLiteral("workspace"),    QStringLiteral("reference/ui"),
+        QStringLiteral("grid/ui"),      QStringLiteral("printing/ui"),
+        QStringLiteral("workspace/ui"), QStringLiteral("timing/ui"),
         QStringLiteral("shell"),        QStringLiteral("app"),
     };
     return list;

@@ -480,7 +480,7 @@ void TestOfficialPackage::oldestStructureUpgradesWithThePackage()
 {
     Fixture f;
     QVERIFY(!mettreAJour(f, paquetPropre()));
-    QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.33"));
+    QCOMPARE(schema::structureVersion(f.db()).value_or(QString()), QString("3.34"));
     QVERIFY(schema::compareSchema(schema::catalogue(), schema::readSchema(f.db())).isEmpty());
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tEpreuve WHERE codeappel = '296'"), 1);
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010"), 1);

@@ -40,6 +40,7 @@
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "timing/SessionChrono.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PageResultatsInd.h"
@@ -274,6 +275,51 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     QFile log(m_dir.filePath(QStringLiteral("ErrImport.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().contains("Code cat\xE9gorie non autoris\xE9."));
+
+    // A race over one hour timed through the chronometer: the first passage
+    // after 400 m, then laps of 1000 m; three runners' passages recorded as
+    // they come by (Enter), the last lap's metres typed, the laps handed over
+    // to the race's results and the runners placed on their distance.
+    races::cCourse &heure = epreuve.courses().Item(epreuve.courses().AddNew());
+    races::SaisieCourse saisieHeure{.nomCourse = QStringLiteral("Une heure")};
+    saisieHeure.epreuveDuree = true;
+    saisieHeure.distanceDepart = QStringLiteral("400");
+    saisieHeure.distanceTour = QStringLiteral("1000");
+    saisieHeure.duree = QStringLiteral("10000");
+    saisieHeure.sexe = QStringLiteral("M");
+    QCOMPARE(races::ControleParamCourse(db, saisieHeure), std::nullopt);
+    QCOMPARE(races::EnregistrerCourse(db, heure.NoCourse(), saisieHeure, false),
+             races::EnregistrementCourse::Enregistree);
+    qint64 monotone = 0;
+    Clock horloge([] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
+    horloge.setMonotonic([&monotone] { return monotone; });
+    timing::SessionChrono chrono(db, horloge, m_base.ui, QStringLiteral("ARRIVEE"));
+    QVERIFY(chrono.InitForm(timing::ModeChrono::Duree));
+    chrono.distanceDepart = QStringLiteral("400");
+    chrono.distanceTour = QStringLiteral("1000");
+    chrono.DemarrerChrono();
+    // Passages (seconds after the start, bib): 102 laps faster than 107 and 112.
+    const QList<std::pair<int, int>> passages{{80, 102},  {85, 107},  {90, 112},  {290, 102}, {310, 107}, {330, 112},
+                                              {500, 102}, {535, 107}, {570, 112}, {710, 102}, {760, 107}};
+    for (const auto &[secondes, dossard] : passages) {
+        monotone = secondes * 1000;
+        chrono.dossard = QString::number(dossard);
+        QVERIFY(chrono.EnregistrerTemps());
+    }
+    chrono.dernierTour = true;
+    chrono.dossard = QStringLiteral("112");
+    const std::optional<qint64> dernier = chrono.Ajouter();
+    QVERIFY(dernier);
+    QVERIFY(chrono.modifier(*dernier, timing::ColonneChrono::Perf, QStringLiteral("600")));
+    const QList<results::LigneDossardTemps> tours = chrono.store().lignesResultats(timing::ModeChrono::Duree);
+    QCOMPARE(tours.size(), 12);
+    results::ImportDossard(db, rules::chargerContexte(db, heure.NoCourse()), tours, [](qint32) { return false; });
+    QCOMPARE(qp::test::firstColumn(
+                 db, QStringLiteral("SELECT e.dossard || ' ' || r.performance FROM tResultat r INNER JOIN "
+                                    "tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE r.nocourse = "
+                                    "%1 ORDER BY r.place")
+                         .arg(heure.NoCourse())),
+             (QStringList{"102 3km400m", "107 3km400m", "112 3km000m"}));
 }
 
 // At the finish, in the program as the secretary uses it: the bib typed on

@@ -506,7 +506,7 @@ void TestStartup::aboutBoxFromTheMenu()
     Run r;
     existingDatabase(r);
     r.set("MajClub", "03/02/2025");
-    r.prepare = [](Run &run) { run.structure->version = "3.33"; };
+    r.prepare = [](Run &run) { run.structure->version = "3.34"; };
     r.start();
     QString location;
     QString version;
@@ -523,7 +523,7 @@ void TestStartup::aboutBoxFromTheMenu()
     });
     r.window().action(menu::aide(3))->trigger();
     QCOMPARE(location, r.defaultDb());
-    QCOMPARE(version, QString("3.33"));
+    QCOMPARE(version, QString("3.34"));
     QCOMPARE(licences, QString(" "));
     QCOMPARE(clubs, QString("03/02/2025"));
 }
@@ -600,7 +600,7 @@ void TestStartup::programsOwnStructureCheck_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("niveau");
     QTest::newRow("new database") << QString() << Answer::Ok << QString() << 2;
-    QTest::newRow("same version") << "3.33" << Answer::Ok << QString() << 2;
+    QTest::newRow("same version") << "3.34" << Answer::Ok << QString() << 2;
     QTest::newRow("newer") << "3.40" << Answer::Ok
                            << "La version de votre base de données est plus récente que celle de QUOREL." << 2;
     QTest::newRow("older, upgrade refused") << "3.20" << Answer::Cancel << "Votre base de données (V3.20)" << 0;

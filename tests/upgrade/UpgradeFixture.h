@@ -32,7 +32,7 @@ using schema::TableDef;
 inline const QStringList kTablesDesEtapes = {"tRecord",      "tRecordAthlete", "tPodium",        "tDEO",
                                              "tJuryQualif",  "tTypeLicence",   "tNationalite",   "tPrenomF",
                                              "tFiltreIndiv", "tFiltreEquipe",  "tGestionReseau", "tAutorisationLicence",
-                                             "tNiveau2010",  "tVersion"};
+                                             "tNiveau2010",  "tVersion",       "tChronoEtat"};
 
 // Fields that the steps add to the delivered tables.
 inline const QMap<QString, QStringList> &champsDesEtapes()
@@ -57,6 +57,7 @@ inline const QMap<QString, QStringList> &champsDesEtapes()
         {"tEpreuve", {"distance", "typerecord"}},
         {"tClassementQualif", {"typecross"}},
         {"tClassementEquipe", {"typecross", "categorieaut"}},
+        {"tChrono", {"poste"}},
     };
     return m;
 }
@@ -97,6 +98,9 @@ inline SchemaDef structureInitiale()
         }
         t.indexes.removeIf([](const schema::IndexDef &i) { return i.fields.isEmpty(); });
         const QString n = t.name;
+        // The workstation's index comes with its field.
+        if (n == "tChrono")
+            t.indexes.removeIf([](const schema::IndexDef &i) { return i.name == "poste"; });
         if (n == "tAthlete" || n == "tQualifiable") {
             remplacer(t, "nolicence", ancienChamp("nolicence", FieldType::Long));
             remplacer(t, "anneenaissance", ancienChamp("anneenaissance", FieldType::Integer));

@@ -71,7 +71,7 @@ void TestUpgradeStructure::oldestDatabaseReachesTheCatalogue()
     QVERIFY(!upgrade::MiseAJourStructureBdd(db, ui, services, false));
 
     QVERIFY(ecarts(db).isEmpty());
-    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
+    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.34"));
     // The licensees got their search keys.
     QCOMPARE(db.scalar("SELECT group_concat(nomrecherche || ' ' || prenomrecherche, ',') FROM "
                        "(SELECT * FROM tLicencie ORDER BY nolicence)")
@@ -79,7 +79,7 @@ void TestUpgradeStructure::oldestDatabaseReachesTheCatalogue()
              QString("martin paul,durand marie,dubois marie,leroy anne-laure"));
     QCOMPARE(etapes, qp::upgrade::versionsEtapes());
     QCOMPARE(etapes.first(), QString("2.2"));
-    QCOMPARE(etapes.last(), QString("3.33"));
+    QCOMPARE(etapes.last(), QString("3.34"));
     // Official events, licence types and authorisations at 3.20 and 3.30,
     // levels at 3.21, 3.23 and 3.30.
     QCOMPARE(paquet.imports, (QList<int>{0, 2, 3, 4, 4, 0, 2, 3, 4}));
@@ -97,7 +97,7 @@ void TestUpgradeStructure::everyVersionReachesTheCatalogue_data()
     QTest::addColumn<QStringList>("attendues");
     // A database marked "2.2" still receives step 2.2 (the comparison is equal).
     QTest::newRow("2.2") << "2.2" << (QStringList{"2.2"} + etapesApres("2.2"));
-    for (const char *v : {"3.2", "3.7", "3.9", "3.11", "3.16", "3.19", "3.25", "3.32", "3.33"})
+    for (const char *v : {"3.2", "3.7", "3.9", "3.11", "3.16", "3.19", "3.25", "3.32", "3.33", "3.34"})
         QTest::newRow(v) << QString(v) << etapesApres(QString(v));
 }
 
@@ -122,7 +122,7 @@ void TestUpgradeStructure::everyVersionReachesTheCatalogue()
 
     QStringList etapes;
     services.etapeLancee = [&](const QString &v) { etapes << v; };
-    if (depuis == "3.33") {
+    if (depuis == "3.34") {
         // Nothing to do: the check finds the versions equal.
         QCOMPARE(upgrade::VerifierVersionBdd(db, ui), upgrade::IssueVersion::Egale);
     } else {
@@ -130,7 +130,7 @@ void TestUpgradeStructure::everyVersionReachesTheCatalogue()
     }
     QCOMPARE(etapes, attendues);
     QVERIFY(ecarts(db).isEmpty());
-    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.33"));
+    QCOMPARE(schema::structureVersion(db).value_or(QString()), QString("3.34"));
 }
 
 void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
@@ -153,7 +153,7 @@ void TestUpgradeStructure::exchangeFileGetsOnlyWhatItsTablesAllow()
     QVERIFY(upgrade::PatcherBdd(copie, ui, services));
     QVERIFY(ui.messages.isEmpty()); // no team-ranking criteria, no licensees: nothing asked
     QVERIFY(ui.statusTexts.isEmpty());
-    QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.33"));
+    QCOMPARE(schema::structureVersion(copie).value_or(QString()), QString("3.34"));
 
     // The file's own tables have the final structure; the tables that a step
     // creates only with a reference table are absent.

@@ -1,7 +1,8 @@
-// Upgrade steps 3.20 to 3.33: the performance-level grid and the official
+// Upgrade steps 3.20 to 3.34: the performance-level grid and the official
 // reference files, new competition, race, athlete, club and result fields,
 // complete field orders, competition types, categories, league and
-// department rows, the file-version table and the Ekiden "official" flag.
+// department rows, the file-version table, the Ekiden "official" flag and the
+// chronometer of each workstation.
 
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
@@ -386,6 +387,28 @@ void MajStructure_3_33(Database &db)
     ajouterFin(db, QStringLiteral("tCompetition"), booleen(QStringLiteral("PRENOMFEMININ")));
     elargirNoms(db);
     ajouterClesRecherche(db);
+}
+
+} // namespace qp::upgrade
+
+namespace qp::upgrade
+{
+
+// --- Step 3.34 ----------------------------------------------------------------
+
+// The chronometer's records carry the workstation that took them, and each
+// workstation keeps its clock in the file, so that several chronometers
+// share one database and a restart mid-race resumes the clock.
+void MajStructure_3_34(Database &db)
+{
+    // A competition exchange file holds no chronometer.
+    if (!schema::tableExists(db, QStringLiteral("tChrono")))
+        return;
+    const TableDef &chrono = schema::table(QStringLiteral("tChrono"));
+    ajouterFin(db, QStringLiteral("tChrono"), *chrono.field(QStringLiteral("poste")));
+    schema::createIndex(db, QStringLiteral("tChrono"), *chrono.index(QStringLiteral("poste")));
+    if (!schema::tableExists(db, QStringLiteral("tChronoEtat")))
+        schema::createTable(db, schema::table(QStringLiteral("tChronoEtat")));
 }
 
 } // namespace qp::upgrade

@@ -1,0 +1,434 @@
+#include "timing/ChronoStore.h"
+
+#include "core/ErrorHandler.h"
+#include "core/Performance.h"
+#include "core/Runtime.h"
+#include "core/TimeArithmetic.h"
+#include "platform/Database.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qp::timing
+{
+
+namespace
+{
+
+const QString kSource = QStringLiteral("fChrono");
+
+bool aUnTemps(const QVariant &perf)
+{
+    return perf.isValid() && !perf.isNull() && perf.toLongLong() != kPerformanceVide;
+}
+
+QVariant dossardDe(const QString &texte)
+{
+    const double v = val(texte);
+    const qint64 n = std::llround(v);
+    return n == 0 ? QVariant() : QVariant(n);
+}
+
+QString formaterTemps(qint64 hhmmss)
+{
+    return FormaterPerformance(kMasqueTemps, QString::number(hhmmss)).texte;
+}
+
+const QString kColonnes = QStringLiteral("nochrono, dossard, notour, typetour, performancen, performance, "
+                                         "alluretemps, alluretempsn, commentaire");
+
+LigneChrono lireLigne(const QSqlQuery &q)
+{
+    LigneChrono l;
+    l.noChrono = q.value(0).toLongLong();
+    l.dossard = q.value(1);
+    l.noTour = q.value(2).toInt();
+    l.typeTour = q.value(3);
+    l.performancen = q.value(4);
+    l.performance = q.value(5).toString();
+    l.allureTemps = q.value(6).toString();
+    l.allureTempsN = q.value(7).isNull() ? kPerformanceVide : q.value(7).toInt();
+    l.commentaire = q.value(8).toString();
+    return l;
+}
+
+} // namespace
+
+QString texteHorloge(qint64 secondes)
+{
+    secondes = std::max<qint64>(0, secondes);
+    return QStringLiteral("%1:%2:%3")
+        .arg(secondes / 3600, 2, 10, QLatin1Char('0'))
+        .arg((secondes % 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(secondes % 60, 2, 10, QLatin1Char('0'));
+}
+
+qint32 tempsDeSecondes(qint64 secondes)
+{
+    return static_cast<qint32>(TempsDeSecondes(secondes));
+}
+
+std::optional<qint64> lireDecalage(const QString &reponse)
+{
+    const double v = roundHalfEven(val(reponse));
+    if (v == 0 || std::fabs(v) > 999999)
+        return std::nullopt;
+    const qint64 chiffres = static_cast<qint64>(std::fabs(v));
+    const qint64 ss = chiffres % 100;
+    const qint64 mm = (chiffres / 100) % 100;
+    if (ss > 59 || mm > 59)
+        return std::nullopt;
+    const qint64 secondes = SecondesDeTemps(chiffres);
+    return v < 0 ? -secondes : secondes;
+}
+
+TempsTour CalculTempsTour(qint32 typeTour, const QVariant &performancen, const QVariant &perfPrecedente,
+                          DistancesTour d)
+{
+    TempsTour t;
+    std::optional<qint64> secondes;
+    if (typeTour == 0) {
+        if (aUnTemps(performancen))
+            secondes = SecondesDeTemps(performancen.toLongLong());
+    } else if (typeTour == 1) {
+        if (aUnTemps(performancen) && aUnTemps(perfPrecedente))
+            secondes = SecondesDeTemps(performancen.toLongLong()) - SecondesDeTemps(perfPrecedente.toLongLong());
+    }
+    if (!secondes)
+        return t;
+    if (*secondes < 0) {
+        t.negatif = true;
+        return t;
+    }
+    if (*secondes == 0)
+        return t;
+    t.texte = formaterTemps(TempsDeSecondes(*secondes));
+    t.texteN = ExtraireNombre(t.texte);
+    return t;
+}
+
+ChronoStore::ChronoStore(Database &db, QString poste) : m_db(db), m_poste(std::move(poste)) {}
+
+bool ChronoStore::aDesLignes() const
+{
+    return m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tChrono WHERE poste = ?)"), {m_poste}).toBool();
+}
+
+qint64 ChronoStore::nombreLignes() const
+{
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE poste = ?"), {m_poste}).toLongLong();
+}
+
+QList<LigneChrono> ChronoStore::lignes(ModeChrono mode, DistancesTour d, TriChrono tri, bool decroissant) const
+{
+    const QString desc = decroissant ? QStringLiteral(" DESC") : QString();
+    QString ordre;
+    switch (tri) {
+    case TriChrono::Performance:
+        // Lap mode groups the times by lap kind, the order applying to the kind.
+        ordre = mode == ModeChrono::Duree ? QStringLiteral("typetour%1, performancen, nochrono").arg(desc)
+                                          : QStringLiteral("performancen%1, nochrono").arg(desc);
+        break;
+    case TriChrono::Dossard:
+        ordre = QStringLiteral("dossard%1, notour, nochrono").arg(desc);
+        break;
+    case TriChrono::NoTour:
+        ordre = QStringLiteral("notour%1, nochrono").arg(desc);
+        break;
+    case TriChrono::Commentaire:
+        ordre = QStringLiteral("commentaire%1, nochrono").arg(desc);
+        break;
+    }
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT %1 FROM tChrono WHERE poste = ? ORDER BY %2").arg(kColonnes, ordre),
+                             {m_poste});
+    QList<LigneChrono> resultat;
+    while (q.next()) {
+        LigneChrono l = lireLigne(q);
+        if (mode == ModeChrono::Duree) {
+            const qint32 type = l.typeTour.isNull() ? 2 : l.typeTour.toInt();
+            l.libTour = rules::libTour(type, l.noTour, d.depart);
+            if (const auto m = rules::cumulN(l.typeTour, l.noTour, l.performancen, d))
+                l.cumul = rules::texteCumul(*m);
+        }
+        resultat.append(l);
+    }
+    return resultat;
+}
+
+std::optional<ChronoStore::DernierTour> ChronoStore::GetDernierTour(qint32 dossard) const
+{
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT notour, typetour FROM tChrono WHERE poste = ? AND dossard = ? "
+                                            "ORDER BY notour DESC, nochrono DESC LIMIT 1"),
+                             {m_poste, dossard});
+    if (!q.next())
+        return std::nullopt;
+    return DernierTour{q.value(0).toInt(), q.value(1).toInt()};
+}
+
+bool ChronoStore::IsDossardLibre(const QString &dossard) const
+{
+    const QVariant no = dossardDe(dossard);
+    if (no.isNull())
+        return true;
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE poste = ? AND dossard = ?"), {m_poste, no})
+               .toLongLong() == 0;
+}
+
+Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono &s)
+{
+    Enregistrement e;
+    const QVariant dossard = dossardDe(s.dossard);
+    if (mode == ModeChrono::Course && !IsDossardLibre(s.dossard))
+        throw messageError(kDossardAttribue, kSource);
+    if (mode == ModeChrono::Duree && dossard.isNull())
+        throw messageError(kDossardObligatoire, kSource);
+
+    Transaction tr(m_db);
+    const QString sqlAjouter =
+        QStringLiteral("INSERT INTO tChrono (poste, dossard, notour, typetour, performancen, "
+                       "performance, alluretemps, alluretempsn) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto ajouter = [&](const QVariantList &valeurs) { return m_db.insert(sqlAjouter, valeurs); };
+    std::optional<qint32> temps = s.temps;
+    if (mode == ModeChrono::Duree) {
+        std::optional<DernierTour> dernier = GetDernierTour(dossard.toInt());
+        if (dernier && dernier->typeTour == 2)
+            throw messageError(kDernierTourSaisi, kSource);
+        if (temps && !aDesLignes()) {
+            // The race's first passage: later bibs may take it as their first lap.
+            e.tempsCommun = *temps;
+        } else if (!dernier && s.tempsCommunATous && s.tempsCommun && aDesLignes()) {
+            const TempsTour t = CalculTempsTour(0, *s.tempsCommun, {}, s.distances);
+            ajouter({m_poste, dossard, 0, 0, *s.tempsCommun, formaterTemps(*s.tempsCommun),
+                     s.distances.depart > 0 && s.distances.tour > 0 ? t.texte : QString(),
+                     s.distances.depart > 0 && s.distances.tour > 0 ? t.texteN : kPerformanceVide});
+            e.ligneCommune = true;
+            dernier = DernierTour{0, 0};
+        }
+        const qint32 noTour = dernier ? dernier->noTour + 1 : 0;
+        qint32 typeTour = noTour == 0 ? 0 : 1;
+        if (s.dernierTour) {
+            typeTour = 2;
+            temps.reset();
+        }
+        QString allure;
+        qint32 allureN = kPerformanceVide;
+        if (temps && s.distances.depart > 0 && s.distances.tour > 0) {
+            const QVariant precedent =
+                typeTour == 1 ? m_db.scalar(QStringLiteral("SELECT performancen FROM tChrono WHERE poste = ? AND "
+                                                           "dossard = ? AND notour = ?"),
+                                            {m_poste, dossard, noTour - 1})
+                              : QVariant();
+            const TempsTour t = CalculTempsTour(typeTour, *temps, precedent, s.distances);
+            allure = t.texte;
+            allureN = t.texteN;
+        }
+        e.noChrono = ajouter({m_poste, dossard, noTour, typeTour, temps ? QVariant(*temps) : QVariant(),
+                              temps ? formaterTemps(*temps) : QString(), allure, allureN});
+    } else {
+        e.nbSaisie = s.nbSaisie + 1;
+        e.noChrono = ajouter({m_poste, dossard, e.nbSaisie, QVariant(), temps ? QVariant(*temps) : QVariant(),
+                              temps ? formaterTemps(*temps) : QString(), QVariant(), QVariant()});
+    }
+    e.sansTemps = !temps.has_value();
+    tr.commit();
+    return e;
+}
+
+void ChronoStore::renumeroterTours(const QVariant &dossard)
+{
+    QSqlQuery q =
+        m_db.query(dossard.isNull() ? QStringLiteral("SELECT nochrono, typetour FROM tChrono WHERE poste = ? AND "
+                                                     "dossard IS NULL ORDER BY notour, nochrono")
+                                    : QStringLiteral("SELECT nochrono, typetour FROM tChrono WHERE poste = ? AND "
+                                                     "dossard = ? ORDER BY notour, nochrono"),
+                   dossard.isNull() ? QVariantList{m_poste} : QVariantList{m_poste, dossard});
+    QList<std::pair<qint64, qint32>> tours;
+    while (q.next())
+        tours.append({q.value(0).toLongLong(), q.value(1).isNull() ? 2 : q.value(1).toInt()});
+    Statement ecrire(m_db, QStringLiteral("UPDATE tChrono SET notour = ?, typetour = ? WHERE nochrono = ?"));
+    for (qsizetype i = 0; i < tours.size(); ++i) {
+        // A final partial lap keeps its kind: its value is a distance.
+        const qint32 type = tours[i].second == 2 ? 2 : (i == 0 ? 0 : 1);
+        ecrire.exec({qint32(i), type, tours[i].first});
+    }
+}
+
+void ChronoStore::SupprimerTemps(ModeChrono mode, const QList<qint64> &noChronos)
+{
+    Transaction tr(m_db);
+    QList<QVariant> dossards;
+    for (const qint64 no : noChronos) {
+        const QVariant d =
+            m_db.scalar(QStringLiteral("SELECT dossard FROM tChrono WHERE nochrono = ? AND poste = ?"), {no, m_poste});
+        if (!d.isValid())
+            continue;
+        m_db.exec(QStringLiteral("DELETE FROM tChrono WHERE nochrono = ? AND poste = ?"), {no, m_poste});
+        if (!dossards.contains(d))
+            dossards.append(d);
+    }
+    if (mode == ModeChrono::Duree)
+        for (const QVariant &d : dossards)
+            renumeroterTours(d);
+    tr.commit();
+}
+
+qint64 ChronoStore::DecalerTempsDossard(qint64 noChrono, bool versLaFin)
+{
+    QSqlQuery q =
+        m_db.query(QStringLiteral("SELECT dossard, notour, typetour FROM tChrono WHERE nochrono = ? AND poste = ?"),
+                   {noChrono, m_poste});
+    if (!q.next() || q.value(0).isNull() || q.value(0).toLongLong() == 0)
+        return 0;
+    const QVariant dossard = q.value(0);
+    const qint32 noTour = q.value(1).toInt();
+    const qint32 typeTour = q.value(2).isNull() ? 2 : q.value(2).toInt();
+    Transaction tr(m_db);
+    qint64 nouveau = 0;
+    if (versLaFin) {
+        m_db.exec(QStringLiteral("UPDATE tChrono SET notour = notour + 1, typetour = CASE WHEN typetour = 0 THEN 1 "
+                                 "ELSE typetour END WHERE poste = ? AND dossard = ? AND (notour > ? OR nochrono = ?)"),
+                  {m_poste, dossard, noTour, noChrono});
+        nouveau =
+            m_db.insert(QStringLiteral("INSERT INTO tChrono (poste, dossard, notour, typetour) VALUES (?, ?, ?, ?)"),
+                        {m_poste, dossard, noTour, typeTour == 0 ? 0 : 1});
+    } else {
+        m_db.exec(QStringLiteral("DELETE FROM tChrono WHERE nochrono = ?"), {noChrono});
+    }
+    renumeroterTours(dossard);
+    tr.commit();
+    return nouveau;
+}
+
+bool ChronoStore::DecalerTemps(qint64 secondes)
+{
+    if (secondes == 0)
+        return true;
+    const QString avecTemps = QStringLiteral("poste = ? AND performancen IS NOT NULL AND performancen <> 99999999 "
+                                             "AND COALESCE(typetour, 0) <> 2");
+    Transaction tr(m_db);
+    QSqlQuery q =
+        m_db.query(QStringLiteral("SELECT nochrono, performancen FROM tChrono WHERE ") + avecTemps, {m_poste});
+    QList<std::pair<qint64, qint64>> nouveaux;
+    while (q.next()) {
+        const qint64 s = SecondesDeTemps(q.value(1).toLongLong()) + secondes;
+        if (s < 0)
+            return false;
+        nouveaux.append({q.value(0).toLongLong(), TempsDeSecondes(s)});
+    }
+    Statement ecrire(m_db, QStringLiteral("UPDATE tChrono SET performancen = ?, performance = ? WHERE nochrono = ?"));
+    for (const auto &[no, temps] : nouveaux)
+        ecrire.exec({temps, formaterTemps(temps), no});
+    tr.commit();
+    return true;
+}
+
+QList<Finding> ChronoStore::MajAllure(DistancesTour d)
+{
+    QList<Finding> findings;
+    Transaction tr(m_db);
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT nochrono, dossard, notour, typetour, performancen FROM tChrono "
+                                            "WHERE poste = ? AND typetour IS NOT NULL ORDER BY dossard, notour"),
+                             {m_poste});
+    struct Tour {
+        qint64 no;
+        QVariant dossard;
+        qint32 noTour;
+        qint32 type;
+        QVariant perf;
+    };
+    QList<Tour> tours;
+    while (q.next())
+        tours.append({q.value(0).toLongLong(), q.value(1), q.value(2).toInt(), q.value(3).toInt(), q.value(4)});
+    Statement ecrire(m_db, QStringLiteral("UPDATE tChrono SET alluretemps = ?, alluretempsn = ? WHERE nochrono = ?"));
+    int negatifs = 0;
+    for (qsizetype i = 0; i < tours.size(); ++i) {
+        const Tour &t = tours[i];
+        QVariant precedent;
+        if (t.type == 1 && i > 0 && tours[i - 1].dossard == t.dossard && tours[i - 1].noTour == t.noTour - 1)
+            precedent = tours[i - 1].perf;
+        const TempsTour tt = CalculTempsTour(t.type, t.perf, precedent, d);
+        if (tt.negatif)
+            ++negatifs;
+        ecrire.exec({tt.texte, tt.texteN, t.no});
+    }
+    tr.commit();
+    if (negatifs > 0)
+        findings << Finding{kFormatPerfInvalide, QStringLiteral("performance"), negatifs,
+                            QStringLiteral(" : %1 tour%2 dont le temps est inférieur à celui du tour précédent.")
+                                .arg(negatifs)
+                                .arg(negatifs > 1 ? QStringLiteral("s") : QString())};
+    return findings;
+}
+
+void ChronoStore::modifierPerformance(qint64 noChrono, const QString &chiffres)
+{
+    const QVariant type = m_db.scalar(QStringLiteral("SELECT typetour FROM tChrono WHERE nochrono = ? AND poste = ?"),
+                                      {noChrono, m_poste});
+    const bool distance = !type.isNull() && type.toInt() == 2;
+    if (chiffres.trimmed().isEmpty()) {
+        m_db.exec(QStringLiteral("UPDATE tChrono SET performancen = ?, performance = '' WHERE nochrono = ? AND "
+                                 "poste = ?"),
+                  {type.isNull() ? kPerformanceVide : 0, noChrono, m_poste});
+        return;
+    }
+    const PerformanceFormatee f = FormaterPerformance(distance ? kMasqueDistance : kMasqueTemps, chiffres.trimmed());
+    const QVariant n = QVariant(std::llround(val(f.brut)));
+    m_db.exec(QStringLiteral("UPDATE tChrono SET performancen = ?, performance = ? WHERE nochrono = ? AND poste = ?"),
+              {n, f.texte, noChrono, m_poste});
+}
+
+void ChronoStore::modifierDossard(ModeChrono mode, qint64 noChrono, const QString &dossard)
+{
+    const QVariant no = dossardDe(dossard);
+    if (mode == ModeChrono::Course && !no.isNull() &&
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE poste = ? AND dossard = ? AND nochrono <> ?"),
+                    {m_poste, no, noChrono})
+                .toLongLong() > 0)
+        throw messageError(kDossardAttribue, kSource);
+    m_db.exec(QStringLiteral("UPDATE tChrono SET dossard = ? WHERE nochrono = ? AND poste = ?"),
+              {no, noChrono, m_poste});
+}
+
+void ChronoStore::modifierCommentaire(qint64 noChrono, const QString &texte)
+{
+    m_db.exec(QStringLiteral("UPDATE tChrono SET commentaire = ? WHERE nochrono = ? AND poste = ?"),
+              {texte.left(255), noChrono, m_poste});
+}
+
+void ChronoStore::vider()
+{
+    m_db.exec(QStringLiteral("DELETE FROM tChrono WHERE poste = ?"), {m_poste});
+}
+
+void ChronoStore::adopterLignesSansPoste()
+{
+    m_db.exec(QStringLiteral("UPDATE tChrono SET poste = ? WHERE poste IS NULL"), {m_poste});
+}
+
+QList<exchange::LigneDossardTemps> ChronoStore::lignesResultats(ModeChrono mode) const
+{
+    QSqlQuery q = m_db.query(
+        QStringLiteral("SELECT dossard, performancen, commentaire, notour, typetour FROM tChrono WHERE poste = ? ") +
+            (mode == ModeChrono::Duree ? QStringLiteral("ORDER BY dossard, notour, nochrono")
+                                       : QStringLiteral("ORDER BY performancen, nochrono")),
+        {m_poste});
+    QList<exchange::LigneDossardTemps> lignes;
+    qint64 ligne = 2;
+    while (q.next()) {
+        exchange::LigneDossardTemps l;
+        l.ligne = ++ligne;
+        l.dossard = q.value(0);
+        l.performancen = q.value(1);
+        if (!q.value(2).toString().isEmpty())
+            l.commentaire = q.value(2);
+        l.notour = q.value(3);
+        l.typetour = q.value(4);
+        lignes.append(l);
+    }
+    return lignes;
+}
+
+} // namespace qp::timing

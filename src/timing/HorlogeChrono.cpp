@@ -1,0 +1,149 @@
+#include "timing/HorlogeChrono.h"
+
+#include "core/Clock.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace qp::timing
+{
+
+namespace
+{
+
+std::optional<QDateTime> instant(const QVariant &v)
+{
+    if (v.isNull() || v.toString().isEmpty())
+        return std::nullopt;
+    QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (!t.isValid())
+        return std::nullopt;
+    return t.toUTC();
+}
+
+QVariant texte(const std::optional<QDateTime> &t)
+{
+    return t ? QVariant(t->toUTC().toString(Qt::ISODateWithMs)) : QVariant();
+}
+
+qint64 secondes(qint64 ms)
+{
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+} // namespace
+
+EtatChrono lireEtat(Database &db, const QString &poste)
+{
+    EtatChrono e;
+    QSqlQuery q = db.query(QStringLiteral("SELECT modechrono, datedepart, datetop, enmarche, nbsaisie, tempscommun, "
+                                          "repertoireexport FROM tChronoEtat WHERE poste = ? ORDER BY nochronoetat "
+                                          "DESC LIMIT 1"),
+                           {poste});
+    if (!q.next())
+        return e;
+    e.mode = q.value(0).toInt() == 1 ? ModeChrono::Duree : ModeChrono::Course;
+    e.depart = instant(q.value(1));
+    e.top = instant(q.value(2));
+    e.enMarche = Database::fromStored(q.value(3)) && e.depart.has_value();
+    e.nbSaisie = q.value(4).toInt();
+    if (!q.value(5).isNull())
+        e.tempsCommun = q.value(5).toInt();
+    e.repertoireExport = q.value(6).toString();
+    return e;
+}
+
+void ecrireEtat(Database &db, const QString &poste, const EtatChrono &e)
+{
+    const QVariantList valeurs{static_cast<int>(e.mode),
+                               texte(e.depart),
+                               texte(e.top),
+                               Database::toStored(e.enMarche),
+                               e.nbSaisie,
+                               e.tempsCommun ? QVariant(*e.tempsCommun) : QVariant(),
+                               e.repertoireExport,
+                               poste};
+    Transaction tr(db);
+    if (db.exec(QStringLiteral("UPDATE tChronoEtat SET modechrono = ?, datedepart = ?, datetop = ?, enmarche = ?, "
+                               "nbsaisie = ?, tempscommun = ?, repertoireexport = ? WHERE poste = ?"),
+                valeurs) == 0)
+        db.exec(QStringLiteral("INSERT INTO tChronoEtat (modechrono, datedepart, datetop, enmarche, nbsaisie, "
+                               "tempscommun, repertoireexport, poste) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                valeurs);
+    tr.commit();
+}
+
+qint64 HorlogeChrono::ancrage(const QDateTime &t) const
+{
+    // The monotonic reading the instant stands for: the wall clock is read
+    // once, here, and never again while the clock runs.
+    return m_clock.monotonicMs() - t.msecsTo(m_clock.nowUtc());
+}
+
+void HorlogeChrono::reprendre(const EtatChrono &etat)
+{
+    m_etat = etat;
+    if (m_etat.depart)
+        m_ancrageDepart = ancrage(*m_etat.depart);
+    if (m_etat.top)
+        m_ancrageTop = ancrage(*m_etat.top);
+}
+
+void HorlogeChrono::demarrer()
+{
+    m_etat.depart = m_clock.nowUtc();
+    m_ancrageDepart = m_clock.monotonicMs();
+    m_etat.enMarche = true;
+}
+
+void HorlogeChrono::demarrerSurTop()
+{
+    m_etat.depart = m_etat.top;
+    m_ancrageDepart = m_ancrageTop;
+    m_etat.top.reset();
+    m_etat.enMarche = true;
+}
+
+void HorlogeChrono::arreter(bool oublierTop)
+{
+    m_etat.enMarche = false;
+    if (oublierTop)
+        m_etat.top.reset();
+    m_etat.tempsCommun.reset();
+    m_etat.nbSaisie = 0;
+}
+
+void HorlogeChrono::memoriserTop()
+{
+    m_etat.top = m_clock.nowUtc();
+    m_ancrageTop = m_clock.monotonicMs();
+}
+
+qint64 HorlogeChrono::ecoule() const
+{
+    if (!m_etat.enMarche || !m_etat.depart)
+        return 0;
+    return std::max<qint64>(0, secondes(m_clock.monotonicMs() - m_ancrageDepart));
+}
+
+std::optional<qint64> HorlogeChrono::ecouleTop() const
+{
+    if (!m_etat.top)
+        return std::nullopt;
+    return std::max<qint64>(0, secondes(m_clock.monotonicMs() - m_ancrageTop));
+}
+
+bool HorlogeChrono::peutDecaler(qint64 s) const
+{
+    return !m_etat.enMarche || ecoule() + s >= 0;
+}
+
+void HorlogeChrono::decaler(qint64 s)
+{
+    if (!m_etat.depart)
+        return;
+    m_etat.depart = m_etat.depart->addSecs(-s);
+    m_ancrageDepart -= s * 1000;
+}
+
+} // namespace qp::timing

@@ -1,0 +1,97 @@
+#pragma once
+
+// The chronometer window without its widgets ("Chronomètre"): the state of
+// its controls, its clock and the commands of its buttons, keys and menus.
+// A command asks its questions before it writes and shows what went wrong
+// after; the Qt window draws this state and hands the user's actions in.
+
+#include "timing/ChronoStore.h"
+#include "timing/HorlogeChrono.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace qp
+{
+class Clock;
+class Database;
+class Interaction;
+} // namespace qp
+
+namespace qp::timing
+{
+
+// The columns of the grid, in their order.
+enum class ColonneChrono { Dossard, Perf, Tour, TpTour, Commentaire, NoSaisie, Count };
+
+class SessionChrono
+{
+public:
+    SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste);
+
+    // Opens (or switches) the window in the mode. Rows of the other mode are
+    // cleared first when the user agrees; false when the switch is refused
+    // (the window keeps its mode).
+    bool InitForm(ModeChrono mode);
+    ModeChrono mode() const { return m_horloge.etat().mode; }
+    const QString &poste() const { return m_store.poste(); }
+
+    // The controls the user types into.
+    QString dossard;
+    QString distanceDepart;
+    QString distanceTour;
+    bool dernierTour = false;      // "Saisie dernier tour"
+    bool tempsCommunATous = false; // "Affectation du 1er temps à tous les dossards"
+    TriChrono tri = TriChrono::Performance;
+    bool decroissant = false;
+    DistancesTour distances() const;
+
+    // The clock: "hh:mm:ss" (hours past 24), and the time since the top.
+    QString texteHorloge() const;
+    std::optional<QString> texteTop() const;
+    bool enMarche() const { return m_horloge.enMarche(); }
+
+    // The buttons and keys. Each answers the row to select, where one is.
+    void DemarrerChrono();                        // F8
+    void RemiseAZero();                           // F10
+    void NouvelleCourse();                        // F6
+    void MemoriserTop();                          // the top of the next race
+    std::optional<qint64> EnregistrerTemps();     // "Enregistrer temps", Enter
+    std::optional<qint64> Ajouter();              // "Ajouter": a row without time
+    bool SupprimerTemps(const QList<qint64> &no); // "Supprimer"
+    void MajAllure();                             // "Maj allure", a distance box left
+    void DecalerChrono();                         // the offset, asked in mmss
+    qint64 DecalerTempsDossard(qint64 noChrono, bool versLaFin);
+    // "Saisie dernier tour" clicked: the status text says what comes next.
+    void setDernierTour(bool coche);
+
+    // Clears the workstation's records once the user agrees (nothing asked
+    // when there are none) and stops the clock; false when refused.
+    bool ViderChrono();
+    // The window may close (its records cleared when the user agrees).
+    bool Fermer() { return ViderChrono(); }
+
+    // A cell typed in the grid; false when refused (the message shown).
+    bool modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur);
+
+    QList<LigneChrono> lignes() const;
+    ChronoStore &store() { return m_store; }
+    const EtatChrono &etat() const { return m_horloge.etat(); }
+    void setRepertoireExport(const QString &dossier);
+
+    // The "Chrono" pane of the main window, shown while the clock runs.
+    std::function<void(bool)> panneauChrono;
+
+private:
+    std::optional<qint64> enregistrer(bool sansTemps);
+    void arreter(bool oublierTop);
+    void sauver();
+    Database &m_db;
+    Interaction &m_ui;
+    ChronoStore m_store;
+    HorlogeChrono m_horloge;
+};
+
+} // namespace qp::timing

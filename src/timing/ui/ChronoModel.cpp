@@ -1,0 +1,103 @@
+#include "timing/ui/ChronoModel.h"
+
+#include "core/Performance.h"
+
+#include <QTimer>
+
+namespace qp::timing
+{
+
+ChronoModel::ChronoModel(SessionChrono &session, QObject *parent) : QAbstractTableModel(parent), m_session(session) {}
+
+void ChronoModel::recharger()
+{
+    beginResetModel();
+    m_lignes = m_session.lignes();
+    endResetModel();
+}
+
+int ChronoModel::ligneDe(qint64 noChrono) const
+{
+    for (qsizetype i = 0; i < m_lignes.size(); ++i)
+        if (m_lignes[i].noChrono == noChrono)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ChronoModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_lignes.size());
+}
+
+int ChronoModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(ColonneChrono::Count);
+}
+
+QVariant ChronoModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lignes.size())
+        return {};
+    const LigneChrono &l = m_lignes[index.row()];
+    const auto colonne = static_cast<ColonneChrono>(index.column());
+    if (role == Qt::EditRole && colonne == ColonneChrono::Perf) {
+        // The raw digits are edited, not the masked text.
+        if (l.performancen.isNull() || l.performancen.toLongLong() == kPerformanceVide)
+            return QString();
+        return l.performancen.toString();
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (colonne) {
+    case ColonneChrono::Dossard:
+        return l.dossard.isNull() ? QString() : l.dossard.toString();
+    case ColonneChrono::Perf:
+        return l.performance;
+    case ColonneChrono::Tour:
+        return l.libTour;
+    case ColonneChrono::TpTour:
+        return l.allureTemps;
+    case ColonneChrono::Commentaire:
+        return l.commentaire;
+    case ColonneChrono::NoSaisie:
+        return l.noTour;
+    case ColonneChrono::Count:
+        break;
+    }
+    return {};
+}
+
+QVariant ChronoModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const QStringList titres{QStringLiteral("Dossard"),     QStringLiteral("Perf."),
+                                    QStringLiteral("Tour"),        QStringLiteral("tp/tour"),
+                                    QStringLiteral("Commentaire"), QStringLiteral("n° de saisie")};
+    return titres.value(section);
+}
+
+Qt::ItemFlags ChronoModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const auto colonne = static_cast<ColonneChrono>(index.column());
+    // A lap's bib is its owner: changing it would mix two bibs' laps.
+    const bool dossard = colonne == ColonneChrono::Dossard && m_session.mode() == ModeChrono::Course;
+    if (dossard || colonne == ColonneChrono::Perf || colonne == ColonneChrono::Commentaire)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ChronoModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_lignes.size())
+        return false;
+    const qint64 no = m_lignes[index.row()].noChrono;
+    if (!m_session.modifier(no, static_cast<ColonneChrono>(index.column()), value.toString()))
+        return false;
+    // Reloaded once the editor is gone: the row may move with its new value.
+    QTimer::singleShot(0, this, [this] { recharger(); });
+    return true;
+}
+
+} // namespace qp::timing

@@ -1,0 +1,35 @@
+#pragma once
+
+// The chronometer's grid: the workstation's rows as the session lists them,
+// the bib (race mode), the time and the comment typed in place.
+
+#include "timing/SessionChrono.h"
+
+#include <QAbstractTableModel>
+
+namespace qp::timing
+{
+
+class ChronoModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ChronoModel(SessionChrono &session, QObject *parent = nullptr);
+
+    void recharger();
+    const QList<LigneChrono> &lignes() const { return m_lignes; }
+    int ligneDe(qint64 noChrono) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+private:
+    SessionChrono &m_session;
+    QList<LigneChrono> m_lignes;
+};
+
+} // namespace qp::timing

@@ -1,0 +1,439 @@
+#include "timing/ui/ChronoWindow.h"
+
+#include "timing/ui/ChronoModel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qp::timing
+{
+
+namespace
+{
+
+QString nomIndex(const char *nom, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(nom)).arg(i);
+}
+
+} // namespace
+
+ChronoWindow::ChronoWindow(Database &db, const Clock &clock, Interaction &ui, const QString &poste,
+                           std::function<workspace::DossiersEchange()> dossiers, QWidget *parent)
+    : QWidget(parent), m_db(db), m_ui(ui), m_dossiers(std::move(dossiers)),
+      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste))
+{
+    setObjectName(QStringLiteral("fChrono"));
+    setWindowTitle(QStringLiteral("Chronomètre"));
+    construire();
+}
+
+ChronoWindow::~ChronoWindow() = default;
+
+void ChronoWindow::construire()
+{
+    auto *racine = new QVBoxLayout(this);
+    auto *menus = new QMenuBar(this);
+    QMenu *fichier = menus->addMenu(QStringLiteral("Fichier"));
+    fichier->setObjectName(QStringLiteral("mnuFichier"));
+    const QStringList items{QStringLiteral("Exporter un fichier temps..."),
+                            QStringLiteral("Importer un fichier temps..."), QStringLiteral("Fermer")};
+    for (int i = 0; i < items.size(); ++i) {
+        QAction *a = fichier->addAction(items[i]);
+        a->setObjectName(nomIndex("mnuFichier_sm1", i));
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (i == 0)
+                exporter();
+            else if (i == 1)
+                importer();
+            else if (parentWidget())
+                parentWidget()->close();
+            else
+                close();
+        });
+    }
+    racine->setMenuBar(menus);
+
+    auto *haut = new QHBoxLayout;
+    m_lblTemps = new QLabel(QStringLiteral("00:00:00"), this);
+    m_lblTemps->setObjectName(QStringLiteral("lblTemps"));
+    QFont police = m_lblTemps->font();
+    police.setBold(true);
+    police.setPointSize(18);
+    m_lblTemps->setFont(police);
+    m_lblTemps->setAlignment(Qt::AlignCenter);
+    m_lblTempsSec = new QLabel(QStringLiteral("00:00:00"), this);
+    m_lblTempsSec->setObjectName(QStringLiteral("lblTempsSec"));
+    m_lblTempsSec->setAlignment(Qt::AlignCenter);
+    m_lblTempsSec->hide();
+    auto *horloge = new QVBoxLayout;
+    horloge->addWidget(m_lblTemps);
+    horloge->addWidget(m_lblTempsSec);
+    haut->addLayout(horloge);
+
+    const QStringList libelles{QStringLiteral("Départ (F8)"),       QStringLiteral("Remise à zéro (F10)"),
+                               QStringLiteral("Nouvelle course"),   QStringLiteral("Top"),
+                               QStringLiteral("Enregistrer temps"), QStringLiteral("Décalage"),
+                               QStringLiteral("Ajouter"),           QStringLiteral("Supprimer"),
+                               QStringLiteral("Maj allure"),        QStringLiteral("Exporter (F4)")};
+    auto *boutons = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        auto *b = new QPushButton(libelles[i], this);
+        b->setObjectName(nomIndex("cmdAction", i));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { action(i); });
+        boutons->addWidget(b, i / 5, i % 5);
+        m_cmdAction[static_cast<std::size_t>(i)] = b;
+    }
+    m_cmdAction[7]->setEnabled(false);
+    haut->addLayout(boutons, 1);
+    racine->addLayout(haut);
+
+    auto *saisie = new QHBoxLayout;
+    saisie->addWidget(new QLabel(QStringLiteral("dossard"), this));
+    m_txtDossard = new QLineEdit(this);
+    m_txtDossard->setObjectName(QStringLiteral("txtDossard"));
+    connect(m_txtDossard, &QLineEdit::textChanged, this, [this](const QString &t) { m_session->dossard = t; });
+    saisie->addWidget(m_txtDossard);
+    m_chkSaisieLastTour = new QCheckBox(QStringLiteral("Saisie dernier tour"), this);
+    m_chkSaisieLastTour->setObjectName(QStringLiteral("chkSaisieLastTour"));
+    connect(m_chkSaisieLastTour, &QCheckBox::clicked, this, [this](bool c) { m_session->setDernierTour(c); });
+    saisie->addWidget(m_chkSaisieLastTour);
+    m_chkTempsCommun = new QCheckBox(QStringLiteral("Affectation du 1er temps à tous les dossards"), this);
+    m_chkTempsCommun->setObjectName(QStringLiteral("chkTempsCommun"));
+    connect(m_chkTempsCommun, &QCheckBox::toggled, this, [this](bool c) { m_session->tempsCommunATous = c; });
+    saisie->addWidget(m_chkTempsCommun);
+    racine->addLayout(saisie);
+
+    m_fraParamDuree = new QGroupBox(this);
+    m_fraParamDuree->setObjectName(QStringLiteral("fraParamDuree"));
+    auto *distances = new QHBoxLayout(m_fraParamDuree);
+    distances->addWidget(new QLabel(QStringLiteral("distance du départ au 1er tour (m)"), m_fraParamDuree));
+    m_txtDistanceDepart = new QLineEdit(m_fraParamDuree);
+    m_txtDistanceDepart->setObjectName(QStringLiteral("txtDistanceDepart"));
+    distances->addWidget(m_txtDistanceDepart);
+    distances->addWidget(new QLabel(QStringLiteral("distance d'un tour (m)"), m_fraParamDuree));
+    m_txtDistanceTour = new QLineEdit(m_fraParamDuree);
+    m_txtDistanceTour->setObjectName(QStringLiteral("txtDistanceTour"));
+    distances->addWidget(m_txtDistanceTour);
+    for (QLineEdit *e : {m_txtDistanceDepart, m_txtDistanceTour})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            m_session->distanceDepart = m_txtDistanceDepart->text();
+            m_session->distanceTour = m_txtDistanceTour->text();
+            m_session->MajAllure();
+            rafraichir();
+        });
+    racine->addWidget(m_fraParamDuree);
+
+    m_modele = new ChronoModel(*m_session, this);
+    m_grille = new QTableView(this);
+    m_grille->setObjectName(QStringLiteral("dbgDonnee(30)"));
+    m_grille->setModel(m_modele);
+    m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grille->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grille->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+    m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grille->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int colonne) {
+        if (m_modele->rowCount() == 0)
+            return;
+        switch (static_cast<ColonneChrono>(colonne)) {
+        case ColonneChrono::Dossard:
+            m_session->tri = TriChrono::Dossard;
+            break;
+        case ColonneChrono::Commentaire:
+            m_session->tri = TriChrono::Commentaire;
+            break;
+        case ColonneChrono::Tour:
+        case ColonneChrono::NoSaisie:
+            m_session->tri = TriChrono::NoTour;
+            break;
+        default:
+            m_session->tri = TriChrono::Performance;
+        }
+        m_session->decroissant = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        rafraichir();
+    });
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("mnuSaisieTemps"));
+    QAction *fin = m_popup->addAction(QStringLiteral("Décaler les temps vers la fin"));
+    fin->setObjectName(QStringLiteral("mnuSaisieTemps_sm1(0)"));
+    QAction *debut = m_popup->addAction(QStringLiteral("Décaler les temps vers le début"));
+    debut->setObjectName(QStringLiteral("mnuSaisieTemps_sm1(1)"));
+    for (QAction *a : {fin, debut})
+        connect(a, &QAction::triggered, this, [this, versLaFin = a == fin] {
+            const QModelIndex courant = m_grille->currentIndex();
+            if (!courant.isValid())
+                return;
+            const qint64 no = m_modele->lignes().at(courant.row()).noChrono;
+            const qint64 nouveau = m_session->DecalerTempsDossard(no, versLaFin);
+            rafraichir(nouveau != 0 ? std::optional<qint64>(nouveau) : std::nullopt);
+            if (nouveau != 0) {
+                const int ligne = m_modele->ligneDe(nouveau);
+                m_grille->setCurrentIndex(m_modele->index(ligne, static_cast<int>(ColonneChrono::Perf)));
+            }
+            m_grille->setFocus();
+        });
+    connect(m_grille, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_session->mode() == ModeChrono::Duree && m_grille->currentIndex().isValid())
+            m_popup->popup(m_grille->viewport()->mapToGlobal(pos));
+    });
+    racine->addWidget(m_grille, 1);
+
+    m_timTemps = new QTimer(this);
+    m_timTemps->setObjectName(QStringLiteral("timTemps"));
+    m_timTemps->setInterval(1000);
+    connect(m_timTemps, &QTimer::timeout, this, &ChronoWindow::tick);
+
+    // The window takes its keys before any of its controls.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+void ChronoWindow::setPanneauChrono(std::function<void(bool)> afficher)
+{
+    m_session->panneauChrono = std::move(afficher);
+}
+
+void ChronoWindow::InitForm(ModeChrono mode)
+{
+    m_session->InitForm(mode);
+    afficherMode();
+    rafraichir();
+    tick();
+    m_txtDossard->setFocus();
+}
+
+void ChronoWindow::afficherMode()
+{
+    const bool duree = m_session->mode() == ModeChrono::Duree;
+    m_grille->setColumnHidden(static_cast<int>(ColonneChrono::Tour), !duree);
+    m_grille->setColumnHidden(static_cast<int>(ColonneChrono::TpTour), !duree);
+    m_grille->setColumnHidden(static_cast<int>(ColonneChrono::NoSaisie), duree);
+    m_fraParamDuree->setVisible(duree);
+    m_chkSaisieLastTour->setVisible(duree);
+    m_chkTempsCommun->setVisible(duree);
+    m_cmdAction[8]->setVisible(duree);
+}
+
+void ChronoWindow::tick()
+{
+    m_lblTemps->setText(m_session->texteHorloge());
+    const std::optional<QString> top = m_session->texteTop();
+    m_lblTempsSec->setVisible(top.has_value());
+    if (top)
+        m_lblTempsSec->setText(*top);
+    if (m_session->enMarche() != m_timTemps->isActive()) {
+        if (m_session->enMarche())
+            m_timTemps->start();
+        else
+            m_timTemps->stop();
+    }
+}
+
+void ChronoWindow::rafraichir(std::optional<qint64> noChrono)
+{
+    const qint64 garde =
+        noChrono.value_or(m_grille->currentIndex().isValid() && m_grille->currentIndex().row() < m_modele->rowCount()
+                              ? m_modele->lignes().at(m_grille->currentIndex().row()).noChrono
+                              : 0);
+    m_modele->recharger();
+    const int ligne = m_modele->ligneDe(garde);
+    if (ligne >= 0)
+        m_grille->setCurrentIndex(m_modele->index(ligne, 0));
+    m_cmdAction[7]->setEnabled(m_modele->rowCount() > 0);
+}
+
+QList<qint64> ChronoWindow::selection() const
+{
+    QList<qint64> nos;
+    for (const QModelIndex &i : m_grille->selectionModel()->selectedRows())
+        nos << m_modele->lignes().at(i.row()).noChrono;
+    if (nos.isEmpty() && m_grille->currentIndex().isValid())
+        nos << m_modele->lignes().at(m_grille->currentIndex().row()).noChrono;
+    return nos;
+}
+
+void ChronoWindow::action(int index)
+{
+    // An edit still open in the grid is written first.
+    if (QWidget *editeur = m_grille->indexWidget(m_grille->currentIndex()))
+        editeur->clearFocus();
+    m_session->dossard = m_txtDossard->text();
+    m_session->distanceDepart = m_txtDistanceDepart->text();
+    m_session->distanceTour = m_txtDistanceTour->text();
+    std::optional<qint64> choisi;
+    switch (index) {
+    case 0:
+        m_session->DemarrerChrono();
+        break;
+    case 1:
+        m_session->RemiseAZero();
+        break;
+    case 2:
+        m_session->NouvelleCourse();
+        break;
+    case 3:
+        m_session->MemoriserTop();
+        break;
+    case 4:
+        choisi = m_session->EnregistrerTemps();
+        break;
+    case 5:
+        m_session->DecalerChrono();
+        break;
+    case 6:
+        choisi = m_session->Ajouter();
+        break;
+    case 7: {
+        const QList<qint64> nos = selection();
+        // The row before the first deleted one is selected after.
+        std::optional<qint64> avant;
+        if (!nos.isEmpty()) {
+            const int ligne = m_modele->ligneDe(nos.first());
+            if (ligne > 0)
+                avant = m_modele->lignes().at(ligne - 1).noChrono;
+        }
+        if (m_session->SupprimerTemps(nos))
+            choisi = avant;
+        break;
+    }
+    case 8:
+        m_session->MajAllure();
+        break;
+    case 9:
+        exporter();
+        break;
+    default:
+        break;
+    }
+    if (m_txtDossard->text() != m_session->dossard)
+        m_txtDossard->setText(m_session->dossard);
+    rafraichir(choisi);
+    tick();
+    m_txtDossard->setFocus();
+}
+
+bool ChronoWindow::touchePrise(const QKeyEvent *e) const
+{
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return true;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F16)
+        return true;
+    return e->modifiers() == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z;
+}
+
+bool ChronoWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (touchePrise(e)) {
+            if (event->type() == QEvent::KeyPress)
+                GestionRaccourcis(e->key());
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChronoWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (touchePrise(event)) {
+        GestionRaccourcis(event->key());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ChronoWindow::GestionRaccourcis(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        action(4);
+        break;
+    case Qt::Key_F4:
+        action(9);
+        break;
+    case Qt::Key_F6:
+        action(2);
+        break;
+    case Qt::Key_F8:
+        action(0);
+        break;
+    case Qt::Key_F10:
+        action(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ChronoWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_session->Fermer()) {
+        event->ignore();
+        return;
+    }
+    m_timTemps->stop();
+    event->accept();
+}
+
+bool ChronoWindow::enDuree() const
+{
+    return m_session->mode() == ModeChrono::Duree;
+}
+
+QString ChronoWindow::poste() const
+{
+    return m_session->poste();
+}
+
+QString ChronoWindow::dossierExport() const
+{
+    return m_session->etat().repertoireExport;
+}
+
+void ChronoWindow::setDossierExport(const QString &dossier)
+{
+    m_session->setRepertoireExport(dossier);
+}
+
+void ChronoWindow::recharger()
+{
+    m_session->MajAllure();
+    rafraichir();
+    tick();
+}
+
+void ChronoWindow::exporter()
+{
+    workspace::ExporterFichierTemps(m_db, m_ui, m_dossiers(), *this);
+}
+
+void ChronoWindow::importer()
+{
+    // Times read back for correction leave the race clock running.
+    workspace::ImporterFichierTemps(m_db, m_ui, m_dossiers(), *this);
+}
+
+} // namespace qp::timing

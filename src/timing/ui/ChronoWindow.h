@@ -1,0 +1,87 @@
+#pragma once
+
+// The chronometer window ("Chronomètre", fChrono): draws the session's clock,
+// controls and rows, and hands the buttons, keys and menus to it. The window
+// sees the keys before its controls: Enter records wherever the focus is.
+
+#include "timing/SessionChrono.h"
+#include "workspace/ExchangeCommands.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace qp::timing
+{
+
+class ChronoModel;
+
+class ChronoWindow : public QWidget, public workspace::FenetreChrono
+{
+    Q_OBJECT
+public:
+    ChronoWindow(Database &db, const Clock &clock, Interaction &ui, const QString &poste,
+                 std::function<workspace::DossiersEchange()> dossiers, QWidget *parent = nullptr);
+    ~ChronoWindow() override;
+
+    // Opens or switches the mode (0 race, 1 duration race with laps).
+    void InitForm(ModeChrono mode);
+    SessionChrono &session() { return *m_session; }
+    QTableView *grille() const { return m_grille; }
+    // Shown while the clock runs ("Chrono" pane of the main window).
+    void setPanneauChrono(std::function<void(bool)> afficher);
+
+    // The file commands' view of the window.
+    bool enDuree() const override;
+    QString poste() const override;
+    QString dossierExport() const override;
+    void setDossierExport(const QString &dossier) override;
+    void recharger() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void construire();
+    void afficherMode();
+    void tick();
+    void action(int index);
+    void GestionRaccourcis(int key);
+    void rafraichir(std::optional<qint64> noChrono = std::nullopt);
+    QList<qint64> selection() const;
+    void exporter();
+    void importer();
+    bool touchePrise(const QKeyEvent *event) const;
+
+    Database &m_db;
+    Interaction &m_ui;
+    std::function<workspace::DossiersEchange()> m_dossiers;
+    std::unique_ptr<SessionChrono> m_session;
+    ChronoModel *m_modele = nullptr;
+    QLabel *m_lblTemps = nullptr;
+    QLabel *m_lblTempsSec = nullptr;
+    std::array<QPushButton *, 10> m_cmdAction{};
+    QLineEdit *m_txtDossard = nullptr;
+    QCheckBox *m_chkTempsCommun = nullptr;
+    QCheckBox *m_chkSaisieLastTour = nullptr;
+    QGroupBox *m_fraParamDuree = nullptr;
+    QLineEdit *m_txtDistanceDepart = nullptr;
+    QLineEdit *m_txtDistanceTour = nullptr;
+    QTableView *m_grille = nullptr;
+    QMenu *m_popup = nullptr;
+    QTimer *m_timTemps = nullptr;
+};
+
+} // namespace qp::timing
