@@ -1592,8 +1592,8 @@ QMap<Noeud, QString> competitionToPrint(Run &r)
     races::cCourse *course = r.ws().course();
     const qint32 no = course->NoCourse();
     const qint32 compet = c->NoCompetition();
-    const QVariant premiere = c->epreuves().Item(1).NoEpreuveCompetition;
-    const QVariant epreuve = c->epreuves().Item(2).NoEpreuveCompetition;
+    const QVariant premiere = c->epreuves().Item(1).NoEpreuveCompetition();
+    const QVariant epreuve = c->epreuves().Item(2).NoEpreuveCompetition();
     // Teams of four, all four scoring.
     r.db().exec("UPDATE tCourse SET NomCourse = 'Cross court', DistanceCourse = 3000, ClassementPT = 'P', "
                 "NbAthleteInd = 4, NbAthleteEq = 4, NbHInd = -1, NbFInd = -1, NbEtrangerAut = -1, NbQEq = 0 "
@@ -1625,7 +1625,7 @@ QMap<Noeud, QString> competitionToPrint(Run &r)
     races::cCourse &cr = e.courses().Item(1);
     return {{Noeud::Competition, c->key()},
             {Noeud::Epreuve, e.key},
-            {Noeud::Engagements, e.KeyEngagement},
+            {Noeud::Engagements, e.KeyEngagement()},
             {Noeud::Resultats, cr.resultat().key},
             {Noeud::ResultatsEquipe, cr.resultatEq().key},
             {Noeud::Equipes, c->equipe().key}};
@@ -1693,7 +1693,7 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode()
     QCOMPARE(int(demande.code), code);
     QCOMPARE(int(demande.portee), portee);
     QCOMPARE(demande.noCompetition, r.ws().competition()->NoCompetition());
-    QCOMPARE(demande.noEpreuve, epreuve ? r.ws().competition()->epreuves().Item(epreuve).NoEpreuveCompetition : 0);
+    QCOMPARE(demande.noEpreuve, epreuve ? r.ws().competition()->epreuves().Item(epreuve).NoEpreuveCompetition() : 0);
     reports::ReportDesign *design = objet->Imprime(moteur, demande);
     QVERIFY2(design, qPrintable(r.ui.messageTexts().join('|')));
     QCOMPARE(design->name(), etat);
