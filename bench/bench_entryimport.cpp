@@ -6,6 +6,7 @@
 
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
+#include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
 #include "model/events/EntryImport.h"
 #include "platform/Database.h"
@@ -145,4 +146,7 @@ void BM_PlainSql(benchmark::State &state)
 
 BENCHMARK(BM_EntryImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainSql)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return qp::bench::runBenchmarks(argc, argv);
+}

@@ -11,6 +11,7 @@
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
 #include "ReferencesSql.h"
+#include "RunBenchmarks.h"
 #include "core/Clock.h"
 #include "core/Performance.h"
 #include "database/NewDatabase.h"
@@ -43,7 +44,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -541,12 +541,5 @@ BENCHMARK(BM_JourneeCourse)->Arg(1'500)->Arg(20'000)->Iterations(1)->UseManualTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv, {.application = qp::bench::Application::Gui});
 }
