@@ -1,5 +1,7 @@
 #include "RunBenchmarks.h"
 
+#include "platform/Memory.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -11,6 +13,9 @@ namespace qp::bench
 
 int runBenchmarks(int argc, char **argv, const RunOptions &options)
 {
+    // The program's own setting (see main.cpp): its functions and the
+    // references beside them run under it.
+    keepFreedMemory();
     if (options.application != Application::Core && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
