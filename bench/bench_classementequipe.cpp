@@ -6,6 +6,7 @@
 // joins, one statement per step), which sets the reference.
 
 #include "ReferencesSql.h"
+#include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
 #include "rules/ClassementEquipe.h"
@@ -117,4 +118,7 @@ void BM_SqlSimple(benchmark::State &state)
 BENCHMARK(BM_SqlSimple)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClasserEquipes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return qp::bench::runBenchmarks(argc, argv);
+}

@@ -2,11 +2,11 @@
 // competition, an exclusion text), beside a plain SQL numbering of the same
 // entries in one statement, which has no exclusions and no uniqueness.
 
+#include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
 #include "rules/AffectationDossards.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -78,11 +78,5 @@ BENCHMARK(BM_NumerotationSql)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv);
 }

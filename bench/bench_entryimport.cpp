@@ -2,10 +2,13 @@
 // athletes and 200 teams created) with the 300,000 licensees of race day in
 // the database, beside plain SQL that inserts the same athletes, teams and
 // entries with prepared statements in one transaction, without any look-up
-// or check.
+// or check, each row as the import leaves it (the athlete's name keys, the
+// defaults of a new athlete and entry).
 
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
+#include "RunBenchmarks.h"
+#include "core/Names.h"
 #include "database/NewDatabase.h"
 #include "model/events/EntryImport.h"
 #include "platform/Database.h"
@@ -120,21 +123,20 @@ void BM_PlainSql(benchmark::State &state)
         QHash<QString, qint32> events;
         QHash<QString, qint32> teams;
         qp::Statement athlete(db, "INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, "
-                                  "anneenaissance) VALUES (?, ?, ?, ?, ?, ?)");
+                                  "anneenaissance, codemute, pratiquant, nationalite, categorie, nomrecherche, "
+                                  "prenomrecherche) VALUES (?, ?, ?, ?, ?, ?, 0, -1, '?', '?', ?, ?)");
         qp::Statement entry(db, "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe, "
-                                "dossard) VALUES (?, ?, ?, ?)");
+                                "dossard, typeengagement, cotisationpaye, certifmedicalfourni, invite, hc) "
+                                "VALUES (?, ?, ?, ?, 'E', 0, 0, 0, 0)");
+        qp::Statement event(db, "INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)");
+        qp::Statement team(db, "INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)");
         for (const QStringList &r : std::as_const(d.rows)) {
-            if (!events.contains(r[0])) {
-                db.exec("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, ?)",
-                        {competition, r[0]});
-                events.insert(r[0], db.scalar("SELECT last_insert_rowid()").toInt());
-            }
-            if (!teams.contains(r[7])) {
-                db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {competition, r[7]});
-                teams.insert(r[7], db.scalar("SELECT last_insert_rowid()").toInt());
-            }
-            athlete.exec({competition, r[2], r[3], r[4], r[5], r[6]});
-            const qint32 noAthlete = db.scalar("SELECT last_insert_rowid()").toInt();
+            if (!events.contains(r[0]))
+                events.insert(r[0], static_cast<qint32>(event.insert({competition, r[0]})));
+            if (!teams.contains(r[7]))
+                teams.insert(r[7], static_cast<qint32>(team.insert({competition, r[7]})));
+            const qint64 noAthlete = athlete.insert(
+                {competition, r[2], r[3], r[4], r[5], r[6], qp::names::fold(r[3]), qp::names::fold(r[4])});
             entry.exec({events.value(r[0]), noAthlete, teams.value(r[7]), r[1].toInt()});
         }
         t.commit();
@@ -145,4 +147,7 @@ void BM_PlainSql(benchmark::State &state)
 
 BENCHMARK(BM_EntryImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainSql)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return qp::bench::runBenchmarks(argc, argv);
+}

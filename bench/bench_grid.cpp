@@ -3,11 +3,11 @@
 // the same query read row by row into memory with plain QtSql, its floor.
 
 #include "../tests/grid/GridFixture.h"
+#include "RunBenchmarks.h"
 
 #include "grid/GridModel.h"
 #include "model/events/EntriesGrid.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -117,9 +117,5 @@ BENCHMARK(BM_PlainQueryRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv);
 }

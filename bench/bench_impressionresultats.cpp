@@ -6,6 +6,7 @@
 
 #include "NullInteraction.h"
 #include "ReferencesSql.h"
+#include "RunBenchmarks.h"
 
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
@@ -17,7 +18,6 @@
 #include "printing/reports/ReportPainter.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -129,10 +129,5 @@ BENCHMARK(BM_ResultatsJusquAuPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv, {.application = qp::bench::Application::Gui});
 }

@@ -11,7 +11,9 @@
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
 #include "ReferencesSql.h"
+#include "RunBenchmarks.h"
 #include "core/Clock.h"
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "database/NewDatabase.h"
 #include "exchange/ChronoFile.h"
@@ -43,7 +45,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -251,7 +252,9 @@ private:
     }
 
     // The reference: the athletes, teams and entries of the file inserted
-    // by prepared statements in one transaction, without any look-up or check.
+    // by prepared statements in one transaction, without any look-up or check,
+    // each row as the import leaves it (the athlete's name keys and the
+    // defaults of a new athlete and entry).
     Etape engagements()
     {
         Etape e{"Engagements (import)"};
@@ -265,9 +268,12 @@ private:
             QHash<QString, qint64> equipes;
             Statement equipe(db, QStringLiteral("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)"));
             Statement athlete(db, QStringLiteral("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe, "
-                                                 "anneenaissance) VALUES (?, ?, ?, ?, ?, ?)"));
+                                                 "anneenaissance, codemute, pratiquant, nationalite, categorie, "
+                                                 "nomrecherche, prenomrecherche) VALUES (?, ?, ?, ?, ?, ?, 0, -1, "
+                                                 "'?', '?', ?, ?)"));
             Statement entree(db, QStringLiteral("INSERT INTO tEngagement_Individuel (noepreuvecompetition, "
-                                                "noathlete, noequipe) VALUES (?, ?, ?)"));
+                                                "noathlete, noequipe, typeengagement, cotisationpaye, "
+                                                "certifmedicalfourni, invite, hc) VALUES (?, ?, ?, 'E', 0, 0, 0, 0)"));
             for (qsizetype i = 2; i < lignes.size(); ++i) {
                 const QStringList c = lignes[i].split(QLatin1Char('\t'));
                 if (c.size() < 6)
@@ -275,7 +281,9 @@ private:
                 auto eq = equipes.constFind(c[5]);
                 if (eq == equipes.cend())
                     eq = equipes.insert(c[5], equipe.insert({noCompetition, c[5]}));
-                entree.exec({noEpreuve, athlete.insert({noCompetition, c[0], c[1], c[2], c[3], c[4]}), *eq});
+                const qint64 no =
+                    athlete.insert({noCompetition, c[0], c[1], c[2], c[3], c[4], names::fold(c[1]), names::fold(c[2])});
+                entree.exec({noEpreuve, no, *eq});
             }
             t.commit();
         });
@@ -541,12 +549,5 @@ BENCHMARK(BM_JourneeCourse)->Arg(1'500)->Arg(20'000)->Iterations(1)->UseManualTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv, {.application = qp::bench::Application::Gui});
 }

@@ -7,6 +7,7 @@
 
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
+#include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
 #include "reference_import/LicenceFile.h"
@@ -116,4 +117,7 @@ BENCHMARK(BM_LecteurC)
     ->Iterations(3);
 BENCHMARK(BM_ImporterLicencies)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return qp::bench::runBenchmarks(argc, argv);
+}

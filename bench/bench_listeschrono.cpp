@@ -5,6 +5,7 @@
 // prepared statement a line in one transaction. The cost must grow linearly:
 // ten times the lines, about ten times the time.
 
+#include "RunBenchmarks.h"
 #include "core/Performance.h"
 #include "database/NewDatabase.h"
 #include "model/results/ListesChrono.h"
@@ -203,11 +204,5 @@ BENCHMARK(BM_ListeTempsReference)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    courses().clear();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv, {.afterRun = [] { courses().clear(); }});
 }

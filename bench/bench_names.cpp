@@ -2,6 +2,7 @@
 // licensee names (goal: within 2 times), and the accent-blind prefix lookup
 // of the typing help over 300,000 licensees (goal: 10 ms a keystroke).
 
+#include "RunBenchmarks.h"
 #include "core/Names.h"
 #include "database/NewDatabase.h"
 #include "database/SearchKeys.h"
@@ -214,4 +215,7 @@ BENCHMARK(BM_PrefixLookup1Letter)->Unit(benchmark::kMillisecond)->ComputeStatist
 BENCHMARK(BM_PrefixLookupFirst50)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 BENCHMARK(BM_KeysCheckedAtOpen)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return qp::bench::runBenchmarks(argc, argv);
+}

@@ -1,11 +1,11 @@
 // Numbering the places of a 20,000-finisher race beside one SQL
 // window-function update of the same rows, on the same database.
 
+#include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
 #include "rules/Numerotation.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -139,9 +139,5 @@ BENCHMARK(sqlWindowUpdateInchangee)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv);
 }

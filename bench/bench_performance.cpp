@@ -1,6 +1,7 @@
 // Baseline for the performance formatting and the time arithmetic: one
 // million values per iteration.
 
+#include "RunBenchmarks.h"
 #include "core/Performance.h"
 #include "core/TimeArithmetic.h"
 
@@ -142,4 +143,7 @@ BENCHMARK(BM_MultiplierTemps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllureVitesse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtraireNombre)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return qp::bench::runBenchmarks(argc, argv);
+}

@@ -3,13 +3,13 @@
 // to PDF, beside the same texts painted at the same places by a loop that
 // knows the geometry in advance. Goal: within 2 times the plain painting.
 
+#include "RunBenchmarks.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -157,11 +157,5 @@ BENCHMARK(BM_PeintureSeule)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv, {.application = qp::bench::Application::Gui});
 }

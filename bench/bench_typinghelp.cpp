@@ -9,6 +9,7 @@
 // their ends.
 
 #include "NullInteraction.h"
+#include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
 #include "database/SearchKeys.h"
 #include "grid/HelpKind.h"
@@ -197,4 +198,7 @@ BENCHMARK(BM_AideSaisieAthletesNom)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return qp::bench::runBenchmarks(argc, argv);
+}

@@ -3,6 +3,7 @@
 // with their counts, the tree and the first page drawn. Goal: under 0.5 s.
 
 #include "NullInteraction.h"
+#include "RunBenchmarks.h"
 #include "core/Clock.h"
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
@@ -126,13 +127,5 @@ BENCHMARK(BM_OuvrirCompetition)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv, {.application = qp::bench::Application::Widgets});
 }

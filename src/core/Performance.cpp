@@ -43,24 +43,49 @@ qint64 partValue(QStringView part)
 
 } // namespace
 
+namespace
+{
+
+// A text of one to nine digits, the form of nearly every stored time and
+// distance: its value, read without the general number reader.
+std::optional<qint64> shortDigits(const QString &raw)
+{
+    if (raw.isEmpty() || raw.size() > 9)
+        return std::nullopt;
+    qint64 v = 0;
+    for (const QChar c : raw) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
 PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw, bool zeroFill)
 {
-    const QString upper = raw.toUpper();
-    for (const QString &status : kStatutPerf)
-        if (upper == status)
-            return {status, raw};
     if (raw == QLatin1String("99999999") || raw == QLatin1String("0") || raw.isEmpty())
         return {QString(""), raw};
-
-    const auto number = toNumber(raw);
-    if (!number)
-        raiseMessage(1013);
-    const auto whole = toLong(*number);
-    if (!whole)
-        rt::raise(rt::kOverflow);
-    if (*whole < 0)
-        raiseMessage(1013);
-    const QString brut = QString::number(*whole);
+    qint64 whole = 0;
+    if (const std::optional<qint64> digits = shortDigits(raw)) {
+        whole = *digits;
+    } else {
+        const QString upper = raw.toUpper();
+        for (const QString &status : kStatutPerf)
+            if (upper == status)
+                return {status, raw};
+        const auto number = toNumber(raw);
+        if (!number)
+            raiseMessage(1013);
+        const auto rounded = toLong(*number);
+        if (!rounded)
+            rt::raise(rt::kOverflow);
+        if (*rounded < 0)
+            raiseMessage(1013);
+        whole = *rounded;
+    }
+    const QString brut = QString::number(whole);
 
     const QString digits = isTimeMask(mask) ? QString::number(NormaliserTemps(brut)) : brut;
 
@@ -69,22 +94,22 @@ PerformanceFormatee FormaterPerformance(const QString &mask, const QString &raw,
     if (digits.size() > positions)
         m.prepend(QString(digits.size() - positions, u'x'));
 
-    QString out;
-    out.reserve(m.size());
+    // Filled from the right: the last digit takes the last position.
+    QString out(m.size(), Qt::Uninitialized);
+    qsizetype at = m.size();
     qsizetype next = digits.size() - 1;
     for (qsizetype i = m.size() - 1; i >= 0; --i) {
         const QChar c = m[i];
         if (c != u'x')
-            out.prepend(c);
+            out[--at] = c;
         else if (next >= 0)
-            out.prepend(digits[next--]);
+            out[--at] = digits[next--];
         else if (zeroFill)
-            out.prepend(u'0');
+            out[--at] = u'0';
     }
-    qsizetype lead = 0;
-    while (lead < out.size() && !(out[lead] >= u'0' && out[lead] <= u'9'))
-        ++lead;
-    return {out.mid(lead), brut};
+    while (at < out.size() && !(out[at] >= u'0' && out[at] <= u'9'))
+        ++at;
+    return {out.mid(at), brut};
 }
 
 TimeParts splitTime(QStringView time)

@@ -85,6 +85,18 @@ void installNameCollation(QSqlDatabase &db, const QString &path)
                     QStringLiteral("L'ordre alphabétique des noms ne peut pas être installé sur la base %1.").arg(path),
                     QStringLiteral("Database::open"));
 }
+
+// A text column as the database keeps it (UTF-8), converted once: no copy
+// of it in the engine's UTF-16. Null for Null; an empty text stays empty.
+QString utf8Text(sqlite3_stmt *statement, int column)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    if (!data)
+        return {};
+    const int size = sqlite3_column_bytes(statement, column);
+    return size == 0 ? QStringLiteral("") : QString::fromUtf8(data, size);
+}
+
 } // namespace
 
 // The statements of exec(), scalar() and rows(), prepared once per text.
@@ -164,8 +176,7 @@ public:
             case SQLITE_NULL:
                 return QVariant(QMetaType::fromType<QString>());
             default:
-                return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, i)),
-                               sqlite3_column_bytes16(m_statement, i) / qsizetype(sizeof(QChar)));
+                return utf8Text(m_statement, i);
             }
         }
 
@@ -535,10 +546,8 @@ qint64 Statement::integer(int column) const
 
 QString Statement::text(int column) const
 {
-    const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
-    if (!data)
-        return {};
-    return QString::fromUtf16(data, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+    // The database keeps UTF-8: read as it is, converted once here.
+    return utf8Text(m_statement, column);
 }
 
 QVariant Statement::value(int column) const

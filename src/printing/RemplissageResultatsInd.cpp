@@ -145,11 +145,11 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                 src[s] = i;
         }
     }
-    // A Null column reads as a Null text, as the queries of the program read it.
+    // Each source column read once a row; a Null column reads as a Null
+    // text, as the queries of the program read it.
     const QVariant nul(QMetaType::fromType<QString>());
-    auto lire = [&source, &src, &nul](Src s) {
-        return src[s] < 0 ? QVariant() : source.isNull(src[s]) ? nul : source.value(src[s]);
-    };
+    QVariant lus[sNombre];
+    auto lire = [&lus](Src s) -> const QVariant & { return lus[s]; };
 
     const bool compterFiltre = m_options.filtreImp || m_options.impFiltreEnreg;
     const int modeAllure = m_options.uniteAllure.trimmed().isEmpty() ? -1 : int(val(m_options.uniteAllure));
@@ -167,6 +167,8 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     while (source.next()) {
         for (QVariant &v : ligne)
             v = QVariant();
+        for (int s = 0; s < sNombre; ++s)
+            lus[s] = src[s] < 0 ? QVariant() : source.isNull(src[s]) ? nul : source.value(src[s]);
         const bool duree = Database::fromStored(lire(sEpreuveDuree));
         const QVariant noCourse = lire(sNoCourse);
         const QString nomEpreuveLu = texte(lire(sNomEpreuve));

@@ -76,13 +76,18 @@ qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict
         t.commit();
         return found.toInt();
     }
-    OrderedDict values = fields;
-    if (values.contains(QStringLiteral("nomequipe")))
-        values.insert(QStringLiteral("nomequipe"), properCase(nom));
-    values.insert(QStringLiteral("nocompetition"), noCompetition);
-    const auto key = static_cast<qint32>(schema::writeRow(db, kTeams, values, std::nullopt));
+    const qint32 key = AjouterEquipe(db, noCompetition, fields);
     t.commit();
     return key;
+}
+
+qint32 AjouterEquipe(Database &db, qint32 noCompetition, const OrderedDict &fields)
+{
+    OrderedDict values = fields;
+    if (values.contains(QStringLiteral("nomequipe")))
+        values.insert(QStringLiteral("nomequipe"), properCase(nzText(fields.value(QStringLiteral("nomequipe")))));
+    values.insert(QStringLiteral("nocompetition"), noCompetition);
+    return static_cast<qint32>(schema::writeRow(db, kTeams, values, std::nullopt));
 }
 
 qint32 UpdateEquipe(Database &db, TeamKey mode, const OrderedDict &fields, qint32 noCompetition)

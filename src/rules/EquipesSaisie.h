@@ -54,6 +54,10 @@ QList<Equipe> GetRstEquipe(Database &db, TeamLookup mode, const QVariant &value,
 // The look-up and the addition are one transaction, so that two workstations
 // do not add the same team.
 qint32 AddEquipeIfNotExist(Database &db, qint32 noCompetition, const OrderedDict &fields);
+// A new team of the competition with every field of the dictionary (the name
+// in proper case), for a caller that knows no team has that name. Answers
+// its number.
+qint32 AjouterEquipe(Database &db, qint32 noCompetition, const OrderedDict &fields);
 
 // Writes the dictionary's fields (unchanged, "noequipe" never) into the team
 // found by name (its first row of that name, whatever its index) or by

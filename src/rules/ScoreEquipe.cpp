@@ -105,46 +105,52 @@ CandidatsCourse::CandidatsCourse(Database &db, const ReglesEquipe &regles, const
                (regles.modeTempsReel ? QStringLiteral("r.TpsOfficiel") : QStringLiteral("r.PerformanceN")) +
                (regles.epreuveDuree ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", r.Place, r.NoResultat");
 
-    QSqlQuery q = db.query(sql, params);
+    // Read straight from the engine (a race of thousands of results); a Null
+    // column reads as a Null text, as the program's queries read it.
+    Statement q(db, sql);
+    q.select(params);
+    const QVariant nul(QMetaType::fromType<QString>());
+    const auto valeur = [&q, &nul](int i) { return q.isNull(i) ? nul : q.value(i); };
     while (q.next()) {
         Candidat c;
-        c.noResultat = q.value(0).toInt();
-        c.noEngagement = q.value(1).toInt();
-        c.noAthlete = q.value(2).toInt();
-        c.tpsOfficiel = q.value(3);
-        c.performanceN = q.value(4);
-        c.place = q.value(5);
-        c.dossard = q.value(6);
-        c.nom = text(q.value(7));
-        c.prenom = text(q.value(8));
-        c.nationalite = q.value(9);
-        c.categorie = q.value(10);
-        c.sexe = text(q.value(11));
-        c.anneeNaissance = q.value(12);
-        c.codeEtranger = entierOuZero(q.value(13));
-        c.typeEngagement = q.value(14);
-        c.noEquipe = q.value(15);
-        c.nomEquipe = q.value(16);
-        c.nomLigue = q.value(17);
-        c.nomDept = q.value(18);
+        c.noResultat = static_cast<qint32>(q.integer(0));
+        c.noEngagement = static_cast<qint32>(q.integer(1));
+        c.noAthlete = static_cast<qint32>(q.integer(2));
+        c.tpsOfficiel = valeur(3);
+        c.performanceN = valeur(4);
+        c.place = valeur(5);
+        c.dossard = valeur(6);
+        c.nom = q.text(7);
+        c.prenom = q.text(8);
+        c.nationalite = valeur(9);
+        c.categorie = valeur(10);
+        c.sexe = q.text(11);
+        c.anneeNaissance = valeur(12);
+        c.codeEtranger = q.isNull(13) ? 0 : valeur(13).toInt();
+        c.typeEngagement = valeur(14);
+        c.noEquipe = valeur(15);
+        c.nomEquipe = valeur(16);
+        c.nomLigue = valeur(17);
+        c.nomDept = valeur(18);
         const qsizetype i = m_candidats.size();
-        m_candidats << c;
+        m_candidats.append(std::move(c));
+        const Candidat &lu = m_candidats.last();
         switch (regles.methode) {
         case MethodeComposition::Club:
             if (regles.compositionAuto) {
-                if (!c.nomEquipe.isNull())
-                    m_parNom[names::fold(c.nomEquipe.toString())] << i;
-            } else if (!c.noEquipe.isNull()) {
-                m_parEquipe[c.noEquipe.toInt()] << i;
+                if (!lu.nomEquipe.isNull())
+                    m_parNom[names::fold(lu.nomEquipe.toString())] << i;
+            } else if (!lu.noEquipe.isNull()) {
+                m_parEquipe[lu.noEquipe.toInt()] << i;
             }
             break;
         case MethodeComposition::Ligue:
-            if (!c.nomLigue.isNull())
-                m_parNom[names::fold(c.nomLigue.toString())] << i;
+            if (!lu.nomLigue.isNull())
+                m_parNom[names::fold(lu.nomLigue.toString())] << i;
             break;
         case MethodeComposition::Dept:
-            if (!c.nomDept.isNull())
-                m_parNom[names::fold(c.nomDept.toString())] << i;
+            if (!lu.nomDept.isNull())
+                m_parNom[names::fold(lu.nomDept.toString())] << i;
             break;
         case MethodeComposition::Autre:
             break;

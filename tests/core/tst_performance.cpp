@@ -82,6 +82,18 @@ void TestPerformance::formatting_data()
     QTest::newRow("double zero") << "00"
                                  << "xxhxx'xx''" << false << "0''"
                                  << "0";
+    QTest::newRow("leading zero") << "0203"
+                                  << "xxhxx'xx''" << false << "2'03''"
+                                  << "203";
+    QTest::newRow("leading zero is not the empty performance") << "099999999"
+                                                               << "xxhxx'xx''" << false << "10000h40'39''"
+                                                               << "99999999";
+    QTest::newRow("nine digits, widened") << "123456789"
+                                          << "xxxkmxxxm" << false << "123456km789m"
+                                          << "123456789";
+    QTest::newRow("ten digits") << "1234567890"
+                                << "xxxkmxxxm" << false << "1234567km890m"
+                                << "1234567890";
     QTest::newRow("empty mask") << "10203"
                                 << "" << false << "10203"
                                 << "10203";

@@ -232,6 +232,22 @@ void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
     QCOMPARE(db.scalar("SELECT v FROM t WHERE n = 3").toString(), texts[2]);
     QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 6").toString(), QString::fromUtf8("textcafé"));
     QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = 7").toString(), QString("EFBFBD78"));
+
+    // Read back by a prepared statement: the same texts, the empty one empty
+    // (not Null), a Null column Null.
+    insert.exec({++n, QVariant()});
+    Statement lecture(db, "SELECT v FROM t WHERE n = ?");
+    for (int i = 1; i <= texts.size(); ++i) {
+        lecture.select({i});
+        QVERIFY(lecture.next());
+        QCOMPARE(lecture.text(0), texts[i - 1]);
+        QVERIFY(!lecture.text(0).isNull());
+        QCOMPARE(lecture.value(0), QVariant(texts[i - 1]));
+    }
+    lecture.select({n});
+    QVERIFY(lecture.next());
+    QVERIFY(lecture.isNull(0));
+    QVERIFY(lecture.text(0).isNull());
 }
 
 // The tests' port learns from the connections when a write is open: only

@@ -119,6 +119,11 @@ void EquipesConnues::ajouter(qint32 noEquipe)
         garder(noEquipe, q.text(0), q.value(1));
 }
 
+bool EquipesConnues::nomConnu(const QString &nom) const
+{
+    return m_parNom.contains(cle(nom));
+}
+
 std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant &indice) const
 {
     const auto it = m_parNom.constFind(cle(nom));
@@ -239,7 +244,11 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         if (row.has(QStringLiteral("noligue")) && !champs.contains(QStringLiteral("noligue")))
             champs.insert(QStringLiteral("noligue"), resolu->noLigue);
     }
-    out.noEquipe = rules::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
+    // A name none of the competition's teams has (they are all known here)
+    // needs no look-up before the team is added.
+    out.noEquipe = equipes && !equipes->nomConnu(nomEquipe)
+                       ? rules::AjouterEquipe(context.db, context.rules.noCompetition, champs)
+                       : rules::AddEquipeIfNotExist(context.db, context.rules.noCompetition, champs);
     if (equipes)
         equipes->ajouter(*out.noEquipe);
     return out;

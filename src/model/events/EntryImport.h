@@ -36,6 +36,8 @@ public:
     // The first team (by number) of that name, and of that index when the
     // index is a number; nothing when none.
     std::optional<qint32> trouver(const QString &nom, const QVariant &indice) const;
+    // Whether a team of the competition has that name, whatever its index.
+    bool nomConnu(const QString &nom) const;
     // A team the import made (or found otherwise), as stored.
     void ajouter(qint32 noEquipe);
 

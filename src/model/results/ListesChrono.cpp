@@ -45,8 +45,10 @@ struct Ecritures {
     Statement decalage;
 
     explicit Ecritures(Database &db)
-        : temps(db, QStringLiteral("UPDATE tResultat SET nocourse = ?, performancen = ?, performance = ?, "
-                                   "tpsofficiel = ?, tpsofficielformate = ? WHERE noresultat = ?")),
+        // The row is already the race's: its race (an indexed key with its
+        // parent check) is left as it is.
+        : temps(db, QStringLiteral("UPDATE tResultat SET performancen = ?, performance = ?, tpsofficiel = ?, "
+                                   "tpsofficielformate = ? WHERE noresultat = ?")),
           ligne(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement) VALUES (?, ?, ?)")),
           ligneAvecTemps(db, QStringLiteral("INSERT INTO tResultat (nocourse, place, noengagement, performancen, "
                                             "performance, tpsofficiel, tpsofficielformate) "
@@ -59,7 +61,7 @@ struct Ecritures {
 void ecrireTemps(Ecritures &e, const rules::ContexteCourse &c, qint64 noResultat, const QVariant &performance)
 {
     const QVariant texte = performanceTexteOuNull(formater(c.competition.formatPerf, performance));
-    e.temps.exec({c.noCourse(), performance, texte, performance, texte, noResultat});
+    e.temps.exec({performance, texte, performance, texte, noResultat});
 }
 
 qint64 nouvelleLigne(Ecritures &e, const rules::ContexteCourse &c, const QVariant &place, const QVariant &noEngagement)
