@@ -76,6 +76,13 @@ void CaseRetour::paintEvent(QPaintEvent *)
     }
 }
 
+void CaseRetour::resizeEvent(QResizeEvent *event)
+{
+    QCheckBox::resizeEvent(event);
+    if (const int hauteur = heightForWidth(width()); hauteur != minimumHeight())
+        setMinimumHeight(hauteur);
+}
+
 bool CaseRetour::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);

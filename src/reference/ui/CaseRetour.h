@@ -21,6 +21,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A layout that does not ask for the height at a width (a grid of pairs)
+    // still gives the wrapped caption its lines.
+    void resizeEvent(QResizeEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:
