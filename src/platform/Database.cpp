@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTime>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace qp
@@ -456,6 +458,29 @@ sqlite3 *Database::nativeHandle() const
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+StopCheck::StopCheck(Database &db, std::function<bool()> stop, int steps)
+    : m_connection(db.isOpen() ? db.nativeHandle() : nullptr), m_stop(std::move(stop))
+{
+    if (m_connection && m_stop)
+        sqlite3_progress_handler(m_connection, std::max(steps, 1), &StopCheck::handler, this);
+}
+
+StopCheck::~StopCheck()
+{
+    if (m_connection && m_stop)
+        sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+}
+
+int StopCheck::handler(void *self)
+{
+    // Once asked, every statement stops until the check ends: keep it
+    // around the long statement only.
+    auto *check = static_cast<StopCheck *>(self);
+    if (!check->m_stopped && check->m_stop())
+        check->m_stopped = true;
+    return check->m_stopped ? 1 : 0;
 }
 
 Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql)

@@ -24,6 +24,8 @@ namespace
 {
 
 const QString kQualification = QStringLiteral("Calcul des équipes et des athlètes qualifiés.");
+const QString kQualificationAnnulee =
+    QStringLiteral("Calcul des qualifications annulé : aucune qualification n'a été modifiée.");
 
 bool confirmer(Interaction &ui, const QString &message)
 {
@@ -55,18 +57,36 @@ void montrerResultat(Workspace &ws, std::optional<int> row)
         ws.raise(Evenement::ResultatIndCountChanged, *r, -1);
 }
 
-// The qualification of the individual races among `courses`.
+// The qualification of the individual races among `courses`, all or none:
+// Cancel or Escape between two races undoes the races already done.
 void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calculEquipes, bool modeTempsReel)
 {
     Interaction &ui = ws.ui();
-    AfficheMessageStatut(ui, kQualification, true);
-    ui.setPointer(Pointer::Busy);
-    for (races::cCourse *c : courses)
+    QList<qint32> numeros;
+    for (const races::cCourse *c : courses)
         if (c->typeGestion() == TypeGestion::Individuel)
-            rules::CalculQualif(ws.state().db(), c->NoCourse(),
-                                {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel});
-    ui.setPointer(Pointer::Default);
+            numeros << c->NoCourse();
+    AfficheMessageStatut(ui, kQualification, true);
+    bool annule = false;
+    {
+        ui.resetEscape();
+        const BusyProgress progression(ui, static_cast<int>(numeros.size()));
+        Database &db = ws.state().db();
+        Transaction t(db);
+        for (qsizetype i = 0; i < numeros.size(); ++i) {
+            if (ui.escapePressed()) {
+                annule = true;
+                break;
+            }
+            rules::CalculQualif(db, numeros[i], {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel});
+            ui.setProgress(static_cast<int>(i + 1));
+        }
+        if (!annule)
+            t.commit();
+    }
     AfficheMessageStatut(ui, pret(), false);
+    if (annule)
+        ui.message(kQualificationAnnulee, Buttons::Ok, Icon::Information);
 }
 
 QList<races::cCourse *> coursesDe(events::cEpreuve &e)

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void deletingASplitRaceDeletesItsSubRaces();
     void challengeConformity();
     void challengeOnAndOff();
+    void challengeCancelledHalfWay_data();
+    void challengeCancelledHalfWay();
 
     void formatCascadeSkipsDurationRaces();
 
@@ -566,6 +568,58 @@ void TestRaces::challengeOnAndOff()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse WHERE CourseScinder IS NOT NULL"), 0);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tResultat"), 1);
     QCOMPARE(r.epreuve().courses().Count(), 2);
+}
+
+void TestRaces::challengeCancelledHalfWay_data()
+{
+    QTest::addColumn<bool>("suppression");
+    QTest::addColumn<int>("polls");
+    // Split: the first race split, then Escape. Removal: the first race
+    // left, the mark of the second lifted, then Escape before the sub-race.
+    QTest::newRow("split") << false << 1;
+    QTest::newRow("removal") << true << 2;
+}
+
+// Escape after the first races were done: every race is back as it was, in
+// the rows, and the tree is to be read again; the user is told after the
+// rollback.
+void TestRaces::challengeCancelledHalfWay()
+{
+    QFETCH(bool, suppression);
+    QFETCH(int, polls);
+    cCompetition &c = cross();
+    reference("JU", "F", "JU" + kSep);
+    cCourse &r = course(c, "SE", "F");
+    resultat(r, athlete(c, "JU", "F"), 1);
+    const qint32 noConforme = course(c, "JU", "F").NoCourse();
+    if (suppression) {
+        m_base.ui.answer(Answer::Yes);
+        QVERIFY(ScinderCoursesChallengeNat(c, false, m_base.ui).fait);
+    }
+    const auto etat = [this] {
+        return m_base.db
+            .scalar("SELECT group_concat(NoCourse || ':' || COALESCE(CourseScinder, '-'), ' ') FROM "
+                    "(SELECT NoCourse, CourseScinder FROM tCourse ORDER BY NoCourse)")
+            .toString();
+    };
+    const QString avant = etat();
+    const int resultats = m_base.count("SELECT COUNT(*) FROM tResultat");
+    m_base.ui.messages.clear();
+
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.pressEscapeAfter(polls);
+    const IssueChallenge issue = ScinderCoursesChallengeNat(c, suppression, m_base.ui);
+    QVERIFY(!issue.fait);
+    QVERIFY(issue.refresh);
+    QCOMPARE(etat(), avant);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tResultat"), resultats);
+    QCOMPARE(m_base.count("SELECT CourseScinder FROM tCourse WHERE NoCourse = ?", {noConforme}),
+             suppression ? noConforme : 0);
+    QCOMPARE(m_base.ui.messages.size(), 2);
+    QCOMPARE(m_base.ui.lastMessage(),
+             suppression ? QString("Suppression des courses scindées annulée : aucune course n'a été modifiée.")
+                         : QString("Découpage des courses annulé : aucune course n'a été modifiée."));
+    QVERIFY(!m_base.ui.progressVisible);
 }
 
 void TestRaces::formatCascadeSkipsDurationRaces()

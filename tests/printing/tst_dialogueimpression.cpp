@@ -184,23 +184,28 @@ void TestDialogueImpression::everyFrameOpensAlone_data()
 {
     QTest::addColumn<CadreImpression>("cadre");
     QTest::addColumn<QString>("legende");
+    QTest::addColumn<QStringList>("cases"); // "control=caption" of some of its boxes
     using C = CadreImpression;
-    QTest::newRow("none") << C::Aucune << QString();
-    QTest::newRow("0") << C::ResultatsCourse << "Impression des résultats individuels sur une course";
-    QTest::newRow("1") << C::Resultats << "Impression des résultats individuels";
-    QTest::newRow("3") << C::Engagements << "Impression des engagements";
-    QTest::newRow("4") << C::Presse << "Impression des résultats pour la presse";
-    QTest::newRow("5") << C::Ekiden << "Impression des résultats de l'Ekiden";
-    QTest::newRow("6") << C::CourseDuree << "Impression des résultats de course en durée détaillés";
-    QTest::newRow("7") << C::PlacingTable << "Impression placing table";
-    QTest::newRow("8") << C::EngagementsEkiden << "Impression des engagements";
-    QTest::newRow("9") << C::Statistiques << "Impression des statistiques";
+    QTest::newRow("none") << C::Aucune << QString() << QStringList();
+    QTest::newRow("0") << C::ResultatsCourse << "Impression des résultats individuels sur une course" << QStringList();
+    QTest::newRow("1") << C::Resultats << "Impression des résultats individuels"
+                       << QStringList{"chkImprimeTempsReel(2)=imprimer les temps réels",
+                                      "chkImpFiltre=imprimer les filtres enregistrés",
+                                      "chkAffichClEq(1)=ajouter le classement par équipe sous les résultats"};
+    QTest::newRow("3") << C::Engagements << "Impression des engagements" << QStringList();
+    QTest::newRow("4") << C::Presse << "Impression des résultats pour la presse" << QStringList();
+    QTest::newRow("5") << C::Ekiden << "Impression des résultats de l'Ekiden" << QStringList();
+    QTest::newRow("6") << C::CourseDuree << "Impression des résultats de course en durée détaillés" << QStringList();
+    QTest::newRow("7") << C::PlacingTable << "Impression placing table" << QStringList();
+    QTest::newRow("8") << C::EngagementsEkiden << "Impression des engagements" << QStringList();
+    QTest::newRow("9") << C::Statistiques << "Impression des statistiques" << QStringList();
 }
 
 void TestDialogueImpression::everyFrameOpensAlone()
 {
     QFETCH(CadreImpression, cadre);
     QFETCH(QString, legende);
+    QFETCH(QStringList, cases);
     Banc b;
     b.ouvrir(cadre, cadre == CadreImpression::Engagements ? TypeImpression::EngagementEpreuve
                                                           : TypeImpression::ResultatIndCourse);
@@ -211,6 +216,10 @@ void TestDialogueImpression::everyFrameOpensAlone()
         if (g->objectName().startsWith(QLatin1String("fraImpOption(")) && g->isVisibleTo(&b.dialogue()))
             visibles << g->title();
     QCOMPARE(visibles, legende.isEmpty() ? QStringList() : QStringList{legende});
+    for (const QString &c : cases) {
+        const QStringList nomEtTexte = c.split(QLatin1Char('='));
+        QCOMPARE(b.w<QCheckBox>(nomEtTexte[0])->text(), nomEtTexte[1]);
+    }
     // Usable on an 800x600 screen with that frame.
     {
         const QStringList defauts = qp::test::unusableOnScreen(b.dialogue(), QSize(800, 600));

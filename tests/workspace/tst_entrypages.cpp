@@ -614,6 +614,13 @@ void TestEntryPages::entryPagesCaptions()
     Run r;
     // Each page in its frame.
     QCOMPARE(qp::test::caption(r.page->findChild<QGroupBox *>("fraCadre")), QString("Engagement par liste"));
+    // The list's buttons; the picture button says what it does in its tooltip.
+    const QStringList boutons{"Nouvel engagement", "Mode engagement par fiche", "Imprimer ...", "Supprimer"};
+    for (int i = 0; i < boutons.size(); ++i)
+        QCOMPARE(qp::test::caption(r.page->button(i)), boutons[i]);
+    QCOMPARE(r.page->button(4)->toolTip(), QString("Rafraîchir la liste d'engagés"));
+    QCOMPARE(qp::test::caption(r.page->findChild<QWidget *>("chkSaisieAuto(0)")),
+             QString("activer la recherche automatique des noms"));
     auto *form = r.toForm();
     QVERIFY(form);
     QCOMPARE(qp::test::caption(form->findChild<QGroupBox *>("fraCadre")), QString("Engagement par fiche"));
@@ -1094,7 +1101,6 @@ void TestEntryPages::searchEntersTickedAthletes()
 // without the athlete whose licence was typed.
 void TestEntryPages::licenceThenTabOnTheFirstRows()
 {
-    QSKIP("Unfinished: Tab after the new row lands on the first-name column, not the licence");
     Run r;
     QCOMPARE(r.model()->rowCount(), 0);
     const QStringList licences{"123456", "654321"};

@@ -200,6 +200,8 @@ private Q_SLOTS:
     void refusedValueKeepsItsPage();
     void realTimeColumnFollowsTheMode();
     void shortcutsOfTheResultsNode();
+    void competitionQualificationAllOrNone_data();
+    void competitionQualificationAllOrNone();
 };
 
 void TestResultsPages::pageOfTheResultsNode()
@@ -1104,6 +1106,54 @@ void TestResultsPages::shortcutsOfTheResultsNode()
     r.tree()->setFocus();
     QTest::keyClick(r.tree(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(r.ranking().size(), 2);
+}
+
+void TestResultsPages::competitionQualificationAllOrNone_data()
+{
+    QTest::addColumn<int>("polls");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("left to run") << -1 << "qi  qi ";
+    QTest::newRow("Escape before the first race") << 0 << "old old old old";
+    QTest::newRow("Escape after the first race") << 1 << "old old old old";
+}
+
+// "Calcul des qualifications" of the competition qualifies every race or
+// none: Escape between two races undoes the races already done, and says so
+// once the work is undone.
+void TestResultsPages::competitionQualificationAllOrNone()
+{
+    QFETCH(int, polls);
+    QFETCH(QString, expected);
+    Run r;
+    const qint32 premiere = r.noCourse;
+    r.click(r.ws().epreuve()->key);
+    QVERIFY(r.ws().commandes().run("AddCourse"));
+    const qint32 seconde = r.ws().course()->NoCourse();
+    QVERIFY(seconde != premiere);
+    // Two runners in each race, one qualified per race.
+    int dossard = 0;
+    for (const qint32 course : {premiere, seconde}) {
+        r.db().exec("INSERT INTO tQualifCourse (nocourse, categorie, sexe, nbathleteqind) VALUES (?, 'SE', 'M', 1)",
+                    {course});
+        for (int place = 1; place <= 2; ++place)
+            r.db().exec("INSERT INTO tResultat (nocourse, noengagement, place, performancen, qualif) "
+                        "SELECT ?, noengagement, ?, ?, 'old' FROM tEngagement_Individuel WHERE dossard = ?",
+                        {course, place, 3000 + place, ++dossard});
+    }
+    r.ui.messages.clear();
+    r.ui.pressEscapeAfter(polls);
+    QVERIFY(r.ws().commandes().run("CalculQualifCompet"));
+    QCOMPARE(r.db()
+                 .scalar("SELECT group_concat(q, ' ') FROM (SELECT COALESCE(qualif, '') AS q FROM tResultat "
+                         "ORDER BY nocourse, place)")
+                 .toString(),
+             expected);
+    QCOMPARE(r.ui.messageTexts(),
+             polls < 0 ? QStringList{}
+                       : QStringList{"Calcul des qualifications annulé : aucune qualification n'a été modifiée."});
+    QVERIFY(!r.ui.progressVisible);
+    QCOMPARE(r.ui.lastStatus("Operation"), QString("Prêt"));
+    QCOMPARE(r.ui.pointer, Pointer::Default);
 }
 
 QTEST_MAIN(TestResultsPages)

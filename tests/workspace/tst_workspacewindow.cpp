@@ -193,6 +193,7 @@ private Q_SLOTS:
     void racePageOfficialCodeLeft();
     void categoryListsSelectAll();
     void competitionPageDatePicker();
+    void competitionPageCaptions();
     void deleteAllEntriesOfTheEvent();
     void competitionPrintsGoToTheFirstEventWithARace();
     void printCommandsRouteTheirCode_data();
@@ -804,7 +805,6 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
 // ranked again; unticked and saved, no place changes.
 void TestWorkspaceWindow::racePageAdaptedYouthEvent()
 {
-    QSKIP("Unfinished: the save shows a second message");
     Run r;
     r.trigger(menu::nouvelleCompetition(0));
     const qint32 compet = r.ws().competition()->NoCompetition();
@@ -985,10 +985,6 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
         if (auto *complements = page->findChild<QPushButton *>("cmdActionCompet(1)");
             complements && complements->isVisible()) {
             complements->click();
-            // Still a few pixels too wide beside the tree at 800x600: known,
-            // left open.
-            if (size.width() < 1000)
-                QEXPECT_FAIL("", "the further parameters are wider than the page at 800x600", Continue);
             verifier(texte + " / paramètres complémentaires");
         }
         if (auto *fiche = page->findChild<QPushButton *>("cmdActionEngagement(1)"); fiche && fiche->isVisible()) {
@@ -1308,6 +1304,15 @@ void TestWorkspaceWindow::racePageBoxesLeft()
     saisir(page->findChild<QLineEdit *>("txtNbHInd"), "4");
     QCOMPARE(r.ui.messageTexts(),
              QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
+    // Saved so, the page is refused with the same message before anything
+    // is written.
+    r.ui.messages.clear();
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts(),
+             QStringList{"Attention, les critères de classement par équipe ne sont pas cohérents"});
+    QCOMPARE(r.ui.messages.last().icon, Icon::Exclamation);
+    QVERIFY(r.db().scalar("SELECT NbHInd FROM tCourse").toInt() != 4);
+    QVERIFY(page->findChild<QPushButton *>("cmdActionCourse(0)")->isVisibleTo(page));
 
     // The national cross challenge: a tick is undone, with its message.
     r.db().exec("UPDATE tCompetition SET CpteInChallengeNat = -1");
@@ -1426,6 +1431,8 @@ void TestWorkspaceWindow::categoryListsSelectAll()
             n += liste->topLevelItem(i)->checkState(0) == Qt::Checked;
         return n;
     };
+    QCOMPARE(r.popupItem("mnuLvwCategAut_sm1(0)")->text(), QString("Sélectionner tout"));
+    QCOMPARE(r.popupItem("mnuLvwCategAut_sm1(1)")->text(), QString("Désélectionner tout"));
     r.choose(rightClick(vue), "mnuLvwCategAut_sm1(0)");
     QCOMPARE(ticked(vue), vue->topLevelItemCount());
     // The all-categories item greys the others.
@@ -1457,6 +1464,62 @@ void TestWorkspaceWindow::categoryListsSelectAll()
     QVERIFY(!rightClick(filtre));
     page = raceShownAgain(r, race);
     QVERIFY(!rightClick(page->findChild<QTreeWidget *>("lvwCategorieAut")));
+}
+
+// Each control of the competition page, its further parameters shown, with
+// the caption a user reads beside it (misspellings of the original mended).
+void TestWorkspaceWindow::competitionPageCaptions()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    QWidget *page = competitionPage(r);
+    QVERIFY(page);
+    page->findChild<QPushButton *>("cmdActionCompet(1)")->click();
+    const QList<std::pair<const char *, QString>> captions = {
+        {"notypecompet", "type de compétition"},
+        {"nomcompetition", "libellé  de la compétition"},
+        {"titrecompetition", "n° compétition Kelvast"},
+        {"organisateur", "organisateur"},
+        {"lieucompetition", "lieu de la compétition"},
+        {"nodept", "département"},
+        {"debutcompetition", "début de la compétition"},
+        {"nbjour", "nombre de jour(s)"},
+        {"multiposte", "gestion multi-poste (bdd séparées)"},
+        {"niveaucompet", "niveau compétition"},
+        {"uniteallure", "unité allure"},
+        {"formatperf", "format de performance"},
+        {"codefederation", "fédération"},
+        {"affectdossardauto", "incrémentation des numéros de dossard lors de la saisie des engagements"},
+        {"clubmaitre", "utilisation des clubs maîtres"},
+        {"implibclubmsl", "impression club maître - section locale"},
+        {"utilisationreseau", "utilisation en réseau (bdd partagée)"},
+        {"cpteinchallengenat", "compte pour le challenge nat. cross"},
+        {"prenomfeminin", "utiliser la table des prénoms féminins"},
+        {"multicourse", "autoriser plusieurs courses par engagement"},
+        {"gestioneiresequipe", "utiliser le code E/I dans les résultats par équipe"},
+        {"saisietempsparcours", "saisie des temps au parcours"},
+        {"memoriserinfoengage", "mémoriser Sexe/Categ/Equipe sur un nouvel engagement"},
+        {"compositionautoequipe", "composition automatique des équipes 1,2,3... si elles existent"},
+        {"methodecompositionequipe", "méthode de composition des équipes"},
+        {"categorievx", "utiliser des catégories vétéran (V0, V1, ...)"},
+        {"categoriemx", "utiliser des catégories vétéran (M45, M50, ...)"},
+        {"calculcategnoff", "calcul des catégories en priorité sur les âges des catégories non officielles"},
+        {"blocageaffectdossauto", "bloquer l'affectation automatique des dossards sur la compétition"},
+        {"dossardunique", "unicité des dossards sur la compétition"},
+        {"controlelicenceaut", "contrôle des types de licence autorisés"},
+        {"typelicenceaut", "type(s) de licence autorisé(s)"},
+    };
+    for (const auto &[tag, expected] : captions) {
+        const QString suffix = QLatin1Char('_') + QLatin1String(tag);
+        const QWidget *control = nullptr;
+        for (const QWidget *w : page->findChildren<QWidget *>())
+            if (w->objectName().size() == suffix.size() + 3 && w->objectName().endsWith(suffix))
+                control = w;
+        QVERIFY2(control, tag);
+        QCOMPARE(caption(control), expected);
+    }
+    QCOMPARE(caption(page->findChild<QWidget *>("fraContainer(1)")), QString("Paramètres complémentaires"));
+    QCOMPARE(caption(page->findChild<QWidget *>("cmdActionCompet(0)")), QString("Enregistrer"));
 }
 
 // The calendar button of the start date writes the chosen day into it.

@@ -6,10 +6,12 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "platform/Database.h"
 #include "platform/FileReplace.h"
+#include "platform/Interaction.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace qp::maintenance
 {
@@ -18,6 +20,32 @@ namespace
 {
 
 const QString kTitre = QStringLiteral("Compactage de la base de données");
+
+// The engine is asked whether to stop every kPas steps of its work; a copy
+// takes a few steps per row, and so about one check for every four pages of
+// the file (an estimate: the bar moves towards it and stops short of the end
+// until the copy is done).
+constexpr int kPas = 1000;
+constexpr qint64 kPagesParEtape = 4;
+int etapesAttendues(WorkingDatabase &base)
+{
+    const qint64 pages = base.db().scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    return static_cast<int>(std::clamp<qint64>(pages / kPagesParEtape, 1, std::numeric_limits<int>::max()));
+}
+
+// Runs the engine's compaction, asking `stop` now and then; stopped, the
+// engine has undone its work.
+void vacuum(WorkingDatabase &base, const QString &sql, const QVariantList &params, const std::function<bool()> &stop)
+{
+    const StopCheck arret(base.db(), stop, kPas);
+    try {
+        base.db().exec(sql, params);
+    } catch (const Error &) {
+        if (arret.stopped())
+            throw CompactageAnnule{};
+        throw;
+    }
+}
 
 // A compacted copy is only trusted once the engine has read it through.
 void verifierCopie(const QString &path)
@@ -35,18 +63,21 @@ void verifierCopie(const QString &path)
 // same file, owner and permissions, and the change is atomic (the engine's
 // journal). Another connection, of this program or not, waits or makes the
 // engine refuse, which is said as the file being in use.
-void compacterSurPlace(WorkingDatabase &base)
+void compacterSurPlace(WorkingDatabase &base, const std::function<bool()> &stop)
 {
     // Another session of the program keeps its marker while it has the file.
     if (!base.tryExclusive())
         throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
     try {
         supprimer(base.path() + QStringLiteral(".compact")); // left over by an earlier version's compaction
-        base.db().exec(QStringLiteral("VACUUM"));
+        vacuum(base, QStringLiteral("VACUUM"), {}, stop);
     } catch (const Error &e) {
         base.releaseExclusive();
         if (e.number() == kDatabaseBusyNumber)
             throw Error(kFileInUseNumber, e.description(), QStringLiteral("CompacterFichierBdd"));
+        throw;
+    } catch (const CompactageAnnule &) {
+        base.releaseExclusive();
         throw;
     }
     base.releaseExclusive();
@@ -63,13 +94,13 @@ void compacterVers(WorkingDatabase &base, const QString &target, const Compactio
     const QString work = target + QStringLiteral(".compact");
     try {
         supprimer(work); // left over by an interrupted archive
-        base.db().exec(QStringLiteral("VACUUM INTO ?"), {work});
+        vacuum(base, QStringLiteral("VACUUM INTO ?"), {work}, hooks.stop);
         verifierCopie(work);
         synchroniser(work);
         if (hooks.afterCopy)
             hooks.afterCopy();
         remplacer(work, target);
-    } catch (const Error &) {
+    } catch (...) {
         QFile::remove(work);
         throw;
     }
@@ -83,7 +114,7 @@ qint64 CompacterFichierBdd(WorkingDatabase &base, const QString &target, const C
         throw Error(kDatabaseErrorNumber, QStringLiteral("Une transaction est en cours sur la base de données."),
                     QStringLiteral("CompacterFichierBdd"));
     if (target.isEmpty())
-        compacterSurPlace(base);
+        compacterSurPlace(base, hooks.stop);
     else
         compacterVers(base, target, hooks);
     return QFileInfo(base.path()).size();
@@ -124,24 +155,46 @@ bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction 
 {
     if (!base.isOpen())
         return false;
-    ui.setPointer(Pointer::Busy);
     AfficheMessageStatut(ui, QStringLiteral("Compactage de la base de données en cours."), true);
     const QString dbPath = base.path();
     bool fait = false;
-    try {
-        const qint64 size = CompacterFichierBdd(base, target, hooks);
-        ui.message(QStringLiteral("Compactage de la base de données terminé avec succès."), Buttons::Ok,
-                   Icon::Information);
-        EnregistrerTailleBdd(settings, ui, size);
-        fait = true;
-    } catch (const Error &e) {
-        const QString text = e.number() == kFileInUseNumber
-                                 ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
-                                 : QStringLiteral("Erreur : %1  ;  %2").arg(e.number()).arg(e.description());
-        ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
+    bool annule = false;
+    std::optional<Error> echec;
+    {
+        // Cancel or Escape interrupts the engine: the file stays as it was.
+        ui.resetEscape();
+        const BusyProgress progression(ui, 100);
+        ui.setProgress(0);
+        const int attendus = etapesAttendues(base);
+        int etapes = 0;
+        CompactionHooks suivi = hooks;
+        suivi.stop = [&ui, &hooks, &etapes, attendus] {
+            ui.setProgress(std::min(99, ++etapes * 100 / attendus));
+            return ui.escapePressed() || (hooks.stop && hooks.stop());
+        };
+        try {
+            const qint64 size = CompacterFichierBdd(base, target, suivi);
+            EnregistrerTailleBdd(settings, ui, size);
+            fait = true;
+        } catch (const Error &e) {
+            echec = e;
+        } catch (const CompactageAnnule &) {
+            annule = true;
+        }
     }
     ui.setPointer(Pointer::Default);
     AfficheMessageStatut(ui, pret(), false);
+    if (fait) {
+        ui.message(QStringLiteral("Compactage de la base de données terminé avec succès."), Buttons::Ok,
+                   Icon::Information);
+    } else if (annule) {
+        ui.message(kCompactageAnnule, Buttons::Ok, Icon::Information, DefaultButton::First, kTitre);
+    } else if (echec) {
+        const QString text = echec->number() == kFileInUseNumber
+                                 ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
+                                 : QStringLiteral("Erreur : %1  ;  %2").arg(echec->number()).arg(echec->description());
+        ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
+    }
     return fait;
 }
 

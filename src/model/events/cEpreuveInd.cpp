@@ -187,8 +187,15 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
         t.commit();
     }
     RefreshEngagement(noEngagement, true);
-    if (!memoriser)
+    if (!memoriser) {
+        // The new row starts on its first column, as on an empty list: the
+        // cursor does not stay on the column the previous row was left in
+        // (a licence typed after Tab would land in the first name).
+        if (page == Page::EntryList)
+            if (const int at = m.rowOfKey(noEngagement); at >= 0)
+                s.donnees().moveTo(grille, at, QStringLiteral("dossard"));
         return noEngagement;
+    }
     const QString focus = p.affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard");
     if (page == Page::EntryList) {
         const int at = m.rowOfKey(noEngagement);

@@ -69,8 +69,11 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
     Database &db = competition.state().db();
     const int pas = 90 / static_cast<int>(courses.size());
     int progression = 10;
+    // Cancel or Escape between two races undoes the races already done.
+    ui.resetEscape();
     ui.showProgress(100);
     ui.setProgress(progression);
+    bool annule = false;
     try {
         Transaction t(db);
         // By number: a deletion takes sub-races out of the collections walked.
@@ -78,6 +81,10 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
         for (cCourse *c : courses)
             cles.append({&c->epreuve(), c->key});
         for (const auto &[epreuve, key] : cles) {
+            if (ui.escapePressed()) {
+                annule = true;
+                break;
+            }
             cCourse *c = epreuve->courses().find(key);
             if (!c)
                 continue;
@@ -102,8 +109,10 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
                 ui.setProgress(progression);
             }
         }
-        t.commit();
-        out.fait = true;
+        if (!annule) {
+            t.commit();
+            out.fait = true;
+        }
     } catch (const Error &e) {
         // The rows are back as they were; the tree is read again from them.
         out.refresh = true;
@@ -114,6 +123,12 @@ IssueChallenge ScinderCoursesChallengeNat(cCompetition &competition, bool suppre
     }
     ui.hideProgress();
     AfficheMessageStatut(ui, pret(), false);
+    if (annule) {
+        // The races done before the cancel were rolled back: the tree is
+        // read again from the rows.
+        out.refresh = true;
+        ui.message(suppression ? kSuppressionAnnulee : kDecoupageAnnule, Buttons::Ok, Icon::Information);
+    }
     return out;
 }
 

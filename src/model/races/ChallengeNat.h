@@ -30,10 +30,17 @@ struct IssueChallenge {
     bool refresh = false; // the tree must be reloaded
 };
 
+// What a split (or its removal) stopped by the user says.
+inline const QString kDecoupageAnnule =
+    QStringLiteral("Découpage des courses annulé : aucune course n'a été modifiée.");
+inline const QString kSuppressionAnnulee =
+    QStringLiteral("Suppression des courses scindées annulée : aucune course n'a été modifiée.");
+
 // Splits the competition's ordinary races for the challenge, or (suppression)
 // deletes the sub-races and unmarks the marked races, after the user's
-// confirmation and in one transaction: a failure leaves every race as it was
-// and is reported.
+// confirmation and in one transaction: a failure or a cancel (Cancel or
+// Escape between two races) leaves every race as it was, is reported, and
+// asks for the tree to be read again.
 IssueChallenge ScinderCoursesChallengeNat(competition::cCompetition &competition, bool suppression, Interaction &ui);
 
 } // namespace qp::races

@@ -161,12 +161,12 @@ bool Update(cCompetition &c, PageCompetition &page)
                 TraiteErreur(ui, messageError(kMessageCoursesNonConformes), {.contexte = lignes.join(QString())});
                 return false;
             }
+            // Stopped or failed half-way, the races are read again: the
+            // sub-races made before were rolled back.
             const IssueChallenge issue = ScinderCoursesChallengeNat(c, false, ui);
             recharger = issue.refresh;
-            if (!issue.fait) {
+            if (!issue.fait)
                 principal.setChecked(challenge, false);
-                recharger = false;
-            }
         } else if (!nouveau && c.CpteInChallengeNat()) {
             const IssueChallenge issue = ScinderCoursesChallengeNat(c, true, ui);
             recharger = issue.refresh;

@@ -128,8 +128,12 @@ void PageCourse::AfficheParam()
     FormState &f = *m_form;
     {
         const competition::LectureProp lecture(m_state);
-        const rules::CourseRow &p = c->param();
         Database &db = m_state.db();
+        // The row as stored now: another workstation may have changed it
+        // since the race was read, and a save writes back what is shown.
+        if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
+            c->param() = *row;
+        const rules::CourseRow &p = c->param();
         const competition::cCompetition &compet = c->competition();
         const quint8 type = compet.NoTypeCompetition();
         f.setText(kTitre, QStringLiteral("Paramètres de la course : ") + c->NomCourse());

@@ -1,6 +1,7 @@
 #include "workspace/ui/FormPanel.h"
 
 #include "model/competition/FormState.h"
+#include "reference/ui/CaseRetour.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -77,7 +78,8 @@ void FormPanel::rebuild()
             break;
         }
         case FieldKind::Check:
-            w = new QCheckBox(m_labels.value(tag, tag), this);
+            // Its caption wraps in a narrow window.
+            w = new reference::ui::CaseRetour(m_labels.value(tag, tag), this);
             w->setObjectName(QStringLiteral("chk_") + tag);
             break;
         case FieldKind::List: {
