@@ -17,6 +17,15 @@ else()
   set(QP_LIBRARY_TYPE STATIC)
 endif()
 
+# Debug information costs a quarter of each compile and most of each link;
+# scripts/test, which only runs the tests, builds without it. Configure with
+# QP_DEBUG_INFO=ON (the default) to step through the program in a debugger.
+option(QP_DEBUG_INFO "Debug builds carry debug information (-g)" ON)
+if(NOT QP_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g[0-9]?( |$)" " " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  string(APPEND CMAKE_CXX_FLAGS_DEBUG " -g0")
+endif()
+
 # The gold linker (part of binutils) links a test program in a third of the
 # time of the default one, mostly its debug information.
 set(QP_LINKER gold CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
