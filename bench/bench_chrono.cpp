@@ -1,9 +1,11 @@
 // The chronometer on a long duration race: 10,000 lap times (200 bibs × 50
 // laps) recorded one key press at a time through the recording entry point
 // (each record its own transaction, its lap number and lap time looked up),
-// beside the reference: the same rows inserted by one prepared statement in
-// one transaction.
+// beside two references: the same rows inserted by one prepared statement in
+// one transaction, and the same inserts committed one by one, as each key
+// press must be (a recorded time survives a power cut).
 
+#include "RunBenchmarks.h"
 #include "core/Performance.h"
 #include "database/NewDatabase.h"
 #include "platform/Database.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -62,8 +65,9 @@ void BM_EnregistrerTours(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kDossards * kTours);
 }
 
-// The reference: the same rows, lap numbers and lap times known beforehand.
-void BM_EnregistrerToursReference(benchmark::State &state)
+// The references: the same rows, lap numbers and lap times known beforehand,
+// in one transaction or committed row by row.
+void insererReference(benchmark::State &state, bool parLigne)
 {
     Base &b = base();
     QStringList textes;
@@ -73,28 +77,38 @@ void BM_EnregistrerToursReference(benchmark::State &state)
         state.PauseTiming();
         b.db.exec(QStringLiteral("DELETE FROM tChrono"));
         state.ResumeTiming();
-        Transaction tr(b.db);
+        std::optional<Transaction> tr;
+        if (!parLigne)
+            tr.emplace(b.db);
         Statement insert(b.db, QStringLiteral("INSERT INTO tChrono (poste, dossard, notour, typetour, performancen, "
                                               "performance, alluretemps, alluretempsn) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                               "?)"));
         for (int t = 0; t < kTours; ++t)
             for (int d = 1; d <= kDossards; ++d)
                 insert.exec({QStringLiteral("POSTE"), d, t, t == 0 ? 0 : 1, temps(t, d), textes[t], textes[0], 400});
-        tr.commit();
+        if (tr)
+            tr->commit();
     }
     state.SetItemsProcessed(state.iterations() * kDossards * kTours);
+}
+
+void BM_EnregistrerToursReference(benchmark::State &state)
+{
+    insererReference(state, false);
+}
+
+void BM_EnregistrerToursReferenceParLigne(benchmark::State &state)
+{
+    insererReference(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_EnregistrerTours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnregistrerToursReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnregistrerToursReferenceParLigne)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    base().db.close();
-    return 0;
+    return qp::bench::runBenchmarks(argc, argv, {.afterRun = [] { base().db.close(); }});
 }
