@@ -1,5 +1,6 @@
 #include "rules/StatistiquesEngagement.h"
 
+#include "core/HelpersSql.h"
 #include "core/Names.h"
 #include "platform/Database.h"
 
@@ -39,10 +40,10 @@ const QString kCourses = QStringLiteral(" FROM tEpreuveCompetitionInd ep "
                                         "JOIN tCourse c ON c.noepreuvecompetitionind = ep.noepreuvecompetition "
                                         "WHERE ep.nocompetition = ? ORDER BY ep.nomepreuve, c.ordreedit");
 
-// A query grown condition by condition, each value bound.
-struct Requete {
-    QString sql;
-    QVariantList params;
+// A query grown condition by condition, each value bound: a statement with
+// the helpers that add the optional conditions.
+struct Requete : SqlStatement {
+    Requete(QString texte, QVariantList valeurs) : SqlStatement{std::move(texte), std::move(valeurs)} {}
 
     void et(const QString &condition) { sql += QStringLiteral(" AND ") + condition; }
     void et(const QString &condition, const QVariant &value)
