@@ -2,6 +2,7 @@
 
 #include "grid/Grille.h"
 #include "model/competition/DataControls.h"
+#include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -40,6 +41,14 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
 {
     m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
                          QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
+    const QString attenteStat = QStringLiteral("Préparation de l'impression des statistiques.");
+    for (TypeImpression code :
+         {TypeImpression::StatEngageEpreuve, TypeImpression::StatEngageEquipe, TypeImpression::StatArrivantCourse,
+          TypeImpression::StatArrivantEquipe, TypeImpression::StatChallengeCourse, TypeImpression::StatChallengeEquipe,
+          TypeImpression::StatNiveau})
+        m_preparees->ajouter(code, QStringLiteral("CrptStat_Categ"), attenteStat, competition::PreparerStatistiques);
+    m_preparees->ajouter(TypeImpression::StatQualifiable, QStringLiteral("crptStat_Qualifiable"), attenteStat,
+                         competition::PreparerStatQualifiable);
 }
 
 CommandesImpression::~CommandesImpression() = default;
