@@ -533,6 +533,8 @@ void TestStatisticsPrints::printTablesAndDesigns()
     const QString tout = textes.join(u'\n');
     QVERIFY2(textes.contains(titre), qPrintable(tout.left(400)));
     QVERIFY2(textes.contains(valeur), qPrintable(tout));
+    // A carriage return in a heading starts its second line.
+    QVERIFY2(textes.contains(QString(entete).replace(u'\r', u'\n')), qPrintable(tout.left(600)));
     const QString pdf = m_dir.filePath(QStringLiteral("stat%1.pdf").arg(code));
     reports::ReportPainter(*pages).writePdf(pdf);
     const QString lu = pdfText(pdf);
