@@ -10,6 +10,7 @@
 #include "exchange/ImportDriver.h"
 #include "grid/ui/GridView.h"
 #include "model/athletes/Contextes.h"
+#include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/events/EntryImport.h"
@@ -232,6 +233,26 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     for (const QString &attendu : {QStringLiteral("Seniors hommes"), QStringLiteral("COUREUR1 "),
                                    QStringLiteral("Ac Lille"), QStringLiteral("COUREUR19")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texte.left(600)));
+
+    // The finishers per team and category: each club's finishers, the
+    // nineteen in all, on the statistics sheet.
+    printing::PrintRequest stat = printing::PrintRequest::of(printing::TypeImpression::StatArrivantEquipe);
+    stat.noCompetition = demande.noCompetition;
+    const auto etatStat = reports::ReportDesign::loadNamed(QStringLiteral("CrptStat_Categ"));
+    QVERIFY(competition::PreparerStatistiques(db, moteur, stat, *etatStat));
+    const auto pagesStat =
+        reports::layoutReport(*etatStat, reports::ReportData::load(moteur.base().bdd(), etatStat->tablesRead()));
+    QVERIFY(pagesStat);
+    const QString pdfStat = m_dir.filePath(QStringLiteral("statistiques.pdf"));
+    reports::ReportPainter(*pagesStat).writePdf(pdfStat);
+    const QString texteStat = qp::test::pdfText(pdfStat);
+    for (const QString &attendu :
+         {QStringLiteral("Nombre d'arrivants par équipe et par catégories"), QStringLiteral("Tot. M"),
+          QStringLiteral("Total ttes équipes"), QStringLiteral("19")})
+        QVERIFY2(texteStat.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texteStat.left(600)));
+    QCOMPARE(moteur.base().bdd().scalar(QStringLiteral("SELECT chp2 FROM tImprime1 WHERE rupture = ?"),
+                                        {QStringLiteral("Total ttes équipes")}),
+             QVariant(QStringLiteral("19")));
 
     // A second race, seniors and veterans only, whose results come as a file
     // from another timing desk: the junior's line is refused and logged, the
