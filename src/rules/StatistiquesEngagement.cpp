@@ -64,7 +64,7 @@ struct Requete : SqlStatement {
         if (nomEquipe.isEmpty())
             et(QStringLiteral("COALESCE(q.nomequipe, '') <> ''"));
         else
-            et(QStringLiteral("q.nomequipe = ?"), nomEquipe);
+            et(QStringLiteral("e.noequipe IN (SELECT noequipe FROM tEquipe WHERE nomequipe = ?)"), nomEquipe);
         siTexte(QStringLiteral("a.categorie = ?"), categorie);
         siTexte(QStringLiteral("a.sexe = ?"), sexe);
     }
@@ -89,6 +89,16 @@ struct Requete : SqlStatement {
             et(QStringLiteral("q.typeparticipant = ?"), type);
     }
 };
+
+// The competition's condition of the counts of a team name. With a name the
+// count starts from the entries of the teams of that name (the unary + keeps
+// the planner off the events' index, which would read every entry of the
+// competition for each cell of a team row: minutes for 500 teams).
+QString parCompetition(const QString &nomEquipe)
+{
+    return nomEquipe.isEmpty() ? QStringLiteral("WHERE ep.nocompetition = ?")
+                               : QStringLiteral("WHERE +ep.nocompetition = ?");
+}
 
 } // namespace
 
@@ -198,7 +208,7 @@ qint64 StatistiquesEngagement::GetNbEngageFromEquipe(const QString &nomEquipe, c
                                                      const QString &sexe) const
 {
     Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kEngages +
-                  QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe WHERE ep.nocompetition = ?"),
+                  QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe ") + parCompetition(nomEquipe),
               {m_noCompetition}};
     // The total covers the teams that have lines: the named ones.
     q.equipeCategorieSexe(nomEquipe, categorie, sexe);
@@ -225,8 +235,8 @@ qint64 StatistiquesEngagement::GetNbArrivantFromEquipe(const QString &nomEquipe,
                              "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                              "JOIN tAthlete a ON a.noathlete = e.noathlete "
                              "JOIN tEquipe q ON q.noequipe = e.noequipe "
-                             "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition "
-                             "WHERE ep.nocompetition = ?"),
+                             "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition ") +
+                  parCompetition(nomEquipe),
               {m_noCompetition}};
     q.equipeCategorieSexe(nomEquipe, categorie, sexe);
     return compter(q.sql, q.params);
