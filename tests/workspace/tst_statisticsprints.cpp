@@ -660,6 +660,11 @@ void TestStatisticsPrints::challengeEndsTheTitle()
                                 QStringLiteral(" - Challenge : CL");
         QVERIFY2(textes.contains(attendu), qPrintable(textes.join(u'|').left(400)));
     }
+    // The next print shows the challenge chosen last, and prints it.
+    printing::DialogueImpression *d = choisir(m_app->workspace().competition()->key(), 7);
+    QVERIFY(d);
+    QCOMPARE(d->findChild<QComboBox *>(QStringLiteral("cboTypeParticipant(9)"))->currentText(), QString("CL"));
+    QVERIFY(apercu(d).contains("Niveau des courses sur la compétition - Challenge : CL"));
 }
 
 void TestStatisticsPrints::emptyCompetitionSaysSo()

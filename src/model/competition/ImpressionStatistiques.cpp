@@ -70,6 +70,7 @@ void placerTitres(reports::ReportDesign &etat, const QStringList &regles)
          {QStringLiteral("Champ1"), QStringLiteral("Champ2"), QStringLiteral("Champ3"), QStringLiteral("Champ4")})
         etat.setWidth(nom, utile - 2600);
     etat.setWidth(QStringLiteral("Champ5"), utile);
+    etat.setLeft(QStringLiteral("TextePage"), utile - etat.object(QStringLiteral("TextePage"))->width);
     for (const QString &nom : regles)
         etat.setWidth(nom, utile);
 }
