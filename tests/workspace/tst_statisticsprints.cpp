@@ -210,6 +210,7 @@ private Q_SLOTS:
     void statusAndChallengeColumns();
     void levelCountsAndPoints();
     void levelsUnderAChallenge();
+    void levelWithoutPoints();
     void qualifiablesByStructure();
     void raceHeadingOfTheQualifiables_data();
     void raceHeadingOfTheQualifiables();
@@ -389,6 +390,30 @@ void TestStatisticsPrints::levelsUnderAChallenge()
     QVERIFY(!rules::TableauStatNiveau(db(), m_compet, {QStringLiteral("XX")}));
     // A challenge with a quote in it is a value, not SQL.
     QVERIFY(!rules::TableauStatNiveau(db(), m_compet, {QStringLiteral("C\"L' OR 1=1")}));
+}
+
+// A level with no points of its own: its code alone, worth nothing.
+void TestStatisticsPrints::levelWithoutPoints()
+{
+    const qint32 compet = competition(QStringLiteral("Niveaux"));
+    const qint32 epreuve = insert(
+        QStringLiteral("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Route')"), {compet});
+    const qint32 course = insert(
+        QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse) VALUES (?, '10 km')"), {epreuve});
+    for (const auto &[sexe, niveau] : {std::pair{"F", "Z"}, std::pair{"M", "A"}}) {
+        const qint32 athlete = insert(
+            QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Sexe) VALUES (?, 'N', ?)"), {compet, sexe});
+        const qint32 engagement = insert(QStringLiteral("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, "
+                                                        "NoAthlete) VALUES (?, ?)"),
+                                         {epreuve, athlete});
+        db().exec(QStringLiteral("INSERT INTO tResultat (NoEngagement, NoCourse, NiveauRes) VALUES (?, ?, ?)"),
+                  {engagement, course, niveau});
+    }
+    const auto t = rules::TableauStatNiveau(db(), compet, {});
+    QVERIFY(t);
+    QCOMPARE(t->entetes, (QStringList{"Z", "Tot. F", "A\r10pt", "Tot. M", "Tot."}));
+    QCOMPARE(t->lignes[0].valeurs, (QStringList{"1", "1", "1", "1", "2"}));
+    QCOMPARE(t->lignes[1].valeurs, (QStringList{"0", "0", "10", "10", "10"}));
 }
 
 void TestStatisticsPrints::qualifiablesByStructure()
