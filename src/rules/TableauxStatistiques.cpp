@@ -126,8 +126,8 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
 
     TableauStat t;
     t.entetes = entetesDe(colonnes);
-    auto ligne = [&](const QString &rupture, const QVariant &cle) {
-        TableauStat::Ligne l{rupture, {}};
+    auto ligne = [&](const QString &rupture, const QVariant &cle, bool total) {
+        TableauStat::Ligne l{rupture, {}, total};
         for (const ColonneStat &c : colonnes)
             l.valeurs << QString::number(compte(cle, c.cle, c.sexe));
         t.lignes << l;
@@ -137,8 +137,8 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
                                  : sorte == StatCategorie::ArrivantCourse ? QStringLiteral("nomcourse")
                                                                           : QStringLiteral("nomequipe");
     for (const QVariantMap &r : lignes)
-        ligne(r.value(champLibelle).toString(), r.value(champCle));
-    ligne(libelleTotal, cleTotal);
+        ligne(r.value(champLibelle).toString(), r.value(champCle), false);
+    ligne(libelleTotal, cleTotal, true);
     return t;
 }
 
@@ -158,7 +158,7 @@ std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetitio
         types;
     const bool parCourse = sorte == StatTypePart::Course;
     auto ligne = [&](const QString &rupture, qint32 no) {
-        TableauStat::Ligne l{rupture, {}};
+        TableauStat::Ligne l{rupture, {}, no == 0};
         // The nationality status codes 1 to 5, in the order of the headings.
         for (qint32 code = 1; code <= 5; ++code)
             l.valeurs << QString::number(parCourse ? stat.GetNbEtrangerFromCourse(no, code)
@@ -201,8 +201,8 @@ std::optional<TableauStat> TableauStatNiveau(Database &db, qint32 noCompetition,
     t.entetes = entetesDe(colonnes);
     const QString marge(15, u' ');
     auto paire = [&](const QString &rupture, const QString &rupturePoints, qint32 noCourse) {
-        TableauStat::Ligne nombres{rupture, {}};
-        TableauStat::Ligne points{rupturePoints, {}};
+        TableauStat::Ligne nombres{rupture, {}, noCourse == 0};
+        TableauStat::Ligne points{rupturePoints, {}, noCourse == 0};
         QHash<QString, double> sommes; // per sex
         double somme = 0;
         for (const ColonneStat &c : colonnes) {

@@ -24,6 +24,7 @@ struct TableauStat {
     struct Ligne {
         QString rupture;
         QStringList valeurs;
+        bool total = false; // a row over the whole competition
     };
     QStringList entetes;
     QList<Ligne> lignes;

@@ -553,6 +553,7 @@ void TestStatisticsPrints::printTablesAndDesigns()
     const bool typesPart = code == 19 || code == 20;
     QCOMPARE(etat->suppress("Section3"), !typesPart);
     QCOMPARE(etat->suppress("Section6"), typesPart);
+    QCOMPARE(etat->PaperOrientation(), QPageLayout::Portrait);
 
     const QStringList textes = texts(*pages);
     const QString tout = textes.join(u'\n');
@@ -588,6 +589,8 @@ void TestStatisticsPrints::fortyPairsPrintInTwoBlocks()
         lignes(moteur, "tImprime1", {"rupture", "bloc", "chp0", "chp10", "chp31", "entete0", "entete10", "entete31"}),
         (QStringList{"Toutes|1|1|1|1|C01F|C11F|C11M", "Total ttes épreuves|1|1|1|1|C01F|C11F|C11M",
                      "Toutes|2|1|40||C12M|Tot.|", "Total ttes épreuves|2|1|40||C12M|Tot.|"}));
+    // So many columns print across the page.
+    QCOMPARE(etat->PaperOrientation(), QPageLayout::Landscape);
     // The heading row holds the first block's headings.
     QCOMPARE(moteur.base().bdd().scalar("SELECT chp31 FROM tImprime12").toString(), QString("C11M"));
     const QStringList textes = texts(*pages);

@@ -18,6 +18,7 @@ namespace
 {
 
 constexpr int kColonnesQualifiable = 17; // 16 races and the total
+constexpr int kColonnesPortrait = 16;    // more columns print on a landscape page
 constexpr int kChampsParNiveau = 2 * kColonnesQualifiable;
 
 QList<FieldDef> champsTexte(const QString &prefixe, int nombre, int taille)
@@ -152,7 +153,12 @@ bool PreparerStatistiques(Database &db, printing::cImpression &moteur, const pri
     etat.setSuppress(QStringLiteral("Section6"), typesPart);
     etat.setSuppress(QStringLiteral("Section10"), typesPart);
     const int colonnes = int(std::min<qsizetype>(tableau->entetes.size(), kColonnesParBloc));
-    placerColonnes(etat, {QStringLiteral("Entete%1"), QStringLiteral("EnteteB%1"), QStringLiteral("Valeur%1")},
+    // A wide table is printed across the page.
+    etat.setPaperOrientation(colonnes > kColonnesPortrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+    placerTitres(etat, {QStringLiteral("Ligne1"), QStringLiteral("Ligne2"), QStringLiteral("Ligne3")});
+    placerColonnes(etat,
+                   {QStringLiteral("Entete%1"), QStringLiteral("EnteteB%1"), QStringLiteral("Valeur%1"),
+                    QStringLiteral("ValeurT%1")},
                    etat.object(QStringLiteral("Rupture"))->width, colonnes, kColonnesParBloc, 1100);
 
     moteur.CreerBaseImpression();
@@ -165,7 +171,8 @@ bool PreparerStatistiques(Database &db, printing::cImpression &moteur, const pri
     base.CreerTableImpression(TableImpression::tImprime1,
                               QList<FieldDef>{rupture} + champsTexte(QStringLiteral("chp"), kColonnesParBloc, 10),
                               QList<FieldDef>{FieldDef::of(QStringLiteral("bloc"), schema::FieldType::Integer)} +
-                                  champsTexte(QStringLiteral("entete"), kColonnesParBloc, 100));
+                                  champsTexte(QStringLiteral("entete"), kColonnesParBloc, 100) +
+                                  QList<FieldDef>{FieldDef::of(QStringLiteral("total"), schema::FieldType::Integer)});
 
     Database &impression = base.bdd();
     Transaction t(impression);
@@ -187,6 +194,7 @@ bool PreparerStatistiques(Database &db, printing::cImpression &moteur, const pri
             valeurs << QVariant(qint32(bloc));
             for (qsizetype n = debut; n < debut + kColonnesParBloc; ++n)
                 valeurs << (n < total ? QVariant(tableau->entetes[n]) : QVariant());
+            valeurs << QVariant(l.total ? -1 : 0);
             ecriture->ajouterLigne(valeurs);
         }
     }

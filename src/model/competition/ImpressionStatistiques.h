@@ -35,8 +35,8 @@ QString TitreStatistique(printing::TypeImpression code, const QString &challenge
 // on the design CrptStat_Categ: tTitre, tImprime12 (rupture, chp0 to chp31:
 // the headings of the first 32 columns, one row) and tImprime1 (rupture,
 // chp0 to chp31: the values; bloc: the block of 32 columns the row belongs
-// to, from 1; entete0 to entete31: that block's headings). False when there
-// is nothing to print.
+// to, from 1; entete0 to entete31: that block's headings; total: -1 on the
+// rows over the whole competition). False when there is nothing to print.
 bool PreparerStatistiques(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
                           reports::ReportDesign &etat);
 
