@@ -1,8 +1,9 @@
 // The finishers statistics of a big road race (20,000 finishers over 20
 // races, 500 teams, 27 category and sex pairs: 30 columns with the totals),
-// per race and per team, as the print builds them: every cell counted by a
-// query of its own. Beside each, the reference: one GROUP BY query giving
-// the same counts, from which the table is filled.
+// per race and per team, and the qualifiables by structure (13 leagues, 104
+// departments, 16 races and the total), as the prints build them: every cell
+// counted by a query of its own. Beside each, the reference: one GROUP BY
+// query giving the same counts, from which the table is filled.
 
 #include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
@@ -44,15 +45,19 @@ struct DonneesStat {
                     {epreuve, QStringLiteral("Course %1").arg(c), c});
             courses << db.scalar("SELECT last_insert_rowid()").toInt();
         }
-        qp::Statement equipe(db, "INSERT INTO tEquipe (NoCompetition, NomEquipe, IndiceEquipe) VALUES (?, ?, 1)");
+        qp::Statement equipe(db, "INSERT INTO tEquipe (NoCompetition, NomEquipe, IndiceEquipe, NoLigue, NoDept) "
+                                 "VALUES (?, ?, 1, ?, ?)");
+        // 13 leagues of 8 departments.
         for (int e = 1; e <= kEquipes; ++e)
-            equipe.exec({compet, QStringLiteral("Club %1").arg(e, 3, 10, QChar(u'0'))});
+            equipe.exec({compet, QStringLiteral("Club %1").arg(e, 3, 10, QChar(u'0')),
+                         QStringLiteral("L%1").arg(e % 13, 2, 10, QChar(u'0')),
+                         QStringLiteral("%1").arg(e % 104, 3, 10, QChar(u'0'))});
         const qint32 premiere = db.scalar("SELECT min(NoEquipe) FROM tEquipe").toInt();
         qp::Statement athlete(db, "INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Sexe, Categorie) "
                                   "VALUES (?, ?, 'P', ?, ?)");
         qp::Statement engagement(db, "INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, NoEquipe, "
                                      "Dossard) VALUES (?, ?, ?, ?)");
-        qp::Statement resultat(db, "INSERT INTO tResultat (NoEngagement, NoCourse, Place) VALUES (?, ?, ?)");
+        qp::Statement resultat(db, "INSERT INTO tResultat (NoEngagement, NoCourse, Place, Qualif) VALUES (?, ?, ?, ?)");
         for (int i = 0; i < kArrivants; ++i) {
             const bool femme = i % 2 == 0;
             const int categorie = (i / 2) % (femme ? kCategoriesF : kCategoriesM);
@@ -61,7 +66,8 @@ struct DonneesStat {
             const qint32 a = db.scalar("SELECT last_insert_rowid()").toInt();
             engagement.exec({epreuve, a, premiere + i % kEquipes, i + 1});
             const qint32 en = db.scalar("SELECT last_insert_rowid()").toInt();
-            resultat.exec({en, courses[i % kCourses], i / kCourses + 1});
+            const char *qualif = i % 7 == 0 ? "qi" : i % 11 == 0 ? "qe" : "";
+            resultat.exec({en, courses[i % kCourses], i / kCourses + 1, qualif});
         }
         t.commit();
     }
@@ -165,8 +171,52 @@ void BM_Stat18GroupBy(benchmark::State &state)
         verifier(state, tableauGroupBy(d.db, d.compet, true), kEquipes + 1);
 }
 
+void BM_Stat23ParRequete(benchmark::State &state)
+{
+    DonneesStat &d = donneesStat();
+    for (auto _ : state) {
+        const auto t = qp::rules::TableauStatQualifiable(d.db, d.compet, {});
+        benchmark::DoNotOptimize(t);
+    }
+}
+
+// The reference: every (team, race, mark) counted by one query, the
+// leagues, departments, the "Total" column and the total row added up.
+void BM_Stat23GroupBy(benchmark::State &state)
+{
+    DonneesStat &d = donneesStat();
+    for (auto _ : state) {
+        const QList<QVariantMap> comptes = d.db.rows(
+            "SELECT q.noligue, q.nodept, q.noequipe, r.nocourse, CASE WHEN r.qualif = 'qi' THEN 0 WHEN r.qualif = "
+            "'qe' THEN 1 WHEN COALESCE(r.qualif, '') = '' THEN 2 END AS marque, COUNT(*) AS nb FROM tResultat r "
+            "JOIN tCourse c ON c.nocourse = r.nocourse "
+            "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = c.noepreuvecompetitionind "
+            "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+            "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe WHERE ep.nocompetition = ? "
+            "GROUP BY 1, 2, 3, 4, 5",
+            {d.compet});
+        QHash<QString, qint64> cellules; // structure, race (0: all), mark
+        for (const QVariantMap &r : comptes) {
+            if (r.value("marque").isNull())
+                continue;
+            const QString suite = u'|' + r.value("marque").toString();
+            const qint64 nb = r.value("nb").toLongLong();
+            for (const QString &structure : {u'L' + r.value("noligue").toString(), u'D' + r.value("nodept").toString(),
+                                             u'E' + r.value("noequipe").toString(), QStringLiteral("T")})
+                for (const QString &course : {r.value("nocourse").toString(), QStringLiteral("0")})
+                    cellules[structure + u'|' + course + suite] += nb;
+        }
+        if (cellules.value(QStringLiteral("T|0|0")) + cellules.value(QStringLiteral("T|0|1")) +
+                cellules.value(QStringLiteral("T|0|2")) !=
+            kArrivants)
+            state.SkipWithError("every finisher counted");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Stat23GroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Stat23ParRequete)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Stat17GroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Stat17ParRequete)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Stat18GroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -313,15 +313,21 @@ qint64 StatistiquesEngagement::GetNbQualifiableFromCourse(qint32 noCourse, const
                              "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                              "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "),
               {}};
-    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    // One structure: the entries of its teams are read first (the unary +
+    // keeps the planner off the race's and the events' indexes, which would
+    // read every result of the race or the competition for each cell).
+    const bool structure = !noLigue.isEmpty() || !noDept.isEmpty() || noEquipe != 0;
+    const QString plus = structure ? QStringLiteral("+") : QString();
+    q.sql += noCourse != 0 ? QStringLiteral("WHERE %1c.nocourse = ?").arg(plus)
+                           : QStringLiteral("WHERE %1ep.nocompetition = ?").arg(plus);
     q.params << (noCourse != 0 ? noCourse : m_noCompetition);
-    // One structure: the league before the department before the team.
+    // The league before the department before the team.
     if (!noLigue.isEmpty())
-        q.et(QStringLiteral("q.noligue = ?"), noLigue);
+        q.et(QStringLiteral("e.noequipe IN (SELECT noequipe FROM tEquipe WHERE noligue = ?)"), noLigue);
     else if (!noDept.isEmpty())
-        q.et(QStringLiteral("q.nodept = ?"), noDept);
+        q.et(QStringLiteral("e.noequipe IN (SELECT noequipe FROM tEquipe WHERE nodept = ?)"), noDept);
     else if (noEquipe != 0)
-        q.et(QStringLiteral("q.noequipe = ?"), noEquipe);
+        q.et(QStringLiteral("e.noequipe = ?"), noEquipe);
     if (qualif.isEmpty())
         q.et(QStringLiteral("COALESCE(r.qualif, '') = ''"));
     else
