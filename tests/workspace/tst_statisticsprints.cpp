@@ -214,6 +214,7 @@ private Q_SLOTS:
     void qualifiablesByStructure();
     void raceHeadingOfTheQualifiables_data();
     void raceHeadingOfTheQualifiables();
+    void eventWithoutEntries();
     void nothingToPrint_data();
     void nothingToPrint();
 
@@ -475,6 +476,35 @@ void TestStatisticsPrints::raceHeadingOfTheQualifiables()
     QFETCH(QString, nom);
     QFETCH(QString, entete);
     QCOMPARE(rules::EnteteCourseQualifiable(nom), entete);
+}
+
+// Events, a race, no entry: no category, sex or level to count; the status
+// columns and the races' headings still print, with their total rows.
+void TestStatisticsPrints::eventWithoutEntries()
+{
+    const qint32 compet = competition(QStringLiteral("Sans engagés"));
+    const qint32 epreuve = insert(
+        QStringLiteral("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Cross')"), {compet});
+    db().exec(QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionInd, NomCourse) VALUES (?, 'Cross court')"),
+              {epreuve});
+    for (auto sorte : {rules::StatCategorie::EngageEpreuve, rules::StatCategorie::EngageEquipe,
+                       rules::StatCategorie::ArrivantCourse, rules::StatCategorie::ArrivantEquipe})
+        QVERIFY(!rules::TableauStatCategorie(db(), compet, sorte));
+    QVERIFY(!rules::TableauStatNiveau(db(), compet, {}));
+    const auto parCourse = rules::TableauStatTypePart(db(), compet, rules::StatTypePart::Course);
+    QVERIFY(parCourse);
+    QCOMPARE(parCourse->entetes.size(), 5);
+    QCOMPARE(parCourse->lignes.size(), 2);
+    QCOMPARE(parCourse->lignes.last().valeurs, (QStringList{"0", "0", "0", "0", "0"}));
+    const auto parEquipe = rules::TableauStatTypePart(db(), compet, rules::StatTypePart::Equipe);
+    QVERIFY(parEquipe);
+    QCOMPARE(parEquipe->lignes.size(), 1);
+    QCOMPARE(parEquipe->lignes.first().rupture, QString("Total ttes équipes"));
+    const auto qualifiables = rules::TableauStatQualifiable(db(), compet, {});
+    QVERIFY(qualifiables);
+    QCOMPARE(qualifiables->entetes, (QStringList{"cross court", "Total"}));
+    QCOMPARE(qualifiables->lignes.size(), 1);
+    QCOMPARE(qualifiables->lignes.first().noLigue, QString("Total"));
 }
 
 void TestStatisticsPrints::nothingToPrint_data()
