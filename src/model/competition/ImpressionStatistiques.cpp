@@ -37,20 +37,20 @@ rules::FiltreStat filtreDe(const printing::PrintRequest &demande)
     return f;
 }
 
-// The column width of a grid of `colonnes` columns after a label of
-// `libelle` twips across the paper between the margins, at most `max`.
-int largeurColonne(const reports::ReportDesign &etat, int libelle, int colonnes, int max)
+// The paper's width between the margins (the margins of the last print:
+// the dialog sets them after the preparation).
+int largeurUtile(const reports::ReportDesign &etat)
 {
-    const int utile = int(etat.paperSize().width() - etat.LeftMargin - etat.RightMargin);
-    return std::clamp((utile - libelle) / std::max(colonnes, 1), 200, max);
+    return int(etat.paperSize().width() - etat.LeftMargin - etat.RightMargin);
 }
 
-// Places the objects `noms(n)` of the used columns side by side after the
-// label, hides the others; smaller print in narrow columns.
+// Places the objects of the used columns (each name pattern with the
+// column's number) side by side after the label, at most `max` twips wide,
+// and hides the others; smaller print in narrow columns.
 void placerColonnes(reports::ReportDesign &etat, const QStringList &prefixes, int libelle, int utilisees, int total,
                     int max)
 {
-    const int largeur = largeurColonne(etat, libelle, utilisees, max);
+    const int largeur = std::clamp((largeurUtile(etat) - libelle) / std::max(utilisees, 1), 200, max);
     const double taille = largeur >= 600 ? 8 : largeur >= 420 ? 7 : 6;
     for (int n = 0; n < total; ++n)
         for (const QString &prefixe : prefixes) {
@@ -65,7 +65,7 @@ void placerColonnes(reports::ReportDesign &etat, const QStringList &prefixes, in
 // The heading lines and rules across the paper as it is turned.
 void placerTitres(reports::ReportDesign &etat, const QStringList &regles)
 {
-    const int utile = int(etat.paperSize().width() - etat.LeftMargin - etat.RightMargin);
+    const int utile = largeurUtile(etat);
     etat.setLeft(QStringLiteral("ImageDroite"), utile - 1200);
     for (const QString &nom :
          {QStringLiteral("Champ1"), QStringLiteral("Champ2"), QStringLiteral("Champ3"), QStringLiteral("Champ4")})
