@@ -1,0 +1,246 @@
+#include "jury/FichierJury.h"
+
+#include "core/ErrorHandler.h"
+#include "database/Catalogue.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/ExchangeWriter.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "platform/TextFile.h"
+#include "reference/Clubs.h"
+#include "reference_import/ImportRun.h"
+
+#include <QSet>
+
+namespace qp::jury
+{
+
+using exchange::ResultatImporteur;
+
+OrderedMap<QString> GetDicoColonnesJury()
+{
+    return OrderedMap<QString>{
+        {
+            {QStringLiteral("nolicence"), QStringLiteral("Licence")},
+            {QStringLiteral("noclub"), QStringLiteral("N° club")},
+            {QStringLiteral("noligue"), QStringLiteral("N° ligue")},
+            {QStringLiteral("nom"), QStringLiteral("Nom")},
+            {QStringLiteral("prenom"), QStringLiteral("Prenom")},
+            {QStringLiteral("fonction"), QStringLiteral("Fonction")},
+            {QStringLiteral("sousdomaine"), QStringLiteral("Sous domaine")},
+            {QStringLiteral("qualite"), QStringLiteral("Qualite")},
+            {QStringLiteral("ordreeditfonction"), QStringLiteral("Ordre édition fonction")},
+            {QStringLiteral("ordreeditsousdomaine"), QStringLiteral("Ordre édition sous domaine")},
+            {QStringLiteral("datejury"), QStringLiteral("Date jury")},
+        },
+        KeyMode::LowerCase};
+}
+
+void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin)
+{
+    const QList<QVariantMap> lignes =
+        db.rows(QStringLiteral("SELECT * FROM tJury WHERE NoCompetition = ? ORDER BY NoJury"), {noCompetition});
+    if (lignes.isEmpty())
+        throw Error(kAucunJuryAExporter, QStringLiteral("Aucun jury à exporter."), QStringLiteral("EcrireFichierJury"));
+    const OrderedMap<QString> colonnes = GetDicoColonnesJury();
+    QStringList titres;
+    QStringList champs;
+    for (const auto &[champ, titre] : colonnes) {
+        champs << champ;
+        titres << titre;
+    }
+    exchange::ExchangeWriter fichier(chemin);
+    fichier.writeRecord(titres);
+    fichier.writeRecord(champs);
+    for (const QVariantMap &ligne : lignes) {
+        QStringList valeurs;
+        for (const QString &champ : champs) {
+            const QVariant v = ligne.value(champ);
+            valeurs << (champ == QLatin1String("datejury") ? exchange::dateExport(v) : exchange::valeurExport(v));
+        }
+        fichier.writeRecord(valeurs);
+    }
+    fichier.finish();
+}
+
+bool LecteurJury::preparer(Database &db, Interaction &ui)
+{
+    m_supprimer = false;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {m_noCompetition}).toInt() == 0)
+        return true;
+    switch (ui.message(QStringLiteral("La liste de jury n'est pas vide. Voulez-vous supprimer le jury existant avant "
+                                      "l'importation ?"),
+                       Buttons::YesNoCancel, Icon::Information, DefaultButton::Second)) {
+    case Answer::Yes:
+        m_supprimer = true;
+        return true;
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace
+{
+
+// The licensee's names and club, when the licence is known under the same
+// name (or the line gives none).
+void completerParLicencie(Database &db, QVariantMap &valeurs, bool clubMaitre)
+{
+    const QString licence = valeurs.value(QStringLiteral("nolicence")).toString();
+    if (licence.isEmpty())
+        return;
+    const QList<QVariantMap> l =
+        db.rows(QStringLiteral("SELECT Nom AS nom, Prenom AS prenom, NoClub AS noclub FROM tLicencie "
+                               "WHERE NoLicence = ? ORDER BY NoLicence LIMIT 1"),
+                {licence});
+    if (l.isEmpty())
+        return;
+    const QString nom = valeurs.value(QStringLiteral("nom")).toString();
+    const QString nomLicencie = l.first().value(QStringLiteral("nom")).toString();
+    if (!nom.isEmpty() && nom != nomLicencie)
+        return;
+    for (const char *champ : {"nom", "prenom", "noclub"})
+        valeurs.insert(QLatin1String(champ), l.first().value(QLatin1String(champ)));
+    // With master clubs in use the official is counted in his master club.
+    if (const std::optional<reference::Club> club =
+            reference::GetClub(db, l.first().value(QStringLiteral("noclub")), !clubMaitre))
+        valeurs.insert(QStringLiteral("noligue"), club->noLigue);
+}
+
+} // namespace
+
+ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
+{
+    Database &db = run.db;
+    if (m_supprimer)
+        db.exec(QStringLiteral("DELETE FROM tJury WHERE NoCompetition = ?"), {m_noCompetition});
+
+    QSet<QString> qualites;
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
+        qualites.insert(l.value(QStringLiteral("libqualifreduit")).toString().toLower());
+
+    const OrderedMap<QString> colonnes = GetDicoColonnesJury();
+    const qsizetype nbColonnes = schema::table(QStringLiteral("tJury")).fields.size();
+    const qint64 total = run.contexte.NbLignes + 1;
+    QHash<qsizetype, QString> liees; // column -> field
+    bool invalide = false;
+
+    LineReader fichier(run.contexte.Fichier);
+    QString ligne;
+    while (fichier.readLine(ligne)) {
+        const qint64 numero = fichier.lineNumber();
+        if (numero == 1)
+            continue;
+        run.progression(numero, total);
+        const QList<QStringView> champs = splitFields(ligne);
+        if (numero == 2) {
+            for (qsizetype i = 0; i < champs.size() && i < nbColonnes; ++i) {
+                const QString nom = champs.at(i).toString().trimmed().toLower();
+                if (colonnes.contains(nom))
+                    liees.insert(i, nom);
+            }
+            continue;
+        }
+
+        bool ligneInvalide = false;
+        const auto consigner = [&](const QString &description) {
+            if (run.log) {
+                run.log->writeLine(QStringLiteral("Ligne n° %1\t").arg(numero) + description);
+                run.log->writeLine(ligne);
+                run.log->writeLine();
+            }
+            ligneInvalide = true;
+        };
+        QVariantMap valeurs;
+        for (auto it = liees.cbegin(); it != liees.cend(); ++it) {
+            if (it.key() >= champs.size())
+                continue;
+            const QString texte = champs.at(it.key()).toString();
+            if (texte.trimmed().isEmpty())
+                continue;
+            if (it.value() == QLatin1String("qualite")) {
+                if (qualites.contains(texte.toLower()))
+                    valeurs.insert(it.value(), texte);
+                continue;
+            }
+            try {
+                valeurs.insert(it.value(), schema::checkedValue(QStringLiteral("tJury"), it.value(), texte));
+            } catch (const Error &e) {
+                consigner(e.description() + QStringLiteral(" (") + it.value() + QStringLiteral(")"));
+            }
+        }
+        completerParLicencie(db, valeurs, m_clubMaitre);
+
+        QStringList noms{QStringLiteral("nocompetition")};
+        QVariantList params{m_noCompetition};
+        for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
+            noms << schema::nomSql(schema::table(QStringLiteral("tJury")), it.key());
+            params << it.value();
+        }
+        try {
+            // One savepoint per official: a refused row leaves nothing behind.
+            Transaction ecriture(db);
+            db.insert(QStringLiteral("INSERT INTO tJury (%1) VALUES (%2)")
+                          .arg(noms.join(QStringLiteral(", ")),
+                               QStringList(params.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                      params);
+            ecriture.commit();
+        } catch (const Error &e) {
+            if (e.number() == kDatabaseBusyNumber)
+                throw;
+            consigner(e.databaseText().isEmpty() ? e.description() : e.databaseText());
+        }
+        if (ligneInvalide) {
+            ++run.contexte.NbInvalides;
+            invalide = true;
+        } else {
+            ++run.contexte.NbValides;
+        }
+    }
+    return invalide ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const DossiersJury &dossiers)
+{
+    const QString chemin = ui.chooseSaveFile(
+        {QStringLiteral("Exportation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
+    if (chemin.isEmpty())
+        return false;
+    BusyProgress attente(ui, 100);
+    try {
+        EcrireFichierJury(db, noCompetition, chemin);
+        return true;
+    } catch (const Error &e) {
+        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("ExporterJury")});
+        return false;
+    }
+}
+
+bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool clubMaitre, const DossiersJury &dossiers)
+{
+    const QString chemin = ui.chooseOpenFile(
+        {QStringLiteral("Importation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
+    if (chemin.isEmpty())
+        return false;
+    if (ui.message(QStringLiteral("Ce traitement opère l'importation d'un jury.\r\nVoulez-vous continuer ?"),
+                   Buttons::YesNo, Icon::Question, DefaultButton::First,
+                   QStringLiteral("Importation d'un jury")) != Answer::Yes)
+        return false;
+    exchange::ContexteFichier contexte;
+    contexte.Fichier = chemin;
+    contexte.MsgEnCours = QStringLiteral("Importation du jury en cours.");
+    contexte.MsgFin = QStringLiteral("Importation du fichier '") + chemin +
+                      QStringLiteral("' terminée.\r\nLe jury a été importé avec succès.");
+    LecteurJury lecteur(noCompetition, clubMaitre);
+    const exchange::IssueImport issue = exchange::ImporterFichierTexte(
+        db, ui, contexte, lecteur,
+        {.fichierLog = dossiers.fichierLog,
+         .titre = QStringLiteral("Importation du jury"),
+         .finPartielle = reference_import::partialImportText(chemin, dossiers.fichierLog),
+         .sansValideRien = true});
+    return issue.fin == exchange::FinImport::Termine;
+}
+
+} // namespace qp::jury
