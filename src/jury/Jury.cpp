@@ -15,6 +15,12 @@ QVariant nulSiVide(const QString &texte)
     return texte.isEmpty() ? QVariant() : QVariant(texte);
 }
 
+// An empty text stays an empty text, never Null.
+QString texteStocke(const QString &texte)
+{
+    return texte.isNull() ? QString("") : texte;
+}
+
 QVariant nulSiAbsent(const std::optional<qint32> &n)
 {
     return n ? QVariant(*n) : QVariant();
@@ -226,12 +232,13 @@ Qualif GetJuryQualif(Database &db, TypeDonnee type, const QString &texte)
 {
     if (texte.isEmpty())
         return {};
-    const QList<QVariantMap> l = db.rows(QStringLiteral("SELECT libdonnee, ordreedit FROM tJuryQualif "
-                                                        "WHERE typedonnee = ? AND libdonnee = ? COLLATE NOCASE"),
-                                         {static_cast<int>(type), texte});
-    if (!l.isEmpty())
-        return {l.first().value(QStringLiteral("libdonnee")).toString(),
-                entierOuRien(l.first().value(QStringLiteral("ordreedit"))), false};
+    // Letter case aside, accented capitals included (a short list).
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT libdonnee, ordreedit FROM tJuryQualif "
+                                                       "WHERE typedonnee = ? ORDER BY ordreedit, libdonnee"),
+                                        {static_cast<int>(type)}))
+        if (l.value(QStringLiteral("libdonnee")).toString().compare(texte, Qt::CaseInsensitive) == 0)
+            return {l.value(QStringLiteral("libdonnee")).toString(), entierOuRien(l.value(QStringLiteral("ordreedit"))),
+                    false};
     const QString libelle = texte.left(1).toUpper() + texte.mid(1);
     const qint32 ordre = GetOrdreEditJuryQualif(db, type);
     db.exec(QStringLiteral("INSERT INTO tJuryQualif (typedonnee, libdonnee, ordreedit, modifiable) "
@@ -248,9 +255,9 @@ bool ajouterQualiteDEO(Database &db, const QString &texte, const QString &abrevi
 {
     if (texte.isEmpty())
         return false;
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM tDEO WHERE libqualifreduit = ? COLLATE NOCASE"), {abreviation})
-            .toInt() > 0)
-        return false;
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
+        if (l.value(QStringLiteral("libqualifreduit")).toString().compare(abreviation, Qt::CaseInsensitive) == 0)
+            return false;
     const qsizetype pos = texte.indexOf(QLatin1String(" - "));
     const QString libelle = properCase(texte.mid(pos + 3));
     db.exec(
@@ -281,14 +288,14 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
 
     const QVariantList valeurs{noCompetition,
                                nulSiVide(saisie.licence),
-                               saisie.nom.toUpper().left(20),
-                               properCase(saisie.prenom).left(15),
+                               texteStocke(saisie.nom.toUpper().left(20)),
+                               texteStocke(properCase(saisie.prenom).left(15)),
                                nulSiVide(saisie.noClub),
-                               fonction.libelle,
+                               texteStocke(fonction.libelle),
                                nulSiAbsent(fonction.ordreEdit),
-                               sousDomaine.libelle,
+                               texteStocke(sousDomaine.libelle),
                                nulSiAbsent(sousDomaine.ordreEdit),
-                               e.abreviation,
+                               texteStocke(e.abreviation),
                                dateStockee(saisie.date),
                                nulSiVide(saisie.noLigue)};
     if (noJury) {

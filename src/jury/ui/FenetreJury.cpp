@@ -303,7 +303,8 @@ void FenetreJury::remplirListes()
     for (const QDate &j : m_jours)
         m_date->addItem(texteJour(j), j);
     m_ligue->clear();
-    for (const reference::PickItem &i : reference::RemplirListeLigue(db, false, false).items())
+    const reference::PickList ligues = reference::RemplirListeLigue(db, false, false);
+    for (const reference::PickItem &i : ligues.items())
         m_ligue->addItem(i.text);
     m_ligue->setCurrentIndex(-1);
     m_club->clear();
@@ -670,10 +671,12 @@ void FenetreJury::enregistrer()
 
 void FenetreJury::trier(int colonne)
 {
-    m_descendant = m_trie ? !m_descendant : false;
+    // The date sorts by year, month and day. A second click on the column
+    // the list is sorted on reverses the order; another column sorts up.
+    const int tri = colonne == col(ColonneJury::Date) ? col(ColonneJury::Daten) : colonne;
+    m_descendant = m_trie && tri == m_colonneTri ? !m_descendant : false;
     m_trie = true;
-    // The date sorts by year, month and day.
-    m_colonneTri = colonne == col(ColonneJury::Date) ? col(ColonneJury::Daten) : colonne;
+    m_colonneTri = tri;
     appliquerTri();
 }
 
