@@ -208,7 +208,7 @@ bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const Dos
         {QStringLiteral("Exportation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
     if (chemin.isEmpty())
         return false;
-    BusyProgress attente(ui, 100);
+    BusyPointer attente(ui);
     try {
         EcrireFichierJury(db, noCompetition, chemin);
         return true;

@@ -135,12 +135,13 @@ QStringList ListeNoms(Database &db)
 
 QStringList ListePrenoms(Database &db, const QString &nom)
 {
-    const QList<QVariantMap> lignes =
-        nom.isEmpty() ? db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie ORDER BY Prenom"))
-                      : db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie WHERE Nom = ? "
-                                               "ORDER BY Prenom"),
-                                {nom});
     QStringList out;
+    // Without a name, every licensee's first name would be listed: none.
+    if (nom.isEmpty())
+        return out;
+    const QList<QVariantMap> lignes = db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
+                                                             "WHERE Nom = ? ORDER BY Prenom"),
+                                              {nom});
     for (const QVariantMap &l : lignes)
         out << l.value(QStringLiteral("prenom")).toString().toUpper();
     return out;

@@ -68,7 +68,7 @@ QStringList ListeQualites(Database &db, const QString &licence);
 bool ExisteDEO(Database &db, const QString &licence);
 // Names (capitals) of the licensees who hold a qualification.
 QStringList ListeNoms(Database &db);
-// First names (capitals) of the licensees of a name, every one when empty.
+// First names (capitals) of the licensees of a name; none without a name.
 QStringList ListePrenoms(Database &db, const QString &nom);
 // The first licence of a name (and first name when given); empty when none.
 QString GetLicenceParNom(Database &db, const QString &nom, const QString &prenom);

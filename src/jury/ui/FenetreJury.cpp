@@ -277,7 +277,7 @@ template <typename F> bool FenetreJury::garde(F &&travail)
 
 void FenetreJury::DemarrerJury()
 {
-    BusyProgress attente(*m_services.ui, 0);
+    BusyPointer attente(*m_services.ui);
     garde([&] {
         remplirListes();
         rafraichir();
