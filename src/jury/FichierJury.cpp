@@ -10,6 +10,7 @@
 #include "reference/Clubs.h"
 #include "reference_import/ImportRun.h"
 
+#include <QMap>
 #include <QSet>
 
 namespace qp::jury
@@ -124,7 +125,7 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
     const OrderedMap<QString> colonnes = GetDicoColonnesJury();
     const qsizetype nbColonnes = schema::table(QStringLiteral("tJury")).fields.size();
     const qint64 total = run.contexte.NbLignes + 1;
-    QHash<qsizetype, QString> liees; // column -> field
+    QMap<qsizetype, QString> liees; // column -> field, in file order
     bool invalide = false;
 
     LineReader fichier(run.contexte.Fichier);

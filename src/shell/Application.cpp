@@ -413,8 +413,12 @@ void Application::ouvrirJury()
                                   m_ctx.session.fichierErrImport()};
     };
     services.clubMaitre = c->param().clubMaitre;
-    m_jury = new jury::FenetreJury(std::move(services), c->NoCompetition(), c->NomCompetition(), m_window.get());
-    m_jury->setAttribute(Qt::WA_DeleteOnClose);
+    m_jury = new jury::FenetreJury(std::move(services), c->NoCompetition(), c->NomCompetition());
+    // A child window, so that the print preview it asks for comes in front.
+    QMdiSubWindow *sub = m_window->mdiArea()->addSubWindow(
+        m_jury, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->setObjectName(QStringLiteral("fCommunJurySub"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
     // The workspace takes no input while the jury is open.
     if (m_compet)
         m_compet->setEnabled(false);
@@ -423,7 +427,10 @@ void Application::ouvrirJury()
             m_compet->setEnabled(true);
     });
     m_jury->DemarrerJury();
-    m_jury->show();
+    sub->show();
+    const QSize zone = m_window->mdiArea()->size();
+    sub->move(std::max(0, (zone.width() - sub->width()) / 2), std::max(0, (zone.height() - sub->height()) / 2));
+    m_window->mdiArea()->setActiveSubWindow(sub);
 }
 
 void Application::nouvelleCompetition(quint8 type)

@@ -429,7 +429,7 @@ void TestRaceDay::officialAddedAndJuryPrinted()
          {QStringLiteral("Liste des jurys de la compétition"), QStringLiteral("ARBITRE"), QStringLiteral("Antidopage")})
         QVERIFY2(page.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + page));
 
-    fenetre->close();
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
     QTRY_VERIFY(!app->fenetreJury());
     QVERIFY(app->competitionWindow()->isEnabled());
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -65,11 +66,10 @@ int indexTexte(const QComboBox *c, const QString &valeur)
 } // namespace
 
 FenetreJury::FenetreJury(ServicesJury services, qint32 noCompetition, const QString &nomCompetition, QWidget *parent)
-    : QDialog(parent), m_services(std::move(services)), m_noCompetition(noCompetition), m_nomCompetition(nomCompetition)
+    : QWidget(parent), m_services(std::move(services)), m_noCompetition(noCompetition), m_nomCompetition(nomCompetition)
 {
     setObjectName(QStringLiteral("fCommunJury"));
     setWindowTitle(QStringLiteral("Saisie du jury"));
-    setModal(false);
     construire();
     relier();
 }
@@ -95,6 +95,9 @@ void FenetreJury::construire()
                               QStringLiteral("Qualité"), QStringLiteral("Date"), QStringLiteral("Ligue"),
                               QStringLiteral("Daten")});
     m_liste->setColumnHidden(col(ColonneJury::Daten), true);
+    const int largeurs[] = {100, 80, 70, 100, 110, 90, 50, 75, 45};
+    for (int i = 0; i < static_cast<int>(std::size(largeurs)); ++i)
+        m_liste->setColumnWidth(i, largeurs[i]);
     m_liste->header()->setSectionsClickable(true);
     racine->addWidget(m_liste, 1);
 
@@ -261,7 +264,15 @@ void FenetreJury::relier()
         if (m_services.imprimer)
             m_services.imprimer();
     });
-    connect(m_fermer, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_fermer, &QPushButton::clicked, this, &FenetreJury::fermer);
+}
+
+void FenetreJury::fermer()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 template <typename F> bool FenetreJury::garde(F &&travail)

@@ -3,14 +3,14 @@
 // The jury window ("Saisie du jury", fCommunJury): the officials of one
 // competition in a list, the one chosen in the frame "Mise à jour du jury",
 // the person search by licence or by name, the popup commands (add, delete,
-// duplicate), the save, the jury file and the jury list print. Modeless; the
-// workspace window stays disabled while it is open.
+// duplicate), the save, the jury file and the jury list print. A child window
+// of the main window; the workspace window stays disabled while it is open.
 
 #include "jury/FichierJury.h"
 #include "model/athletes/AthleteSearch.h"
 
 #include <QDate>
-#include <QDialog>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -49,7 +49,7 @@ struct ServicesJury {
 // Columns of the officials list.
 enum class ColonneJury { Nom, Prenom, Licence, Club, Fonction, SousDomaine, Qualite, Date, Ligue, Daten, Nombre };
 
-class FenetreJury : public QDialog
+class FenetreJury : public QWidget
 {
     Q_OBJECT
 public:
@@ -58,6 +58,9 @@ public:
 
     // DemarrerJury: fills the lists and the officials, shows the first.
     void DemarrerJury();
+
+    // "Fermer": closes the window, or the child window that holds it.
+    void fermer();
 
     QTreeWidget *liste() const { return m_liste; }
     // The popup's entries: 0 add, 1 delete, 2 duplicate.
