@@ -427,6 +427,8 @@ void Application::ouvrirJury()
             m_compet->setEnabled(true);
     });
     m_jury->DemarrerJury();
+    // Shown as the workspace is (maximised, as a rule), in front of it.
+    sub->resize(sub->sizeHint().expandedTo(QSize(780, 500)));
     sub->show();
     const QSize zone = m_window->mdiArea()->size();
     sub->move(std::max(0, (zone.width() - sub->width()) / 2), std::max(0, (zone.height() - sub->height()) / 2));

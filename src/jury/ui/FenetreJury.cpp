@@ -95,7 +95,7 @@ void FenetreJury::construire()
                               QStringLiteral("Qualité"), QStringLiteral("Date"), QStringLiteral("Ligue"),
                               QStringLiteral("Daten")});
     m_liste->setColumnHidden(col(ColonneJury::Daten), true);
-    const int largeurs[] = {100, 80, 70, 100, 110, 90, 50, 75, 45};
+    const int largeurs[] = {100, 80, 70, 100, 110, 90, 50, 85, 45};
     for (int i = 0; i < static_cast<int>(std::size(largeurs)); ++i)
         m_liste->setColumnWidth(i, largeurs[i]);
     m_liste->header()->setSectionsClickable(true);
@@ -156,17 +156,17 @@ void FenetreJury::construire()
     g->addWidget(m_avecClub, 1, 2);
     g->addWidget(m_club, 1, 3, 1, 3);
     g->addWidget(etiquette(QStringLiteral("Fonction"), m_fonction), 2, 0);
-    g->addWidget(m_fonction, 2, 1, 1, 2);
-    g->addWidget(etiquette(QStringLiteral("Sous domaine"), m_sousDomaine), 2, 3);
-    g->addWidget(m_sousDomaine, 2, 4, 1, 2);
+    g->addWidget(m_fonction, 2, 1);
+    g->addWidget(etiquette(QStringLiteral("Sous domaine"), m_sousDomaine), 2, 2);
+    g->addWidget(m_sousDomaine, 2, 3, 1, 3);
     g->addWidget(etiquette(QStringLiteral("Qualité"), m_qualite), 3, 0);
     auto *qualite = new QHBoxLayout;
     qualite->addWidget(m_qualite, 1);
     qualite->addWidget(m_toutesQualites);
-    g->addLayout(qualite, 3, 1, 1, 2);
-    g->addWidget(etiquette(QStringLiteral("Date"), m_date), 3, 3);
-    g->addWidget(m_date, 3, 4);
-    g->setColumnStretch(1, 1);
+    g->addLayout(qualite, 3, 1);
+    g->addWidget(etiquette(QStringLiteral("Date"), m_date), 3, 2);
+    g->addWidget(m_date, 3, 3, Qt::AlignLeft);
+    g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 1);
     m_frame->hide();
