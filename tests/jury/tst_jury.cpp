@@ -673,6 +673,15 @@ void TestJury::fenetre()
     QCOMPARE(liste->topLevelItem(0)->text(7), reste);
     QCOMPARE(compter("SELECT count(*) FROM tJury"), 1);
 
+    // Names complete from the fourth character typed.
+    w.actionMenu(0)->trigger();
+    nom->setFocus();
+    QTest::keyClicks(nom, "dup");
+    QCOMPARE(nom->currentText(), QStringLiteral("dup"));
+    QTest::keyClicks(nom, "o");
+    QCOMPARE(nom->currentText(), QStringLiteral("dupoNT"));
+    QCOMPARE(nom->lineEdit()->selectedText(), QStringLiteral("NT"));
+
     // A licence nobody holds.
     w.actionMenu(0)->trigger();
     QTest::keyClicks(licence, "000");

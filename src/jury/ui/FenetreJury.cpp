@@ -109,6 +109,8 @@ void FenetreJury::construire()
     m_licence->setMaxLength(10);
     m_licence->setToolTip(QStringLiteral("Appuyer sur la touche Entrée pour lancer la recherche"));
     m_nom = comboSaisie(QStringLiteral("cboNom"));
+    // The names complete only from the fourth character (below).
+    m_nom->setCompleter(nullptr);
     m_nom->setToolTip(m_licence->toolTip());
     m_prenom = comboSaisie(QStringLiteral("cboPrenom"));
     m_recherche = new QToolButton;
@@ -214,6 +216,19 @@ void FenetreJury::relier()
     connect(m_licence, &QLineEdit::returnPressed, this, &FenetreJury::rechercherParLicence);
     connect(m_licence, &QLineEdit::editingFinished, this, &FenetreJury::regleQualite);
     connect(m_licence, &QLineEdit::textEdited, this, &FenetreJury::changement);
+    connect(m_nom->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &texte) {
+        // Type-ahead on the names once more than three characters are typed.
+        if (texte.size() <= 3)
+            return;
+        for (int i = 0; i < m_nom->count(); ++i)
+            if (m_nom->itemText(i).startsWith(texte, Qt::CaseInsensitive)) {
+                const QString entree = m_nom->itemText(i);
+                m_nom->lineEdit()->setText(texte + entree.mid(texte.size()));
+                m_nom->lineEdit()->setSelection(static_cast<int>(texte.size()),
+                                                static_cast<int>(entree.size() - texte.size()));
+                return;
+            }
+    });
     connect(m_nom->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         rechercherParNom();
         regleQualite();
