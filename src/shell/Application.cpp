@@ -420,12 +420,11 @@ void Application::ouvrirJury()
     sub->setObjectName(QStringLiteral("fCommunJurySub"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The workspace takes no input while the jury is open.
-    if (m_compet)
+    if (m_compet) {
         m_compet->setEnabled(false);
-    QObject::connect(m_jury.data(), &QObject::destroyed, m_window.get(), [this] {
-        if (m_compet)
-            m_compet->setEnabled(true);
-    });
+        QObject::connect(m_jury.data(), &QObject::destroyed, m_compet.data(),
+                         [compet = m_compet] { compet->setEnabled(true); });
+    }
     m_jury->DemarrerJury();
     // Shown as the workspace is (maximised, as a rule), in front of it.
     sub->resize(sub->sizeHint().expandedTo(QSize(780, 500)));

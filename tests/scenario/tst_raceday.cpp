@@ -433,6 +433,9 @@ void TestRaceDay::officialAddedAndJuryPrinted()
     QTRY_VERIFY(!app->fenetreJury());
     QVERIFY(app->competitionWindow()->isEnabled());
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    // The program closes with the jury window open.
+    jury->trigger();
+    QVERIFY(app->fenetreJury());
     app.reset();
 }
 
