@@ -690,6 +690,19 @@ void TestJury::fenetre()
     QCOMPARE(nom->currentText(), QString());
     QVERIFY(!qualite->isEnabled());
 
+    // Duplicating the pending new official alone copies nothing, shows no row.
+    QCOMPARE(liste->topLevelItemCount(), 2);
+    w.actionMenu(2)->trigger();
+    QCOMPARE(liste->topLevelItemCount(), 1);
+    QCOMPARE(compter("SELECT count(*) FROM tJury"), 1);
+    QVERIFY(liste->selectedItems().isEmpty());
+    // A click on another row drops the pending one.
+    w.actionMenu(0)->trigger();
+    QCOMPARE(liste->topLevelItemCount(), 2);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+    QCOMPARE(liste->topLevelItemCount(), 1);
+    QCOMPARE(nom->currentText(), QStringLiteral("DUPONT"));
+
     // Export, then import into another competition: the same officials.
     const QString f = chemin(QStringLiteral("jury.txt"));
     m_ui.answerFile(f);
