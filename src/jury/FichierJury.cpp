@@ -42,7 +42,8 @@ void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin
     const QList<QVariantMap> lignes =
         db.rows(QStringLiteral("SELECT * FROM tJury WHERE NoCompetition = ? ORDER BY NoJury"), {noCompetition});
     if (lignes.isEmpty())
-        throw Error(kAucunJuryAExporter, QStringLiteral("Aucun jury à exporter."), QStringLiteral("EcrireFichierJury"));
+        throw Error(kAucunJuryAExporter, QStringLiteral("Aucun membre du jury à exporter."),
+                    QStringLiteral("EcrireFichierJury"));
     const OrderedMap<QString> colonnes = GetDicoColonnesJury();
     QStringList titres;
     QStringList champs;
@@ -205,6 +206,17 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
 
 bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const DossiersJury &dossiers)
 {
+    // Nothing to write: said before a file is asked for.
+    try {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {noCompetition}).toInt() ==
+            0) {
+            ui.message(QStringLiteral("Aucun membre du jury à exporter."), Buttons::Ok, Icon::Information);
+            return false;
+        }
+    } catch (const Error &e) {
+        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("ExporterJury")});
+        return false;
+    }
     const QString chemin = ui.chooseSaveFile(
         {QStringLiteral("Exportation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
     if (chemin.isEmpty())

@@ -56,8 +56,9 @@ struct DossiersJury {
     QString fichierLog; // ErrImport.log
 };
 
-// "Exporter...": the save dialog, then the file; a failure is shown in the
-// error dialog. True when the file was written.
+// "Exporter...": the save dialog, then the file; a competition without
+// officials is told so first, a failure is shown in the error dialog. True
+// when the file was written.
 bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const DossiersJury &dossiers);
 // "Importer...": the open dialog, the confirmation, the import. True when
 // something was imported.

@@ -509,14 +509,19 @@ void TestJury::aucuneLigneValide()
 
 void TestJury::exportSansJury()
 {
+    // Told before any file is asked for.
+    QVERIFY(!ExporterJury(m_db, m_ui, 1, dossiers()));
+    QCOMPARE(m_ui.messageTexts(), QStringList{"Aucun membre du jury à exporter."});
+    QVERIFY(m_ui.fileRequests.isEmpty());
+    // The writer alone refuses, and the file the user had stays as it was.
     const QString f = chemin(QStringLiteral("vide.txt"));
     ecrire(f, QStringLiteral("ancien"));
-    m_ui.answerFile(f);
-    QVERIFY(!ExporterJury(m_db, m_ui, 1, dossiers()));
-    QCOMPARE(m_ui.errorDialogs.size(), 1);
-    QCOMPARE(m_ui.errorDialogs.first().procedure, QStringLiteral("ExporterJury"));
-    QCOMPARE(m_ui.errorDialogs.first().number, kAucunJuryAExporter);
-    // The file the user had stays as it was.
+    try {
+        EcrireFichierJury(m_db, 1, f);
+        QFAIL("written");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), kAucunJuryAExporter);
+    }
     QFile fichier(f);
     QVERIFY(fichier.open(QIODevice::ReadOnly));
     QCOMPARE(fichier.readAll(), QByteArray("ancien"));
