@@ -310,16 +310,21 @@ void FenetreJury::DemarrerJury()
     });
 }
 
+void FenetreJury::remplirFonctions(TypeDonnee type)
+{
+    QComboBox *combo = type == TypeDonnee::Fonction ? m_fonction : m_sousDomaine;
+    const QString texte = combo->currentText();
+    combo->clear();
+    for (const ElementQualif &e : ListeJuryQualif(*m_services.db, type))
+        combo->addItem(e.libelle, e.ordreEdit);
+    combo->setEditText(texte);
+}
+
 void FenetreJury::remplirListes()
 {
     Database &db = *m_services.db;
-    for (auto [combo, type] : {std::pair{m_fonction, TypeDonnee::Fonction}, {m_sousDomaine, TypeDonnee::SousDomaine}}) {
-        const QString texte = combo->currentText();
-        combo->clear();
-        for (const ElementQualif &e : ListeJuryQualif(db, type))
-            combo->addItem(e.libelle, e.ordreEdit);
-        combo->setEditText(texte);
-    }
+    remplirFonctions(TypeDonnee::Fonction);
+    remplirFonctions(TypeDonnee::SousDomaine);
     remplirQualites(QString(), m_qualite->currentText());
     m_nom->clear();
     m_nom->addItems(ListeNoms(db));
@@ -687,7 +692,15 @@ void FenetreJury::enregistrer()
         break;
     }
     m_saisieActive = false;
-    garde([&] { remplirListes(); });
+    // The lists a typed value was added to.
+    garde([&] {
+        if (e.fonctionAjoutee)
+            remplirFonctions(TypeDonnee::Fonction);
+        if (e.sousDomaineAjoute)
+            remplirFonctions(TypeDonnee::SousDomaine);
+        if (e.qualiteAjoutee)
+            remplirQualites(m_licence->text(), m_qualite->currentText());
+    });
     m_enregistrer->hide();
     m_ajout = false;
     m_trie = true;

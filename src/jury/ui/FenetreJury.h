@@ -7,6 +7,7 @@
 // of the main window; the workspace window stays disabled while it is open.
 
 #include "jury/FichierJury.h"
+#include "jury/Jury.h"
 #include "model/athletes/AthleteSearch.h"
 
 #include <QDate>
@@ -70,6 +71,7 @@ private:
     void construire();
     void relier();
     void remplirListes();
+    void remplirFonctions(TypeDonnee type);
     void remplirQualites(const QString &licence, const QString &texte);
     void remplirPrenoms(const QString &nom, const QString &prenom);
     void charger(qint32 noJury);
