@@ -7,7 +7,6 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "platform/TextFile.h"
-#include "reference/Clubs.h"
 #include "reference_import/ImportRun.h"
 
 #include <QMap>
@@ -87,28 +86,32 @@ namespace
 {
 
 // The licensee's names and club, when the licence is known under the same
-// name (or the line gives none).
+// name (or the line gives none), and the league of that club, or of its
+// master club when master clubs are in use (the club's own when it has
+// none): one look-up by key.
 void completerParLicencie(Database &db, QVariantMap &valeurs, bool clubMaitre)
 {
     const QString licence = valeurs.value(QStringLiteral("nolicence")).toString();
     if (licence.isEmpty())
         return;
     const QList<QVariantMap> l =
-        db.rows(QStringLiteral("SELECT Nom AS nom, Prenom AS prenom, NoClub AS noclub FROM tLicencie "
-                               "WHERE NoLicence = ? ORDER BY NoLicence LIMIT 1"),
+        db.rows(QStringLiteral("SELECT l.Nom AS nom, l.Prenom AS prenom, l.NoClub AS noclub, c.NoClub AS club, "
+                               "c.NoLigue AS ligueclub, COALESCE(m.NoLigue, c.NoLigue) AS liguemaitre "
+                               "FROM tLicencie l LEFT JOIN tClub c ON c.NoClub = l.NoClub "
+                               "LEFT JOIN tClub m ON m.NoClub = c.NoClubMaitre "
+                               "WHERE l.NoLicence = ? ORDER BY l.NoLicence LIMIT 1"),
                 {licence});
     if (l.isEmpty())
         return;
+    const QVariantMap &licencie = l.first();
     const QString nom = valeurs.value(QStringLiteral("nom")).toString();
-    const QString nomLicencie = l.first().value(QStringLiteral("nom")).toString();
-    if (!nom.isEmpty() && nom != nomLicencie)
+    if (!nom.isEmpty() && nom != licencie.value(QStringLiteral("nom")).toString())
         return;
     for (const char *champ : {"nom", "prenom", "noclub"})
-        valeurs.insert(QLatin1String(champ), l.first().value(QLatin1String(champ)));
-    // With master clubs in use the official is counted in his master club.
-    if (const std::optional<reference::Club> club =
-            reference::GetClub(db, l.first().value(QStringLiteral("noclub")), !clubMaitre))
-        valeurs.insert(QStringLiteral("noligue"), club->noLigue);
+        valeurs.insert(QLatin1String(champ), licencie.value(QLatin1String(champ)));
+    if (!licencie.value(QStringLiteral("club")).isNull())
+        valeurs.insert(QStringLiteral("noligue"),
+                       licencie.value(clubMaitre ? QStringLiteral("liguemaitre") : QStringLiteral("ligueclub")));
 }
 
 } // namespace
@@ -124,7 +127,8 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
         qualites.insert(l.value(QStringLiteral("libqualifreduit")).toString().toLower());
 
     const OrderedMap<QString> colonnes = GetDicoColonnesJury();
-    const qsizetype nbColonnes = schema::table(QStringLiteral("tJury")).fields.size();
+    const schema::TableDef &tJury = schema::table(QStringLiteral("tJury"));
+    const qsizetype nbColonnes = tJury.fields.size();
     const qint64 total = run.contexte.NbLignes + 1;
     QMap<qsizetype, QString> liees; // column -> field, in file order
     bool invalide = false;
@@ -178,17 +182,15 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
         QStringList noms{QStringLiteral("nocompetition")};
         QVariantList params{m_noCompetition};
         for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
-            noms << schema::nomSql(schema::table(QStringLiteral("tJury")), it.key());
+            noms << schema::nomSql(tJury, it.key());
             params << it.value();
         }
         try {
-            // One savepoint per official: a refused row leaves nothing behind.
-            Transaction ecriture(db);
+            // A refused statement leaves nothing behind: the engine undoes it alone.
             db.insert(QStringLiteral("INSERT INTO tJury (%1) VALUES (%2)")
                           .arg(noms.join(QStringLiteral(", ")),
                                QStringList(params.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                       params);
-            ecriture.commit();
         } catch (const Error &e) {
             if (e.number() == kDatabaseBusyNumber)
                 throw;
