@@ -6,6 +6,7 @@
 // through the C interface; the file read, each official looked up by his
 // licence and inserted with prepared statements in one transaction).
 
+#include "CopieBase.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
@@ -78,14 +79,7 @@ struct Donnees {
         f.close();
     }
 
-    QString copie()
-    {
-        const QString chemin = dossier.filePath("travail.db");
-        QFile::remove(chemin);
-        QFile::copy(modele, chemin);
-        QFile(chemin).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return chemin;
-    }
+    QString copie() { return qp::bench::copieBase(dossier, modele); }
 };
 
 Donnees &donnees()
