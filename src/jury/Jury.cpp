@@ -95,7 +95,7 @@ QList<ElementQualif> ListeJuryQualif(Database &db, TypeDonnee type)
 {
     QList<ElementQualif> out;
     for (const QVariantMap &l : db.rows(QStringLiteral("SELECT libdonnee, ordreedit FROM tJuryQualif "
-                                                       "WHERE typedonnee = ? ORDER BY libdonnee"),
+                                                       "WHERE typedonnee = ? ORDER BY libdonnee COLLATE FRANCAIS"),
                                         {static_cast<int>(type)}))
         out << ElementQualif{l.value(QStringLiteral("libdonnee")).toString(),
                              l.value(QStringLiteral("ordreedit")).toInt()};
@@ -128,7 +128,7 @@ QStringList ListeNoms(Database &db)
     QStringList out;
     for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT tLicencie.Nom AS nom FROM tDEO INNER JOIN "
                                                        "tLicencie ON tDEO.NoLicence = tLicencie.NoLicence "
-                                                       "ORDER BY tLicencie.Nom")))
+                                                       "ORDER BY tLicencie.Nom COLLATE FRANCAIS")))
         out << l.value(QStringLiteral("nom")).toString().toUpper();
     return out;
 }
@@ -140,7 +140,7 @@ QStringList ListePrenoms(Database &db, const QString &nom)
     if (nom.isEmpty())
         return out;
     const QList<QVariantMap> lignes = db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
-                                                             "WHERE Nom = ? ORDER BY Prenom"),
+                                                             "WHERE Nom = ? ORDER BY Prenom COLLATE FRANCAIS"),
                                               {nom});
     for (const QVariantMap &l : lignes)
         out << l.value(QStringLiteral("prenom")).toString().toUpper();
@@ -177,7 +177,7 @@ QList<ClubJury> ListeClubs(Database &db)
     QList<ClubJury> out;
     for (const QVariantMap &l :
          db.rows(QStringLiteral("SELECT NoClub AS noclub, NomClub AS nomclub, NoLigue AS noligue FROM tClub "
-                                "ORDER BY NomClub, NoClub")))
+                                "ORDER BY NomClub COLLATE FRANCAIS, NoClub")))
         out << ClubJury{l.value(QStringLiteral("noclub")).toString(), l.value(QStringLiteral("nomclub")).toString(),
                         l.value(QStringLiteral("noligue")).toString()};
     return out;

@@ -221,6 +221,13 @@ void TestJury::fonctionsSaisies()
     // A delivered function keeps its order.
     const Enregistrement d = EnregistrerJury(m_db, 1, std::nullopt, saisie("Directeur de réunion"));
     QCOMPARE(ligneJury(d.noJury).value("ordreeditfonction").toInt(), 10);
+    // The list in French order: an accented capital among its letter.
+    EnregistrerJury(m_db, 1, std::nullopt, saisie("épreuve"));
+    QStringList libelles;
+    for (const ElementQualif &e : ListeJuryQualif(m_db, TypeDonnee::Fonction))
+        libelles << e.libelle;
+    QVERIFY(libelles.indexOf("Épreuve") > libelles.indexOf("Directeur de réunion"));
+    QVERIFY(libelles.indexOf("Épreuve") < libelles.indexOf("Juge arbitre général"));
     // A sub-domain has its own orders.
     SaisieJury s = saisie();
     s.sousDomaine = QStringLiteral("arrivée");
