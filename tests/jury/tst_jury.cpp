@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -626,6 +627,8 @@ void TestJury::fenetre()
     QCOMPARE(ligue->currentText(), QStringLiteral("ARA"));
     QVERIFY(qualite->isEnabled());
     QCOMPARE(qualite->count(), 1); // his own quality only
+    QTest::mouseClick(w.findChild<QToolButton *>("cmdAction0"), Qt::LeftButton);
+    QCOMPARE(qualite->count(), 2); // every quality
     fonction->setFocus();
     QTest::keyClicks(fonction, "ravitaillement");
     QVERIFY(enregistrer->isVisible());
