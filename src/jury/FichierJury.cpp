@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "reference_import/ImportRun.h"
 
+#include <QDate>
 #include <QMap>
 #include <QSet>
 
@@ -114,6 +115,20 @@ void completerParLicencie(Database &db, QVariantMap &valeurs, bool clubMaitre)
                        licencie.value(clubMaitre ? QStringLiteral("liguemaitre") : QStringLiteral("ligueclub")));
 }
 
+// A day written dd/MM/yyyy, as the file is written, read without the
+// general date reader (the slow part of a line); nothing for another form.
+std::optional<QString> jourFichier(const QString &texte)
+{
+    const QStringList parties = texte.trimmed().split(QLatin1Char('/'));
+    if (parties.size() != 3 || parties.at(2).size() != 4)
+        return std::nullopt;
+    bool j = false, m = false, a = false;
+    const QDate jour(parties.at(2).toInt(&a), parties.at(1).toInt(&m), parties.at(0).toInt(&j));
+    if (!j || !m || !a || !jour.isValid())
+        return std::nullopt;
+    return jour.toString(Qt::ISODate);
+}
+
 } // namespace
 
 ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
@@ -170,6 +185,12 @@ ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
                 if (qualites.contains(texte.toLower()))
                     valeurs.insert(it.value(), texte);
                 continue;
+            }
+            if (it.value() == QLatin1String("datejury")) {
+                if (const std::optional<QString> jour = jourFichier(texte)) {
+                    valeurs.insert(it.value(), *jour);
+                    continue;
+                }
             }
             try {
                 valeurs.insert(it.value(), schema::checkedValue(QStringLiteral("tJury"), it.value(), texte));
