@@ -389,8 +389,7 @@ void Importeur::etapeClubs()
         if (existant != travail.constEnd()) {
             // A federation number names the same club; a number made by an
             // installation is the same club only under the same name.
-            if (numero.back().isDigit() ||
-                existant->compare(texte(clubs.lignes[i][nomClub]), Qt::CaseInsensitive) == 0)
+            if (numero.back().isDigit() || existant->compare(texte(clubs.lignes[i][nomClub]), Qt::CaseInsensitive) == 0)
                 continue;
             const auto pris = [&](const QString &n) {
                 return fichier.contains(n.toUpper()) || travail.contains(n.toUpper());
@@ -507,16 +506,18 @@ void Importeur::etapeCourses()
     QList<CourseExistante> existantes;
     if (fusion()) {
         QSqlQuery q = m_db.query(
-            QStringLiteral("SELECT nocourse, noepreuvecompetitionind, noepreuvecompetitionek, nomcourse, ordreedit "
-                           "FROM tCourse WHERE noepreuvecompetitionind IN (SELECT noepreuvecompetition FROM "
-                           "tEpreuveCompetitionInd WHERE nocompetition = ?) OR noepreuvecompetitionek IN (SELECT "
-                           "noepreuvecompetition FROM tEpreuveCompetitionEk WHERE nocompetition = ?) ORDER BY nocourse"),
+            QStringLiteral(
+                "SELECT nocourse, noepreuvecompetitionind, noepreuvecompetitionek, nomcourse, ordreedit "
+                "FROM tCourse WHERE noepreuvecompetitionind IN (SELECT noepreuvecompetition FROM "
+                "tEpreuveCompetitionInd WHERE nocompetition = ?) OR noepreuvecompetitionek IN (SELECT "
+                "noepreuvecompetition FROM tEpreuveCompetitionEk WHERE nocompetition = ?) ORDER BY nocourse"),
             {m_noCompetition, m_noCompetition});
         while (q.next())
             existantes.append({q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4)});
     }
-    const bool cross = t(QStringLiteral("tCompetition")).lignes.first()[t(QStringLiteral("tCompetition")).col(
-                           "notypecompet")] == QVariant(1);
+    const bool cross =
+        t(QStringLiteral("tCompetition")).lignes.first()[t(QStringLiteral("tCompetition")).col("notypecompet")] ==
+        QVariant(1);
     for (const Ligne &l : lignes) {
         const QVariant nInd = nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[ind]);
         const QVariant nEk = nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[ek]);
@@ -583,8 +584,8 @@ void Importeur::etapeCriteres()
             continue;
         // A race (or Ekiden list) that had criteria keeps its own; one without
         // takes the file's whole set.
-        if (fusion() && (!nCourse.isNull() ? coursesAvec.contains(nCourse.toLongLong())
-                                           : ekidenAvec.contains(nEk.toLongLong())))
+        if (fusion() &&
+            (!nCourse.isNull() ? coursesAvec.contains(nCourse.toLongLong()) : ekidenAvec.contains(nEk.toLongLong())))
             continue;
         ajouter(q, l, {{"nocourse", nCourse}, {"noepreuvecompetition", nEk}});
     }
@@ -755,8 +756,8 @@ void Importeur::etapeEngagements()
                 const QString nomEpreuve = GetNomEpreuve(nEp);
                 if (!nAth.isNull() && trouve->second == nAth) {
                     m_issue.doublons += QStringLiteral("Le dossard ") + texte(l[dossard]) +
-                                        QStringLiteral(" est déjà présent dans la liste d'engagé(e)s : ") +
-                                        nomEpreuve + kCrLf;
+                                        QStringLiteral(" est déjà présent dans la liste d'engagé(e)s : ") + nomEpreuve +
+                                        kCrLf;
                     cles(e.def->name).insert(l[0].toLongLong(), trouve->first);
                 } else {
                     // Another athlete's bib: this entry and its results stay out.
@@ -835,7 +836,8 @@ void Importeur::etapeResultatsEquipe()
             const qint64 c = nCourse.toLongLong();
             if (!courseAvecResultat.contains(c))
                 courseAvecResultat.insert(
-                    c, m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE nocourse = ? LIMIT 1"), {c}).isValid());
+                    c,
+                    m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE nocourse = ? LIMIT 1"), {c}).isValid());
             if (courseAvecResultat.value(c) || !l[r.col("nofiltre")].isNull())
                 continue;
         }
@@ -901,12 +903,12 @@ void Importeur::etapeResultats()
             arrivants.insert(k);
         }
         cles(r.def->name)
-            .insert(l[0].toLongLong(), ajouter(r, l,
-                                               {{"noengagement", nEng},
-                                                {"nocourse", nCourse},
-                                                {"nocompositionrelais", nRel},
-                                                {"noresultatequipe", nouvelle(QStringLiteral("tResultatEquipe"),
-                                                                              l[resEq])}}));
+            .insert(l[0].toLongLong(),
+                    ajouter(r, l,
+                            {{"noengagement", nEng},
+                             {"nocourse", nCourse},
+                             {"nocompositionrelais", nRel},
+                             {"noresultatequipe", nouvelle(QStringLiteral("tResultatEquipe"), l[resEq])}}));
     }
 }
 
@@ -945,7 +947,8 @@ void Importeur::etapeDependants()
         ajouter(res, l,
                 {{"noepreuvecompetitionind",
                   nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[res.col("noepreuvecompetitionind")])},
-                 {"noepreuvecompetitionek", nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[res.col("noepreuvecompetitionek")])},
+                 {"noepreuvecompetitionek",
+                  nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[res.col("noepreuvecompetitionek")])},
                  {"nocourse", nouvelle(QStringLiteral("tCourse"), l[res.col("nocourse")])}});
 }
 

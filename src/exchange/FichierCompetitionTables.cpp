@@ -1,37 +1,54 @@
-#include "exchange/FichierCompetition.h"
 #include "exchange/FichierCompetitionTables.h"
+#include "exchange/FichierCompetition.h"
 
 namespace qp::exchange
 {
 
 const QStringList &tablesFichierCompetition()
 {
-    static const QStringList tables = {
-        QStringLiteral("tCompetition"),           QStringLiteral("tJury"),
-        QStringLiteral("tEpreuveCompetitionInd"), QStringLiteral("tEpreuveCompetitionEk"),
-        QStringLiteral("tCategorie"),             QStringLiteral("tClub"),
-        QStringLiteral("tClubInfo"),              QStringLiteral("tAthlete"),
-        QStringLiteral("tEquipe"),                QStringLiteral("tCourse"),
-        QStringLiteral("tQualifCourse"),          QStringLiteral("tEngagement_Individuel"),
-        QStringLiteral("tEngagementEkiden"),      QStringLiteral("tCompositionRelais"),
-        QStringLiteral("tResultat"),              QStringLiteral("tFiltreEquipe"),
-        QStringLiteral("tFiltreIndiv"),           QStringLiteral("tResultatEquipe"),
-        QStringLiteral("tResultatDetailIndCrDuree"), QStringLiteral("tRecordAthlete"),
-        QStringLiteral("tPodium"),                QStringLiteral("tGestionReseau")};
+    static const QStringList tables = {QStringLiteral("tCompetition"),
+                                       QStringLiteral("tJury"),
+                                       QStringLiteral("tEpreuveCompetitionInd"),
+                                       QStringLiteral("tEpreuveCompetitionEk"),
+                                       QStringLiteral("tCategorie"),
+                                       QStringLiteral("tClub"),
+                                       QStringLiteral("tClubInfo"),
+                                       QStringLiteral("tAthlete"),
+                                       QStringLiteral("tEquipe"),
+                                       QStringLiteral("tCourse"),
+                                       QStringLiteral("tQualifCourse"),
+                                       QStringLiteral("tEngagement_Individuel"),
+                                       QStringLiteral("tEngagementEkiden"),
+                                       QStringLiteral("tCompositionRelais"),
+                                       QStringLiteral("tResultat"),
+                                       QStringLiteral("tFiltreEquipe"),
+                                       QStringLiteral("tFiltreIndiv"),
+                                       QStringLiteral("tResultatEquipe"),
+                                       QStringLiteral("tResultatDetailIndCrDuree"),
+                                       QStringLiteral("tRecordAthlete"),
+                                       QStringLiteral("tPodium"),
+                                       QStringLiteral("tGestionReseau")};
     return tables;
 }
 
 const QStringList &tablesCles()
 {
-    static const QStringList tables = {
-        QStringLiteral("tCompetition"),      QStringLiteral("tEpreuveCompetitionInd"),
-        QStringLiteral("tEpreuveCompetitionEk"), QStringLiteral("tCourse"),
-        QStringLiteral("tAthlete"),          QStringLiteral("tEquipe"),
-        QStringLiteral("tEngagement_Individuel"), QStringLiteral("tEngagementEkiden"),
-        QStringLiteral("tResultat"),         QStringLiteral("tCompositionRelais"),
-        QStringLiteral("tRecordAthlete"),    QStringLiteral("tPodium"),
-        QStringLiteral("tResultatEquipe"),   QStringLiteral("tFiltreEquipe"),
-        QStringLiteral("tFiltreIndiv"),      QStringLiteral("tGestionReseau")};
+    static const QStringList tables = {QStringLiteral("tCompetition"),
+                                       QStringLiteral("tEpreuveCompetitionInd"),
+                                       QStringLiteral("tEpreuveCompetitionEk"),
+                                       QStringLiteral("tCourse"),
+                                       QStringLiteral("tAthlete"),
+                                       QStringLiteral("tEquipe"),
+                                       QStringLiteral("tEngagement_Individuel"),
+                                       QStringLiteral("tEngagementEkiden"),
+                                       QStringLiteral("tResultat"),
+                                       QStringLiteral("tCompositionRelais"),
+                                       QStringLiteral("tRecordAthlete"),
+                                       QStringLiteral("tPodium"),
+                                       QStringLiteral("tResultatEquipe"),
+                                       QStringLiteral("tFiltreEquipe"),
+                                       QStringLiteral("tFiltreIndiv"),
+                                       QStringLiteral("tGestionReseau")};
     return tables;
 }
 
