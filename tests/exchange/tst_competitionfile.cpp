@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace qp;
@@ -33,7 +34,7 @@ QByteArray empreinte(const QString &path)
 
 // Every row of every table of the database, as text (the working database
 // compared before and after a refused import).
-[[maybe_unused]] QStringList dump(Database &db)
+QStringList dump(Database &db)
 {
     QStringList lignes;
     QStringList tables = db.tables();
@@ -244,6 +245,185 @@ private slots:
         });
         QVERIFY(!tablesAbsentes.isEmpty());
         QVERIFY(memesVues(obtenu, attendu));
+    }
+
+    void refusedFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tronqué") << "#tronquer" << "ne peut pas être importé";
+        QTest::newRow("pas une base") << "#octets" << "ce n'est pas un fichier de compétition";
+        QTest::newRow("table manquante") << "DROP TABLE tCourse" << "la table tCourse manque";
+        QTest::newRow("table renommée") << "ALTER TABLE tAthlete RENAME TO tAthletes" << "la table tAthlete manque";
+        QTest::newRow("champ renommé") << "ALTER TABLE tResultat RENAME COLUMN performance TO perf"
+                                       << "le champ performance de la table tResultat manque";
+        QTest::newRow("mauvais type") << "UPDATE tResultat SET nocourse = 'abc'"
+                                      << "la valeur « abc » ne convient pas au champ nocourse de la table tResultat";
+        QTest::newRow("trop long") << "UPDATE tCourse SET sexe = 'MMMM'" << "est trop longue pour le champ sexe";
+        QTest::newRow("clé vide") << "CREATE TABLE x AS SELECT * FROM tAthlete; DROP TABLE tAthlete; ALTER TABLE x "
+                                     "RENAME TO tAthlete; UPDATE tAthlete SET noathlete = NULL"
+                                  << "la table tAthlete contient une clé vide ou en double";
+        QTest::newRow("clé en double") << "CREATE TABLE x AS SELECT * FROM tEquipe; DROP TABLE tEquipe; ALTER TABLE x "
+                                          "RENAME TO tEquipe; INSERT INTO tEquipe SELECT * FROM tEquipe"
+                                       << "la table tEquipe contient une clé vide ou en double";
+        QTest::newRow("deux compétitions")
+            << "INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (999, 'Autre')"
+            << "Le fichier d'importation comporte plusieurs compétitions.";
+        QTest::newRow("aucune compétition") << "DELETE FROM tCompetition" << "Fichier d'importation vide !";
+        QTest::newRow("sans version") << "DELETE FROM qp_property" << "il ne porte pas de version de structure";
+        QTest::newRow("déclencheur") << "CREATE TRIGGER piege AFTER INSERT ON tJury BEGIN DELETE FROM tJury;END"
+                                     << "le déclencheur « piege »";
+        QTest::newRow("vue") << "CREATE VIEW v AS SELECT 1" << "la vue « v »";
+        QTest::newRow("version refusée") << "UPDATE qp_property SET value = '9.99'" << "";
+    }
+    void refusedFileChangesNothing()
+    {
+        QFETCH(QString, changement);
+        QFETCH(QString, message);
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Refusée"));
+        if (changement == "#tronquer") {
+            QFile file(f);
+            QVERIFY(file.resize(file.size() / 2));
+        } else if (changement == "#octets") {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        } else {
+            Database d;
+            d.open(f);
+            d.query("PRAGMA foreign_keys = OFF");
+            for (const QString &sql : changement.split("; "))
+                d.exec(sql);
+        }
+        const QByteArray avant = empreinte(f);
+        Database cible;
+        cible.open(m_copies.copy());
+        remplirEkiden(cible, "Déjà là");
+        const QStringList dumpAvant = dump(cible);
+        test::ScriptedInteraction ui;
+        ui.answer(Answer::No); // the newer file's question
+        try {
+            exchange::ImporterFichierCompetition(cible, ui, f, options());
+            QFAIL("importé");
+        } catch (const Error &e) {
+            if (message.isEmpty())
+                QCOMPARE(e.number(), customError(894));
+            else
+                QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+        }
+        QCOMPARE(dump(cible), dumpAvant);
+        QCOMPARE(cible.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(cible.transactionDepth(), 0);
+        QCOMPARE(empreinte(f), avant);
+    }
+
+    void newerFileLeavesUnknownColumnsOut()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Plus récente"));
+        {
+            Database d;
+            d.open(f);
+            d.exec("UPDATE qp_property SET value = '9.1' WHERE name = 'VersionStructure'");
+            d.exec("ALTER TABLE tCourse ADD COLUMN meteo TEXT");
+        }
+        Database cible;
+        cible.open(m_copies.copy());
+        test::ScriptedInteraction ui;
+        ui.answer(Answer::Yes);
+        const auto issue = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.remarques,
+                 QStringList{"Table tCourse : le champ meteo est inconnu de cette version, il n'est pas importé."});
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tResultat").toInt(), 3);
+    }
+
+    void fuzzedFilesNeverHarm_data()
+    {
+        QTest::addColumn<quint32>("graine");
+        for (quint32 g : {1u, 7u, 42u, 1234u, 99991u})
+            QTest::newRow(qPrintable(QString::number(g))) << g;
+    }
+    void fuzzedFilesNeverHarm()
+    {
+        QFETCH(quint32, graine);
+        QRandomGenerator hasard(graine);
+        Database source;
+        source.open(m_copies.copy());
+        const QString modele = exporter(source, remplirIndividuelle(source, "Fuzz"));
+        Database cible;
+        cible.open(m_copies.copy());
+        remplirIndividuelle(cible, "Déjà là");
+        const QStringList tables = exchange::tablesFichierCompetition();
+        const QStringList valeurs = {"NULL", "'abc'", "x'00ff'", "3.5", "-1", "999999", "''", "1"};
+        for (int essai = 0; essai < 12; ++essai) {
+            const QString f = fichier("fuzz");
+            QVERIFY(QFile::copy(modele, f));
+            const int sorte = hasard.bounded(4);
+            if (sorte == 0) {
+                QFile file(f);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                const qint64 taille = file.size();
+                for (int i = 0, n = hasard.bounded(1, 20); i < n; ++i) {
+                    file.seek(hasard.bounded(taille));
+                    file.write(QByteArray(1, char(hasard.bounded(256))));
+                }
+            } else if (sorte == 1) {
+                QFile file(f);
+                QVERIFY(file.resize(hasard.bounded(file.size())));
+            } else {
+                Database d;
+                d.open(f);
+                d.query("PRAGMA foreign_keys = OFF");
+                for (int i = 0, n = hasard.bounded(1, 4); i < n; ++i) {
+                    const QString t = tables[hasard.bounded(tables.size())];
+                    const QStringList champs = schema::table(t).fieldNames();
+                    const QString c = champs[hasard.bounded(champs.size())];
+                    switch (hasard.bounded(6)) {
+                    case 0:
+                        d.exec(QString("DROP TABLE IF EXISTS %1").arg(t));
+                        break;
+                    case 1:
+                        try {
+                            d.exec(QString("ALTER TABLE %1 DROP COLUMN %2").arg(t, c));
+                        } catch (const Error &) {
+                        }
+                        break;
+                    case 2:
+                    case 3:
+                        try {
+                            d.exec(QString("UPDATE %1 SET %2 = %3 WHERE rowid IN (SELECT rowid FROM %1 LIMIT 1)")
+                                       .arg(t, c, valeurs[hasard.bounded(valeurs.size())]));
+                        } catch (const Error &) {
+                        }
+                        break;
+                    case 4:
+                        d.exec(QString("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 LIMIT 1)").arg(t));
+                        break;
+                    default:
+                        d.exec("UPDATE qp_property SET value = '3.1'");
+                        break;
+                    }
+                }
+            }
+            const QByteArray avant = empreinte(f);
+            const QStringList dumpAvant = dump(cible);
+            test::ScriptedInteraction ui;
+            bool importe = false;
+            try {
+                importe = exchange::ImporterFichierCompetition(cible, ui, f, options()).importe;
+            } catch (const Error &) {
+            }
+            if (!importe)
+                QCOMPARE(dump(cible), dumpAvant);
+            QCOMPARE(cible.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+            QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+            QCOMPARE(cible.transactionDepth(), 0);
+            QCOMPARE(empreinte(f), avant);
+        }
     }
 
 private:
