@@ -11,10 +11,10 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QRandomGenerator>
 #include <QTest>
 
 using namespace qp;
@@ -251,15 +251,20 @@ private slots:
     {
         QTest::addColumn<QString>("changement");
         QTest::addColumn<QString>("message");
-        QTest::newRow("tronqué") << "#tronquer" << "ne peut pas être importé";
-        QTest::newRow("pas une base") << "#octets" << "ce n'est pas un fichier de compétition";
-        QTest::newRow("table manquante") << "DROP TABLE tCourse" << "la table tCourse manque";
-        QTest::newRow("table renommée") << "ALTER TABLE tAthlete RENAME TO tAthletes" << "la table tAthlete manque";
+        QTest::newRow("tronqué") << "#tronquer"
+                                 << "ne peut pas être importé";
+        QTest::newRow("pas une base") << "#octets"
+                                      << "ce n'est pas un fichier de compétition";
+        QTest::newRow("table manquante") << "DROP TABLE tCourse"
+                                         << "la table tCourse manque";
+        QTest::newRow("table renommée") << "ALTER TABLE tAthlete RENAME TO tAthletes"
+                                        << "la table tAthlete manque";
         QTest::newRow("champ renommé") << "ALTER TABLE tResultat RENAME COLUMN performance TO perf"
                                        << "le champ performance de la table tResultat manque";
         QTest::newRow("mauvais type") << "UPDATE tResultat SET nocourse = 'abc'"
                                       << "la valeur « abc » ne convient pas au champ nocourse de la table tResultat";
-        QTest::newRow("trop long") << "UPDATE tCourse SET sexe = 'MMMM'" << "est trop longue pour le champ sexe";
+        QTest::newRow("trop long") << "UPDATE tCourse SET sexe = 'MMMM'"
+                                   << "est trop longue pour le champ sexe";
         QTest::newRow("clé vide") << "CREATE TABLE x AS SELECT * FROM tAthlete; DROP TABLE tAthlete; ALTER TABLE x "
                                      "RENAME TO tAthlete; UPDATE tAthlete SET noathlete = NULL"
                                   << "la table tAthlete contient une clé vide ou en double";
@@ -269,12 +274,16 @@ private slots:
         QTest::newRow("deux compétitions")
             << "INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (999, 'Autre')"
             << "Le fichier d'importation comporte plusieurs compétitions.";
-        QTest::newRow("aucune compétition") << "DELETE FROM tCompetition" << "Fichier d'importation vide !";
-        QTest::newRow("sans version") << "DELETE FROM qp_property" << "il ne porte pas de version de structure";
+        QTest::newRow("aucune compétition") << "DELETE FROM tCompetition"
+                                            << "Fichier d'importation vide !";
+        QTest::newRow("sans version") << "DELETE FROM qp_property"
+                                      << "il ne porte pas de version de structure";
         QTest::newRow("déclencheur") << "CREATE TRIGGER piege AFTER INSERT ON tJury BEGIN DELETE FROM tJury;END"
                                      << "le déclencheur « piege »";
-        QTest::newRow("vue") << "CREATE VIEW v AS SELECT 1" << "la vue « v »";
-        QTest::newRow("version refusée") << "UPDATE qp_property SET value = '9.99'" << "";
+        QTest::newRow("vue") << "CREATE VIEW v AS SELECT 1"
+                             << "la vue « v »";
+        QTest::newRow("version refusée") << "UPDATE qp_property SET value = '9.99'"
+                                         << "";
     }
     void refusedFileChangesNothing()
     {
@@ -424,6 +433,118 @@ private slots:
             QCOMPARE(cible.transactionDepth(), 0);
             QCOMPARE(empreinte(f), avant);
         }
+    }
+
+    void mergeRules_data()
+    {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("doublons");
+        QTest::addColumn<int>("resultatsEquipe");
+        QTest::addColumn<int>("resultats");
+        const QString arrivant301 = "Le dossard 301 est présent plusieurs fois dans la course : Jeunes - Poussins\r\n";
+        QTest::newRow("même athlète")
+            << ""
+            << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
+               "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
+               "présent dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est "
+               "présent plusieurs fois dans la course : Seniors - Course H\r\nLe dossard 7 est présent plusieurs "
+               "fois dans la course : Seniors - Course H\r\n" +
+                   arrivant301
+            << 2 << 6;
+        QTest::newRow("autre athlète")
+            << "UPDATE tEngagement_Individuel SET dossard = 99 WHERE dossard = 7; UPDATE tEngagement_Individuel SET "
+               "dossard = 7 WHERE dossard = 12"
+            << "Doublons d'engagement\r\nLe dossard 7 est déjà attribué à un autre athlète dans la liste "
+               "d'engagé(e)s : Seniors (engagement et résultats non importés)\r\nLe dossard 301 est déjà présent "
+               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\n" +
+                   arrivant301
+            << 2 << 5;
+        QTest::newRow("courses sans résultat")
+            << "DELETE FROM tResultat"
+            << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
+               "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
+               "présent dans la liste d'engagé(e)s : Jeunes\r\n"
+            << 3 << 3;
+    }
+    void mergeRules()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, doublons);
+        QFETCH(int, resultatsEquipe);
+        QFETCH(int, resultats);
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Source"));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(cible, "Cible");
+        for (const QString &sql : avant.split("; ", Qt::SkipEmptyParts))
+            cible.exec(sql);
+        const auto compter = [&](const char *table) {
+            return cible.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+        };
+        const int engagements = compter("tEngagement_Individuel");
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(
+            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.doublons, doublons);
+        QVERIFY(ui.messages.isEmpty());
+        // Events, races, athletes and teams are matched: nothing new.
+        QCOMPARE(compter("tCompetition"), 1);
+        QCOMPARE(compter("tEpreuveCompetitionInd"), 2);
+        QCOMPARE(compter("tCourse"), 3);
+        QCOMPARE(compter("tAthlete"), 3);
+        QCOMPARE(compter("tEquipe"), 2);
+        QCOMPARE(compter("tEngagement_Individuel"),
+                 engagements + (avant.isEmpty() || avant.startsWith("DELETE") ? 0 : 1));
+        // Filters, ranges, officials and criteria of the open competition stay its own.
+        QCOMPARE(compter("tFiltreEquipe"), 1);
+        QCOMPARE(compter("tFiltreIndiv"), 1);
+        QCOMPARE(compter("tGestionReseau"), 2);
+        QCOMPARE(compter("tJury"), 2);
+        QCOMPARE(compter("tQualifCourse"), 2);
+        QCOMPARE(compter("tResultatEquipe"), resultatsEquipe);
+        QCOMPARE(compter("tResultat"), resultats);
+        QCOMPARE(cible.scalar("SELECT multiposte FROM tCompetition").toString(), QString("Monoposte"));
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+    }
+
+    void mergeKeepsOrReplacesAnEkidenList_data()
+    {
+        QTest::addColumn<bool>("remplacer");
+        QTest::newRow("gardée") << false;
+        QTest::newRow("remplacée") << true;
+    }
+    void mergeKeepsOrReplacesAnEkidenList()
+    {
+        QFETCH(bool, remplacer);
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirEkiden(source, "Source"));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = remplirEkiden(cible, "Cible");
+        cible.exec("DELETE FROM tCompositionRelais WHERE dossard = 4");
+        const qint64 ancienne = cible.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionEk").toLongLong();
+        test::ScriptedInteraction ui;
+        ui.answer(remplacer ? Answer::Yes : Answer::No);
+        const auto issue = exchange::ImporterFichierCompetition(
+            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"La liste d'engagé(e)s suivante est déjà présente dans la compétition : Ekiden de la "
+                             "ville\r\nSi vous choisissez Oui, toutes les données de cette liste d'engagé(e)s "
+                             "seront remplacées.\r\nSi vous choisissez Non, aucune mise à jour ne sera faite sur "
+                             "cette liste d'engagé(e)s."});
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tEpreuveCompetitionEk").toInt(), 1);
+        QCOMPARE(cible.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionEk").toLongLong() == ancienne,
+                 !remplacer);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tCompositionRelais").toInt(), remplacer ? 4 : 3);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tEngagementEkiden").toInt(), 2);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tQualifCourse").toInt(), 1);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 1);
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
     }
 
 private:
