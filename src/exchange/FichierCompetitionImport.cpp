@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace qp::exchange
 {
@@ -37,6 +39,12 @@ const QString kSourceImport = QStringLiteral("ImporterFichierCompetition");
 using Ligne = QList<QVariant>; // one row, in the catalogue's field order
 using Cles = QHash<qint64, qint64>;
 
+// Table names as the file or the catalogue spell them, in any case: looked
+// up for every row, so compared in place rather than lower-cased.
+struct SansCasse {
+    bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
+
 // A table of the file, read into memory with its values in the working
 // structure's types.
 struct TableLue {
@@ -44,7 +52,30 @@ struct TableLue {
     bool presente = false;
     QList<Ligne> lignes;
 
-    int col(const char *champ) const { return *def->fieldIndex(QLatin1String(champ)); }
+    int col(const char *champ) const
+    {
+        // Asked for every row a link is written to: found once.
+        const auto trouve = colonnes.constFind(champ);
+        if (trouve != colonnes.constEnd())
+            return *trouve;
+        const int i = *def->fieldIndex(QLatin1String(champ));
+        colonnes.insert(champ, i);
+        return i;
+    }
+    // The search keys of the table, as (key, name) field positions.
+    const QList<std::pair<int, int>> &clesRecherche() const
+    {
+        if (!recherche) {
+            recherche.emplace();
+            for (const schema::SearchKey &k : schema::searchKeys(def->name))
+                recherche->append({*def->fieldIndex(k.key), *def->fieldIndex(k.name)});
+        }
+        return *recherche;
+    }
+
+private:
+    mutable QHash<const char *, int> colonnes;
+    mutable std::optional<QList<std::pair<int, int>>> recherche;
 };
 
 std::optional<qint64> entier(const QVariant &v)
@@ -81,11 +112,12 @@ private:
     void ouvrirCopie(const QString &fichier, const QString &copie);
     void lireTables();
     void lireTable(const QString &nom);
+    bool lireLigne(Statement &q) const;
     void poserQuestions();
     void ecrire();
 
     TableLue &t(const QString &nom) { return m_tables[nom.toLower()]; }
-    Cles &cles(const QString &table) { return m_cles[table.toLower()]; }
+    Cles &cles(const QString &table) { return m_cles[table]; }
     // The new key of a file's key in `table`; Null when the row is not
     // taken (or not in the file).
     QVariant nouvelle(const QString &table, const QVariant &ancienne)
@@ -100,7 +132,7 @@ private:
     bool dansFichier(const QString &table, const QVariant &ancienne)
     {
         const auto a = entier(ancienne);
-        return a && m_presentes[table.toLower()].contains(*a);
+        return a && m_presentes[table].contains(*a);
     }
     // Adds the row with the given links (field -> value) in place of the
     // file's; the key is left to the database unless `avecCle`.
@@ -133,9 +165,10 @@ private:
     QString m_nomFichier;
     Database m_copie;
     QHash<QString, TableLue> m_tables;
-    QHash<QString, Cles> m_cles;
-    QHash<QString, QSet<qint64>> m_presentes; // keys of the file's rows, by table
-    std::map<QString, std::unique_ptr<Statement>> m_inserts;
+    std::map<QString, Cles, SansCasse> m_cles;
+    std::map<QString, QSet<qint64>, SansCasse> m_presentes; // keys of the file's rows, by table
+    // The insert of each table, with or without its key.
+    std::map<std::pair<const schema::TableDef *, bool>, std::unique_ptr<Statement>> m_inserts;
     bool fusion() const { return m_o.mode == ModeImportCompetition::Fusion; }
     qint32 m_noCompetition = 0;
     // Ekiden events of the file already present in a merge: the existing
@@ -184,6 +217,15 @@ void Importeur::ouvrirCopie(const QString &fichier, const QString &copie)
     }
 }
 
+bool Importeur::lireLigne(Statement &q) const
+{
+    try {
+        return q.next();
+    } catch (const Error &e) {
+        throw refus(QStringLiteral("il est endommagé (%1).").arg(e.description()));
+    }
+}
+
 void Importeur::lireTable(const QString &nom)
 {
     TableLue &table = t(nom);
@@ -197,43 +239,48 @@ void Importeur::lireTable(const QString &nom)
             return;
         throw refus(QStringLiteral("la table %1 manque.").arg(nom));
     }
-    QSqlQuery q = m_copie.query(QStringLiteral("SELECT * FROM ") + schema::nomSql(*table.def));
-    const QSqlRecord r = q.record();
-    QList<int> versCatalogue(r.count(), -1);
+    // Read straight from the engine: the rows are many, and each value is
+    // checked once here.
+    Statement q(m_copie, QStringLiteral("SELECT * FROM ") + schema::nomSql(*table.def));
+    const int colonnes = q.columnCount();
+    QList<int> versCatalogue(colonnes, -1);
     QList<bool> trouves(table.def->fields.size(), false);
-    for (int i = 0; i < r.count(); ++i) {
-        const auto at = table.def->fieldIndex(r.fieldName(i));
+    for (int i = 0; i < colonnes; ++i) {
+        const QString nomChamp = q.columnName(i);
+        const auto at = table.def->fieldIndex(nomChamp);
         if (at) {
             versCatalogue[i] = *at;
             trouves[*at] = true;
         } else {
             m_issue.remarques << QStringLiteral("Table %1 : le champ %2 est inconnu de cette version, il n'est pas "
                                                 "importé.")
-                                     .arg(nom, r.fieldName(i));
+                                     .arg(nom, nomChamp);
         }
     }
     for (int f = 0; f < trouves.size(); ++f)
         if (!trouves[f] && !schema::isSearchKey(nom, table.def->fields[f].name))
             throw refus(QStringLiteral("le champ %1 de la table %2 manque.").arg(table.def->fields[f].name, nom));
     const bool avecCle = tablesCles().contains(nom);
-    QSet<qint64> &presentes = m_presentes[nom.toLower()];
-    while (q.next()) {
+    QSet<qint64> &presentes = m_presentes[nom];
+    q.select({});
+    while (lireLigne(q)) {
         Ligne ligne(table.def->fields.size());
-        for (int i = 0; i < r.count(); ++i) {
+        for (int i = 0; i < colonnes; ++i) {
             const int f = versCatalogue[i];
             if (f < 0)
                 continue;
             const schema::FieldDef &champ = table.def->fields[f];
-            const QVariant brute = q.value(i);
-            const auto valeur = schema::convertValue(brute, champ.type);
-            const QString vue = brute.toString().left(40);
+            QVariant brute = q.value(i);
+            auto valeur = schema::convertValue(brute, champ.type);
+            const auto vue = [&brute] { return brute.toString().left(40); };
             if (!valeur)
                 throw refus(QStringLiteral("la valeur « %1 » ne convient pas au champ %2 de la table %3.")
-                                .arg(vue, champ.name, nom));
-            if (champ.maxLength() > 0 && !valeur->isNull() && valeur->toString().size() > champ.maxLength())
+                                .arg(vue(), champ.name, nom));
+            if (champ.maxLength() > 0 && valeur->typeId() == QMetaType::QString &&
+                valeur->toString().size() > champ.maxLength())
                 throw refus(QStringLiteral("la valeur « %1 » est trop longue pour le champ %2 de la table %3.")
-                                .arg(vue, champ.name, nom));
-            ligne[f] = *valeur;
+                                .arg(vue(), champ.name, nom));
+            ligne[f] = std::move(*valeur);
         }
         if (avecCle) {
             const auto cle = entier(ligne[0]);
@@ -300,10 +347,10 @@ qint64 Importeur::ajouter(const TableLue &table, Ligne ligne,
     for (const auto &[champ, valeur] : liens)
         ligne[table.col(champ)] = valeur;
     // The search keys follow the names written.
-    for (const schema::SearchKey &k : schema::searchKeys(def.name))
-        ligne[*def.fieldIndex(k.key)] = names::fold(texte(ligne[*def.fieldIndex(k.name)]));
+    for (const auto &[cle, nom] : table.clesRecherche())
+        ligne[cle] = names::fold(texte(ligne[nom]));
     const int premier = avecCle ? 0 : 1;
-    auto &insert = m_inserts[def.name + (avecCle ? QStringLiteral("+") : QString())];
+    auto &insert = m_inserts[{&def, avecCle}];
     if (!insert) {
         const QStringList champs = def.fieldNames().mid(premier);
         insert = std::make_unique<Statement>(
@@ -311,7 +358,9 @@ qint64 Importeur::ajouter(const TableLue &table, Ligne ligne,
                       .arg(schema::nomSql(def), schema::sql::quoteIds(champs),
                            QStringList(champs.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     }
-    return insert->insert(ligne.mid(premier));
+    if (!avecCle)
+        ligne.removeFirst();
+    return insert->insert(ligne);
 }
 
 void Importeur::progression(int etape)
@@ -663,7 +712,7 @@ void Importeur::etapeAthletes()
                     m_issue.typesLicenceInconnus += code;
                 }
             }
-            cle = ajouter(a, ligne, {{"nocompetition", m_noCompetition}});
+            cle = ajouter(a, std::move(ligne), {{"nocompetition", m_noCompetition}});
             if (fusion())
                 indexer({*cle, l[licence], l[nom], l[prenom], l[categorie], l[sexe], l[club], l[annee]});
         }
