@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace qp::exchange
@@ -138,6 +139,17 @@ private:
     // file's; the key is left to the database unless `avecCle`.
     qint64 ajouter(const TableLue &table, Ligne ligne, std::initializer_list<std::pair<const char *, QVariant>> liens,
                    bool avecCle = false);
+    // As ajouter, for the many rows of one loop: the key is given here, the
+    // next the engine would give, and the rows go to the database many at a
+    // time (viderLots() writes what is left).
+    qint64 ajouterEnLot(const TableLue &table, Ligne ligne,
+                        std::initializer_list<std::pair<const char *, QVariant>> liens);
+    void viderLot(const schema::TableDef &def);
+    void viderLots();
+    // The links and search keys of a row about to be written.
+    static void completer(const TableLue &table, Ligne &ligne,
+                          std::initializer_list<std::pair<const char *, QVariant>> liens);
+    Statement &instructionInsert(const schema::TableDef &def, bool avecCle, int lignes = 1);
     void progression(int etape);
 
     void etapeCompetition();
@@ -167,8 +179,18 @@ private:
     QHash<QString, TableLue> m_tables;
     std::map<QString, Cles, SansCasse> m_cles;
     std::map<QString, QSet<qint64>, SansCasse> m_presentes; // keys of the file's rows, by table
-    // The insert of each table, with or without its key.
-    std::map<std::pair<const schema::TableDef *, bool>, std::unique_ptr<Statement>> m_inserts;
+    // The insert of each table, with or without its key, for one row or a
+    // whole batch.
+    std::map<std::tuple<const schema::TableDef *, bool, int>, std::unique_ptr<Statement>> m_inserts;
+    // The rows of a table waiting to be written, with their keys.
+    struct Lot {
+        qint64 prochaine = 0; // the key of the next row
+        QVariantList valeurs; // the rows' values one after the other
+        int lignes = 0;
+    };
+    static constexpr int kLignesParLot = 64;
+    std::map<const schema::TableDef *, Lot> m_lots;
+    std::optional<bool> m_sequences; // whether the database keeps the keys it gave
     bool fusion() const { return m_o.mode == ModeImportCompetition::Fusion; }
     qint32 m_noCompetition = 0;
     // Ekiden events of the file already present in a merge: the existing
@@ -340,27 +362,95 @@ void Importeur::poserQuestions()
     }
 }
 
-qint64 Importeur::ajouter(const TableLue &table, Ligne ligne,
-                          std::initializer_list<std::pair<const char *, QVariant>> liens, bool avecCle)
+void Importeur::completer(const TableLue &table, Ligne &ligne,
+                          std::initializer_list<std::pair<const char *, QVariant>> liens)
 {
-    const schema::TableDef &def = *table.def;
     for (const auto &[champ, valeur] : liens)
         ligne[table.col(champ)] = valeur;
     // The search keys follow the names written.
     for (const auto &[cle, nom] : table.clesRecherche())
         ligne[cle] = names::fold(texte(ligne[nom]));
-    const int premier = avecCle ? 0 : 1;
-    auto &insert = m_inserts[{&def, avecCle}];
+}
+
+Statement &Importeur::instructionInsert(const schema::TableDef &def, bool avecCle, int lignes)
+{
+    auto &insert = m_inserts[{&def, avecCle, lignes}];
     if (!insert) {
-        const QStringList champs = def.fieldNames().mid(premier);
-        insert = std::make_unique<Statement>(
-            m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(schema::nomSql(def), schema::sql::quoteIds(champs),
-                           QStringList(champs.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        const QStringList champs = def.fieldNames().mid(avecCle ? 0 : 1);
+        const QString valeurs = QLatin1Char('(') +
+                                QStringList(champs.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                                QLatin1Char(')');
+        insert = std::make_unique<Statement>(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                                       .arg(schema::nomSql(def), schema::sql::quoteIds(champs),
+                                                            QStringList(lignes, valeurs).join(QLatin1Char(','))));
     }
+    return *insert;
+}
+
+qint64 Importeur::ajouter(const TableLue &table, Ligne ligne,
+                          std::initializer_list<std::pair<const char *, QVariant>> liens, bool avecCle)
+{
+    const schema::TableDef &def = *table.def;
+    // The rows given keys before go first: the engine gives the next one.
+    viderLot(def);
+    completer(table, ligne, liens);
     if (!avecCle)
         ligne.removeFirst();
-    return insert->insert(ligne);
+    return instructionInsert(def, avecCle).insert(ligne);
+}
+
+qint64 Importeur::ajouterEnLot(const TableLue &table, Ligne ligne,
+                               std::initializer_list<std::pair<const char *, QVariant>> liens)
+{
+    const schema::TableDef &def = *table.def;
+    Lot &lot = m_lots[&def];
+    if (lot.lignes == 0) {
+        // The key the engine would give: after the greatest one there and
+        // the greatest one it ever gave.
+        const QString cle = schema::sql::quoteId(def.fields.first().name);
+        const QString plusGrande = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(cle, schema::nomSql(def));
+        qint64 derniere = m_db.scalar(plusGrande).toLongLong();
+        if (!m_sequences)
+            m_sequences = m_db.tableExists(QStringLiteral("sqlite_sequence"));
+        if (*m_sequences)
+            derniere = std::max(
+                derniere, m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(seq), 0) FROM sqlite_sequence WHERE name = ? "
+                                                     "COLLATE NOCASE"),
+                                      {def.name})
+                              .toLongLong());
+        lot.prochaine = derniere + 1;
+    }
+    completer(table, ligne, liens);
+    const qint64 cle = lot.prochaine++;
+    ligne[0] = cle;
+    lot.valeurs.append(std::move(ligne));
+    if (++lot.lignes == kLignesParLot)
+        viderLot(def);
+    return cle;
+}
+
+void Importeur::viderLot(const schema::TableDef &def)
+{
+    const auto trouve = m_lots.find(&def);
+    if (trouve == m_lots.end() || trouve->second.lignes == 0)
+        return;
+    Lot &lot = trouve->second;
+    if (lot.lignes == kLignesParLot) {
+        instructionInsert(def, true, kLignesParLot).exec(lot.valeurs);
+    } else {
+        const qsizetype n = def.fields.size();
+        Statement &une = instructionInsert(def, true);
+        for (qsizetype i = 0; i < lot.valeurs.size(); i += n)
+            une.exec(lot.valeurs.mid(i, n));
+    }
+    lot.valeurs.clear();
+    lot.lignes = 0;
+}
+
+void Importeur::viderLots()
+{
+    for (auto &[def, lot] : m_lots)
+        viderLot(*def);
 }
 
 void Importeur::progression(int etape)
@@ -712,7 +802,7 @@ void Importeur::etapeAthletes()
                     m_issue.typesLicenceInconnus += code;
                 }
             }
-            cle = ajouter(a, std::move(ligne), {{"nocompetition", m_noCompetition}});
+            cle = ajouterEnLot(a, std::move(ligne), {{"nocompetition", m_noCompetition}});
             if (fusion())
                 indexer({*cle, l[licence], l[nom], l[prenom], l[categorie], l[sexe], l[club], l[annee]});
         }
@@ -818,10 +908,10 @@ void Importeur::etapeEngagements()
                 continue;
             }
         }
-        cle = ajouter(e, l,
-                      {{"noathlete", nAth},
-                       {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[equipe])},
-                       {"noepreuvecompetition", nEp}});
+        cle = ajouterEnLot(e, l,
+                           {{"noathlete", nAth},
+                            {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[equipe])},
+                            {"noepreuvecompetition", nEp}});
         if (fusion() && !l[dossard].isNull())
             parDossard.insert({nEp.toLongLong(), l[dossard].toLongLong()}, {*cle, nAth});
         cles(e.def->name).insert(l[0].toLongLong(), *cle);
@@ -849,9 +939,9 @@ void Importeur::etapeEkiden()
             continue;
         cles(r.def->name)
             .insert(l[0].toLongLong(),
-                    ajouter(r, l,
-                            {{"noengagement", nEng},
-                             {"noathlete", nouvelle(QStringLiteral("tAthlete"), l[r.col("noathlete")])}}));
+                    ajouterEnLot(r, l,
+                                 {{"noengagement", nEng},
+                                  {"noathlete", nouvelle(QStringLiteral("tAthlete"), l[r.col("noathlete")])}}));
     }
 }
 
@@ -953,11 +1043,11 @@ void Importeur::etapeResultats()
         }
         cles(r.def->name)
             .insert(l[0].toLongLong(),
-                    ajouter(r, l,
-                            {{"noengagement", nEng},
-                             {"nocourse", nCourse},
-                             {"nocompositionrelais", nRel},
-                             {"noresultatequipe", nouvelle(QStringLiteral("tResultatEquipe"), l[resEq])}}));
+                    ajouterEnLot(r, l,
+                                 {{"noengagement", nEng},
+                                  {"nocourse", nCourse},
+                                  {"nocompositionrelais", nRel},
+                                  {"noresultatequipe", nouvelle(QStringLiteral("tResultatEquipe"), l[resEq])}}));
     }
 }
 
@@ -968,7 +1058,7 @@ void Importeur::etapeDependants()
     for (const Ligne &l : tours.lignes) {
         const QVariant nRes = nouvelle(tRes, l[tours.col("noresultat")]);
         if (!nRes.isNull())
-            ajouter(tours, l, {{"noresultat", nRes}});
+            ajouterEnLot(tours, l, {{"noresultat", nRes}});
     }
     progression(16);
     const TableLue &rec = t(QStringLiteral("tRecordAthlete"));
@@ -1016,21 +1106,28 @@ void Importeur::ecrire()
     progression(5);
     etapeCriteres();
     progression(6);
+    // The rows of a step written in batches are all in the database before
+    // the next step reads it.
     etapeAthletes();
+    viderLots();
     progression(7);
     etapeEquipes();
     progression(8);
     etapeEngagements();
+    viderLots();
     progression(9);
     etapeEkiden();
+    viderLots();
     progression(11);
     etapeFiltres();
     progression(13);
     etapeResultatsEquipe();
     progression(14);
     etapeResultats();
+    viderLots();
     progression(15);
     etapeDependants();
+    viderLots();
     m_inserts.clear();
     transaction.commit();
     progression(19);

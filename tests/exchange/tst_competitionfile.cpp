@@ -171,6 +171,54 @@ private slots:
                  (QStringList{"Course H:1", "Course H - 2:2", "Poussins:1"}));
     }
 
+    // Rows written many at a time: more athletes, entries and results than
+    // fill a whole number of batches keep their links, and the keys freed by
+    // rows deleted before are not given again.
+    void manyRowsKeepTheirLinksAndFreedKeysStayFree()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Grande course");
+        const qint64 epreuve =
+            source.scalar("SELECT MIN(noepreuvecompetition) FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {no})
+                .toLongLong();
+        const qint64 course =
+            source.scalar("SELECT MIN(nocourse) FROM tCourse WHERE noepreuvecompetitionind = ?", {epreuve})
+                .toLongLong();
+        for (int i = 0; i < 150; ++i) {
+            const qint64 a = source.insert(
+                "INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe) VALUES (?, ?, 'Coureur', 'SE', "
+                "'F')",
+                {no, QStringLiteral("Athlète %1").arg(i)});
+            const qint64 g = source.insert(
+                "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
+                {epreuve, a, 1000 + i});
+            const qint64 r = source.insert("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, ?, ?)",
+                                           {g, course, 10 + i});
+            source.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) VALUES (?, 1)", {r});
+        }
+        const QString f = exporter(source, no);
+
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 effacee = cible.insert("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (3, 'x')");
+        for (int i = 0; i < 300; ++i)
+            cible.exec("INSERT INTO tAthlete (nocompetition, nom) VALUES (?, 'Effacé')", {effacee});
+        const qint64 libre = cible.scalar("SELECT MAX(noathlete) FROM tAthlete").toLongLong();
+        cible.exec("DELETE FROM tAthlete");
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {issue.noCompetition}).toInt(),
+                 153);
+        QVERIFY(cible.scalar("SELECT MIN(noathlete) FROM tAthlete").toLongLong() > libre);
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+        QVERIFY(memesVues(vueFichier(exporter(cible, issue.noCompetition)), vueFichier(f)));
+        // The database goes on after the keys the import gave.
+        const qint64 derniere = cible.scalar("SELECT MAX(noathlete) FROM tAthlete").toLongLong();
+        QCOMPARE(cible.insert("INSERT INTO tAthlete (nocompetition, nom) VALUES (?, 'Suivant')", {effacee}),
+                 derniere + 1);
+    }
+
     void olderFileIsUpgradedOnItsCopy()
     {
         Database source;
