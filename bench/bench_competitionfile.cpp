@@ -5,6 +5,7 @@
 // rows from the attached file in one transaction with INSERT ... SELECT
 // (new keys, links left as they are: no look-up, no check, no remapping).
 
+#include "CopieTravail.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
 #include "database/Catalogue.h"
@@ -106,14 +107,7 @@ struct Data {
         return c;
     }
 
-    QString copy()
-    {
-        const QString path = dir.filePath("work.db");
-        QFile::remove(path);
-        QFile::copy(model, path);
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return path;
-    }
+    QString copy() { return qp::bench::copieDeTravail(model, dir.filePath("work.db")); }
 };
 
 Data &data()

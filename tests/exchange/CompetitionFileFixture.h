@@ -110,6 +110,25 @@ inline QStringList vueFichier(const QString &chemin, const QStringList &ignores 
     return vue;
 }
 
+// Every row of every table of the database, as text (the working database
+// compared before and after a refused import).
+inline QStringList dump(Database &db)
+{
+    QStringList lignes;
+    QStringList tables = db.tables();
+    tables.sort();
+    for (const QString &t : tables) {
+        QSqlQuery q = db.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t));
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            lignes << t + QLatin1Char(':') + v.join(QLatin1Char('|'));
+        }
+    }
+    return lignes;
+}
+
 // An individual competition of every kind of row: two events, a race split
 // in two and a third race, athletes of two clubs, teams, entries, results
 // with laps, team results with and without filter, filters, criteria,

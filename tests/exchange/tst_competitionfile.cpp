@@ -32,25 +32,6 @@ QByteArray empreinte(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Every row of every table of the database, as text (the working database
-// compared before and after a refused import).
-QStringList dump(Database &db)
-{
-    QStringList lignes;
-    QStringList tables = db.tables();
-    tables.sort();
-    for (const QString &t : tables) {
-        QSqlQuery q = db.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t));
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.record().count(); ++i)
-                v << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            lignes << t + QLatin1Char(':') + v.join(QLatin1Char('|'));
-        }
-    }
-    return lignes;
-}
-
 // Both views, the first differing rows shown whole.
 bool memesVues(const QStringList &obtenu, const QStringList &attendu)
 {

@@ -22,8 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringDecoder>
 #include <QTest>
 #include <QTreeWidget>
@@ -95,23 +93,6 @@ struct Programme {
             return {};
         QStringDecoder d("windows-1252");
         return d(f.readAll());
-    }
-    // Every row of every table, as text.
-    QStringList dump()
-    {
-        QStringList lignes;
-        QStringList tables = db().tables();
-        tables.sort();
-        for (const QString &t : tables) {
-            QSqlQuery q = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t));
-            while (q.next()) {
-                QStringList v;
-                for (int i = 0; i < q.record().count(); ++i)
-                    v << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-                lignes << t + QLatin1Char(':') + v.join(QLatin1Char('|'));
-            }
-        }
-        return lignes;
     }
 };
 
@@ -243,14 +224,14 @@ void TestCompetitionFileMenus::fileThatIsNotACompetitionIsRefused()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("nomcompetition\tdossard\r\nCourse\t12\r\n");
     }
-    const QStringList avant = p.dump();
+    const QStringList avant = kzbttest::dump(p.db());
     p.ui.answerFile(fichier);
     p.ui.answer(Answer::Yes); // the confirmation
     p.menu(menu::competition(5));
     QCOMPARE(p.ui.errorDialogs.size() + p.ui.messages.size(), qsizetype(2));
     const QString refus = p.ui.errorDialogs.isEmpty() ? p.ui.lastMessage() : p.ui.errorDialogs.last().message;
     QVERIFY2(refus.contains("ce n'est pas un fichier de compétition"), qPrintable(refus));
-    QCOMPARE(p.dump(), avant);
+    QCOMPARE(kzbttest::dump(p.db()), avant);
     QCOMPARE(p.db().scalar("PRAGMA integrity_check").toString(), QString("ok"));
     QFile f(fichier);
     QVERIFY(f.open(QIODevice::ReadOnly));
