@@ -185,6 +185,7 @@ private:
     // The rows of a table waiting to be written, with their keys.
     struct Lot {
         qint64 prochaine = 0; // the key of the next row
+        bool connue = false;  // false until asked, and after a row the engine keyed
         QVariantList valeurs; // the rows' values one after the other
         int lignes = 0;
     };
@@ -393,6 +394,8 @@ qint64 Importeur::ajouter(const TableLue &table, Ligne ligne,
     const schema::TableDef &def = *table.def;
     // The rows given keys before go first: the engine gives the next one.
     viderLot(def);
+    if (const auto lot = m_lots.find(&def); lot != m_lots.end())
+        lot->second.connue = false;
     completer(table, ligne, liens);
     if (!avecCle)
         ligne.removeFirst();
@@ -404,7 +407,7 @@ qint64 Importeur::ajouterEnLot(const TableLue &table, Ligne ligne,
 {
     const schema::TableDef &def = *table.def;
     Lot &lot = m_lots[&def];
-    if (lot.lignes == 0) {
+    if (!lot.connue) {
         // The key the engine would give: after the greatest one there and
         // the greatest one it ever gave.
         const QString cle = schema::sql::quoteId(def.fields.first().name);
@@ -419,6 +422,7 @@ qint64 Importeur::ajouterEnLot(const TableLue &table, Ligne ligne,
                                       {def.name})
                               .toLongLong());
         lot.prochaine = derniere + 1;
+        lot.connue = true;
     }
     completer(table, ligne, liens);
     const qint64 cle = lot.prochaine++;
