@@ -242,9 +242,13 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!c)
             return;
         const DossiersEchange dossiers = d();
-        const QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition, dossiers.dossierBase);
+        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition, dossiers.dossierBase);
         if (fichier.isEmpty())
             return;
+        // A name typed without its extension: the import's chooser shows
+        // only .kzbt files.
+        if (QFileInfo(fichier).suffix().isEmpty())
+            fichier += QStringLiteral(".kzbt");
         // The file is replaced only once the new one is complete.
         if (QFileInfo::exists(fichier) &&
             ws.ui().message(QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.") + kCrLf +

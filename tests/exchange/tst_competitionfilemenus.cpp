@@ -131,6 +131,11 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
                                          "continuez, il sera écrasé.\r\nVoulez-vous continuer ?"));
     QCOMPARE(QFile(fichier).size(), taille);
     QCOMPARE(QFile(fichier).permissions(), droits);
+    // A name typed without its extension gets it: the import's chooser
+    // shows only .kzbt files.
+    p.exporter(p.course, p.install.path("sans-extension"));
+    QVERIFY(QFile::exists(p.install.path("sans-extension.kzbt")));
+    QVERIFY(!QFile::exists(p.install.path("sans-extension")));
 
     // "Importer..." of the main menu into the same database: a new
     // competition with new keys, opened on request.
