@@ -165,7 +165,7 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
     }
     QVERIFY(firstColumn(p.db(), "PRAGMA foreign_key_check").isEmpty());
     // The workspace opened on the new competition.
-    QTRY_VERIFY(p.compet() && p.compet()->item(QStringLiteral("%1_1").arg(nouvelle)));
+    QVERIFY(p.compet() && p.compet()->item(QStringLiteral("%1_1").arg(nouvelle)));
     // The user's file is only read; nothing of the private copy stays.
     QCOMPARE(QFile(fichier).size(), taille);
     QCOMPARE(QDir(p.install.baseFolder() + "/base").entryList({"*.kzbt", "*.db*"}, QDir::Files),
