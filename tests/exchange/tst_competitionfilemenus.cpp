@@ -168,8 +168,10 @@ void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
     QVERIFY(p.compet() && p.compet()->item(QStringLiteral("%1_1").arg(nouvelle)));
     // The user's file is only read; nothing of the private copy stays.
     QCOMPARE(QFile(fichier).size(), taille);
-    QCOMPARE(QDir(p.install.baseFolder() + "/base").entryList({"*.kzbt", "*.db*"}, QDir::Files),
-             QDir(p.install.baseFolder() + "/base").entryList({"*.db*"}, QDir::Files));
+    const QDir base(p.app->context().session.baseFolder + "/base");
+    QVERIFY(base.exists("Vindar.db"));
+    QCOMPARE(base.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter("CompetTemp"),
+             QStringList());
 }
 
 // The exported competition merged back into itself through the popup of a
