@@ -189,7 +189,12 @@ private:
         QVariantList valeurs; // the rows' values one after the other
         int lignes = 0;
     };
-    static constexpr int kLignesParLot = 64;
+    // Rows per statement: at most 64, and never more values than the 999
+    // an engine of any version takes in one statement.
+    static int lignesParLot(const schema::TableDef &def)
+    {
+        return std::clamp(999 / static_cast<int>(def.fields.size()), 1, 64);
+    }
     std::map<const schema::TableDef *, Lot> m_lots;
     std::optional<bool> m_sequences; // whether the database keeps the keys it gave
     bool fusion() const { return m_o.mode == ModeImportCompetition::Fusion; }
@@ -428,7 +433,7 @@ qint64 Importeur::ajouterEnLot(const TableLue &table, Ligne ligne,
     const qint64 cle = lot.prochaine++;
     ligne[0] = cle;
     lot.valeurs.append(std::move(ligne));
-    if (++lot.lignes == kLignesParLot)
+    if (++lot.lignes == lignesParLot(def))
         viderLot(def);
     return cle;
 }
@@ -439,8 +444,8 @@ void Importeur::viderLot(const schema::TableDef &def)
     if (trouve == m_lots.end() || trouve->second.lignes == 0)
         return;
     Lot &lot = trouve->second;
-    if (lot.lignes == kLignesParLot) {
-        instructionInsert(def, true, kLignesParLot).exec(lot.valeurs);
+    if (const int pleines = lignesParLot(def); lot.lignes == pleines) {
+        instructionInsert(def, true, pleines).exec(lot.valeurs);
     } else {
         const qsizetype n = def.fields.size();
         Statement &une = instructionInsert(def, true);
