@@ -6,7 +6,7 @@
 // through the C interface; the file read, each official looked up by his
 // licence and inserted with prepared statements in one transaction).
 
-#include "CopieBase.h"
+#include "CopieTravail.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
@@ -79,7 +79,7 @@ struct Donnees {
         f.close();
     }
 
-    QString copie() { return qp::bench::copieBase(dossier, modele); }
+    QString copie() { return qp::bench::copieDeTravail(modele, dossier.filePath("travail.db")); }
 };
 
 Donnees &donnees()

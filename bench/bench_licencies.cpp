@@ -5,7 +5,7 @@
 // times of the fair reference (the reader that leaves the table as the
 // import does: secondary indexes built at the end, search keys written).
 
-#include "CopieBase.h"
+#include "CopieTravail.h"
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
@@ -37,7 +37,7 @@ struct Donnees {
     }
 
     // A fresh copy of the empty database.
-    QString copie() { return qp::bench::copieBase(dossier, modele); }
+    QString copie() { return qp::bench::copieDeTravail(modele, dossier.filePath("travail.db")); }
 };
 
 Donnees &donnees()
