@@ -1,0 +1,195 @@
+#include "rules/TempsEkiden.h"
+
+#include "core/MessageTable.h"
+#include "core/Performance.h"
+#include "core/TimeArithmetic.h"
+#include "platform/Database.h"
+#include "rules/RelaisEkiden.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+const QString kSourceTempsEk = QStringLiteral("cResultatEk");
+
+QVariant texteTempsEk(const QString &formatPerf, const std::optional<qint32> &temps)
+{
+    if (!temps)
+        return {};
+    return FormaterPerformance(formatPerf, QString::number(*temps)).texte;
+}
+
+// The team entry's cumulative time at the end of a leg: nothing without a
+// result or a time there.
+std::optional<qint32> tempsCumulEquipe(Database &db, qint32 noEngagement, qint32 noCourse)
+{
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT r.PerformanceN, r.Performance FROM tResultat r "
+                               "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                               "WHERE c.NoEngagement = ? AND r.NoCourse = ? ORDER BY r.NoResultat LIMIT 1"),
+                {noEngagement, noCourse});
+    if (rows.isEmpty() || GetCodeStatutPerf(rows.first().value(QStringLiteral("performance")).toString()))
+        return std::nullopt;
+    return tempsValide(rows.first().value(QStringLiteral("performancen")));
+}
+} // namespace
+
+std::optional<qint32> tempsValide(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || n < 0 || n >= kPerformanceVide)
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+QList<CourseEkiden> GetCoursesEkiden(Database &db, qint32 noEpreuveEk)
+{
+    QList<CourseEkiden> out;
+    QSqlQuery q = db.query(QStringLiteral("SELECT NoCourse, OrdreEdit, NomCourse FROM tCourse "
+                                          "WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit, NoCourse"),
+                           {noEpreuveEk});
+    while (q.next())
+        out << CourseEkiden{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()};
+    return out;
+}
+
+qint32 EpreuveEkidenDeCourse(Database &db, qint32 noCourse)
+{
+    return db.scalar(QStringLiteral("SELECT NoEpreuveCompetitionEk FROM tCourse WHERE NoCourse = ?"), {noCourse})
+        .toInt();
+}
+
+QString FormatPerfEpreuveEkiden(Database &db, qint32 noEpreuveEk)
+{
+    const QVariant v =
+        db.scalar(QStringLiteral("SELECT c.FormatPerf FROM tCompetition c JOIN tEpreuveCompetitionEk e "
+                                 "ON e.NoCompetition = c.NoCompetition WHERE e.NoEpreuveCompetition = ?"),
+                  {noEpreuveEk});
+    return v.isNull() ? kMasqueTemps : v.toString();
+}
+
+std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEngagement, const QVariant &perfCumul)
+{
+    const std::optional<qint32> cumul = tempsValide(perfCumul);
+    if (!cumul)
+        return std::nullopt;
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        if (courses.at(i).noCourse == noCourse)
+            index = i;
+    if (index <= 0)
+        return cumul;
+    const std::optional<qint32> precedent = tempsCumulEquipe(db, noEngagement, courses.at(index - 1).noCourse);
+    if (!precedent)
+        return std::nullopt;
+    if (*precedent >= *cumul)
+        throw messageError(message::kTempsInferieurCourse, kSourceTempsEk);
+    return SoustraireTemps(*cumul, *precedent);
+}
+
+int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf)
+{
+    const qint32 noEpreuve = db.scalar(QStringLiteral("SELECT NoEpreuveCompetition FROM tEngagementEkiden "
+                                                      "WHERE NoEngagement = ?"),
+                                       {noEngagement})
+                                 .toInt();
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, noEpreuve);
+    // The team's results by leg: the first of each leg.
+    QHash<qint32, QPair<qint32, QVariant>> parCourse;
+    {
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT r.NoCourse, r.NoResultat, r.PerformanceIndN FROM tResultat r "
+                                    "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                                    "WHERE c.NoEngagement = ? ORDER BY r.NoResultat"),
+                     {noEngagement});
+        while (q.next())
+            if (!parCourse.contains(q.value(0).toInt()))
+                parCourse.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2)});
+    }
+    Transaction t(db);
+    std::optional<qint32> cumul = 0;
+    int ecrits = 0;
+    for (const CourseEkiden &c : courses) {
+        const auto it = parCourse.constFind(c.noCourse);
+        if (it == parCourse.cend()) {
+            cumul.reset();
+            continue;
+        }
+        const std::optional<qint32> temps = tempsValide(it->second);
+        cumul = cumul && temps ? std::optional<qint32>(AjouterTemps(*cumul, *temps)) : std::nullopt;
+        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceN = ?, Performance = ? WHERE NoResultat = ?"),
+                {cumul ? QVariant(*cumul) : QVariant(), texteTempsEk(formatPerf, cumul), it->first});
+        ++ecrits;
+    }
+    t.commit();
+    return ecrits;
+}
+
+std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard)
+{
+    const qint32 noEpreuve = EpreuveEkidenDeCourse(db, noCourse);
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, noEpreuve);
+    qint32 position = 0;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        if (courses.at(i).noCourse == noCourse)
+            position = static_cast<qint32>(i + 1);
+    const QVariant v = db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                                "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                                "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
+                                                "ORDER BY (c.OrdreAthlete = ?) DESC, c.OrdreAthlete, "
+                                                "c.NoCompositionRelais LIMIT 1"),
+                                 {noEpreuve, dossard, position});
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDossard> &temps)
+{
+    const qint32 noEpreuve = EpreuveEkidenDeCourse(db, noCourse);
+    const QString formatPerf = FormatPerfEpreuveEkiden(db, noEpreuve);
+    BilanImportTemps bilan;
+    Transaction t(db);
+    for (const TempsDossard &ligne : temps) {
+        if (ligne.dossard.isNull() || !ligne.dossard.isValid())
+            continue;
+        const qint32 dossard = ligne.dossard.toInt();
+        std::optional<qint32> relais = RelaisDuDossard(db, noCourse, dossard);
+        const QList<QVariantMap> rows =
+            relais
+                ? db.rows(QStringLiteral("SELECT r.NoResultat, c.NoEngagement FROM tResultat r "
+                                         "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                                         "WHERE r.NoCourse = ? AND r.NoCompositionRelais = ? "
+                                         "ORDER BY r.Place, r.NoResultat LIMIT 1"),
+                          {noCourse, *relais})
+                : QList<QVariantMap>{};
+        if (rows.isEmpty()) {
+            bilan.dossardsInconnus << dossard;
+            continue;
+        }
+        const qint32 noResultat = rows.first().value(QStringLiteral("noresultat")).toInt();
+        const qint32 noEngagement = rows.first().value(QStringLiteral("noengagement")).toInt();
+        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceN = ?, Performance = ? WHERE NoResultat = ?"),
+                {ligne.temps, texteTempsEk(formatPerf, ligne.temps), noResultat});
+        std::optional<qint32> parcours;
+        try {
+            parcours = GetResIndCalcul(db, noCourse, noEngagement, ligne.temps);
+        } catch (const Error &e) {
+            // A time not above the previous leg's leaves the leg time empty.
+            if (e.number() != customError(message::kTempsInferieurCourse))
+                throw;
+        }
+        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? WHERE NoResultat = ?"),
+                {parcours ? QVariant(*parcours) : QVariant(), texteTempsEk(formatPerf, parcours), noResultat});
+        ++bilan.ecrits;
+    }
+    t.commit();
+    return bilan;
+}
+
+} // namespace qp::rules

@@ -1,0 +1,76 @@
+#pragma once
+
+// The times of the legs of an Ekiden event. A leg result (a tResultat row
+// pointing to a relay leg) holds the team's cumulative time at the end of the
+// leg and the time of the leg itself; one follows from the other. The legs of
+// an event are its races in edition order: the previous leg of a race is the
+// race edited just before it, whatever their numbers.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::rules
+{
+
+// A leg of an Ekiden event.
+struct CourseEkiden {
+    qint32 noCourse = 0;
+    qint32 ordreEdit = 0;
+    QString nomCourse{};
+    bool operator==(const CourseEkiden &) const = default;
+};
+
+// The races of the event in edition order (then by number).
+QList<CourseEkiden> GetCoursesEkiden(Database &db, qint32 noEpreuveEk);
+// The Ekiden event of a race; 0 when the race is not a leg.
+qint32 EpreuveEkidenDeCourse(Database &db, qint32 noCourse);
+// The competition's performance mask of an Ekiden event.
+QString FormatPerfEpreuveEkiden(Database &db, qint32 noEpreuveEk);
+
+// A stored time: not Null, not the empty marker 99999999, not negative.
+std::optional<qint32> tempsValide(const QVariant &v);
+
+// GetResIndCalcul: the leg time of a team entry given its cumulative time at
+// the end of the leg `noCourse`. On the first leg it is the cumulative time;
+// on a later one the cumulative time less the team's at the previous leg.
+// Nothing when the time is none, or the team has no time at the previous
+// leg. Throws 1016 when the time is not above the previous leg's.
+std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEngagement, const QVariant &perfCumul);
+
+// SetResCumul: the cumulative times of every leg result of the team entry
+// rewritten from the leg times, in one transaction. The sum runs from the
+// first leg; from the first leg without a result or a leg time on, the legs
+// get no cumulative time. The leg times are left as stored. Answers the rows
+// written.
+int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf);
+
+// The relay leg of the event that a bib typed on the results of `noCourse`
+// names: a leg wearing that bib, the one at the race's position in its team
+// when several legs of a team share it. Nothing when no leg wears it.
+std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard);
+
+// One line of a time list: a bib (Null when the line has none) and a time.
+struct TempsDossard {
+    QVariant dossard;
+    qint32 temps = 0;
+};
+
+struct BilanImportTemps {
+    int ecrits = 0;
+    QList<qint32> dossardsInconnus; // bibs on no result of the leg, in file order
+};
+
+// ImportTemps: each time of the list written, as cumulative time, into the
+// leg's result of that bib, with its leg time (left empty when it cannot be
+// derived); the last line of a bib wins. No result is created. One
+// transaction.
+BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDossard> &temps);
+
+} // namespace qp::rules
