@@ -189,10 +189,12 @@ void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportR
         }
         const QVariant relais = nombreImporte(row, QStringLiteral("nocompositionrelais"));
         const QVariant course = nombreImporte(row, QStringLiteral("nocourse"));
-        if (relais.isNull() || course.isNull())
-            continue;
         const QVariant perf = nombreImporte(row, QStringLiteral("performancen"));
         const QVariant perfInd = nombreImporte(row, QStringLiteral("performanceindn"));
+        // A leg row without any result (a runner who has not run) adds none.
+        if (relais.isNull() || course.isNull() ||
+            (perf.isNull() && perfInd.isNull() && row.text(QStringLiteral("place")).isEmpty()))
+            continue;
         resultat.exec({relais, course, nombreImporte(row, QStringLiteral("place")), perf,
                        perfTexteImporte(formatPerf, perf), perfInd, perfTexteImporte(formatPerf, perfInd)});
     }
