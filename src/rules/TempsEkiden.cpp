@@ -72,6 +72,34 @@ QString FormatPerfEpreuveEkiden(Database &db, qint32 noEpreuveEk)
     return v.isNull() ? kMasqueTemps : v.toString();
 }
 
+void PartagerCategorieSexeEkiden(Database &db, qint32 noCourse)
+{
+    db.exec(QStringLiteral("UPDATE tCourse SET Categorie = (SELECT c.Categorie FROM tCourse c WHERE c.NoCourse = ?1), "
+                           "Sexe = (SELECT c.Sexe FROM tCourse c WHERE c.NoCourse = ?1) "
+                           "WHERE NoEpreuveCompetitionEk = (SELECT c.NoEpreuveCompetitionEk FROM tCourse c "
+                           "WHERE c.NoCourse = ?1)"),
+            {noCourse});
+}
+
+std::optional<qint32> ResultatDuCoureur(Database &db, qint32 noCourse, ChampRelais champ, const QVariant &valeur,
+                                        qint32 noResultatExclu)
+{
+    const QString sql = champ == ChampRelais::Athlete
+                            ? QStringLiteral("SELECT r.NoResultat FROM tCompositionRelais c JOIN tResultat r "
+                                             "ON r.NoCompositionRelais = c.NoCompositionRelais "
+                                             "WHERE r.NoCourse = ? AND c.NoAthlete = ? AND r.NoResultat <> ? "
+                                             "ORDER BY r.NoResultat LIMIT 1")
+                            : QStringLiteral("SELECT r.NoResultat FROM tCompositionRelais c JOIN tResultat r "
+                                             "ON r.NoCompositionRelais = c.NoCompositionRelais "
+                                             "WHERE r.NoCourse = ? AND c.Dossard = ? AND r.NoResultat <> ? "
+                                             "ORDER BY r.NoResultat LIMIT 1");
+    const QVariant v =
+        db.scalar(sql, {noCourse, valeur.isNull() || !valeur.isValid() ? QVariant(0) : valeur, noResultatExclu});
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
 std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEngagement, const QVariant &perfCumul)
 {
     const std::optional<qint32> cumul = tempsValide(perfCumul);

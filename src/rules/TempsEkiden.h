@@ -34,6 +34,18 @@ qint32 EpreuveEkidenDeCourse(Database &db, qint32 noCourse);
 // The competition's performance mask of an Ekiden event.
 QString FormatPerfEpreuveEkiden(Database &db, qint32 noEpreuveEk);
 
+// Every leg of an Ekiden event carries the relay's category and sex: those
+// of the race just saved written on every race of its event (a Null stays
+// Null). Nothing for a race of an individual event.
+void PartagerCategorieSexeEkiden(Database &db, qint32 noCourse);
+
+// Which relay field names the runner of a leg result.
+enum class ChampRelais { Athlete, Dossard };
+// IsAthleteParticipeCourse of a leg: the result of the race, other than
+// `noResultatExclu`, whose leg has that runner or bib; nothing when none.
+std::optional<qint32> ResultatDuCoureur(Database &db, qint32 noCourse, ChampRelais champ, const QVariant &valeur,
+                                        qint32 noResultatExclu = 0);
+
 // A stored time: not Null, not the empty marker 99999999, not negative.
 std::optional<qint32> tempsValide(const QVariant &v);
 

@@ -1,6 +1,7 @@
 #include "RulesFixture.h"
 
 #include "rules/ClassementEkiden.h"
+#include "rules/CriteresQualif.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
 
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void conditions_data();
     void conditions();
     void quotesInFilters();
+    void criteriaOfTheEvent_data();
+    void criteriaOfTheEvent();
+    void legsShareCategoryAndSex();
 
 private:
     qint64 equipe(const QString &nom, const QString &categorie = "SE", const QString &sexe = "M",
@@ -553,6 +557,75 @@ void TestEkiden::quotesInFilters()
     const QList<EquipeEkidenRow> rows = GetEquipesEkiden(m_base.db, {.noEpreuveEk = qint32(m_ep), .criteres = f});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().nomEquipe, drole);
+}
+
+// The proposals of the Ekiden code replace the event's criteria, whichever
+// leg asks: rows keyed by the event, reused in order, left-overs deleted.
+void TestEkiden::criteriaOfTheEvent_data()
+{
+    QTest::addColumn<int>("existants");
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<int>("attendus");
+
+    QTest::newRow("3 over 5") << 5 << "M" << 3;
+    QTest::newRow("3 over 2") << 2 << "M" << 3;
+    QTest::newRow("no proposal") << 2 << "F" << 0;
+}
+
+void TestEkiden::criteriaOfTheEvent()
+{
+    QFETCH(int, existants);
+    QFETCH(QString, sexe);
+    QFETCH(int, attendus);
+    for (const auto &[categorie, sexeProp, code, groupe] :
+         QList<std::tuple<QString, QString, QString, QString>>{{"SE", "M", "296", "G1"},
+                                                               {"VE", "M", "296", "G1"},
+                                                               {"JU", "F", "296", "G1"},
+                                                               {"SE", "M", "001", "G2"},
+                                                               {"SE", "F", "001", "G3"}})
+        m_base.db.exec("INSERT INTO tClassementQualif (NoTypeCompet, CodeAppel, Categorie, Sexe, NiveauCompet, "
+                       "CodeCommun, NbAthleteQInd, NbQEq) VALUES ('2', ?, ?, ?, 'N', ?, 3, 4)",
+                       {code, categorie, sexeProp, groupe});
+    QList<qint32> cles;
+    for (int i = 0; i < existants; ++i)
+        cles << AddCritereQualifEkiden(m_base.db, qint32(m_ep));
+    const BilanImportQualif b = UpdateQualifEkiden(m_base.db, m_courses.at(1), {"SE", sexe, "2", "N", {}, {}});
+    QCOMPARE(b.proposes, qsizetype(attendus));
+    const QList<QualifCourseRow> rows = LireCriteresEpreuveEkiden(m_base.db, qint32(m_ep));
+    QCOMPARE(rows.size(), attendus);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tQualifCourse WHERE NoCourse IS NOT NULL"), 0);
+    for (const QualifCourseRow &r : rows)
+        QVERIFY(cles.contains(r.noQualifCourse) || cles.size() < attendus);
+    QCOMPARE(champ("SELECT NbQEq FROM tCourse WHERE NoCourse = ?", {m_courses.at(1)}),
+             attendus ? QVariant(4) : QVariant());
+}
+
+// Saving a leg gives every leg of the relay its category and sex, a Null
+// as a Null; a runner found on a result of the race by athlete or bib.
+void TestEkiden::legsShareCategoryAndSex()
+{
+    m_base.db.exec("UPDATE tCourse SET Categorie = 'CA', Sexe = 'M'");
+    const qint64 individuelle =
+        m_base.insert("INSERT INTO tEpreuveCompetitionInd (NoCompetition, NomEpreuve) VALUES (?, 'Cross')", {m_compet});
+    const qint32 autre = qint32(m_base.insert(
+        "INSERT INTO tCourse (NoEpreuveCompetitionInd, Categorie, Sexe) VALUES (?, 'JU', 'F')", {individuelle}));
+    m_base.db.exec("UPDATE tCourse SET Categorie = 'SE', Sexe = NULL WHERE NoCourse = ?", {m_courses.at(2)});
+    PartagerCategorieSexeEkiden(m_base.db, m_courses.at(2));
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCourse WHERE NoEpreuveCompetitionEk = ? AND Categorie = 'SE' "
+                          "AND Sexe IS NULL",
+                          {m_ep}),
+             3);
+    QCOMPARE(champ("SELECT Sexe FROM tCourse WHERE NoCourse = ?", {autre}).toString(), "F");
+
+    const qint64 team = engagement(equipe("T"), {11, 12, 13});
+    const qint64 r = resultat(team, 0, 3000, 3000);
+    const QVariant athlete = champ("SELECT NoAthlete FROM tCompositionRelais WHERE Dossard = 11", {});
+    QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(0), ChampRelais::Dossard, 11), std::optional<qint32>(qint32(r)));
+    QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(0), ChampRelais::Athlete, athlete),
+             std::optional<qint32>(qint32(r)));
+    QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(0), ChampRelais::Dossard, 11, qint32(r)), std::nullopt);
+    QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(1), ChampRelais::Dossard, 11), std::nullopt);
+    QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(0), ChampRelais::Dossard, QVariant()), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestEkiden)
