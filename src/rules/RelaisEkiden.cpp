@@ -147,6 +147,62 @@ bool IsEngagementHaveResultat(Database &db, qint32 noEngagement, qint32 noResult
                .toInt() > 0;
 }
 
+bool IsAthleteRelais(Database &db, qint32 noEpreuveEk, const QVariant &noAthlete, qint32 noCompositionRelaisExclu)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
+                                    "ON e.NoEngagement = c.NoEngagement WHERE e.NoEpreuveCompetition = ? "
+                                    "AND c.NoAthlete = ? AND c.NoCompositionRelais <> ?"),
+                     {noEpreuveEk, noAthlete.isNull() || !noAthlete.isValid() ? QVariant(0) : noAthlete,
+                      noCompositionRelaisExclu})
+               .toInt() > 0;
+}
+
+std::optional<qint32> RelaisDe(Database &db, qint32 noEpreuveEk, CleRelais cle, const QVariant &valeur)
+{
+    if (valeur.isNull() || !valeur.isValid() || valeur.toString().isEmpty())
+        return std::nullopt;
+    QString condition;
+    switch (cle) {
+    case CleRelais::Dossard:
+        condition = QStringLiteral("c.Dossard = ?");
+        break;
+    case CleRelais::NoLicence:
+        condition = QStringLiteral("a.NoLicence = ?");
+        break;
+    case CleRelais::NoAthlete:
+        condition = QStringLiteral("c.NoAthlete = ?");
+        break;
+    }
+    const QVariant v = db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                                "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                                "LEFT JOIN tAthlete a ON a.NoAthlete = c.NoAthlete "
+                                                "WHERE e.NoEpreuveCompetition = ? AND ") +
+                                     condition + QStringLiteral(" ORDER BY c.NoCompositionRelais LIMIT 1"),
+                                 {noEpreuveEk, cle == CleRelais::NoLicence ? QVariant(valeur.toString()) : valeur});
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+bool IsDossardRelaisUnique(Database &db, qint32 noEpreuveEk, qint32 noCompetition, const QVariant &dossard,
+                           qint32 noEngagement)
+{
+    if (dossard.isNull() || !dossard.isValid() || dossard.toString().isEmpty())
+        return true;
+    const QVariant n =
+        noCompetition != 0
+            ? db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
+                                       "ON e.NoEngagement = c.NoEngagement JOIN tEpreuveCompetitionEk p "
+                                       "ON p.NoEpreuveCompetition = e.NoEpreuveCompetition "
+                                       "WHERE p.NoCompetition = ? AND c.Dossard = ? AND c.NoEngagement <> ?"),
+                        {noCompetition, dossard, noEngagement})
+            : db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
+                                       "ON e.NoEngagement = c.NoEngagement "
+                                       "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? AND c.NoEngagement <> ?"),
+                        {noEpreuveEk, dossard, noEngagement});
+    return n.toInt() == 0;
+}
+
 bool IsOrdreRelaisPris(Database &db, qint32 noEngagement, qint32 ordre, qint32 noCompositionRelaisExclu)
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais WHERE NoEngagement = ? "

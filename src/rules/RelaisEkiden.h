@@ -75,6 +75,23 @@ QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEn
 // any leg of the event.
 bool IsEngagementHaveResultat(Database &db, qint32 noEngagement, qint32 noResultatExclu = 0);
 
+// Whether the athlete runs a leg of the event other than the leg
+// `noCompositionRelaisExclu` (an athlete runs at most one leg of an event).
+bool IsAthleteRelais(Database &db, qint32 noEpreuveEk, const QVariant &noAthlete, qint32 noCompositionRelaisExclu = 0);
+
+// Which value names a leg.
+enum class CleRelais { Dossard, NoLicence, NoAthlete };
+// The first leg of the event whose bib, runner's licence or runner is the
+// value; nothing for a Null or empty value or when none.
+std::optional<qint32> RelaisDe(Database &db, qint32 noEpreuveEk, CleRelais cle, const QVariant &valeur);
+
+// Whether a bib is free for a leg of the team entry: no leg of another team
+// entry of the event (of every Ekiden event of the competition when bibs are
+// unique over it, `noCompetition` not 0) wears it. A team's legs may share
+// one. An empty bib is free.
+bool IsDossardRelaisUnique(Database &db, qint32 noEpreuveEk, qint32 noCompetition, const QVariant &dossard,
+                           qint32 noEngagement);
+
 // Whether a leg position may be stored: 1 to 9.
 constexpr bool IsOrdreRelaisValide(qint64 ordre)
 {
