@@ -40,21 +40,23 @@ QHash<qint32, QList<ResultatRelaisEk>> lireResultatsRelais(Database &db, qint32 
     }
     sql += QStringLiteral(" ORDER BY c.NoEngagement, r.NoResultat");
     QHash<qint32, QList<ResultatRelaisEk>> out;
-    QSqlQuery q = db.query(sql, params);
+    // Read straight from the engine: every leg result of the event.
+    Statement q(db, sql);
+    q.select(params);
     while (q.next()) {
         ResultatRelaisEk r;
-        r.noCourse = q.value(1).toInt();
+        r.noCourse = static_cast<qint32>(q.integer(1));
         r.dossard = q.value(2);
-        r.nom = q.value(3).toString();
-        r.prenom = q.value(4).toString();
-        r.licence = q.value(5).toString();
-        r.sexe = q.value(6).toString();
-        r.categorie = q.value(7).toString();
+        r.nom = q.text(3);
+        r.prenom = q.text(4);
+        r.licence = q.text(5);
+        r.sexe = q.text(6);
+        r.categorie = q.text(7);
         r.nationalite = q.value(8);
-        r.performance = q.value(9).toString();
+        r.performance = q.text(9);
         r.performanceN = q.value(10);
-        r.performanceInd = q.value(11).toString();
-        out[q.value(0).toInt()] << r;
+        r.performanceInd = q.text(11);
+        out[static_cast<qint32>(q.integer(0))] << r;
     }
     return out;
 }
