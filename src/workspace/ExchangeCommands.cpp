@@ -7,6 +7,7 @@
 #include "exchange/TextExport.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
@@ -166,8 +167,14 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         competition::cCompetition *c = ws.competition();
         if (!c)
             return;
-        events::ImportEngagements importeur(athletes::contexteAthlete(*c), noEpreuve);
-        importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
+        // An Ekiden competition enters team entries and their legs.
+        std::unique_ptr<exchange::TextImporter> importeur;
+        if (ws.state().isIndividuel())
+            importeur = std::make_unique<events::ImportEngagements>(athletes::contexteAthlete(*c), noEpreuve);
+        else
+            importeur =
+                std::make_unique<ekiden::ImportEngagementsEkiden>(athletes::contexteAthlete(*c), noEpreuve.value_or(0));
+        importer(ws, d(), *importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
                  QStringLiteral("Importation des engagements terminée avec succès."),
                  QStringLiteral("Importation des engagements en cours."));
     };
@@ -191,6 +198,17 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         importer(ws, dossiers, importeur, QStringLiteral("Ce traitement opère l'importation des résultats."),
                  QStringLiteral("Importation des résultats terminée avec succès."),
                  QStringLiteral("Importation des résultats en cours."));
+    });
+
+    // The results of an Ekiden event: its races replaced by the file's legs.
+    cmd.add(QStringLiteral("ImporterResultatEq"), [&ws, d](const QVariantList &) {
+        competition::cCompetition *c = ws.competition();
+        events::cEpreuve *e = ws.epreuve();
+        if (!c || !e || ws.state().isIndividuel())
+            return;
+        ekiden::EpreuveEkidenImport epreuve(athletes::contexteAthlete(*c), e->NoEpreuveCompetition());
+        ImporterResultatsEkiden(ws, d(), epreuve);
+        ws.RefreshNodeCourses(*e);
     });
 
     const auto liste = [&ws, d](bool dossards) {

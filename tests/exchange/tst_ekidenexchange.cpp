@@ -75,6 +75,7 @@ private Q_SLOTS:
     void cleanup() { f.close(); }
 
     void roundTripLegByLeg();
+    void entriesFileIntoEvents();
     void fuzz_data();
     void fuzz();
 
@@ -195,6 +196,41 @@ void TestEkidenExchange::roundTripLegByLeg()
     QCOMPARE(log.count("Le dossard est déjà attribué"), 7);
     QCOMPARE(log.count("L'athlète est déjà présent dans la liste d'engagé(e)s"), 1);
     QCOMPARE(c.NbValides, 0);
+}
+
+// An entries file into the competition: rows go to the Ekiden event of
+// their name; a team line and its runners without bib or licence make one
+// team entry and its legs; a position out of 1 to 9 or taken twice in a team,
+// and a row of an unknown event, are logged.
+void TestEkidenExchange::entriesFileIntoEvents()
+{
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    const QString path = f.write("entries.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
+                                                "Relais\tLes Bleus\t\t\t\t\r\n"
+                                                "Relais\tLes Bleus\t1\t\tPREMIER\tJean\r\n"
+                                                "Relais\tLes Bleus\t2\t\tSECOND\tPaul\r\n"
+                                                "Relais\tLes Bleus\t2\t\tDOUBLON\tLuc\r\n"
+                                                "Relais\tLes Bleus\t10\t\tDIXIEME\tLuc\r\n"
+                                                "Relais\tLes Rouges\t1\t31\tROUGE\tAnne\r\n"
+                                                "Inconnu\tLes Verts\t1\t41\tVERT\tMarc\r\n");
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition));
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {target.noEpreuve})
+                 .toInt(),
+             2);
+    QStringList legs;
+    for (const QVariantMap &r : f.db.rows(kLegs, {target.noEpreuve}))
+        legs << r.value("nomequipe").toString() + ":" + r.value("ordreathlete").toString() + ":" +
+                    r.value("nom").toString();
+    QCOMPARE(legs, (QStringList{"Les Bleus:1:PREMIER", "Les Bleus:2:SECOND", "Les Rouges:1:ROUGE"}));
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QCOMPARE(log.count("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise"), 2);
+    QCOMPARE(log.count("Liste d'engagé(e)s inconnue : Inconnu"), 1);
+    QCOMPARE(c.NbValides, 3);
 }
 
 void TestEkidenExchange::fuzz_data()

@@ -256,17 +256,37 @@ void EpreuveEkidenImport::CalculerPlace(Database &db)
 
 exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
 {
+    Database &db = m_context.db;
     const auto table = exchange::ImportTable::load(run.contexte.Fichier, events::optionsTableEngagements(), &run.ui);
     run.consignerRejets(*table);
-    for (ImportRow &row : table->rows())
-        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(m_noEpreuve));
-    athletes::LicenceTypes types = events::typesLicenceConnus(m_context.db);
-    const QString nom = m_context.db
-                            .scalar(QStringLiteral("SELECT NomEpreuve FROM tEpreuveCompetitionEk "
-                                                   "WHERE NoEpreuveCompetition = ?"),
-                                    {m_noEpreuve})
-                            .toString();
-    ImporterEngagementEkiden(m_context, {.noEpreuve = m_noEpreuve, .nomEpreuve = nom}, table->rows(), run, types);
+    // The events of the rows: the one asked, else the competition's Ekiden
+    // event of the row's name.
+    QList<EpreuveEkidenCible> epreuves;
+    for (const QVariantMap &e :
+         db.rows(QStringLiteral("SELECT NoEpreuveCompetition, NomEpreuve FROM tEpreuveCompetitionEk "
+                                "WHERE NoCompetition = ? ORDER BY NoEpreuveCompetition"),
+                 {m_context.rules.noCompetition}))
+        if (m_noEpreuve == 0 || e.value(QStringLiteral("noepreuvecompetition")).toInt() == m_noEpreuve)
+            epreuves << EpreuveEkidenCible{e.value(QStringLiteral("noepreuvecompetition")).toInt(),
+                                           e.value(QStringLiteral("nomepreuve")).toString()};
+    for (ImportRow &row : table->rows()) {
+        qint32 no = m_noEpreuve;
+        if (no == 0)
+            for (const EpreuveEkidenCible &e : epreuves)
+                if (e.nomEpreuve == row.text(QStringLiteral("nomepreuve"))) {
+                    no = e.noEpreuve;
+                    break;
+                }
+        if (no == 0)
+            run.rejeter(
+                row.ligne,
+                {QStringLiteral("     Liste d'engagé(e)s inconnue : ") + row.text(QStringLiteral("nomepreuve"))},
+                row.texte);
+        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(no));
+    }
+    athletes::LicenceTypes types = events::typesLicenceConnus(db);
+    for (const EpreuveEkidenCible &e : epreuves)
+        ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
     return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
                                         : exchange::ResultatImporteur::ToutImporte;
 }

@@ -56,11 +56,13 @@ private:
     qint32 m_noEpreuve = 0;
 };
 
-// Kind 9 into one Ekiden event: its team entries and legs from the file.
+// Kind 9 into one Ekiden event, or (`noEpreuve` 0) into the competition's
+// Ekiden events named by the rows (a row naming none is logged): their team
+// entries and legs from the file.
 class ImportEngagementsEkiden : public exchange::TextImporter
 {
 public:
-    ImportEngagementsEkiden(athletes::AthleteContext context, qint32 noEpreuve)
+    ImportEngagementsEkiden(athletes::AthleteContext context, qint32 noEpreuve = 0)
         : m_context(std::move(context)), m_noEpreuve(noEpreuve)
     {
     }
