@@ -2,6 +2,7 @@
 
 #include "rules/ClassementEkiden.h"
 #include "rules/CriteresQualif.h"
+#include "rules/ImpressionEkiden.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
 
@@ -54,6 +55,10 @@ private Q_SLOTS:
     void criteriaOfTheEvent_data();
     void criteriaOfTheEvent();
     void legsShareCategoryAndSex();
+    void printRows_data();
+    void printRows();
+    void printAfterLeg();
+    void qualifiedSheet();
 
 private:
     qint64 equipe(const QString &nom, const QString &categorie = "SE", const QString &sexe = "M",
@@ -626,6 +631,93 @@ void TestEkiden::legsShareCategoryAndSex()
     QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(0), ChampRelais::Dossard, 11, qint32(r)), std::nullopt);
     QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(1), ChampRelais::Dossard, 11), std::nullopt);
     QCOMPARE(ResultatDuCoureur(m_base.db, m_courses.at(0), ChampRelais::Dossard, QVariant()), std::nullopt);
+}
+
+// The print lines: one per team, or per pair of legs in detail; a team
+// without any leg result prints one line.
+void TestEkiden::printRows_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QStringList>("lignes"); // team:ordreedit:nomcourse0|nomcourse1:dossarddiz
+
+    QTest::newRow("simple") << false << QStringList{"B:0:|:21", "A:0:|:11", "Vide:0:|:0"};
+    QTest::newRow("detailed") << true
+                              << QStringList{"B:0:Relais 1 :|Relais 2 ::21", "B:2:Relais 3 :|:21",
+                                             "A:0:Relais 1 :|Relais 2 ::11", "A:2:Relais 3 :|:11", "Vide:0:|:0"};
+}
+
+void TestEkiden::printRows()
+{
+    QFETCH(bool, detail);
+    const qint64 a = engagement(equipe("A"), {11, 12, 13});
+    const qint64 b = engagement(equipe("B"), {21, 22, 23});
+    engagement(equipe("Vide"), {31, 32, 33});
+    for (const auto &[team, fin] : QList<QPair<qint64, int>>{{a, 9000}, {b, 8000}}) {
+        resultat(team, 0, 3000, 3000);
+        resultat(team, 1, 6000, 3000);
+        resultat(team, 2, fin, fin - 6000);
+    }
+    CalculerPlaceEkiden(m_base.db, qint32(m_ep), {.equipeTouteClasse = true});
+    QStringList lignes;
+    for (const QVariantMap &l :
+         LignesResultatsEkiden(m_base.db, qint32(m_ep), {.detail = detail, .criteres = {.equipeTouteClasse = true}}))
+        lignes << QString("%1:%2:%3|%4:%5")
+                      .arg(l.value("nomequipe").toString())
+                      .arg(l.value("ordreedit").toInt())
+                      .arg(l.value("nomcourse0").toString(), l.value("nomcourse1").toString())
+                      .arg(l.value("dossarddiz").toInt());
+    QTEST(lignes, "lignes");
+}
+
+// After leg 2: the teams with legs 1 and 2, ranked by their time there; the
+// stored ranking is left alone. The title names the legs up to the second.
+void TestEkiden::printAfterLeg()
+{
+    const qint64 a = engagement(equipe("A"), {11, 12, 13});
+    const qint64 b = engagement(equipe("B"), {21, 22, 23});
+    const qint64 c = engagement(equipe("C"), {31, 32, 33});
+    resultat(a, 0, 3000, 3000);
+    resultat(a, 1, 6500, 3500);
+    resultat(a, 2, 9000, 2500);
+    resultat(b, 0, 3100, 3100);
+    resultat(b, 1, 6000, 2900);
+    resultat(c, 0, 2000, 2000);
+    CalculerPlaceEkiden(m_base.db, qint32(m_ep));
+    const QString stored = "SELECT group_concat(ifnull(Place, '-') || '/' || PerformanceCumulN) FROM tEngagementEkiden";
+    const QVariant before = champ(stored, {});
+    QStringList lignes;
+    for (const QVariantMap &l : LignesResultatsEkiden(m_base.db, qint32(m_ep), {.jusquA = 2}))
+        lignes << QString("%1:%2:%3:%4")
+                      .arg(l.value("place").toInt())
+                      .arg(l.value("nomequipe").toString(), l.value("performancecumul").toString(),
+                           l.value("detailc").toString());
+    QCOMPARE(lignes, (QStringList{"1:B:1h00'00'':(p3100,p2900)", "2:A:1h05'00'':(p3000,p3500)"}));
+    QCOMPARE(champ(stored, {}), before);
+    QCOMPARE(CoursesJusqua(m_base.db, qint32(m_ep), 2), (QStringList{"Relais 1", "Relais 2"}));
+}
+
+// The sheet: the event's line on its first leg with its conditions, the
+// qualified teams linked to it with their league and department.
+void TestEkiden::qualifiedSheet()
+{
+    const qint64 a = engagement(equipe("A"), {11, 12, 13});
+    const qint64 b = engagement(equipe("B"), {21, 22, 23});
+    m_base.db.exec("UPDATE tEquipe SET NoLigue = 'IDF', NoDept = '75'");
+    m_base.db.exec("UPDATE tEngagementEkiden SET Qualif = 'q', Place = 1, PerformanceCumulN = 9000, "
+                   "PerformanceCumul = ? WHERE NoEngagement = ?",
+                   {QStringLiteral("1h30'00''"), a});
+    m_base.db.exec("UPDATE tEngagementEkiden SET Place = 2, PerformanceCumulN = 9500 WHERE NoEngagement = ?", {b});
+    m_base.insert("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd) "
+                  "VALUES (?, 'SE', 'M', 3)",
+                  {m_ep});
+    const FeuilleQualifEkiden f = LignesQualifiesEkiden(m_base.db, {.noCompetition = qint32(m_compet)});
+    QCOMPARE(f.epreuves.size(), 1);
+    QCOMPARE(f.epreuves.first().value("nocourse").toInt(), m_courses.first());
+    QCOMPARE(f.epreuves.first().value("condqualif").toString(), "Qualif: SEM->3");
+    QCOMPARE(f.equipes.size(), 1);
+    QCOMPARE(f.equipes.first().value("liguedept").toString(), "IDF / 75");
+    QCOMPARE(f.equipes.first().value("cumul").toString(), "1h30'00''");
+    QCOMPARE(f.equipes.first().value("nocourse").toInt(), m_courses.first());
 }
 
 QTEST_GUILESS_MAIN(TestEkiden)
