@@ -4,6 +4,7 @@
 #include "core/Performance.h"
 #include "core/TimeArithmetic.h"
 #include "platform/Database.h"
+#include "rules/Numerotation.h"
 #include "rules/RelaisEkiden.h"
 
 namespace qp::rules
@@ -156,6 +157,43 @@ int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf)
     }
     t.commit();
     return ecrits;
+}
+
+int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode)
+{
+    const bool duree = Database::fromStored(
+        db.scalar(QStringLiteral("SELECT EpreuveDuree FROM tCourse WHERE NoCourse = ?"), {noCourse}));
+    QString ordre = QStringLiteral(" ORDER BY ");
+    if (mode == NumerotationRelais::ApresSuppression)
+        ordre += QStringLiteral("Place IS NULL, Place, ");
+    ordre += duree ? QStringLiteral("PerformanceN IS NULL, PerformanceN DESC, NoResultat")
+                   : QStringLiteral("PerformanceN IS NULL, PerformanceN, NoResultat");
+    std::vector<LigneResultat> lignes;
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT NoResultat, Performance, PerformanceN, Place FROM tResultat "
+                                              "WHERE NoCourse = ?") +
+                                   ordre,
+                               {noCourse});
+        while (q.next()) {
+            LigneResultat l;
+            l.noResultat = q.value(0).toLongLong();
+            l.performance = q.value(1).toString();
+            l.performancen = q.value(2);
+            l.place = q.value(3);
+            lignes.push_back(l);
+        }
+    }
+    qint32 compteur = 0;
+    if (mode == NumerotationRelais::ApresSuppression && !lignes.empty() && !lignes.front().place.isNull() &&
+        lignes.front().place.toInt() < kPlaceMaxi)
+        compteur = lignes.front().place.toInt() - 1;
+    const std::vector<qint32> places = placesNumerotees(lignes, compteur);
+    Transaction t(db);
+    Statement placer(db, QStringLiteral("UPDATE tResultat SET Place = ? WHERE NoResultat = ?"));
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        placer.exec({places.at(i), lignes.at(i).noResultat});
+    t.commit();
+    return int(lignes.size());
 }
 
 std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard)

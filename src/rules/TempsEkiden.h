@@ -68,6 +68,18 @@ int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf);
 // when several legs of a team share it. Nothing when no leg wears it.
 std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard);
 
+// How the places of a leg are numbered.
+enum class NumerotationRelais {
+    Performance,      // "Calcul place": by cumulative time (a duration race: largest first)
+    ApresSuppression, // after a deletion: by place, then time, the first row keeping its place
+};
+// CalculerPlace of a leg, in one transaction: every row of the race, a
+// status text ("DNF", "DQ", "DNS", "NM") at its fixed place without using a
+// number, every other row the next place (equal times by entry order; a
+// leg row is never hors-concours). Rows without a time come last. Answers
+// the rows numbered.
+int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode = NumerotationRelais::Performance);
+
 // One line of a time list: a bib (Null when the line has none) and a time.
 struct TempsDossard {
     QVariant dossard;

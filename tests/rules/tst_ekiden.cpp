@@ -42,6 +42,7 @@ private Q_SLOTS:
     void cumulativeFromLegTimes_data();
     void cumulativeFromLegTimes();
     void sharedBibAndTimeList();
+    void legPlaces();
 
     void teamTime_data();
     void teamTime();
@@ -718,6 +719,37 @@ void TestEkiden::qualifiedSheet()
     QCOMPARE(f.equipes.first().value("liguedept").toString(), "IDF / 75");
     QCOMPARE(f.equipes.first().value("cumul").toString(), "1h30'00''");
     QCOMPARE(f.equipes.first().value("nocourse").toInt(), m_courses.first());
+}
+
+// The places of a leg: by cumulative time, no ties (equal times by entry
+// order), a status keeps its fixed place, and rows without a runner yet
+// take part.
+void TestEkiden::legPlaces()
+{
+    const qint64 a = engagement(equipe("A"), {11, 12, 13});
+    const qint64 b = engagement(equipe("B"), {21, 22, 23});
+    const qint64 c = engagement(equipe("C"), {31, 32, 33});
+    const qint64 d = engagement(equipe("D"), {41, 42, 43});
+    const qint64 ra = resultat(a, 1, 10500, 5000);
+    const qint64 rb = resultat(b, 1, 10450, 5000);
+    const qint64 rc = resultat(c, 1, 10500, 5000);
+    const qint64 rd = resultat(d, 1, 99999999, 99999999);
+    m_base.db.exec("UPDATE tResultat SET Performance = 'DNF' WHERE NoResultat = ?", {rd});
+    const qint64 sansTemps = resultat(d, 2, QVariant());
+    m_base.db.exec("UPDATE tResultat SET NoCourse = ? WHERE NoResultat = ?", {m_courses.at(1), sansTemps});
+    QCOMPARE(CalculerPlaceRelais(m_base.db, m_courses.at(1)), 5);
+    const auto places = [&] {
+        QList<int> p;
+        for (qint64 r : {ra, rb, rc, rd, sansTemps})
+            p << champ("SELECT Place FROM tResultat WHERE NoResultat = ?", {r}).toInt();
+        return p;
+    };
+    QCOMPARE(places(), (QList<int>{2, 1, 3, 9999991, 4}));
+    // A deletion closes the gap; the first row keeps its place.
+    m_base.db.exec("DELETE FROM tResultat WHERE NoResultat = ?", {ra});
+    m_base.db.exec("UPDATE tResultat SET Place = Place + 4 WHERE NoResultat <> ? AND Place < 9999990", {rd});
+    CalculerPlaceRelais(m_base.db, m_courses.at(1), NumerotationRelais::ApresSuppression);
+    QCOMPARE(places().mid(1), (QList<int>{5, 6, 9999991, 7}));
 }
 
 QTEST_GUILESS_MAIN(TestEkiden)
