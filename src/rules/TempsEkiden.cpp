@@ -235,7 +235,7 @@ BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDos
                           {noCourse, *relais})
                 : QList<QVariantMap>{};
         if (rows.isEmpty()) {
-            bilan.dossardsInconnus << dossard;
+            bilan.inconnus << ligne;
             continue;
         }
         const qint32 noResultat = rows.first().value(QStringLiteral("noresultat")).toInt();

@@ -84,11 +84,12 @@ int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode =
 struct TempsDossard {
     QVariant dossard;
     qint32 temps = 0;
+    qint64 ligne = 0; // of the file, for its log
 };
 
 struct BilanImportTemps {
     int ecrits = 0;
-    QList<qint32> dossardsInconnus; // bibs on no result of the leg, in file order
+    QList<TempsDossard> inconnus; // lines whose bib is on no result of the leg, in file order
 };
 
 // ImportTemps: each time of the list written, as cumulative time, into the

@@ -212,6 +212,18 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     });
 
     const auto liste = [&ws, d](bool dossards) {
+        // The times of an Ekiden leg go to its leg results by bib.
+        if (ws.state().isEkiden() && !dossards) {
+            races::cCourse *course = ws.course();
+            if (!course)
+                return;
+            ekiden::ImportTempsRelais importeur(course->NoCourse());
+            importer(ws, d(), importeur,
+                     QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une course."),
+                     QStringLiteral("Importation des temps terminée avec succès."),
+                     QStringLiteral("Importation des données du chronomètre en cours."), false);
+            return;
+        }
         results::cResultat *r = ws.resultat();
         if (r && !r->saisie())
             r->Affiche();

@@ -76,6 +76,7 @@ private Q_SLOTS:
 
     void roundTripLegByLeg();
     void entriesFileIntoEvents();
+    void timeListOnALeg();
     void fuzz_data();
     void fuzz();
 
@@ -231,6 +232,31 @@ void TestEkidenExchange::entriesFileIntoEvents()
     QCOMPARE(log.count("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise"), 2);
     QCOMPARE(log.count("Liste d'engagé(e)s inconnue : Inconnu"), 1);
     QCOMPARE(c.NbValides, 3);
+}
+
+// A time list on a leg: each bib's cumulative time and its leg time
+// written; a bib on no result of the leg is logged, nothing created.
+void TestEkidenExchange::timeListOnALeg()
+{
+    const qint32 leg2 = f.db.scalar("SELECT nocourse FROM tCourse WHERE ordreedit = 2").toInt();
+    const QString path = f.write("temps.txt", "l\r\ndossard\tperformancen\r\n12\t10200\r\n99\t10300\r\n");
+    const int before = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
+    ekiden::ImportTempsRelais importer(leg2);
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 1);
+    const QVariantMap r = f.db.rows("SELECT r.performancen, r.performanceindn, r.performanceind FROM tResultat r "
+                                    "JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais "
+                                    "WHERE c.dossard = 12")
+                              .first();
+    QCOMPARE(r.value("performancen").toInt(), 10200);
+    QCOMPARE(r.value("performanceindn").toInt(), 3200);
+    QCOMPARE(r.value("performanceind").toString(), "32'00''");
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY(log.contains("Dossard absent de la course : 99"));
 }
 
 void TestEkidenExchange::fuzz_data()

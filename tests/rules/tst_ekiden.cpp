@@ -357,7 +357,8 @@ void TestEkiden::sharedBibAndTimeList()
     const BilanImportTemps b =
         ImportTemps(m_base.db, m_courses.at(1), {{7, 5000}, {99, 4000}, {22, 7000}, {QVariant(), 1}, {7, 6000}});
     QCOMPARE(b.ecrits, 3);
-    QCOMPARE(b.dossardsInconnus, QList<qint32>{99});
+    QCOMPARE(b.inconnus.size(), 1);
+    QCOMPARE(b.inconnus.first().dossard.toInt(), 99);
     QCOMPARE(m_base.count("SELECT count(*) FROM tResultat"), before);
     QCOMPARE(champ("SELECT PerformanceN FROM tResultat WHERE NoResultat = ?", {r2}).toInt(), 6000);
     QCOMPARE(champ("SELECT PerformanceIndN FROM tResultat WHERE NoResultat = ?", {r2}).toInt(), 3000);

@@ -291,4 +291,21 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
                                         : exchange::ResultatImporteur::ToutImporte;
 }
 
+exchange::ResultatImporteur ImportTempsRelais::importer(exchange::ImportRun &run)
+{
+    exchange::ImportDossardsTemps lecture(false);
+    exchange::ResultatImporteur r = lecture.importer(run);
+    QList<rules::TempsDossard> temps;
+    for (const exchange::LigneDossardTemps &l : lecture.lignes())
+        temps << rules::TempsDossard{l.dossard, static_cast<qint32>(l.performancen.toLongLong()), l.ligne};
+    const rules::BilanImportTemps bilan = rules::ImportTemps(run.db, m_noCourse, temps);
+    for (const rules::TempsDossard &l : bilan.inconnus) {
+        run.rejeter(l.ligne, {QStringLiteral("     Dossard absent de la course : ") + l.dossard.toString()},
+                    l.dossard.toString() + QLatin1Char('\t') + QString::number(l.temps));
+        --run.contexte.NbValides;
+        r = exchange::ResultatImporteur::RejetsConsignes;
+    }
+    return r;
+}
+
 } // namespace qp::ekiden

@@ -6,6 +6,7 @@
 // results. Everything runs inside the import's one transaction; rows refused
 // are logged and counted through the import run.
 
+#include "exchange/ChronoFile.h"
 #include "exchange/EkidenExchange.h"
 #include "exchange/ImportDriver.h"
 #include "exchange/ImportTable.h"
@@ -71,6 +72,18 @@ public:
 private:
     athletes::AthleteContext m_context;
     qint32 m_noEpreuve = 0;
+};
+
+// Kind 8 on a leg: the times of the list written by bib into the leg's
+// results, each with its leg time; a bib on no result of the leg is logged.
+class ImportTempsRelais : public exchange::TextImporter
+{
+public:
+    explicit ImportTempsRelais(qint32 noCourse) : m_noCourse(noCourse) {}
+    exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
+
+private:
+    qint32 m_noCourse = 0;
 };
 
 } // namespace qp::ekiden
