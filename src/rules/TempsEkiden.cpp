@@ -215,6 +215,51 @@ std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 doss
     return v.toInt();
 }
 
+BilanDossardsRelais ImportDossardsRelais(Database &db, qint32 noCourse, const QList<TempsDossard> &lignes)
+{
+    const QString formatPerf = FormatPerfEpreuveEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
+    BilanDossardsRelais bilan;
+    Transaction t(db);
+    qint32 place = db.scalar(QStringLiteral("SELECT max(Place) FROM tResultat WHERE NoCourse = ? AND Place < ?"),
+                             {noCourse, kPlaceMaxi})
+                       .toInt();
+    for (const TempsDossard &ligne : lignes) {
+        const std::optional<qint32> relais =
+            ligne.dossard.isNull() ? std::nullopt : RelaisDuDossard(db, noCourse, ligne.dossard.toInt());
+        if (!relais) {
+            bilan.inconnus << ligne;
+            continue;
+        }
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ? AND NoCompositionRelais = ?"),
+                      {noCourse, *relais})
+                .toInt() > 0) {
+            bilan.deja << ligne;
+            continue;
+        }
+        const qint32 noEngagement =
+            db.scalar(QStringLiteral("SELECT NoEngagement FROM tCompositionRelais WHERE NoCompositionRelais = ?"),
+                      {*relais})
+                .toInt();
+        const std::optional<qint32> cumul = ligne.temps > 0 ? tempsValide(ligne.temps) : std::nullopt;
+        std::optional<qint32> parcours;
+        try {
+            parcours = GetResIndCalcul(db, noCourse, noEngagement, cumul ? QVariant(*cumul) : QVariant());
+        } catch (const Error &e) {
+            if (e.number() != customError(message::kTempsInferieurCourse))
+                throw;
+        }
+        db.exec(
+            QStringLiteral("INSERT INTO tResultat (NoCourse, NoCompositionRelais, Place, PerformanceN, Performance, "
+                           "PerformanceIndN, PerformanceInd) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {noCourse, *relais, ++place, cumul ? QVariant(*cumul) : QVariant(kPerformanceVide),
+             texteTempsEk(formatPerf, cumul), parcours ? QVariant(*parcours) : QVariant(kPerformanceVide),
+             texteTempsEk(formatPerf, parcours)});
+        ++bilan.ajoutes;
+    }
+    t.commit();
+    return bilan;
+}
+
 BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDossard> &temps)
 {
     const qint32 noEpreuve = EpreuveEkidenDeCourse(db, noCourse);

@@ -92,6 +92,17 @@ struct BilanImportTemps {
     QList<TempsDossard> inconnus; // lines whose bib is on no result of the leg, in file order
 };
 
+struct BilanDossardsRelais {
+    int ajoutes = 0;
+    QList<TempsDossard> inconnus; // bibs on no leg of the event
+    QList<TempsDossard> deja;     // legs that already have a result in the race (637)
+};
+
+// A bib list on a leg, as the finish is typed: each bib's leg gets a result
+// in the race at the next place, with its cumulative time and leg time when
+// the line has a time (a time of 0 is none). One transaction.
+BilanDossardsRelais ImportDossardsRelais(Database &db, qint32 noCourse, const QList<TempsDossard> &lignes);
+
 // ImportTemps: each time of the list written, as cumulative time, into the
 // leg's result of that bib, with its leg time (left empty when it cannot be
 // derived); the last line of a bib wins. No result is created. One

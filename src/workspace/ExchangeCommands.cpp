@@ -212,15 +212,18 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     });
 
     const auto liste = [&ws, d](bool dossards) {
-        // The times of an Ekiden leg go to its leg results by bib.
-        if (ws.state().isEkiden() && !dossards) {
+        // The lists of an Ekiden leg go to its leg results by bib.
+        if (ws.state().isEkiden()) {
             races::cCourse *course = ws.course();
             if (!course)
                 return;
-            ekiden::ImportTempsRelais importeur(course->NoCourse());
+            ekiden::ImportListeRelais importeur(course->NoCourse(), dossards);
             importer(ws, d(), importeur,
-                     QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une course."),
-                     QStringLiteral("Importation des temps terminée avec succès."),
+                     dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
+                              : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une "
+                                               "course."),
+                     dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
+                              : QStringLiteral("Importation des temps terminée avec succès."),
                      QStringLiteral("Importation des données du chronomètre en cours."), false);
             return;
         }

@@ -94,7 +94,7 @@ void TestEkidenExchange::init()
     fill();
 }
 
-// Three legs; a team with quotes in its comment and runner names, a complete team,
+// Three legs, the first and the last of one name; a team with quotes in its comment and runner names, a complete team,
 // and a team that did not run its last leg.
 void TestEkidenExchange::fill()
 {
@@ -103,7 +103,7 @@ void TestEkidenExchange::fill()
     for (int i = 1; i <= 3; ++i)
         legs << qint32(db.insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit, distancecourse) "
                                  "VALUES (?, ?, ?, 5000)",
-                                 {source.noEpreuve, QString("Relais %1").arg(i), i}));
+                                 {source.noEpreuve, i == 2 ? "10km" : "5km", i}));
     const auto team = [&](const QString &nom, const QString &sexe, const QString &commentaire) {
         const qint64 equipe =
             db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) VALUES (?, ?, 'SE', ?)",
@@ -241,7 +241,7 @@ void TestEkidenExchange::timeListOnALeg()
     const qint32 leg2 = f.db.scalar("SELECT nocourse FROM tCourse WHERE ordreedit = 2").toInt();
     const QString path = f.write("temps.txt", "l\r\ndossard\tperformancen\r\n12\t10200\r\n99\t10300\r\n");
     const int before = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
-    ekiden::ImportTempsRelais importer(leg2);
+    ekiden::ImportListeRelais importer(leg2, false);
     f.ui.answer(Answer::Yes); // keep what is valid
     ContexteFichier c;
     QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);

@@ -216,10 +216,10 @@ void EpreuveEkidenImport::SupprimerCourses(Database &db)
 qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse, const QVariant &distanceCourse,
                                          int ordre)
 {
-    const QVariant trouvee = db.scalar(
-        QStringLiteral("SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? "
-                       "AND (NomCourse = ? OR OrdreEdit = ?) ORDER BY (NomCourse = ?) DESC, NoCourse LIMIT 1"),
-        {m_noEpreuve, nomCourse, ordre, nomCourse});
+    // Found by its order: two legs may bear one name ("5km").
+    const QVariant trouvee = db.scalar(QStringLiteral("SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? "
+                                                      "AND OrdreEdit = ? ORDER BY NoCourse LIMIT 1"),
+                                       {m_noEpreuve, ordre});
     if (trouvee.isValid() && !trouvee.isNull())
         return trouvee.toInt();
     bool ok = false;
@@ -291,19 +291,28 @@ exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRu
                                         : exchange::ResultatImporteur::ToutImporte;
 }
 
-exchange::ResultatImporteur ImportTempsRelais::importer(exchange::ImportRun &run)
+exchange::ResultatImporteur ImportListeRelais::importer(exchange::ImportRun &run)
 {
-    exchange::ImportDossardsTemps lecture(false);
+    exchange::ImportDossardsTemps lecture(m_dossards);
     exchange::ResultatImporteur r = lecture.importer(run);
-    QList<rules::TempsDossard> temps;
+    QList<rules::TempsDossard> lignes;
     for (const exchange::LigneDossardTemps &l : lecture.lignes())
-        temps << rules::TempsDossard{l.dossard, static_cast<qint32>(l.performancen.toLongLong()), l.ligne};
-    const rules::BilanImportTemps bilan = rules::ImportTemps(run.db, m_noCourse, temps);
-    for (const rules::TempsDossard &l : bilan.inconnus) {
-        run.rejeter(l.ligne, {QStringLiteral("     Dossard absent de la course : ") + l.dossard.toString()},
+        lignes << rules::TempsDossard{l.dossard, static_cast<qint32>(l.performancen.toLongLong()), l.ligne};
+    const auto consigner = [&run, &r](const rules::TempsDossard &l, const QString &raison) {
+        run.rejeter(l.ligne, {QStringLiteral("     ") + raison + l.dossard.toString()},
                     l.dossard.toString() + QLatin1Char('\t') + QString::number(l.temps));
         --run.contexte.NbValides;
         r = exchange::ResultatImporteur::RejetsConsignes;
+    };
+    if (m_dossards) {
+        const rules::BilanDossardsRelais bilan = rules::ImportDossardsRelais(run.db, m_noCourse, lignes);
+        for (const rules::TempsDossard &l : bilan.inconnus)
+            consigner(l, QStringLiteral("Dossard d'aucun relayeur : "));
+        for (const rules::TempsDossard &l : bilan.deja)
+            consigner(l, messageError(637).description() + QStringLiteral(" : "));
+    } else {
+        for (const rules::TempsDossard &l : rules::ImportTemps(run.db, m_noCourse, lignes).inconnus)
+            consigner(l, QStringLiteral("Dossard absent de la course : "));
     }
     return r;
 }

@@ -74,16 +74,19 @@ private:
     qint32 m_noEpreuve = 0;
 };
 
-// Kind 8 on a leg: the times of the list written by bib into the leg's
-// results, each with its leg time; a bib on no result of the leg is logged.
-class ImportTempsRelais : public exchange::TextImporter
+// Kinds 7 and 8 on a leg. A bib list (each line may carry the time): each
+// bib's leg gets a result in the race at the next place. A time list: each
+// time written by bib into the leg's results, with its leg time. A bib on no
+// leg (or no result of the leg), or a leg already placed, is logged.
+class ImportListeRelais : public exchange::TextImporter
 {
 public:
-    explicit ImportTempsRelais(qint32 noCourse) : m_noCourse(noCourse) {}
+    ImportListeRelais(qint32 noCourse, bool dossards) : m_noCourse(noCourse), m_dossards(dossards) {}
     exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
 
 private:
     qint32 m_noCourse = 0;
+    bool m_dossards = false;
 };
 
 } // namespace qp::ekiden
