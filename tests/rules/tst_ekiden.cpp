@@ -43,6 +43,7 @@ private Q_SLOTS:
     void cumulativeFromLegTimes();
     void sharedBibAndTimeList();
     void legPlaces();
+    void bibList();
 
     void teamTime_data();
     void teamTime();
@@ -751,6 +752,36 @@ void TestEkiden::legPlaces()
     m_base.db.exec("UPDATE tResultat SET Place = Place + 4 WHERE NoResultat <> ? AND Place < 9999990", {rd});
     CalculerPlaceRelais(m_base.db, m_courses.at(1), NumerotationRelais::ApresSuppression);
     QCOMPARE(places().mid(1), (QList<int>{5, 6, 9999991, 7}));
+}
+
+// A bib list on a leg: each bib's leg placed next with its times; a bib on
+// no leg, or a leg already in the race, is reported and adds nothing.
+void TestEkiden::bibList()
+{
+    const qint64 a = engagement(equipe("A"), {11, 12, 13});
+    const qint64 b = engagement(equipe("B"), {21, 22, 23});
+    resultat(a, 0, 3000, 3000);
+    resultat(b, 0, 3100, 3100);
+    const BilanDossardsRelais bilan =
+        ImportDossardsRelais(m_base.db, m_courses.at(1), {{22, 6000, 1}, {99, 6100, 2}, {12, 2900, 3}, {22, 6200, 4}});
+    QCOMPARE(bilan.ajoutes, 2);
+    QCOMPARE(bilan.inconnus.size(), 1);
+    QCOMPARE(bilan.inconnus.first().ligne, 2);
+    QCOMPARE(bilan.deja.size(), 1);
+    QCOMPARE(bilan.deja.first().ligne, 4);
+    QStringList rows;
+    QSqlQuery q = m_base.db.query("SELECT c.Dossard, r.Place, r.PerformanceN, r.PerformanceIndN FROM tResultat r "
+                                  "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                                  "WHERE r.NoCourse = ? ORDER BY r.Place",
+                                  {m_courses.at(1)});
+    while (q.next())
+        rows << QString("%1:%2:%3:%4")
+                    .arg(q.value(0).toInt())
+                    .arg(q.value(1).toInt())
+                    .arg(q.value(2).toInt())
+                    .arg(q.value(3).toInt());
+    // Bib 12's time is below its team's at leg 1: no leg time.
+    QCOMPARE(rows, (QStringList{"22:1:6000:2900", "12:2:2900:99999999"}));
 }
 
 QTEST_GUILESS_MAIN(TestEkiden)
