@@ -212,12 +212,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     });
 
     const auto liste = [&ws, d](bool dossards) {
-        // The lists of an Ekiden leg go to its leg results by bib.
-        if (ws.state().isEkiden()) {
-            races::cCourse *course = ws.course();
-            if (!course)
-                return;
-            ekiden::ImportListeRelais importeur(course->NoCourse(), dossards);
+        const auto lancerListe = [&ws, &d, dossards](exchange::TextImporter &importeur) {
             importer(ws, d(), importeur,
                      dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
                               : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une "
@@ -225,6 +220,13 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                      dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
                               : QStringLiteral("Importation des temps terminée avec succès."),
                      QStringLiteral("Importation des données du chronomètre en cours."), false);
+        };
+        // The lists of an Ekiden leg go to its leg results by bib.
+        if (ws.state().isEkiden()) {
+            if (races::cCourse *course = ws.course()) {
+                ekiden::ImportListeRelais importeur(course->NoCourse(), dossards);
+                lancerListe(importeur);
+            }
             return;
         }
         results::cResultat *r = ws.resultat();
@@ -234,13 +236,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!saisie)
             return;
         ListeCourse importeur(*saisie, dossards);
-        importer(ws, d(), importeur,
-                 dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
-                          : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une "
-                                           "course."),
-                 dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
-                          : QStringLiteral("Importation des temps terminée avec succès."),
-                 QStringLiteral("Importation des données du chronomètre en cours."), false);
+        lancerListe(importeur);
         // A list may have made entries through the event, and a run the
         // import rolled back takes them with it: the entries grid follows.
         saisie->relireEngagements();

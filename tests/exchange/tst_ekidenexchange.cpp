@@ -42,11 +42,7 @@ EkidenTest addEkiden(Database &db)
 
 athletes::AthleteContext contexteEk(Database &db, Interaction &ui, qint32 noCompetition)
 {
-    athletes::CompetitionRules r;
-    r.noCompetition = noCompetition;
-    r.debutCompetition = QDate(2025, 4, 1);
-    r.categories.aujourdhui = QDate(2025, 3, 1);
-    return {db, ui, r};
+    return importtest::context(db, ui, noCompetition, QDate(2025, 4, 1));
 }
 
 const QString kLegs = QStringLiteral(
