@@ -207,8 +207,8 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!c || !e || ws.state().isIndividuel())
             return;
         ekiden::EpreuveEkidenImport epreuve(athletes::contexteAthlete(*c), e->NoEpreuveCompetition());
+        // The competitions are read again after it, the event's new races with them.
         ImporterResultatsEkiden(ws, d(), epreuve);
-        ws.RefreshNodeCourses(*e);
     });
 
     const auto liste = [&ws, d](bool dossards) {
