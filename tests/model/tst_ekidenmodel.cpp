@@ -5,6 +5,9 @@
 #include "model/competition/cCompetitions.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuves.h"
+#include "rules/ClassementEkiden.h"
+#include "workspace/CommandesResultats.h"
+#include "workspace/Workspace.h"
 
 #include <QTest>
 
@@ -12,7 +15,8 @@ using namespace qp;
 using namespace qp::competition;
 
 // The Ekiden event's objects: persons ticked in the athlete search entered
-// as legs of the open team entry; the leg checks of the event.
+// as legs of the open team entry; the leg checks of the event; the
+// qualification commands of the workspace on relay teams.
 class TestEkidenModel : public QObject
 {
     Q_OBJECT
@@ -25,6 +29,7 @@ private Q_SLOTS:
     void listWithoutTeamEntry();
     void listFailureKeepsNothing();
     void legChecks();
+    void qualificationCommandsQualifyTheRelayTeams();
 
 private:
     qint32 athlete(const QString &nom);
@@ -185,6 +190,47 @@ void TestEkidenModel::legChecks()
     m_base.db.exec("UPDATE tAthlete SET NoLicence = '123\"4' WHERE NoAthlete = ?", {runner});
     QCOMPARE(m_ep->GetEngagement("123\"4", events::CleEngagement::NoLicence), leg);
     QCOMPARE(m_ep->GetEngagement(QVariant(), events::CleEngagement::Dossard), 0);
+}
+
+// "Calcul des qualifications" of an Ekiden event or competition qualifies
+// the relay teams against the event's criteria.
+void TestEkidenModel::qualificationCommandsQualifyTheRelayTeams()
+{
+    const qint32 a = equipe("A", 6);
+    const qint32 b = equipe("B", 6);
+    m_base.db.exec("UPDATE tEquipe SET Categorie = 'SE', Sexe = 'M'");
+    m_base.db.exec("UPDATE tAthlete SET NoClub = '075001'");
+    const QList<qint32> legs = [this] {
+        QList<qint32> l;
+        QSqlQuery q =
+            m_base.db.query("SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit",
+                            {m_ep->NoEpreuveCompetition()});
+        while (q.next())
+            l << q.value(0).toInt();
+        return l;
+    }();
+    for (const auto &[team, fin] : QList<QPair<qint32, int>>{{a, 20000}, {b, 21000}})
+        for (int k = 0; k < legs.size(); ++k)
+            m_base.db.exec("INSERT INTO tResultat (NoCourse, NoCompositionRelais, PerformanceN) "
+                           "SELECT ?, NoCompositionRelais, ? FROM tCompositionRelais WHERE NoEngagement = ? "
+                           "AND OrdreAthlete = ?",
+                           {legs.at(k), k == legs.size() - 1 ? fin : 1000 * (k + 1), team, k + 1});
+    m_base.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, PerfMinN) "
+                   "VALUES (?, 'SE', 'M', 20000)",
+                   {m_ep->NoEpreuveCompetition()});
+    rules::CalculerPlaceEkiden(m_base.db, m_ep->NoEpreuveCompetition());
+    cleanup();
+    workspace::Workspace ws(m_base.services());
+    workspace::ajouterCommandesResultats(ws, {});
+    const qint32 compet = m_base.db.scalar("SELECT NoCompetition FROM tCompetition").toInt();
+    ws.InitForm({compet}, 0);
+    ws.NodeClick(QString("%1_1").arg(compet));
+    QVERIFY(ws.commandes().run("CalculQualifCompet"));
+    QCOMPARE(m_base.db
+                 .scalar("SELECT group_concat(ifnull(Qualif, '-'), '') FROM "
+                         "(SELECT Qualif FROM tEngagementEkiden ORDER BY NoEngagement)")
+                 .toString(),
+             QStringLiteral("q-"));
 }
 
 QTEST_GUILESS_MAIN(TestEkidenModel)
