@@ -73,6 +73,7 @@ private Q_SLOTS:
     void roundTripLegByLeg();
     void entriesFileIntoEvents();
     void timeListOnALeg();
+    void tenthLegRefused();
     void fuzz_data();
     void fuzz();
 
@@ -253,6 +254,24 @@ void TestEkidenExchange::timeListOnALeg()
     QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
     const QString log = QStringDecoder("windows-1252")(f.log());
     QVERIFY(log.contains("Dossard absent de la course : 99"));
+}
+
+// A results file with a tenth leg is refused whole: nothing changes.
+void TestEkidenExchange::tenthLegRefused()
+{
+    QByteArray t = "l\r\nnomequipe\tordreathlete\tdossard\tnom\tperformancen\r\n";
+    for (int k = 1; k <= 10; ++k)
+        t += "Club A\t" + QByteArray::number(k) + "\t" + QByteArray::number(10 + k) + "\tR\t" +
+             QByteArray::number(1000 * k) + "\r\n";
+    const QString path = f.write("dix.txt", t);
+    const QStringList tables{"tCourse", "tEngagementEkiden", "tCompositionRelais", "tResultat"};
+    const QByteArray before = f.snapshot(tables);
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    QCOMPARE(f.run(importer, path).fin, FinImport::Echec);
+    QCOMPARE(f.snapshot(tables), before);
+    QVERIFY(f.ui.lastMessage().contains("Vous avez atteint le nombre maximum de courses pour un Ekiden"));
 }
 
 void TestEkidenExchange::fuzz_data()

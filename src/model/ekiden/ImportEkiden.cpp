@@ -2,7 +2,9 @@
 
 #include "core/MessageTable.h"
 #include "core/Performance.h"
+#include "model/ekiden/cCourseEk.h"
 #include "model/events/EntryImport.h"
+#include "model/races/cCourses.h"
 #include "rules/ClassementEkiden.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
@@ -222,6 +224,11 @@ qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse
                                        {m_noEpreuve, ordre});
     if (trouvee.isValid() && !trouvee.isNull())
         return trouvee.toInt();
+    // Nine legs at most: a file asking for a tenth is refused whole.
+    if (ordre > kMaxCoursesEkiden ||
+        db.scalar(QStringLiteral("SELECT count(*) FROM tCourse WHERE NoEpreuveCompetitionEk = ?"), {m_noEpreuve})
+                .toInt() >= kMaxCoursesEkiden)
+        throw messageError(races::kMessageMaxCoursesEkiden, QStringLiteral("ImporterResultatEq"));
     bool ok = false;
     const qint64 distance = distanceCourse.toString().toLongLong(&ok);
     return static_cast<qint32>(
