@@ -207,31 +207,40 @@ TempsEquipeEkiden CalculerTempsEquipe(Database &db, qint32 noEpreuveEk, qint32 n
     return tempsDesResultats(courses, lireResultatsRelais(db, noEpreuveEk, noEngagement).value(noEngagement));
 }
 
-QList<EquipeEkidenRow> GetEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee)
+SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee)
 {
-    QString sql = QStringLiteral(
-        "SELECT e.NoEngagement, e.NoEpreuveCompetition, e.NoEquipe, q.NomEquipe, q.IndiceEquipe, q.NoClub, "
-        "q.NoLigue, q.NoDept, q.TypeParticipant, q.Categorie, q.Sexe, e.Commentaire, e.PerformanceCumulN, "
-        "e.PerformanceCumul, e.Place, e.DetailC, e.Qualif "
+    SqlStatement s;
+    s.sql = QStringLiteral(
+        "SELECT e.NoEngagement AS noengagement, e.NoEpreuveCompetition AS noepreuvecompetition, "
+        "e.NoEquipe AS noequipe, q.NomEquipe AS nomequipe, q.IndiceEquipe AS indiceequipe, q.NoClub AS noclub, "
+        "q.NoLigue AS noligue, q.NoDept AS nodept, q.TypeParticipant AS typeparticipant, q.Categorie AS categorie, "
+        "q.Sexe AS sexe, e.Commentaire AS commentaire, e.PerformanceCumulN AS performancecumuln, "
+        "e.PerformanceCumul AS performancecumul, e.Place AS place, e.DetailC AS detailc, e.Qualif AS qualif, "
+        "e.Record AS record "
         "FROM tEngagementEkiden e JOIN tEpreuveCompetitionEk p ON p.NoEpreuveCompetition = e.NoEpreuveCompetition "
         "LEFT JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE ");
-    QVariantList params;
     if (portee.noCompetition != 0) {
-        sql += QStringLiteral("p.NoCompetition = ?");
-        params << portee.noCompetition;
+        s.sql += QStringLiteral("p.NoCompetition = ?");
+        s.params << portee.noCompetition;
     } else {
-        sql += QStringLiteral("e.NoEpreuveCompetition = ?");
-        params << portee.noEpreuveEk;
+        s.sql += QStringLiteral("e.NoEpreuveCompetition = ?");
+        s.params << portee.noEpreuveEk;
     }
     if (portee.criteres)
-        ajouterFiltresEk(db, *portee.criteres, true, sql, params);
+        ajouterFiltresEk(db, *portee.criteres, true, s.sql, s.params);
+    return s;
+}
+
+QList<EquipeEkidenRow> GetEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee)
+{
+    SqlStatement s = RequeteEquipesEkiden(db, portee);
     const QString sens = portee.decroissant ? QStringLiteral(" DESC") : QString();
-    sql += QStringLiteral(" ORDER BY ");
+    s.sql += QStringLiteral(" ORDER BY ");
     if (portee.noCompetition != 0)
-        sql += QStringLiteral("e.NoEpreuveCompetition, ");
-    sql += champOrdreEk(portee.ordre) + sens + QStringLiteral(", e.NoEngagement") + sens;
+        s.sql += QStringLiteral("e.NoEpreuveCompetition, ");
+    s.sql += champOrdreEk(portee.ordre) + sens + QStringLiteral(", e.NoEngagement") + sens;
     QList<EquipeEkidenRow> out;
-    QSqlQuery q = db.query(sql, params);
+    QSqlQuery q = db.query(s.sql, s.params);
     while (q.next())
         out << equipeEkDeLigne(q);
     return out;

@@ -5,6 +5,7 @@
 // its leg-time detail, the ranking of the teams and their qualification
 // against the event's criteria. Each operation is one transaction.
 
+#include "core/HelpersSql.h"
 #include "core/Performance.h"
 #include "rules/ReglesEquipe.h"
 #include "rules/TempsEkiden.h"
@@ -89,6 +90,10 @@ struct PorteeEquipesEkiden {
     OrdreEquipesEkiden ordre = OrdreEquipesEkiden::Place;
     bool decroissant = false;
 };
+
+// The statement of GetEquipesEkiden without its order: the grid of the
+// team results orders it itself. Its columns are named as the fields.
+SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee);
 
 // GetReqResEq: the team entries in scope; with the user's filters, those of
 // the participant type, categories, sex and comment, and unless "classer
