@@ -1,10 +1,15 @@
 #include "ModelFixture.h"
 
+#include "grid/GridModel.h"
 #include "model/athletes/AthleteSearch.h"
+#include "model/competition/FormState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/PageCourse.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
 #include "rules/ClassementEkiden.h"
 #include "workspace/CommandesResultats.h"
 #include "workspace/Workspace.h"
@@ -30,6 +35,7 @@ private Q_SLOTS:
     void listFailureKeepsNothing();
     void legChecks();
     void qualificationCommandsQualifyTheRelayTeams();
+    void criteriaOnEveryLegPage();
 
 private:
     qint32 athlete(const QString &nom);
@@ -231,6 +237,41 @@ void TestEkidenModel::qualificationCommandsQualifyTheRelayTeams()
                          "(SELECT Qualif FROM tEngagementEkiden ORDER BY NoEngagement)")
                  .toString(),
              QStringLiteral("q-"));
+}
+
+// The criteria of an Ekiden event on the page of each leg: one added on leg
+// 2 shows on leg 1, keyed by the event; the proposals of the Ekiden code
+// replace them whichever leg imports them.
+void TestEkidenModel::criteriaOnEveryLegPage()
+{
+    races::cCourse &leg1 = m_ep->courses().Item(1);
+    races::cCourse &leg2 = m_ep->courses().Item(2);
+    const qint32 ep = m_ep->NoEpreuveCompetition();
+    {
+        races::PageCourse page(*m_state, [&leg2] { return &leg2; });
+        page.AfficheParam();
+        QVERIFY(page.grilleQualif());
+        page.AddCritereQualif();
+    }
+    QCOMPARE(
+        m_base.count("SELECT count(*) FROM tQualifCourse WHERE NoEpreuveCompetition = ? AND NoCourse IS NULL", {ep}),
+        1);
+    races::PageCourse page(*m_state, [&leg1] { return &leg1; });
+    page.AfficheParam();
+    QVERIFY(page.grilleQualif());
+    QCOMPARE(page.grilleQualif()->rowCount(), 1);
+    m_base.db.exec("INSERT INTO tClassementQualif (NoTypeCompet, CodeAppel, Categorie, Sexe, NiveauCompet, CodeCommun, "
+                   "NbAthleteQInd) VALUES (?, '296', 'SE', 'M', ?, 'G', 3), (?, '296', 'VE', 'M', ?, 'G', 2)",
+                   {QString::number(m_compet->NoTypeCompetition()), m_compet->param().niveauCompet,
+                    QString::number(m_compet->NoTypeCompetition()), m_compet->param().niveauCompet});
+    page.form().setText("categorie", "SE");
+    page.form().setText("sexe", "M");
+    page.importerCriteresQualif();
+    QCOMPARE(
+        m_base.count("SELECT count(*) FROM tQualifCourse WHERE NoEpreuveCompetition = ? AND NoCourse IS NULL", {ep}),
+        2);
+    QCOMPARE(rules::ConditionsQualifEkiden(m_base.db, ep), QStringLiteral("Qualif: SEM->3; VEM->2"));
+    QVERIFY(m_base.ui.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEkidenModel)
