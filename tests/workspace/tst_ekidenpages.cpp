@@ -120,6 +120,20 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':q", "Tenaces:2:2h33'00'':"}));
     QVERIFY(ui.messages.isEmpty());
+
+    // Another event's results node: the page follows it.
+    const QString premier = epreuve->KeyResultatEkiden();
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    events::cEpreuve *autre = ws.epreuve();
+    QVERIFY(autre && autre->KeyResultatEkiden() != premier);
+    noeud = fenetre->item(autre->KeyResultatEkiden());
+    QVERIFY(noeud);
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+    QCOMPARE(fenetre->currentPage(), page);
+    QCOMPARE(page->findChild<QLabel *>("lblTitrePage(10)")->text(),
+             QStringLiteral("Résultats de l'Ekiden : ") + autre->NomEpreuve());
+    QCOMPARE(lignes(), QStringList());
     app.reset();
 }
 
