@@ -203,6 +203,14 @@ void Application::wireCommands()
         }
     });
     w.setCommand(menu::competition(0), [this] { ouvrirDialogue(); });
+    w.setCommand(menu::competition(5), [this] {
+        if (!m_base->isOpen())
+            return;
+        if (const auto no = workspace::ImporterCompetition(m_base->db(), m_ctx.ui(), dossiersEchange()))
+            OuvrirCompetitions(m_window.get(), {*no}, [this](const QList<qint32> &tab, int type) {
+                ouvrirEspace(tab, static_cast<quint8>(type));
+            });
+    });
     for (int i = 0; i < 3; ++i)
         w.setCommand(menu::nouvelleCompetition(i), [this, i] { nouvelleCompetition(static_cast<quint8>(i + 1)); });
     w.setCommand(menu::competition(8), [this] { fermerEspace(); });
@@ -346,7 +354,12 @@ workspace::DossiersEchange Application::dossiersEchange()
     return {.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
             .fichierLog = m_ctx.session.fichierErrImport(),
             .modeTempsReel = m_ctx.settings.startup.modeTempsReel,
-            .settings = &m_ctx.settings};
+            .settings = &m_ctx.settings,
+            .dossierBase = m_ctx.session.baseFolder + QStringLiteral("/base"),
+            .paquetOfficiel = [this]() -> std::unique_ptr<upgrade::ReferencePackage> {
+                return reference_import::paquetOfficiel(m_ctx.session, m_ctx.settings, m_ctx.ui());
+            },
+            .aujourdhui = m_ctx.clock.today()};
 }
 
 timing::ChronoWindow *Application::chronoWindow() const

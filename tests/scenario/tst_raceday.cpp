@@ -8,8 +8,10 @@
 #include "model/ModelFixture.h"
 
 #include "core/TimeArithmetic.h"
+#include "database/NewDatabase.h"
 #include "exchange/EkidenExchange.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/FichierCompetition.h"
 #include "exchange/ImportDriver.h"
 #include "exchange/TextExport.h"
 #include "grid/ui/GridView.h"
@@ -330,6 +332,30 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                                     "%1 ORDER BY r.place")
                          .arg(heure.NoCourse())),
              (QStringList{"102 3km400m", "107 3km400m", "112 3km000m"}));
+
+    // The evening: the competition sent to another installation as an
+    // exchange file and imported there into a new database; its races hold
+    // the same entries, finishers and team places.
+    const QString echange = m_dir.filePath(QStringLiteral("cross.kzbt"));
+    exchange::ExporterFichierCompetition(db, m_base.ui, echange, compet.NoCompetition());
+    const QString ailleurs = m_dir.filePath(QStringLiteral("ailleurs.db"));
+    schema::createDatabase(ailleurs);
+    Database autre;
+    autre.open(ailleurs);
+    const exchange::IssueImportCompetition recu = exchange::ImporterFichierCompetition(
+        autre, m_base.ui, echange, {.dossierTemporaire = m_dir.filePath(QStringLiteral("tmp"))});
+    QVERIFY(recu.importe);
+    const QString parCourse = QStringLiteral(
+        "SELECT c.nomcourse || ': ' || (SELECT COUNT(*) FROM tResultat r WHERE r.nocourse = c.nocourse) || ' ' || "
+        "(SELECT COUNT(*) FROM tResultatEquipe q WHERE q.nocourse = c.nocourse) || ' ' || (SELECT COUNT(*) FROM "
+        "tEngagement_Individuel g WHERE g.noepreuvecompetition = c.noepreuvecompetitionind) FROM tCourse c JOIN "
+        "tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind WHERE e.nocompetition = %1 "
+        "ORDER BY c.nomcourse");
+    const QStringList ici = qp::test::firstColumn(db, parCourse.arg(compet.NoCompetition()));
+    QCOMPARE(ici.size(), 3);
+    QCOMPARE(qp::test::firstColumn(autre, parCourse.arg(recu.noCompetition)), ici);
+    QCOMPARE(autre.scalar("SELECT COUNT(*) FROM tAthlete").toInt(),
+             db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {compet.NoCompetition()}).toInt());
 }
 
 // At the finish, in the program as the secretary uses it: the bib typed on
