@@ -10,7 +10,7 @@
 #include "reference/ui/FlowLayout.h"
 #include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
-#include "workspace/ui/LongueurCombo.h"
+#include "workspace/ui/ControlesFiltreEquipe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,22 +51,11 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     auto *filtre = new QGroupBox(QStringLiteral("Critères de filtre"));
     filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
     auto *criteres = new reference::ui::FlowLayout(filtre);
-    m_sexe = new QComboBox;
-    m_sexe->setObjectName(QStringLiteral("cboSexe(14)"));
-    m_sexe->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
-    m_typeParticipant = new QComboBox;
-    m_typeParticipant->setObjectName(QStringLiteral("cboTypeParticipant(14)"));
-    m_typeParticipant->setEditable(true);
-    limiterLongueur(*m_typeParticipant, m_ws.ui(), 5);
-    m_commentaire = new QComboBox;
-    m_commentaire->setObjectName(QStringLiteral("cboCommentaire"));
-    m_commentaire->setEditable(true);
-    m_toutesEquipes = new QCheckBox(QStringLiteral("classer toutes les équipes"));
-    m_toutesEquipes->setObjectName(QStringLiteral("chkFiltreEqClassement"));
-    criteres->addPair(new QLabel(QStringLiteral("sexe")), m_sexe);
-    criteres->addPair(new QLabel(QStringLiteral("challenge")), m_typeParticipant);
-    criteres->addPair(new QLabel(QStringLiteral("info. libre engagement")), m_commentaire);
-    criteres->addWidget(m_toutesEquipes);
+    const ControlesFiltreEquipe champs = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
+    m_sexe = champs.sexe;
+    m_typeParticipant = champs.typeParticipant;
+    m_commentaire = champs.commentaire;
+    m_toutesEquipes = champs.toutesEquipes;
     colonne->addWidget(filtre);
 
     m_grille = new grid::ui::GridView(m_ws.ui(), this);
