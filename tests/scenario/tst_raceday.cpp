@@ -473,6 +473,8 @@ void TestRaceDay::officialAddedAndJuryPrinted()
     jury->trigger();
     QVERIFY(app->fenetreJury());
     app.reset();
+}
+
 // The Ekiden twin: an Ekiden competition of six legs, its three teams
 // composed from an entry file with their bibs, each leg's finish typed as a
 // bib list with the cumulative times (the third team does not finish the
