@@ -1,6 +1,7 @@
 #include "shell/CommandesImpression.h"
 
 #include "grid/Grille.h"
+#include "jury/ImpressionJury.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/WorkspaceState.h"
@@ -49,6 +50,8 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
         m_preparees->ajouter(code, QStringLiteral("CrptStat_Categ"), attenteStat, competition::PreparerStatistiques);
     m_preparees->ajouter(TypeImpression::StatQualifiable, QStringLiteral("crptStat_Qualifiable"), attenteStat,
                          competition::PreparerStatQualifiable);
+    m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
+                         QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -95,6 +98,7 @@ constexpr CommandeImpression kCommandes[] = {
     {"ImprimerRecordCompet", T::Records, Portee::Competition},
     {"ImprimerPodiumCompet", T::Podiums, Portee::Competition},
     {"ImprimerPodiumCourse", T::Podiums, Portee::Course},
+    {"DemandeImpressionJury", T::Jury, Portee::Competition},
 };
 
 bool individuel(const events::cEpreuve &e)
