@@ -15,6 +15,7 @@
 #include "exchange/ImportDriver.h"
 #include "exchange/TextExport.h"
 #include "grid/ui/GridView.h"
+#include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -35,6 +36,9 @@
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "reference/CategoryList.h"
 #include "rules/AffectationDossards.h"
 #include "rules/ClassementEkiden.h"
@@ -47,6 +51,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -54,7 +59,10 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +130,7 @@ private slots:
     void crossFromEntriesToPrintedResults();
     void finishTypedThenTheTreeClicked();
     void ekidenFromEntriesToRankedResults();
+    void officialAddedAndJuryPrinted();
 };
 
 void TestRaceDay::crossFromEntriesToPrintedResults()
@@ -534,6 +543,55 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
                                            .arg(autreEpreuve)),
              (QStringList{"Les Rapides:1:2h30'00''", "Les Tenaces:2:2h33'00''", "Les Presses:-:"}));
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {autreEpreuve}), 6);
+}
+
+// The jury of the day, in the program: the competition's "Jury...", an
+// official found by his licence and given a function of his own, saved, and
+// the jury list printed through the print dialog. The workspace takes no
+// input while the jury window is open.
+void TestRaceDay::officialAddedAndJuryPrinted()
+{
+    qp::test::TempInstall install;
+    qp::test::ScriptedInteraction ui;
+    auto app = qp::test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
+    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+    Database &db = app->context().session.database;
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('4242', 'ARBITRE', 'LUC')");
+    QAction *jury = app->popups().action(QStringLiteral("mnuTvwCompetition_sm1(2)"));
+    QVERIFY(jury && jury->isEnabled());
+    jury->trigger();
+    jury::FenetreJury *fenetre = app->fenetreJury();
+    QVERIFY(fenetre);
+    QVERIFY(!app->competitionWindow()->isEnabled());
+
+    fenetre->actionMenu(0)->trigger();
+    auto *licence = fenetre->findChild<QLineEdit *>("txtLicence");
+    QTest::keyClicks(licence, "4242");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(fenetre->findChild<QComboBox *>("cboNom")->currentText(), QStringLiteral("ARBITRE"));
+    QTest::keyClicks(fenetre->findChild<QComboBox *>("cboFonction"), "antidopage");
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdEnregistrer"), Qt::LeftButton);
+    QCOMPARE(db.scalar("SELECT nom || ' ' || fonction FROM tJury").toString(), QStringLiteral("ARBITRE Antidopage"));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdImprimer"), Qt::LeftButton);
+    printing::DialogueImpression *dialogue = app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    dialogue->findChild<QPushButton *>("cmdPrinter(0)")->click();
+    printing::FenetreEtat *apercu = app->fenetresImpression()->visualiseur();
+    QVERIFY(apercu && apercu->pages());
+    const QString page = qp::test::pageText(*apercu->pages());
+    for (const QString &attendu :
+         {QStringLiteral("Liste des jurys de la compétition"), QStringLiteral("ARBITRE"), QStringLiteral("Antidopage")})
+        QVERIFY2(page.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + page));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
+    QTRY_VERIFY(!app->fenetreJury());
+    QVERIFY(app->competitionWindow()->isEnabled());
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    // The program closes with the jury window open.
+    jury->trigger();
+    QVERIFY(app->fenetreJury());
+    app.reset();
 }
 
 QTEST_MAIN(TestRaceDay)
