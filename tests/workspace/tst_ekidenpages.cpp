@@ -1,10 +1,13 @@
 // The pages of an Ekiden event, driven as a user does: the team results
-// page ranked with "Calcul place", filtered, qualified.
+// page ranked with "Calcul place", filtered, qualified; the entries page
+// composing a team.
 
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageResultatsEkiden.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -14,6 +17,7 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 
 #include <QCheckBox>
@@ -31,6 +35,7 @@ class TestEkidenPages : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void teamResultsRankedFilteredQualified();
+    void entriesPageComposesTheChosenTeam();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -134,6 +139,73 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QCOMPARE(page->findChild<QLabel *>("lblTitrePage(10)")->text(),
              QStringLiteral("Résultats de l'Ekiden : ") + autre->NomEpreuve());
     QCOMPARE(lignes(), QStringList());
+    app.reset();
+}
+
+// The entries page of an Ekiden event: its team entries, the composition of
+// the one chosen; "Nouveau" adds a leg at the next position, "Supprimer"
+// refuses a leg with a result (763) and deletes one without; the chosen team
+// entry is the one the athlete search fills.
+void TestEkidenPages::entriesPageComposesTheChosenTeam()
+{
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<shell::Application> app =
+        demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+    app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
+    workspace::Workspace &ws = app->workspace();
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    auto *epreuve = dynamic_cast<ekiden::cEpreuveEk *>(ws.epreuve());
+    QVERIFY(epreuve);
+    Database &db = app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    const qint32 leg1 =
+        db.scalar("SELECT nocourse FROM tCourse WHERE noepreuvecompetitionek = ? AND ordreedit = 1", {ep}).toInt();
+    const auto equipe = [&](const QString &nom) {
+        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, nom});
+        return qint32(
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, q}));
+    };
+    const qint32 alpha = equipe("Alpha");
+    const qint32 beta = equipe("Beta");
+    const qint64 couru = db.insert("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) "
+                                   "VALUES (?, 1, 11)",
+                                   {alpha});
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) VALUES (?, ?, 1500)", {leg1, couru});
+
+    workspace::CompetitionWindow *fenetre = app->competitionWindow();
+    QTreeWidget *arbre = fenetre->tree();
+    QTreeWidgetItem *noeud = fenetre->item(competition::nodeKey(epreuve->key, competition::NodeType::Entries));
+    QVERIFY(noeud);
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+    auto *page = qobject_cast<workspace::PageEngagementsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 2);
+    QCOMPARE(epreuve->noEngagementRelais, std::optional<qint32>(alpha));
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    auto *supprimer = page->findChild<QPushButton *>("cmdActionInfoAthleteEk(1)");
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QVERIFY2(ui.lastMessage().startsWith("Suppression impossible: l'athlète possède des résultats"),
+             qPrintable(ui.lastMessage()));
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+
+    page->grilleEquipes()->setCurrentCell(1, 0);
+    QCOMPARE(epreuve->noEngagementRelais, std::optional<qint32>(beta));
+    auto *nouveau = page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)");
+    QTest::mouseClick(nouveau, Qt::LeftButton);
+    QTest::mouseClick(nouveau, Qt::LeftButton);
+    QCOMPARE(page->modeleRelais()->rowCount(), 2);
+    QCOMPARE(db.scalar("SELECT group_concat(ordreathlete) FROM (SELECT ordreathlete FROM tCompositionRelais "
+                       "WHERE noengagement = ? ORDER BY ordreathlete)",
+                       {beta})
+                 .toString(),
+             QStringLiteral("1,2"));
+    page->changeOrdreAthlete(1);
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    QCOMPARE(ui.messages.size(), 1);
     app.reset();
 }
 
