@@ -202,7 +202,13 @@ void TestEkidenPages::entriesPageComposesTheChosenTeam()
                        {beta})
                  .toString(),
              QStringLiteral("1,2"));
-    page->changeOrdreAthlete(1);
+    // The popup offers the other leg's position; its item swaps the runners.
+    QCOMPARE(page->positionsOffertes(), QList<int>{1});
+    const QVariant courant = page->modeleRelais()->key(page->grilleRelais()->currentRow());
+    QVERIFY(ws.commandes().run("ChangeOrdreAthleteRelais", {1}));
+    QCOMPARE(db.scalar("SELECT ordreathlete FROM tCompositionRelais WHERE nocompositionrelais = ?", {courant}).toInt(),
+             1);
+    QCOMPARE(page->modeleRelais()->key(page->grilleRelais()->currentRow()), courant);
     QTest::mouseClick(supprimer, Qt::LeftButton);
     QCOMPARE(page->modeleRelais()->rowCount(), 1);
     QCOMPARE(ui.messages.size(), 1);

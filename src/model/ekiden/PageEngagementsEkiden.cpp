@@ -71,6 +71,11 @@ bool PageEngagementsEkiden::SupprimerRelais(qint32 noCompositionRelais)
     }
 }
 
+QList<int> PageEngagementsEkiden::positions(qint32 noCompositionRelais) const
+{
+    return rules::PositionsOrdreAthlete(m_db, noCompositionRelais);
+}
+
 bool PageEngagementsEkiden::ChangeOrdreAthlete(qint32 noCompositionRelais, int ordre)
 {
     try {

@@ -59,6 +59,8 @@ public:
     std::optional<qint32> AjouterRelais(std::optional<qint32> noEngagement);
     // "Supprimer": the leg, unless it has a result (shown).
     bool SupprimerRelais(qint32 noCompositionRelais);
+    // The positions the runner of the leg may move to (the popup's items).
+    QList<int> positions(qint32 noCompositionRelais) const;
     // A popup position: the runner moved there, the runners swapped.
     bool ChangeOrdreAthlete(qint32 noCompositionRelais, int ordre);
 

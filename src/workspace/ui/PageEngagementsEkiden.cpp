@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -61,6 +62,12 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
         if (m_commandes->SupprimerRelais(m_modeleRelais->key(m_grilleRelais->currentRow()).toInt()))
             afficherComposition();
     });
+    // The popup of positions works on this page's current leg.
+    m_ws.commandes().add(QStringLiteral("ChangeOrdreAthleteRelais"),
+                         [self = QPointer<PageEngagementsEkiden>(this)](const QVariantList &args) {
+                             if (self)
+                                 self->changeOrdreAthlete(args.value(0).toInt());
+                         });
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().isVisible(competition::Page::EkidenEntries))
             charger();
@@ -126,6 +133,13 @@ void PageEngagementsEkiden::afficherComposition(const QVariant &relais)
         row = 0;
     if (row >= 0)
         m_grilleRelais->setCurrentCell(row, 0);
+}
+
+QList<int> PageEngagementsEkiden::positionsOffertes() const
+{
+    if (!m_commandes || !m_modeleRelais || m_grilleRelais->currentRow() < 0)
+        return {};
+    return m_commandes->positions(m_modeleRelais->key(m_grilleRelais->currentRow()).toInt());
 }
 
 void PageEngagementsEkiden::changeOrdreAthlete(int ordre)

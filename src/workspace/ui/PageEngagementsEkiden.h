@@ -42,6 +42,8 @@ public:
     grid::GridModel *modeleRelais() const { return m_modeleRelais.get(); }
     // The runner of the current leg moved to a position (the popup's items).
     void changeOrdreAthlete(int ordre);
+    // The positions offered to the current leg's runner; none without one.
+    QList<int> positionsOffertes() const;
 
 private:
     // The composition of the team entry of the current row.
