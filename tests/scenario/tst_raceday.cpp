@@ -129,8 +129,8 @@ private slots:
 
     void crossFromEntriesToPrintedResults();
     void finishTypedThenTheTreeClicked();
-    void ekidenFromEntriesToRankedResults();
     void officialAddedAndJuryPrinted();
+    void ekidenFromEntriesToRankedResults();
 };
 
 void TestRaceDay::crossFromEntriesToPrintedResults()
@@ -426,6 +426,55 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
     app.reset();
 }
 
+// The jury of the day, in the program: the competition's "Jury...", an
+// official found by his licence and given a function of his own, saved, and
+// the jury list printed through the print dialog. The workspace takes no
+// input while the jury window is open.
+void TestRaceDay::officialAddedAndJuryPrinted()
+{
+    qp::test::TempInstall install;
+    qp::test::ScriptedInteraction ui;
+    auto app = qp::test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
+    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+    Database &db = app->context().session.database;
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('4242', 'ARBITRE', 'LUC')");
+    QAction *jury = app->popups().action(QStringLiteral("mnuTvwCompetition_sm1(2)"));
+    QVERIFY(jury && jury->isEnabled());
+    jury->trigger();
+    jury::FenetreJury *fenetre = app->fenetreJury();
+    QVERIFY(fenetre);
+    QVERIFY(!app->competitionWindow()->isEnabled());
+
+    fenetre->actionMenu(0)->trigger();
+    auto *licence = fenetre->findChild<QLineEdit *>("txtLicence");
+    QTest::keyClicks(licence, "4242");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(fenetre->findChild<QComboBox *>("cboNom")->currentText(), QStringLiteral("ARBITRE"));
+    QTest::keyClicks(fenetre->findChild<QComboBox *>("cboFonction"), "antidopage");
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdEnregistrer"), Qt::LeftButton);
+    QCOMPARE(db.scalar("SELECT nom || ' ' || fonction FROM tJury").toString(), QStringLiteral("ARBITRE Antidopage"));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdImprimer"), Qt::LeftButton);
+    printing::DialogueImpression *dialogue = app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    dialogue->findChild<QPushButton *>("cmdPrinter(0)")->click();
+    printing::FenetreEtat *apercu = app->fenetresImpression()->visualiseur();
+    QVERIFY(apercu && apercu->pages());
+    const QString page = qp::test::pageText(*apercu->pages());
+    for (const QString &attendu :
+         {QStringLiteral("Liste des jurys de la compétition"), QStringLiteral("ARBITRE"), QStringLiteral("Antidopage")})
+        QVERIFY2(page.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + page));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
+    QTRY_VERIFY(!app->fenetreJury());
+    QVERIFY(app->competitionWindow()->isEnabled());
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    // The program closes with the jury window open.
+    jury->trigger();
+    QVERIFY(app->fenetreJury());
+    app.reset();
+}
+
 // The Ekiden twin: an Ekiden competition of six legs, its three teams
 // composed from an entry file with their bibs, each leg's finish typed as a
 // bib list with the cumulative times (the third team does not finish the
@@ -543,55 +592,6 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
                                            .arg(autreEpreuve)),
              (QStringList{"Les Rapides:1:2h30'00''", "Les Tenaces:2:2h33'00''", "Les Presses:-:"}));
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {autreEpreuve}), 6);
-}
-
-// The jury of the day, in the program: the competition's "Jury...", an
-// official found by his licence and given a function of his own, saved, and
-// the jury list printed through the print dialog. The workspace takes no
-// input while the jury window is open.
-void TestRaceDay::officialAddedAndJuryPrinted()
-{
-    qp::test::TempInstall install;
-    qp::test::ScriptedInteraction ui;
-    auto app = qp::test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
-    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
-    Database &db = app->context().session.database;
-    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('4242', 'ARBITRE', 'LUC')");
-    QAction *jury = app->popups().action(QStringLiteral("mnuTvwCompetition_sm1(2)"));
-    QVERIFY(jury && jury->isEnabled());
-    jury->trigger();
-    jury::FenetreJury *fenetre = app->fenetreJury();
-    QVERIFY(fenetre);
-    QVERIFY(!app->competitionWindow()->isEnabled());
-
-    fenetre->actionMenu(0)->trigger();
-    auto *licence = fenetre->findChild<QLineEdit *>("txtLicence");
-    QTest::keyClicks(licence, "4242");
-    QTest::keyClick(licence, Qt::Key_Return);
-    QCOMPARE(fenetre->findChild<QComboBox *>("cboNom")->currentText(), QStringLiteral("ARBITRE"));
-    QTest::keyClicks(fenetre->findChild<QComboBox *>("cboFonction"), "antidopage");
-    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdEnregistrer"), Qt::LeftButton);
-    QCOMPARE(db.scalar("SELECT nom || ' ' || fonction FROM tJury").toString(), QStringLiteral("ARBITRE Antidopage"));
-
-    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdImprimer"), Qt::LeftButton);
-    printing::DialogueImpression *dialogue = app->fenetresImpression()->dialogue();
-    QVERIFY(dialogue && dialogue->isVisible());
-    dialogue->findChild<QPushButton *>("cmdPrinter(0)")->click();
-    printing::FenetreEtat *apercu = app->fenetresImpression()->visualiseur();
-    QVERIFY(apercu && apercu->pages());
-    const QString page = qp::test::pageText(*apercu->pages());
-    for (const QString &attendu :
-         {QStringLiteral("Liste des jurys de la compétition"), QStringLiteral("ARBITRE"), QStringLiteral("Antidopage")})
-        QVERIFY2(page.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + page));
-
-    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
-    QTRY_VERIFY(!app->fenetreJury());
-    QVERIFY(app->competitionWindow()->isEnabled());
-    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
-    // The program closes with the jury window open.
-    jury->trigger();
-    QVERIFY(app->fenetreJury());
-    app.reset();
 }
 
 QTEST_MAIN(TestRaceDay)
