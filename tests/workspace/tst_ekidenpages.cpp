@@ -30,6 +30,24 @@
 using namespace qp;
 using namespace qp::test;
 
+namespace
+{
+// The program started headless, an Ekiden competition created from the menu.
+struct Programme {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<shell::Application> app =
+        demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+
+    // A new event of the competition, with its default legs.
+    events::cEpreuve *nouvelEkiden()
+    {
+        app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
+        return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
+    }
+};
+} // namespace
+
 class TestEkidenPages : public QObject
 {
     Q_OBJECT
@@ -44,14 +62,11 @@ private Q_SLOTS:
 // "Calcul qualif." marks the team within the event's time limit.
 void TestEkidenPages::teamResultsRankedFilteredQualified()
 {
-    TempInstall install;
-    ScriptedInteraction ui;
-    std::unique_ptr<shell::Application> app =
-        demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
-    app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
+    Programme p;
+    std::unique_ptr<shell::Application> &app = p.app;
+    ScriptedInteraction &ui = p.ui;
     workspace::Workspace &ws = app->workspace();
-    QVERIFY(ws.commandes().run("AddEpreuve"));
-    events::cEpreuve *epreuve = ws.epreuve();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
     QVERIFY(epreuve);
     Database &db = app->context().session.database;
     const qint32 compet = ws.competition()->NoCompetition();
@@ -148,14 +163,11 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
 // entry is the one the athlete search fills.
 void TestEkidenPages::entriesPageComposesTheChosenTeam()
 {
-    TempInstall install;
-    ScriptedInteraction ui;
-    std::unique_ptr<shell::Application> app =
-        demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
-    app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
+    Programme p;
+    std::unique_ptr<shell::Application> &app = p.app;
+    ScriptedInteraction &ui = p.ui;
     workspace::Workspace &ws = app->workspace();
-    QVERIFY(ws.commandes().run("AddEpreuve"));
-    auto *epreuve = dynamic_cast<ekiden::cEpreuveEk *>(ws.epreuve());
+    auto *epreuve = dynamic_cast<ekiden::cEpreuveEk *>(p.nouvelEkiden());
     QVERIFY(epreuve);
     Database &db = app->context().session.database;
     const qint32 compet = ws.competition()->NoCompetition();
