@@ -160,7 +160,8 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
 // The entries page of an Ekiden event: its team entries, the composition of
 // the one chosen; "Nouveau" adds a leg at the next position, "Supprimer"
 // refuses a leg with a result (763) and deletes one without; the chosen team
-// entry is the one the athlete search fills.
+// entry is the one the athlete search fills; team entries with a leg result
+// are kept when deleted (764).
 void TestEkidenPages::entriesPageComposesTheChosenTeam()
 {
     Programme p;
@@ -224,6 +225,18 @@ void TestEkidenPages::entriesPageComposesTheChosenTeam()
     QTest::mouseClick(supprimer, Qt::LeftButton);
     QCOMPARE(page->modeleRelais()->rowCount(), 1);
     QCOMPARE(ui.messages.size(), 1);
+
+    // Both team entries chosen and deleted: the one with a leg result stays (764).
+    page->grilleEquipes()->selectAll();
+    ui.answer(Answer::Yes);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(1)"), Qt::LeftButton);
+    QCOMPARE(ui.messages.at(1).text,
+             QStringLiteral("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
+    QVERIFY2(ui.lastMessage().startsWith("Les engagements liés à des résultats n'ont pas été supprimés."),
+             qPrintable(ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT group_concat(noengagement) FROM tEngagementEkiden").toInt(), alpha);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
+    QCOMPARE(noeud->text(0), QStringLiteral("Engagement (1)"));
     app.reset();
 }
 

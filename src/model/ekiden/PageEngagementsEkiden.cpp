@@ -48,6 +48,27 @@ SqlStatement PageEngagementsEkiden::requeteRelais(qint32 noEngagement) const
             {noEngagement}};
 }
 
+bool PageEngagementsEkiden::SupprimerEngagements(const QList<qint32> &noEngagements)
+{
+    if (noEngagements.isEmpty())
+        return false;
+    if (m_ui.message(QStringLiteral("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"),
+                     Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return false;
+    QList<qint32> gardes;
+    try {
+        gardes = rules::SupprimerEngagementsEkiden(m_db, noEngagements);
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+    // Told once the write is over.
+    if (!gardes.isEmpty())
+        TraiteErreur(m_ui, messageError(noEngagements.size() == 1 ? rules::message::kAthleteAvecResultat
+                                                                  : rules::message::kEngagementsGardes));
+    return gardes.size() < noEngagements.size();
+}
+
 std::optional<qint32> PageEngagementsEkiden::AjouterRelais(std::optional<qint32> noEngagement)
 {
     try {

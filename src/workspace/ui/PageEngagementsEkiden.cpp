@@ -6,6 +6,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageEngagementsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
+#include "workspace/Evenements.h"
 #include "workspace/Workspace.h"
 
 #include <QGroupBox>
@@ -32,6 +33,29 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     m_grilleEquipes = new grid::ui::GridView(m_ws.ui(), this);
     m_grilleEquipes->setObjectName(QStringLiteral("dbgDonnee(9)"));
     colonne->addWidget(m_grilleEquipes, 1);
+    auto *boutonsEquipes = new QHBoxLayout;
+    auto *supprimerEquipes = new QPushButton(QStringLiteral("Supprimer"));
+    supprimerEquipes->setObjectName(QStringLiteral("cmdActionEngagementEk(1)"));
+    boutonsEquipes->addWidget(supprimerEquipes);
+    boutonsEquipes->addStretch();
+    colonne->addLayout(boutonsEquipes);
+    connect(supprimerEquipes, &QPushButton::clicked, this, [this] {
+        if (!m_commandes || !m_modeleEquipes)
+            return;
+        // The rows chosen, else the current one.
+        QList<int> lignes = m_grilleEquipes->selectedRowNumbers();
+        if (lignes.isEmpty() && m_grilleEquipes->currentRow() >= 0)
+            lignes << m_grilleEquipes->currentRow();
+        QList<qint32> engagements;
+        for (const int ligne : lignes)
+            engagements << m_modeleEquipes->key(ligne).toInt();
+        if (!m_commandes->SupprimerEngagements(engagements))
+            return;
+        charger();
+        // The entries node counts the team entries left.
+        if (ekiden::cEpreuveEk *e = epreuveEkiden(m_ws))
+            m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+    });
 
     m_composition = new QGroupBox(QStringLiteral("Composition de l'équipe : "));
     m_composition->setObjectName(QStringLiteral("fraSousPropriete(16)"));
