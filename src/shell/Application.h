@@ -32,6 +32,11 @@ namespace qp::timing
 class ChronoWindow;
 } // namespace qp::timing
 
+namespace qp::qualification
+{
+class FenetreQualifiable;
+} // namespace qp::qualification
+
 namespace qp::workspace
 {
 class CompetitionWindow;
@@ -127,6 +132,7 @@ private:
     // "Chronomètre" > "Course" (0) or "Course en durée" (1): the window, once,
     // opened or switched to the mode.
     void ouvrirChrono(quint8 mode);
+    void ouvrirQualifiables();
     // The folders of the file commands, read from the session when they run.
     workspace::DossiersEchange dossiersEchange();
 
@@ -146,6 +152,7 @@ private:
     QPointer<workspace::CompetitionWindow> m_compet;
     QPointer<OpenDialog> m_ouvrir;
     QPointer<timing::ChronoWindow> m_chrono;
+    QPointer<qualification::FenetreQualifiable> m_qualifiables;
 };
 
 } // namespace qp::shell
