@@ -15,9 +15,10 @@ namespace
 
 constexpr qint32 kPerfVide = 99999999;
 
+// A value as text, a missing one as the empty text (never a Null parameter).
 QString texte(const QVariant &v)
 {
-    return v.isNull() ? QString() : v.toString();
+    return v.isNull() ? QStringLiteral("") : v.toString();
 }
 
 bool vide(const QVariant &v)

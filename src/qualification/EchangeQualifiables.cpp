@@ -162,9 +162,11 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
 
         QStringList fautes;
         const auto faute = [&](const QString &colonne, const QString &raison) {
-            fautes << QStringLiteral("Ligne: %1 -> %2 : %3\r\n").arg(row.ligne).arg(colonne, raison);
+            fautes << QStringLiteral("Ligne: %1 -> %2 : %3\r\n").arg(lus).arg(colonne, raison);
         };
         const auto champ = [&](const QString &colonne, const QString &nomChamp, const QVariant &v) -> QVariant {
+            if (v.isNull())
+                return v;
             try {
                 return schema::checkedValue(kTableQualif, nomChamp, v);
             } catch (const Error &e) {
@@ -293,7 +295,7 @@ void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::Impor
                                  params);
             }
         } catch (const Error &e) {
-            texteErreurs += QStringLiteral("Ligne: %1 -> enregistrement : %2\r\n").arg(row.ligne).arg(e.description());
+            texteErreurs += QStringLiteral("Ligne: %1 -> enregistrement : %2\r\n").arg(lus).arg(e.description());
             ++run.contexte.NbInvalides;
             continue;
         }
