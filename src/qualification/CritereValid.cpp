@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace qp::qualification
 {
@@ -184,18 +186,30 @@ private:
 class TestDoublon
 {
 public:
-    TestDoublon(Database &db, const TriQualifiables &tri) : m_db(db), m_tri(tri) {}
+    TestDoublon(Database &db, const TriQualifiables &tri)
+        : m_db(db), m_ecrire(db, QStringLiteral("UPDATE tQualifiable SET criterevalid = ? WHERE noqualifiable = ?"))
+    {
+        const SqlStatement ordre = GetReqQualifiable(nullptr, tri);
+        m_tri = ordre.sql.mid(ordre.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
+        // The club's name is read only when the rows are sorted by it.
+        m_source = tri.champ.compare(QLatin1String("nomclub"), Qt::CaseInsensitive) == 0
+                       ? selectQualifiables(nullptr).sql
+                       : QStringLiteral("SELECT q.* FROM tQualifiable q WHERE 1 = 1");
+    }
 
     // The code the row keeps.
     QString appliquer(const LigneCritere &l, const QString &code)
     {
-        SqlStatement s = selectQualifiables(nullptr);
-        const auto terme = [&s](const QVariant &v, const char *egal, const char *absent) {
-            if (vide(v) && absent) {
-                s.sql += QLatin1String(absent);
-            } else if (!vide(v)) {
-                s.sql += QLatin1String(egal);
-                s.params << v.toString();
+        // The condition has a few shapes (which values the row holds): one
+        // prepared statement each, kept for the run.
+        QString conditions;
+        QVariantList params;
+        const auto terme = [&](const QVariant &v, const char *egal, const char *absent) {
+            if (!vide(v)) {
+                conditions += QLatin1String(egal);
+                params << v.toString();
+            } else if (absent) {
+                conditions += QLatin1String(absent);
             }
         };
         if (!vide(l.noLicence)) {
@@ -207,14 +221,22 @@ public:
             terme(l.sexe, " AND q.sexe = ?", " AND q.sexe IS NULL");
         }
         terme(l.codeAppel, " AND q.codeappel = ?", nullptr);
-        s.sql += QStringLiteral(" AND q.nomcourse = ?");
-        s.params << texte(l.nomCourse);
-        s.sql += QStringLiteral(" AND q.criterevalid = ? AND q.noqualifiable <> ?");
-        s.params << code << l.noQualifiable;
-        const SqlStatement ordre = GetReqQualifiable(nullptr, m_tri);
-        const QString tri = ordre.sql.mid(ordre.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
-        const QList<QVariantMap> doublons =
-            m_db.rows(QStringLiteral("SELECT * FROM (") + s.sql + QStringLiteral(") AS l") + tri, s.params);
+        conditions += QStringLiteral(" AND q.nomcourse = ? AND q.criterevalid = ? AND q.noqualifiable <> ?");
+        params << texte(l.nomCourse) << code << l.noQualifiable;
+        std::unique_ptr<Statement> &requete = m_requetes[conditions];
+        if (!requete)
+            requete = std::make_unique<Statement>(
+                m_db, QStringLiteral("SELECT noqualifiable, performancen, epreuveduree FROM (") + m_source +
+                          conditions + QStringLiteral(") AS l") + m_tri);
+        requete->select(params);
+        struct Doublon {
+            qint64 no;
+            QVariant perf;
+            bool duree;
+        };
+        QList<Doublon> doublons;
+        while (requete->next())
+            doublons.append({requete->integer(0), requete->value(1), requete->integer(2) != 0});
         if (doublons.isEmpty())
             return code;
 
@@ -222,31 +244,27 @@ public:
         // performance; of equal ones, the row stored first.
         qint64 candidat = l.noQualifiable;
         QVariant perfCandidat = l.performanceN;
-        for (const QVariantMap &d : doublons) {
-            const QVariant perf = d.value(QStringLiteral("performancen"));
-            if (perf.isNull())
+        for (const Doublon &d : doublons) {
+            if (d.perf.isNull())
                 continue;
-            const bool duree = Database::fromStored(d.value(QStringLiteral("epreuveduree")));
-            const qint64 p = perf.toLongLong();
-            const qint64 c = perfOuPire(perfCandidat, duree);
-            const qint64 no = d.value(QStringLiteral("noqualifiable")).toLongLong();
-            const bool meilleure = duree ? p > c : p < c;
-            if (meilleure || (p == c && no < candidat)) {
-                candidat = no;
-                perfCandidat = perf;
+            const qint64 p = d.perf.toLongLong();
+            const qint64 c = perfOuPire(perfCandidat, d.duree);
+            if ((d.duree ? p > c : p < c) || (p == c && d.no < candidat)) {
+                candidat = d.no;
+                perfCandidat = d.perf;
             }
         }
-        for (const QVariantMap &d : doublons) {
-            const qint64 no = d.value(QStringLiteral("noqualifiable")).toLongLong();
-            m_db.exec(QStringLiteral("UPDATE tQualifiable SET criterevalid = ? WHERE noqualifiable = ?"),
-                      {no == candidat ? code : QStringLiteral("D"), no});
-        }
+        for (const Doublon &d : doublons)
+            m_ecrire.exec({d.no == candidat ? code : QStringLiteral("D"), d.no});
         return candidat == l.noQualifiable ? code : QStringLiteral("D");
     }
 
 private:
     Database &m_db;
-    TriQualifiables m_tri;
+    QString m_tri;
+    QString m_source;
+    Statement m_ecrire;
+    std::map<QString, std::unique_ptr<Statement>> m_requetes;
 };
 
 } // namespace
@@ -266,24 +284,52 @@ void CalculCritereValid(Database &db, const OptionsCalculCritere &options)
         req.sql += QStringLiteral(" AND q.noqualifiable = ?");
         req.params << *options.noQualifiable;
     }
+    // Only the fields the check reads.
+    static const QStringList kChamps = {"noqualifiable", "codeappel", "categorie",   "sexe",
+                                        "performancen",  "nolicence", "nom",         "prenom",
+                                        "nomcourse",     "qualif",    "epreuveduree"};
+    if (req.sql.startsWith(QLatin1String("SELECT * FROM (")))
+        req.sql = QStringLiteral("SELECT ") + kChamps.join(QStringLiteral(", ")) + req.sql.mid(8);
+    else
+        req.sql = QStringLiteral("SELECT ") + kChamps.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + req.sql +
+                  QStringLiteral(") AS l");
     Transaction t(db);
-    const QList<QVariantMap> lignes = db.rows(req.sql, req.params);
+    QList<LigneCritere> lignes;
+    {
+        Statement lecture(db, req.sql);
+        lecture.select(req.params);
+        while (lecture.next()) {
+            LigneCritere l;
+            l.noQualifiable = lecture.integer(0);
+            l.codeAppel = lecture.value(1);
+            l.categorie = lecture.value(2);
+            l.sexe = lecture.value(3);
+            l.performanceN = lecture.value(4);
+            l.noLicence = lecture.value(5);
+            l.nom = lecture.value(6);
+            l.prenom = lecture.value(7);
+            l.nomCourse = lecture.value(8);
+            l.qualif = lecture.value(9);
+            l.epreuveDuree = !lecture.isNull(10) && lecture.integer(10) != 0;
+            lignes.append(l);
+        }
+    }
     LecteurCritere lecteur(db, options.niveau);
     TestDoublon doublon(db, options.tri);
     Statement ecrire(db, QStringLiteral("UPDATE tQualifiable SET criterevalid = ?, niveaucompet = ? "
                                         "WHERE noqualifiable = ?"));
+    const QString niveau = QString::number(options.niveau);
     const qint64 total = options.lignes ? options.lignes->size() : lignes.size();
     qint64 faits = 0;
     int dernier = -1;
-    for (const QVariantMap &ligne : lignes) {
-        const LigneCritere l = LigneCritere::depuisLigne(ligne);
+    for (const LigneCritere &l : lignes) {
         if (options.lignes && !options.lignes->contains(l.noQualifiable))
             continue;
         QString code = lecteur.code(l);
         // A row forced by "x" is not tested as the current row.
         if (options.testDoublon && texte(l.qualif).compare(QLatin1String("x"), Qt::CaseInsensitive) != 0)
             code = doublon.appliquer(l, code);
-        ecrire.exec({code, QString::number(options.niveau), l.noQualifiable});
+        ecrire.exec({code, niveau, l.noQualifiable});
         ++faits;
         if (options.progression && total > 0) {
             const int pourcent = static_cast<int>(std::lround(100.0 * static_cast<double>(faits) / total));
