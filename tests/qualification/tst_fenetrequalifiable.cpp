@@ -2,6 +2,7 @@
 // would: the menu opens it, combos, buttons, header clicks, typing in the
 // grid, the typing-help list and the popup menu.
 
+#include "core/HelpersZip.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -24,11 +25,24 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <utility>
 
 using namespace qp;
 using namespace qp::qualification;
 using qp::test::ScriptedInteraction;
 using qp::test::TempInstall;
+
+// The scripted port, running something of the test when the progress moves
+// (as a user's click arrives between two rows of a long run).
+struct PortProgression : ScriptedInteraction {
+    std::function<void()> pendant;
+    void setProgress(int value) override
+    {
+        ScriptedInteraction::setProgress(value);
+        if (pendant)
+            std::exchange(pendant, {})();
+    }
+};
 
 class TestFenetreQualifiable : public QObject
 {
@@ -44,10 +58,11 @@ private Q_SLOTS:
     void gridEntry();
     void popupDeletesSelection();
     void importChecksImportedRows();
+    void secondActionWaits();
 
 private:
     std::unique_ptr<TempInstall> install;
-    std::unique_ptr<ScriptedInteraction> ui;
+    std::unique_ptr<PortProgression> ui;
     std::unique_ptr<shell::Application> app;
     FenetreQualifiable *f = nullptr;
 
@@ -88,7 +103,7 @@ private:
 void TestFenetreQualifiable::init()
 {
     install = std::make_unique<TempInstall>();
-    ui = std::make_unique<ScriptedInteraction>();
+    ui = std::make_unique<PortProgression>();
     app = qp::test::demarrerProgramme(*install, *ui, [] { return QDateTime(QDate(2026, 1, 10), QTime(9, 0)); });
     db().exec("INSERT INTO tEpreuve (noepreuve, codeappel, nomepreuve) VALUES (1, 'CRO', 'Cross long'), "
               "(2, '960', 'Heure')");
@@ -318,6 +333,51 @@ void TestFenetreQualifiable::importChecksImportedRows()
     const QList<QByteArray> lignes = lu.readAll().split('\n');
     QCOMPARE(lignes.size(), 4); // two headers, one row, the end
     QVERIFY(lignes.at(2).contains("Lille"));
+
+    // A zipped performance file: its placed result stored and checked.
+    const QString xml = install->path("Perf.xml");
+    QFile x(xml);
+    QVERIFY(x.open(QIODevice::WriteOnly));
+    x.write("<EXPORT_QUOREL><SECTION_CC><CC CCTITRE=\"C\" CCVILLE=\"Douai\" CCDATE=\"20250101\"/></SECTION_CC>"
+            "<SECTION_EE><EE EEREF=\"1\" EECAPP=\"960\" EELLOG=\"Heure\"/></SECTION_EE><SECTION_PA><PA "
+            "PAREF=\"1\" PANOM=\"DUPONT\" PAPRENOM=\"Jean\" PAANNNAI=\"1990\" PASEXE=\"M\" PACAT=\"SE\" "
+            "PANAT=\"FRA\" PALIC=\"L1\" PACLUB=\"\" PACLUBNOM=\"\" PALIGUE=\"\" PADEPT=\"\"/></SECTION_PA>"
+            "<SECTION_RST><RST STREF=\"1\" PAREF=\"1\" RSTPERF=\"-12000\" RSTPERFC=\"12km\" RSTQUALIF=\"\" "
+            "RSTPLACE=\"3\"/></SECTION_RST></EXPORT_QUOREL>");
+    x.close();
+    QDir().mkpath(install->path("zip"));
+    const QString zip = install->path("zip/Perf.zip");
+    QVERIFY(CompresserFichier(*ui, xml, zip, QStringLiteral("kq73-ruv48")));
+    ui->answerFile(zip);
+    ui->answer(Answer::Yes);
+    f->findChild<QAction *>("mnuFichier_sm11(1)")->trigger();
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE lieucompetition = 'Douai' AND epreuveduree = -1 AND "
+                    "performance = '12km000m' AND place = 3 AND criterevalid IS NOT NULL"),
+             1);
+}
+
+// While a check runs (its transaction open, window events let through),
+// the window takes no input and a second action does not start: no box is
+// shown, nothing is deleted.
+void TestFenetreQualifiable::secondActionWaits()
+{
+    for (int i = 0; i < 3; ++i)
+        ajouter(QStringLiteral("N%1").arg(i), 3000 + i);
+    ouvrir();
+    bool desactivee = false;
+    ui->pendant = [this, &desactivee] {
+        desactivee = !f->isEnabled();
+        QTest::mouseClick(f->action(3), Qt::LeftButton);
+        f->supprimerTout();
+        f->majCriteres(true);
+    };
+    const int messages = static_cast<int>(ui->messages.size());
+    QTest::mouseClick(f->action(6), Qt::LeftButton);
+    QVERIFY(desactivee);
+    QVERIFY(f->isEnabled());
+    QCOMPARE(ui->messages.size(), messages);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid = 'D'"), 2);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 3);
 }
 
 QTEST_MAIN(TestFenetreQualifiable)

@@ -526,7 +526,10 @@ void FenetreQualifiable::imprimer()
 void FenetreQualifiable::calculCritere(const OptionsCalculCritere &options, bool recharger)
 {
     Interaction &ui = m_ctx.ui();
+    // Window events run between rows while the transaction is open: the
+    // window takes no input until the run ends.
     m_occupe = true;
+    setEnabled(false);
     ui.showProgress(100);
     AfficheMessageStatut(ui, QStringLiteral("Calcul des qualifications en cours."), true);
     ui.setPointer(Pointer::Busy);
@@ -545,6 +548,7 @@ void FenetreQualifiable::calculCritere(const OptionsCalculCritere &options, bool
     ui.hideProgress();
     AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
     ui.setPointer(Pointer::Default);
+    setEnabled(true);
     m_occupe = false;
     if (echec) {
         TraiteErreur(ui, *echec);
