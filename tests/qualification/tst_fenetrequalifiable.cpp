@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -290,6 +291,16 @@ void TestFenetreQualifiable::popupDeletesSelection()
     QCOMPARE(ui->messages.size(), messages);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 2);
     QCOMPARE(f->compteur()->text(), QStringLiteral("2 qualifiables"));
+    // A right click on a row outside the selection selects that row first.
+    vue()->setCurrentCell(0, 0);
+    vue()->selectRow(0);
+    const QPoint centre = vue()->visualRect(modele().index(1, 3)).center();
+    QCursor::setPos(vue()->viewport()->mapToGlobal(centre));
+    QContextMenuEvent autre(QContextMenuEvent::Mouse, centre);
+    QApplication::sendEvent(vue()->viewport(), &autre);
+    QCOMPARE(vue()->selectedRowNumbers(), QList<int>{1});
+    QCOMPARE(vue()->currentRow(), 1);
+    f->menuGrille()->hide();
     // None selected: the current row.
     vue()->selectionModel()->clearSelection();
     vue()->setCurrentCell(0, 0);

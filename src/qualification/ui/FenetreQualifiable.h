@@ -51,7 +51,7 @@ namespace qp::qualification
 
 // The grid's columns, in design order.
 #define QP_QUALIFIABLE_COLUMNS(X)                                                                                      \
-    X(tQualifiable, criterevalid, .caption = "Critère val.", .width = 45, .writable = true,                            \
+    X(tQualifiable, criterevalid, .caption = "Critère val.", .width = 70, .writable = true,                            \
       .help = grid::HelpKind::ValidityCriteria)                                                                        \
     X(tQualifiable, performance, .caption = "Performance", .width = 75, .writable = true, .editDigits = true)          \
     X(tQualifiable, nolicence, .caption = "Licence", .width = 70, .writable = true)                                    \
@@ -71,7 +71,7 @@ namespace qp::qualification
     X(tQualifiable, codeappel, .caption = "Code", .width = 40, .writable = true)                                       \
     X(tQualifiable, lieucompetition, .caption = "Lieu", .width = 90, .writable = true)                                 \
     X(tQualifiable, nomcourse, .caption = "Nom course", .width = 110, .writable = true)                                \
-    X(tQualifiable, epreuveduree, .caption = "Ep. durée", .width = 55, .writable = true,                               \
+    X(tQualifiable, epreuveduree, .caption = "Ep. durée", .width = 65, .writable = true,                               \
       .format = grid::Format::YesNo)                                                                                   \
     X(tQualifiable, debutcompetition, .caption = "Date perf.", .width = 75, .writable = true,                          \
       .format = grid::Format::ShortDate)                                                                               \
