@@ -19,13 +19,13 @@
 #include "qualification/MajQualifiables.h"
 #include "reference/Clubs.h"
 #include "reference/ListFillers.h"
+#include "reference/ui/FlowLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -193,48 +193,54 @@ void FenetreQualifiable::construire()
     });
     principal->setMenuBar(barre);
 
-    // Level and options.
-    auto *options = new QHBoxLayout;
-    options->addWidget(new QLabel(QStringLiteral("niveau de qualification"), this));
-    m_cboNiveau = new QComboBox(this);
+    // Level and options; rows wrap on a narrow screen (800 pixels).
+    auto *haut = new QWidget(this);
+    auto *options = new reference::ui::FlowLayout(haut);
+    m_cboNiveau = new QComboBox(haut);
     m_cboNiveau->setObjectName(QStringLiteral("cboNiveauCompet"));
-    options->addWidget(m_cboNiveau);
-    options->addSpacing(20);
-    options->addWidget(new QLabel(QStringLiteral("type de catégorie"), this));
+    options->addPair(new QLabel(QStringLiteral("niveau de qualification"), haut), m_cboNiveau);
+    auto *types = new QWidget(haut);
+    auto *typesLigne = new QHBoxLayout(types);
+    typesLigne->setContentsMargins(0, 0, 0, 0);
+    typesLigne->addWidget(new QLabel(QStringLiteral("type de catégorie"), types));
     auto *groupe = new QButtonGroup(this);
-    const char *const types[] = {"VE", "VX", "MX"};
+    const char *const libellesTypes[] = {"VE", "VX", "MX"};
     for (int i = 0; i < 3; ++i) {
-        auto *b = new QRadioButton(QLatin1String(types[i]), this);
+        auto *b = new QRadioButton(QLatin1String(libellesTypes[i]), types);
         b->setObjectName(QStringLiteral("optTypeCateg(%1)").arg(i));
         groupe->addButton(b, i);
-        options->addWidget(b);
+        typesLigne->addWidget(b);
         m_optTypeCateg[static_cast<std::size_t>(i)] = b;
     }
+    options->addWidget(types);
     connect(groupe, &QButtonGroup::idClicked, this, &FenetreQualifiable::changerTypeCateg);
-    options->addSpacing(20);
-    m_chkClubMaitre = new QCheckBox(QStringLiteral("utilisation des clubs maîtres"), this);
+    m_chkClubMaitre = new QCheckBox(QStringLiteral("utilisation des clubs maîtres"), haut);
     m_chkClubMaitre->setObjectName(QStringLiteral("chkClubMaitre"));
     connect(m_chkClubMaitre, &QCheckBox::clicked, this, &FenetreQualifiable::changerClubMaitre);
     options->addWidget(m_chkClubMaitre);
-    options->addStretch();
-    principal->addLayout(options);
+    principal->addWidget(haut);
     connect(m_cboNiveau, &QComboBox::activated, this, &FenetreQualifiable::changerNiveau);
 
     // Filters.
     auto *cadre = new QGroupBox(QStringLiteral("Critères de filtre"), this);
     cadre->setObjectName(QStringLiteral("fraCritere"));
-    auto *filtres = new QGridLayout(cadre);
+    auto *filtres = new reference::ui::FlowLayout(cadre);
     for (int i = 0; i < 10; ++i) {
-        auto *label = new QLabel(QString::fromUtf8(kLibellesFiltre[i]), cadre);
+        auto *case_ = new QWidget(cadre);
+        auto *pile = new QVBoxLayout(case_);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->setSpacing(2);
+        auto *label = new QLabel(QString::fromUtf8(kLibellesFiltre[i]), case_);
         label->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        auto *combo = new QComboBox(cadre);
+        auto *combo = new QComboBox(case_);
         combo->setObjectName(QStringLiteral("cboFiltre(%1)").arg(i));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setMinimumContentsLength(i == FClub || i == FNom || i == FCritere ? 18 : 10);
+        combo->setMinimumContentsLength(i == FClub || i == FNom || i == FCritere ? 16 : 10);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        filtres->addWidget(label, (i / 5) * 2, i % 5);
-        filtres->addWidget(combo, (i / 5) * 2 + 1, i % 5);
+        pile->addWidget(label);
+        pile->addWidget(combo);
+        filtres->addWidget(case_);
         m_cboFiltre[static_cast<std::size_t>(i)] = combo;
     }
     for (int i = 0; i < 7; ++i) {
@@ -243,7 +249,7 @@ void FenetreQualifiable::construire()
         b->setAutoDefault(false);
         m_cmdAction[static_cast<std::size_t>(i)] = b;
     }
-    filtres->addWidget(m_cmdAction[0], 1, 5);
+    filtres->addWidget(m_cmdAction[0]);
     principal->addWidget(cadre);
 
     // The grid.
@@ -323,15 +329,17 @@ void FenetreQualifiable::construire()
     principal->addWidget(m_vue, 1);
 
     // The buttons and the count.
-    auto *boutons = new QHBoxLayout;
+    auto *bas = new QWidget(this);
+    bas->setObjectName(QStringLiteral("fraBouton"));
+    auto *boutons = new reference::ui::FlowLayout(bas);
     for (int i = 1; i < 7; ++i)
         boutons->addWidget(m_cmdAction[static_cast<std::size_t>(i)]);
-    boutons->addStretch();
-    m_lblNbQualif = new QLabel(this);
+    m_lblNbQualif = new QLabel(bas);
     m_lblNbQualif->setObjectName(QStringLiteral("lblNbQualif"));
     m_lblNbQualif->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblNbQualif->setMinimumWidth(120);
     boutons->addWidget(m_lblNbQualif);
-    principal->addLayout(boutons);
+    principal->addWidget(bas);
 
     connect(m_cmdAction[0], &QPushButton::clicked, this, &FenetreQualifiable::filtrer);
     connect(m_cmdAction[1], &QPushButton::clicked, this, &FenetreQualifiable::ajouter);
