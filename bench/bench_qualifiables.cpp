@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <random>
 #include <sqlite3.h>
+#include <string>
 
 namespace
 {
@@ -107,25 +109,37 @@ void BM_ReferenceSqlite(benchmark::State &state)
         }
         sqlite3_reset(s);
     };
+    const auto colonne = [](sqlite3_stmt *s, int i) {
+        const unsigned char *t = sqlite3_column_text(s, i);
+        return std::string(t ? reinterpret_cast<const char *>(t) : "");
+    };
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        // The same caches as the check: the minimum of the last event,
+        // category and sex, and each category's answer.
+        std::string derniereCle;
+        std::map<std::string, bool> categories;
         while (sqlite3_step(lignes) == SQLITE_ROW) {
-            for (int i : {2, 3, 4})
-                sqlite3_bind_text(minimum, i - 1, reinterpret_cast<const char *>(sqlite3_column_text(lignes, i)), -1,
-                                  SQLITE_TRANSIENT);
-            executer(minimum);
-            sqlite3_bind_text(licencie, 1, reinterpret_cast<const char *>(sqlite3_column_text(lignes, 1)), -1,
-                              SQLITE_TRANSIENT);
+            const std::string cle = colonne(lignes, 2) + '|' + colonne(lignes, 3) + '|' + colonne(lignes, 4);
+            if (cle != derniereCle) {
+                for (int i : {2, 3, 4})
+                    sqlite3_bind_text(minimum, i - 1, colonne(lignes, i).c_str(), -1, SQLITE_TRANSIENT);
+                executer(minimum);
+                derniereCle = cle;
+            }
+            sqlite3_bind_text(licencie, 1, colonne(lignes, 1).c_str(), -1, SQLITE_TRANSIENT);
             executer(licencie);
-            sqlite3_bind_text(categorie, 1, reinterpret_cast<const char *>(sqlite3_column_text(lignes, 3)), -1,
-                              SQLITE_TRANSIENT);
-            executer(categorie);
+            if (!categories.contains(colonne(lignes, 3))) {
+                sqlite3_bind_text(categorie, 1, colonne(lignes, 3).c_str(), -1, SQLITE_TRANSIENT);
+                executer(categorie);
+                categories[colonne(lignes, 3)] = true;
+            }
             for (int i : {1, 2, 5})
                 sqlite3_bind_text(doublons,
                                   i == 1   ? 1
                                   : i == 2 ? 2
                                            : 3,
-                                  reinterpret_cast<const char *>(sqlite3_column_text(lignes, i)), -1, SQLITE_TRANSIENT);
+                                  colonne(lignes, i).c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int64(doublons, 4, sqlite3_column_int64(lignes, 0));
             executer(doublons);
             sqlite3_bind_text(ecrire, 1, "Q", -1, SQLITE_STATIC);
