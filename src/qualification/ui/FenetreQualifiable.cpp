@@ -479,31 +479,23 @@ void FenetreQualifiable::ajouter()
 
 void FenetreQualifiable::supprimerFiltres()
 {
-    if (!demarrer())
-        return;
-    if (m_ctx.ui().message(QStringLiteral("Vous allez supprimer les qualifiables filtrés (affichés à l'écran).\r\n"
-                                          "Voulez-vous continuer ?"),
-                           Buttons::YesNo, Icon::Question) != Answer::Yes)
-        return;
-    try {
-        SupprimerQualifiables(m_ctx.session.database, &m_etat.filtre);
-        afficherQualifiables();
-        remplirFiltres(true);
-    } catch (const Error &e) {
-        TraiteErreur(m_ctx.ui(), e);
-    }
+    supprimer(QStringLiteral("Vous allez supprimer les qualifiables filtrés (affichés à l'écran)."), &m_etat.filtre);
 }
 
 void FenetreQualifiable::supprimerTout()
 {
+    supprimer(QStringLiteral("Vous allez supprimer tous les qualifiables de la base de données."), nullptr);
+}
+
+void FenetreQualifiable::supprimer(const QString &question, const FiltreQualifiables *filtre)
+{
     if (!demarrer())
         return;
-    if (m_ctx.ui().message(QStringLiteral("Vous allez supprimer tous les qualifiables de la base de données.\r\n"
-                                          "Voulez-vous continuer ?"),
-                           Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (m_ctx.ui().message(question + QStringLiteral("\r\nVoulez-vous continuer ?"), Buttons::YesNo, Icon::Question) !=
+        Answer::Yes)
         return;
     try {
-        SupprimerQualifiables(m_ctx.session.database, nullptr);
+        SupprimerQualifiables(m_ctx.session.database, filtre);
         afficherQualifiables();
         remplirFiltres(true);
     } catch (const Error &e) {

@@ -126,6 +126,8 @@ private:
     void afficherQualifiables(const QVariant &cle = {});
     void remplirFiltres(bool garderTexte);
     void afficherCompte();
+    // Deletes the rows of the filter (every row without one) once the user agreed.
+    void supprimer(const QString &question, const FiltreQualifiables *filtre);
     void changerNiveau(int index);
     void changerTypeCateg(int index);
     void changerClubMaitre(bool coche);
