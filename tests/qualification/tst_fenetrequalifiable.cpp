@@ -3,6 +3,7 @@
 // grid, the typing-help list and the popup menu.
 
 #include "core/HelpersZip.h"
+#include "database/SearchKeys.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <utility>
 
 using namespace qp;
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void popupDeletesSelection();
     void importChecksImportedRows();
     void secondActionWaits();
+    void optionsWriteSettingsAndUpdateRows();
 
 private:
     std::unique_ptr<TempInstall> install;
@@ -265,6 +268,34 @@ void TestFenetreQualifiable::gridEntry()
     QTest::keyClick(vue(), Qt::Key_F3);
     QVERIFY(!liste->isVisible());
 
+    // Delete on the performance empties it; in a duration race the number
+    // becomes 0, else 99999999.
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
+    QTest::keyClick(vue(), Qt::Key_O);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::performance));
+    QTest::keyClick(vue(), Qt::Key_Delete);
+    QVERIFY(cellule(QualifCol::performance).toString().isEmpty());
+    QCOMPARE(cellule(QualifCol::performancen).toLongLong(), 0);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
+    QTest::keyClick(vue(), Qt::Key_N);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::performance));
+    QTest::keyClick(vue(), Qt::Key_Delete);
+    QCOMPARE(cellule(QualifCol::performancen).toLongLong(), 99999999);
+
+    // F3 on "Nom": the licensees of that name; the one chosen fills the row.
+    db().exec("UPDATE tLicencie SET prenom = 'Jeanne', sexe = 'F' WHERE nolicence = 'L1'");
+    schema::refreshLicenseeSearchKeys(db());
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::nom));
+    QTest::keyClick(vue(), Qt::Key_F3);
+    QTRY_VERIFY(liste->isVisible());
+    QCOMPARE(liste->count(), 1);
+    QVERIFY(liste->item(0)->text().startsWith("L1 DUPONT Jeanne"));
+    liste->setFocus();
+    liste->setCurrentRow(0);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QCOMPARE(cellule(QualifCol::prenom).toString(), QStringLiteral("Jeanne"));
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE prenom = 'Jeanne' AND sexe = 'F'"), 1);
+
     // A date typed as eight digits.
     taper(QualifCol::debutcompetition, "15032025");
     QVERIFY(vue()->leaveRow());
@@ -389,6 +420,26 @@ void TestFenetreQualifiable::secondActionWaits()
     QCOMPARE(ui->messages.size(), messages);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid = 'D'"), 2);
     QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 3);
+}
+
+// The options write their settings; unticking the master clubs gives the
+// rows their licensee's club back, a category type recomputes categories.
+void TestFenetreQualifiable::optionsWriteSettingsAndUpdateRows()
+{
+    db().exec("UPDATE tLicencie SET noclub = '059002'");
+    const qint64 no = ajouter("DUPONT", 3000);
+    db().exec("UPDATE tQualifiable SET noclub = '059001', anneenaissance = '1990', debutcompetition = '2025-03-15', "
+              "categorie = 'XX'");
+    ouvrir();
+    QVERIFY(f->clubMaitre()->isChecked());
+    QTest::mouseClick(f->clubMaitre(), Qt::LeftButton);
+    QCOMPARE(app->context().settings.GetClubMaitre(), QStringLiteral("0"));
+    QCOMPARE(db().scalar("SELECT noclub FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
+             QStringLiteral("059002"));
+    QTest::mouseClick(f->typeCateg(1), Qt::LeftButton);
+    QCOMPARE(app->context().settings.GetTypeGestionCateg(), QStringLiteral("1"));
+    QCOMPARE(db().scalar("SELECT categorie FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
+             QStringLiteral("SE"));
 }
 
 QTEST_MAIN(TestFenetreQualifiable)

@@ -678,8 +678,12 @@ void TestQualifiables::importFuzz()
             QCOMPARE(b.compte(), 0);
             continue;
         }
-        QCOMPARE(c.NbValides + c.NbInvalides, c.NbLignes);
-        QVERIFY(c.NbLignes > 0);
+        // Every row the file gives is counted once: stored, skipped as no
+        // better, or logged.
+        const auto table = exchange::ImportTable::load(dossier.filePath("import.txt"), {});
+        QCOMPARE(c.NbValides + c.NbInvalides, table->rows().size() + table->rejected().size());
+        QVERIFY(table->rows().size() + table->rejected().size() > lignes / 2);
+        QVERIFY(c.NbInvalides > 0 && c.NbValides > 0);
         QVERIFY(b.compte() <= c.NbValides);
         QCOMPARE(b.db.transactionDepth(), 0);
     }
