@@ -7,6 +7,9 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
+#include "printing/BaseImpression.h"
+#include "printing/FenetresImpression.h"
+#include "printing/Impression.h"
 #include "qualification/ui/FenetreQualifiable.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -25,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +67,7 @@ private Q_SLOTS:
     void importChecksImportedRows();
     void secondActionWaits();
     void optionsWriteSettingsAndUpdateRows();
+    void printButtonPrintsShownRows();
 
 private:
     std::unique_ptr<TempInstall> install;
@@ -440,6 +445,57 @@ void TestFenetreQualifiable::optionsWriteSettingsAndUpdateRows()
     QCOMPARE(app->context().settings.GetTypeGestionCateg(), QStringLiteral("1"));
     QCOMPARE(db().scalar("SELECT categorie FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
              QStringLiteral("SE"));
+}
+
+namespace
+{
+// The print windows, recording the requests instead of opening the dialog.
+struct FenetresEnregistrees : printing::FenetresImpression {
+    QList<std::pair<printing::Imprimable *, printing::PrintRequest>> ouvertures;
+    int fermetures = 0;
+    void ouvrirOptions(printing::Imprimable &objet, const printing::PrintRequest &demande) override
+    {
+        ouvertures.append({&objet, demande});
+    }
+    void fermerOptions() override { ++fermetures; }
+    void afficherEtat(std::shared_ptr<const reports::PageModel>) override {}
+    printing::IssueImpression imprimerEtat(const reports::PageModel &) override
+    {
+        return printing::IssueImpression::Abandonnee;
+    }
+};
+} // namespace
+
+// "Imprimer..." asks the engine for code 24 with the window as the printed
+// object: the rows of the filter in force, the minima of the window's level;
+// closing the window hides the options dialog left open on it.
+void TestFenetreQualifiable::printButtonPrintsShownRows()
+{
+    ajouter("DUPONT", 2900, "Lille");
+    ajouter("DUPONT", 3000, "Arras");
+    ouvrir();
+    f->niveau()->setCurrentIndex(3);
+    emit f->niveau()->activated(3);
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    printing::cImpression &moteur = *app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QTest::mouseClick(f->action(4), Qt::LeftButton);
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    auto [objet, demande] = fenetres.ouvertures.first();
+    QCOMPARE(demande.code, printing::TypeImpression::Qualifiables);
+    QVERIFY(objet->Imprime(moteur, demande));
+    Database &impression = moteur.base().bdd();
+    QCOMPARE(impression.scalar("SELECT titre2 FROM tTitre").toString(), QStringLiteral("Niveau National"));
+    QCOMPARE(qp::test::firstColumn(impression, "SELECT lieucompetition || ' ' || minima || ' ' || criterevalid FROM "
+                                               "tImprime1 ORDER BY rowid"),
+             QStringList{"Lille 30'00'' Q"});
+    app->mainWindow().findChild<QMdiSubWindow *>("fQualifiableSub")->close();
+    QTRY_VERIFY(!app->mainWindow().findChild<FenetreQualifiable *>());
+    QCOMPARE(fenetres.fermetures, 1);
+    moteur.setFenetres(avant);
 }
 
 QTEST_MAIN(TestFenetreQualifiable)

@@ -14,6 +14,7 @@
 #include "model/athletes/TypingHelpLists.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "printing/FenetresImpression.h"
 #include "printing/Impression.h"
 #include "qualification/CritereValid.h"
 #include "qualification/MajQualifiables.h"
@@ -113,6 +114,11 @@ FenetreQualifiable::FenetreQualifiable(AppContext &ctx, std::function<workspace:
 
 FenetreQualifiable::~FenetreQualifiable()
 {
+    // The print options dialog is not modal: left open on this window's
+    // printed object, it would print through an object that no longer is.
+    if (printing::cImpression *moteur = m_moteur ? m_moteur() : nullptr; moteur && m_impressionDemandee)
+        if (printing::FenetresImpression *fenetres = moteur->fenetres())
+            fenetres->fermerOptions();
     // The view and its list go before the model and the typing help they use.
     delete m_liste;
     delete m_vue;
@@ -352,6 +358,8 @@ void FenetreQualifiable::construire()
 
 void FenetreQualifiable::InitForm()
 {
+    if (m_occupe)
+        return;
     Database &db = m_ctx.session.database;
     m_chargement = true;
     m_ctx.ui().setPointer(Pointer::Busy);
@@ -531,8 +539,10 @@ void FenetreQualifiable::imprimer()
 {
     if (!demarrer())
         return;
-    if (printing::cImpression *moteur = m_moteur ? m_moteur() : nullptr)
+    if (printing::cImpression *moteur = m_moteur ? m_moteur() : nullptr) {
+        m_impressionDemandee = true;
         moteur->Imprime(*m_impression, ImpressionQualifiables::demande());
+    }
 }
 
 void FenetreQualifiable::calculCritere(const OptionsCalculCritere &options, bool recharger)

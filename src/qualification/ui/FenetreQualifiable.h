@@ -150,6 +150,7 @@ private:
     EtatQualifiables m_etat;
     bool m_chargement = false;
     bool m_occupe = false;
+    bool m_impressionDemandee = false; // the print options dialog was opened for this window
     std::unique_ptr<EchangeQualifiables> m_echange;
     std::unique_ptr<ImpressionQualifiables> m_impression;
     std::unique_ptr<grid::GridModel> m_modele;
