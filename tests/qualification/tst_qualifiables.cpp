@@ -414,14 +414,24 @@ void TestQualifiables::importRules()
                               {"L9", "INCONNU", "Paul", "M", "1990", "", "059009", "062", "", "", "SEM", "", "123", "",
                                "", "", ""},
                               {"L3", "PETIT", "Luc", "M", "1992", "SE", "", "", "", "", "ZZZ", "Autre", "1", "",
-                               "32/13/2025", "", "123456789012"}},
+                               "32/13/2025", "", "123456789012"},
+                              {"L3", "PETIT", "Luc", "M", "1992", "SE", "059001", "059", "HDF", "", "CRO", "", "3100",
+                               "", "", "", ""},
+                              {"L2", "MARTIN", "Paul", "M", "1991", "SE", "059001", "059", "HDF", "", "CRO", "",
+                               "3200", "", "", "", ""}},
                              kColonnes),
                  &cles);
-    QCOMPARE(c.NbValides, 3);
+    QCOMPARE(c.NbValides, 5);
     QCOMPARE(c.NbInvalides, 1);
-    QCOMPARE(cles.size(), 3);
+    QCOMPARE(cles.size(), 5);
     const QList<QVariantMap> rows = b.db.rows("SELECT * FROM tQualifiable ORDER BY noqualifiable");
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 5);
+    // A licensee whose club is unknown: no club, whatever the file holds; a
+    // club whose department is unknown: its number alone.
+    QVERIFY(rows.at(3).value("noclub").isNull() && rows.at(3).value("nodept").isNull() &&
+            rows.at(3).value("noligue").isNull());
+    QCOMPARE(rows.at(4).value("noclub").toString(), QStringLiteral("999001"));
+    QVERIFY(rows.at(4).value("nodept").isNull() && rows.at(4).value("noligue").isNull());
     const QVariantMap &l1 = rows.at(0);
     QCOMPARE(l1.value("nomcourse").toString(), QStringLiteral("Cross long"));
     QCOMPARE(l1.value("codeappel").toString(), QStringLiteral("CRO"));
