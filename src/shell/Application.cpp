@@ -397,7 +397,7 @@ void Application::ouvrirQualifiables()
     QMdiSubWindow *sub = nullptr;
     if (!m_qualifiables) {
         m_qualifiables = new qualification::FenetreQualifiable(
-            m_ctx, [this] { return dossiersEchange(); }, [this] { return m_impression.get(); });
+            m_ctx, [this] { return dossiersEchange(); }, [this] { return m_ctx.impression; });
         sub = m_window->mdiArea()->addSubWindow(m_qualifiables);
         sub->setObjectName(QStringLiteral("fQualifiableSub"));
         sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -496,6 +496,9 @@ void TestFenetreQualifiable::printButtonPrintsShownRows()
     QTRY_VERIFY(!app->mainWindow().findChild<FenetreQualifiable *>());
     QCOMPARE(fenetres.fermetures, 1);
     moteur.setFenetres(avant);
+    // Printed again and left so when the program closes.
+    ouvrir();
+    QTest::mouseClick(f->action(4), Qt::LeftButton);
 }
 
 QTEST_MAIN(TestFenetreQualifiable)

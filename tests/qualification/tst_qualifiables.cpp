@@ -406,21 +406,20 @@ void TestQualifiables::importRules()
 {
     etat.niveau = 2;
     QStringList cles;
-    const exchange::ContexteFichier c =
-        importer(texteImport({{"L1", "DUPONT", "Jean", "M", "1990", "V1", "999001", "999", "ZZ", "FRA", "CRO", "x",
-                               "3025", "", "15/03/2025", "q", "1"},
-                              {"", "SANS", "Licence", "F", "1995", "SE", "062002", "059", "HDF", "ita", "", "Route",
-                               "3600", "1", "", "", ""},
-                              {"L9", "INCONNU", "Paul", "M", "1990", "", "059009", "062", "", "", "SEM", "", "123", "",
-                               "", "", ""},
-                              {"L3", "PETIT", "Luc", "M", "1992", "SE", "", "", "", "", "ZZZ", "Autre", "1", "",
-                               "32/13/2025", "", "123456789012"},
-                              {"L3", "PETIT", "Luc", "M", "1992", "SE", "059001", "059", "HDF", "", "CRO", "", "3100",
-                               "", "", "", ""},
-                              {"L2", "MARTIN", "Paul", "M", "1991", "SE", "059001", "059", "HDF", "", "CRO", "",
-                               "3200", "", "", "", ""}},
-                             kColonnes),
-                 &cles);
+    const exchange::ContexteFichier c = importer(
+        texteImport(
+            {{"L1", "DUPONT", "Jean", "M", "1990", "V1", "999001", "999", "ZZ", "FRA", "CRO", "x", "3025", "",
+              "15/03/2025", "q", "1"},
+             {"", "SANS", "Licence", "F", "1995", "SE", "062002", "059", "HDF", "ita", "", "Route", "3600", "1", "", "",
+              ""},
+             {"L9", "INCONNU", "Paul", "M", "1990", "", "059009", "062", "", "", "SEM", "", "123", "", "", "", ""},
+             {"L3", "PETIT", "Luc", "M", "1992", "SE", "", "", "", "", "ZZZ", "Autre", "1", "", "32/13/2025", "",
+              "123456789012"},
+             {"L3", "PETIT", "Luc", "M", "1992", "SE", "059001", "059", "HDF", "", "CRO", "", "3100", "", "", "", ""},
+             {"L2", "MARTIN", "Paul", "M", "1991", "SE", "059001", "059", "HDF", "", "CRO", "", "3200", "", "", "",
+              ""}},
+            kColonnes),
+        &cles);
     QCOMPARE(c.NbValides, 5);
     QCOMPARE(c.NbInvalides, 1);
     QCOMPARE(cles.size(), 5);

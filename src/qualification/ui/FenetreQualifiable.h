@@ -84,6 +84,7 @@ class FenetreQualifiable : public QWidget
 {
     Q_OBJECT
 public:
+    // `moteur` answers the print engine, or none once the program is closing.
     FenetreQualifiable(AppContext &ctx, std::function<workspace::DossiersEchange()> dossiers,
                        std::function<printing::cImpression *()> moteur, QWidget *parent = nullptr);
     ~FenetreQualifiable() override;
