@@ -12,6 +12,12 @@
 #include <functional>
 #include <memory>
 
+namespace qp
+{
+class Database;
+class Interaction;
+} // namespace qp
+
 namespace qp::reports
 {
 class ReportDesign;
