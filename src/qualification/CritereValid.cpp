@@ -202,32 +202,44 @@ public:
     {
         // The condition has a few shapes (which values the row holds): one
         // prepared statement each, kept for the run.
-        QString conditions;
+        const bool licence = !vide(l.noLicence);
+        const QVariant *termes[] = {&l.nom, &l.prenom, &l.categorie, &l.sexe};
+        int forme = licence ? 1 : 0;
+        if (!licence)
+            for (int i = 0; i < 4; ++i)
+                forme |= vide(*termes[i]) ? 0 : 2 << i;
+        forme |= vide(l.codeAppel) ? 0 : 64;
         QVariantList params;
-        const auto terme = [&](const QVariant &v, const char *egal, const char *absent) {
-            if (!vide(v)) {
-                conditions += QLatin1String(egal);
-                params << v.toString();
-            } else if (absent) {
-                conditions += QLatin1String(absent);
-            }
-        };
-        if (!vide(l.noLicence)) {
-            terme(l.noLicence, " AND q.nolicence = ?", nullptr);
+        params.reserve(9);
+        if (licence) {
+            params << l.noLicence.toString();
         } else {
-            terme(l.nom, " AND q.nom = ?", " AND q.nom IS NULL");
-            terme(l.prenom, " AND q.prenom = ?", " AND q.prenom IS NULL");
-            terme(l.categorie, " AND q.categorie = ?", " AND q.categorie IS NULL");
-            terme(l.sexe, " AND q.sexe = ?", " AND q.sexe IS NULL");
+            for (const QVariant *v : termes)
+                if (!vide(*v))
+                    params << v->toString();
         }
-        terme(l.codeAppel, " AND q.codeappel = ?", nullptr);
-        conditions += QStringLiteral(" AND q.nomcourse = ? AND q.criterevalid = ? AND q.noqualifiable <> ?");
+        if (forme & 64)
+            params << l.codeAppel.toString();
         params << texte(l.nomCourse) << code << l.noQualifiable;
-        std::unique_ptr<Statement> &requete = m_requetes[conditions];
-        if (!requete)
+        std::unique_ptr<Statement> &requete = m_requetes[forme];
+        if (!requete) {
+            static const char *const kChamps[] = {"nom", "prenom", "categorie", "sexe"};
+            QString conditions;
+            if (licence) {
+                conditions += QStringLiteral(" AND q.nolicence = ?");
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    conditions += QStringLiteral(" AND q.%1 %2")
+                                      .arg(QLatin1String(kChamps[i]),
+                                           forme & (2 << i) ? QStringLiteral("= ?") : QStringLiteral("IS NULL"));
+            }
+            if (forme & 64)
+                conditions += QStringLiteral(" AND q.codeappel = ?");
+            conditions += QStringLiteral(" AND q.nomcourse = ? AND q.criterevalid = ? AND q.noqualifiable <> ?");
             requete = std::make_unique<Statement>(
                 m_db, QStringLiteral("SELECT noqualifiable, performancen, epreuveduree FROM (") + m_source +
                           conditions + QStringLiteral(") AS l") + m_tri);
+        }
         requete->select(params);
         struct Doublon {
             qint64 no;
@@ -264,7 +276,7 @@ private:
     QString m_tri;
     QString m_source;
     Statement m_ecrire;
-    std::map<QString, std::unique_ptr<Statement>> m_requetes;
+    std::map<int, std::unique_ptr<Statement>> m_requetes; // by the shape of the condition
 };
 
 } // namespace
