@@ -37,6 +37,11 @@ namespace qp::qualification
 class FenetreQualifiable;
 } // namespace qp::qualification
 
+namespace qp::jury
+{
+class FenetreJury;
+}
+
 namespace qp::workspace
 {
 class CompetitionWindow;
@@ -104,6 +109,8 @@ public:
     OpenDialog *openDialog() const;
     // The chronometer window while it is open.
     timing::ChronoWindow *chronoWindow() const;
+    // The jury window while it is open.
+    jury::FenetreJury *fenetreJury() const;
     // fCompet.InitForm: opens the workspace window (once) on the competitions,
     // or on a new competition of the type (1 Cross, 2 Ekiden, 3 Hors Stade).
     void ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCompet);
@@ -132,7 +139,10 @@ private:
     // "Chronomètre" > "Course" (0) or "Course en durée" (1): the window, once,
     // opened or switched to the mode.
     void ouvrirChrono(quint8 mode);
+    // "Gestion des qualifiables...": the window, once, filled again when asked again.
     void ouvrirQualifiables();
+    // "Jury...": the jury window of the selected competition (one at a time).
+    void ouvrirJury();
     // The folders of the file commands, read from the session when they run.
     workspace::DossiersEchange dossiersEchange();
 
@@ -153,6 +163,7 @@ private:
     QPointer<OpenDialog> m_ouvrir;
     QPointer<timing::ChronoWindow> m_chrono;
     QPointer<qualification::FenetreQualifiable> m_qualifiables;
+    QPointer<jury::FenetreJury> m_jury;
 };
 
 } // namespace qp::shell

@@ -48,10 +48,11 @@ const QStringList &floors()
         QStringLiteral("rules"),        QStringLiteral("reference_import"),
         QStringLiteral("exchange"),     QStringLiteral("printing"),
         QStringLiteral("timing"),       QStringLiteral("qualification"),
-        QStringLiteral("model"),        QStringLiteral("workspace"),
-        QStringLiteral("reference/ui"), QStringLiteral("grid/ui"),
-        QStringLiteral("printing/ui"),  QStringLiteral("workspace/ui"),
-        QStringLiteral("timing/ui"),    QStringLiteral("qualification/ui"),
+        QStringLiteral("model"),        QStringLiteral("jury"),
+        QStringLiteral("workspace"),    QStringLiteral("reference/ui"),
+        QStringLiteral("grid/ui"),      QStringLiteral("printing/ui"),
+        QStringLiteral("workspace/ui"), QStringLiteral("timing/ui"),
+        QStringLiteral("jury/ui"),      QStringLiteral("qualification/ui"),
         QStringLiteral("shell"),        QStringLiteral("app"),
     };
     return list;
