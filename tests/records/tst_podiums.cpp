@@ -1,0 +1,287 @@
+#include "records/ControleDetection.h"
+#include "records/ControlePodium.h"
+#include "records/Podiums.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include "PodiumFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+using records::TypePodium;
+
+class TestPodiums : public QObject
+{
+    Q_OBJECT
+
+    test::DatabaseCopies m_copies;
+    Database m_db;
+
+    podiumtest::Competition nouvelle(const QString &niveau = "3")
+    {
+        if (m_db.isOpen())
+            m_db.close();
+        m_db.open(m_copies.copy());
+        podiumtest::Competition c(m_db);
+        c.create(niveau);
+        return c;
+    }
+
+    QList<int> detecter(podiumtest::Competition &c, qint32 course, const QList<qint32> &res)
+    {
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        return c.places(res);
+    }
+
+private slots:
+    void initTestCase() { m_copies.create(); }
+
+    void detection_data()
+    {
+        QTest::addColumn<QString>("resultats");
+        QTest::addColumn<QList<int>>("podiums");
+        QTest::newRow("distinct places") << "1 2 3 4" << QList<int>{1, 2, 3, 0};
+        QTest::newRow("two first") << "1 1 3" << QList<int>{1, 1, 3};
+        QTest::newRow("three first") << "1 1 1 4" << QList<int>{1, 1, 1, 0};
+        QTest::newRow("two third") << "1 2 3 3" << QList<int>{1, 2, 3, 3};
+        QTest::newRow("two second") << "1 2 2 4" << QList<int>{1, 2, 2, 0};
+        QTest::newRow("foreign winner") << "1:Esp 2 3 4" << QList<int>{0, 1, 2, 3};
+        QTest::newRow("no nationality") << "1: 2 3" << QList<int>{1, 2, 3};
+        QTest::newRow("foreign then French tied") << "1:Esp 1 3 4" << QList<int>{0, 1, 2, 3};
+        QTest::newRow("French then foreign tied") << "1 1:Esp 3 4" << QList<int>{1, 0, 2, 3};
+        QTest::newRow("DNF in a race of two") << "1 9999991" << QList<int>{1, 0};
+        QTest::newRow("every status place") << "9999992 9999993 9999994 2" << QList<int>{0, 0, 0, 1};
+    }
+
+    void detection()
+    {
+        QFETCH(QString, resultats);
+        QFETCH(QList<int>, podiums);
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, resultats);
+        QCOMPARE(detecter(c, course, res), podiums);
+        // Detecting again changes nothing.
+        const int avant = m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt();
+        QCOMPARE(detecter(c, course, res), podiums);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), avant);
+    }
+
+    void podiumFields()
+    {
+        podiumtest::Competition c = nouvelle("1");
+        const qint32 course = c.race("Juniors");
+        const QList<qint32> res = c.results(course, "1:Fra:JUF 2:Fra:V1M 3:Fra:VETM");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        const QList<QVariantMap> rows = m_db.rows(
+            "SELECT noresultat1, placepodium, niveaupodium, categoriepodium, sexepodium, statutvalid, libpodium "
+            "FROM tPodium ORDER BY placepodium");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0]["noresultat1"].toInt(), res[0]);
+        QCOMPARE(rows[0]["niveaupodium"].toString(), QString("R"));
+        QCOMPARE(rows[0]["categoriepodium"].toString(), QString("JU"));
+        QCOMPARE(rows[0]["sexepodium"].toString(), QString("F"));
+        QCOMPARE(rows[0]["statutvalid"].toInt(), 0);
+        QCOMPARE(rows[0]["libpodium"].toString(), QString("Champion(ne) Régional JUF"));
+        QCOMPARE(rows[1]["libpodium"].toString(), QString("Vice champion(ne) Régional V1M"));
+        QCOMPARE(rows[2]["libpodium"].toString(), QString("3ème (place) Régional VET"));
+    }
+
+    void levelOutsideTheList()
+    {
+        podiumtest::Competition c = nouvelle("9");
+        const qint32 course = c.race("Seniors");
+        c.results(course, "1");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        QCOMPARE(m_db.scalar("SELECT libpodium FROM tPodium").toString(), QString("Champion(ne)  SEM"));
+    }
+
+    void handSetPodiumKept()
+    {
+        // A podium set by hand keeps its place; detection fills the free ones.
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4 5");
+        c.insertRow("tPodium", {{"noresultat1", res[4]}, {"placepodium", 2}, {"statutvalid", -1}});
+        QCOMPARE(detecter(c, course, res), (QList<int>{1, 3, 0, 0, 2}));
+        QCOMPARE(m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[4]}).toInt(), -1);
+    }
+
+    void teamGroups()
+    {
+        // Filtered and unfiltered team rankings are separate groups; a team
+        // kept out of the ranking gets nothing, a Null flag keeps it.
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const qint32 filtre = c.filter(course, "Vétérans");
+        const qint32 a1 = c.teamResult(course, 1, 0, -1);
+        const qint32 a2 = c.teamResult(course, 2, 0, QVariant());
+        const qint32 a3 = c.teamResult(course, 3, 0);
+        const qint32 a4 = c.teamResult(course, 4, 0);
+        const qint32 f1 = c.teamResult(course, 1, filtre);
+        const QList<records::GroupePodiums> groupes =
+            records::GetGroupesPodium(m_db, TypePodium::Equipe, c.compet, 0, true);
+        QCOMPARE(groupes.size(), 2);
+        QCOMPARE(groupes[0].cle, QString("%1_0").arg(course));
+        QCOMPARE(groupes[0].nom, QString("Seniors - Equipe"));
+        QCOMPARE(groupes[1].cle, QString("%1_%2").arg(course).arg(filtre));
+        QCOMPARE(groupes[1].nom, QString("Seniors(Filtre Vétérans) - Equipe"));
+
+        QCOMPARE(records::DetecterPodiums(m_db, TypePodium::Equipe, groupes[0].cle).podiums, 3);
+        const auto place = [&](qint32 r) {
+            return m_db.scalar("SELECT COALESCE(MIN(placepodium), 0) FROM tPodium WHERE noresultat3 = ?", {r}).toInt();
+        };
+        QCOMPARE((QList<int>{place(a1), place(a2), place(a3), place(a4), place(f1)}), (QList<int>{0, 1, 2, 3, 0}));
+        QCOMPARE(m_db.scalar("SELECT libpodium FROM tPodium WHERE noresultat3 = ?", {a2}).toString(),
+                 QString("Champion(ne) National SEM"));
+        records::DetecterPodiums(m_db, TypePodium::Equipe, groupes[1].cle);
+        QCOMPARE(place(f1), 1);
+
+        // Deleting one group leaves the other; the plain race deletes both.
+        QCOMPARE(records::SupprimerPodiumsGroupe(m_db, TypePodium::Equipe, groupes[1].cle), 1);
+        QCOMPARE(place(a2), 1);
+        records::DetecterPodiums(m_db, TypePodium::Equipe, groupes[1].cle);
+        QCOMPARE(records::SupprimerPodiumsGroupe(m_db, TypePodium::Equipe, QString::number(course)), 4);
+    }
+
+    void badKeysRefused_data()
+    {
+        QTest::addColumn<QString>("cle");
+        QTest::newRow("empty") << "";
+        QTest::newRow("text") << "1 OR 1=1";
+        QTest::newRow("filter text") << "12_x";
+    }
+
+    void badKeysRefused()
+    {
+        QFETCH(QString, cle);
+        nouvelle();
+        QVERIFY_THROWS_EXCEPTION(Error, records::DetecterPodiums(m_db, TypePodium::Individuel, cle));
+        QVERIFY_THROWS_EXCEPTION(Error, records::SupprimerPodiumsGroupe(m_db, TypePodium::Equipe, cle));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 0);
+    }
+
+    void keySplit()
+    {
+        QCOMPARE(records::DecouperCleGroupe("12"), (records::CleGroupe{12, std::nullopt}));
+        QCOMPARE(records::DecouperCleGroupe("12_0"), (records::CleGroupe{12, 0}));
+        QCOMPARE(records::DecouperCleGroupe("12_7"), (records::CleGroupe{12, 7}));
+        QCOMPARE(records::GetCodeNiveauPodium("0"), QString("D"));
+        QCOMPARE(records::GetCodeNiveauPodium(5), QString("M"));
+        QCOMPARE(records::GetCodeNiveauPodium("6"), QString());
+        QCOMPARE(records::GetCodeNiveauPodium(QVariant()), QString());
+    }
+
+    void failedWriteLeavesNothing()
+    {
+        // A write refused mid-detection leaves the group as it was.
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3");
+        m_db.exec(QString("CREATE TRIGGER refus BEFORE INSERT ON tPodium WHEN NEW.noresultat1 = %1 "
+                          "BEGIN SELECT RAISE(ABORT, 'refus'); END")
+                      .arg(res[2]));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course)));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 0);
+    }
+
+    void groupsOfTheCompetition()
+    {
+        podiumtest::Competition c = nouvelle();
+        const qint32 r1 = c.race("A");
+        const qint32 r2 = c.race("B");
+        const qint32 e2 = c.event("Route");
+        const qint32 r3 = c.race("C", e2);
+        const auto groupes = records::GetGroupesPodium(m_db, TypePodium::Individuel, c.compet, 0, true);
+        QCOMPARE(groupes.size(), 3);
+        QCOMPARE(groupes[0].cle, QString::number(r1));
+        QCOMPARE(groupes[0].nom, QString("A - Individuel"));
+        QCOMPARE(groupes[1].cle, QString::number(r2));
+        QCOMPARE(groupes[2].cle, QString::number(r3));
+        QCOMPARE(groupes[2].noEpreuve, e2);
+        QCOMPARE(records::GetGroupesPodium(m_db, TypePodium::Individuel, c.compet, r2, false).value(0).nom,
+                 QString("B"));
+        // A race without team results: one group, filter 0.
+        QCOMPARE(records::GetGroupesPodium(m_db, TypePodium::Equipe, c.compet, r3, true).value(0).cle,
+                 QString("%1_0").arg(r3));
+    }
+
+    void exportChecksShareOneLog()
+    {
+        // The podium lists, then the races without record detection, in one
+        // log: the record check no longer erases what the podium check wrote.
+        podiumtest::Competition c = nouvelle();
+        const qint32 r1 = c.race("Seniors");
+        const qint32 r2 = c.race("Cadets");
+        c.results(r1, "1 2 3");
+        m_db.exec("UPDATE tCourse SET detectionrecord = -1 WHERE nocourse = ?", {r2});
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(r1));
+        const qint32 t1 = c.teamResult(r2, 1, 0);
+        records::DetecterPodiums(m_db, TypePodium::Equipe, QString("%1_0").arg(r2));
+        m_db.exec("UPDATE tPodium SET statutvalid = -1 WHERE noresultat3 = ?", {t1});
+
+        QTemporaryDir dir;
+        const QString log = dir.filePath("ErrImport.log");
+        QFile ancien(log);
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien contenu\r\n");
+        ancien.close();
+
+        records::JournalTexte journal(log);
+        const auto podiums = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, c.compet, 0);
+        QVERIFY(podiums);
+        QVERIFY(!podiums->tousValides);
+        QCOMPARE(podiums->texte,
+                 QString("3 podiums individuels ont été détectés sur les courses et aucun validé.La liste des courses "
+                         "concernées se trouve dans le fichier %1\r\nTous les podiums équipes détectés sur les courses "
+                         "ont été validés (1 podium).")
+                     .arg(log));
+
+        records::SourceDetection detection;
+        detection.epreuves = [this](qint32 noCompetition, qint32) {
+            QList<records::EpreuveDetection> e;
+            for (const QVariantMap &r :
+                 m_db.rows("SELECT CO.nocourse, CO.nomcourse, CO.detectionrecord FROM tCourse CO JOIN "
+                           "tEpreuveCompetitionInd E ON E.noepreuvecompetition = CO.noepreuvecompetitionind "
+                           "WHERE E.nocompetition = ? ORDER BY CO.ordreedit",
+                           {noCompetition}))
+                e.append({r["nocourse"], r["nomcourse"], r["detectionrecord"]});
+            return std::optional(e);
+        };
+        detection.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{}; };
+        test::ScriptedInteraction ui;
+        const QString question = records::ControlerDetectionRecord(ui, detection, journal, c.compet, 0);
+        QCOMPARE(question, QString("La détection des records a été effectuée sur 1 épreuve / 2 épreuves à exporter."
+                                   "\r\nLa liste des épreuves pour lesquelles Les records n'ont pas été détectés se "
+                                   "trouve dans le fichier : %1\r\n(0 record identifié dont 0 en instance "
+                                   "d'homologation)\r\nVoulez-vous continuer ?")
+                               .arg(log));
+        journal.fermer();
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()),
+                 QString::fromLatin1("Podiums Individuels : Liste des courses sur lesquelles tous les podiums n'ont "
+                                     "pas \xe9t\xe9 valid\xe9s :\r\n\r\nSeniors\r\nListe des \xe9preuves pour "
+                                     "lesquelles Les records n'ont pas \xe9t\xe9 d\xe9tect\xe9s :\r\n\r\nSeniors\r\n"));
+    }
+
+    void checksWithoutPodiumListKeepTheOldRule()
+    {
+        // Nothing to list for the podiums: the record check creates the log.
+        nouvelle();
+        QTemporaryDir dir;
+        const QString log = dir.filePath("ErrImport.log");
+        records::JournalTexte journal(log);
+        const auto podiums = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, 1, 0);
+        QVERIFY(podiums && podiums->tousValides);
+        QVERIFY(!QFile::exists(log));
+        QVERIFY(!journal.ecrit());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPodiums)
+#include "tst_podiums.moc"
