@@ -6,6 +6,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/EtatPodium.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/ImpressionDetailTours.h"
@@ -40,6 +41,8 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
 {
     m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
                          QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
+    m_preparees->ajouter(TypeImpression::Podiums, QStringLiteral("crptPodium"),
+                         QStringLiteral("Préparation de l'impression des podiums."), races::PreparerPodiums);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -372,7 +375,10 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCourse(TypeI
         races::cCourse *course = m_ws.course();
         if (!course)
             return std::nullopt;
-        return std::vector<PrintRequest>{demandeCourse(code, *course, Portee::Course)};
+        PrintRequest d = demandeCourse(code, *course, Portee::Course);
+        if (code == T::Podiums)
+            d.typePodium = 0; // the race's individual podiums
+        return std::vector<PrintRequest>{d};
     }
     default:
         return std::nullopt;

@@ -1,6 +1,14 @@
+#include "model/races/EtatPodium.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
 #include "records/ControleDetection.h"
 #include "records/ControlePodium.h"
 #include "records/Podiums.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
@@ -269,6 +277,82 @@ private slots:
                                      "lesquelles Les records n'ont pas \xe9t\xe9 d\xe9tect\xe9s :\r\n\r\nSeniors\r\n"));
     }
 
+    void podiumPrint()
+    {
+        // Team podiums before the individual ones of a race; a master
+        // category without its sex, a regional heading with its league, a
+        // foreign athlete's nationality.
+        podiumtest::Competition c = nouvelle("1");
+        const qint32 r1 = c.race("Seniors");
+        const qint32 r2 = c.race("Masters");
+        c.results(r1, "1:Esp 1 3");
+        c.results(r2, "1:Fra:M0F");
+        m_db.exec("INSERT OR REPLACE INTO tCategorie (categorie, sexe, nomcategorie, mx, ordre) VALUES "
+                  "('M0', 'F', 'Master 0', -1, 50)");
+        m_db.exec("UPDATE tCompetition SET notypecompet = (SELECT MIN(notypecompet) FROM tTypeCompetition WHERE "
+                  "typegestion = 1)");
+        c.teamResult(r1, 1, 0);
+        for (qint32 r : {r1, r2})
+            records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(r));
+        records::DetecterPodiums(m_db, TypePodium::Equipe, QString("%1_0").arg(r1));
+        // The Spanish winner has no podium detected: give him one by hand.
+        m_db.exec("INSERT INTO tPodium (noresultat1, placepodium, niveaupodium, categoriepodium, statutvalid) "
+                  "SELECT R.noresultat, 1, 'R', 'SE', 0 FROM tResultat R JOIN tEngagement_Individuel EN ON "
+                  "EN.noengagement = R.noengagement JOIN tAthlete A ON A.noathlete = EN.noathlete WHERE "
+                  "A.nationalite = 'Esp'");
+
+        QTemporaryDir dir;
+        test::ScriptedInteraction ui;
+        printing::cImpression moteur{ui, dir.filePath("posteImpr.db")};
+        moteur.base().setAttenteEssai(0);
+        const auto etat = reports::ReportDesign::loadNamed("crptPodium");
+        printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Podiums);
+        d.noCompetition = c.compet;
+        d.noCourse = r1;
+        d.portee = printing::Portee::Competition;
+        QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
+        QCOMPARE(test::firstColumn(
+                     moteur.base().bdd(),
+                     "SELECT typegestionpodium || '|' || niveaupodium || '|' || libpodium || '|' || "
+                     "nom || '|' || COALESCE(nationalite, '') || '|' || ordrepodium FROM tImprime12 ORDER BY rowid"),
+                 (QStringList{"2|Régional SEM - |Champion(ne)|EQ105 1||5", "0|Régional SEM - IF|Champion(ne)|NOM102||5",
+                              "0|Régional SEM - IF|Champion(ne)|NOM101|(Esp)|5",
+                              "0|Régional SEM - IF|Vice champion(ne)|NOM103||5",
+                              "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"),
+                 QStringList{"Détection des podiums"});
+        // `ordre`: the category's rank in tCategorie.
+        const int rangM0 = m_db.scalar("SELECT COUNT(DISTINCT categorie) FROM tCategorie WHERE ordre < 50 OR "
+                                       "(ordre = 50 AND categorie < 'M0')")
+                               .toInt() +
+                           1;
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT ordre FROM tImprime12 WHERE categoriepodium = 'M0'"),
+                 QStringList{QString::number(rangM0)});
+
+        const auto pages =
+            reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+        QVERIFY(pages);
+        const QStringList textes = pages->texts(0);
+        QVERIFY(textes.contains("Détection des podiums"));
+        QVERIFY(textes.contains("Seniors - Equipe") || textes.contains("Seniors"));
+        QVERIFY(textes.indexOf("Masters") > textes.indexOf("NOM103 P103"));
+        const QString pdf = dir.filePath("podiums.pdf");
+        QVERIFY(reports::ReportPainter(*pages).writePdf(pdf));
+        const QString texte = test::pdfText(pdf);
+        QVERIFY(texte.contains("Régional M0 - IF"));
+        QVERIFY(texte.contains("Vice champion(ne)"));
+        QVERIFY(texte.contains("(Esp)"));
+
+        // The race's individual podiums alone; none in another competition.
+        d.portee = printing::Portee::Course;
+        d.typePodium = 0;
+        QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT COUNT(*) FROM tImprime12"), QStringList{"3"});
+        d.noCompetition = c.compet + 1;
+        d.portee = printing::Portee::Competition;
+        QVERIFY(!races::PreparerPodiums(m_db, moteur, d, *etat));
+    }
+
     void checksWithoutPodiumListKeepTheOldRule()
     {
         // Nothing to list for the podiums: the record check creates the log.
@@ -283,5 +367,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPodiums)
+QTEST_MAIN(TestPodiums)
 #include "tst_podiums.moc"
