@@ -35,6 +35,7 @@ class ChronoWindow;
 namespace qp::workspace
 {
 class CompetitionWindow;
+class FenetrePodium;
 class PopupMenuWidgets;
 class Workspace;
 } // namespace qp::workspace
@@ -146,6 +147,7 @@ private:
     QPointer<workspace::CompetitionWindow> m_compet;
     QPointer<OpenDialog> m_ouvrir;
     QPointer<timing::ChronoWindow> m_chrono;
+    QPointer<workspace::FenetrePodium> m_podiums; // owned by the main window
 };
 
 } // namespace qp::shell

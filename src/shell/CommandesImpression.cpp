@@ -212,6 +212,20 @@ void CommandesImpression::Imprime(TypeImpression code, Portee depuis)
             moteur->Imprime(*objet, demande);
 }
 
+void CommandesImpression::ImprimerPodiums(int typePodium, qint32 noCompetition, qint32 noCourse)
+{
+    printing::cImpression *moteur = m_moteur();
+    if (!moteur)
+        return;
+    PrintRequest d = PrintRequest::of(T::Podiums, m_ws.typeGestion());
+    d.classe = ClasseImprimable::cCourseInd;
+    d.portee = noCourse != 0 ? Portee::Course : Portee::Competition;
+    d.noCompetition = noCompetition;
+    d.noCourse = noCourse;
+    d.typePodium = static_cast<qint8>(typePodium == 3 ? -1 : typePodium);
+    moteur->Imprime(*m_preparees, d);
+}
+
 std::optional<std::vector<PrintRequest>> CommandesImpression::demandes(TypeImpression code, Portee depuis) const
 {
     switch (depuis) {

@@ -1,3 +1,5 @@
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "model/races/EtatPodium.h"
 #include "printing/Impression.h"
 #include "printing/reports/PageModel.h"
@@ -11,15 +13,57 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
+#include "workspace/ui/FenetrePodium.h"
 
 #include "PodiumFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace qp;
+using races::PodiumCol;
 using records::TypePodium;
+
+namespace
+{
+
+QString texte(QWidget *w, const QString &nom)
+{
+    auto *l = w->findChild<QLabel *>(nom);
+    return l ? l->text() : QString("<absent>");
+}
+
+void cliquer(QWidget *w, const QString &nom)
+{
+    auto *b = w->findChild<QPushButton *>(nom);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+bool actif(QWidget *w, const QString &nom)
+{
+    auto *b = w->findChild<QPushButton *>(nom);
+    return b && b->isEnabled();
+}
+
+void saisir(grid::ui::GridView &vue, int ligne, PodiumCol colonne, const QString &valeur)
+{
+    vue.setCurrentCell(ligne, static_cast<int>(colonne));
+    QTest::keyClick(&vue, valeur.at(0).toLatin1());
+    QLineEdit *editeur = vue.cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, valeur.mid(1));
+    QTest::keyClick(editeur, Qt::Key_Return);
+}
+
+} // namespace
 
 class TestPodiums : public QObject
 {
@@ -351,6 +395,163 @@ private slots:
         d.noCompetition = c.compet + 1;
         d.portee = printing::Portee::Competition;
         QVERIFY(!races::PreparerPodiums(m_db, moteur, d, *etat));
+    }
+
+    void podiumWindow()
+    {
+        podiumtest::Competition c = nouvelle("0");
+        const qint32 r1 = c.race("Seniors");
+        c.race("Cadets");
+        const qint32 e2 = c.event("Route");
+        c.race("10 km", e2);
+        c.results(r1, "1 2 3 4");
+        test::ScriptedInteraction ui;
+        QList<int> impressions;
+        workspace::FenetrePodium f(m_db, ui, [&](TypePodium type, qint32, qint32) { impressions << int(type); });
+        f.InitForm({"Cross test", TypePodium::Individuel, c.compet, 0});
+        QCOMPARE(f.windowTitle(), QString("Gestion des podiums sur Cross test"));
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/3"));
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Individuel"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("0 podium"));
+        QVERIFY(!actif(&f, "cmdActionNav(0)") && !actif(&f, "cmdActionNav(1)"));
+        QVERIFY(actif(&f, "cmdActionNav(2)") && actif(&f, "cmdActionNav(3)"));
+
+        // >> to the first race of the next event, << back to the last race
+        // of the first, < and > by one.
+        cliquer(&f, "cmdActionNav(3)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("3/3"));
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("10 km - Individuel"));
+        QVERIFY(!actif(&f, "cmdActionNav(2)") && !actif(&f, "cmdActionNav(3)"));
+        cliquer(&f, "cmdActionNav(0)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("2/3"));
+        cliquer(&f, "cmdActionNav(1)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/3"));
+        cliquer(&f, "cmdActionNav(0)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/3"));
+        cliquer(&f, "cmdActionNav(2)");
+        cliquer(&f, "cmdActionNav(1)");
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Individuel"));
+
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        QCOMPARE(g.rowCount(), 4);
+        cliquer(&f, "cmdAction(0)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) Départemental SEM"));
+
+        // "Champion" on the fourth, which has no podium: only the places offered.
+        vue.setCurrentCell(3, 0);
+        vue.selectRow(3);
+        QMenu *menu = f.menuPodium();
+        QVERIFY(menu);
+        QVERIFY(menu->findChild<QAction *>("mnuPodium1(0)")->isVisible());
+        QVERIFY(!menu->findChild<QAction *>("mnuPodium1(4)")->isVisible());
+        QVERIFY(!menu->findChild<QAction *>("mnuPodium1(6)")->isVisible());
+        menu->findChild<QAction *>("mnuPodium1(0)")->trigger();
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,aucun validé"));
+        QCOMPARE(g.value(3, PodiumCol::placepodium).toInt(), 1);
+        QCOMPARE(g.value(3, PodiumCol::niveaupodium).toString(), QString("D"));
+        QCOMPARE(g.value(3, PodiumCol::categoriepodium).toString(), QString("SE"));
+        QCOMPARE(g.value(3, PodiumCol::libpodium).toString(), QString("Champion(ne) Départemental SEM"));
+        vue.setCurrentCell(3, 0);
+        QVERIFY(f.menuPodium()->findChild<QAction *>("mnuPodium1(4)")->isVisible());
+
+        // d in "Niv." is stored D; 0 in "Podium" empties it; the label follows.
+        saisir(vue, 1, PodiumCol::niveaupodium, "r");
+        QCOMPARE(
+            m_db.scalar("SELECT niveaupodium FROM tPodium WHERE noresultat1 = ?", {g.value(1, PodiumCol::noresultat)})
+                .toString(),
+            QString("R"));
+        QCOMPARE(g.value(1, PodiumCol::libpodium).toString(), QString("Vice champion(ne) Régional SEM"));
+        saisir(vue, 1, PodiumCol::niveaupodium, "d");
+        QCOMPARE(g.value(1, PodiumCol::niveaupodium).toString(), QString("D"));
+        saisir(vue, 2, PodiumCol::placepodium, "0");
+        QVERIFY(
+            m_db.scalar("SELECT placepodium FROM tPodium WHERE noresultat1 = ?", {g.value(2, PodiumCol::noresultat)})
+                .isNull());
+        QCOMPARE(g.value(2, PodiumCol::libpodium).toString(), QString(" Départemental SEM"));
+        saisir(vue, 2, PodiumCol::placepodium, "2");
+        QCOMPARE(g.value(2, PodiumCol::libpodium).toString(), QString("Vice champion(ne) Départemental SEM"));
+
+        // F3 on "Niv.": the six levels; the chosen one writes its letter.
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::niveaupodium));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        grid::ui::TypingHelpList &liste = f.aide();
+        QVERIFY(liste.isVisible());
+        QCOMPARE(liste.count(), 6);
+        QCOMPARE(liste.item(3)->text(), QString("N - national"));
+        QTest::keyClick(&vue, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&liste, Qt::Key_Down);
+        QTest::keyClick(&liste, Qt::Key_Return);
+        QVERIFY(!liste.isVisible());
+        QCOMPARE(g.value(0, PodiumCol::niveaupodium).toString(), QString("N"));
+        QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) National SEM"));
+
+        // "Valider les podiums": every podium, the current row kept; N on one.
+        vue.setCurrentCell(2, 0);
+        cliquer(&f, "cmdAction(3)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums validés"));
+        QCOMPARE(vue.currentRow(), 2);
+        vue.setCurrentCell(1, static_cast<int>(PodiumCol::statutvalid));
+        QTest::keyClick(&vue, Qt::Key_N);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,seulement 3 validés"));
+
+        // "Dupliquer podium": a copy of the same result, the current row.
+        vue.setCurrentCell(0, 0);
+        f.menuPodium()->findChild<QAction *>("mnuPodium1(5)")->trigger();
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("5 podiums ,seulement 3 validés"));
+        QVERIFY(g.value(vue.currentRow(), PodiumCol::placepodium).isNull());
+        QCOMPARE(g.value(vue.currentRow(), PodiumCol::niveaupodium).toString(), QString("N"));
+
+        // Delete in "Podium" clears it; "Effacer les podiums" clears the group.
+        vue.setCurrentCell(vue.currentRow(), static_cast<int>(PodiumCol::niveaupodium));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QVERIFY(g.value(vue.currentRow(), PodiumCol::niveaupodium).toString().isEmpty());
+        cliquer(&f, "cmdAction(4)");
+        QCOMPARE(impressions, QList<int>{0});
+        cliquer(&f, "cmdAction(1)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("0 podium"));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 0);
+        QVERIFY(ui.messages.isEmpty());
+
+        // Opened for one race: no jumps; a header with Shift sorts descending,
+        // and the next opening keeps that direction.
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, r1});
+        QVERIFY(f.findChild<QPushButton *>("cmdActionNav(0)")->isHidden());
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/1"));
+        QVERIFY(!actif(&f, "cmdActionNav(1)") && !actif(&f, "cmdActionNav(2)"));
+        QVERIFY(f.modele().trier(static_cast<int>(PodiumCol::place), true, 0));
+        QCOMPARE(g.value(0, PodiumCol::place).toInt(), 4);
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, r1});
+        QCOMPARE(g.sort(), (grid::Sort{"placen", true}));
+        QCOMPARE(g.value(0, PodiumCol::place).toInt(), 4);
+        f.close();
+    }
+
+    void teamPodiumWindow()
+    {
+        // Team rows: the race's category and sex; no sort on "Cat.".
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 r1 = c.race("Seniors", 0, "SE", "F");
+        c.teamResult(r1, 1, 0);
+        c.teamResult(r1, 2, 0);
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Equipe, c.compet, r1});
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Equipe"));
+        grid::GridModel &g = f.modele().grille();
+        QCOMPARE(g.rowCount(), 2);
+        QVERIFY(g.columnDef(static_cast<int>(PodiumCol::sexepodium)).visible);
+        f.grille().setCurrentCell(1, 0);
+        f.menuPodium()->findChild<QAction *>("mnuPodium1(1)")->trigger();
+        QCOMPARE(g.value(1, PodiumCol::categoriepodium).toString(), QString("SE"));
+        QCOMPARE(g.value(1, PodiumCol::sexepodium).toString(), QString("F"));
+        QCOMPARE(g.value(1, PodiumCol::libpodium).toString(), QString("Vice champion(ne) National SEF"));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat3 IS NOT NULL").toInt(), 1);
+        QVERIFY(!f.modele().trier(static_cast<int>(PodiumCol::categorie), false, 0));
+        QVERIFY(f.modele().trier(static_cast<int>(PodiumCol::nom), true, 0));
     }
 
     void checksWithoutPodiumListKeepTheOldRule()
