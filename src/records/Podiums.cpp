@@ -128,8 +128,9 @@ bool eligible(TypePodium type, const QVariant &nationalite)
 {
     if (type != TypePodium::Individuel)
         return true;
+    // "?" is what an athlete entered without nationality holds.
     const QString n = nationalite.isNull() ? QString() : nationalite.toString();
-    return n.isEmpty() || n == QLatin1String("Fra");
+    return n.isEmpty() || n == QLatin1String("?") || n == QLatin1String("Fra");
 }
 
 void verifierType(TypePodium type)

@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("two second") << "1 2 2 4" << QList<int>{1, 2, 2, 0};
         QTest::newRow("foreign winner") << "1:Esp 2 3 4" << QList<int>{0, 1, 2, 3};
         QTest::newRow("no nationality") << "1: 2 3" << QList<int>{1, 2, 3};
+        QTest::newRow("nationality not given") << "1:? 2:FRA 3" << QList<int>{1, 0, 2};
         QTest::newRow("foreign then French tied") << "1:Esp 1 3 4" << QList<int>{0, 1, 2, 3};
         QTest::newRow("French then foreign tied") << "1 1:Esp 3 4" << QList<int>{1, 0, 2, 3};
         QTest::newRow("DNF in a race of two") << "1 9999991" << QList<int>{1, 0};
