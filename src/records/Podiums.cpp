@@ -6,6 +6,7 @@
 #include "records/RecordLabels.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -60,7 +61,7 @@ CompetitionGroupe competitionGroupe(Database &db, TypePodium type, qint32 numero
 // already hold.
 struct RequeteDetection {
     SqlStatement candidats; // noresultat, place, nationalite, categorie, sexe
-    SqlStatement occupees;  // placepodium
+    SqlStatement occupees;  // placepodium, the result it links
     QString lien;           // the tPodium column linking the result
 };
 
@@ -81,10 +82,9 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
                                       "R.noengagement JOIN tAthlete A ON A.noathlete = EN.noathlete "
                                       "WHERE R.nocourse = ?") +
                            horsStatut(QStringLiteral("R.place")) +
-                           QStringLiteral("AND NOT EXISTS (SELECT 1 FROM tPodium P WHERE P.noresultat1 = "
-                                          "R.noresultat) ORDER BY R.place, R.noresultat"),
+                           QStringLiteral("ORDER BY R.place, R.noresultat"),
                        {cle.numero}};
-        r.occupees = {QStringLiteral("SELECT P.placepodium FROM tPodium P JOIN tResultat R ON R.noresultat = "
+        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat1 FROM tPodium P JOIN tResultat R ON R.noresultat = "
                                      "P.noresultat1 WHERE R.nocourse = ?"),
                       {cle.numero}};
         break;
@@ -98,10 +98,9 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
                                       "WHERE RE.nocourse = ? AND COALESCE(RE.nofiltre, 0) = ? "
                                       "AND COALESCE(EQ.classementeq, 0) = 0") +
                            horsStatut(QStringLiteral("RE.place")) +
-                           QStringLiteral("AND NOT EXISTS (SELECT 1 FROM tPodium P WHERE P.noresultat3 = "
-                                          "RE.noresultatequipe) ORDER BY RE.place, RE.noresultatequipe"),
+                           QStringLiteral("ORDER BY RE.place, RE.noresultatequipe"),
                        {cle.numero, filtre}};
-        r.occupees = {QStringLiteral("SELECT P.placepodium FROM tPodium P JOIN tResultatEquipe RE ON "
+        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat3 FROM tPodium P JOIN tResultatEquipe RE ON "
                                      "RE.noresultatequipe = P.noresultat3 WHERE RE.nocourse = ? "
                                      "AND COALESCE(RE.nofiltre, 0) = ?"),
                       {cle.numero, filtre}};
@@ -113,10 +112,9 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
                                       "FROM tEngagementEkiden EK LEFT JOIN tEquipe EQ ON EQ.noequipe = EK.noequipe "
                                       "WHERE EK.noepreuvecompetition = ?") +
                            horsStatut(QStringLiteral("EK.place")) +
-                           QStringLiteral("AND NOT EXISTS (SELECT 1 FROM tPodium P WHERE P.noresultat2 = "
-                                          "EK.noengagement) ORDER BY EK.place, EK.noengagement"),
+                           QStringLiteral("ORDER BY EK.place, EK.noengagement"),
                        {cle.numero}};
-        r.occupees = {QStringLiteral("SELECT P.placepodium FROM tPodium P JOIN tEngagementEkiden EK ON "
+        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat2 FROM tPodium P JOIN tEngagementEkiden EK ON "
                                      "EK.noengagement = P.noresultat2 WHERE EK.noepreuvecompetition = ?"),
                       {cle.numero}};
         break;
@@ -180,11 +178,14 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
     DetectionPodiums d;
     Transaction t(db);
     QMap<qint64, int> occupees; // podium place -> podiums holding it
+    QSet<qint64> avecPodium;    // results that have one already
     {
         QSqlQuery q = db.query(req.occupees.sql, req.occupees.params);
-        while (q.next())
+        while (q.next()) {
             if (!q.value(0).isNull())
                 ++occupees[q.value(0).toLongLong()];
+            avecPodium.insert(q.value(1).toLongLong());
+        }
     }
     const QString insert = QStringLiteral("INSERT INTO tPodium (%1, statutvalid, placepodium, niveaupodium, "
                                           "categoriepodium, sexepodium, libpodium) VALUES (?, 0, ?, ?, ?, ?, ?)")
@@ -194,7 +195,7 @@ DetectionPodiums DetecterPodiums(Database &db, TypePodium type, const QString &t
     qint64 placePodium = 0;
     QSqlQuery q = db.query(req.candidats.sql, req.candidats.params);
     while (q.next()) {
-        if (!eligible(type, q.value(2)))
+        if (avecPodium.contains(q.value(0).toLongLong()) || !eligible(type, q.value(2)))
             continue;
         const qint64 place = q.value(1).toLongLong();
         if (!placeSerie || place != *placeSerie) {
