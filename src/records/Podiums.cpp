@@ -81,12 +81,12 @@ RequeteDetection requeteDetection(TypePodium type, const CleGroupe &cle)
                                       "FROM tResultat R JOIN tEngagement_Individuel EN ON EN.noengagement = "
                                       "R.noengagement JOIN tAthlete A ON A.noathlete = EN.noathlete "
                                       "WHERE R.nocourse = ?") +
-                           horsStatut(QStringLiteral("R.place")) +
-                           QStringLiteral("ORDER BY R.place, R.noresultat"),
+                           horsStatut(QStringLiteral("R.place")) + QStringLiteral("ORDER BY R.place, R.noresultat"),
                        {cle.numero}};
-        r.occupees = {QStringLiteral("SELECT P.placepodium, P.noresultat1 FROM tPodium P JOIN tResultat R ON R.noresultat = "
-                                     "P.noresultat1 WHERE R.nocourse = ?"),
-                      {cle.numero}};
+        r.occupees = {
+            QStringLiteral("SELECT P.placepodium, P.noresultat1 FROM tPodium P JOIN tResultat R ON R.noresultat = "
+                           "P.noresultat1 WHERE R.nocourse = ?"),
+            {cle.numero}};
         break;
     case TypePodium::Equipe: {
         const qint32 filtre = cle.filtre.value_or(0);
