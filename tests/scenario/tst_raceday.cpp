@@ -48,6 +48,7 @@
 #include "workspace/ui/PageResultatsInd.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -405,6 +406,13 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
     QCOMPARE(window->currentPage()->objectName(), QStringLiteral("fraPropriete(7)"));
     QCOMPARE(db.scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
              QStringLiteral("30'59'':3059"));
+    // The race popup's "Podiums sur la course" > "Individuels...": the podium
+    // window of that race.
+    QVERIFY(ws.commandes().run("GestionPodiumCourse", {0}));
+    auto *podiums = app->mainWindow().findChild<QWidget *>(QStringLiteral("fGestionPodium"));
+    QVERIFY(podiums && podiums->isVisible());
+    QCOMPARE(podiums->windowTitle(), QStringLiteral("Gestion des podiums sur ") + course->NomCourse());
+    QCOMPARE(podiums->findChild<QLabel *>(QStringLiteral("lblCompteur"))->text(), QStringLiteral("1/1"));
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     app.reset();
 }
