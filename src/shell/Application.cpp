@@ -21,6 +21,7 @@
 #include "platform/Documents.h"
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
+#include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
 #include "reference/ListFillers.h"
 #include "reference/ReferenceAdapter.h"
@@ -448,6 +449,10 @@ void Application::creerImpression()
                 m_base->db(), m_ctx.ui(),
                 [this](records::TypePodium type, qint32 noCompetition, qint32 noCourse) {
                     m_commandesImpression->ImprimerPodiums(static_cast<int>(type), noCompetition, noCourse);
+                    // The preview opens in the main window: the podium window
+                    // steps behind it.
+                    if (const QWidget *apercu = m_fenetresImpression->visualiseur(); apercu && apercu->isVisible())
+                        m_podiums->lower();
                 },
                 m_window.get());
         m_podiums->InitForm(ouverture);

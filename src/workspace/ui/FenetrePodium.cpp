@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -227,6 +228,16 @@ void FenetrePodium::InitForm(const races::GestionPodium::Ouverture &ouverture)
     m_vue->applyColumns();
     setWindowTitle(m_modele.caption());
     afficherGroupe();
+    if (!isVisible()) {
+        // Nearly the screen's width and two thirds of its height, centred on
+        // the main window, so that every podium column shows.
+        const QRect ecran = screen()->availableGeometry();
+        const double fx = std::max(1.0, ecran.width() / 800.0);
+        const double fy = std::max(1.0, ecran.height() / 600.0);
+        resize(int(ecran.width() - 10 * fx), int((ecran.height() - 60 * fy) * 2 / 3));
+        const QRect cadre = parentWidget() ? parentWidget()->window()->geometry() : ecran;
+        move(cadre.center() - rect().center());
+    }
     show();
     raise();
     activateWindow();
