@@ -497,35 +497,55 @@ SourcePodiums sourcePodiums(Database &db)
     };
 }
 
-int SupprimerPodiumsGroupe(Database &db, TypePodium type, const QString &texteCle)
+namespace
 {
-    verifierType(type);
-    const CleGroupe cle = cleGroupeValide(texteCle);
-    SqlStatement s;
+
+// The podiums of a group, as a condition on tPodium: its result link among
+// the group's results; with `listees`, only the results the podium grid
+// lists (the ranked teams, the placed Ekiden entries). A team key without
+// filter part takes every team ranking of the race.
+SqlStatement podiumsDuGroupe(TypePodium type, const CleGroupe &cle, bool listees)
+{
     switch (type) {
     case TypePodium::Individuel:
-        s = {QStringLiteral("DELETE FROM tPodium WHERE noresultat1 IN (SELECT noresultat FROM tResultat WHERE "
-                            "nocourse = ?)"),
-             {cle.numero}};
-        break;
-    case TypePodium::Equipe:
-        s = {QStringLiteral("DELETE FROM tPodium WHERE noresultat3 IN (SELECT noresultatequipe FROM tResultatEquipe "
-                            "WHERE nocourse = ?") +
-                 (cle.filtre ? QStringLiteral(" AND COALESCE(nofiltre, 0) = ?)") : QStringLiteral(")")),
-             {cle.numero}};
-        if (cle.filtre)
-            s.params << *cle.filtre;
-        break;
+        return {QStringLiteral("noresultat1 IN (SELECT noresultat FROM tResultat WHERE nocourse = ?)"), {cle.numero}};
+    case TypePodium::Equipe: {
+        SqlStatement s{QStringLiteral("noresultat3 IN (SELECT RE.noresultatequipe FROM tResultatEquipe RE LEFT JOIN "
+                                      "tEquipe EQ ON EQ.noequipe = RE.noequipe WHERE RE.nocourse = ?"),
+                       {cle.numero}};
+        if (cle.filtre || listees)
+            s += {QStringLiteral(" AND COALESCE(RE.nofiltre, 0) = ?"), {cle.filtre.value_or(0)}};
+        if (listees)
+            s.sql += QStringLiteral(" AND RE.placecumuln IS NOT NULL AND RE.placecumuln <> 99999999 "
+                                    "AND COALESCE(EQ.classementeq, 0) = 0");
+        s.sql += QLatin1Char(')');
+        return s;
+    }
     case TypePodium::Ekiden:
-        s = {QStringLiteral("DELETE FROM tPodium WHERE noresultat2 IN (SELECT noengagement FROM tEngagementEkiden "
-                            "WHERE noepreuvecompetition = ?)"),
-             {cle.numero}};
         break;
     }
+    return {QStringLiteral("noresultat2 IN (SELECT noengagement FROM tEngagementEkiden WHERE "
+                           "noepreuvecompetition = ?") +
+                (listees ? QStringLiteral(" AND place IS NOT NULL)") : QStringLiteral(")")),
+            {cle.numero}};
+}
+
+// One statement over the podiums of a group, in its transaction.
+int executerSurGroupe(Database &db, const QString &debut, TypePodium type, const QString &texteCle, bool listees)
+{
+    verifierType(type);
+    const SqlStatement condition = podiumsDuGroupe(type, cleGroupeValide(texteCle), listees);
     Transaction t(db);
-    const int n = db.exec(s.sql, s.params);
+    const int n = db.exec(debut + condition.sql, condition.params);
     t.commit();
     return n;
+}
+
+} // namespace
+
+int SupprimerPodiumsGroupe(Database &db, TypePodium type, const QString &texteCle)
+{
+    return executerSurGroupe(db, QStringLiteral("DELETE FROM tPodium WHERE "), type, texteCle, false);
 }
 
 int SupprimerPodium(Database &db, qint64 noPodium)
@@ -543,33 +563,7 @@ qint64 DupliquerPodium(Database &db, qint64 noPodium)
 
 int ValiderPodiums(Database &db, TypePodium type, const QString &texteCle)
 {
-    verifierType(type);
-    const CleGroupe cle = cleGroupeValide(texteCle);
-    SqlStatement s;
-    switch (type) {
-    case TypePodium::Individuel:
-        s = {QStringLiteral("UPDATE tPodium SET statutvalid = -1 WHERE noresultat1 IN (SELECT noresultat FROM "
-                            "tResultat WHERE nocourse = ?)"),
-             {cle.numero}};
-        break;
-    case TypePodium::Equipe:
-        s = {QStringLiteral("UPDATE tPodium SET statutvalid = -1 WHERE noresultat3 IN (SELECT RE.noresultatequipe "
-                            "FROM tResultatEquipe RE LEFT JOIN tEquipe EQ ON EQ.noequipe = RE.noequipe "
-                            "WHERE RE.nocourse = ? AND COALESCE(RE.nofiltre, 0) = ? "
-                            "AND RE.placecumuln IS NOT NULL AND RE.placecumuln <> 99999999 "
-                            "AND COALESCE(EQ.classementeq, 0) = 0)"),
-             {cle.numero, cle.filtre.value_or(0)}};
-        break;
-    case TypePodium::Ekiden:
-        s = {QStringLiteral("UPDATE tPodium SET statutvalid = -1 WHERE noresultat2 IN (SELECT noengagement FROM "
-                            "tEngagementEkiden WHERE noepreuvecompetition = ? AND place IS NOT NULL)"),
-             {cle.numero}};
-        break;
-    }
-    Transaction t(db);
-    const int n = db.exec(s.sql, s.params);
-    t.commit();
-    return n;
+    return executerSurGroupe(db, QStringLiteral("UPDATE tPodium SET statutvalid = -1 WHERE "), type, texteCle, true);
 }
 
 } // namespace qp::records

@@ -251,7 +251,8 @@ void FenetrePodium::afficherGroupe()
     m_nav[3]->setEnabled(m_modele.suivantActif());
     m_compteur->setText(m_modele.compteurGroupes());
     m_titre->setText(m_modele.titreGroupe());
-    if (m_modele.grille().rowCount() > 0)
+    // Rows read again: the first one current.
+    if (m_vue->currentRow() < 0 && m_modele.grille().rowCount() > 0)
         m_vue->setCurrentCell(0, 0);
     afficherCompteur();
 }
@@ -272,16 +273,7 @@ void FenetrePodium::executer(const std::function<void()> &commande)
         } catch (const Error &) {
         }
     }
-    const int ligne = m_vue->currentRow();
-    m_compteur->setText(m_modele.compteurGroupes());
-    m_titre->setText(m_modele.titreGroupe());
-    m_nav[1]->setEnabled(m_modele.precedentActif());
-    m_nav[0]->setEnabled(m_modele.precedentActif());
-    m_nav[2]->setEnabled(m_modele.suivantActif());
-    m_nav[3]->setEnabled(m_modele.suivantActif());
-    if (ligne < 0 && m_modele.grille().rowCount() > 0)
-        m_vue->setCurrentCell(0, 0);
-    afficherCompteur();
+    afficherGroupe();
 }
 
 void FenetrePodium::apresSaisie(int ligne)
