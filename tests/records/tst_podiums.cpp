@@ -555,6 +555,61 @@ private slots:
         QVERIFY(f.modele().trier(static_cast<int>(PodiumCol::nom), true, 0));
     }
 
+    void ekidenPodiums()
+    {
+        // Ekiden: the team entries of the event, their team's category and
+        // sex; the print takes the whole competition and hides the club
+        // lines.
+        podiumtest::Competition c = nouvelle("2");
+        m_db.exec("UPDATE tCompetition SET notypecompet = 2");
+        const qint32 ek =
+            c.insertRow("tEpreuveCompetitionEk", {{"nocompetition", c.compet}, {"nomepreuve", "Ekiden de Paris"}});
+        QList<qint32> entrees;
+        for (int place : {2, 1, 3, 4}) {
+            const qint32 equipe = c.insertRow("tEquipe", {{"nocompetition", c.compet},
+                                                          {"nomequipe", QString("Relais %1").arg(place)},
+                                                          {"indiceequipe", 1},
+                                                          {"categorie", "SE"},
+                                                          {"sexe", "X"}});
+            entrees << c.insertRow("tEngagementEkiden", {{"noepreuvecompetition", ek},
+                                                         {"noequipe", equipe},
+                                                         {"place", place},
+                                                         {"performancecumul", QString("2h0%1'00''").arg(place)}});
+        }
+        const auto groupes = records::GetGroupesPodium(m_db, TypePodium::Ekiden, c.compet, 0, true);
+        QCOMPARE(groupes.size(), 1);
+        QCOMPARE(groupes[0].nom, QString("Ekiden de Paris"));
+        QCOMPARE(records::DetecterPodiums(m_db, TypePodium::Ekiden, groupes[0].cle).podiums, 3);
+        QCOMPARE(test::firstColumn(m_db, "SELECT noresultat2 || ' ' || placepodium || ' ' || libpodium FROM tPodium "
+                                         "ORDER BY placepodium"),
+                 (QStringList{QString("%1 1 Champion(ne) Inter-régional SEX").arg(entrees[1]),
+                              QString("%1 2 Vice champion(ne) Inter-régional SEX").arg(entrees[0]),
+                              QString("%1 3 3ème (place) Inter-régional SEX").arg(entrees[2])}));
+
+        QTemporaryDir dir;
+        test::ScriptedInteraction ui;
+        printing::cImpression moteur{ui, dir.filePath("posteImpr.db")};
+        moteur.base().setAttenteEssai(0);
+        const auto etat = reports::ReportDesign::loadNamed("crptPodium");
+        printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Podiums);
+        d.noCompetition = c.compet;
+        d.typePodium = 0; // a race's request: the Ekiden podiums all the same
+        QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT typegestionpodium || ' ' || trim(nom) FROM tImprime12 "
+                                                        "ORDER BY rowid"),
+                 (QStringList{"3 Relais 1 1", "3 Relais 2 1", "3 Relais 3 1"}));
+        QVERIFY(etat->section("Section4")->suppress);
+        QVERIFY(etat->section("Section5")->suppress);
+
+        // The window: one group, no jumps, the rows of the event.
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Cross test", TypePodium::Ekiden, c.compet, 0});
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/1"));
+        QVERIFY(f.findChild<QPushButton *>("cmdActionNav(3)")->isHidden());
+        QCOMPARE(f.modele().grille().rowCount(), 4);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+    }
+
     void checksWithoutPodiumListKeepTheOldRule()
     {
         // Nothing to list for the podiums: the record check creates the log.
