@@ -489,6 +489,28 @@ private slots:
         QCOMPARE(g.value(0, PodiumCol::niveaupodium).toString(), QString("N"));
         QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) National SEM"));
 
+        // F3 on "Podium": the three places; on "Cat. pod.": the categories.
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::placepodium));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        QVERIFY(liste.isVisible());
+        QCOMPARE(liste.count(), 3);
+        QCOMPARE(liste.item(0)->text(), QString("1 - Champion(ne)"));
+        QTest::keyClick(&vue, Qt::Key_Down);
+        QTest::keyClick(&liste, Qt::Key_Down);
+        QTest::keyClick(&liste, Qt::Key_Return);
+        QCOMPARE(g.value(3, PodiumCol::placepodium).toInt(), 2);
+        QCOMPARE(g.value(3, PodiumCol::libpodium).toString(), QString("Vice champion(ne) Départemental SEM"));
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::categoriepodium));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        QVERIFY(liste.isVisible());
+        QVERIFY(liste.count() > 3);
+        QTest::keyClick(&liste, Qt::Key_Escape);
+        QVERIFY(!liste.isVisible());
+        // F3 on a column without a list does nothing.
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::nom));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        QVERIFY(!liste.isVisible());
+
         // "Valider les podiums": every podium, the current row kept; N on one.
         vue.setCurrentCell(2, 0);
         cliquer(&f, "cmdAction(3)");
