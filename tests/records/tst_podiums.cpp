@@ -9,6 +9,7 @@
 #include "printing/reports/ReportPainter.h"
 #include "records/ControleDetection.h"
 #include "records/ControlePodium.h"
+#include "records/ControlesExport.h"
 #include "records/Podiums.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -630,6 +631,72 @@ private slots:
         QVERIFY(f.findChild<QPushButton *>("cmdActionNav(3)")->isHidden());
         QCOMPARE(f.modele().grille().rowCount(), 4);
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+    }
+
+    void questionsBeforeExport()
+    {
+        // A whole competition: the podium summary, then the record question,
+        // one log for both lists; No to the first stops before the second.
+        // One race: the record question alone.
+        podiumtest::Competition c = nouvelle();
+        const qint32 r1 = c.race("Seniors");
+        c.race("Cadets");
+        c.results(r1, "1 2 3");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(r1));
+        records::SourceDetection detection;
+        detection.epreuves = [r1](qint32, qint32 objet) {
+            QList<records::EpreuveDetection> e{{r1, QString("Seniors"), 0}};
+            if (objet == 0)
+                e.append({r1 + 1, QString("Cadets"), -1});
+            return std::optional(e);
+        };
+        detection.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{-1, 0}; };
+        QTemporaryDir dir;
+        const records::ExportControle controle{dir.filePath("ErrImport.log"), 1, c.compet, 0};
+
+        test::ScriptedInteraction ui;
+        ui.answer(Answer::Yes);
+        ui.answer(Answer::Yes);
+        QVERIFY(records::ControlerAvantExport(ui, records::sourcePodiums(m_db), detection, controle));
+        QCOMPARE(ui.messages.size(), 2);
+        QCOMPARE(ui.messages[0].buttons, Buttons::YesNo);
+        QCOMPARE(ui.messages[0].icon, Icon::Information);
+        QVERIFY(ui.messages[0].text.startsWith("3 podiums individuels ont été détectés sur les courses et aucun"));
+        QVERIFY(ui.messages[0].text.endsWith("\r\nVoulez-vous continuer ?"));
+        QCOMPARE(ui.messages[1].icon, Icon::Question);
+        QVERIFY(ui.messages[1].text.endsWith("(2 records identifiés dont 1 en instance d'homologation)\r\n"
+                                             "Voulez-vous continuer ?"));
+        QFile f(controle.cheminJournal);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString log = QString::fromLatin1(f.readAll());
+        QVERIFY(log.startsWith("Podiums Individuels"));
+        QVERIFY(log.contains(QString::fromLatin1(
+            "Liste des \xe9preuves pour lesquelles Les records n'ont pas \xe9t\xe9 d\xe9tect\xe9s :")));
+
+        test::ScriptedInteraction non;
+        non.answer(Answer::No);
+        QVERIFY(!records::ControlerAvantExport(non, records::sourcePodiums(m_db), detection, controle));
+        QCOMPARE(non.messages.size(), 1);
+
+        // Every podium validated: an information box with OK alone.
+        m_db.exec("UPDATE tPodium SET statutvalid = -1");
+        test::ScriptedInteraction valides;
+        valides.answer(Answer::Ok);
+        valides.answer(Answer::No);
+        QVERIFY(!records::ControlerAvantExport(valides, records::sourcePodiums(m_db), detection, controle));
+        QCOMPARE(valides.messages[0].buttons, Buttons::Ok);
+        QCOMPARE(valides.messages[0].text, QString("Tous les podiums individuels détectés sur les courses ont été "
+                                                   "validés (3 podiums).\r\nTous les podiums équipes détectés sur "
+                                                   "les courses ont été validés (0 podium)."));
+
+        test::ScriptedInteraction course;
+        course.answer(Answer::Yes);
+        QVERIFY(records::ControlerAvantExport(course, records::sourcePodiums(m_db), detection,
+                                              {controle.cheminJournal, 1, c.compet, r1}));
+        QCOMPARE(course.messages.size(), 1);
+        QCOMPARE(course.messages[0].text, QString("La détection des records a été effectuée sur 0 épreuve / 1 "
+                                                  "épreuve à exporter.\r\n(2 records identifiés dont 1 en instance "
+                                                  "d'homologation)\r\nVoulez-vous continuer ?"));
     }
 
     void checksWithoutPodiumListKeepTheOldRule()
