@@ -64,6 +64,21 @@ void saisir(grid::ui::GridView &vue, int ligne, PodiumCol colonne, const QString
     QTest::keyClick(editeur, Qt::Key_Return);
 }
 
+// The print engine on a print database of its own, the podium design and a
+// podium request of the competition.
+struct ImpressionPodiums {
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    printing::cImpression moteur{ui, dir.filePath("posteImpr.db")};
+    std::shared_ptr<reports::ReportDesign> etat = reports::ReportDesign::loadNamed("crptPodium");
+    printing::PrintRequest demande = printing::PrintRequest::of(printing::TypeImpression::Podiums);
+    explicit ImpressionPodiums(qint32 noCompetition)
+    {
+        moteur.base().setAttenteEssai(0);
+        demande.noCompetition = noCompetition;
+    }
+};
+
 } // namespace
 
 class TestPodiums : public QObject
@@ -347,13 +362,11 @@ private slots:
                   "EN.noengagement = R.noengagement JOIN tAthlete A ON A.noathlete = EN.noathlete WHERE "
                   "A.nationalite = 'Esp'");
 
-        QTemporaryDir dir;
-        test::ScriptedInteraction ui;
-        printing::cImpression moteur{ui, dir.filePath("posteImpr.db")};
-        moteur.base().setAttenteEssai(0);
-        const auto etat = reports::ReportDesign::loadNamed("crptPodium");
-        printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Podiums);
-        d.noCompetition = c.compet;
+        ImpressionPodiums impression(c.compet);
+        QTemporaryDir &dir = impression.dir;
+        printing::cImpression &moteur = impression.moteur;
+        const auto &etat = impression.etat;
+        printing::PrintRequest &d = impression.demande;
         d.noCourse = r1;
         d.portee = printing::Portee::Competition;
         QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
@@ -609,13 +622,11 @@ private slots:
                               QString("%1 2 Vice champion(ne) Inter-régional SEX").arg(entrees[0]),
                               QString("%1 3 3ème (place) Inter-régional SEX").arg(entrees[2])}));
 
-        QTemporaryDir dir;
-        test::ScriptedInteraction ui;
-        printing::cImpression moteur{ui, dir.filePath("posteImpr.db")};
-        moteur.base().setAttenteEssai(0);
-        const auto etat = reports::ReportDesign::loadNamed("crptPodium");
-        printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Podiums);
-        d.noCompetition = c.compet;
+        ImpressionPodiums impression(c.compet);
+        test::ScriptedInteraction &ui = impression.ui;
+        printing::cImpression &moteur = impression.moteur;
+        const auto &etat = impression.etat;
+        printing::PrintRequest &d = impression.demande;
         d.typePodium = 0; // a race's request: the Ekiden podiums all the same
         QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
         QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT typegestionpodium || ' ' || trim(nom) FROM tImprime12 "
