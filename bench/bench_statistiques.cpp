@@ -139,44 +139,29 @@ void verifier(benchmark::State &state, const std::optional<qp::rules::TableauSta
         state.SkipWithError("every finisher counted");
 }
 
-void BM_Stat17ParRequete(benchmark::State &state)
-{
-    DonneesStat &d = donneesStat();
-    for (auto _ : state) {
-        const auto t = qp::rules::TableauStatCategorie(d.db, d.compet, qp::rules::StatCategorie::ArrivantCourse);
-        verifier(state, t, kCourses + 1);
-    }
-}
-
-void BM_Stat17GroupBy(benchmark::State &state)
+// Codes 17 (per race) and 18 (per team), a count query per cell.
+void BM_StatParRequete(benchmark::State &state, qp::rules::StatCategorie sorte, qsizetype lignes)
 {
     DonneesStat &d = donneesStat();
     for (auto _ : state)
-        verifier(state, tableauGroupBy(d.db, d.compet, false), kCourses + 1);
+        verifier(state, qp::rules::TableauStatCategorie(d.db, d.compet, sorte), lignes);
 }
 
-void BM_Stat18ParRequete(benchmark::State &state)
-{
-    DonneesStat &d = donneesStat();
-    for (auto _ : state) {
-        const auto t = qp::rules::TableauStatCategorie(d.db, d.compet, qp::rules::StatCategorie::ArrivantEquipe);
-        verifier(state, t, kEquipes + 1);
-    }
-}
-
-void BM_Stat18GroupBy(benchmark::State &state)
+void BM_StatGroupBy(benchmark::State &state, bool parEquipe, qsizetype lignes)
 {
     DonneesStat &d = donneesStat();
     for (auto _ : state)
-        verifier(state, tableauGroupBy(d.db, d.compet, true), kEquipes + 1);
+        verifier(state, tableauGroupBy(d.db, d.compet, parEquipe), lignes);
 }
 
+// Code 23, three count queries per structure and race.
 void BM_Stat23ParRequete(benchmark::State &state)
 {
     DonneesStat &d = donneesStat();
     for (auto _ : state) {
         const auto t = qp::rules::TableauStatQualifiable(d.db, d.compet, {});
-        benchmark::DoNotOptimize(t);
+        if (!t || t->entetes.size() != 17)
+            state.SkipWithError("16 races and the total expected");
     }
 }
 
@@ -217,10 +202,14 @@ void BM_Stat23GroupBy(benchmark::State &state)
 
 BENCHMARK(BM_Stat23GroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Stat23ParRequete)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Stat17GroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Stat17ParRequete)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Stat18GroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Stat18ParRequete)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_StatGroupBy, 17, false, kCourses + 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_StatParRequete, 17, qp::rules::StatCategorie::ArrivantCourse, kCourses + 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_StatGroupBy, 18, true, kEquipes + 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_StatParRequete, 18, qp::rules::StatCategorie::ArrivantEquipe, kEquipes + 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {
