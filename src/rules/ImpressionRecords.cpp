@@ -52,7 +52,9 @@ QList<QVariantMap> LignesImpressionRecords(Database &db, qint32 noCompetition)
     lignes.reserve(source.size());
     for (const QVariantMap &r : source) {
         QVariantMap l = r;
-        l.insert(QStringLiteral("nationalite"), reference::GetLibNationalite(r.value(QStringLiteral("nationalite"))));
+        // A French athlete's column is empty, not Null.
+        l.insert(QStringLiteral("nationalite"),
+                 QString(QStringLiteral("") + reference::GetLibNationalite(r.value(QStringLiteral("nationalite")))));
 
         const QString niveau = texteRecord(r.value(QStringLiteral("record")));
         const QString categorie = texteRecord(r.value(QStringLiteral("categorierecord")));

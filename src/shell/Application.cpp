@@ -48,6 +48,7 @@
 #include "workspace/ExchangeCommands.h"
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/CommandesRecords.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
@@ -128,6 +129,7 @@ Application::Application(ApplicationOptions options)
     });
     workspace::ajouterCommandesResultats(*m_workspace, [this] { return m_ctx.settings.startup.modeTempsReel; });
     workspace::ajouterCommandesTours(*m_workspace);
+    workspace::ajouterCommandesRecords(*m_workspace, m_window.get());
     // The reader's menu item holds the user's wish; the "Lcb" pane shows
     // while the reader works on the page shown.
     auto *lecteur = new workspace::LecteurCodeBarre(*m_workspace);

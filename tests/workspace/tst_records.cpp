@@ -1,0 +1,389 @@
+// Records driven as a user would: detection from the competition's popup,
+// the record candidates window (typing help, homologation flag, copy,
+// deletion), "Ajouter un record..." on the results grid, and the records
+// report.
+
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
+#include "model/competition/EtatRecords.h"
+#include "model/competition/cCompetition.h"
+#include "model/races/cCourse.h"
+#include "model/results/cResultat.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
+#include "rules/CandidatsRecord.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+using qp::workspace::ColCandidat;
+using qp::workspace::FenetreGestionRecord;
+
+namespace
+{
+
+// The program with one cross-country competition, one race of the 10 km
+// road event (code 261) and three finishers, and the reference records of
+// that event.
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<Application> app;
+    qint32 compet = 0;
+    qint32 noCourse = 0;
+    QString cleCourse;
+    QString cleResultats;
+    QList<qint32> resultats;
+
+    Run()
+    {
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+        app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        QVERIFY(ws().commandes().run("AddCourse"));
+        compet = ws().competition()->NoCompetition();
+        noCourse = ws().course()->NoCourse();
+        cleCourse = ws().course()->key;
+        cleResultats = ws().course()->resultat().key;
+        db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord) "
+                  "VALUES ('261', '10 km route', 'C', 'Rd')");
+        db().exec("UPDATE tCourse SET codeappel = '261' WHERE nocourse = ?", {noCourse});
+        const QVariant epreuve =
+            db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {noCourse});
+        // Durand beats the departmental and national records, Martin equals
+        // the departmental one, Petit beats nothing.
+        const QList<std::tuple<QString, QString, int>> coureurs{
+            {"DURAND", "Bel", 2750}, {"MARTIN", "FRA", 3000}, {"PETIT", "", 3500}};
+        for (const auto &[nom, nat, perf] : coureurs) {
+            db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe, nodept, noligue, "
+                      "nationalite) VALUES (?, ?, 'Luc', 'SE', 'M', '075', 'IDF', ?)",
+                      {compet, nom, nat});
+            db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, "
+                      "typeengagement) VALUES (?, last_insert_rowid(), ?, 0, 'E')",
+                      {epreuve, resultats.size() + 1});
+            db().exec(
+                "INSERT INTO tResultat (noengagement, nocourse, performancen, performance) "
+                "VALUES (last_insert_rowid(), ?, ?, ?)",
+                {noCourse, perf, QStringLiteral("00h%1'%2''").arg(perf / 100).arg(perf % 100, 2, 10, QChar('0'))});
+            resultats << db().scalar("SELECT last_insert_rowid()").toInt();
+        }
+        record("D", "075", "E", 3000, "Holder", "Jean");
+        record("N", "", "E", 2800, "National", "Paul");
+        record("R", "IDF", "E", 2950, "Regional", "Eric");
+    }
+    ~Run() { app.reset(); }
+
+    void record(const QString &niveau, const QString &ratt, const QString &chrono, int perf, const QString &nom,
+                const QString &prenom)
+    {
+        db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                  "performancen, nom, prenom) VALUES ('261', 'SE', 'M', ?, ?, ?, ?, ?, ?, ?)",
+                  {niveau, ratt, chrono, QString::number(perf), perf, nom, prenom});
+    }
+
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    workspace::CompetitionWindow *competWindow() { return app->competitionWindow(); }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
+
+    void click(const QString &key)
+    {
+        QTreeWidget *tree = competWindow()->tree();
+        QTreeWidgetItem *i = competWindow()->item(key);
+        QVERIFY2(i, qPrintable(key));
+        tree->scrollToItem(i);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(i).center());
+    }
+    void choose(const QString &item)
+    {
+        QAction *a = app->popups().action(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    }
+    FenetreGestionRecord *fenetre() { return app->mainWindow().findChild<FenetreGestionRecord *>(); }
+    // "Détecter..." on the competition's popup.
+    FenetreGestionRecord *detecter()
+    {
+        click(QStringLiteral("%1_1").arg(compet));
+        choose("mnuTvwCompetition_sm1Rec(0)");
+        return fenetre();
+    }
+    // "level|category|label" of the window's rows.
+    QStringList lignes(FenetreGestionRecord &f)
+    {
+        QStringList out;
+        grid::GridModel &m = f.modele();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, ColCandidat::nom).toString() + "|" + m.value(r, ColCandidat::record).toString() + "|" +
+                       m.value(r, ColCandidat::performanceref).toString();
+        return out;
+    }
+    int ligneDe(FenetreGestionRecord &f, const QString &nom, const QString &niveau)
+    {
+        for (int r = 0; r < f.modele().rowCount(); ++r)
+            if (f.modele().value(r, ColCandidat::nom).toString() == nom &&
+                f.modele().value(r, ColCandidat::record).toString() == niveau)
+                return r;
+        return -1;
+    }
+};
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void counterTexts_data();
+    void counterTexts();
+    void detectFromTheCompetitionPopup();
+    void levelChosenInTheTypingHelp();
+    void homologationDuplicateAndDelete();
+    void addARecordFromTheResultsGrid();
+    void recordsReport();
+};
+
+void TestRecords::counterTexts_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("i");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("none") << 0 << 0 << "0 record identifié";
+    QTest::newRow("one, none pending") << 1 << 0 << "1 record identifié ,aucun en instance d'homologation";
+    QTest::newRow("one, pending") << 1 << 1 << "1 record identifié";
+    QTest::newRow("three, one pending") << 3 << 1 << "3 records identifiés ,seulement 1 en instance d'homologation";
+    QTest::newRow("three, all pending") << 3 << 3 << "3 records identifiés";
+}
+
+void TestRecords::counterTexts()
+{
+    QFETCH(int, n);
+    QFETCH(int, i);
+    QFETCH(QString, texte);
+    QCOMPARE(rules::TexteNbRecord(n, i), texte);
+}
+
+void TestRecords::detectFromTheCompetitionPopup()
+{
+    Run r;
+    // "Consulter..." before any detection: an empty window.
+    r.click(QStringLiteral("%1_1").arg(r.compet));
+    r.choose("mnuTvwCompetition_sm1Rec(1)");
+    FenetreGestionRecord *f = r.fenetre();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->compteur()->text(), QString("0 record identifié"));
+    QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+
+    QCOMPARE(r.detecter(), f); // one window serves every opening
+    QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().competition()->NomCompetition());
+    QCOMPARE(f->modele().rowCount(), 4);
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,aucun en instance d'homologation"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tResultat WHERE record = 'R'"), 2);
+    QCOMPARE(r.count("SELECT detectionrecord FROM tCourse WHERE nocourse = ?", {r.noCourse}), -1);
+    QVERIFY(r.ligneDe(*f, "MARTIN", "D") >= 0);
+    QVERIFY(r.ligneDe(*f, "PETIT", "D") < 0);
+    QVERIFY(r.ui.messages.isEmpty());
+
+    // "Consulter..." from the race: its candidates, the wind column shown.
+    r.click(r.cleCourse);
+    r.choose("mnuTvwCourse_sm1Rec(1)");
+    QCOMPARE(f->modele().rowCount(), 4);
+    QVERIFY(!f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+    QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().course()->NomCourse());
+}
+
+void TestRecords::levelChosenInTheTypingHelp()
+{
+    Run r;
+    FenetreGestionRecord *f = r.detecter();
+    QVERIFY(f);
+    const int ligne = r.ligneDe(*f, "MARTIN", "D");
+    QVERIFY(ligne >= 0);
+    grid::ui::GridView *vue = f->grille();
+    vue->setFocus();
+    // F3 on a column without a list does nothing; on "Niveau" the five levels.
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::nom));
+    QTest::keyClick(vue, Qt::Key_F3);
+    QVERIFY(!f->listeAide()->isVisible());
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::record));
+    QTest::keyClick(vue, Qt::Key_F3);
+    grid::ui::TypingHelpList *liste = f->listeAide();
+    QVERIFY(liste->isVisible());
+    QStringList items;
+    for (int i = 0; i < liste->count(); ++i)
+        items << liste->item(i)->text();
+    QCOMPARE(items, (QStringList{"D - départemental", "R - régional", "N - national", "E - Européen", "M - mondial"}));
+    liste->setFocus();
+    liste->setCurrentRow(2);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QVERIFY(!liste->isVisible());
+
+    // National: the national record and its holder, the label rebuilt.
+    const QVariant cle = f->modele().key(ligne);
+    const QVariantMap c = r.db().rows("SELECT * FROM tRecordAthlete WHERE norecordathlete = ?", {cle}).value(0);
+    QCOMPARE(c["record"].toString(), QString("N"));
+    QCOMPARE(c["performancerefn"].toInt(), 2800);
+    QCOMPARE(c["nomref"].toString(), QString("National"));
+    QCOMPARE(c["librecord"].toString(), QString("Record National SEM - 10 km route"));
+
+    // Typed in lower case: stored in upper case; no record at that level:
+    // the reference fields emptied.
+    const int l2 = f->modele().rowOfKey(cle);
+    vue->setCurrentCell(l2, static_cast<int>(ColCandidat::record));
+    QTest::keyClick(vue, Qt::Key_E);
+    QLineEdit *editeur = vue->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    const QVariantMap e = r.db().rows("SELECT * FROM tRecordAthlete WHERE norecordathlete = ?", {cle}).value(0);
+    QCOMPARE(e["record"].toString(), QString("E"));
+    QVERIFY(e["performancerefn"].isNull());
+    QVERIFY(e["nomref"].isNull());
+    QCOMPARE(e["librecord"].toString(), QString("Record Européen SEM - 10 km route"));
+}
+
+void TestRecords::homologationDuplicateAndDelete()
+{
+    Run r;
+    FenetreGestionRecord *f = r.detecter();
+    QVERIFY(f);
+    grid::ui::GridView *vue = f->grille();
+    vue->setFocus();
+    const int ligne = r.ligneDe(*f, "MARTIN", "D");
+    const QVariant cle = f->modele().key(ligne);
+
+    // O on "IH": validated, the counter follows; O on "A déjà le rec." nothing.
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::statutih));
+    QTest::keyClick(vue, Qt::Key_O);
+    QCOMPARE(r.count("SELECT statutih FROM tRecordAthlete WHERE norecordathlete = ?", {cle}), -1);
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,seulement 1 en instance d'homologation"));
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::recordegalite));
+    QTest::keyClick(vue, Qt::Key_O);
+    QVERIFY(!f->modele().hasPending());
+
+    // "Dupliquer": a copy not pending, current and alone selected.
+    vue->setCurrentCell(f->modele().rowOfKey(cle), 0);
+    f->DupliquerRecord();
+    QCOMPARE(f->modele().rowCount(), 5);
+    const QVariant copie = f->modele().key(vue->currentRow());
+    QVERIFY(copie != cle);
+    QCOMPARE(vue->selectedRowNumbers(), QList<int>{vue->currentRow()});
+    QCOMPARE(r.count("SELECT statutih FROM tRecordAthlete WHERE norecordathlete = ?", {copie}), 0);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[1]}), 2);
+
+    // "Supprimer..." on the copy: No keeps it; Yes deletes it alone, the
+    // mark stays (the first candidate remains).
+    r.ui.answer(Answer::No);
+    f->SupprimerRecords();
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer les records sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(f->modele().rowCount(), 5);
+    r.ui.answer(Answer::Yes);
+    f->SupprimerRecords();
+    QCOMPARE(f->modele().rowCount(), 4);
+    QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).toString(),
+             QString("R"));
+
+    // Its only candidate deleted: Martin's mark goes.
+    vue->clearSelection();
+    vue->setCurrentCell(f->modele().rowOfKey(cle), 0);
+    r.ui.answer(Answer::No);
+    f->SupprimerRecords();
+    QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).toString(),
+             QString("R"));
+    r.ui.answer(Answer::Yes);
+    f->SupprimerRecords();
+    QVERIFY(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).isNull());
+    QCOMPARE(f->compteur()->text(), QString("3 records identifiés ,aucun en instance d'homologation"));
+
+    // The popup menu of the grid.
+    QCOMPARE(f->menu()->actions().size(), 3);
+    QCOMPARE(f->menu()->actions().at(2)->text(), QString("Supprimer..."));
+}
+
+void TestRecords::addARecordFromTheResultsGrid()
+{
+    Run r;
+    r.click(r.cleResultats);
+    // The last row (Petit, no record): marked, and a candidate with no level.
+    grid::GridModel *resultats = r.ws().state().donnees().model(grid::Grille::Resultats);
+    QVERIFY(resultats);
+    const int ligne = resultats->rowOfKey(r.resultats[2]);
+    QVERIFY(ligne >= 0);
+    r.ws().state().donnees().moveTo(grid::Grille::Resultats, ligne);
+    r.ws().state().donnees().setCurrent(grid::Grille::Resultats, ligne, 0);
+    r.choose("mnuSaisieResultat_sm1(4)");
+    QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[2]}).toString(),
+             QString("R"));
+    FenetreGestionRecord *f = r.fenetre();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->modele().rowCount(), 1);
+    QCOMPARE(f->modele().value(0, ColCandidat::nom).toString(), QString("PETIT"));
+    QVERIFY(f->modele().value(0, ColCandidat::record).isNull());
+    QCOMPARE(f->modele().value(0, ColCandidat::categorierecord).toString(), QString("SE"));
+    QCOMPARE(f->modele().value(0, ColCandidat::typerecord).toString(), QString("Rd"));
+    QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+}
+
+void TestRecords::recordsReport()
+{
+    Run r;
+    QVERIFY(r.detecter());
+    r.db().exec("UPDATE tRecordAthlete SET statutih = -1 WHERE record = 'N'");
+    QTemporaryDir dir;
+    printing::cImpression moteur{r.ui, dir.filePath("posteImpr.db")};
+    moteur.base().setAttenteEssai(0);
+    const auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptRecord"));
+    printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Records);
+    d.noCompetition = r.compet;
+    QVERIFY(competition::PreparerRecords(r.db(), moteur, d, *etat));
+    QCOMPARE(firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{"Détection des records"});
+    // Proposed first, then by level from national down, best first.
+    QCOMPARE(firstColumn(moteur.base().bdd(),
+                         "SELECT record || '|' || nom || nationalite || '|' || librecord || '|' || ordrerecord "
+                         "FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"Régional SEM - IDF|DURAND Luc(Bel)|Record - 10 km route (proposé)|4",
+                          "Départemental SEM - 075|DURAND Luc(Bel)|Record - 10 km route (proposé)|5",
+                          "Départemental SEM - 075|MARTIN Luc|Record - 10 km route (proposé)|5",
+                          "National SEM|DURAND Luc(Bel)|Record - 10 km route (Instance Homologation)|3"}));
+
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages && pages->pageCount() == 1);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains("Détection des records"));
+    QVERIFY(textes.contains("Record - 10 km route (proposé)"));
+    const QString pdf = dir.filePath("records.pdf");
+    QVERIFY(reports::ReportPainter(*pages).writePdf(pdf));
+    const QString texte = pdfText(pdf);
+    QVERIFY2(texte.contains("Départemental SEM - 075"), qPrintable(texte));
+    QVERIFY(texte.contains("A déjà le record") == false);
+    QVERIFY(texte.contains("Nombre de records"));
+
+    // No candidate: nothing to print.
+    r.db().exec("DELETE FROM tRecordAthlete");
+    QVERIFY(!competition::PreparerRecords(r.db(), moteur, d, *etat));
+}
+
+QTEST_MAIN(TestRecords)
+#include "tst_records.moc"
