@@ -30,6 +30,7 @@
 #include "shell/AffectDossardDialog.h"
 #include "shell/CommandesImpression.h"
 #include "shell/FenetreExport.h"
+#include "shell/FenetreRecord.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -59,6 +60,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace qp::shell
 {
@@ -187,6 +189,11 @@ void Application::wireCommands()
     MainWindow &w = *m_window;
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
+    w.setCommand(menu::competition(4), [this, fenetre = std::make_shared<QPointer<FenetreRecord>>()] {
+        if (!*fenetre)
+            *fenetre = new FenetreRecord(m_base->db(), m_ctx.ui(), m_window.get());
+        (*fenetre)->DemarreRecord();
+    });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
         // The filter editor writes its edited row into the file it shows

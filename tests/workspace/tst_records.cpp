@@ -18,6 +18,7 @@
 #include "printing/reports/ReportPainter.h"
 #include "rules/CandidatsRecord.h"
 #include "shell/Application.h"
+#include "shell/FenetreRecord.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
@@ -29,9 +30,14 @@
 #include "workspace/ui/FenetreGestionRecord.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -68,8 +74,10 @@ struct Run {
         noCourse = ws().course()->NoCourse();
         cleCourse = ws().course()->key;
         cleResultats = ws().course()->resultat().key;
-        db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord) "
-                  "VALUES ('261', '10 km route', 'C', 'Rd')");
+        db().exec(
+            "INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord, codefamille, formatperf, "
+            "ordreedit) VALUES ('261', '10 km route', 'C', 'Rd', 'Fo', 'xxhxx''xx''''', 1), "
+            "('850', 'Heure', 'D', 'Rd', 'Fo', 'xxxkmxxxm', 2), ('100', '100 m', 'C', 'Rd', 'Sp', 'xx''''xx', 3)");
         db().exec("UPDATE tCourse SET codeappel = '261' WHERE nocourse = ?", {noCourse});
         const QVariant epreuve =
             db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {noCourse});
@@ -159,11 +167,15 @@ class TestRecords : public QObject
 private Q_SLOTS:
     void counterTexts_data();
     void counterTexts();
+    void manualTimingMask_data();
+    void manualTimingMask();
     void detectFromTheCompetitionPopup();
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
     void addARecordFromTheResultsGrid();
     void recordsReport();
+    void referenceRecordsListedAndSorted();
+    void referenceRecordAddedAndDeleted();
 };
 
 void TestRecords::counterTexts_data()
@@ -184,6 +196,36 @@ void TestRecords::counterTexts()
     QFETCH(int, i);
     QFETCH(QString, texte);
     QCOMPARE(rules::TexteNbRecord(n, i), texte);
+}
+
+void TestRecords::manualTimingMask_data()
+{
+    QTest::addColumn<QString>("masque");
+    QTest::addColumn<QString>("chrono");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("manual, mask ending in x") << "xx''xx"
+                                              << "M"
+                                              << "xx''x";
+    QTest::newRow("electric") << "xx''xx"
+                              << "E"
+                              << "xx''xx";
+    QTest::newRow("none") << "xx''xx"
+                          << ""
+                          << "xx''xx";
+    QTest::newRow("manual, mask ending otherwise") << "xxhxx'xx''"
+                                                   << "M"
+                                                   << "xxhxx'xx''";
+    QTest::newRow("unknown timing") << "xx''xx"
+                                    << "Z"
+                                    << "";
+}
+
+void TestRecords::manualTimingMask()
+{
+    QFETCH(QString, masque);
+    QFETCH(QString, chrono);
+    QFETCH(QString, attendu);
+    QCOMPARE(records::GetFormatPerfChrono(masque, chrono), attendu);
 }
 
 void TestRecords::detectFromTheCompetitionPopup()
@@ -385,5 +427,146 @@ void TestRecords::recordsReport()
     QVERIFY(!competition::PreparerRecords(r.db(), moteur, d, *etat));
 }
 
+namespace
+{
+shell::FenetreRecord *ouvrirRecords(Run &r)
+{
+    r.app->mainWindow().action(menu::competition(4))->trigger();
+    auto *f = r.app->mainWindow().findChild<shell::FenetreRecord *>();
+    return f && f->isVisible() ? f : nullptr;
+}
+
+QStringList colonne(const shell::FenetreRecord &f, int c)
+{
+    QStringList out;
+    for (int i = 0; i < f.liste()->topLevelItemCount(); ++i)
+        out << f.liste()->topLevelItem(i)->text(c);
+    return out;
+}
+
+void clicEnTete(shell::FenetreRecord &f, int c)
+{
+    QHeaderView *h = f.liste()->header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, 5));
+}
+} // namespace
+
+void TestRecords::referenceRecordsListedAndSorted()
+{
+    Run r;
+    r.db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                "performancen, nom, prenom) VALUES ('100', 'JU', 'F', 'N', '', 'E', '11''''50', 1150, 'Vite', 'Ana')");
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    QCOMPARE(f->compteur()->text(), QString("record"));
+    QVERIFY(!f->cadreMaj()->isVisible());
+
+    // No filter: every record, by event code, category, sex and level.
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("4 records"));
+    QCOMPARE(colonne(*f, shell::FenetreRecord::CodeAppel), (QStringList{"100", "261", "261", "261"}));
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Niveau), (QStringList{"N", "D", "N", "R"}));
+    QVERIFY(f->cadreMaj()->isVisible());
+    QCOMPARE(f->nom()->text(), QString("Vite"));
+
+    // Family and level filters; nothing found hides the frame.
+    f->famille(1)->setCurrentIndex(2); // Fond
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("3 records"));
+    f->niveau(1)->setCurrentIndex(2); // National
+    QVERIFY(!f->rattachement(1)->isVisible());
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("1 record"));
+    f->sexe(1)->setCurrentIndex(1); // F
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("0 record"));
+    QVERIFY(!f->cadreMaj()->isVisible());
+    QVERIFY(!f->menu()->actions().at(1)->isEnabled());
+
+    // "Perf." sorts on the numeric twin, then the other way.
+    f->niveau(1)->setCurrentIndex(-1);
+    f->sexe(1)->setCurrentIndex(-1);
+    f->Filtrer();
+    clicEnTete(*f, shell::FenetreRecord::Performance);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"2800", "2950", "3000"}));
+    clicEnTete(*f, shell::FenetreRecord::Performance);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"3000", "2950", "2800"}));
+}
+
+void TestRecords::referenceRecordAddedAndDeleted()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    const int avant = r.count("SELECT COUNT(*) FROM tRecord");
+
+    // Added: 1h02'03'' of the 10 km is 10203.
+    f->menu()->actions().at(0)->trigger();
+    QCOMPARE(f->liste()->topLevelItemCount(), 4);
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+    f->famille(0)->setCurrentIndex(2); // Fond: its first event, the 10 km
+    QCOMPARE(f->epreuve()->currentText(), QString("10 km route"));
+    QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
+    f->chrono(1)->click(); // manuel: a mask that does not end in x stays
+    QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
+    f->chrono(0)->click();
+    f->categorie(0)->setCurrentIndex(f->categorie(0)->findText("SE"));
+    f->niveau(0)->setCurrentIndex(2); // National
+    f->nom()->setText("NOUVEAU");
+    f->performance()->setText("1h02'03''");
+    f->perfFocusIn();
+    QCOMPARE(f->performance()->text(), QString("10203"));
+    QVERIFY(f->perfFocusOut());
+    QCOMPARE(f->performance()->text(), QString("1h02'03''"));
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), avant + 1);
+    const QVariantMap nouveau = r.db().rows("SELECT * FROM tRecord WHERE nom = 'NOUVEAU'").value(0);
+    QCOMPARE(nouveau["performancen"].toInt(), 10203);
+    QCOMPARE(nouveau["codeappel"].toString(), QString("261"));
+    QCOMPARE(nouveau["record"].toString(), QString("N"));
+    QCOMPARE(nouveau["chrono"].toString(), QString("E"));
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+
+    // The hour event ranks the other way: the same digits stored negative.
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2);
+    f->epreuve()->setCurrentIndex(f->epreuve()->findData("850"));
+    f->nom()->setText("HEURE");
+    f->performance()->setText("1h02'03''");
+    f->Enregistrer();
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tRecord WHERE nom = 'HEURE'").toInt(), -10203);
+
+    // Without performance: refused, the edit kept.
+    f->menu()->actions().at(0)->trigger();
+    f->nom()->setText("SANSPERF");
+    f->performance()->clear();
+    r.ui.messages.clear();
+    f->Enregistrer();
+    QCOMPARE(r.ui.lastMessage(), QString("Saisie de performance non valide !"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'SANSPERF'"), 0);
+    QCOMPARE(f->nom()->text(), QString("SANSPERF"));
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+
+    // Deleted: No keeps it, Yes removes it from the table and the list.
+    f->Filtrer();
+    QTreeWidgetItem *heure = nullptr;
+    for (int i = 0; i < f->liste()->topLevelItemCount(); ++i)
+        if (f->liste()->topLevelItem(i)->text(shell::FenetreRecord::Nom) == "HEURE")
+            heure = f->liste()->topLevelItem(i);
+    QVERIFY(heure);
+    f->AfficherItem(heure);
+    r.ui.answer(Answer::No);
+    QVERIFY(!f->SupprimerRecord());
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer un record.\rVoullez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'HEURE'"), 1);
+    r.ui.answer(Answer::Yes);
+    QVERIFY(f->SupprimerRecord());
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'HEURE'"), 0);
+    QCOMPARE(f->compteur()->text(), QString("4 records"));
+}
+
 QTEST_MAIN(TestRecords)
+
 #include "tst_records.moc"
