@@ -9,6 +9,7 @@
 #include "reference/ReferenceAdapter.h"
 #include "rules/RequetesRecord.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace qp::rules
@@ -84,7 +85,7 @@ public:
         cherche.noDept = nzText(r.value(QStringLiteral("nodept")));
         cherche.categorieVx = cat.vx;
         cherche.categorieMx = cat.mx;
-        const records::RecordsBattus battus = records::RechercherRecordBattu(m_db, cherche);
+        const records::RecordsBattus battus = m_recherche.rechercher(cherche);
         if (!battus.trouve)
             return;
 
@@ -127,9 +128,13 @@ private:
                 return {QStringLiteral("VE"), {}, {}};
             }
         }
-        if (reference::IsCategorieVxMx(m_db, categorie, true))
+        auto connue = m_vxMx.constFind(categorie);
+        if (connue == m_vxMx.cend())
+            connue = m_vxMx.insert(categorie, {reference::IsCategorieVxMx(m_db, categorie, true),
+                                               reference::IsCategorieVxMx(m_db, categorie, false)});
+        if (connue->first)
             return {QStringLiteral("VE"), categorie, {}};
-        if (reference::IsCategorieVxMx(m_db, categorie, false))
+        if (connue->second)
             return {QStringLiteral("VE"), {}, categorie};
         return {categorie, {}, {}};
     }
@@ -165,6 +170,9 @@ private:
     }
 
     Database &m_db;
+    records::RechercheRecords m_recherche{m_db};
+    // Whether each category met is a veteran's (Vx) or a master's (Mx).
+    QHash<QString, std::pair<bool, bool>> m_vxMx;
     const OptionsDetection &m_options;
     bool m_ekiden;
     QDate m_debut;
