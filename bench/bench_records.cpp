@@ -114,9 +114,12 @@ BENCHMARK(detection)->Unit(benchmark::kMillisecond);
 // The reference: one statement joining every result to the records of its
 // event, sex, category and attachment that it equals or beats (without the
 // later categories, the veterans' rules or one record per category).
-void sqlInsertSelect(benchmark::State &state)
+void insertSelect(benchmark::State &state, bool indexe)
 {
     Course &c = course();
+    // With an index fit for the join, which the file does not carry.
+    if (indexe)
+        c.db.exec(QStringLiteral("CREATE INDEX bench_rec ON tRecord (codeappel, sexe, categorie, performancen)"));
     const QString sql = QStringLiteral(
         "INSERT INTO tRecordAthlete (noresultat1, performanceref, performancerefn, categorierecord, record, nomref, "
         "prenomref, typerecord, statutih) "
@@ -142,8 +145,21 @@ void sqlInsertSelect(benchmark::State &state)
     }
     state.counters["candidats"] = candidats;
     state.SetItemsProcessed(state.iterations() * kFinishers);
+    if (indexe)
+        c.db.exec(QStringLiteral("DROP INDEX bench_rec"));
+}
+
+void sqlInsertSelect(benchmark::State &state)
+{
+    insertSelect(state, false);
 }
 BENCHMARK(sqlInsertSelect)->Unit(benchmark::kMillisecond);
+
+void sqlInsertSelectIndexe(benchmark::State &state)
+{
+    insertSelect(state, true);
+}
+BENCHMARK(sqlInsertSelectIndexe)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

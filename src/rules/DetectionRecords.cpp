@@ -11,6 +11,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
+#include <unordered_set>
 
 namespace qp::rules
 {
@@ -144,11 +146,20 @@ private:
     bool ajouterCandidat(const QVariantMap &r, qint32 noResultat, const records::InfoRecordBattu &record,
                          const records::RecordCherche &cherche)
     {
-        const QString colonne = m_ekiden ? QStringLiteral("NoResultat2") : QStringLiteral("NoResultat1");
-        const QVariant existe = m_db.scalar(QStringLiteral("SELECT 1 FROM tRecordAthlete WHERE ") + colonne +
-                                                QStringLiteral(" = ? AND CategorieRecord = ? AND Record = ?"),
-                                            {noResultat, record.categorie, record.niveau});
-        if (existe.isValid())
+        if (!m_existants) {
+            // The candidates already there, read once (the table has no index
+            // on its results): those added by the pass join them.
+            m_existants.emplace();
+            const QString colonne = m_ekiden ? QStringLiteral("NoResultat2") : QStringLiteral("NoResultat1");
+            for (const QVariantMap &c : m_db.rows(QStringLiteral("SELECT ") + colonne +
+                                                  QStringLiteral(" AS no, CategorieRecord, Record "
+                                                                 "FROM tRecordAthlete WHERE ") +
+                                                  colonne + QStringLiteral(" IS NOT NULL")))
+                m_existants->insert(cleCandidat(c.value(QStringLiteral("no")).toInt(),
+                                                nzText(c.value(QStringLiteral("categorierecord"))),
+                                                nzText(c.value(QStringLiteral("record")))));
+        }
+        if (!m_existants->insert(cleCandidat(noResultat, record.categorie, record.niveau)).second)
             return false;
         const QString typeRecord = nzText(r.value(QStringLiteral("typerecord")));
         const QString libelle =
@@ -169,8 +180,17 @@ private:
         return true;
     }
 
+    // A candidate's result, record category and level, as the file compares
+    // them (letter case ignored).
+    static QString cleCandidat(qint32 noResultat, const QString &categorie, const QString &niveau)
+    {
+        return QString::number(noResultat) + QChar(0x1f) + categorie.toCaseFolded() + QChar(0x1f) +
+               niveau.toCaseFolded();
+    }
+
     Database &m_db;
     records::RechercheRecords m_recherche{m_db};
+    std::optional<std::unordered_set<QString>> m_existants;
     // Whether each category met is a veteran's (Vx) or a master's (Mx).
     QHash<QString, std::pair<bool, bool>> m_vxMx;
     const OptionsDetection &m_options;

@@ -28,6 +28,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QComboBox>
@@ -173,6 +174,7 @@ private Q_SLOTS:
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
     void addARecordFromTheResultsGrid();
+    void aChangedPerformanceDropsItsCandidates();
     void recordsReport();
     void referenceRecordsListedAndSorted();
     void referenceRecordAddedAndDeleted();
@@ -386,6 +388,34 @@ void TestRecords::addARecordFromTheResultsGrid()
     QCOMPARE(f->modele().value(0, ColCandidat::categorierecord).toString(), QString("SE"));
     QCOMPARE(f->modele().value(0, ColCandidat::typerecord).toString(), QString("Rd"));
     QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+}
+
+void TestRecords::aChangedPerformanceDropsItsCandidates()
+{
+    Run r;
+    QVERIFY(r.detecter());
+    r.click(r.cleResultats);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(r.competWindow()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &vue = page->grille();
+    const int ligne = vue.gridModel()->rowOfKey(r.resultats[0]);
+    QVERIFY(ligne >= 0);
+    // Durand's time typed again: his candidates and mark go, the race is to
+    // be detected again; Martin keeps his.
+    vue.setFocus();
+    vue.setCurrentCell(ligne, vue.gridModel()->column(QStringLiteral("performance")));
+    QTest::keyClick(&vue, Qt::Key_3);
+    QLineEdit *editeur = vue.cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, "000");
+    QTest::keyClick(editeur, Qt::Key_Return);
+    QVERIFY(vue.leaveRow());
+    QCOMPARE(r.count("SELECT performancen FROM tResultat WHERE noresultat = ?", {r.resultats[0]}), 3000);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[0]}), 0);
+    QVERIFY(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[0]}).isNull());
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[1]}), 1);
+    QCOMPARE(r.count("SELECT detectionrecord FROM tCourse WHERE nocourse = ?", {r.noCourse}), 0);
+    QVERIFY(r.ui.messages.isEmpty());
 }
 
 void TestRecords::recordsReport()
