@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -128,6 +129,7 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, QWidget *parent)
     }
     m_liste->header()->setSectionsClickable(true);
     m_liste->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_liste->setMinimumHeight(80);
     connect(m_liste->header(), &QHeaderView::sectionClicked, this, &FenetreRecord::TrierColonne);
     connect(m_liste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { AfficherItem(item); });
 
@@ -190,27 +192,41 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, QWidget *parent)
     m_enregistrer->hide();
     connect(m_enregistrer, &QPushButton::clicked, this, &FenetreRecord::Enregistrer);
 
+    // Each label above its box, four to a row: the frame fits an 800-pixel
+    // screen.
     auto *lm = new QGridLayout(m_maj);
-    const auto champ = [lm](int ligne, int col, const QString &libelle, QWidget *w) {
-        lm->addWidget(new QLabel(libelle), ligne, col * 2);
-        lm->addWidget(w, ligne, col * 2 + 1);
+    lm->setVerticalSpacing(2);
+    const auto champ = [lm](int ligne, int col, QWidget *etiquette, QWidget *w) {
+        lm->addWidget(etiquette, ligne * 2, col);
+        lm->addWidget(w, ligne * 2 + 1, col);
     };
-    champ(0, 0, QStringLiteral("famille d'épreuve"), m_famille[0]);
-    champ(0, 1, QStringLiteral("épreuve"), m_epreuve);
-    champ(0, 2, QStringLiteral("catégorie"), m_categ[0]);
-    champ(0, 3, QStringLiteral("sexe"), m_sexe[0]);
-    champ(1, 0, QStringLiteral("record"), m_niveau[0]);
-    lm->addWidget(m_lblRatt[0], 1, 2);
-    lm->addWidget(m_ratt[0], 1, 3);
-    lm->addWidget(cadreChrono, 1, 4, 1, 4);
-    champ(2, 0, QStringLiteral("performance"), m_perf);
-    lm->addWidget(new QLabel(QStringLiteral("Format de perf :")), 2, 2);
-    lm->addWidget(m_formatPerf, 2, 3);
-    champ(2, 2, QStringLiteral("nom"), m_nom);
-    champ(2, 3, QStringLiteral("prénom"), m_prenom);
-    champ(3, 0, QStringLiteral("club"), m_club);
-    champ(3, 1, QStringLiteral("date (jj/mm/aaaa)"), m_date);
-    lm->addWidget(m_enregistrer, 3, 7);
+    const auto libelle = [](const QString &texte) { return new QLabel(texte); };
+    champ(0, 0, libelle(QStringLiteral("famille d'épreuve")), m_famille[0]);
+    champ(0, 1, libelle(QStringLiteral("épreuve")), m_epreuve);
+    champ(0, 2, libelle(QStringLiteral("catégorie")), m_categ[0]);
+    champ(0, 3, libelle(QStringLiteral("sexe")), m_sexe[0]);
+    champ(1, 0, libelle(QStringLiteral("record")), m_niveau[0]);
+    champ(1, 1, m_lblRatt[0], m_ratt[0]);
+    lm->addWidget(cadreChrono, 2, 2, 2, 2);
+    auto *format = new QHBoxLayout;
+    format->addWidget(libelle(QStringLiteral("Format de perf :")));
+    format->addSpacing(4);
+    format->addWidget(m_formatPerf, 1);
+    lm->addLayout(format, 5, 1);
+    champ(2, 0, libelle(QStringLiteral("performance")), m_perf);
+    champ(2, 2, libelle(QStringLiteral("nom")), m_nom);
+    champ(2, 3, libelle(QStringLiteral("prénom")), m_prenom);
+    champ(3, 0, libelle(QStringLiteral("club")), m_club);
+    champ(3, 1, libelle(QStringLiteral("date (jj/mm/aaaa)")), m_date);
+    lm->addWidget(m_enregistrer, 7, 3);
+    for (int c = 0; c < 4; ++c)
+        lm->setColumnStretch(c, 1);
+    for (QWidget *w : {static_cast<QWidget *>(m_epreuve), static_cast<QWidget *>(m_club)})
+        w->setMinimumWidth(120);
+    // "Enregistrer" comes and goes without moving the frame.
+    QSizePolicy garde = m_enregistrer->sizePolicy();
+    garde.setRetainSizeWhenHidden(true);
+    m_enregistrer->setSizePolicy(garde);
     m_maj->hide();
 
     // Every change in the frame shows "Enregistrer" once a record is shown.
@@ -233,7 +249,9 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, QWidget *parent)
     bas->addStretch();
     bas->addWidget(fermer);
     corps->addLayout(bas);
-    resize(780, 480);
+    // As large as the design, within the screen.
+    const QRect ecran = screen()->availableGeometry();
+    resize(qMin(1000, ecran.width() - 20), qMin(680, ecran.height() - 40));
 }
 
 QRadioButton *FenetreRecord::chrono(int i) const

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -116,7 +117,9 @@ FenetreGestionRecord::FenetreGestionRecord(Database &db, Interaction &ui,
     corps->addWidget(m_vue, 1);
     corps->addWidget(m_compteur);
     corps->addLayout(bas);
-    resize(950, 270);
+    // The screen's width, two thirds of its height, as designed.
+    const QRect ecran = screen()->availableGeometry();
+    resize(ecran.width() - 40, ecran.height() * 2 / 3);
 }
 
 FenetreGestionRecord::~FenetreGestionRecord()
