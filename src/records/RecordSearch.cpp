@@ -3,6 +3,7 @@
 #include "core/Runtime.h"
 #include "records/RecordLabels.h"
 #include "records/RecordQueries.h"
+#include "records/TexteNonNul.h"
 
 #include <QSqlRecord>
 
@@ -11,12 +12,6 @@ namespace qp::records
 
 namespace
 {
-
-// An absent value binds as the empty text, never as Null.
-QString texte(const QString &s)
-{
-    return s.isNull() ? QString("") : s;
-}
 
 bool epreuveCourte(const QString &codeAppel)
 {
@@ -35,8 +30,8 @@ RecordsBattus RechercherRecordBattu(Database &db, const RecordCherche &c)
     const bool veterans = c.categorie == QLatin1String("VE");
     SqlInList categories;
     if (veterans)
-        categories =
-            SqlInList::of({QStringLiteral("VE"), QStringLiteral("SE"), texte(c.categorieVx), texte(c.categorieMx)});
+        categories = SqlInList::of(
+            {QStringLiteral("VE"), QStringLiteral("SE"), texteNonNul(c.categorieVx), texteNonNul(c.categorieMx)});
     else
         categories = GetListeCategOfficielle(db, c.categorie);
 
@@ -65,8 +60,8 @@ RecordsBattus RechercherRecordBattu(Database &db, const RecordCherche &c)
     RecordsBattus resultat;
     const OrderedMap<QString> niveaux = GetDicoNiveauRecord(false);
     for (const QString &niveau : niveaux.keys()) {
-        const QString rattachement = niveau == QLatin1String("D")   ? texte(c.noDept)
-                                     : niveau == QLatin1String("R") ? texte(c.noLigue)
+        const QString rattachement = niveau == QLatin1String("D")   ? texteNonNul(c.noDept)
+                                     : niveau == QLatin1String("R") ? texteNonNul(c.noLigue)
                                                                     : QString("");
         // Joined to tCategorie for its Ordre: the rows of one category come
         // together, the best of them first.
@@ -76,7 +71,7 @@ RecordsBattus RechercherRecordBattu(Database &db, const RecordCherche &c)
                             categories.placeholders + condition +
                             QStringLiteral(" AND tCategorie.Categorie = tRecord.Categorie"
                                            " ORDER BY Ordre, PerformanceN");
-        QVariantList params{texte(c.codeAppel), niveau, texte(c.sexe), rattachement};
+        QVariantList params{texteNonNul(c.codeAppel), niveau, texteNonNul(c.sexe), rattachement};
         params += categories.values;
         params += conditionParams;
 
@@ -122,7 +117,7 @@ const RechercheRecords::Groupes &RechercheRecords::recordsEpreuve(const QString 
                                   "tRecord.Categorie) AS OrdreCategorie FROM tRecord WHERE CodeAppel = ? AND EXISTS "
                                   "(SELECT 1 FROM tCategorie WHERE tCategorie.Categorie = tRecord.Categorie) "
                                   "ORDER BY OrdreCategorie, PerformanceN, NoRecord"),
-                   {texte(codeAppel)})) {
+                   {texteNonNul(codeAppel)})) {
         Ligne l;
         l.info.performance = champ(r, "performance");
         l.info.performanceN = r.value(QStringLiteral("performancen")).toInt();
@@ -157,7 +152,8 @@ RecordsBattus RechercheRecords::rechercher(const RecordCherche &c)
     const auto egal = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     QStringList categories;
     if (c.categorie == QLatin1String("VE"))
-        categories = {QStringLiteral("VE"), QStringLiteral("SE"), texte(c.categorieVx), texte(c.categorieMx)};
+        categories = {QStringLiteral("VE"), QStringLiteral("SE"), texteNonNul(c.categorieVx),
+                      texteNonNul(c.categorieMx)};
     else
         categories = categoriesOfficielles(c.categorie);
     const auto dansListe = [&](const QString &categorie) {
@@ -170,10 +166,10 @@ RecordsBattus RechercheRecords::rechercher(const RecordCherche &c)
     RecordsBattus resultat;
     const Groupes &groupes = recordsEpreuve(c.codeAppel);
     for (const QString &niveau : m_niveaux) {
-        const QString rattachement = niveau == QLatin1String("D")   ? texte(c.noDept)
-                                     : niveau == QLatin1String("R") ? texte(c.noLigue)
+        const QString rattachement = niveau == QLatin1String("D")   ? texteNonNul(c.noDept)
+                                     : niveau == QLatin1String("R") ? texteNonNul(c.noLigue)
                                                                     : QString("");
-        const auto groupe = groupes.constFind(cleGroupe(niveau, texte(c.sexe), rattachement));
+        const auto groupe = groupes.constFind(cleGroupe(niveau, texteNonNul(c.sexe), rattachement));
         if (groupe == groupes.cend())
             continue;
         QString precedente("");

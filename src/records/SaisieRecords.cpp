@@ -4,6 +4,7 @@
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
+#include "records/TexteNonNul.h"
 
 namespace qp::records
 {
@@ -53,12 +54,6 @@ const TailleChamp kTailles[] = {
     {"nom", 20, &RecordSaisi::nom},
     {"prenom", 15, &RecordSaisi::prenom},
 };
-
-// An empty text stored as "", never Null.
-QString texte(const QString &s)
-{
-    return s.isNull() ? QString("") : s;
-}
 
 } // namespace
 
@@ -118,17 +113,17 @@ qint32 EnregistrerRecord(Database &db, const RecordSaisi &r)
     const bool croissant = nzText(db.scalar(QStringLiteral("SELECT OrdreTri FROM tEpreuve WHERE CodeAppel = ?"),
                                             {r.codeAppel})) == QLatin1String("C");
     const qint32 chiffres = ExtraireNombre(r.performance);
-    const QVariantList valeurs{texte(r.codeAppel),
-                               texte(r.categorie),
-                               texte(r.sexe),
-                               texte(r.niveau),
-                               texte(r.rattachement),
-                               texte(r.chrono),
-                               texte(r.performance),
+    const QVariantList valeurs{texteNonNul(r.codeAppel),
+                               texteNonNul(r.categorie),
+                               texteNonNul(r.sexe),
+                               texteNonNul(r.niveau),
+                               texteNonNul(r.rattachement),
+                               texteNonNul(r.chrono),
+                               texteNonNul(r.performance),
                                croissant ? chiffres : -chiffres,
-                               texte(r.nom),
-                               texte(r.prenom),
-                               texte(r.nomClub.left(100)),
+                               texteNonNul(r.nom),
+                               texteNonNul(r.prenom),
+                               texteNonNul(r.nomClub.left(100)),
                                r.dateRecord.isValid() ? QVariant(r.dateRecord) : QVariant()};
     if (r.noRecord) {
         QVariantList p = valeurs;
