@@ -12,6 +12,7 @@
 #include "rules/CandidatsRecord.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,7 +101,20 @@ FenetreGestionRecord::FenetreGestionRecord(Database &db, Interaction &ui,
     connect(dupliquer, &QAction::triggered, this, &FenetreGestionRecord::DupliquerRecord);
     connect(valider, &QAction::triggered, this, &FenetreGestionRecord::ValiderRecord);
     connect(supprimer, &QAction::triggered, this, &FenetreGestionRecord::SupprimerRecords);
-    m_vue->setMenuProvider([this](grid::ui::GridView &vue) { return vue.currentRow() >= 0 ? m_menu : nullptr; });
+    m_vue->setMenuProvider([this](grid::ui::GridView &vue) -> QMenu * {
+        // The menu acts on the row clicked: it becomes the current one.
+        const QModelIndex clic = vue.indexAt(vue.viewport()->mapFromGlobal(QCursor::pos()));
+        if (clic.isValid() && clic.row() != vue.currentRow()) {
+            if (!vue.leaveRow())
+                return nullptr;
+            vue.setCurrentCell(clic.row(), clic.column());
+            if (!vue.selectedRowNumbers().contains(clic.row())) {
+                vue.clearSelection();
+                vue.selectRow(clic.row());
+            }
+        }
+        return vue.currentRow() >= 0 ? m_menu : nullptr;
+    });
 
     m_compteur = new QLabel(QStringLiteral("nbre record"), this);
     m_compteur->setObjectName(QStringLiteral("lblNbRecord"));
