@@ -3,6 +3,7 @@
 
 #include "RulesFixture.h"
 
+#include "records/SaisieRecords.h"
 #include "rules/DetectionRecords.h"
 
 #include <QTest>
@@ -46,6 +47,9 @@ private Q_SLOTS:
     void failingWriteChangesNothing();
     void unreadableBirthDateIsAFinding();
     void ekidenTeamEntries();
+    void referenceRecordChecked_data();
+    void referenceRecordChecked();
+    void referenceRecordSaved();
 
 private:
     Course course(const QString &codeAppel = "261", const QString &ordreTri = "C", qint32 competition = 0);
@@ -369,6 +373,107 @@ void TestDetectionRecords::ekidenTeamEntries()
     QCOMPARE(candidats(), QStringList{});
     QVERIFY(m_base.db.scalar("SELECT record FROM tEngagementEkiden").isNull());
     QCOMPARE(m_base.count("SELECT detectionrecord FROM tEpreuveCompetitionEk"), 0);
+}
+
+void TestDetectionRecords::referenceRecordChecked_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<QString>("refus"); // the field refused, "" for none
+    QTest::newRow("complete") << ""
+                              << ""
+                              << "";
+    QTest::newRow("no event") << "codeappel"
+                              << ""
+                              << "codeappel";
+    QTest::newRow("no category") << "categorie"
+                                 << ""
+                                 << "categorie";
+    QTest::newRow("no sex") << "sexe"
+                            << ""
+                            << "sexe";
+    QTest::newRow("no performance") << "performance"
+                                    << ""
+                                    << "performance";
+    QTest::newRow("a status is no performance") << "performance"
+                                                << "DNF"
+                                                << "performance";
+    QTest::newRow("name too long") << "nom"
+                                   << "ABCDEFGHIJKLMNOPQRSTU"
+                                   << "nom";
+    QTest::newRow("name of the field's size") << "nom"
+                                              << "ABCDEFGHIJKLMNOPQRST"
+                                              << "";
+    QTest::newRow("attachment too long") << "rattachement"
+                                         << "123456"
+                                         << "rattachement";
+}
+
+void TestDetectionRecords::referenceRecordChecked()
+{
+    QFETCH(QString, champ);
+    QFETCH(QString, valeur);
+    QFETCH(QString, refus);
+    records::RecordSaisi r{.codeAppel = "261",
+                           .categorie = "SE",
+                           .sexe = "M",
+                           .niveau = "N",
+                           .rattachement = "",
+                           .chrono = "E",
+                           .performance = "29'00''",
+                           .nom = "Nom",
+                           .prenom = "Prenom"};
+    if (champ == "codeappel")
+        r.codeAppel = valeur;
+    else if (champ == "categorie")
+        r.categorie = valeur;
+    else if (champ == "sexe")
+        r.sexe = valeur;
+    else if (champ == "performance")
+        r.performance = valeur;
+    else if (champ == "nom")
+        r.nom = valeur;
+    else if (champ == "rattachement")
+        r.rattachement = valeur;
+    const std::optional<records::RefusRecord> verdict = records::ControleRecord(r);
+    QCOMPARE(verdict ? verdict->champ : QString(), refus);
+    if (verdict) {
+        QVERIFY(!verdict->message.isEmpty());
+        // Refused before anything is written.
+        QVERIFY_THROWS_EXCEPTION(Error, records::EnregistrerRecord(m_base.db, r));
+        QCOMPARE(m_base.count("SELECT COUNT(*) FROM tRecord"), 0);
+    }
+}
+
+void TestDetectionRecords::referenceRecordSaved()
+{
+    course(); // the events
+    records::RecordSaisi r{.codeAppel = "850",
+                           .categorie = "SE",
+                           .sexe = "F",
+                           .niveau = "D",
+                           .rattachement = "075",
+                           .chrono = "",
+                           .performance = "18km250m",
+                           .nom = "Nom",
+                           .prenom = "Prenom",
+                           .nomClub = QString(120, QChar('C'))};
+    const qint32 no = records::EnregistrerRecord(m_base.db, r);
+    const QVariantMap l = m_base.db.rows("SELECT * FROM tRecord WHERE norecord = ?", {no}).value(0);
+    QCOMPARE(l["performancen"].toInt(), -18250); // larger is better: stored negative
+    QCOMPARE(l["nomclub"].toString().size(), 100);
+    QVERIFY(l["daterecord"].isNull());
+    QCOMPARE(l["chrono"].toString(), QString(""));
+    // Saved again with a date: the same row.
+    r.noRecord = no;
+    r.dateRecord = QDate(2025, 6, 1);
+    QCOMPARE(records::EnregistrerRecord(m_base.db, r), no);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tRecord"), 1);
+    QCOMPARE(records::LireRecord(m_base.db, no)->dateRecord, QDate(2025, 6, 1));
+    QCOMPARE(records::ListeRecords(m_base.db, {.famille = "", .sexe = "F"}).size(), 1);
+    QCOMPARE(records::ListeRecords(m_base.db, {.sexe = "M"}).size(), 0);
+    records::SupprimerRecord(m_base.db, no);
+    QVERIFY(!records::LireRecord(m_base.db, no));
 }
 
 QTEST_GUILESS_MAIN(TestDetectionRecords)
