@@ -93,6 +93,9 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, QWidget *parent)
         c->setEditable(true);
         c->setCurrentIndex(-1);
     }
+    // A typed text that names no item is erased when the combo is left.
+    for (QComboBox *c : {m_famille[1], m_categ[1], m_sexe[1], m_niveau[1], m_ratt[0], m_ratt[1]})
+        c->installEventFilter(this);
 
     auto *filtre = new QGroupBox(QStringLiteral("Filter les records"), this);
     filtre->setObjectName(QStringLiteral("fraFiltre"));
@@ -605,8 +608,14 @@ bool FenetreRecord::eventFilter(QObject *objet, QEvent *event)
         perfFocusIn();
     else if (objet == m_perf && event->type() == QEvent::FocusOut && isVisible())
         perfFocusOut();
-    else if (objet == m_date && event->type() == QEvent::FocusOut &&
-             !QDate::fromString(m_date->text(), QStringLiteral("dd/MM/yyyy")).isValid())
+    else if (auto *combo = qobject_cast<QComboBox *>(objet); combo && event->type() == QEvent::FocusOut) {
+        const int n = itemDe(combo, combo->currentText());
+        if (n < 0)
+            combo->setEditText(QString());
+        else if (combo->currentIndex() != n)
+            combo->setCurrentIndex(n);
+    } else if (objet == m_date && event->type() == QEvent::FocusOut &&
+               !QDate::fromString(m_date->text(), QStringLiteral("dd/MM/yyyy")).isValid())
         m_date->clear();
     return QDialog::eventFilter(objet, event);
 }
