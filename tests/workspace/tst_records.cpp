@@ -306,6 +306,18 @@ void TestRecords::levelChosenInTheTypingHelp()
     QVERIFY(e["performancerefn"].isNull());
     QVERIFY(e["nomref"].isNull());
     QCOMPARE(e["librecord"].toString(), QString("Record Européen SEM - 10 km route"));
+
+    // A kind typed keeps its case; the label follows it.
+    vue->setCurrentCell(f->modele().rowOfKey(cle), static_cast<int>(ColCandidat::typerecord));
+    QTest::keyClick(vue, Qt::Key_M, Qt::ShiftModifier);
+    editeur = vue->cellEditor();
+    QVERIFY(editeur);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, "Mp");
+    QTest::keyClick(editeur, Qt::Key_Return);
+    const QVariantMap mp = r.db().rows("SELECT * FROM tRecordAthlete WHERE norecordathlete = ?", {cle}).value(0);
+    QCOMPARE(mp["typerecord"].toString(), QString("Mp"));
+    QCOMPARE(mp["librecord"].toString(), QString("Meilleure performance Européen SEM - 10 km route"));
 }
 
 void TestRecords::homologationDuplicateAndDelete()
