@@ -264,6 +264,16 @@ QRadioButton *FenetreRecord::chrono(int i) const
 
 void FenetreRecord::DemarreRecord()
 {
+    if (m_cheminBase != m_db.path()) {
+        // Opened on another file: nothing of the previous one is kept.
+        m_cheminBase = m_db.path();
+        m_liste->clear();
+        m_item = nullptr;
+        m_ajout = false;
+        m_maj->hide();
+        m_supprimer->setEnabled(false);
+        m_compteur->setText(QStringLiteral("record"));
+    }
     try {
         const bool actif = m_saisieActive;
         m_saisieActive = false;
@@ -334,8 +344,18 @@ QString FenetreRecord::codeChrono() const
     }
 }
 
+bool FenetreRecord::baseChangee()
+{
+    if (m_db.path() == m_cheminBase)
+        return false;
+    close();
+    return true;
+}
+
 void FenetreRecord::Filtrer()
 {
+    if (baseChangee())
+        return;
     try {
         records::FiltreRecords f;
         f.famille = codeFamille(1);
@@ -640,7 +660,7 @@ void FenetreRecord::AjouterRecord()
 
 bool FenetreRecord::SupprimerRecord()
 {
-    if (!m_item)
+    if (!m_item || baseChangee())
         return false;
     if (m_ui.message(QStringLiteral("Vous allez supprimer un record.\rVoullez-vous continuer ?"), Buttons::YesNo,
                      Icon::Information, DefaultButton::First, QStringLiteral("Suppression d'un record")) != Answer::Yes)
@@ -662,7 +682,7 @@ bool FenetreRecord::SupprimerRecord()
 
 void FenetreRecord::Enregistrer()
 {
-    if (!m_item)
+    if (!m_item || baseChangee())
         return;
     records::RecordSaisi r;
     const bool ajout = m_ajout || m_item->data(0, Qt::UserRole + 1).toString() == kAjout;

@@ -110,6 +110,9 @@ private:
     QString codeNiveau(int i) const;
     QString codeFamille(int i) const;
     QTreeWidgetItem *itemAjout() const;
+    // Another database file was loaded since the window opened: its rows
+    // are not that file's; the window closes.
+    bool baseChangee();
 
     Database &m_db;
     Interaction &m_ui;
@@ -135,6 +138,7 @@ private:
     QAction *m_supprimer = nullptr;
     QTreeWidgetItem *m_item = nullptr; // the record shown
     QString m_formatPerfInit = QStringLiteral("-");
+    QString m_cheminBase; // the file the window shows
     bool m_saisieActive = false;
     bool m_ajout = false;
     int m_colonneTri = -1;

@@ -32,6 +32,7 @@
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -257,6 +258,10 @@ void TestRecords::detectFromTheCompetitionPopup()
     QCOMPARE(f->modele().rowCount(), 4);
     QVERIFY(!f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
     QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().course()->NomCourse());
+
+    // The workspace closed: the window goes with its competitions.
+    r.app->mainWindow().action(menu::competition(8))->trigger();
+    QVERIFY(!f->isVisible());
 }
 
 void TestRecords::levelChosenInTheTypingHelp()
@@ -607,6 +612,20 @@ void TestRecords::referenceRecordAddedAndDeleted()
     QVERIFY(f->SupprimerRecord());
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'HEURE'"), 0);
     QCOMPARE(f->compteur()->text(), QString("4 records"));
+
+    // Another file loaded meanwhile: the list is not its rows, nothing is
+    // saved into it and the window closes.
+    const QString autre = r.install.root() + "/base/Autre.db";
+    QVERIFY(QFile::copy(r.db().path(), autre));
+    const QString fichier = r.db().path();
+    r.db().close();
+    r.db().open(autre);
+    f->nom()->setText("AILLEURS");
+    f->Enregistrer();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'AILLEURS'"), 0);
+    r.db().close();
+    r.db().open(fichier);
 }
 
 QTEST_MAIN(TestRecords)

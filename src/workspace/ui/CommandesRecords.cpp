@@ -59,9 +59,15 @@ void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
 {
     auto fenetre = std::make_shared<QPointer<FenetreGestionRecord>>();
     const auto ouvrir = [&ws, parent, fenetre](const FenetreGestionRecord::Ouverture &o) {
-        if (!*fenetre)
+        if (!*fenetre) {
             *fenetre = new FenetreGestionRecord(
                 ws.state().db(), ws.ui(), [&ws] { return ws.competitions(); }, parent);
+            // Its rows are the open competitions': it closes with them.
+            QObject::connect(&ws, &Workspace::openChanged, *fenetre, [f = *fenetre](bool ouvert) {
+                if (!ouvert && f)
+                    f->close();
+            });
+        }
         (*fenetre)->InitForm(o);
     };
     Commandes &c = ws.commandes();
