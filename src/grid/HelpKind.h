@@ -16,13 +16,16 @@ enum class HelpKind : int {
     LabelFormats = 8,
     FontSizes = 9,
     ValidityCriteria = 10,
-    Clubs = 11,            // clubs whose number begins with the typed text
-    Licensees = 12,        // licensees of that exact name
-    Nationalities = 13,    // nationalities beginning with the typed text
-    LimitUnits = 14,       // "", "temps maxi", "%"
-    RecordLevels = 15,     // "D - départemental" ... "M - mondial"
-    RecordKinds = 16,      // "Rd - record" ... "Rcl - record de club (relais)"
-    RecordCategories = 17, // every category code, veteran and master ones included
+    Clubs = 11,         // clubs whose number begins with the typed text
+    Licensees = 12,     // licensees of that exact name
+    Nationalities = 13, // nationalities beginning with the typed text
+    LimitUnits = 14,    // "", "temps maxi", "%"
+    // "D - départemental" ... "M - mondial"
+    RecordLevels = 15,
+    // "Rd - record" ... "Rcl - record de club (relais)"
+    RecordKinds = 16,
+    // every category code, veteran and master ones included
+    RecordCategories = 17,
 };
 
 // Whether the list of a kind is filtered by what the cell holds.
