@@ -1,6 +1,7 @@
 #include "shell/CommandesImpression.h"
 
 #include "grid/Grille.h"
+#include "jury/ImpressionJury.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/EtatRecords.h"
 #include "model/competition/WorkspaceState.h"
@@ -43,6 +44,8 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
                          QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
     m_preparees->ajouter(TypeImpression::Records, QStringLiteral("crptRecord"),
                          QStringLiteral("Préparation de l'impression des records."), competition::PreparerRecords);
+    m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
+                         QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -89,6 +92,7 @@ constexpr CommandeImpression kCommandes[] = {
     {"ImprimerRecordCompet", T::Records, Portee::Competition},
     {"ImprimerPodiumCompet", T::Podiums, Portee::Competition},
     {"ImprimerPodiumCourse", T::Podiums, Portee::Course},
+    {"DemandeImpressionJury", T::Jury, Portee::Competition},
 };
 
 bool individuel(const events::cEpreuve &e)

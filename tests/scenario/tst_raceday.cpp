@@ -7,12 +7,20 @@
 
 #include "model/ModelFixture.h"
 
+#include "core/TimeArithmetic.h"
+#include "database/NewDatabase.h"
+#include "exchange/EkidenExchange.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/FichierCompetition.h"
 #include "exchange/ImportDriver.h"
+#include "exchange/TextExport.h"
 #include "grid/ui/GridView.h"
+#include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/EtatRecords.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
+#include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
@@ -29,16 +37,23 @@
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "reference/CategoryList.h"
 #include "rules/AffectationDossards.h"
+#include "rules/ClassementEkiden.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/ContexteCourse.h"
 #include "rules/DetectionRecords.h"
+#include "rules/ImpressionEkiden.h"
 #include "rules/Numerotation.h"
+#include "rules/TempsEkiden.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -46,10 +61,14 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -112,6 +131,8 @@ private slots:
 
     void crossFromEntriesToPrintedResults();
     void finishTypedThenTheTreeClicked();
+    void officialAddedAndJuryPrinted();
+    void ekidenFromEntriesToRankedResults();
 };
 
 void TestRaceDay::crossFromEntriesToPrintedResults()
@@ -352,6 +373,30 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                                     "%1 ORDER BY r.place")
                          .arg(heure.NoCourse())),
              (QStringList{"102 3km400m", "107 3km400m", "112 3km000m"}));
+
+    // The evening: the competition sent to another installation as an
+    // exchange file and imported there into a new database; its races hold
+    // the same entries, finishers and team places.
+    const QString echange = m_dir.filePath(QStringLiteral("cross.kzbt"));
+    exchange::ExporterFichierCompetition(db, m_base.ui, echange, compet.NoCompetition());
+    const QString ailleurs = m_dir.filePath(QStringLiteral("ailleurs.db"));
+    schema::createDatabase(ailleurs);
+    Database autre;
+    autre.open(ailleurs);
+    const exchange::IssueImportCompetition recu = exchange::ImporterFichierCompetition(
+        autre, m_base.ui, echange, {.dossierTemporaire = m_dir.filePath(QStringLiteral("tmp"))});
+    QVERIFY(recu.importe);
+    const QString parCourse = QStringLiteral(
+        "SELECT c.nomcourse || ': ' || (SELECT COUNT(*) FROM tResultat r WHERE r.nocourse = c.nocourse) || ' ' || "
+        "(SELECT COUNT(*) FROM tResultatEquipe q WHERE q.nocourse = c.nocourse) || ' ' || (SELECT COUNT(*) FROM "
+        "tEngagement_Individuel g WHERE g.noepreuvecompetition = c.noepreuvecompetitionind) FROM tCourse c JOIN "
+        "tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind WHERE e.nocompetition = %1 "
+        "ORDER BY c.nomcourse");
+    const QStringList ici = qp::test::firstColumn(db, parCourse.arg(compet.NoCompetition()));
+    QCOMPARE(ici.size(), 3);
+    QCOMPARE(qp::test::firstColumn(autre, parCourse.arg(recu.noCompetition)), ici);
+    QCOMPARE(autre.scalar("SELECT COUNT(*) FROM tAthlete").toInt(),
+             db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {compet.NoCompetition()}).toInt());
 }
 
 // At the finish, in the program as the secretary uses it: the bib typed on
@@ -411,6 +456,174 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
              QStringLiteral("30'59'':3059"));
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     app.reset();
+}
+
+// The jury of the day, in the program: the competition's "Jury...", an
+// official found by his licence and given a function of his own, saved, and
+// the jury list printed through the print dialog. The workspace takes no
+// input while the jury window is open.
+void TestRaceDay::officialAddedAndJuryPrinted()
+{
+    qp::test::TempInstall install;
+    qp::test::ScriptedInteraction ui;
+    auto app = qp::test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
+    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+    Database &db = app->context().session.database;
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('4242', 'ARBITRE', 'LUC')");
+    QAction *jury = app->popups().action(QStringLiteral("mnuTvwCompetition_sm1(2)"));
+    QVERIFY(jury && jury->isEnabled());
+    jury->trigger();
+    jury::FenetreJury *fenetre = app->fenetreJury();
+    QVERIFY(fenetre);
+    QVERIFY(!app->competitionWindow()->isEnabled());
+
+    fenetre->actionMenu(0)->trigger();
+    auto *licence = fenetre->findChild<QLineEdit *>("txtLicence");
+    QTest::keyClicks(licence, "4242");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(fenetre->findChild<QComboBox *>("cboNom")->currentText(), QStringLiteral("ARBITRE"));
+    QTest::keyClicks(fenetre->findChild<QComboBox *>("cboFonction"), "antidopage");
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdEnregistrer"), Qt::LeftButton);
+    QCOMPARE(db.scalar("SELECT nom || ' ' || fonction FROM tJury").toString(), QStringLiteral("ARBITRE Antidopage"));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdImprimer"), Qt::LeftButton);
+    printing::DialogueImpression *dialogue = app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    dialogue->findChild<QPushButton *>("cmdPrinter(0)")->click();
+    printing::FenetreEtat *apercu = app->fenetresImpression()->visualiseur();
+    QVERIFY(apercu && apercu->pages());
+    const QString page = qp::test::pageText(*apercu->pages());
+    for (const QString &attendu :
+         {QStringLiteral("Liste des jurys de la compétition"), QStringLiteral("ARBITRE"), QStringLiteral("Antidopage")})
+        QVERIFY2(page.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + page));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
+    QTRY_VERIFY(!app->fenetreJury());
+    QVERIFY(app->competitionWindow()->isEnabled());
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    // The program closes with the jury window open.
+    jury->trigger();
+    QVERIFY(app->fenetreJury());
+    app.reset();
+}
+
+// The Ekiden twin: an Ekiden competition of six legs, its three teams
+// composed from an entry file with their bibs, each leg's finish typed as a
+// bib list with the cumulative times (the third team does not finish the
+// last leg), the legs placed, the teams ranked, the detailed and after-leg
+// print rows built, and the results exported and read back by another
+// installation.
+void TestRaceDay::ekidenFromEntriesToRankedResults()
+{
+    Database &db = m_base.db;
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    m_state->typeGestion = TypeGestion::Ekiden;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    cCompetition &compet = m_competitions->Item(m_competitions->AddNew(TypeCompetition::Ekiden));
+    const events::NouvelleEpreuve n = compet.epreuves().AddNew(QStringLiteral("Ekiden de la ville"));
+    QVERIFY(n.refus.isEmpty());
+    const qint32 noEpreuve = compet.epreuves().Item(n.key).NoEpreuveCompetition();
+    const QList<rules::CourseEkiden> legs = rules::GetCoursesEkiden(db, noEpreuve);
+    QCOMPARE(legs.size(), 6);
+
+    // Three teams of six runners, bibs tens + position.
+    const QStringList equipes{"Les Rapides", "Les Tenaces", "Les Presses"};
+    QString t = "l\r\nnomequipe\tordreathlete\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnationalite\r\n";
+    for (int e = 0; e < equipes.size(); ++e)
+        for (int k = 1; k <= 6; ++k)
+            t += QStringLiteral("%1\t%2\t%3\t%4\tRELAIS%3\tPrénom\tM\t1990\tFra\r\n")
+                     .arg(equipes[e])
+                     .arg(k)
+                     .arg(10 * (e + 1) + k)
+                     .arg(200000 + 10 * (e + 1) + k);
+    const QString fichier = m_dir.filePath(QStringLiteral("ekiden.txt"));
+    {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringEncoder("windows-1252")(t)); // the exchange files' code page
+    }
+    const athletes::AthleteContext contexte{db, m_base.ui, athletes::reglesCompetition(compet)};
+    ekiden::ImportEngagementsEkiden entries(contexte, noEpreuve);
+    exchange::ContexteFichier c;
+    c.Fichier = fichier;
+    QCOMPARE(exchange::ImporterFichierTexte(db, m_base.ui, c, entries,
+                                            {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                 .fin,
+             exchange::FinImport::Termine);
+    QCOMPARE(c.NbValides, 18);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {noEpreuve}), 3);
+
+    // The finish of each leg in arrival order: the third team runs 24 minutes
+    // a leg, the first 25, the second 25'30''; the third stops after leg 5.
+    const QList<qint64> secondes{1500, 1530, 1440};
+    for (int k = 0; k < 6; ++k) {
+        QList<rules::TempsDossard> arrivee;
+        for (int e : {2, 0, 1}) {
+            if (e == 2 && k == 5)
+                continue;
+            arrivee << rules::TempsDossard{10 * (e + 1) + k + 1, qint32(TempsDeSecondes(secondes[e] * (k + 1))),
+                                           arrivee.size() + 1};
+        }
+        const rules::BilanDossardsRelais b = rules::ImportDossardsRelais(db, legs[k].noCourse, arrivee);
+        QCOMPARE(b.ajoutes, int(arrivee.size()));
+        rules::CalculerPlaceRelais(db, legs[k].noCourse);
+    }
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT c.dossard || ':' || r.place || ':' || r.performanceind "
+                                                      "FROM tResultat r JOIN tCompositionRelais c ON "
+                                                      "c.nocompositionrelais = r.nocompositionrelais "
+                                                      "WHERE r.nocourse = %1 ORDER BY r.place")
+                                           .arg(legs[1].noCourse)),
+             (QStringList{"32:1:24'00''", "12:2:25'00''", "22:3:25'30''"}));
+
+    // The teams: the complete ones by time; the third one, incomplete, unplaced.
+    rules::CalculerPlaceEkiden(db, noEpreuve);
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT q.nomequipe || ':' || ifnull(e.place, '-') || ':' || "
+                                                      "e.performancecumul FROM tEngagementEkiden e JOIN tEquipe q "
+                                                      "ON q.noequipe = e.noequipe ORDER BY e.noengagement")),
+             (QStringList{"Les Rapides:1:2h30'00''", "Les Tenaces:2:2h33'00''", "Les Presses:-:"}));
+
+    // Printed: two complete teams, three lines each in detail; after leg 2
+    // every team, the third first.
+    const QList<QVariantMap> detail = rules::LignesResultatsEkiden(db, noEpreuve, {.detail = true});
+    QCOMPARE(detail.size(), 6);
+    QCOMPARE(detail.first().value(QStringLiteral("nomprenom1")).toString(), QStringLiteral("RELAIS12 Prenom"));
+    const QList<QVariantMap> apres2 = rules::LignesResultatsEkiden(db, noEpreuve, {.jusquA = 2});
+    QCOMPARE(apres2.size(), 3);
+    QCOMPARE(apres2.first().value(QStringLiteral("nomequipe")).toString(), QStringLiteral("Les Presses"));
+    QCOMPARE(apres2.first().value(QStringLiteral("performancecumul")).toString(), QStringLiteral("48'00''"));
+
+    // Read back: the results file imported by another installation's
+    // Ekiden event gives the same team times and places.
+    const QString export_ = m_dir.filePath(QStringLiteral("ekiden_res.txt"));
+    exchange::ExportEkiden source(db, {.noCompetition = compet.NoCompetition()});
+    QCOMPARE(
+        exchange::ExporterTexte(m_base.ui, {.fichier = export_, .type = exchange::TypeExportation::Resultats}, source),
+        exchange::IssueExport::Ecrit);
+    const qint32 autre = qint32(m_base.insert("INSERT INTO tCompetition (NoTypeCompet, NomCompetition, FormatPerf) "
+                                              "VALUES (2, 'Relecture', ?)",
+                                              {QStringLiteral("xxhxx'xx''")}));
+    const qint32 autreEpreuve = qint32(m_base.insert(
+        "INSERT INTO tEpreuveCompetitionEk (NoCompetition, NomEpreuve) VALUES (?, 'Ekiden de la ville')", {autre}));
+    athletes::CompetitionRules regles = athletes::reglesCompetition(compet);
+    regles.noCompetition = autre;
+    ekiden::EpreuveEkidenImport relue({db, m_base.ui, regles}, autreEpreuve);
+    exchange::ImportResultatsEkiden resultats(relue);
+    exchange::ContexteFichier c2;
+    c2.Fichier = export_;
+    m_base.ui.answer(Answer::Yes); // the event's races are replaced
+    QCOMPARE(exchange::ImporterFichierTexte(db, m_base.ui, c2, resultats,
+                                            {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                 .fin,
+             exchange::FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT q.nomequipe || ':' || ifnull(e.place, '-') || ':' || "
+                                                      "ifnull(e.performancecumul, '') FROM tEngagementEkiden e "
+                                                      "JOIN tEquipe q ON q.noequipe = e.noequipe "
+                                                      "WHERE e.noepreuvecompetition = %1 ORDER BY e.place IS NULL, "
+                                                      "e.place")
+                                           .arg(autreEpreuve)),
+             (QStringList{"Les Rapides:1:2h30'00''", "Les Tenaces:2:2h33'00''", "Les Presses:-:"}));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {autreEpreuve}), 6);
 }
 
 QTEST_MAIN(TestRaceDay)
