@@ -259,6 +259,21 @@ void TestRecords::detectFromTheCompetitionPopup()
     QVERIFY(!f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
     QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().course()->NomCourse());
 
+    // Shift and a click on "Nom": descending, the same row current; the
+    // next opening sorts on the event again, still descending.
+    grid::ui::GridView *vue = f->grille();
+    vue->setCurrentCell(r.ligneDe(*f, "MARTIN", "D"), 0);
+    const QVariant martin = f->modele().key(vue->currentRow());
+    QHeaderView *entete = vue->horizontalHeader();
+    const int nom = static_cast<int>(ColCandidat::nom);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(entete->sectionViewportPosition(nom) + 5, 5));
+    QCOMPARE(f->modele().sort(), (grid::Sort{"nom", true}));
+    QCOMPARE(f->modele().value(0, ColCandidat::nom).toString(), QString("MARTIN"));
+    QCOMPARE(f->modele().key(vue->currentRow()), martin);
+    r.choose("mnuTvwCourse_sm1Rec(1)");
+    QCOMPARE(f->modele().sort(), (grid::Sort{"nomepreuve", true}));
+
     // The workspace closed: the window goes with its competitions.
     r.app->mainWindow().action(menu::competition(8))->trigger();
     QVERIFY(!f->isVisible());
