@@ -26,6 +26,8 @@ enum class HelpKind : int {
     RecordKinds = 16,
     // every category code, veteran and master ones included
     RecordCategories = 17,
+    PodiumLevels = 30, // podium level letters with their labels
+    PodiumPlaces = 31  // podium places 1 to 3 with their titles
 };
 
 // Whether the list of a kind is filtered by what the cell holds.

@@ -172,6 +172,8 @@ reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpK
         // Every category, whatever the competition's options.
         return reference::RemplirListeCategorie(db, reference::PickListKind::Combo, {.vx = true, .mx = true});
     case HelpKind::ValidityCriteria:
+    case HelpKind::PodiumLevels: // the podium window's own lists
+    case HelpKind::PodiumPlaces:
     case HelpKind::None:
         break;
     }
