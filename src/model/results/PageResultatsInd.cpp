@@ -10,7 +10,9 @@
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
+#include "rules/RelaisEkiden.h"
 #include "rules/RequeteResultats.h"
+#include "rules/TempsEkiden.h"
 
 namespace qp::results
 {
@@ -35,6 +37,8 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille->setQuery({std::move(requete.sql), std::move(requete.params)});
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
+    if (m_course.ekiden())
+        connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::reprendreCumuls);
 }
 
 PageResultatsInd::~PageResultatsInd() = default;
@@ -46,6 +50,18 @@ grid::Declaration PageResultatsInd::declaration()
     // The workstations' result ranges, in network use only.
     d.column(ColRes::noplageresultat).visible = m_course.reseau();
     d.column(ColRes::placeplage).visible = m_course.reseau();
+    if (m_course.ekiden()) {
+        // A leg row has no entry of its own: no hors-concours, no entry type,
+        // no qualification. The time typed is the cumulative one, or the leg
+        // time when the competition types the times leg by leg.
+        for (ColRes c : {ColRes::hc, ColRes::typeengagement, ColRes::qualif, ColRes::nodept, ColRes::noligue})
+            d.column(c).visible = false;
+        const bool parcours = m_course.competition.saisieTempsParcours;
+        d.column(ColRes::performance).locked = parcours;
+        d.column(ColRes::performanceind).locked = !parcours;
+        d.column(ColRes::performanceind).writable = true;
+        d.column(ColRes::performanceindn).writable = true;
+    }
     d.base = {QStringLiteral("tResultat"), QStringLiteral("noresultat")};
     d.defaultSort = {QStringLiteral("place"), false};
     d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
@@ -103,6 +119,8 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         }
         return grid::CellVerdict::accept();
     }
+    if (m_course.ekiden() && cell.field == QLatin1String("performanceind"))
+        return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
         if (typed.isEmpty()) {
@@ -123,8 +141,83 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         } catch (const Error &) {
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         }
+        if (m_course.ekiden())
+            return deduireTempsRelais(row);
     }
     return grid::CellVerdict::accept();
+}
+
+qint32 PageResultatsInd::engagementRelais(const QVariant &noCompositionRelais) const
+{
+    if (noCompositionRelais.isNull())
+        return 0;
+    return m_db
+        .scalar(QStringLiteral("SELECT noengagement FROM tCompositionRelais WHERE nocompositionrelais = ?"),
+                {noCompositionRelais})
+        .toInt();
+}
+
+grid::CellVerdict PageResultatsInd::deduireTempsRelais(grid::RowEdit &row)
+{
+    // The leg time follows from the cumulative time just typed; a time not
+    // above the previous leg's is kept and told once the row is written.
+    const QVariant perf = row.value(QStringLiteral("performancen"));
+    std::optional<qint32> temps;
+    std::optional<Finding> avertissement;
+    const qint32 engagement = engagementRelais(row.record(QStringLiteral("nocompositionrelais")));
+    if (engagement != 0 && !GetCodeStatutPerf(row.text(QStringLiteral("performance")))) {
+        try {
+            temps = rules::GetResIndCalcul(m_db, m_course.noCourse(), engagement, perf);
+        } catch (const Error &e) {
+            if (e.number() != customError(rules::message::kTempsInferieurCourse))
+                throw;
+            avertissement = Finding{rules::message::kTempsInferieurCourse, QStringLiteral("performance")};
+        }
+    }
+    row.setValue(QStringLiteral("performanceindn"), temps ? QVariant(*temps) : QVariant());
+    row.setValue(QStringLiteral("performanceind"),
+                 temps ? QVariant(FormaterPerformance(m_course.competition.formatPerf, QString::number(*temps)).texte)
+                       : QVariant());
+    grid::CellVerdict v = grid::CellVerdict::accept();
+    v.warning = avertissement;
+    return v;
+}
+
+grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell)
+{
+    // The leg time typed: the team's cumulative times follow once the row
+    // is written. An erased leg time is no time.
+    const QString typed = nzText(cell.typed).trimmed();
+    if (typed.isEmpty()) {
+        row.setValue(QStringLiteral("performanceind"), QVariant());
+        row.setValue(QStringLiteral("performanceindn"), QVariant());
+    } else {
+        try {
+            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
+            row.setValue(QStringLiteral("performanceind"), f.texte);
+            row.setValue(QStringLiteral("performanceindn"), NormaliserTemps(f.brut));
+        } catch (const Error &) {
+            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performanceind")});
+        }
+    }
+    m_cumulAReprendre = engagementRelais(row.record(QStringLiteral("nocompositionrelais")));
+    return grid::CellVerdict::accept();
+}
+
+void PageResultatsInd::reprendreCumuls(int row)
+{
+    const qint32 engagement = std::exchange(m_cumulAReprendre, 0);
+    if (engagement == 0)
+        return;
+    const qint64 no = noResultat(row);
+    try {
+        rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    // The row written shows its new cumulative time; the team's other legs
+    // are on other pages.
+    m_grille->refreshRow(no);
 }
 
 QString PageResultatsInd::titre() const
@@ -152,7 +245,9 @@ bool PageResultatsInd::boutonVisible(BoutonRes b) const
     case BoutonRes::ImprimerDetail:
         return m_course.duree();
     case BoutonRes::CalculPlace:
-        return m_course.duree() ||
+        // A leg is ranked on the team's cumulative time, whatever order its
+        // rows were typed in.
+        return m_course.duree() || m_course.ekiden() ||
                (m_course.reseau() &&
                 m_db.scalar(QStringLiteral("SELECT count(*) FROM tGestionReseau WHERE nocourse = ?"),
                             {m_course.noCourse()})
@@ -236,6 +331,8 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
     m_grille->revertRow();
     const QString texte = nzText(saisi).trimmed();
     const qint32 dossard = static_cast<qint32>(ExtraireNombre(texte) == kPerformanceVide ? 0 : ExtraireNombre(texte));
+    if (m_course.ekiden())
+        return SaisieDossardRelais(no, dossard);
     try {
         // The entry of the event that carries the bib (none for a bib 0).
         qint64 engagement = 0;
@@ -280,6 +377,50 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
         if (hc)
             rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
         tr.commit();
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    return rafraichir(no);
+}
+
+int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
+{
+    try {
+        const std::optional<qint32> relais =
+            dossard != 0 ? rules::RelaisDuDossard(m_db, m_course.noCourse(), dossard) : std::nullopt;
+        if (!relais) {
+            m_ui.message(QStringLiteral("Aucun relayeur de l'épreuve ne porte le dossard %1.").arg(dossard),
+                         Buttons::Ok, Icon::Exclamation);
+            return rafraichir(no);
+        }
+        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard,
+                                     static_cast<qint32>(no))) {
+            signaler(messageError(rules::kMessageDejaClasse));
+            return rafraichir(no);
+        }
+        Transaction tr(m_db);
+        m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
+        // A time typed before the bib: its leg time follows now.
+        const QVariant perf =
+            m_db.scalar(QStringLiteral("SELECT performancen FROM tResultat WHERE noresultat = ?"), {no});
+        const qint32 engagement = engagementRelais(*relais);
+        if (!m_course.competition.saisieTempsParcours && rules::tempsValide(perf)) {
+            std::optional<qint32> temps;
+            try {
+                temps = rules::GetResIndCalcul(m_db, m_course.noCourse(), engagement, perf);
+            } catch (const Error &) {
+                // Told when the time is typed again; the leg time stays empty.
+            }
+            m_db.exec(
+                QStringLiteral("UPDATE tResultat SET performanceindn = ?, performanceind = ? WHERE noresultat = ?"),
+                {temps ? QVariant(*temps) : QVariant(),
+                 temps ? QVariant(FormaterPerformance(m_course.competition.formatPerf, QString::number(*temps)).texte)
+                       : QVariant(),
+                 no});
+        }
+        tr.commit();
+        if (m_course.competition.saisieTempsParcours)
+            rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
     } catch (const Error &e) {
         signaler(e);
     }
@@ -370,6 +511,16 @@ bool PageResultatsInd::Supprimer(QList<int> rows)
 
 void PageResultatsInd::CalculPlace()
 {
+    if (m_course.ekiden()) {
+        try {
+            rules::CalculerPlaceRelais(m_db, m_course.noCourse());
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
+        }
+        m_grille->setSort({QStringLiteral("place"), false});
+        rafraichir();
+        return;
+    }
     try {
         const rules::Numerotation n =
             rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::Performance});
