@@ -24,6 +24,7 @@
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
 #include "printing/ui/FenetresQt.h"
+#include "qualification/ui/FenetreQualifiable.h"
 #include "reference/ListFillers.h"
 #include "reference/ReferenceAdapter.h"
 #include "reference/ui/CategoryWindow.h"
@@ -188,6 +189,7 @@ void Application::wireCommands()
     MainWindow &w = *m_window;
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
+    w.setCommand(menu::competition(6), [this] { ouvrirQualifiables(); });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
         // The filter editor writes its edited row into the file it shows
@@ -202,6 +204,8 @@ void Application::wireCommands()
         if (m_base->path() != avant) {
             if (m_categories)
                 m_categories->close();
+            if (m_qualifiables)
+                m_qualifiables->parentWidget()->close();
             fermerEspace();
         }
     });
@@ -397,6 +401,28 @@ void Application::ouvrirChrono(quint8 mode)
     m_chrono->InitForm(mode == 1 ? timing::ModeChrono::Duree : timing::ModeChrono::Course);
     if (sub) {
         sub->show();
+        m_window->mdiArea()->setActiveSubWindow(sub);
+    }
+}
+
+void Application::ouvrirQualifiables()
+{
+    if (!m_base->isOpen())
+        return;
+    // One window: asked again, it is filled again and brought to the front.
+    QMdiSubWindow *sub = nullptr;
+    if (!m_qualifiables) {
+        m_qualifiables = new qualification::FenetreQualifiable(
+            m_ctx, [this] { return dossiersEchange(); }, [this] { return m_ctx.impression; });
+        sub = m_window->mdiArea()->addSubWindow(m_qualifiables);
+        sub->setObjectName(QStringLiteral("fQualifiableSub"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        sub = qobject_cast<QMdiSubWindow *>(m_qualifiables->parentWidget());
+    }
+    m_qualifiables->InitForm();
+    if (sub) {
+        sub->showMaximized();
         m_window->mdiArea()->setActiveSubWindow(sub);
     }
 }

@@ -39,6 +39,9 @@
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
+#include "qualification/CritereValid.h"
+#include "qualification/EchangeQualifiables.h"
+#include "qualification/ImpressionQualifiables.h"
 #include "reference/CategoryList.h"
 #include "rules/AffectationDossards.h"
 #include "rules/ClassementEkiden.h"
@@ -341,6 +344,53 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                                     "%1 ORDER BY r.place")
                          .arg(heure.NoCourse())),
              (QStringList{"102 3km400m", "107 3km400m", "112 3km000m"}));
+
+    // The placed runners of the first race kept as qualifiables for a
+    // championship: their results written in the exchange text (the winner
+    // twice, the second line slower: not stored), imported, checked at the
+    // departmental level with the duplicate test (a slower row of the winner
+    // stored by hand gets "D") and listed for print.
+    const QString fichierQualif = m_dir.filePath(QStringLiteral("qualifiables.txt"));
+    const QList<QVariantMap> places = db.rows(
+        QStringLiteral("SELECT a.nolicence, a.nom, a.prenom, a.sexe, r.performancen, r.place FROM tResultat r "
+                       "INNER JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement INNER JOIN tAthlete "
+                       "a ON a.noathlete = e.noathlete WHERE r.nocourse = ? AND r.place > 0 ORDER BY r.place"),
+        {noCourse});
+    {
+        QFile f(fichierQualif);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray t = "l\r\nnolicence\tnom\tprenom\tsexe\tcodeappel\tnomcourse\tperformancen\tplace\r\n";
+        for (const QVariantMap &p : places)
+            for (int fois = 0; fois < (p.value("place").toInt() == 1 ? 2 : 1); ++fois)
+                t += QStringLiteral("%1\t%2\t%3\t%4\t\tSeniors hommes\t%5\t%6\r\n")
+                         .arg(p.value("nolicence").toString(), p.value("nom").toString(), p.value("prenom").toString(),
+                              p.value("sexe").toString())
+                         .arg(p.value("performancen").toLongLong() + fois)
+                         .arg(p.value("place").toInt())
+                         .toLatin1();
+        f.write(t);
+    }
+    qualification::EchangeQualifiables qualifiables(
+        db, [] { return qualification::EtatQualifiables{}; }, [] { return qualification::OptionsCompletion{}; });
+    exchange::ImportQualifiables importQualif(qualifiables, exchange::FormatQualifiables::TexteEchange);
+    exchange::ContexteFichier contexteQualif;
+    contexteQualif.Fichier = fichierQualif;
+    QCOMPARE(exchange::ImporterFichierTexte(db, m_base.ui, contexteQualif, importQualif,
+                                            {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                 .fin,
+             exchange::FinImport::Termine);
+    // The winner's slower line matched the first: skipped, one row each.
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable"), places.size());
+    db.exec(QStringLiteral("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, nomcourse, qualif, performancen) "
+                           "SELECT nolicence, nom, prenom, sexe, nomcourse, qualif, performancen + 5 FROM "
+                           "tQualifiable WHERE place = 1"));
+    db.exec(QStringLiteral("UPDATE tQualifiable SET qualif = 'q' WHERE place <= 3 OR place IS NULL"));
+    qualification::CalculCritereValid(db, {.niveau = 0, .testDoublon = true});
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid IS NULL"), 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid = 'D'"), 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE place = 1 AND criterevalid = 'N'"), 0);
+    const QList<QVariantMap> liste = qualification::lignesImpressionQualifiables(db, {});
+    QCOMPARE(liste.size(), places.size() + 1);
 
     // The evening: the competition sent to another installation as an
     // exchange file and imported there into a new database; its races hold
