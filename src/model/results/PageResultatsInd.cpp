@@ -26,6 +26,27 @@ std::optional<int> ligne(int row)
         return std::nullopt;
     return row;
 }
+
+// A time typed into a text field, written with its number in the
+// competition's mask; an empty text or a status leaves both empty.
+grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf, const QVariant &saisi,
+                                   const QString &texte, const QString &nombre)
+{
+    const QString typed = nzText(saisi).trimmed();
+    if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
+        row.setValue(texte, QVariant());
+        row.setValue(nombre, QVariant());
+        return grid::CellVerdict::accept();
+    }
+    try {
+        const PerformanceFormatee f = FormaterPerformance(formatPerf, typed);
+        row.setValue(texte, f.texte);
+        row.setValue(nombre, NormaliserTemps(f.brut));
+    } catch (const Error &) {
+        return grid::CellVerdict::refuse(Finding{1013, texte});
+    }
+    return grid::CellVerdict::accept();
+}
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
@@ -104,20 +125,8 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
     if (cell.field == QLatin1String("tpsreelformate")) {
         // The real time, formatted with the competition's mask; a status or
         // an empty text leaves the race without real time for the runner.
-        const QString typed = nzText(cell.typed).trimmed();
-        if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
-            row.setValue(QStringLiteral("tpsreelformate"), QVariant());
-            row.setValue(QStringLiteral("tpsreel"), QVariant());
-            return grid::CellVerdict::accept();
-        }
-        try {
-            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
-            row.setValue(QStringLiteral("tpsreelformate"), f.texte);
-            row.setValue(QStringLiteral("tpsreel"), NormaliserTemps(f.brut));
-        } catch (const Error &) {
-            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("tpsreelformate")});
-        }
-        return grid::CellVerdict::accept();
+        return ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
+                                QStringLiteral("tpsreel"));
     }
     if (m_course.ekiden() && cell.field == QLatin1String("performanceind"))
         return verifierTempsRelais(row, cell);
@@ -187,19 +196,10 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
 {
     // The leg time typed: the team's cumulative times follow once the row
     // is written. An erased leg time is no time.
-    const QString typed = nzText(cell.typed).trimmed();
-    if (typed.isEmpty()) {
-        row.setValue(QStringLiteral("performanceind"), QVariant());
-        row.setValue(QStringLiteral("performanceindn"), QVariant());
-    } else {
-        try {
-            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
-            row.setValue(QStringLiteral("performanceind"), f.texte);
-            row.setValue(QStringLiteral("performanceindn"), NormaliserTemps(f.brut));
-        } catch (const Error &) {
-            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performanceind")});
-        }
-    }
+    const grid::CellVerdict v = ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed,
+                                                 QStringLiteral("performanceind"), QStringLiteral("performanceindn"));
+    if (!v.accepted())
+        return v;
     m_cumulAReprendre = engagementRelais(row.record(QStringLiteral("nocompositionrelais")));
     return grid::CellVerdict::accept();
 }
