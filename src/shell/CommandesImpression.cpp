@@ -5,6 +5,7 @@
 #include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/EtatResultatsEkiden.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
@@ -37,12 +38,18 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
       m_engagements(std::make_unique<printing::ImpressionEngagements>(db, ui)),
       m_resultats(std::make_unique<printing::ImpressionResultatsInd>(db, ui)),
       m_preparees(std::make_unique<printing::ImpressionsPreparees>(db, ui)),
+      m_ekiden(std::make_unique<printing::ImpressionsPreparees>(db, ui)),
       m_detailTours(std::make_unique<results::ImpressionDetailTours>(db, ui))
 {
     m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
                          QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
     m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
                          QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
+    for (TypeImpression code :
+         {TypeImpression::ResultatEqSimple, TypeImpression::ResultatEqDetail, TypeImpression::ResultatEkidenInter})
+        m_ekiden->ajouter(code, QStringLiteral("crptResultat_Ekiden"),
+                          QStringLiteral("Préparation de l'impression des résultats de l'Ekiden."),
+                          ekiden::PreparerResultatsEkiden);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -149,6 +156,7 @@ bool CommandesImpression::imprimable(TypeImpression code) const
     switch (code) {
     case T::ResultatEqSimple:
     case T::ResultatEqDetail:
+    case T::ResultatEkidenInter:
     case T::ResultatIndCourse:
     case T::EngagementEpreuve:
     case T::EngagementCompetition:
@@ -166,8 +174,12 @@ bool CommandesImpression::imprimable(TypeImpression code) const
 printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demande)
 {
     switch (demande.code) {
+    case T::ResultatEkidenInter:
+        return demande.ekiden() ? m_ekiden.get() : nullptr;
     case T::ResultatEqSimple:
     case T::ResultatEqDetail: {
+        if (demande.ekiden())
+            return m_ekiden.get();
         // The ranking as the page shows it.
         teams::cResultatEq *r = m_ws.resultatEq();
         if (!r)
@@ -362,8 +374,15 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCourse(TypeI
     case T::ResultatEqDetail:
     case T::ResultatEkidenInter: {
         teams::cResultatEq *r = m_ws.resultatEq();
-        if (!r)
-            return std::nullopt;
+        if (!r) {
+            // The team results of the Ekiden event shown.
+            events::cEpreuve *e = m_ws.epreuve();
+            if (!e || individuel(*e))
+                return std::nullopt;
+            PrintRequest d = demandeEpreuve(code, *e, Portee::Epreuve);
+            d.classe = ClasseImprimable::cResultatEqEk;
+            return std::vector<PrintRequest>{d};
+        }
         PrintRequest d = demandeCourse(code, r->Parent(), Portee::Course);
         d.classe = r->Parent().epreuve().typeGestion() == reference::TypeGestion::Ekiden
                        ? ClasseImprimable::cResultatEqEk

@@ -12,6 +12,12 @@
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
+#include "printing/FenetresImpression.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -37,6 +43,21 @@ using namespace qp::test;
 
 namespace
 {
+// The print dialog's openings, recorded instead of shown.
+struct FenetresEnregistrees : printing::FenetresImpression {
+    QList<std::pair<printing::Imprimable *, printing::PrintRequest>> ouvertures;
+    void ouvrirOptions(printing::Imprimable &objet, const printing::PrintRequest &demande) override
+    {
+        ouvertures.append({&objet, demande});
+    }
+    void fermerOptions() override {}
+    void afficherEtat(std::shared_ptr<const reports::PageModel>) override {}
+    printing::IssueImpression imprimerEtat(const reports::PageModel &) override
+    {
+        return printing::IssueImpression::Abandonnee;
+    }
+};
+
 // The program started headless, an Ekiden competition created from the menu.
 struct Programme {
     TempInstall install;
@@ -411,6 +432,40 @@ void TestEkidenPages::legResultsTypedAndRanked()
                      .toInt(),
                  -1);
     }
+
+    // The team results page prints the ranking, simple, detailed and after
+    // leg 2, from its buttons.
+    QTreeWidgetItem *noeud = fenetre->item(epreuve->KeyResultatEkiden());
+    QVERIFY(noeud);
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+    auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(equipes);
+    QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    const QString premier = QStringLiteral("Rapides");
+    for (int i = 1; i <= 3; ++i) {
+        QPushButton *b = equipes->findChild<QPushButton *>(QString("cmdActionResEq(%1)").arg(i));
+        QVERIFY(b && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(fenetres.ouvertures.size(), i);
+        auto [objet, demande] = fenetres.ouvertures.last();
+        QCOMPARE(demande.noEpreuve, ep);
+        demande.indiceCourseResInterImp = 2;
+        reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+        QVERIFY(etat);
+        const auto pages =
+            reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+        QVERIFY(pages);
+        const QStringList textes = pages->texts(0);
+        QVERIFY2(textes.contains(premier), qPrintable(textes.join('|')));
+        if (i == 3)
+            QVERIFY2(textes.filter(u"après le 2ème parcours").size() == 1, qPrintable(textes.join('|')));
+    }
+    moteur.setFenetres(avant);
     p.app.reset();
 }
 

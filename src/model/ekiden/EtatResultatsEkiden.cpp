@@ -1,0 +1,83 @@
+#include "model/ekiden/EtatResultatsEkiden.h"
+
+#include "database/Catalogue.h"
+#include "platform/Database.h"
+#include "printing/Impression.h"
+#include "printing/reports/ReportDesign.h"
+#include "rules/ImpressionEkiden.h"
+
+namespace qp::ekiden
+{
+
+using printing::TableImpression;
+
+namespace
+{
+schema::FieldDef texteImpression(const char *nom, int taille, bool vide = true)
+{
+    return {.name = QLatin1String(nom), .type = schema::FieldType::Text, .size = taille, .allowZeroLength = vide};
+}
+} // namespace
+
+bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                             reports::ReportDesign &etat)
+{
+    const bool detail = demande.code == printing::TypeImpression::ResultatEqDetail;
+    const qint32 jusquA =
+        demande.code == printing::TypeImpression::ResultatEkidenInter ? demande.indiceCourseResInterImp : 0;
+    const QList<QVariantMap> lignes =
+        rules::LignesResultatsEkiden(db, demande.noEpreuve, {.detail = detail, .jusquA = jusquA});
+    if (lignes.isEmpty())
+        return false;
+    // One line per team, or its legs two by two.
+    if (reports::Section *s = etat.section(QStringLiteral("Section10")))
+        s->suppress = detail;
+    for (const char *nom : {"Section13", "Section14"})
+        if (reports::Section *s = etat.section(QLatin1String(nom)))
+            s->suppress = !detail;
+
+    QString titre =
+        QStringLiteral("Résultats : ") +
+        db.scalar(QStringLiteral("SELECT NomEpreuve FROM tEpreuveCompetitionEk WHERE NoEpreuveCompetition = ?"),
+                  {demande.noEpreuve})
+            .toString();
+    if (jusquA > 0) {
+        const QStringList legs = rules::CoursesJusqua(db, demande.noEpreuve, jusquA);
+        titre += QStringLiteral(" après le %1%2 parcours (%3)")
+                     .arg(legs.size())
+                     .arg(legs.size() == 1 ? QStringLiteral("er") : QStringLiteral("ème"))
+                     .arg(legs.join(QStringLiteral(" - ")));
+    }
+    const QVariant heure = db.scalar(QStringLiteral("SELECT HeureCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? "
+                                                    "ORDER BY OrdreEdit, NoCourse LIMIT 1"),
+                                     {demande.noEpreuve});
+    const QString depart = heure.isNull() ? QString() : heure.toDateTime().time().toString(QStringLiteral("HH:mm"));
+
+    moteur.CreerBaseImpression();
+    printing::BaseImpression &base = moteur.base();
+    base.CreerTableTitre(TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
+                         {titre, depart});
+    QList<schema::FieldDef> extra{texteImpression("nomequipe", 255),
+                                  {.name = QStringLiteral("indiceequipe"), .type = schema::FieldType::Integer},
+                                  texteImpression("noclub", 255),
+                                  texteImpression("noligue", 255),
+                                  texteImpression("nodept", 255),
+                                  texteImpression("typeparticipant", 255),
+                                  texteImpression("categorie", 255),
+                                  texteImpression("sexe", 255),
+                                  {.name = QStringLiteral("ordreedit"), .type = schema::FieldType::Byte},
+                                  {.name = QStringLiteral("dossarddiz"), .type = schema::FieldType::Long}};
+    for (const char *suffixe : {"0", "1"})
+        for (const auto &[nom, taille] :
+             {std::pair{"nomcourse", 40}, std::pair{"performance", 12}, std::pair{"nomprenom", 100},
+              std::pair{"categoriesexe", 10}, std::pair{"licence", 10}}) {
+            const QByteArray champ = QByteArray(nom) + suffixe;
+            extra << texteImpression(champ.constData(), taille);
+        }
+    base.CreerTableImpression(TableImpression::tImprime1, schema::table(QStringLiteral("tEngagementEkiden")).fields,
+                              extra);
+    base.ecrireLignes(TableImpression::tImprime1, lignes);
+    return true;
+}
+
+} // namespace qp::ekiden
