@@ -5,7 +5,7 @@
 #include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
-#include "model/ekiden/EtatResultatsEkiden.h"
+#include "model/ekiden/EtatsEkiden.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
@@ -50,6 +50,9 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
         m_ekiden->ajouter(code, QStringLiteral("crptResultat_Ekiden"),
                           QStringLiteral("Préparation de l'impression des résultats de l'Ekiden."),
                           ekiden::PreparerResultatsEkiden);
+    m_ekiden->ajouter(TypeImpression::EngagementEpreuve, QStringLiteral("crptEngagement_Ek"),
+                      QStringLiteral("Préparation de l'impression des engagements."),
+                      ekiden::PreparerEngagementsEkiden);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -194,8 +197,10 @@ printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demand
         return m_resultats.get();
     case T::EngagementEpreuve:
     case T::EngagementCompetition:
-        // The Ekiden entries print is another object's.
-        return demande.ekiden() ? nullptr : m_engagements.get();
+        // The entries of an Ekiden event are its team entries and their legs.
+        if (demande.ekiden())
+            return demande.code == T::EngagementEpreuve ? m_ekiden.get() : nullptr;
+        return m_engagements.get();
     case T::DetailResultat:
     case T::DetailCourse:
         return m_detailTours.get();

@@ -5,7 +5,7 @@
 #include "model/competition/FormState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
-#include "model/ekiden/EtatResultatsEkiden.h"
+#include "model/ekiden/EtatsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/PageCourse.h"
@@ -46,6 +46,7 @@ private Q_SLOTS:
     void criteriaOnEveryLegPage();
     void teamResultsPrint_data();
     void teamResultsPrint();
+    void entriesPrint();
 
 private:
     qint32 athlete(const QString &nom);
@@ -354,6 +355,45 @@ void TestEkidenModel::teamResultsPrint()
     QVERIFY(textes.contains("AIGLES"));
     QVERIFY(!textes.contains("CORBEAUX"));
     QCOMPARE(textes.filter("AIGLES3").size(), detail ? 1 : 0);
+}
+
+// The entries sheet: each team entry's runners in leg order with the leg
+// (last digit of the bib) and its race; a team entry without legs prints
+// its line alone.
+void TestEkidenModel::entriesPrint()
+{
+    const qint32 ep = m_ep->NoEpreuveCompetition();
+    const QStringList legs = test::firstColumn(
+        m_base.db, "SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit", {ep});
+    QVERIFY(legs.size() >= 2);
+    for (int k = 0; k < legs.size(); ++k)
+        m_base.db.exec("UPDATE tCourse SET NomCourse = ? WHERE NoCourse = ?", {QString("L%1").arg(k + 1), legs[k]});
+    const qint32 a = equipe("AIGLES", 2);
+    equipe("BUSES", 0);
+    m_base.db.exec("UPDATE tAthlete SET Nationalite = 'ESP' WHERE Nom = 'AIGLES2'");
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d =
+        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
+    d.noCompetition = m_compet->NoCompetition();
+    d.noEpreuve = ep;
+    const auto etat = reports::ReportDesign::loadNamed("crptEngagement_Ek");
+    QVERIFY(etat);
+    QVERIFY(ekiden::PreparerEngagementsEkiden(m_base.db, moteur, d, *etat));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{"Engagements - Relais"});
+    QCOMPARE(
+        test::firstColumn(moteur.base().bdd(),
+                          "SELECT nomequipe || '|' || ordre || '|' || COALESCE(nomcourse, '') || '|' || "
+                          "COALESCE(dossard, '') || '|' || COALESCE(nationalite, '') FROM tImprime1 ORDER BY rowid"),
+        (QStringList{QString("AIGLES|1 :|L1|%1|").arg(10 * a + 1), QString("AIGLES|2 :|L2|%1|(Esp)").arg(10 * a + 2),
+                     "BUSES| :|||"}));
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains("Engagements - Relais"));
+    QVERIFY(textes.contains("BUSES"));
+    QVERIFY(textes.contains("L2"));
 }
 
 QTEST_GUILESS_MAIN(TestEkidenModel)

@@ -1,10 +1,12 @@
-#include "model/ekiden/EtatResultatsEkiden.h"
+#include "model/ekiden/EtatsEkiden.h"
 
 #include "database/Catalogue.h"
 #include "platform/Database.h"
 #include "printing/Impression.h"
 #include "printing/reports/ReportDesign.h"
+#include "reference/CategoryList.h"
 #include "rules/ImpressionEkiden.h"
+#include "rules/TempsEkiden.h"
 
 namespace qp::ekiden
 {
@@ -76,6 +78,65 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
         }
     base.CreerTableImpression(TableImpression::tImprime1, schema::table(QStringLiteral("tEngagementEkiden")).fields,
                               extra);
+    base.ecrireLignes(TableImpression::tImprime1, lignes);
+    return true;
+}
+
+bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                               reports::ReportDesign &etat)
+{
+    (void)etat;
+    QList<QVariantMap> lignes = db.rows(
+        QStringLiteral("SELECT q.indiceequipe, q.nomequipe, q.noclub AS noclubequipe, q.categorie AS categorieequipe, "
+                       "q.sexe AS sexeequipe, q.typeparticipant, c.dossard, a.nom, a.prenom, a.anneenaissance, "
+                       "a.categorie, a.nationalite, a.sexe, a.nolicence, a.noligue, a.nodept, q.noequipe, a.noclub, "
+                       "a.codepostal, a.adresse1, a.adresse2, a.ville "
+                       "FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe "
+                       "LEFT JOIN tCompositionRelais c ON c.noengagement = e.noengagement "
+                       "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE e.noepreuvecompetition = ? "
+                       "ORDER BY q.nomequipe, q.indiceequipe, e.noengagement, c.dossard, c.ordreathlete"),
+        {demande.noEpreuve});
+    if (lignes.isEmpty())
+        return false;
+    QHash<int, QString> courses;
+    for (const rules::CourseEkiden &c : rules::GetCoursesEkiden(db, demande.noEpreuve))
+        if (!courses.contains(c.ordreEdit))
+            courses.insert(c.ordreEdit, c.nomCourse);
+    for (QVariantMap &l : lignes) {
+        const QString dossard = l.value(QStringLiteral("dossard")).toString();
+        const QString leg = dossard.right(1);
+        l.insert(QStringLiteral("ordre"), leg + QStringLiteral(" :"));
+        l.insert(QStringLiteral("nomcourse"), leg.isEmpty() ? QString() : courses.value(leg.toInt()));
+        const QVariant nationalite = l.value(QStringLiteral("nationalite"));
+        l.insert(QStringLiteral("nationalite"),
+                 nationalite.isNull() ? QString() : reference::GetLibNationalite(nationalite));
+        const QVariant nom = l.value(QStringLiteral("nom"));
+        l.insert(QStringLiteral("nomprenom"),
+                 nom.isNull() ? QString()
+                              : reference::GetNomAffiche(nom.toString(), l.value(QStringLiteral("prenom")).toString(),
+                                                         QVariant()));
+        l.insert(QStringLiteral("equipe"), l.value(QStringLiteral("nomequipe")));
+    }
+    const auto epreuve = db.rows(
+        QStringLiteral("SELECT nomepreuve, commentaire FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?"),
+        {demande.noEpreuve});
+    moteur.CreerBaseImpression();
+    printing::BaseImpression &base = moteur.base();
+    base.CreerTableTitre(
+        TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
+        {QStringLiteral("Engagements - ") + epreuve.value(0).value(QStringLiteral("nomepreuve")).toString(),
+         epreuve.value(0).value(QStringLiteral("commentaire")).toString()});
+    QList<schema::FieldDef> colonnes;
+    for (const char *nom :
+         {"nomequipe",      "noclubequipe", "categorieequipe", "sexeequipe", "typeparticipant", "nom",       "prenom",
+          "anneenaissance", "categorie",    "nationalite",     "sexe",       "nolicence",       "noligue",   "nodept",
+          "noclub",         "codepostal",   "adresse1",        "adresse2",   "ville",           "nomprenom", "equipe",
+          "nomcourse"})
+        colonnes << texteImpression(nom, 255);
+    colonnes << texteImpression("ordre", 5);
+    for (const char *nom : {"indiceequipe", "dossard", "noequipe"})
+        colonnes << schema::FieldDef{.name = QLatin1String(nom), .type = schema::FieldType::Long};
+    base.CreerTableImpression(TableImpression::tImprime1, {}, colonnes);
     base.ecrireLignes(TableImpression::tImprime1, lignes);
     return true;
 }
