@@ -358,6 +358,9 @@ void TestEkidenPages::legResultsTypedAndRanked()
         QVERIFY2(page, qPrintable(legs[k]->resultat().key));
         QVERIFY(page->saisie());
         QVERIFY(ui.messages.isEmpty());
+        QVERIFY(page->bouton(results::BoutonRes::CalculPlace).isVisible());
+        QVERIFY(!page->bouton(results::BoutonRes::Filtre).isVisible());
+        QVERIFY(!page->bouton(results::BoutonRes::CalculNiveau).isVisible());
         QList<std::pair<QString, int>> arrivees = ordre;
         if (k == 2)
             std::rotate(arrivees.begin(), arrivees.begin() + 2, arrivees.end());

@@ -241,6 +241,10 @@ bool PageResultatsInd::saisieActive() const
 
 bool PageResultatsInd::boutonVisible(BoutonRes b) const
 {
+    // A leg has no print filters, qualification or levels of its own: the
+    // relay's are those of its teams.
+    if (m_course.ekiden() && (b == BoutonRes::Filtre || b == BoutonRes::CalculQualif || b == BoutonRes::CalculNiveau))
+        return false;
     switch (b) {
     case BoutonRes::ImprimerDetail:
         return m_course.duree();
