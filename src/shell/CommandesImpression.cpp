@@ -38,21 +38,13 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
       m_engagements(std::make_unique<printing::ImpressionEngagements>(db, ui)),
       m_resultats(std::make_unique<printing::ImpressionResultatsInd>(db, ui)),
       m_preparees(std::make_unique<printing::ImpressionsPreparees>(db, ui)),
-      m_ekiden(std::make_unique<printing::ImpressionsPreparees>(db, ui)),
+      m_ekiden(std::make_unique<ekiden::ImpressionsEkiden>(db, ui)),
       m_detailTours(std::make_unique<results::ImpressionDetailTours>(db, ui))
 {
     m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
                          QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
     m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
                          QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
-    for (TypeImpression code :
-         {TypeImpression::ResultatEqSimple, TypeImpression::ResultatEqDetail, TypeImpression::ResultatEkidenInter})
-        m_ekiden->ajouter(code, QStringLiteral("crptResultat_Ekiden"),
-                          QStringLiteral("Préparation de l'impression des résultats de l'Ekiden."),
-                          ekiden::PreparerResultatsEkiden);
-    m_ekiden->ajouter(TypeImpression::EngagementEpreuve, QStringLiteral("crptEngagement_Ek"),
-                      QStringLiteral("Préparation de l'impression des engagements."),
-                      ekiden::PreparerEngagementsEkiden);
 }
 
 CommandesImpression::~CommandesImpression() = default;

@@ -457,6 +457,13 @@ void TestEkidenPages::legResultsTypedAndRanked()
         QCOMPARE(fenetres.ouvertures.size(), i);
         auto [objet, demande] = fenetres.ouvertures.last();
         QCOMPARE(demande.noEpreuve, ep);
+        if (i == 3) {
+            // The dialog offers the legs to rank after.
+            reference::PickList parcours;
+            objet->MyGetListeCourse(demande, parcours);
+            QCOMPARE(parcours.size(), qsizetype(6));
+            QCOMPARE(parcours[1].itemData, std::optional<int>(2));
+        }
         demande.indiceCourseResInterImp = 2;
         reports::ReportDesign *etat = objet->Imprime(moteur, demande);
         QVERIFY(etat);

@@ -21,6 +21,23 @@ schema::FieldDef texteImpression(const char *nom, int taille, bool vide = true)
 }
 } // namespace
 
+ImpressionsEkiden::ImpressionsEkiden(Database &db, Interaction &ui) : printing::ImpressionsPreparees(db, ui), m_db(db)
+{
+    for (printing::TypeImpression code :
+         {printing::TypeImpression::ResultatEqSimple, printing::TypeImpression::ResultatEqDetail,
+          printing::TypeImpression::ResultatEkidenInter})
+        ajouter(code, QStringLiteral("crptResultat_Ekiden"),
+                QStringLiteral("Préparation de l'impression des résultats de l'Ekiden."), PreparerResultatsEkiden);
+    ajouter(printing::TypeImpression::EngagementEpreuve, QStringLiteral("crptEngagement_Ek"),
+            QStringLiteral("Préparation de l'impression des engagements."), PreparerEngagementsEkiden);
+}
+
+void ImpressionsEkiden::MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const
+{
+    for (const rules::CourseEkiden &c : rules::GetCoursesEkiden(m_db, demande.noEpreuve))
+        liste.addText(c.nomCourse, c.ordreEdit);
+}
+
 bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
                              reports::ReportDesign &etat)
 {

@@ -4,15 +4,8 @@
 // its team results (simple, detailed with the legs, or ranked after a
 // chosen leg), prepared from the database and the request alone.
 
-namespace qp
-{
-class Database;
-}
-namespace qp::printing
-{
-class cImpression;
-struct PrintRequest;
-} // namespace qp::printing
+#include "printing/ImpressionsPreparees.h"
+
 namespace qp::reports
 {
 class ReportDesign;
@@ -20,6 +13,19 @@ class ReportDesign;
 
 namespace qp::ekiden
 {
+
+// The Ekiden prints, which also offer the event's legs to rank after.
+class ImpressionsEkiden : public printing::ImpressionsPreparees
+{
+public:
+    ImpressionsEkiden(Database &db, Interaction &ui);
+    // The legs of the event in edition order (text the race's name, data
+    // its edition order).
+    void MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const override;
+
+private:
+    Database &m_db;
+};
 
 // False when the event has no team to print.
 bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
