@@ -23,6 +23,7 @@
 #include "platform/Documents.h"
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
+#include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
 #include "qualification/ui/FenetreQualifiable.h"
 #include "reference/ListFillers.h"
@@ -33,6 +34,7 @@
 #include "shell/AffectDossardDialog.h"
 #include "shell/CommandesImpression.h"
 #include "shell/FenetreExport.h"
+#include "shell/FenetreRecord.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -51,7 +53,9 @@
 #include "workspace/ExchangeCommands.h"
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/CommandesRecords.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/FenetrePodium.h"
 #include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -61,6 +65,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace qp::shell
 {
@@ -132,6 +137,7 @@ Application::Application(ApplicationOptions options)
     m_workspace->commandes().add(QStringLiteral("GestionJury"), [this](const QVariantList &) { ouvrirJury(); });
     workspace::ajouterCommandesResultats(*m_workspace, [this] { return m_ctx.settings.startup.modeTempsReel; });
     workspace::ajouterCommandesTours(*m_workspace);
+    workspace::ajouterCommandesRecords(*m_workspace, m_window.get());
     // The reader's menu item holds the user's wish; the "Lcb" pane shows
     // while the reader works on the page shown.
     auto *lecteur = new workspace::LecteurCodeBarre(*m_workspace);
@@ -189,6 +195,11 @@ void Application::wireCommands()
     MainWindow &w = *m_window;
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
+    w.setCommand(menu::competition(4), [this, fenetre = std::make_shared<QPointer<FenetreRecord>>()] {
+        if (!*fenetre)
+            *fenetre = new FenetreRecord(m_base->db(), m_ctx.ui(), m_window.get());
+        (*fenetre)->DemarreRecord();
+    });
     w.setCommand(menu::competition(6), [this] { ouvrirQualifiables(); });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
@@ -528,6 +539,33 @@ void Application::creerImpression()
                                                        .categorieVx = p.categorieVx,
                                                        .categorieMx = p.categorieMx});
     });
+    // The podium window of the competition or of the selected race.
+    const auto ouvrirPodiums = [this](const races::GestionPodium::Ouverture &ouverture) {
+        if (!m_podiums)
+            m_podiums = new workspace::FenetrePodium(
+                m_base->db(), m_ctx.ui(),
+                [this](records::TypePodium type, qint32 noCompetition, qint32 noCourse) {
+                    m_commandesImpression->ImprimerPodiums(static_cast<int>(type), noCompetition, noCourse);
+                    // The preview opens in the main window: the podium window
+                    // steps behind it.
+                    if (const QWidget *apercu = m_fenetresImpression->visualiseur(); apercu && apercu->isVisible())
+                        m_podiums->lower();
+                },
+                m_window.get());
+        m_podiums->InitForm(ouverture);
+    };
+    m_workspace->commandes().add(
+        QStringLiteral("GestionPodiumCompet"), [this, ouvrirPodiums](const QVariantList &args) {
+            if (competition::cCompetition *c = m_workspace->competition())
+                ouvrirPodiums({c->NomCompetition(), static_cast<records::TypePodium>(args.value(0).toInt()),
+                               c->NoCompetition(), 0});
+        });
+    m_workspace->commandes().add(
+        QStringLiteral("GestionPodiumCourse"), [this, ouvrirPodiums](const QVariantList &args) {
+            if (races::cCourse *course = m_workspace->course())
+                ouvrirPodiums({course->NomCourse(), static_cast<records::TypePodium>(args.value(0).toInt()),
+                               course->competition().NoCompetition(), course->NoCourse()});
+        });
 }
 
 void Application::ensureWindowShown()

@@ -6,6 +6,7 @@
 #include "model/events/cEpreuve.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/DetectionRecords.h"
 #include "rules/EditionResultats.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
@@ -13,6 +14,8 @@
 #include "rules/RelaisEkiden.h"
 #include "rules/RequeteResultats.h"
 #include "rules/TempsEkiden.h"
+
+#include <utility>
 
 namespace qp::results
 {
@@ -60,6 +63,27 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille->reload();
     if (m_course.ekiden())
         connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::reprendreCumuls);
+    // A changed performance no longer is the one a record was claimed for:
+    // the result's candidates, its mark and the race's detection go.
+    connect(m_grille.get(), &grid::GridModel::valueWritten, this, [this](int row, int column) {
+        const QString champ = m_grille->columnDef(column).field;
+        if (m_course.competition.noTypeCompetition != 2 &&
+            (champ == QLatin1String("performance") || champ == QLatin1String("performanceind") ||
+             champ == QLatin1String("tpsreelformate")))
+            m_perfModifiee = m_grille->key(row);
+    });
+    connect(m_grille.get(), &grid::GridModel::rowWritten, this, [this](int row) {
+        const QVariant cle = m_grille->key(row);
+        const QVariant modifiee = std::exchange(m_perfModifiee, QVariant());
+        if (modifiee.isNull() || cle != modifiee)
+            return;
+        try {
+            rules::SupprimerRecordsCourse(m_db, {.noEpreuve = m_course.noCourse(), .noResultats = {cle.toInt()}});
+            m_grille->refreshRow(cle);
+        } catch (const Error &e) {
+            signaler(e);
+        }
+    });
 }
 
 PageResultatsInd::~PageResultatsInd() = default;

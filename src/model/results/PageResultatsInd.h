@@ -208,6 +208,9 @@ private:
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
     qint32 m_cumulAReprendre = 0; // the team entry whose cumulative times follow a leg time typed
+    // The result whose performance was typed: its record candidates go once
+    // the row is written.
+    QVariant m_perfModifiee;
 };
 
 } // namespace qp::results
