@@ -21,6 +21,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -43,20 +44,6 @@ using namespace qp::test;
 
 namespace
 {
-// The print dialog's openings, recorded instead of shown.
-struct FenetresEnregistrees : printing::FenetresImpression {
-    QList<std::pair<printing::Imprimable *, printing::PrintRequest>> ouvertures;
-    void ouvrirOptions(printing::Imprimable &objet, const printing::PrintRequest &demande) override
-    {
-        ouvertures.append({&objet, demande});
-    }
-    void fermerOptions() override {}
-    void afficherEtat(std::shared_ptr<const reports::PageModel>) override {}
-    printing::IssueImpression imprimerEtat(const reports::PageModel &) override
-    {
-        return printing::IssueImpression::Abandonnee;
-    }
-};
 
 // The program started headless, an Ekiden competition created from the menu.
 struct Programme {
