@@ -472,6 +472,10 @@ void TestDossards::statisticsCounts_data()
         << "EngageEquipe" << QStringList{"", "", ""} << "" << qint64(4);
     QTest::newRow("entered per team, category and sex")
         << "EngageEquipe" << QStringList{"Beta", "CA", "M"} << "" << qint64(1);
+    QTest::newRow("entered per team, name in another case")
+        << "EngageEquipe" << QStringList{"ALPHA", "", ""} << "" << qint64(2);
+    QTest::newRow("finishers, category and sex in another case")
+        << "ArrivantCourse" << QStringList{"c1", "se", "f"} << "" << qint64(2);
     QTest::newRow("finishers, competition") << "ArrivantCourse" << QStringList{"0", "", ""} << "" << qint64(5);
     QTest::newRow("finishers, race and sex") << "ArrivantCourse" << QStringList{"c1", "", "F"} << "" << qint64(2);
     QTest::newRow("finishers, race and category") << "ArrivantCourse" << QStringList{"c2", "CA", ""} << "" << qint64(2);
@@ -502,6 +506,8 @@ void TestDossards::statisticsCounts_data()
         << "Qualifiable" << QStringList{"0", "ARA", "", "0", "qi"} << "" << qint64(1);
     QTest::newRow("league before department")
         << "Qualifiable" << QStringList{"0", "ARA", "075", "0", "qe"} << "" << qint64(0);
+    QTest::newRow("qualified of a league in another case")
+        << "Qualifiable" << QStringList{"0", "ara", "", "0", "qi"} << "" << qint64(1);
     QTest::newRow("qualified of a department")
         << "Qualifiable" << QStringList{"0", "", "075", "0", "qe"} << "" << qint64(1);
     QTest::newRow("not qualified of a team")
@@ -535,6 +541,26 @@ void TestDossards::statisticsCounts()
         {"Niveau", [&] { return stat.GetNbNiveauFromCourse(n(0), args[1], args[2], f); }},
         {"Qualifiable", [&] { return stat.GetNbQualifiableFromCourse(n(0), args[1], args[2], n(3), args[4], f); }}};
     QCOMPARE(comptes.value(compte)(), attendu);
+
+    // The whole tables the prints read at once give each cell the same.
+    auto cle = [&]() -> std::optional<QString> {
+        if (args[0] == "0" || args[0].isEmpty())
+            return std::nullopt;
+        return rules::cleSansCasse(noms.contains(args[0]) ? QString::number(n(0)) : args[0]);
+    };
+    const QHash<QString, std::function<qint64()>> tables = {
+        {"EngageEpreuve", [&] { return stat.GetComptesEngageEpreuve().compte(cle(), args[1], args[2]); }},
+        {"EngageEquipe", [&] { return stat.GetComptesEngageEquipe().compte(cle(), args[1], args[2]); }},
+        {"ArrivantCourse", [&] { return stat.GetComptesArrivantCourse().compte(cle(), args[1], args[2]); }},
+        {"ArrivantEquipe", [&] { return stat.GetComptesArrivantEquipe().compte(cle(), args[1], args[2]); }},
+        {"Qualifiable", [&] {
+             const auto marque = args[4] == "qi"   ? rules::ComptesQualifiable::Qi
+                                 : args[4] == "qe" ? rules::ComptesQualifiable::Qe
+                                                   : rules::ComptesQualifiable::SansMarque;
+             return stat.GetComptesQualifiable(f).compte(n(0), args[1], args[2], n(3), marque);
+         }}};
+    if (tables.contains(compte))
+        QCOMPARE(tables.value(compte)(), attendu);
 }
 
 void TestDossards::statisticsLines()
