@@ -131,6 +131,20 @@ qint64 ComptesCategorieSexe::compte(const std::optional<QString> &cle, const QSt
     return n;
 }
 
+void ComptesParValeur::ajouter(const std::optional<QString> &cle, const QString &valeur, qint64 nombre)
+{
+    if (cle)
+        m_parLigne[*cle][valeur] += nombre;
+    else
+        m_total[valeur] += nombre;
+}
+
+qint64 ComptesParValeur::compte(const std::optional<QString> &cle, const QString &valeur) const
+{
+    const QString v = cleSansCasse(valeur);
+    return cle ? m_parLigne.value(*cle).value(v) : m_total.value(v);
+}
+
 qint64 ComptesQualifiable::compte(qint32 noCourse, const QString &noLigue, const QString &noDept, qint32 noEquipe,
                                   Marque marque) const
 {
@@ -382,10 +396,10 @@ qint64 StatistiquesEngagement::GetNbQualifiableFromCourse(qint32 noCourse, const
 // ---------------------------------------------------------------------------
 // Whole tables of counts
 
-ComptesCategorieSexe StatistiquesEngagement::comptesCategorieSexe(const QString &sql) const
+ComptesCategorieSexe StatistiquesEngagement::comptesCategorieSexe(const QString &sql, const QVariantList &params) const
 {
     ComptesCategorieSexe comptes;
-    for (const QVariantMap &r : m_db.rows(sql, {m_noCompetition})) {
+    for (const QVariantMap &r : m_db.rows(sql, params)) {
         const QVariant categorie = r.value(QStringLiteral("categorie"));
         const QVariant sexe = r.value(QStringLiteral("sexe"));
         comptes.ajouter(cleSansCasse(r.value(QStringLiteral("cle")).toString()),
@@ -399,21 +413,25 @@ ComptesCategorieSexe StatistiquesEngagement::GetComptesEngageEpreuve() const
 {
     return comptesCategorieSexe(
         QStringLiteral("SELECT ep.noepreuvecompetition AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") +
-        kEngages + QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"));
+            kEngages + QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"),
+        {m_noCompetition});
 }
 
 ComptesCategorieSexe StatistiquesEngagement::GetComptesEngageEquipe() const
 {
     return comptesCategorieSexe(
         QStringLiteral("SELECT q.nomequipe AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") + kEngages +
-        QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe "
-                       "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"));
+            QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe "
+                           "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"),
+        {m_noCompetition});
 }
 
 ComptesCategorieSexe StatistiquesEngagement::GetComptesArrivantCourse() const
 {
-    return comptesCategorieSexe(QStringLiteral("SELECT c.nocourse AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") +
-                                kArrivants + QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"));
+    return comptesCategorieSexe(
+        QStringLiteral("SELECT c.nocourse AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") + kArrivants +
+            QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"),
+        {m_noCompetition});
 }
 
 ComptesCategorieSexe StatistiquesEngagement::GetComptesArrivantEquipe() const
@@ -426,7 +444,90 @@ ComptesCategorieSexe StatistiquesEngagement::GetComptesArrivantEquipe() const
                        "JOIN tAthlete a ON a.noathlete = e.noathlete "
                        "JOIN tEquipe q ON q.noequipe = e.noequipe "
                        "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition "
-                       "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"));
+                       "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"),
+        {m_noCompetition});
+}
+
+ComptesParValeur StatistiquesEngagement::comptesParValeur(const QString &parLigne, const QString &total) const
+{
+    ComptesParValeur comptes;
+    auto lire = [&](const QString &sql, bool total) {
+        for (const QVariantMap &r : m_db.rows(sql, {m_noCompetition})) {
+            const QVariant valeur = r.value(QStringLiteral("valeur"));
+            if (valeur.isNull())
+                continue; // counted in no column
+            const std::optional<QString> cle =
+                total ? std::nullopt : std::optional(cleSansCasse(r.value(QStringLiteral("cle")).toString()));
+            comptes.ajouter(cle, cleSansCasse(valeur.toString()), r.value(QStringLiteral("nb")).toLongLong());
+        }
+    };
+    lire(parLigne, false);
+    lire(total, true);
+    return comptes;
+}
+
+namespace
+{
+// The finishers of the races, by their entry's team and athlete.
+const QString kArrivantsDesEngages = kEngages + QStringLiteral("JOIN tResultat r ON r.noengagement = e.noengagement "
+                                                               "JOIN tCourse c ON c.nocourse = r.nocourse ");
+const QString kArrivantsDesEquipes =
+    kEquipesEngagees + QStringLiteral("JOIN tResultat r ON r.noengagement = e.noengagement "
+                                      "JOIN tCourse c ON c.nocourse = r.nocourse ");
+// A race row counts whatever runs in the race; the total row the entries of
+// the competition's events.
+const QString kCoursesDeLaCompetition =
+    QStringLiteral("WHERE c.noepreuvecompetitionind IN "
+                   "(SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?) ");
+} // namespace
+
+ComptesParValeur StatistiquesEngagement::GetComptesEtrangerCourse() const
+{
+    return comptesParValeur(
+        QStringLiteral("SELECT c.nocourse AS cle, a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") +
+            kArrivantsDesEngages + kCoursesDeLaCompetition + QStringLiteral("GROUP BY 1, 2"),
+        QStringLiteral("SELECT a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") + kArrivantsDesEngages +
+            QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1"));
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesTypePartCourse() const
+{
+    return comptesParValeur(
+        QStringLiteral("SELECT c.nocourse AS cle, q.typeparticipant AS valeur, COUNT(q.noequipe) AS nb") +
+            kArrivantsDesEquipes + kCoursesDeLaCompetition + QStringLiteral("GROUP BY 1, 2"),
+        QStringLiteral("SELECT q.typeparticipant AS valeur, COUNT(q.noequipe) AS nb") + kArrivantsDesEquipes +
+            QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1"));
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesEtrangerEquipe() const
+{
+    const QString depuis =
+        kEquipesEngagees + QStringLiteral("JOIN tAthlete a ON a.noathlete = e.noathlete WHERE ep.nocompetition = ? ");
+    return comptesParValeur(
+        QStringLiteral("SELECT q.noequipe AS cle, a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") + depuis +
+            QStringLiteral("GROUP BY 1, 2"),
+        QStringLiteral("SELECT a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") + depuis +
+            QStringLiteral("GROUP BY 1"));
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesTypePartEquipe() const
+{
+    const QString depuis = kEquipesEngagees + QStringLiteral("WHERE ep.nocompetition = ? ");
+    return comptesParValeur(QStringLiteral("SELECT q.noequipe AS cle, q.typeparticipant AS valeur, "
+                                           "COUNT(q.noequipe) AS nb") +
+                                depuis + QStringLiteral("GROUP BY 1, 2"),
+                            QStringLiteral("SELECT q.typeparticipant AS valeur, COUNT(q.noequipe) AS nb") + depuis +
+                                QStringLiteral("GROUP BY 1"));
+}
+
+ComptesCategorieSexe StatistiquesEngagement::GetComptesNiveau(const FiltreStat &filtre) const
+{
+    Requete q{QStringLiteral("SELECT c.nocourse AS cle, r.niveaures AS categorie, a.sexe, COUNT(r.noresultat) AS nb") +
+                  kResultats + QStringLiteral("WHERE ep.nocompetition = ? AND COALESCE(r.niveaures, '') <> ''"),
+              {m_noCompetition}};
+    q.filtre(filtre);
+    q.sql += QStringLiteral(" GROUP BY 1, 2, 3");
+    return comptesCategorieSexe(q.sql, q.params);
 }
 
 ComptesQualifiable StatistiquesEngagement::GetComptesQualifiable(const FiltreStat &filtre) const

@@ -51,6 +51,21 @@ private:
     QHash<QString, QList<Groupe>> m_parLigne;
 };
 
+// The counts of a table whose columns each count one value (a
+// foreign-athlete code, a participant type): per row key and per value, as
+// cleSansCasse gives them, and the total row's own.
+class ComptesParValeur
+{
+public:
+    void ajouter(const std::optional<QString> &cle, const QString &valeur, qint64 nombre);
+    // The count of a row (none: the total row) for one value.
+    qint64 compte(const std::optional<QString> &cle, const QString &valeur) const;
+
+private:
+    QHash<QString, QHash<QString, qint64>> m_parLigne;
+    QHash<QString, qint64> m_total;
+};
+
 // The qualifiable counts read by one grouped query: per structure (league,
 // department, team, or the whole competition) and race (0: every race) the
 // results marked "qi", "qe" and the unmarked ones.
@@ -61,8 +76,7 @@ public:
     using Trois = std::array<qint64, 3>;
     // The same structure as the per-cell count: the league when given, else
     // the department, else the team (0: any).
-    qint64 compte(qint32 noCourse, const QString &noLigue, const QString &noDept, qint32 noEquipe,
-                  Marque marque) const;
+    qint64 compte(qint32 noCourse, const QString &noLigue, const QString &noDept, qint32 noEquipe, Marque marque) const;
 
     QHash<QString, QHash<qint32, Trois>> ligues; // by cleSansCasse
     QHash<QString, QHash<qint32, Trois>> depts;
@@ -143,9 +157,19 @@ public:
     ComptesCategorieSexe GetComptesArrivantCourse() const;
     ComptesCategorieSexe GetComptesArrivantEquipe() const;
     ComptesQualifiable GetComptesQualifiable(const FiltreStat &filtre) const;
+    // Per race number, finishers by foreign-athlete code and by participant type.
+    ComptesParValeur GetComptesEtrangerCourse() const;
+    ComptesParValeur GetComptesTypePartCourse() const;
+    // Per team number, entered athletes by foreign-athlete code and by participant type.
+    ComptesParValeur GetComptesEtrangerEquipe() const;
+    ComptesParValeur GetComptesTypePartEquipe() const;
+    // Per race number, results by level (as the category) and sex.
+    ComptesCategorieSexe GetComptesNiveau(const FiltreStat &filtre) const;
 
 private:
-    ComptesCategorieSexe comptesCategorieSexe(const QString &sql) const;
+    ComptesCategorieSexe comptesCategorieSexe(const QString &sql, const QVariantList &params) const;
+    // The rows' counts, then the total row's (their columns "cle", "valeur", "nb").
+    ComptesParValeur comptesParValeur(const QString &parLigne, const QString &total) const;
     qint64 compter(QString sql, QVariantList params) const;
 
     Database &m_db;

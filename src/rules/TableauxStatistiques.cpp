@@ -142,15 +142,16 @@ std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetitio
                     QStringLiteral("Etr. AELE muté ou nv. club"), QStringLiteral("Etr. hors AELE muté ou nv. club")} +
         types;
     const bool parCourse = sorte == StatTypePart::Course;
+    const ComptesParValeur etrangers = parCourse ? stat.GetComptesEtrangerCourse() : stat.GetComptesEtrangerEquipe();
+    const ComptesParValeur typesPart = parCourse ? stat.GetComptesTypePartCourse() : stat.GetComptesTypePartEquipe();
     auto ligne = [&](const QString &rupture, qint32 no) {
         TableauStat::Ligne l{rupture, {}, no == 0};
+        const std::optional<QString> cle = no == 0 ? std::nullopt : std::optional(QString::number(no));
         // The nationality status codes 1 to 5, in the order of the headings.
         for (qint32 code = 1; code <= 5; ++code)
-            l.valeurs << QString::number(parCourse ? stat.GetNbEtrangerFromCourse(no, code)
-                                                   : stat.GetNbEtrangerFromEquipe(no, code));
+            l.valeurs << QString::number(etrangers.compte(cle, QString::number(code)));
         for (const QString &type : types)
-            l.valeurs << QString::number(parCourse ? stat.GetNbTypePartFromCourse(no, type)
-                                                   : stat.GetNbTypePartFromEquipe(no, type));
+            l.valeurs << QString::number(typesPart.compte(cle, type));
         t.lignes << l;
     };
     const QList<QVariantMap> lignes = parCourse ? stat.GetReqStatTypePartCourse() : stat.GetReqStatTypePartEquipe();
@@ -185,13 +186,15 @@ std::optional<TableauStat> TableauStatNiveau(Database &db, qint32 noCompetition,
     TableauStat t;
     t.entetes = entetesDe(colonnes);
     const QString marge(15, u' ');
+    const ComptesCategorieSexe niveaux = stat.GetComptesNiveau(filtre);
     auto paire = [&](const QString &rupture, const QString &rupturePoints, qint32 noCourse) {
         TableauStat::Ligne nombres{rupture, {}, noCourse == 0};
         TableauStat::Ligne points{rupturePoints, {}, noCourse == 0};
         QHash<QString, double> sommes; // per sex
         double somme = 0;
         for (const ColonneStat &c : colonnes) {
-            const qint64 n = stat.GetNbNiveauFromCourse(noCourse, c.cle, c.sexe, filtre);
+            const qint64 n =
+                niveaux.compte(noCourse == 0 ? std::nullopt : std::optional(QString::number(noCourse)), c.cle, c.sexe);
             nombres.valeurs << QString::number(n);
             if (!c.total()) {
                 const double p = double(n) * c.points;

@@ -496,6 +496,8 @@ void TestDossards::statisticsCounts_data()
         << "EtrangerEquipe" << QStringList{"beta", "2"} << "" << qint64(1);
     QTest::newRow("entered with a participant type, unfinished counted")
         << "TypePartEquipe" << QStringList{"0", ""} << "" << qint64(3);
+    QTest::newRow("entered of a team of one participant type")
+        << "TypePartEquipe" << QStringList{"alpha", "cl"} << "" << qint64(2);
     QTest::newRow("entered of one participant type") << "TypePartEquipe" << QStringList{"0", "CD"} << "" << qint64(1);
     QTest::newRow("team without participant type") << "TypePartEquipe" << QStringList{"beta", ""} << "" << qint64(0);
     QTest::newRow("results at any level") << "Niveau" << QStringList{"0", "", ""} << "" << qint64(4);
@@ -553,13 +555,26 @@ void TestDossards::statisticsCounts()
         {"EngageEquipe", [&] { return stat.GetComptesEngageEquipe().compte(cle(), args[1], args[2]); }},
         {"ArrivantCourse", [&] { return stat.GetComptesArrivantCourse().compte(cle(), args[1], args[2]); }},
         {"ArrivantEquipe", [&] { return stat.GetComptesArrivantEquipe().compte(cle(), args[1], args[2]); }},
-        {"Qualifiable", [&] {
+        {"Qualifiable",
+         [&] {
              const auto marque = args[4] == "qi"   ? rules::ComptesQualifiable::Qi
                                  : args[4] == "qe" ? rules::ComptesQualifiable::Qe
                                                    : rules::ComptesQualifiable::SansMarque;
              return stat.GetComptesQualifiable(f).compte(n(0), args[1], args[2], n(3), marque);
-         }}};
-    if (tables.contains(compte))
+         }},
+        {"EtrangerCourse", [&] { return stat.GetComptesEtrangerCourse().compte(cle(), args[1]); }},
+        {"EtrangerEquipe", [&] { return stat.GetComptesEtrangerEquipe().compte(cle(), args[1]); }},
+        {"TypePartCourse", [&] { return stat.GetComptesTypePartCourse().compte(cle(), args[1]); }},
+        {"TypePartEquipe", [&] { return stat.GetComptesTypePartEquipe().compte(cle(), args[1]); }},
+        {"Niveau", [&] { return stat.GetComptesNiveau(f).compte(cle(), args[1], args[2]); }}};
+    // The tables have a column per foreign-athlete code and per participant
+    // type: "any" is no column of theirs.
+    bool colonne = true;
+    if (compte.startsWith("Etranger"))
+        colonne = args[1] != "-1";
+    else if (compte.startsWith("TypePart"))
+        colonne = !args[1].isEmpty();
+    if (tables.contains(compte) && colonne)
         QCOMPARE(tables.value(compte)(), attendu);
 }
 
