@@ -1,0 +1,675 @@
+#include "exchange/PerformanceExport.h"
+
+#include "core/DatesNaissance.h"
+#include "core/Performance.h"
+#include "exchange/ExportSections.h"
+#include "platform/Database.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace qp::exchange
+{
+
+namespace
+{
+
+constexpr qint32 kDureeAbsente = 99999999;
+constexpr qint32 kPremierePlaceStatut = 9999991;
+// The failure of a section whose cause is no database or runtime error.
+constexpr qint32 kEchecSectionPerf = 5;
+
+// The sections of one export run: the writer, the scope and the keys that
+// earlier sections wrote, so that later ones only name elements of the file.
+struct RunExportPerf {
+    Database &db;
+    const PorteeExportPerf &portee;
+    const OptionsExportPerf &options;
+    QXmlStreamWriter &xml;
+    bool ekiden = false;
+    bool exporte = false;
+    // Keys of the EQG elements written (team key text -> EQGREF).
+    QHash<QString, qint32> dicoEQG;
+
+    QSqlRecord competition;
+
+    void element(const QString &nom, const AttributsXml &attributs)
+    {
+        xml.writeStartElement(nom);
+        for (const auto &[cle, valeur] : attributs.items())
+            xml.writeAttribute(cle, valeur);
+        xml.writeEndElement();
+    }
+};
+
+QString drapeauPerf(const QVariant &v)
+{
+    return !v.isNull() && v.toLongLong() != 0 ? QStringLiteral("O") : QStringLiteral("N");
+}
+
+QString dateExportPerf(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    QDate d = v.toDate();
+    if (!d.isValid())
+        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
+// The scope of the race-based sections: one race, or every race of the
+// competition's events; sub-races of a split race left out.
+QString porteeCoursesPerf(const PorteeExportPerf &p, QVariantList &params)
+{
+    QString sql = QStringLiteral(" AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)");
+    if (p.noCourseOuEpreuve != 0) {
+        params << p.noCourseOuEpreuve;
+        return sql + QStringLiteral(" AND c.nocourse = ?");
+    }
+    params << p.noCompetition;
+    return sql + QStringLiteral(" AND e.nocompetition = ?");
+}
+
+// ---------------------------------------------------------------------------
+// VER and CC
+
+QString nomFichierVer(RunExportPerf &run)
+{
+    Database &db = run.db;
+    const PorteeExportPerf &p = run.portee;
+    QString suffixe;
+    if (p.noResultat != 0) {
+        const QString sql =
+            run.ekiden ? QStringLiteral("SELECT a.nom FROM tAthlete a JOIN tCompositionRelais r ON r.noathlete = "
+                                        "a.noathlete JOIN tResultat s ON s.nocompositionrelais = "
+                                        "r.nocompositionrelais WHERE s.noresultat = ?")
+                       : QStringLiteral("SELECT a.nom FROM tAthlete a JOIN tEngagement_Individuel g ON g.noathlete = "
+                                        "a.noathlete JOIN tResultat s ON s.noengagement = g.noengagement "
+                                        "WHERE s.noresultat = ?");
+        QSqlQuery q = db.query(sql, {p.noResultat});
+        if (q.next())
+            suffixe = QStringLiteral("_") + q.value(0).toString();
+    } else if (p.noCourseOuEpreuve != 0) {
+        QSqlQuery q = run.ekiden ? db.query(QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionEk WHERE "
+                                                           "noepreuvecompetition = ?"),
+                                            {p.noCourseOuEpreuve})
+                                 : db.query(QStringLiteral("SELECT COALESCE(nomcourse,'') || COALESCE(categorie,'') || "
+                                                           "COALESCE(sexe,'') FROM tCourse WHERE nocourse = ?"),
+                                            {p.noCourseOuEpreuve});
+        if (q.next())
+            suffixe = QStringLiteral("_") + q.value(0).toString();
+    }
+    const QSqlRecord &c = run.competition;
+    QString dept = c.value(QStringLiteral("nodept")).toString();
+    if (dept == QStringLiteral("   "))
+        dept = QStringLiteral("000");
+    return dept + dateExportPerf(c.value(QStringLiteral("debutcompetition"))) +
+           c.value(QStringLiteral("lieucompetition")).toString() + QStringLiteral("_") +
+           c.value(QStringLiteral("multiposte")).toString() + QStringLiteral("_") +
+           c.value(QStringLiteral("titrecompetition")).toString() + suffixe + QStringLiteral(".xml");
+}
+
+void sectionVER(RunExportPerf &run)
+{
+    if (run.competition.isEmpty())
+        return;
+    const QStringList v = run.options.versionProgramme.split(QLatin1Char('.'));
+    QStringList nombres;
+    for (qsizetype i = 0; i < 3; ++i)
+        nombres << QString::number(i < v.size() ? v.at(i).toInt() : 0);
+    AttributsXml a;
+    a.add(QStringLiteral("VERLOG"), QStringLiteral("PD"));
+    a.add(QStringLiteral("VERVER"), QStringLiteral("V") + nombres.join(QLatin1Char('.')));
+    a.add(QStringLiteral("VERPST"), run.competition.value(QStringLiteral("multiposte")));
+    a.add(QStringLiteral("VERFIC"), nomFichierVer(run));
+    run.element(QStringLiteral("VER"), a);
+}
+
+// The codes of the licence types whose bit is set in the mask, joined by ";".
+QString typesLicenceAutorises(Database &db, const QVariant &masque)
+{
+    if (masque.isNull())
+        return {};
+    QStringList codes;
+    QSqlQuery q = db.query(QStringLiteral("SELECT typelicence FROM tTypeLicence WHERE (valtypelicence & ?) <> 0 "
+                                          "ORDER BY valtypelicence"),
+                           {masque.toLongLong()});
+    while (q.next())
+        codes << q.value(0).toString();
+    return codes.join(QLatin1Char(';'));
+}
+
+// Whether a race of the competition ranks on real times: some result holds
+// one and the race has at least a thousand results.
+bool competitionTempsReel(Database &db, qint32 noCompetition)
+{
+    return db
+        .query(QStringLiteral("SELECT 1 FROM tResultat s JOIN tCourse c ON c.nocourse = s.nocourse JOIN "
+                              "tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+                              "WHERE e.nocompetition = ? GROUP BY s.nocourse "
+                              "HAVING COUNT(s.tpsreel) > 0 AND COUNT(*) >= 1000"),
+               {noCompetition})
+        .next();
+}
+
+void sectionCC(RunExportPerf &run)
+{
+    QSqlQuery q = run.db.query(QStringLiteral("SELECT c.*, t.nomtypecompet FROM tCompetition c JOIN tTypeCompetition t "
+                                              "ON t.notypecompet = c.notypecompet WHERE c.nocompetition = ?"),
+                               {run.portee.noCompetition});
+    if (!q.next())
+        return;
+    const QSqlRecord r = q.record();
+    const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+    const auto vrai = [&f](const char *champ) { return !f(champ).isNull() && f(champ).toLongLong() != 0; };
+    QString methode;
+    if (vrai("compositionautoequipe")) {
+        const QString m = f("methodecompositionequipe").toString().trimmed();
+        methode = m == u"0" ? QStringLiteral("EQU") : m == u"1" ? QStringLiteral("LIG") : m == u"2" ? "DEP" : "";
+    }
+    AttributsXml a;
+    a.add(QStringLiteral("CCREF"), f("titrecompetition"));
+    a.add(QStringLiteral("CCTITRE"), f("nomcompetition"));
+    a.add(QStringLiteral("CCDATE"), dateExportPerf(f("debutcompetition")));
+    a.add(QStringLiteral("CCSTADE"), QString());
+    a.add(QStringLiteral("CCVILLE"), f("lieucompetition"));
+    a.add(QStringLiteral("CCTABLE"), QString());
+    a.add(QStringLiteral("CCNIVEAU"), QString());
+    a.add(QStringLiteral("CCTYPE"), f("nomtypecompet"));
+    a.add(QStringLiteral("CCFEDEORG"), f("codefederation"));
+    a.add(QStringLiteral("CCCLMAIT"), drapeauPerf(f("clubmaitre")));
+    a.add(QStringLiteral("CCTLICAUT"), typesLicenceAutorises(run.db, f("typelicenceaut")));
+    a.add(QStringLiteral("CCTVE"), vrai("categorievx")   ? QStringLiteral("VX")
+                                   : vrai("categoriemx") ? QStringLiteral("MX")
+                                                         : QStringLiteral("VE"));
+    a.add(QStringLiteral("CCCHANC"), drapeauPerf(f("cpteinchallengenat")));
+    a.add(QStringLiteral("CCEKOF"), QString());
+    a.add(QStringLiteral("CCCATNOF"), drapeauPerf(f("calculcategnoff")));
+    a.add(QStringLiteral("CCUNDOS"), drapeauPerf(f("dossardunique")));
+    a.add(QStringLiteral("CCCTLIC"), drapeauPerf(f("controlelicenceaut")));
+    a.add(QStringLiteral("CCPCE"), drapeauPerf(f("multicourse")));
+    a.add(QStringLiteral("CCUCEI"), drapeauPerf(f("gestioneiresequipe")));
+    a.add(QStringLiteral("CCCAUTOEQ"), drapeauPerf(f("compositionautoequipe")));
+    a.add(QStringLiteral("CCMCOMPOEQ"), methode);
+    a.add(QStringLiteral("CCTPSREEL"),
+          competitionTempsReel(run.db, run.portee.noCompetition) ? QStringLiteral("O") : QStringLiteral("N"));
+    for (const char *vide :
+         {"CCUTDOS", "CCMBAR", "CCANEMO", "CCLIMEPOF", "CCTCHRONO", "CCEXPTRIAC", "CCCRI", "CCPERFENG", "CCREFPERF",
+          "CCNBPTMAXTJ", "CCNBPTINDX", "CCNBPTINDY", "CCNBPTINDZ", "CCNBPTREX", "CCNBPTREY", "CCNBPTREZ"})
+        a.add(QLatin1String(vide), QString());
+    a.add(QStringLiteral("CCIMPCLUBMSL"), drapeauPerf(f("implibclubmsl")));
+    run.element(QStringLiteral("CC"), a);
+}
+
+// ---------------------------------------------------------------------------
+// ESC, ECS, EE and ST: one element per race of the scope, in edit order.
+
+struct CourseExportPerf {
+    QSqlRecord r;
+    QVariant v(const char *champ) const { return r.value(QLatin1String(champ)); }
+    QString appel() const
+    {
+        if (!v("codeappel").isNull())
+            return v("codeappel").toString();
+        const int type = v("notypecompet").toInt();
+        if (type == 1)
+            return !v("epadaptejeune").isNull() && v("epadaptejeune").toLongLong() != 0 ? QStringLiteral("006")
+                                                                                        : QStringLiteral("001");
+        return QStringLiteral("003");
+    }
+    QString famille() const
+    {
+        if (!v("codefamille").isNull())
+            return v("codefamille").toString();
+        return v("notypecompet").toInt() == 1 ? QStringLiteral("Cr") : QStringLiteral("DI");
+    }
+    QString typeCross() const
+    {
+        const QString t = v("typecross").toString();
+        return v("notypecompet").toInt() == 1 && t != u"CC" ? QStringLiteral("CL") : t;
+    }
+    QVariant duree() const
+    {
+        const QVariant d = v("duree");
+        return d.isNull() || d.toLongLong() == kDureeAbsente ? QVariant() : d;
+    }
+    QString libelle() const
+    {
+        const QString cs = v("categorie").toString() + v("sexe").toString();
+        return v("nomcourse").toString() + (cs.isEmpty() ? QString() : QStringLiteral(" ") + cs);
+    }
+};
+
+QList<CourseExportPerf> coursesExportPerf(RunExportPerf &run)
+{
+    QVariantList params;
+    const QString portee = porteeCoursesPerf(run.portee, params);
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT c.*, p.codefamille, t.notypecompet, t.debutcompetition FROM tCourse c "
+                       "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+                       "JOIN tCompetition t ON t.nocompetition = e.nocompetition "
+                       "LEFT JOIN tEpreuve p ON p.codeappel = c.codeappel WHERE 1 = 1") +
+            portee + QStringLiteral(" ORDER BY c.ordreedit, c.nocourse"),
+        params);
+    QList<CourseExportPerf> courses;
+    while (q.next())
+        courses.append({q.record()});
+    return courses;
+}
+
+void sectionsCourses(RunExportPerf &run, const QString &section)
+{
+    if (run.ekiden)
+        return;
+    for (const CourseExportPerf &c : coursesExportPerf(run)) {
+        const QVariant no = c.v("nocourse");
+        AttributsXml a;
+        if (section == u"ESC") {
+            a.add(QStringLiteral("ESCREF"), no);
+            a.add(QStringLiteral("ESCFEPR"), c.famille());
+            a.add(QStringLiteral("ESCCAPP"), c.appel());
+            a.add(QStringLiteral("ESCLLOG"), c.v("nomcourse").toString().left(20));
+            a.add(QStringLiteral("ESCTCRO"), c.typeCross());
+            a.add(QStringLiteral("ESCDIS"), c.v("distancecourse"));
+            a.add(QStringLiteral("ESCDUR"), c.duree());
+            const bool reel = run.db
+                                  .scalar(QStringLiteral("SELECT COUNT(tpsreel) > 0 AND COUNT(*) >= 1000 "
+                                                         "FROM tResultat WHERE nocourse = ?"),
+                                          {no})
+                                  .toLongLong() != 0;
+            a.add(QStringLiteral("ESCTPSREEL"), reel ? QStringLiteral("O") : QStringLiteral("N"));
+        } else if (section == u"ECS") {
+            a.add(QStringLiteral("ECSREF"), no);
+            a.add(QStringLiteral("ESCREF"), no);
+            // The team rankings are not written yet: no EG key to name.
+            a.add(QStringLiteral("EGREF"), QString());
+            a.add(QStringLiteral("ECSCAPP"), c.appel());
+            a.add(QStringLiteral("ECSSEX"), c.v("sexe"));
+            a.add(QStringLiteral("ECSCAT"), c.v("categorie"));
+            a.add(QStringLiteral("ECSLLOG"), c.libelle());
+            a.add(QStringLiteral("ECSORD"), c.v("ordreedit"));
+            a.add(QStringLiteral("ECSTCRO"), c.typeCross());
+            a.add(QStringLiteral("ECSDIS"), c.v("distancecourse"));
+            a.add(QStringLiteral("ECSDUR"), c.duree());
+        } else if (section == u"EE") {
+            a.add(QStringLiteral("EEREF"), no);
+            a.add(QStringLiteral("ECSREF"), no);
+            a.add(QStringLiteral("EECAPP"), c.appel());
+            a.add(QStringLiteral("EELLOG"), c.libelle());
+            a.add(QStringLiteral("EEORD"), c.v("ordreedit"));
+            a.add(QStringLiteral("EETCRO"), c.typeCross());
+            a.add(QStringLiteral("EEDIS"), c.v("distancecourse"));
+            a.add(QStringLiteral("EEDUR"), c.duree());
+        } else {
+            QString jour;
+            const QVariant debut = c.v("debutcompetition");
+            const QVariant jourCourse = c.v("jourcourse");
+            if (!debut.isNull() && !jourCourse.isNull()) {
+                const QString d = dateExportPerf(debut);
+                jour = QDate::fromString(d, QStringLiteral("yyyyMMdd"))
+                           .addDays(jourCourse.toLongLong() - 1)
+                           .toString(QStringLiteral("yyyyMMdd"));
+            }
+            QString heure;
+            if (!c.v("heurecourse").isNull()) {
+                const QString h = c.v("heurecourse").toString().trimmed();
+                QTime t = QTime::fromString(h, QStringLiteral("H:mm"));
+                if (!t.isValid())
+                    t = QTime::fromString(h, QStringLiteral("H:mm:ss"));
+                heure = t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString();
+            }
+            a.add(QStringLiteral("STREF"), no);
+            a.add(QStringLiteral("EEREF"), no);
+            a.add(QStringLiteral("STTOUR"), QStringLiteral("7"));
+            a.add(QStringLiteral("STSERIE"), QStringLiteral("1"));
+            a.add(QStringLiteral("STLIB"), c.libelle());
+            a.add(QStringLiteral("STDATE_J"), jour);
+            a.add(QStringLiteral("STDATE_H"), heure);
+            a.add(QStringLiteral("STCHRONO"), QString());
+            a.add(QStringLiteral("STCOMMENT"),
+                  c.v("commentaire").toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        }
+        run.element(section, a);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// PA: each athlete with a result in the scope, once.
+
+void sectionPA(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    const bool libelleMsl = !run.competition.value(QStringLiteral("implibclubmsl")).isNull() &&
+                            run.competition.value(QStringLiteral("implibclubmsl")).toLongLong() != 0;
+    QVariantList params;
+    QString portee;
+    if (run.portee.noResultat != 0) {
+        portee = QStringLiteral(" WHERE s.noresultat = ?");
+        params << run.portee.noResultat;
+    } else if (run.portee.noCourseOuEpreuve != 0) {
+        portee = QStringLiteral(" WHERE s.nocourse = ?");
+        params << run.portee.noCourseOuEpreuve;
+    } else {
+        portee = QStringLiteral(" WHERE e.nocompetition = ?");
+        params << run.portee.noCompetition;
+    }
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT DISTINCT a.*, ") +
+            (libelleMsl ? QStringLiteral("k.libimpclubmsl") : QStringLiteral("k.nomclub")) +
+            QStringLiteral(" AS libelleclub FROM tAthlete a LEFT JOIN tClub k ON k.noclub = ") +
+            (libelleMsl ? QStringLiteral("a.noclubreel") : QStringLiteral("a.noclub")) +
+            QStringLiteral(" JOIN tEngagement_Individuel g ON g.noathlete = a.noathlete "
+                           "JOIN tResultat s ON s.noengagement = g.noengagement "
+                           "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition") +
+            portee + QStringLiteral(" ORDER BY a.noathlete"),
+        params);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+        QString annee;
+        if (const auto d = IsDateNaissanceValide(f("anneenaissance"), run.options.aujourdhui))
+            annee = d->anneeSeule ? f("anneenaissance").toString() : QString::number(d->date.year());
+        AttributsXml a;
+        a.add(QStringLiteral("PAREF"), f("noathlete"));
+        a.add(QStringLiteral("PANOM"), f("nom"));
+        a.add(QStringLiteral("PAPRENOM"), f("prenom"));
+        a.add(QStringLiteral("PAANNNAI"), annee);
+        a.add(QStringLiteral("PASEXE"), f("sexe"));
+        a.add(QStringLiteral("PACAT"), f("categorie"));
+        a.add(QStringLiteral("PANAT"), f("nationalite"));
+        a.add(QStringLiteral("PALIC"), f("nolicence"));
+        a.add(QStringLiteral("PACLUB"), f("noclub"));
+        a.add(QStringLiteral("PACLUBNOM"), f("libelleclub"));
+        a.add(QStringLiteral("PALIGUE"), f("noligue"));
+        a.add(QStringLiteral("PADEPT"), f("noclub").toString().left(3));
+        run.element(QStringLiteral("PA"), a);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// RST: each placed result of the scope.
+
+struct LigneRstPerf {
+    qint64 noResultat = 0;
+    qint64 noCourse = 0;
+    qint64 place = 0;
+    bool hc = false;
+    QString categorie;
+    QString sexe;
+    QSqlRecord r;
+};
+
+void sectionRST(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    // Places in category and in sex are counted over whole races, so a
+    // single result gets the value it has in the export of its race.
+    QVariantList params;
+    QString portee = QStringLiteral(" AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)");
+    if (run.portee.noResultat != 0) {
+        portee += QStringLiteral(" AND s.nocourse = (SELECT nocourse FROM tResultat WHERE noresultat = ?)");
+        params << run.portee.noResultat;
+    } else if (run.portee.noCourseOuEpreuve != 0) {
+        portee += QStringLiteral(" AND s.nocourse = ?");
+        params << run.portee.noCourseOuEpreuve;
+    } else {
+        portee += QStringLiteral(" AND e.nocompetition = ?");
+        params << run.portee.noCompetition;
+    }
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT s.noresultat, s.nocourse, s.place, s.performance, s.performancen, s.qualif, "
+                       "s.tpsreel, s.tpsreelformate, e.noepreuvecompetition, g.hc, g.noequipe, a.noathlete, "
+                       "a.sexe, a.categorie, c.epreuveduree, c.epadaptejeune FROM tResultat s "
+                       "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
+                       "JOIN tAthlete a ON a.noathlete = g.noathlete JOIN tCourse c ON c.nocourse = s.nocourse "
+                       "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+                       "WHERE s.place IS NOT NULL") +
+            portee +
+            QStringLiteral(" ORDER BY e.noepreuvecompetition, s.nocourse, a.categorie, a.sexe, s.place, s.noresultat"),
+        params);
+    QList<LigneRstPerf> lignes;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        lignes.append({r.value(QStringLiteral("noresultat")).toLongLong(),
+                       r.value(QStringLiteral("nocourse")).toLongLong(), r.value(QStringLiteral("place")).toLongLong(),
+                       !r.value(QStringLiteral("hc")).isNull() && r.value(QStringLiteral("hc")).toLongLong() != 0,
+                       r.value(QStringLiteral("categorie")).toString(), r.value(QStringLiteral("sexe")).toString(), r});
+    }
+    // Place in sex: every placed result of the race numbered by place.
+    QHash<qint64, qint64> placeSexe;
+    {
+        QList<const LigneRstPerf *> parPlace;
+        for (const LigneRstPerf &l : lignes)
+            parPlace.append(&l);
+        std::stable_sort(parPlace.begin(), parPlace.end(), [](const LigneRstPerf *a, const LigneRstPerf *b) {
+            return std::tie(a->noCourse, a->place, a->noResultat) < std::tie(b->noCourse, b->place, b->noResultat);
+        });
+        std::map<std::pair<qint64, QString>, qint64> compteurs;
+        for (const LigneRstPerf *l : parPlace) {
+            const QString s = l->sexe.toUpper();
+            if (s == u"M" || s == u"F")
+                placeSexe.insert(l->noResultat, ++compteurs[{l->noCourse, s}]);
+        }
+    }
+    // Place in category: the rows of one race, category and sex, hors
+    // concours not counted.
+    QHash<qint64, qint64> placeCategorie;
+    {
+        std::map<std::tuple<qint64, QString, QString>, qint64> compteurs;
+        for (const LigneRstPerf &l : lignes) {
+            qint64 &n = compteurs[{l.noCourse, l.categorie, l.sexe}];
+            if (!l.hc)
+                ++n;
+            placeCategorie.insert(l.noResultat, n);
+        }
+    }
+    for (const LigneRstPerf &l : lignes) {
+        if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
+            continue;
+        const auto f = [&l](const char *champ) { return l.r.value(QLatin1String(champ)); };
+        const bool jeune = !f("epadaptejeune").isNull() && f("epadaptejeune").toLongLong() != 0;
+        const bool duree = !f("epreuveduree").isNull() && f("epreuveduree").toLongLong() != 0;
+        const bool statut = GetCodeStatutPerf(f("performance").toString()).has_value();
+        QVariant perf = f("performancen");
+        if (duree && !perf.isNull())
+            perf = -perf.toLongLong();
+        const QString equipe = f("noequipe").toString() + QStringLiteral("_K");
+        AttributsXml a;
+        a.add(QStringLiteral("RSTREF"), l.noResultat);
+        a.add(QStringLiteral("STREF"), l.noCourse);
+        a.add(QStringLiteral("EQGREF"),
+              run.dicoEQG.contains(equipe) ? QVariant(run.dicoEQG.value(equipe)) : QVariant());
+        // No team result is written yet: nothing to name.
+        a.add(QStringLiteral("EEGREF"), QString());
+        a.add(QStringLiteral("PAREF"), f("noathlete"));
+        a.add(QStringLiteral("RSTPLACEC"), l.hc              ? QVariant(QStringLiteral("HC"))
+                                           : statut || jeune ? QVariant()
+                                                             : QVariant(l.place));
+        a.add(QStringLiteral("RSTPLACE"), l.place);
+        a.add(QStringLiteral("RSTPLACECAT"), l.hc || jeune || l.place >= kPremierePlaceStatut
+                                                 ? QVariant()
+                                                 : QVariant(placeCategorie.value(l.noResultat)));
+        a.add(QStringLiteral("RSTPLACESEXE"),
+              placeSexe.contains(l.noResultat) ? QVariant(placeSexe.value(l.noResultat)) : QVariant());
+        a.add(QStringLiteral("RSTPERF"), perf);
+        a.add(QStringLiteral("RSTPERFC"), f("performance"));
+        a.add(QStringLiteral("RSTPERFA"), perf);
+        a.add(QStringLiteral("RSTVVENT"), QString());
+        a.add(QStringLiteral("RSTTVENT"), QString());
+        a.add(QStringLiteral("RSTQUALIF"), f("qualif"));
+        a.add(QStringLiteral("RSTNUMCOU"), QString());
+        a.add(QStringLiteral("RSTNBP"), QString());
+        a.add(QStringLiteral("RSTTENG"), 0);
+        a.add(QStringLiteral("RSTNOMEQU"), QString());
+        if (run.options.modeTempsReel) {
+            a.add(QStringLiteral("RSTPERFREELC"), f("tpsreelformate"));
+            a.add(QStringLiteral("RSTPERFREELA"), f("tpsreel"));
+        }
+        run.element(QStringLiteral("RST"), a);
+        run.exporte = true;
+    }
+}
+
+void ecrireSectionPerf(RunExportPerf &run, const QString &section)
+{
+    if (section == u"VER")
+        sectionVER(run);
+    else if (section == u"CC")
+        sectionCC(run);
+    else if (section == u"ESC" || section == u"ECS" || section == u"EE" || section == u"ST")
+        sectionsCourses(run, section);
+    else if (section == u"PA")
+        sectionPA(run);
+    else if (section == u"RST")
+        sectionRST(run);
+    // The other sections keep their empty wrapper for now.
+}
+
+} // namespace
+
+void AttributsXml::add(const QString &nom, const QVariant &valeur)
+{
+    m_items.append({nom, NettoyerTexteXml(TexteAttributExport(valeur))});
+}
+
+QString TexteAttributExport(const QVariant &valeur)
+{
+    if (valeur.isNull())
+        return {};
+    switch (valeur.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valeur.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::Bool:
+        return valeur.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    default:
+        return valeur.toString();
+    }
+}
+
+QString NettoyerTexteXml(const QString &texte)
+{
+    QString propre;
+    propre.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate()) {
+            propre += c;
+            propre += texte.at(++i);
+        } else if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) {
+            continue;
+        } else if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) {
+            continue;
+        } else {
+            propre += c;
+        }
+    }
+    return propre;
+}
+
+qint32 DocumentExportPerf::code() const
+{
+    if (!erreurs.isEmpty())
+        return derniereErreur;
+    return exporte ? -1 : -2;
+}
+
+DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &portee, const OptionsExportPerf &options)
+{
+    DocumentExportPerf document;
+    QBuffer tampon(&document.xml);
+    tampon.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&tampon);
+    xml.setAutoFormatting(false);
+    RunExportPerf run{db, portee, options, xml};
+    const auto echec = [&document](const QString &section, qint32 numero, const QString &raison) {
+        document.erreurs << QStringLiteral("Bolc : ") + section + QStringLiteral(" -> ") + raison;
+        document.derniereErreur = numero;
+    };
+    try {
+        QSqlQuery q = db.query(QStringLiteral("SELECT c.*, d.noligue AS noliguedept, t.typegestion FROM tCompetition c "
+                                              "LEFT JOIN tDept d ON d.nodept = c.nodept LEFT JOIN tTypeCompetition t "
+                                              "ON t.notypecompet = c.notypecompet WHERE c.nocompetition = ?"),
+                               {portee.noCompetition});
+        if (q.next()) {
+            run.competition = q.record();
+            run.ekiden = run.competition.value(QStringLiteral("typegestion")).toInt() == 2;
+        }
+    } catch (const Error &e) {
+        echec(QStringLiteral("VER"), e.number(), e.description());
+    }
+
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("EXPORT_QUOREL"));
+    const OrderedMap<qint32> sections = GetDictionnaireSectionsExport();
+    for (const auto &[section, code] : sections) {
+        Q_UNUSED(code);
+        xml.writeStartElement(QStringLiteral("SECTION_") + section);
+        try {
+            ecrireSectionPerf(run, section);
+        } catch (const Error &e) {
+            echec(section, e.number(), e.description());
+        } catch (const std::exception &e) {
+            echec(section, kEchecSectionPerf, QString::fromUtf8(e.what()));
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (xml.hasError())
+        echec(QStringLiteral("EXPORT_QUOREL"), kEchecSectionPerf,
+              QStringLiteral("Le document XML n'a pas pu être écrit."));
+    document.exporte = run.exporte;
+    return document;
+}
+
+QString CheminArchiveExportPerf(const QString &chemin)
+{
+    return chemin.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) ? chemin : chemin + QStringLiteral(".zip");
+}
+
+QString NomMembreExportPerf(const QString &cheminArchive)
+{
+    QString nom = QFileInfo(cheminArchive).fileName();
+    if (nom.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        nom.chop(4);
+    return nom + QStringLiteral(".xml");
+}
+
+zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &cheminArchive, const QString &motDePasse)
+{
+    // The XML goes to a private temporary folder under the member's name; the
+    // folder and the file go away whatever happens.
+    QTemporaryDir dossier;
+    if (!dossier.isValid())
+        return zip::Result::failure(QStringLiteral("Le dossier temporaire n'a pas pu être créé."));
+    const QString cheminXml = dossier.filePath(NomMembreExportPerf(cheminArchive));
+    QFile fichier(cheminXml);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(xml) != xml.size() || !fichier.flush()) {
+        return zip::Result::failure(QStringLiteral("Le fichier %1 n'a pas pu être écrit.").arg(cheminXml));
+    }
+    fichier.close();
+    return zip::compressFile(cheminXml, cheminArchive, motDePasse);
+}
+
+} // namespace qp::exchange
