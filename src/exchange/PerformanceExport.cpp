@@ -413,10 +413,9 @@ struct LigneRstPerf {
     QSqlRecord r;
 };
 
-void sectionRST(RunExportPerf &run)
+// The placed results of the scope, in the order RST and PRF write them.
+QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
 {
-    if (run.ekiden)
-        return;
     // Places in category and in sex are counted over whole races, so a
     // single result gets the value it has in the export of its race.
     QVariantList params;
@@ -450,8 +449,20 @@ void sectionRST(RunExportPerf &run)
                        !r.value(QStringLiteral("hc")).isNull() && r.value(QStringLiteral("hc")).toLongLong() != 0,
                        r.value(QStringLiteral("categorie")).toString(), r.value(QStringLiteral("sexe")).toString(), r});
     }
+    return lignes;
+}
+
+struct PlacesRstPerf {
+    QHash<qint64, qint64> sexe;
+    QHash<qint64, qint64> categorie;
+};
+
+PlacesRstPerf placesRstPerf(const QList<LigneRstPerf> &lignes)
+{
+    PlacesRstPerf places;
+    QHash<qint64, qint64> &placeSexe = places.sexe;
+    QHash<qint64, qint64> &placeCategorie = places.categorie;
     // Place in sex: every placed result of the race numbered by place.
-    QHash<qint64, qint64> placeSexe;
     {
         QList<const LigneRstPerf *> parPlace;
         for (const LigneRstPerf &l : lignes)
@@ -468,7 +479,6 @@ void sectionRST(RunExportPerf &run)
     }
     // Place in category: the rows of one race, category and sex, hors
     // concours not counted.
-    QHash<qint64, qint64> placeCategorie;
     {
         std::map<std::tuple<qint64, QString, QString>, qint64> compteurs;
         for (const LigneRstPerf &l : lignes) {
@@ -478,16 +488,35 @@ void sectionRST(RunExportPerf &run)
             placeCategorie.insert(l.noResultat, n);
         }
     }
+    return places;
+}
+
+// A result's performance as a number: a distance run in a fixed time is
+// written negative.
+QVariant perfRstPerf(const LigneRstPerf &l)
+{
+    const QVariant duree = l.r.value(QStringLiteral("epreuveduree"));
+    QVariant perf = l.r.value(QStringLiteral("performancen"));
+    if (!duree.isNull() && duree.toLongLong() != 0 && !perf.isNull())
+        perf = -perf.toLongLong();
+    return perf;
+}
+
+void sectionRST(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    const QList<LigneRstPerf> lignes = lignesRstPerf(run);
+    const PlacesRstPerf places = placesRstPerf(lignes);
+    const QHash<qint64, qint64> &placeSexe = places.sexe;
+    const QHash<qint64, qint64> &placeCategorie = places.categorie;
     for (const LigneRstPerf &l : lignes) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
         const auto f = [&l](const char *champ) { return l.r.value(QLatin1String(champ)); };
         const bool jeune = !f("epadaptejeune").isNull() && f("epadaptejeune").toLongLong() != 0;
-        const bool duree = !f("epreuveduree").isNull() && f("epreuveduree").toLongLong() != 0;
         const bool statut = GetCodeStatutPerf(f("performance").toString()).has_value();
-        QVariant perf = f("performancen");
-        if (duree && !perf.isNull())
-            perf = -perf.toLongLong();
+        const QVariant perf = perfRstPerf(l);
         const QString equipe = f("noequipe").toString() + QStringLiteral("_K");
         AttributsXml a;
         a.add(QStringLiteral("RSTREF"), l.noResultat);
@@ -525,6 +554,64 @@ void sectionRST(RunExportPerf &run)
     }
 }
 
+void sectionPRF(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    for (const LigneRstPerf &l : lignesRstPerf(run)) {
+        if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
+            continue;
+        const QVariant perf = perfRstPerf(l);
+        AttributsXml a;
+        a.add(QStringLiteral("PRFREF"), l.noResultat);
+        a.add(QStringLiteral("RSTREF"), l.noResultat);
+        a.add(QStringLiteral("PRFESSAI"), QString());
+        a.add(QStringLiteral("PRFESSAIC"), QString());
+        a.add(QStringLiteral("PRFPERF"), perf);
+        a.add(QStringLiteral("PRFPERFC"), l.r.value(QStringLiteral("performance")));
+        a.add(QStringLiteral("PRFPERFA"), perf);
+        a.add(QStringLiteral("PRFVVENT"), QString());
+        a.add(QStringLiteral("PRFTVENT"), QString());
+        a.add(QStringLiteral("PRFREU"), QString());
+        a.add(QStringLiteral("PRFCOU"), QStringLiteral("N"));
+        if (run.options.modeTempsReel) {
+            a.add(QStringLiteral("PRFPERFREELC"), l.r.value(QStringLiteral("tpsreelformate")));
+            a.add(QStringLiteral("PRFPERFREELA"), l.r.value(QStringLiteral("tpsreel")));
+        }
+        run.element(QStringLiteral("PRF"), a);
+    }
+}
+
+// The whole jury of the competition, whatever the scope, in the order of
+// its printed list.
+void sectionJURY(RunExportPerf &run)
+{
+    QSqlQuery q = run.db.query(QStringLiteral("SELECT j.*, k.nomclub FROM tJury j LEFT JOIN tClub k ON k.noclub = "
+                                              "j.noclub WHERE j.nocompetition = ? ORDER BY j.datejury, "
+                                              "j.ordreeditfonction, j.ordreeditsousdomaine, j.nojury"),
+                               {run.portee.noCompetition});
+    while (q.next()) {
+        // A competition with a jury has something to export.
+        run.exporte = true;
+        const QSqlRecord r = q.record();
+        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+        AttributsXml a;
+        a.add(QStringLiteral("JURREF"), f("nojury"));
+        a.add(QStringLiteral("JURLIC"), f("nolicence"));
+        a.add(QStringLiteral("JURNOM"), f("nom"));
+        a.add(QStringLiteral("JURPRE"), f("prenom"));
+        a.add(QStringLiteral("JURCLU"), f("noclub"));
+        a.add(QStringLiteral("JURCLUNOM"), f("nomclub"));
+        a.add(QStringLiteral("JURLIG"), f("noligue"));
+        a.add(QStringLiteral("JURDATE"), dateExportPerf(f("datejury")));
+        a.add(QStringLiteral("JURFNC1"), f("fonction"));
+        a.add(QStringLiteral("JURFNC2"), f("sousdomaine"));
+        a.add(QStringLiteral("JURFNC1TRI"), f("ordreeditfonction"));
+        a.add(QStringLiteral("JURFNC2TRI"), f("ordreeditsousdomaine"));
+        run.element(QStringLiteral("JURY"), a);
+    }
+}
+
 void ecrireSectionPerf(RunExportPerf &run, const QString &section)
 {
     if (section == u"VER")
@@ -537,6 +624,10 @@ void ecrireSectionPerf(RunExportPerf &run, const QString &section)
         sectionPA(run);
     else if (section == u"RST")
         sectionRST(run);
+    else if (section == u"PRF")
+        sectionPRF(run);
+    else if (section == u"JURY")
+        sectionJURY(run);
     // The other sections keep their empty wrapper for now.
 }
 

@@ -64,6 +64,11 @@ void remplirCross(Database &db)
             "(45, 35, 11, NULL, NULL, NULL, NULL, NULL, NULL), "
             "(46, 36, 13, '1250', 1250, 1, NULL, NULL, NULL), "
             "(47, 37, 12, '32''00', 3200, 1, NULL, NULL, NULL)");
+    db.exec("INSERT INTO tJury (nojury, nocompetition, nolicence, noclub, noligue, nom, prenom, fonction, "
+            "sousdomaine, ordreeditfonction, ordreeditsousdomaine, datejury) VALUES "
+            "(51, 7, '900001', '075001', 'IF', 'Juge', 'Paul', 'Arbitre', 'Arrivée', 2, 1, '2026-12-13'), "
+            "(52, 7, '900002', '999999', NULL, 'Chrono', 'Anne', 'Chronométreur', NULL, 1, 1, '2026-12-13'), "
+            "(53, 7, NULL, NULL, NULL, 'Sans', 'Date', 'Starter', NULL, 1, 1, NULL)");
 }
 
 QDomDocument lireXml(const QByteArray &xml)
@@ -215,14 +220,16 @@ void TestPerfExport::valueText()
     QCOMPARE(NettoyerTexteXml(QString::fromUcs4(U"\U0001F3C3")), QString::fromUcs4(U"\U0001F3C3"));
 }
 
-// A section that fails gives one log line; the others are still written.
+// Each failing section gives one log line; the others are still written.
 void TestPerfExport::failingSection()
 {
     m_db->exec("PRAGMA foreign_keys = OFF");
     m_db->exec("DROP TABLE tClub");
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
-    QCOMPARE(d.erreurs.size(), 1);
-    QVERIFY2(d.erreurs.first().startsWith("Bolc : PA -> "), qPrintable(d.erreurs.first()));
+    // The athletes and the jury read the clubs: one line each.
+    QCOMPARE(d.erreurs.size(), 2);
+    QVERIFY2(d.erreurs.at(0).startsWith("Bolc : PA -> "), qPrintable(d.erreurs.at(0)));
+    QVERIFY2(d.erreurs.at(1).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(1)));
     QCOMPARE(d.code(), d.derniereErreur);
     QVERIFY(d.derniereErreur != 0);
     const QDomDocument x = lireXml(d.xml);
@@ -236,6 +243,9 @@ void TestPerfExport::failingSection()
 void TestPerfExport::emptyCompetition()
 {
     m_db->exec("UPDATE tResultat SET place = NULL");
+    // The jury alone is something to export.
+    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).code(), -1);
+    m_db->exec("DELETE FROM tJury");
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
     QCOMPARE(d.code(), -2);
     const QDomElement racine = lireXml(d.xml).documentElement();
