@@ -41,8 +41,16 @@ struct RunExportPerf {
     QXmlStreamWriter &xml;
     bool ekiden = false;
     bool exporte = false;
-    // Keys of the EQG elements written (team key text -> EQGREF).
-    QHash<QString, qint32> dicoEQG;
+    // Keys written by earlier sections, so that a later one names only
+    // elements of the file. Team key text -> EQGREF.
+    QHash<QString, qint64> dicoEQG;
+    // Filter number -> EG key of its ranking.
+    QHash<qint64, qint64> dicoEGFiltre;
+    QSet<qint64> clesEG;
+    QSet<qint64> clesEEG;
+    QSet<qint64> clesRST;
+    // Race -> EG key of its first ranking written.
+    QHash<qint64, qint64> premierEG;
 
     QSqlRecord competition;
 
@@ -294,8 +302,9 @@ void sectionsCourses(RunExportPerf &run, const QString &section)
         } else if (section == u"ECS") {
             a.add(QStringLiteral("ECSREF"), no);
             a.add(QStringLiteral("ESCREF"), no);
-            // The team rankings are not written yet: no EG key to name.
-            a.add(QStringLiteral("EGREF"), QString());
+            a.add(QStringLiteral("EGREF"), run.premierEG.contains(no.toLongLong())
+                                               ? QVariant(run.premierEG.value(no.toLongLong()))
+                                               : QVariant());
             a.add(QStringLiteral("ECSCAPP"), c.appel());
             a.add(QStringLiteral("ECSSEX"), c.v("sexe"));
             a.add(QStringLiteral("ECSCAT"), c.v("categorie"));
@@ -431,13 +440,14 @@ QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
         params << run.portee.noCompetition;
     }
     QSqlQuery q = run.db.query(
-        QStringLiteral("SELECT s.noresultat, s.nocourse, s.place, s.performance, s.performancen, s.qualif, "
-                       "s.tpsreel, s.tpsreelformate, e.noepreuvecompetition, g.hc, g.noequipe, a.noathlete, "
-                       "a.sexe, a.categorie, c.epreuveduree, c.epadaptejeune FROM tResultat s "
-                       "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
-                       "JOIN tAthlete a ON a.noathlete = g.noathlete JOIN tCourse c ON c.nocourse = s.nocourse "
-                       "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
-                       "WHERE s.place IS NOT NULL") +
+        QStringLiteral(
+            "SELECT s.noresultat, s.nocourse, s.place, s.performance, s.performancen, s.qualif, "
+            "s.tpsreel, s.tpsreelformate, s.noresultatequipe, e.noepreuvecompetition, g.hc, g.noequipe, a.noathlete, "
+            "a.sexe, a.categorie, c.epreuveduree, c.epadaptejeune FROM tResultat s "
+            "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
+            "JOIN tAthlete a ON a.noathlete = g.noathlete JOIN tCourse c ON c.nocourse = s.nocourse "
+            "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+            "WHERE s.place IS NOT NULL") +
             portee +
             QStringLiteral(" ORDER BY e.noepreuvecompetition, s.nocourse, a.categorie, a.sexe, s.place, s.noresultat"),
         params);
@@ -523,8 +533,10 @@ void sectionRST(RunExportPerf &run)
         a.add(QStringLiteral("STREF"), l.noCourse);
         a.add(QStringLiteral("EQGREF"),
               run.dicoEQG.contains(equipe) ? QVariant(run.dicoEQG.value(equipe)) : QVariant());
-        // No team result is written yet: nothing to name.
-        a.add(QStringLiteral("EEGREF"), QString());
+        // Its own team result, when that was written.
+        const QVariant propre = f("noresultatequipe");
+        a.add(QStringLiteral("EEGREF"),
+              !propre.isNull() && run.clesEEG.contains(propre.toLongLong()) ? propre : QVariant());
         a.add(QStringLiteral("PAREF"), f("noathlete"));
         a.add(QStringLiteral("RSTPLACEC"), l.hc              ? QVariant(QStringLiteral("HC"))
                                            : statut || jeune ? QVariant()
@@ -550,6 +562,7 @@ void sectionRST(RunExportPerf &run)
             a.add(QStringLiteral("RSTPERFREELA"), f("tpsreel"));
         }
         run.element(QStringLiteral("RST"), a);
+        run.clesRST.insert(l.noResultat);
         run.exporte = true;
     }
 }
@@ -612,12 +625,330 @@ void sectionJURY(RunExportPerf &run)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Team rankings (EG), teams (EQG), team results (EEG) and their members
+// (RST-EEG), under individual management.
+
+bool vraiPerf(const QVariant &v)
+{
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+QString porteeCourseOuCompetition(const PorteeExportPerf &p, QVariantList &params)
+{
+    if (p.noCourseOuEpreuve != 0) {
+        params << p.noCourseOuEpreuve;
+        return QStringLiteral(" AND c.nocourse = ?");
+    }
+    params << p.noCompetition;
+    return QStringLiteral(" AND e.nocompetition = ?");
+}
+
+void sectionEG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    QVariantList params;
+    const QString portee = porteeCourseOuCompetition(run.portee, params);
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT DISTINCT c.nocourse, c.nomcourse, c.categorie, c.sexe, c.ordreedit, c.typecross, "
+                       "c.coursescinder, f.nofiltre AS nofiltreeg, f.nomfiltre, t.notypecompet, "
+                       "t.cpteinchallengenat, e.nomepreuve FROM tCompetition t "
+                       "JOIN tEpreuveCompetitionInd e ON e.nocompetition = t.nocompetition "
+                       "JOIN tCourse c ON c.noepreuvecompetitionind = e.noepreuvecompetition "
+                       "JOIN tResultatEquipe r ON r.nocourse = c.nocourse "
+                       "LEFT JOIN tFiltreEquipe f ON f.nofiltre = r.nofiltre "
+                       "WHERE (c.coursescinder IS NULL OR c.nocourse = c.coursescinder) "
+                       "AND r.placecumuln IS NOT NULL") +
+            portee +
+            QStringLiteral(" ORDER BY e.nomepreuve, c.nocourse, f.nomfiltre IS NOT NULL, f.nomfiltre, f.nofiltre"),
+        params);
+    QList<QSqlRecord> lignes;
+    qint64 compteur = 0;
+    while (q.next()) {
+        lignes.append(q.record());
+        compteur = std::max(compteur, q.value(0).toLongLong());
+    }
+    for (const QSqlRecord &r : lignes) {
+        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+        const qint64 course = f("nocourse").toLongLong();
+        qint64 cle = course;
+        QString libelle = f("nomcourse").toString();
+        if (!f("nofiltreeg").isNull()) {
+            // A challenge counts the filter rankings of split races only.
+            if (f("coursescinder").isNull() && vraiPerf(f("cpteinchallengenat")))
+                continue;
+            cle = ++compteur;
+            run.dicoEGFiltre.insert(f("nofiltreeg").toLongLong(), cle);
+            libelle += QStringLiteral(" - ") + f("nomfiltre").toString();
+        }
+        if (!run.premierEG.contains(course))
+            run.premierEG.insert(course, cle);
+        const QString defi = vraiPerf(f("cpteinchallengenat")) ? QStringLiteral("CRO") : QString();
+        const QString typeCross = f("typecross").toString();
+        AttributsXml a;
+        a.add(QStringLiteral("EGREF"), cle);
+        a.add(QStringLiteral("EGLIB"), libelle);
+        a.add(QStringLiteral("EGCAT"), f("categorie"));
+        a.add(QStringLiteral("EGSEX"), f("sexe"));
+        a.add(QStringLiteral("EGORD"), f("ordreedit"));
+        a.add(QStringLiteral("EGREF2"), run.premierEG.value(course));
+        a.add(QStringLiteral("EGCCHA"), defi);
+        a.add(QStringLiteral("EGCCRI"), defi);
+        a.add(QStringLiteral("EGCOFF"), QString());
+        a.add(QStringLiteral("EGTCRO"),
+              f("notypecompet").toInt() == 1 && typeCross != u"CC" ? QStringLiteral("CL") : typeCross);
+        run.element(QStringLiteral("EG"), a);
+        run.clesEG.insert(cle);
+    }
+}
+
+// How the team results of the competition name their team: the join to
+// tEquipe and the column that keys the team.
+struct JointureEquipePerf {
+    QString jointure;
+    QString cle;
+    bool parClub = false;
+};
+
+JointureEquipePerf jointureEquipePerf(const RunExportPerf &run)
+{
+    const QString methode = run.competition.value(QStringLiteral("methodecompositionequipe")).toString().trimmed();
+    if (methode == u"0" || methode.isEmpty())
+        return {QStringLiteral("q.noequipe = r.noequipe"), QStringLiteral("r.noequipe"), true};
+    if (methode == u"1")
+        return {QStringLiteral("q.noligue = r.nomequipe"), QStringLiteral("r.nomequipe"), false};
+    if (methode == u"2")
+        return {QStringLiteral("q.nodept = r.nomequipe"), QStringLiteral("r.nomequipe"), false};
+    throw Error(kEchecSectionPerf, QStringLiteral("Méthode de composition des équipes inconnue : %1").arg(methode));
+}
+
+bool equipesComposees(const RunExportPerf &run)
+{
+    return run.competition.value(QStringLiteral("methodecompositionequipe")).toString().trimmed().toInt() != 0 ||
+           vraiPerf(run.competition.value(QStringLiteral("compositionautoequipe")));
+}
+
+QString nomEquipePerf(const QVariant &nom, const QVariant &indice)
+{
+    return nom.toString() + (indice.isNull() ? QString() : QStringLiteral(" ") + indice.toString());
+}
+
+void sectionEQG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    QVariantList params;
+    QString portee;
+    if (run.portee.noResultat != 0) {
+        portee = QStringLiteral(" AND s.noresultat = ?");
+        params << run.portee.noResultat;
+    } else {
+        portee = porteeCourseOuCompetition(run.portee, params);
+    }
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT DISTINCT q.noequipe, q.nocompetition, q.nomequipe, q.indiceequipe, q.noclub "
+                       "FROM tEquipe q JOIN tEngagement_Individuel g ON g.noequipe = q.noequipe "
+                       "JOIN tResultat s ON s.noengagement = g.noengagement JOIN tCourse c ON c.nocourse = "
+                       "s.nocourse JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = "
+                       "c.noepreuvecompetitionind WHERE s.place IS NOT NULL "
+                       "AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
+            portee + QStringLiteral(" ORDER BY q.noequipe"),
+        params);
+    qint64 compteur = 0;
+    while (q.next()) {
+        const qint64 no = q.value(0).toLongLong();
+        AttributsXml a;
+        a.add(QStringLiteral("EQGREF"), no);
+        a.add(QStringLiteral("EQGCC"), q.value(1));
+        a.add(QStringLiteral("EQGNOM"), nomEquipePerf(q.value(2), q.value(3)));
+        a.add(QStringLiteral("EQGCLUB"), q.value(4));
+        run.element(QStringLiteral("EQG"), a);
+        compteur = std::max(compteur, no);
+        run.dicoEQG.insert(QString::number(no) + QStringLiteral("_K"), no);
+    }
+    if (!equipesComposees(run))
+        return;
+    const JointureEquipePerf j = jointureEquipePerf(run);
+    params.clear();
+    portee = porteeCourseOuCompetition(run.portee, params);
+    QSqlQuery composees = run.db.query(
+        QStringLiteral("SELECT DISTINCT r.nomequipe, r.indiceequipe, e.nocompetition, ") +
+            (j.parClub ? QStringLiteral("q.noclub") : QStringLiteral("NULL")) + QStringLiteral(", ") + j.cle +
+            QStringLiteral(" AS keyequipequalif FROM tResultatEquipe r LEFT JOIN tEquipe q ON ") + j.jointure +
+            QStringLiteral(" JOIN tCourse c ON c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd e ON "
+                           "e.noepreuvecompetition = c.noepreuvecompetitionind WHERE r.place IS NOT NULL "
+                           "AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
+            portee + QStringLiteral(" ORDER BY keyequipequalif, r.indiceequipe, r.nomequipe, 4"),
+        params);
+    while (composees.next()) {
+        // One element per team key: two rows of one key name one team.
+        const QString cle =
+            composees.value(4).toString() + QStringLiteral("_") + composees.value(1).toString() + QStringLiteral("_K");
+        if (run.dicoEQG.contains(cle))
+            continue;
+        AttributsXml a;
+        a.add(QStringLiteral("EQGREF"), ++compteur);
+        a.add(QStringLiteral("EQGCC"), composees.value(2));
+        a.add(QStringLiteral("EQGNOM"), nomEquipePerf(composees.value(0), composees.value(1)));
+        a.add(QStringLiteral("EQGCLUB"), composees.value(3));
+        run.element(QStringLiteral("EQG"), a);
+        run.dicoEQG.insert(cle, compteur);
+    }
+}
+
+// The team results with a score in the scope, from teams not left out of
+// the ranking.
+QSqlQuery resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, bool parResultat)
+{
+    QVariantList params;
+    QString portee;
+    if (parResultat && run.portee.noResultat != 0) {
+        portee = QStringLiteral(" AND s.noresultat = ?");
+        params << run.portee.noResultat;
+    } else {
+        portee = porteeCourseOuCompetition(run.portee, params);
+    }
+    params << kDureeAbsente << kDureeAbsente;
+    return run.db.query(
+        QStringLiteral("SELECT DISTINCT r.noresultatequipe, r.indiceequipe, r.nocourse, r.performancecumul, "
+                       "r.performancecumuln, r.place, r.placecumul, r.placecumuln, r.detailc, r.detailnc, "
+                       "c.classementpt, r.qualif, e.nocompetition, c.epreuveduree, c.epadaptejeune, "
+                       "c.uniteresequipe, r.nofiltre, ") +
+            j.cle + QStringLiteral(" AS keyequipequalif FROM tResultatEquipe r LEFT JOIN tEquipe q ON ") + j.jointure +
+            QStringLiteral(" LEFT JOIN tResultat s ON s.noresultatequipe = r.noresultatequipe "
+                           "JOIN tCourse c ON c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd e ON "
+                           "e.noepreuvecompetition = c.noepreuvecompetitionind "
+                           "WHERE (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
+            portee +
+            QStringLiteral(" AND q.classementeq = 0 AND ((c.classementpt = 'P' AND r.placecumuln IS NOT NULL "
+                           "AND r.placecumuln <> ?) OR (c.classementpt = 'T' AND r.performancecumuln IS NOT NULL "
+                           "AND r.performancecumuln <> ?)) "
+                           "ORDER BY r.nocourse, r.nofiltre IS NOT NULL, r.nofiltre, r.noresultatequipe"),
+        params);
+}
+
+void sectionEEG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    const JointureEquipePerf j = jointureEquipePerf(run);
+    const bool composees = equipesComposees(run);
+    QSqlQuery q = resultatsEquipePerf(run, j, true);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+        QVariant eg;
+        if (f("nofiltre").isNull())
+            eg = f("nocourse");
+        else if (run.dicoEGFiltre.contains(f("nofiltre").toLongLong()))
+            eg = run.dicoEGFiltre.value(f("nofiltre").toLongLong());
+        // A ranking without its EG element is named by nobody.
+        if (!eg.isNull() && !run.clesEG.contains(eg.toLongLong()))
+            eg = QVariant();
+        const QString cle = f("keyequipequalif").toString() +
+                            (composees ? QStringLiteral("_") + f("indiceequipe").toString() : QString()) +
+                            QStringLiteral("_K");
+        const bool places = f("classementpt").toString() == u"P";
+        QVariant perf = places ? f("placecumuln") : f("performancecumuln");
+        if (f("classementpt").toString() == u"T" && vraiPerf(f("epreuveduree")) && !perf.isNull())
+            perf = -perf.toLongLong();
+        const QString perfTexte =
+            places ? f("placecumul").toString() +
+                         (vraiPerf(f("epadaptejeune")) ? f("uniteresequipe").toString() : QStringLiteral("pt"))
+                   : f("performancecumul").toString();
+        AttributsXml a;
+        a.add(QStringLiteral("EEGREF"), f("noresultatequipe"));
+        a.add(QStringLiteral("EGREF"), eg);
+        a.add(QStringLiteral("EQGREF"), run.dicoEQG.contains(cle) ? QVariant(run.dicoEQG.value(cle)) : QVariant());
+        a.add(QStringLiteral("EEGPERF"), perf);
+        a.add(QStringLiteral("EEGPERFC"), perfTexte);
+        a.add(QStringLiteral("EEGPLACE"), f("place"));
+        a.add(QStringLiteral("EEGPLACEC"), f("place"));
+        a.add(QStringLiteral("EEGQUA"), f("qualif"));
+        a.add(QStringLiteral("EEGDEQUC"), f("detailc"));
+        a.add(QStringLiteral("EEGDEQUN"), f("detailnc"));
+        run.element(QStringLiteral("EEG"), a);
+        run.clesEEG.insert(f("noresultatequipe").toLongLong());
+        run.exporte = true;
+    }
+}
+
+// The bibs of a team's counted members: each number right after a "(".
+QList<qint64> dossardsDetailPerf(const QString &detail)
+{
+    QList<qint64> dossards;
+    for (qsizetype i = detail.indexOf(QLatin1Char('(')); i >= 0; i = detail.indexOf(QLatin1Char('('), i + 1)) {
+        qsizetype fin = i + 1;
+        while (fin < detail.size() && detail.at(fin).isDigit() && detail.at(fin).unicode() < 128)
+            ++fin;
+        dossards << detail.mid(i + 1, fin - i - 1).toLongLong();
+    }
+    return dossards;
+}
+
+void sectionRSTEEG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    const JointureEquipePerf j = jointureEquipePerf(run);
+    // The results of the competition by race and bib, a team result's own
+    // member first when two share a bib.
+    QHash<std::pair<qint64, qint64>, QList<std::pair<qint64, qint64>>> parDossard;
+    {
+        QSqlQuery s = run.db.query(
+            QStringLiteral("SELECT s.noresultat, g.dossard, s.nocourse, s.noresultatequipe FROM tResultat s "
+                           "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
+                           "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition "
+                           "WHERE e.nocompetition = ? AND g.dossard IS NOT NULL ORDER BY s.noresultat"),
+            {run.portee.noCompetition});
+        while (s.next())
+            parDossard[{s.value(2).toLongLong(), s.value(1).toLongLong()}].append(
+                {s.value(0).toLongLong(), s.value(3).isNull() ? -1 : s.value(3).toLongLong()});
+    }
+    qint64 membre = 1;
+    QSqlQuery q = resultatsEquipePerf(run, j, false);
+    while (q.next()) {
+        const qint64 equipe = q.value(0).toLongLong();
+        const qint64 course = q.value(2).toLongLong();
+        // Links only between elements of the file.
+        if (!run.clesEEG.contains(equipe))
+            continue;
+        for (const qint64 dossard : dossardsDetailPerf(q.value(8).toString())) {
+            const auto it = parDossard.constFind({course, dossard});
+            if (it == parDossard.constEnd())
+                continue;
+            qint64 resultat = it->first().first;
+            for (const auto &[no, propre] : *it)
+                if (propre == equipe) {
+                    resultat = no;
+                    break;
+                }
+            if (!run.clesRST.contains(resultat))
+                continue;
+            AttributsXml a;
+            a.add(QStringLiteral("LRSTREF"), membre++);
+            a.add(QStringLiteral("RSTREF"), resultat);
+            a.add(QStringLiteral("EEGREF"), equipe);
+            run.element(QStringLiteral("RST_EEG"), a);
+        }
+    }
+}
+
 void ecrireSectionPerf(RunExportPerf &run, const QString &section)
 {
     if (section == u"VER")
         sectionVER(run);
     else if (section == u"CC")
         sectionCC(run);
+    else if (section == u"EG")
+        sectionEG(run);
+    else if (section == u"EQG")
+        sectionEQG(run);
+    else if (section == u"EEG")
+        sectionEEG(run);
+    else if (section == u"RST-EEG")
+        sectionRSTEEG(run);
     else if (section == u"ESC" || section == u"ECS" || section == u"EE" || section == u"ST")
         sectionsCourses(run, section);
     else if (section == u"PA")

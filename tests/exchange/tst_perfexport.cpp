@@ -64,6 +64,21 @@ void remplirCross(Database &db)
             "(45, 35, 11, NULL, NULL, NULL, NULL, NULL, NULL), "
             "(46, 36, 13, '1250', 1250, 1, NULL, NULL, NULL), "
             "(47, 37, 12, '32''00', 3200, 1, NULL, NULL, NULL)");
+    // Teams by league, composed automatically: the league team in the race's
+    // own ranking and in a filter, a team short of members, and a club team
+    // left out of the ranking.
+    db.exec("INSERT INTO tEquipe (noequipe, nocompetition, noligue, noclub, nomequipe, indiceequipe, classementeq) "
+            "VALUES (61, 7, 'IF', '075001', 'AC Pedral', NULL, 0), (62, 7, 'NO', '059001', 'Lille', NULL, -1)");
+    db.exec("UPDATE tEngagement_Individuel SET noequipe = 61 WHERE noengagement IN (31, 33, 34)");
+    db.exec("UPDATE tCourse SET classementpt = 'P' WHERE nocourse IN (11, 12)");
+    db.exec("UPDATE tCourse SET classementpt = 'T', uniteresequipe = 'm' WHERE nocourse = 13");
+    db.exec("INSERT INTO tFiltreEquipe (nofiltre, nocourse, nomfiltre) VALUES (81, 11, 'Vétérans')");
+    db.exec("INSERT INTO tResultatEquipe (noresultatequipe, nocourse, noequipe, nofiltre, nomequipe, indiceequipe, "
+            "place, detailc, detailnc, performancecumul, performancecumuln, placecumul, placecumuln, qualif) VALUES "
+            "(71, 11, NULL, NULL, 'IF', 1, 1, '1 (1), 2 (3), 12 (99)', '', NULL, NULL, '3', 3, 'Q'), "
+            "(72, 11, NULL, 81, 'IF', 1, 1, '2 (3)', NULL, NULL, NULL, '2', 2, NULL), "
+            "(73, 11, NULL, NULL, 'NO', 1, 2, '3 (4)', NULL, NULL, NULL, 'Nc', 99999999, NULL)");
+    db.exec("UPDATE tResultat SET noresultatequipe = 71 WHERE noresultat IN (41, 43)");
     db.exec("INSERT INTO tJury (nojury, nocompetition, nolicence, noclub, noligue, nom, prenom, fonction, "
             "sousdomaine, ordreeditfonction, ordreeditsousdomaine, datejury) VALUES "
             "(51, 7, '900001', '075001', 'IF', 'Juge', 'Paul', 'Arbitre', 'Arrivée', 2, 1, '2026-12-13'), "
@@ -239,10 +254,14 @@ void TestPerfExport::failingSection()
     QCOMPARE(x.elementsByTagName("RST").size(), 5);
 }
 
-// Nothing placed: the seventeen wrappers, nothing exported.
+// Nothing placed, no team result, no jury: the seventeen wrappers, nothing
+// exported.
 void TestPerfExport::emptyCompetition()
 {
     m_db->exec("UPDATE tResultat SET place = NULL");
+    // Team results alone are something to export.
+    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).code(), -1);
+    m_db->exec("DELETE FROM tResultatEquipe");
     // The jury alone is something to export.
     QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).code(), -1);
     m_db->exec("DELETE FROM tJury");
