@@ -9,7 +9,9 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +108,35 @@ QString attributDe(const QDomDocument &d, const QString &element, const QString 
     return QStringLiteral("<none>");
 }
 
+// The references of the document that name no element of the file.
+QStringList referencesPendantes(const QDomDocument &d)
+{
+    // Attribute -> the element it names (by that element's first attribute).
+    const QList<std::pair<QString, QString>> cibles = {
+        {"EGREF", "EG"},   {"EGREF2", "EG"},  {"EQGREF", "EQG"}, {"EEGREF", "EEG"}, {"PAREF", "PA"},  {"STREF", "ST"},
+        {"RSTREF", "RST"}, {"ESCREF", "ESC"}, {"ECSREF", "ECS"}, {"EEREF", "EE"},   {"PRFREF", "PRF"}};
+    QHash<QString, QSet<QString>> cles;
+    for (const auto &[attribut, element] : cibles) {
+        const QDomNodeList l = d.elementsByTagName(element);
+        for (int i = 0; i < l.size(); ++i)
+            cles[element].insert(l.at(i).toElement().attributes().item(0).nodeValue());
+    }
+    QStringList pendantes;
+    const QDomNodeList tous = d.elementsByTagName("*");
+    for (int i = 0; i < tous.size(); ++i) {
+        const QDomElement e = tous.at(i).toElement();
+        for (const auto &[attribut, element] : cibles) {
+            // An element's own key is not a reference.
+            if (e.tagName() == element && attribut == element + "REF")
+                continue;
+            const QString v = e.attribute(attribut);
+            if (!v.isEmpty() && !cles.value(element).contains(v))
+                pendantes << e.tagName() + "." + attribut + "=" + v;
+        }
+    }
+    return pendantes;
+}
+
 } // namespace
 
 class TestPerfExport : public QObject
@@ -185,6 +216,7 @@ void TestPerfExport::golden()
     QVERIFY2(attendu.open(QIODevice::ReadOnly), qPrintable(chemin));
     QCOMPARE(d.xml, attendu.readAll());
     QCOMPARE(ConstruireExportPerf(*m_db, {7, course, resultat}, options).xml, d.xml);
+    QCOMPARE(referencesPendantes(lireXml(d.xml)), QStringList());
 }
 
 // One result carries the places it has in the export of its race.
