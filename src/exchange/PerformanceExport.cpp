@@ -49,6 +49,7 @@ struct RunExportPerf {
     QSet<qint64> clesEG;
     QSet<qint64> clesEEG;
     QSet<qint64> clesRST;
+    QSet<qint64> clesPA;
     // Race -> EG key of its first ranking written.
     QHash<qint64, qint64> premierEG;
 
@@ -165,9 +166,11 @@ QString typesLicenceAutorises(Database &db, const QVariant &masque)
 bool competitionTempsReel(Database &db, qint32 noCompetition)
 {
     return db
-        .query(QStringLiteral("SELECT 1 FROM tResultat s JOIN tCourse c ON c.nocourse = s.nocourse JOIN "
-                              "tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
-                              "WHERE e.nocompetition = ? GROUP BY s.nocourse "
+        .query(QStringLiteral("SELECT 1 FROM tResultat s JOIN tCourse c ON c.nocourse = s.nocourse "
+                              "LEFT JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = "
+                              "c.noepreuvecompetitionind LEFT JOIN tEpreuveCompetitionEk k ON "
+                              "k.noepreuvecompetition = c.noepreuvecompetitionek "
+                              "WHERE COALESCE(e.nocompetition, k.nocompetition) = ? GROUP BY s.nocourse "
                               "HAVING COUNT(s.tpsreel) > 0 AND COUNT(*) >= 1000"),
                {noCompetition})
         .next();
@@ -233,6 +236,9 @@ struct CourseExportPerf {
         if (!v("codeappel").isNull())
             return v("codeappel").toString();
         const int type = v("notypecompet").toInt();
+        if (type == 2)
+            return !v("ekidenofficiel").isNull() && v("ekidenofficiel").toLongLong() != 0 ? QStringLiteral("296")
+                                                                                          : QStringLiteral("004");
         if (type == 1)
             return !v("epadaptejeune").isNull() && v("epadaptejeune").toLongLong() != 0 ? QStringLiteral("006")
                                                                                         : QStringLiteral("001");
@@ -242,7 +248,8 @@ struct CourseExportPerf {
     {
         if (!v("codefamille").isNull())
             return v("codefamille").toString();
-        return v("notypecompet").toInt() == 1 ? QStringLiteral("Cr") : QStringLiteral("DI");
+        const int type = v("notypecompet").toInt();
+        return type == 1 ? QStringLiteral("Cr") : type == 2 ? QStringLiteral("Fo") : QStringLiteral("DI");
     }
     QString typeCross() const
     {
@@ -261,8 +268,40 @@ struct CourseExportPerf {
     }
 };
 
+// Under Ekiden management an Ekiden event stands for a race; its first
+// race (edit order 1) gives the day and the start time.
+QList<CourseExportPerf> epreuvesEkidenPerf(RunExportPerf &run)
+{
+    QVariantList params;
+    QString portee;
+    if (run.portee.noCourseOuEpreuve != 0) {
+        portee = QStringLiteral(" WHERE k.noepreuvecompetition = ?");
+        params << run.portee.noCourseOuEpreuve;
+    } else {
+        portee = QStringLiteral(" WHERE k.nocompetition = ?");
+        params << run.portee.noCompetition;
+    }
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT k.noepreuvecompetition AS nocourse, NULL AS codeappel, k.nomepreuve AS nomcourse, "
+                       "NULL AS codefamille, NULL AS typecross, t.notypecompet, k.ekidenofficiel, "
+                       "NULL AS distancecourse, NULL AS duree, NULL AS sexe, NULL AS categorie, 1 AS ordreedit, "
+                       "NULL AS epadaptejeune, k.commentaire, t.debutcompetition, c.heurecourse, c.jourcourse, "
+                       "c.nocourse AS premierecourse FROM tEpreuveCompetitionEk k "
+                       "JOIN tCompetition t ON t.nocompetition = k.nocompetition "
+                       "LEFT JOIN tCourse c ON c.nocourse = (SELECT MIN(x.nocourse) FROM tCourse x WHERE "
+                       "x.noepreuvecompetitionek = k.noepreuvecompetition AND x.ordreedit = 1)") +
+            portee + QStringLiteral(" ORDER BY k.noepreuvecompetition"),
+        params);
+    QList<CourseExportPerf> epreuves;
+    while (q.next())
+        epreuves.append({q.record()});
+    return epreuves;
+}
+
 QList<CourseExportPerf> coursesExportPerf(RunExportPerf &run)
 {
+    if (run.ekiden)
+        return epreuvesEkidenPerf(run);
     QVariantList params;
     const QString portee = porteeCoursesPerf(run.portee, params);
     QSqlQuery q = run.db.query(
@@ -280,9 +319,10 @@ QList<CourseExportPerf> coursesExportPerf(RunExportPerf &run)
 
 void sectionsCourses(RunExportPerf &run, const QString &section)
 {
-    if (run.ekiden)
-        return;
     for (const CourseExportPerf &c : coursesExportPerf(run)) {
+        // An Ekiden event without a first race has no series.
+        if (run.ekiden && section == u"ST" && c.v("premierecourse").isNull())
+            continue;
         const QVariant no = c.v("nocourse");
         AttributsXml a;
         if (section == u"ESC") {
@@ -293,11 +333,17 @@ void sectionsCourses(RunExportPerf &run, const QString &section)
             a.add(QStringLiteral("ESCTCRO"), c.typeCross());
             a.add(QStringLiteral("ESCDIS"), c.v("distancecourse"));
             a.add(QStringLiteral("ESCDUR"), c.duree());
-            const bool reel = run.db
-                                  .scalar(QStringLiteral("SELECT COUNT(tpsreel) > 0 AND COUNT(*) >= 1000 "
-                                                         "FROM tResultat WHERE nocourse = ?"),
-                                          {no})
-                                  .toLongLong() != 0;
+            // An Ekiden event ranks on real times when one of its races does.
+            const bool reel =
+                run.db
+                    .scalar(run.ekiden ? QStringLiteral("SELECT COUNT(*) FROM tCourse c WHERE "
+                                                        "c.noepreuvecompetitionek = ? AND (SELECT COUNT(s.tpsreel) > 0 "
+                                                        "AND COUNT(*) >= 1000 FROM tResultat s WHERE s.nocourse = "
+                                                        "c.nocourse)")
+                                       : QStringLiteral("SELECT COUNT(tpsreel) > 0 AND COUNT(*) >= 1000 "
+                                                        "FROM tResultat WHERE nocourse = ?"),
+                            {no})
+                    .toLongLong() != 0;
             a.add(QStringLiteral("ESCTPSREEL"), reel ? QStringLiteral("O") : QStringLiteral("N"));
         } else if (section == u"ECS") {
             a.add(QStringLiteral("ECSREF"), no);
@@ -360,8 +406,6 @@ void sectionsCourses(RunExportPerf &run, const QString &section)
 
 void sectionPA(RunExportPerf &run)
 {
-    if (run.ekiden)
-        return;
     const bool libelleMsl = !run.competition.value(QStringLiteral("implibclubmsl")).isNull() &&
                             run.competition.value(QStringLiteral("implibclubmsl")).toLongLong() != 0;
     QVariantList params;
@@ -370,22 +414,30 @@ void sectionPA(RunExportPerf &run)
         portee = QStringLiteral(" WHERE s.noresultat = ?");
         params << run.portee.noResultat;
     } else if (run.portee.noCourseOuEpreuve != 0) {
-        portee = QStringLiteral(" WHERE s.nocourse = ?");
+        portee =
+            run.ekiden ? QStringLiteral(" WHERE e.noepreuvecompetition = ?") : QStringLiteral(" WHERE s.nocourse = ?");
         params << run.portee.noCourseOuEpreuve;
     } else {
         portee = QStringLiteral(" WHERE e.nocompetition = ?");
         params << run.portee.noCompetition;
     }
-    QSqlQuery q = run.db.query(
-        QStringLiteral("SELECT DISTINCT a.*, ") +
-            (libelleMsl ? QStringLiteral("k.libimpclubmsl") : QStringLiteral("k.nomclub")) +
-            QStringLiteral(" AS libelleclub FROM tAthlete a LEFT JOIN tClub k ON k.noclub = ") +
-            (libelleMsl ? QStringLiteral("a.noclubreel") : QStringLiteral("a.noclub")) +
-            QStringLiteral(" JOIN tEngagement_Individuel g ON g.noathlete = a.noathlete "
-                           "JOIN tResultat s ON s.noengagement = g.noengagement "
-                           "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition") +
-            portee + QStringLiteral(" ORDER BY a.noathlete"),
-        params);
+    // Ekiden: the runners of the legs of placed teams.
+    const QString depuis =
+        run.ekiden ? QStringLiteral(" JOIN tCompositionRelais g ON g.noathlete = a.noathlete "
+                                    "JOIN tResultat s ON s.nocompositionrelais = g.nocompositionrelais "
+                                    "JOIN tEngagementEkiden n ON n.noengagement = g.noengagement "
+                                    "JOIN tEpreuveCompetitionEk e ON e.noepreuvecompetition = n.noepreuvecompetition")
+                   : QStringLiteral(" JOIN tEngagement_Individuel g ON g.noathlete = a.noathlete "
+                                    "JOIN tResultat s ON s.noengagement = g.noengagement "
+                                    "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition");
+    if (run.ekiden)
+        portee += QStringLiteral(" AND n.place IS NOT NULL");
+    QSqlQuery q = run.db.query(QStringLiteral("SELECT DISTINCT a.*, ") +
+                                   (libelleMsl ? QStringLiteral("k.libimpclubmsl") : QStringLiteral("k.nomclub")) +
+                                   QStringLiteral(" AS libelleclub FROM tAthlete a LEFT JOIN tClub k ON k.noclub = ") +
+                                   (libelleMsl ? QStringLiteral("a.noclubreel") : QStringLiteral("a.noclub")) + depuis +
+                                   portee + QStringLiteral(" ORDER BY a.noathlete"),
+                               params);
     while (q.next()) {
         const QSqlRecord r = q.record();
         const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
@@ -406,6 +458,7 @@ void sectionPA(RunExportPerf &run)
         a.add(QStringLiteral("PALIGUE"), f("noligue"));
         a.add(QStringLiteral("PADEPT"), f("noclub").toString().left(3));
         run.element(QStringLiteral("PA"), a);
+        run.clesPA.insert(f("noathlete").toLongLong());
     }
 }
 
@@ -512,10 +565,13 @@ QVariant perfRstPerf(const LigneRstPerf &l)
     return perf;
 }
 
+void sectionRSTEkiden(RunExportPerf &run);
+void sectionPRFEkiden(RunExportPerf &run);
+
 void sectionRST(RunExportPerf &run)
 {
     if (run.ekiden)
-        return;
+        return sectionRSTEkiden(run);
     const QList<LigneRstPerf> lignes = lignesRstPerf(run);
     const PlacesRstPerf places = placesRstPerf(lignes);
     const QHash<qint64, qint64> &placeSexe = places.sexe;
@@ -570,7 +626,7 @@ void sectionRST(RunExportPerf &run)
 void sectionPRF(RunExportPerf &run)
 {
     if (run.ekiden)
-        return;
+        return sectionPRFEkiden(run);
     for (const LigneRstPerf &l : lignesRstPerf(run)) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
@@ -874,6 +930,194 @@ void sectionEEG(RunExportPerf &run)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Ekiden: RST and PRF give one element per timed team entry, ENGER one per
+// leg of those teams.
+
+struct EquipeEkidenPerf {
+    QSqlRecord r;
+    qint64 placeCategorie = 0;
+    QVariant tpsReel;
+    QVariant tpsReelFormate;
+    QVariant v(const char *champ) const { return r.value(QLatin1String(champ)); }
+};
+
+// The scope of the Ekiden team sections: one event, or all of the
+// competition's; with a result, the event of that result's team.
+QString porteeEkidenPerf(const PorteeExportPerf &p, QVariantList &params)
+{
+    if (p.noResultat != 0) {
+        params << p.noResultat;
+        return QStringLiteral(" AND g.noepreuvecompetition = (SELECT n.noepreuvecompetition FROM tEngagementEkiden n "
+                              "JOIN tCompositionRelais r ON r.noengagement = n.noengagement JOIN tResultat s ON "
+                              "s.nocompositionrelais = r.nocompositionrelais WHERE s.noresultat = ?)");
+    }
+    if (p.noCourseOuEpreuve != 0) {
+        params << p.noCourseOuEpreuve;
+        return QStringLiteral(" AND g.noepreuvecompetition = ?");
+    }
+    params << p.noCompetition;
+    return QStringLiteral(" AND k.nocompetition = ?");
+}
+
+// The team entry whose leg holds the exported result, 0 for none.
+qint64 equipeDuResultatPerf(RunExportPerf &run)
+{
+    if (run.portee.noResultat == 0)
+        return 0;
+    return run.db
+        .scalar(QStringLiteral("SELECT r.noengagement FROM tCompositionRelais r JOIN tResultat s ON "
+                               "s.nocompositionrelais = r.nocompositionrelais WHERE s.noresultat = ?"),
+                {run.portee.noResultat})
+        .toLongLong();
+}
+
+QList<EquipeEkidenPerf> equipesEkidenPerf(RunExportPerf &run)
+{
+    QVariantList params;
+    const QString portee = porteeEkidenPerf(run.portee, params);
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT g.noengagement, g.noepreuvecompetition, g.place, g.performancecumul, "
+                       "g.performancecumuln, g.qualif, q.sexe, q.categorie, q.nomequipe, q.indiceequipe "
+                       "FROM tEngagementEkiden g JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = "
+                       "g.noepreuvecompetition LEFT JOIN tEquipe q ON q.noequipe = g.noequipe "
+                       "WHERE g.performancecumuln IS NOT NULL AND g.performancecumuln <> ?") +
+            portee + QStringLiteral(" ORDER BY g.noepreuvecompetition, q.categorie, q.sexe, g.place, g.noengagement"),
+        QVariantList{kDureeAbsente} + params);
+    QList<EquipeEkidenPerf> equipes;
+    std::map<std::tuple<qint64, QString, QString>, qint64> groupes;
+    QHash<qint64, qsizetype> parEngagement;
+    while (q.next()) {
+        EquipeEkidenPerf e{q.record()};
+        e.placeCategorie =
+            ++groupes[{e.v("noepreuvecompetition").toLongLong(), e.v("categorie").toString(), e.v("sexe").toString()}];
+        parEngagement.insert(e.v("noengagement").toLongLong(), equipes.size());
+        equipes.append(e);
+    }
+    // The real time of a team: that of its last timed leg.
+    QVariantList params2;
+    const QString portee2 = porteeEkidenPerf(run.portee, params2);
+    QSqlQuery t =
+        run.db.query(QStringLiteral("SELECT r.noengagement, s.tpsreel, s.tpsreelformate FROM tCompositionRelais r "
+                                    "JOIN tResultat s ON s.nocompositionrelais = r.nocompositionrelais "
+                                    "JOIN tEngagementEkiden g ON g.noengagement = r.noengagement "
+                                    "JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = g.noepreuvecompetition "
+                                    "WHERE s.tpsreel IS NOT NULL") +
+                         portee2 + QStringLiteral(" ORDER BY r.noengagement, r.ordreathlete, s.noresultat"),
+                     params2);
+    while (t.next()) {
+        const auto it = parEngagement.constFind(t.value(0).toLongLong());
+        if (it == parEngagement.constEnd())
+            continue;
+        equipes[*it].tpsReel = t.value(1);
+        equipes[*it].tpsReelFormate = t.value(2);
+    }
+    if (const qint64 seule = equipeDuResultatPerf(run)) {
+        QList<EquipeEkidenPerf> une;
+        for (const EquipeEkidenPerf &e : equipes)
+            if (e.v("noengagement").toLongLong() == seule)
+                une.append(e);
+        return une;
+    }
+    return equipes;
+}
+
+void sectionRSTEkiden(RunExportPerf &run)
+{
+    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run)) {
+        AttributsXml a;
+        a.add(QStringLiteral("RSTREF"), e.v("noengagement"));
+        a.add(QStringLiteral("STREF"), e.v("noepreuvecompetition"));
+        a.add(QStringLiteral("EQGREF"), QString());
+        a.add(QStringLiteral("EEGREF"), QString());
+        a.add(QStringLiteral("PAREF"), QString());
+        a.add(QStringLiteral("RSTPLACEC"), e.v("place"));
+        a.add(QStringLiteral("RSTPLACE"), e.v("place"));
+        a.add(QStringLiteral("RSTPLACECAT"), e.placeCategorie);
+        a.add(QStringLiteral("RSTPLACESEXE"), QString());
+        a.add(QStringLiteral("RSTPERF"), e.v("performancecumuln"));
+        a.add(QStringLiteral("RSTPERFC"), e.v("performancecumul"));
+        a.add(QStringLiteral("RSTPERFA"), e.v("performancecumuln"));
+        a.add(QStringLiteral("RSTVVENT"), QString());
+        a.add(QStringLiteral("RSTTVENT"), QString());
+        a.add(QStringLiteral("RSTQUALIF"), e.v("qualif"));
+        a.add(QStringLiteral("RSTNUMCOU"), QString());
+        a.add(QStringLiteral("RSTNBP"), QString());
+        a.add(QStringLiteral("RSTTENG"), 1);
+        a.add(QStringLiteral("RSTNOMEQU"), nomEquipePerf(e.v("nomequipe"), e.v("indiceequipe")));
+        if (run.options.modeTempsReel) {
+            a.add(QStringLiteral("RSTPERFREELC"), e.tpsReelFormate);
+            a.add(QStringLiteral("RSTPERFREELA"), e.tpsReel);
+        }
+        run.element(QStringLiteral("RST"), a);
+        run.clesRST.insert(e.v("noengagement").toLongLong());
+        run.exporte = true;
+    }
+}
+
+void sectionPRFEkiden(RunExportPerf &run)
+{
+    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run)) {
+        AttributsXml a;
+        a.add(QStringLiteral("PRFREF"), e.v("noengagement"));
+        a.add(QStringLiteral("RSTREF"), e.v("noengagement"));
+        a.add(QStringLiteral("PRFESSAI"), QString());
+        a.add(QStringLiteral("PRFESSAIC"), QString());
+        a.add(QStringLiteral("PRFPERF"), e.v("performancecumuln"));
+        a.add(QStringLiteral("PRFPERFC"), e.v("performancecumul"));
+        a.add(QStringLiteral("PRFPERFA"), e.v("performancecumuln"));
+        a.add(QStringLiteral("PRFVVENT"), QString());
+        a.add(QStringLiteral("PRFTVENT"), QString());
+        a.add(QStringLiteral("PRFREU"), QString());
+        a.add(QStringLiteral("PRFCOU"), QStringLiteral("N"));
+        if (run.options.modeTempsReel) {
+            a.add(QStringLiteral("PRFPERFREELC"), e.tpsReelFormate);
+            a.add(QStringLiteral("PRFPERFREELA"), e.tpsReel);
+        }
+        run.element(QStringLiteral("PRF"), a);
+    }
+}
+
+void sectionENGER(RunExportPerf &run)
+{
+    if (!run.ekiden)
+        return;
+    QVariantList params{kDureeAbsente};
+    QString portee;
+    if (run.portee.noResultat != 0) {
+        portee = QStringLiteral(" AND s.noresultat = ?");
+        params << run.portee.noResultat;
+    } else {
+        portee = porteeEkidenPerf(run.portee, params);
+    }
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT r.nocompositionrelais, r.noengagement, r.noathlete, r.ordreathlete, "
+                       "c.distancecourse, s.performanceindn, s.performanceind FROM tCompositionRelais r "
+                       "JOIN tEngagementEkiden g ON g.noengagement = r.noengagement "
+                       "JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = g.noepreuvecompetition "
+                       "LEFT JOIN tResultat s ON s.noresultat = (SELECT MIN(x.noresultat) FROM tResultat x "
+                       "WHERE x.nocompositionrelais = r.nocompositionrelais) "
+                       "LEFT JOIN tCourse c ON c.nocourse = s.nocourse "
+                       "WHERE g.performancecumuln IS NOT NULL AND g.performancecumuln <> ?") +
+            portee +
+            QStringLiteral(" ORDER BY g.noepreuvecompetition, r.noengagement, r.ordreathlete, "
+                           "r.nocompositionrelais"),
+        params);
+    while (q.next()) {
+        const QVariant athlete = q.value(2);
+        AttributsXml a;
+        a.add(QStringLiteral("ENGERREF"), q.value(0));
+        a.add(QStringLiteral("RSTREF"), run.clesRST.contains(q.value(1).toLongLong()) ? q.value(1) : QVariant());
+        // A runner is in the file when a result of the leg put them there.
+        a.add(QStringLiteral("PAREF"), run.clesPA.contains(athlete.toLongLong()) ? athlete : QVariant());
+        a.add(QStringLiteral("ENGERORD"), q.value(3));
+        a.add(QStringLiteral("ENGERDST"), q.value(4));
+        a.add(QStringLiteral("ENGERPERF"), q.value(5));
+        a.add(QStringLiteral("ENGERPERFC"), q.value(6));
+        run.element(QStringLiteral("ENGER"), a);
+    }
+}
+
 // The bibs of a team's counted members: each number right after a "(".
 QList<qint64> dossardsDetailPerf(const QString &detail)
 {
@@ -949,6 +1193,8 @@ void ecrireSectionPerf(RunExportPerf &run, const QString &section)
         sectionEEG(run);
     else if (section == u"RST-EEG")
         sectionRSTEEG(run);
+    else if (section == u"ENGER")
+        sectionENGER(run);
     else if (section == u"ESC" || section == u"ECS" || section == u"EE" || section == u"ST")
         sectionsCourses(run, section);
     else if (section == u"PA")

@@ -88,6 +88,38 @@ void remplirCross(Database &db)
             "(53, 7, NULL, NULL, NULL, 'Sans', 'Date', 'Starter', NULL, 1, 1, NULL)");
 }
 
+// An official Ekiden in one event of two legs: a team whose second runner
+// has no result, and a team without time.
+void remplirEkiden(Database &db)
+{
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
+            "debutcompetition, lieucompetition, multiposte, methodecompositionequipe) VALUES (8, 2, '075', "
+            "'Ekiden de Pedral', '654321', '2026-12-20', 'Pedral', 'X', '0')");
+    db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve, commentaire, "
+            "ekidenofficiel) VALUES (91, 8, 'Ekiden', 'Relais\r\nmixte', -1)");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, heurecourse, "
+            "jourcourse, ordreedit) VALUES (101, 91, 'Relais 1', 5000, '14:00', 1, 1), "
+            "(102, 91, 'Relais 2', 10000, '14:00', 1, 2)");
+    db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, categorie, sexe) VALUES "
+            "(111, 8, 'Pedral', 2, 'SE', 'M'), (112, 8, 'Lens', NULL, 'SE', 'M'), (113, 8, 'Arras', NULL, 'SE', "
+            "'M')");
+    db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe, performancecumul, "
+            "performancecumuln, place, qualif) VALUES (121, 91, 111, '0:45:00', 4500, 1, 'Q'), "
+            "(122, 91, 112, '0:50:00', 5000, 2, NULL), (123, 91, 113, NULL, 99999999, NULL, NULL)");
+    db.exec("INSERT INTO tAthlete (noathlete, nocompetition, nolicence, sexe, categorie, nom, prenom, "
+            "anneenaissance) VALUES (131, 8, '200001', 'M', 'SE', 'Un', 'A', '1990'), "
+            "(132, 8, '200002', 'M', 'SE', 'Deux', 'B', '1991'), (133, 8, '200003', 'M', 'SE', 'Trois', 'C', "
+            "'1992'), (134, 8, '200004', 'M', 'SE', 'Quatre', 'D', '1993'), (135, 8, '200005', 'M', 'SE', "
+            "'Cinq', 'E', '1994')");
+    db.exec("INSERT INTO tCompositionRelais (nocompositionrelais, noengagement, noathlete, ordreathlete, dossard) "
+            "VALUES (141, 121, 131, 1, 11), (142, 121, 132, 2, 12), (143, 122, 133, 1, 21), (144, 122, 134, 2, 22), "
+            "(145, 123, 135, 1, 31)");
+    db.exec("INSERT INTO tResultat (noresultat, nocompositionrelais, nocourse, performanceind, performanceindn, "
+            "tpsreel, tpsreelformate) VALUES (151, 141, 101, '15:00', 1500, 1490, '14:50'), "
+            "(152, 142, 102, '30:00', 3000, 4480, '44:40'), (153, 143, 101, '16:00', 1600, NULL, NULL), "
+            "(154, 145, 101, '17:00', 1700, NULL, NULL)");
+}
+
 QDomDocument lireXml(const QByteArray &xml)
 {
     QDomDocument d;
@@ -173,6 +205,7 @@ void TestPerfExport::init()
     m_db = std::make_unique<Database>();
     m_db->open(m_copies.copy());
     remplirCross(*m_db);
+    remplirEkiden(*m_db);
 }
 
 void TestPerfExport::cleanup()
@@ -182,18 +215,23 @@ void TestPerfExport::cleanup()
 
 void TestPerfExport::golden_data()
 {
+    QTest::addColumn<qint32>("competition");
     QTest::addColumn<qint32>("course");
     QTest::addColumn<qint32>("resultat");
     QTest::addColumn<bool>("tempsReel");
     QTest::addColumn<QString>("fichier");
-    QTest::newRow("competition") << 0 << 0 << false << "cross.xml";
-    QTest::newRow("competition, real time") << 0 << 0 << true << "cross-tempsreel.xml";
-    QTest::newRow("race") << 11 << 0 << false << "cross-course.xml";
-    QTest::newRow("result") << 11 << 43 << false << "cross-resultat.xml";
+    QTest::newRow("competition") << 7 << 0 << 0 << false << "cross.xml";
+    QTest::newRow("competition, real time") << 7 << 0 << 0 << true << "cross-tempsreel.xml";
+    QTest::newRow("race") << 7 << 11 << 0 << false << "cross-course.xml";
+    QTest::newRow("result") << 7 << 11 << 43 << false << "cross-resultat.xml";
+    QTest::newRow("ekiden") << 8 << 0 << 0 << true << "ekiden.xml";
+    QTest::newRow("ekiden event") << 8 << 91 << 0 << false << "ekiden-epreuve.xml";
+    QTest::newRow("ekiden leg result") << 8 << 91 << 152 << false << "ekiden-resultat.xml";
 }
 
 void TestPerfExport::golden()
 {
+    QFETCH(qint32, competition);
     QFETCH(qint32, course);
     QFETCH(qint32, resultat);
     QFETCH(bool, tempsReel);
@@ -202,7 +240,7 @@ void TestPerfExport::golden()
     options.modeTempsReel = tempsReel;
     // A French locale must not change a single byte.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, course, resultat}, options);
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {competition, course, resultat}, options);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(d.erreurs.join("\n"), QString());
     QCOMPARE(d.code(), -1);
@@ -215,7 +253,7 @@ void TestPerfExport::golden()
     QFile attendu(chemin);
     QVERIFY2(attendu.open(QIODevice::ReadOnly), qPrintable(chemin));
     QCOMPARE(d.xml, attendu.readAll());
-    QCOMPARE(ConstruireExportPerf(*m_db, {7, course, resultat}, options).xml, d.xml);
+    QCOMPARE(ConstruireExportPerf(*m_db, {competition, course, resultat}, options).xml, d.xml);
     QCOMPARE(referencesPendantes(lireXml(d.xml)), QStringList());
 }
 
