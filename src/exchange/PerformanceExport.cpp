@@ -1,9 +1,12 @@
 #include "exchange/PerformanceExport.h"
 
 #include "core/DatesNaissance.h"
+#include "core/HelpersZip.h"
+#include "core/ImportLog.h"
 #include "core/Performance.h"
 #include "exchange/ExportSections.h"
 #include "platform/Database.h"
+#include "platform/Interaction.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -1338,6 +1341,57 @@ zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &chemin
     }
     fichier.close();
     return zip::compressFile(cheminXml, cheminArchive, motDePasse);
+}
+
+qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution)
+{
+    if (ui.message({.text = QStringLiteral("Ce traitement opère l'exportation des performances.\r\n"
+                                           "Voulez-vous continuer ?"),
+                    .buttons = Buttons::YesNo,
+                    .icon = Icon::Question,
+                    .title = QStringLiteral("Exportation des performances")}) != Answer::Yes)
+        return 0;
+    const QString archive = CheminArchiveExportPerf(execution.cheminArchive);
+    ui.setPointer(Pointer::Busy);
+    ui.showProgress(100);
+    DocumentExportPerf document = ConstruireExportPerf(db, execution.portee, execution.options);
+    ui.hideProgress();
+    if (!document.erreurs.isEmpty()) {
+        try {
+            ImportLog log(execution.fichierLog, ImportLog::Mode::Replace);
+            for (const QString &ligne : document.erreurs)
+                log.writeLine(ligne);
+        } catch (const Error &e) {
+            document.erreurs << e.description();
+        }
+    }
+    const qint32 code = document.code();
+    const QString fin = QStringLiteral("Exportation du fichier '") + archive + QStringLiteral("' terminée.\r\n");
+    if (code == -2) {
+        ui.setPointer(Pointer::Default);
+        ui.message({.text = fin + QStringLiteral("Aucune performance ou aucun jury n'a été exporté. Le fichier de "
+                                                 "performance n'a pas été créé"),
+                    .icon = Icon::Exclamation});
+        return code;
+    }
+    // The archive is written before the closing message, which then tells
+    // the truth about it.
+    const zip::Result ecrit = EcrireArchiveExportPerf(document.xml, archive, execution.motDePasse);
+    ui.setPointer(Pointer::Default);
+    if (!ecrit) {
+        ui.message({.text = QStringLiteral("Le fichier n'a pas pu être compressé.\r\n") + ecrit.error,
+                    .icon = Icon::Exclamation});
+        return kErreurZip;
+    }
+    if (code == -1)
+        ui.message({.text = fin + QStringLiteral("Tous les enregistrements ont été effectués avec succès."),
+                    .icon = Icon::Information});
+    else
+        ui.message({.text = fin +
+                            QStringLiteral("Certaines erreurs sont survenues. Vous pouvez consulter le fichier ") +
+                            execution.fichierLog,
+                    .icon = Icon::Exclamation});
+    return code;
 }
 
 } // namespace qp::exchange

@@ -20,7 +20,8 @@
 namespace qp
 {
 class Database;
-}
+class Interaction;
+} // namespace qp
 
 namespace qp::exchange
 {
@@ -89,5 +90,23 @@ QString NomMembreExportPerf(const QString &cheminArchive);
 // the password into a temporary archive that replaces `cheminArchive` only
 // once complete. A failure keeps an earlier archive and leaves no XML file.
 zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &cheminArchive, const QString &motDePasse);
+
+// One export asked by the user: what, where, and the log of its failures.
+struct ExecutionExportPerf {
+    PorteeExportPerf portee;
+    OptionsExportPerf options;
+    // The archive the user chose (".zip" is added when it lacks it).
+    QString cheminArchive;
+    QString motDePasse;
+    // The import error log, rewritten when a section fails.
+    QString fichierLog;
+};
+
+// Asks before exporting, builds the document, logs the failing sections,
+// writes the archive and closes with one message. Nothing is written on
+// "Non" (0); -2 when nothing was exported (no archive); -1 when the archive
+// holds everything; else the number of the last failure (the archive holds
+// what could be written). A failed archive write keeps an earlier archive.
+qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution);
 
 } // namespace qp::exchange

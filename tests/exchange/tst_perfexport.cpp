@@ -5,6 +5,7 @@
 #include "exchange/PerformanceFile.h"
 #include "platform/Database.h"
 #include "platform/Zip.h"
+#include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDomDocument>
@@ -187,6 +188,9 @@ private Q_SLOTS:
     void emptyCompetition();
     void archive();
     void failedArchiveKeepsEarlier();
+    void run_data();
+    void run();
+    void runDeclined();
 
 private:
     test::DatabaseCopies m_copies;
@@ -391,6 +395,80 @@ void TestPerfExport::failedArchiveKeepsEarlier()
     QCOMPARE(earlier.readAll(), QByteArray("kept"));
     QVERIFY(!EcrireArchiveExportPerf("<b/>", dir.filePath("absent/perf.zip"), kPasse).ok);
     QVERIFY(!QFile::exists(dir.filePath("absent")));
+}
+
+void TestPerfExport::run_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<qint32>("code");
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<bool>("archive");
+    QTest::newRow("exported") << "" << -1 << "Tous les enregistrements ont été effectués avec succès." << true;
+    QTest::newRow("nothing") << "vide" << -2
+                             << "Aucune performance ou aucun jury n'a été exporté. Le fichier de performance n'a "
+                                "pas été créé"
+                             << false;
+    QTest::newRow("failures") << "echec" << 0 << "Certaines erreurs sont survenues. Vous pouvez consulter le fichier "
+                              << true;
+}
+
+// The export run: one question, one closing message, the log of the
+// failing sections, the archive.
+void TestPerfExport::run()
+{
+    QFETCH(QString, cas);
+    QFETCH(qint32, code);
+    QFETCH(QString, fin);
+    QFETCH(bool, archive);
+    if (cas == "vide") {
+        m_db->exec("UPDATE tResultat SET place = NULL");
+        m_db->exec("DELETE FROM tResultatEquipe");
+        m_db->exec("DELETE FROM tJury");
+    } else if (cas == "echec") {
+        m_db->exec("PRAGMA foreign_keys = OFF");
+        m_db->exec("DROP TABLE tClub");
+    }
+    QTemporaryDir dir;
+    const QString log = dir.filePath("ErrImport.log");
+    QFile ancien(log);
+    QVERIFY(ancien.open(QIODevice::WriteOnly));
+    ancien.write("earlier run\r\n");
+    ancien.close();
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    const qint32 obtenu = ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf"), kPasse, log});
+    if (code != 0)
+        QCOMPARE(obtenu, code);
+    else
+        QVERIFY(obtenu > 0);
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages.at(0).text,
+             QString("Ce traitement opère l'exportation des performances.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(ui.messages.at(0).title, QString("Exportation des performances"));
+    QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.zip") + "' terminée.\r\n" + fin +
+                                         (cas == "echec" ? log : QString()));
+    QCOMPARE(QFile::exists(dir.filePath("perf.zip")), archive);
+    QVERIFY(!QFile::exists(dir.filePath("perf.xml")));
+    QVERIFY(ancien.open(QIODevice::ReadOnly));
+    const QByteArray lignes = ancien.readAll();
+    if (cas == "echec")
+        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 2 && lignes.contains("Bolc : JURY"),
+                 lignes.constData());
+    else
+        QCOMPARE(lignes, QByteArray("earlier run\r\n"));
+}
+
+// "Non" writes nothing and says nothing more.
+void TestPerfExport::runDeclined()
+{
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::No);
+    QCOMPARE(
+        ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf.zip"), kPasse, dir.filePath("log")}),
+        0);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestPerfExport)
