@@ -23,6 +23,7 @@
 #include "platform/Documents.h"
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
+#include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
 #include "qualification/ui/FenetreQualifiable.h"
 #include "reference/ListFillers.h"
@@ -52,6 +53,7 @@
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/FenetrePodium.h"
 #include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -528,6 +530,33 @@ void Application::creerImpression()
                                                        .categorieVx = p.categorieVx,
                                                        .categorieMx = p.categorieMx});
     });
+    // The podium window of the competition or of the selected race.
+    const auto ouvrirPodiums = [this](const races::GestionPodium::Ouverture &ouverture) {
+        if (!m_podiums)
+            m_podiums = new workspace::FenetrePodium(
+                m_base->db(), m_ctx.ui(),
+                [this](records::TypePodium type, qint32 noCompetition, qint32 noCourse) {
+                    m_commandesImpression->ImprimerPodiums(static_cast<int>(type), noCompetition, noCourse);
+                    // The preview opens in the main window: the podium window
+                    // steps behind it.
+                    if (const QWidget *apercu = m_fenetresImpression->visualiseur(); apercu && apercu->isVisible())
+                        m_podiums->lower();
+                },
+                m_window.get());
+        m_podiums->InitForm(ouverture);
+    };
+    m_workspace->commandes().add(
+        QStringLiteral("GestionPodiumCompet"), [this, ouvrirPodiums](const QVariantList &args) {
+            if (competition::cCompetition *c = m_workspace->competition())
+                ouvrirPodiums({c->NomCompetition(), static_cast<records::TypePodium>(args.value(0).toInt()),
+                               c->NoCompetition(), 0});
+        });
+    m_workspace->commandes().add(
+        QStringLiteral("GestionPodiumCourse"), [this, ouvrirPodiums](const QVariantList &args) {
+            if (races::cCourse *course = m_workspace->course())
+                ouvrirPodiums({course->NomCourse(), static_cast<records::TypePodium>(args.value(0).toInt()),
+                               course->competition().NoCompetition(), course->NoCourse()});
+        });
 }
 
 void Application::ensureWindowShown()

@@ -45,6 +45,7 @@ class FenetreJury;
 namespace qp::workspace
 {
 class CompetitionWindow;
+class FenetrePodium;
 class PopupMenuWidgets;
 class Workspace;
 } // namespace qp::workspace
@@ -163,6 +164,7 @@ private:
     QPointer<OpenDialog> m_ouvrir;
     QPointer<timing::ChronoWindow> m_chrono;
     QPointer<qualification::FenetreQualifiable> m_qualifiables;
+    QPointer<workspace::FenetrePodium> m_podiums; // owned by the main window
     QPointer<jury::FenetreJury> m_jury;
 };
 

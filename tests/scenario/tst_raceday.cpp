@@ -23,6 +23,7 @@
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/EtatPodium.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
@@ -42,6 +43,7 @@
 #include "qualification/CritereValid.h"
 #include "qualification/EchangeQualifiables.h"
 #include "qualification/ImpressionQualifiables.h"
+#include "records/Podiums.h"
 #include "reference/CategoryList.h"
 #include "rules/AffectationDossards.h"
 #include "rules/ClassementEkiden.h"
@@ -67,6 +69,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringEncoder>
@@ -256,6 +259,32 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     for (const QString &attendu : {QStringLiteral("Seniors hommes"), QStringLiteral("COUREUR1 "),
                                    QStringLiteral("Ac Lille"), QStringLiteral("COUREUR19")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texte.left(600)));
+
+    // The podiums of the race, individual then team, detected and printed:
+    // the first three runners and the first three teams, champions first.
+    QCOMPARE(records::DetecterPodiums(db, records::TypePodium::Individuel, QString::number(noCourse)).podiums, 3);
+    QCOMPARE(records::DetecterPodiums(db, records::TypePodium::Equipe, QStringLiteral("%1_0").arg(noCourse)).podiums,
+             3);
+    const auto etatPodium = reports::ReportDesign::loadNamed(QStringLiteral("crptPodium"));
+    printing::PrintRequest demandePodium = printing::PrintRequest::of(printing::TypeImpression::Podiums);
+    demandePodium.noCompetition = demande.noCompetition;
+    demandePodium.noCourse = noCourse;
+    QVERIFY(races::PreparerPodiums(db, moteur, demandePodium, *etatPodium));
+    QCOMPARE(
+        qp::test::firstColumn(moteur.base().bdd(),
+                              QStringLiteral("SELECT typegestionpodium || ' ' || placepodium || ' ' || trim(nom) FROM "
+                                             "tImprime12 ORDER BY rowid")),
+        (QStringList{"2 1 Ac Lille", "2 2 Ea Tours", "2 3 Sa Metz", "0 1 COUREUR1", "0 2 COUREUR11", "0 3 COUREUR16"}));
+    const auto pagesPodium =
+        reports::layoutReport(*etatPodium, reports::ReportData::load(moteur.base().bdd(), etatPodium->tablesRead()));
+    QVERIFY(pagesPodium);
+    const QString pdfPodium = m_dir.filePath(QStringLiteral("podiums.pdf"));
+    reports::ReportPainter(*pagesPodium).writePdf(pdfPodium);
+    const QString textePodium = qp::test::pdfText(pdfPodium);
+    for (const QString &attendu : {QStringLiteral("Détection des podiums"), QStringLiteral("Champion(ne)"),
+                                   QStringLiteral("Vice champion(ne)"), QStringLiteral("COUREUR16")})
+        QVERIFY2(textePodium.contains(attendu),
+                 qPrintable(attendu + QLatin1String(" not in: ") + textePodium.left(600)));
 
     // A second race, seniors and veterans only, whose results come as a file
     // from another timing desk: the junior's line is refused and logged, the
@@ -472,6 +501,13 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
     QCOMPARE(window->currentPage()->objectName(), QStringLiteral("fraPropriete(7)"));
     QCOMPARE(db.scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
              QStringLiteral("30'59'':3059"));
+    // The race popup's "Podiums sur la course" > "Individuels...": the podium
+    // window of that race.
+    QVERIFY(ws.commandes().run("GestionPodiumCourse", {0}));
+    auto *podiums = app->mainWindow().findChild<QWidget *>(QStringLiteral("fGestionPodium"));
+    QVERIFY(podiums && podiums->isVisible());
+    QCOMPARE(podiums->windowTitle(), QStringLiteral("Gestion des podiums sur ") + course->NomCourse());
+    QCOMPARE(podiums->findChild<QLabel *>(QStringLiteral("lblCompteur"))->text(), QStringLiteral("1/1"));
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     app.reset();
 }
