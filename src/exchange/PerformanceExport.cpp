@@ -7,6 +7,7 @@
 #include "exchange/ExportSections.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "records/Podiums.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -1121,6 +1122,56 @@ void sectionENGER(RunExportPerf &run)
     }
 }
 
+// ---------------------------------------------------------------------------
+// POD: the validated podiums of the scope whose result is in the file.
+
+void sectionPOD(RunExportPerf &run)
+{
+    using records::TypePodium;
+    const QList<TypePodium> types = run.ekiden ? QList<TypePodium>{TypePodium::Ekiden}
+                                               : QList<TypePodium>{TypePodium::Individuel, TypePodium::Equipe};
+    for (const TypePodium type : types) {
+        const SqlStatement requete = records::GetReqImpressionPodium(run.db, type,
+                                                                     {.noCompetition = run.portee.noCompetition,
+                                                                      .noCourse = run.portee.noCourseOuEpreuve,
+                                                                      .noResultat = run.portee.noResultat,
+                                                                      .exclusionChallenge = true});
+        if (requete.sql.isEmpty())
+            continue;
+        QSqlQuery q = run.db.query(requete.sql, requete.params);
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+            if (!vraiPerf(f("statutvalid")))
+                continue;
+            // A podium whose result has no element (a sub-race) is left out.
+            QVariant rst, eeg;
+            if (type == TypePodium::Equipe) {
+                eeg = f("noresultat3");
+                if (eeg.isNull() || !run.clesEEG.contains(eeg.toLongLong()))
+                    continue;
+            } else {
+                rst = type == TypePodium::Ekiden ? f("noresultat2") : f("noresultat1");
+                if (rst.isNull() || !run.clesRST.contains(rst.toLongLong()))
+                    continue;
+            }
+            const QString niveau = f("niveaupodium").toString();
+            AttributsXml a;
+            a.add(QStringLiteral("PODREF"), f("nopodium"));
+            a.add(QStringLiteral("RSTREF"), rst);
+            a.add(QStringLiteral("EEGREF"), eeg);
+            a.add(QStringLiteral("PODPLACE"), f("placepodium"));
+            a.add(QStringLiteral("PODNIVEAU"), niveau);
+            a.add(QStringLiteral("PODSEXE"), f("sexe"));
+            a.add(QStringLiteral("PODCATEG"), f("categoriepodium"));
+            a.add(QStringLiteral("PODRATT"), niveau == u"D" ? f("nodept") : niveau == u"R" ? f("noligue") : QVariant());
+            a.add(QStringLiteral("PODFAMC"), f("nomtypecompet"));
+            a.add(QStringLiteral("PODTLIB"), f("libpodium"));
+            run.element(QStringLiteral("POD"), a);
+        }
+    }
+}
+
 // The bibs of a team's counted members: each number right after a "(".
 QList<qint64> dossardsDetailPerf(const QString &detail)
 {
@@ -1198,6 +1249,8 @@ void ecrireSectionPerf(RunExportPerf &run, const QString &section)
         sectionRSTEEG(run);
     else if (section == u"ENGER")
         sectionENGER(run);
+    else if (section == u"POD")
+        sectionPOD(run);
     else if (section == u"ESC" || section == u"ECS" || section == u"EE" || section == u"ST")
         sectionsCourses(run, section);
     else if (section == u"PA")

@@ -82,6 +82,12 @@ void remplirCross(Database &db)
             "(72, 11, NULL, 81, 'IF', 1, 1, '2 (3)', NULL, NULL, NULL, '2', 2, NULL), "
             "(73, 11, NULL, NULL, 'NO', 1, 2, '3 (4)', NULL, NULL, NULL, 'Nc', 99999999, NULL)");
     db.exec("UPDATE tResultat SET noresultatequipe = 71 WHERE noresultat IN (41, 43)");
+    // Podiums: validated or not, of a team, and of the sub-race (no element).
+    db.exec("INSERT INTO tPodium (nopodium, noresultat1, noresultat3, niveaupodium, categoriepodium, sexepodium, "
+            "placepodium, statutvalid, libpodium) VALUES "
+            "(161, 41, NULL, 'D', 'SE', 'M', 1, -1, 'Champion départemental'), "
+            "(162, 43, NULL, 'D', 'SE', 'M', 2, 0, NULL), (163, NULL, 71, 'R', 'SE', 'M', 1, -1, 'Équipe'), "
+            "(164, 47, NULL, 'D', 'SE', 'M', 1, -1, NULL)");
     db.exec("INSERT INTO tJury (nojury, nocompetition, nolicence, noclub, noligue, nom, prenom, fonction, "
             "sousdomaine, ordreeditfonction, ordreeditsousdomaine, datejury) VALUES "
             "(51, 7, '900001', '075001', 'IF', 'Juge', 'Paul', 'Arbitre', 'Arrivée', 2, 1, '2026-12-13'), "
@@ -119,6 +125,8 @@ void remplirEkiden(Database &db)
             "tpsreel, tpsreelformate) VALUES (151, 141, 101, '15:00', 1500, 1490, '14:50'), "
             "(152, 142, 102, '30:00', 3000, 4480, '44:40'), (153, 143, 101, '16:00', 1600, NULL, NULL), "
             "(154, 145, 101, '17:00', 1700, NULL, NULL)");
+    db.exec("INSERT INTO tPodium (nopodium, noresultat2, niveaupodium, categoriepodium, placepodium, statutvalid) "
+            "VALUES (165, 121, 'N', 'SE', 1, -1)");
 }
 
 QDomDocument lireXml(const QByteArray &xml)
@@ -315,10 +323,11 @@ void TestPerfExport::failingSection()
     m_db->exec("PRAGMA foreign_keys = OFF");
     m_db->exec("DROP TABLE tClub");
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
-    // The athletes and the jury read the clubs: one line each.
-    QCOMPARE(d.erreurs.size(), 2);
+    // The athletes, the podiums and the jury read the clubs: one line each.
+    QCOMPARE(d.erreurs.size(), 3);
     QVERIFY2(d.erreurs.at(0).startsWith("Bolc : PA -> "), qPrintable(d.erreurs.at(0)));
-    QVERIFY2(d.erreurs.at(1).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(1)));
+    QVERIFY2(d.erreurs.at(1).startsWith("Bolc : POD -> "), qPrintable(d.erreurs.at(1)));
+    QVERIFY2(d.erreurs.at(2).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(2)));
     QCOMPARE(d.code(), d.derniereErreur);
     QVERIFY(d.derniereErreur != 0);
     const QDomDocument x = lireXml(d.xml);
@@ -452,7 +461,7 @@ void TestPerfExport::run()
     QVERIFY(ancien.open(QIODevice::ReadOnly));
     const QByteArray lignes = ancien.readAll();
     if (cas == "echec")
-        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 2 && lignes.contains("Bolc : JURY"),
+        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 3 && lignes.contains("Bolc : JURY"),
                  lignes.constData());
     else
         QCOMPARE(lignes, QByteArray("earlier run\r\n"));
