@@ -6,6 +6,7 @@
 #include "exchange/PerformanceExport.h"
 #include "platform/Database.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 

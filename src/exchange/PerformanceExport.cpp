@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace qp::exchange
@@ -35,6 +36,8 @@ constexpr qint32 kDureeAbsente = 99999999;
 constexpr qint32 kPremierePlaceStatut = 9999991;
 // The failure of a section whose cause is no database or runtime error.
 constexpr qint32 kEchecSectionPerf = 5;
+
+struct LigneRstPerf;
 
 // The sections of one export run: the writer, the scope and the keys that
 // earlier sections wrote, so that later ones only name elements of the file.
@@ -56,6 +59,8 @@ struct RunExportPerf {
     QSet<qint64> clesPA;
     // Race -> EG key of its first ranking written.
     QHash<qint64, qint64> premierEG;
+    // The results of RST, read once for RST and PRF.
+    std::shared_ptr<const QList<LigneRstPerf>> lignesRst;
 
     QSqlRecord competition;
 
@@ -519,6 +524,13 @@ QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
     return lignes;
 }
 
+const QList<LigneRstPerf> &lignesRstCommunes(RunExportPerf &run)
+{
+    if (!run.lignesRst)
+        run.lignesRst = std::make_shared<const QList<LigneRstPerf>>(lignesRstPerf(run));
+    return *run.lignesRst;
+}
+
 struct PlacesRstPerf {
     QHash<qint64, qint64> sexe;
     QHash<qint64, qint64> categorie;
@@ -576,7 +588,7 @@ void sectionRST(RunExportPerf &run)
 {
     if (run.ekiden)
         return sectionRSTEkiden(run);
-    const QList<LigneRstPerf> lignes = lignesRstPerf(run);
+    const QList<LigneRstPerf> &lignes = lignesRstCommunes(run);
     const PlacesRstPerf places = placesRstPerf(lignes);
     const QHash<qint64, qint64> &placeSexe = places.sexe;
     const QHash<qint64, qint64> &placeCategorie = places.categorie;
@@ -631,7 +643,7 @@ void sectionPRF(RunExportPerf &run)
 {
     if (run.ekiden)
         return sectionPRFEkiden(run);
-    for (const LigneRstPerf &l : lignesRstPerf(run)) {
+    for (const LigneRstPerf &l : lignesRstCommunes(run)) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
         const QVariant perf = perfRstPerf(l);
