@@ -1379,6 +1379,22 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
     return document;
 }
 
+QString GetNomFichierExportPerf(Database &db, qint32 noCompetition, const QString &suffixe)
+{
+    QString nom = suffixe.isEmpty() ? QString() : QStringLiteral("_") + suffixe;
+    QSqlQuery q = db.query(QStringLiteral("SELECT nodept, debutcompetition, lieucompetition, multiposte, "
+                                          "titrecompetition FROM tCompetition WHERE nocompetition = ?"),
+                           {noCompetition});
+    if (q.next()) {
+        QString dept = q.value(0).toString();
+        if (dept == QStringLiteral("   "))
+            dept = QStringLiteral("000");
+        nom = dept + dateExportPerf(q.value(1)) + q.value(2).toString() + QStringLiteral("_") + q.value(3).toString() +
+              QStringLiteral("_") + q.value(4).toString() + nom;
+    }
+    return nom.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
+}
+
 QString CheminArchiveExportPerf(const QString &chemin)
 {
     return chemin.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) ? chemin : chemin + QStringLiteral(".zip");

@@ -81,6 +81,12 @@ struct DocumentExportPerf {
 // logged and the next one is written all the same.
 DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &portee, const OptionsExportPerf &options);
 
+// The name the save dialog proposes (without extension): the competition's
+// department ("000" for three spaces), start date yyyymmdd, place, "_",
+// workstation setting, "_", federation number, then "_" and `suffixe` when
+// it is not empty; "/" and "\" become spaces.
+QString GetNomFichierExportPerf(Database &db, qint32 noCompetition, const QString &suffixe);
+
 // The archive path the user chose, with ".zip" added when it lacks it.
 QString CheminArchiveExportPerf(const QString &chemin);
 // The member of an archive: its file name less ".zip", then ".xml".

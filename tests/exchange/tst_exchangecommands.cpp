@@ -11,6 +11,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourses.h"
+#include "platform/Zip.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void ekidenResultsHandedToTheEvent();
     void ekidenCompetitionExportsRelayMembers();
     void ekidenResultsImportFromTheTeamResultsNode();
+    void performanceExportOfTheCompetition();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -73,6 +75,7 @@ void TestExchangeCommands::init()
     m_settings.open(m_install->settingsFile());
     m_ws = std::make_unique<Workspace>(m_base.services());
     ajouterCommandesEchange(*m_ws, [this] { return dossiers(); });
+    ajouterCommandesPerformance(*m_ws, [this] { return dossiers(); });
     m_ws->InitForm({m_compet}, 0);
 }
 
@@ -531,6 +534,27 @@ void TestExchangeCommands::ekidenResultsImportFromTheTeamResultsNode()
     QCOMPARE(m_base.db.scalar("SELECT count(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {event}).toInt(), 3);
     QCOMPARE(m_base.db.scalar("SELECT place || ':' || performancecumul FROM tEngagementEkiden").toString(),
              QStringLiteral("1:1h25'00''"));
+}
+
+// The competition's performance file: the checks, the archive proposed
+// under the competition's name, the export's question and closing message.
+void TestExchangeCommands::performanceExportOfTheCompetition()
+{
+    m_base.insert("INSERT INTO tJury (nocompetition, nom) VALUES (?, 'Juge')", {m_compet});
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    QVERIFY(m_ws->commandes().has("ExporterPerformanceCourse"));
+    QVERIFY(m_ws->commandes().has("ExporterPerformanceEpreuve"));
+    const QString archive = m_install->path("ImportExport/perf.zip");
+    m_base.ui.answer(Answer::Yes); // the checks before the export
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes); // the export's question
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302__"));
+    QCOMPARE(m_base.ui.lastMessage(), "Exportation du fichier '" + archive +
+                                          "' terminée.\r\nTous les enregistrements ont été effectués avec succès.");
+    QCOMPARE(zip::memberNames(archive), QStringList{"perf.xml"});
+    QVERIFY(IsFichierDansZip(archive, "perf.xml", "kq73-ruv48"));
 }
 
 QTEST_MAIN(TestExchangeCommands)
