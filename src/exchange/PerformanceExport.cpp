@@ -716,6 +716,16 @@ QString porteeCourseOuCompetition(const PorteeExportPerf &p, QVariantList &param
     return QStringLiteral(" AND e.nocompetition = ?");
 }
 
+// The exported result alone when there is one, else the scope `autre` gives.
+QString porteeParResultat(const PorteeExportPerf &p, QVariantList &params,
+                          QString (*autre)(const PorteeExportPerf &, QVariantList &))
+{
+    if (p.noResultat == 0)
+        return autre(p, params);
+    params << p.noResultat;
+    return QStringLiteral(" AND s.noresultat = ?");
+}
+
 void sectionEG(RunExportPerf &run)
 {
     if (run.ekiden)
@@ -811,13 +821,7 @@ void sectionEQG(RunExportPerf &run)
     if (run.ekiden)
         return;
     QVariantList params;
-    QString portee;
-    if (run.portee.noResultat != 0) {
-        portee = QStringLiteral(" AND s.noresultat = ?");
-        params << run.portee.noResultat;
-    } else {
-        portee = porteeCourseOuCompetition(run.portee, params);
-    }
+    QString portee = porteeParResultat(run.portee, params, porteeCourseOuCompetition);
     QSqlQuery q = run.db.query(
         QStringLiteral("SELECT DISTINCT q.noequipe, q.nocompetition, q.nomequipe, q.indiceequipe, q.noclub "
                        "FROM tEquipe q JOIN tEngagement_Individuel g ON g.noequipe = q.noequipe "
@@ -874,13 +878,8 @@ void sectionEQG(RunExportPerf &run)
 QSqlQuery resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, bool parResultat)
 {
     QVariantList params;
-    QString portee;
-    if (parResultat && run.portee.noResultat != 0) {
-        portee = QStringLiteral(" AND s.noresultat = ?");
-        params << run.portee.noResultat;
-    } else {
-        portee = porteeCourseOuCompetition(run.portee, params);
-    }
+    const QString portee = parResultat ? porteeParResultat(run.portee, params, porteeCourseOuCompetition)
+                                       : porteeCourseOuCompetition(run.portee, params);
     params << kDureeAbsente << kDureeAbsente;
     return run.db.query(
         QStringLiteral("SELECT DISTINCT r.noresultatequipe, r.indiceequipe, r.nocourse, r.performancecumul, "
@@ -1099,13 +1098,7 @@ void sectionENGER(RunExportPerf &run)
     if (!run.ekiden)
         return;
     QVariantList params{kDureeAbsente};
-    QString portee;
-    if (run.portee.noResultat != 0) {
-        portee = QStringLiteral(" AND s.noresultat = ?");
-        params << run.portee.noResultat;
-    } else {
-        portee = porteeEkidenPerf(run.portee, params);
-    }
+    const QString portee = porteeParResultat(run.portee, params, porteeEkidenPerf);
     QSqlQuery q = run.db.query(
         QStringLiteral("SELECT r.nocompositionrelais, r.noengagement, r.noathlete, r.ordreathlete, "
                        "c.distancecourse, s.performanceindn, s.performanceind FROM tCompositionRelais r "
