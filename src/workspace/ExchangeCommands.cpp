@@ -460,6 +460,28 @@ void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()>
                                             {course->NoCourse()})
                                     .toString());
     });
+    cmd.add(QStringLiteral("ExporterPerformanceResultat"), [&ws, d](const QVariantList &) {
+        // The result of the current row of the results grid, in its race.
+        results::cResultat *r = ws.resultat();
+        results::PageResultatsInd *s = r ? r->saisie() : nullptr;
+        races::cCourse *course = ws.course();
+        competition::DataControls &donnees = ws.state().donnees();
+        if (!s || !course || donnees.model(grid::Grille::Resultats) != &s->grille())
+            return;
+        const int row = donnees.currentRow(grid::Grille::Resultats);
+        if (row < 0 || row >= s->grille().rowCount())
+            return;
+        const qint64 noResultat = s->noResultat(row);
+        const QString nom =
+            ws.state()
+                .db()
+                .scalar(QStringLiteral("SELECT a.nom FROM tAthlete a JOIN tEngagement_Individuel g ON g.noathlete = "
+                                       "a.noathlete JOIN tResultat r ON r.noengagement = g.noengagement WHERE "
+                                       "r.noresultat = ?"),
+                        {noResultat})
+                .toString();
+        exporterPerformance(ws, d(), course->NoCourse(), noResultat, nom);
+    });
     cmd.add(QStringLiteral("ExporterPerformanceEpreuve"), [&ws, d](const QVariantList &) {
         if (events::cEpreuve *e = ws.epreuve())
             exporterPerformance(ws, d(), e->NoEpreuveCompetition(), 0, e->NomEpreuve());

@@ -51,8 +51,9 @@ std::optional<qint32> ImporterCompetition(Database &db, Interaction &ui, const D
 void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dossiers);
 
 // The performance exports of the selected competition, race and Ekiden
-// event ("ExporterPerformanceCompet", "ExporterPerformanceCourse",
-// "ExporterPerformanceEpreuve").
+// event, and of the current result of the results grid
+// ("ExporterPerformanceCompet", "ExporterPerformanceCourse",
+// "ExporterPerformanceEpreuve", "ExporterPerformanceResultat").
 void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()> dossiers);
 
 // The window of a custom export, given the fields and whether the rows can

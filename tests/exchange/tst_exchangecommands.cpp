@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qp;
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void ekidenCompetitionExportsRelayMembers();
     void ekidenResultsImportFromTheTeamResultsNode();
     void performanceExportOfTheCompetition();
+    void performanceExportOfOneResult();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -555,6 +557,35 @@ void TestExchangeCommands::performanceExportOfTheCompetition()
                                           "' terminée.\r\nTous les enregistrements ont été effectués avec succès.");
     QCOMPARE(zip::memberNames(archive), QStringList{"perf.xml"});
     QVERIFY(IsFichierDansZip(archive, "perf.xml", "kq73-ruv48"));
+}
+
+// The results grid's popup exports the current result alone, named after
+// its athlete.
+void TestExchangeCommands::performanceExportOfOneResult()
+{
+    const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
+    const qint32 athlete =
+        m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, 'DURAND', 'Luc')", {m_compet});
+    const qint32 entry =
+        m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 7)",
+                      {event, athlete});
+    m_base.insert("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, 1, 3100)",
+                  {entry, m_course});
+    const QString raceKey = QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet);
+    m_ws->NodeClick(m_ws->state().tree().children(raceKey).first());
+    m_ws->state().donnees().moveTo(grid::Grille::Resultats, 0);
+    const QString archive = m_install->path("ImportExport/un.zip");
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceResultat"));
+    QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302___DURAND"));
+    QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
+             qPrintable(m_base.ui.lastMessage()));
+    QTemporaryDir dir;
+    QVERIFY(zip::extractFile(archive, "un.xml", dir.path(), "kq73-ruv48"));
+    QFile xml(dir.filePath("un.xml"));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    QCOMPARE(xml.readAll().count("<RST "), 1);
 }
 
 QTEST_MAIN(TestExchangeCommands)
