@@ -20,6 +20,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
+#include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -1612,22 +1613,6 @@ void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
 
 namespace
 {
-
-// The print windows as the engine reaches them, recording the requests and
-// the objects they are for instead of opening the options dialog.
-struct FenetresEnregistrees : printing::FenetresImpression {
-    QList<std::pair<printing::Imprimable *, printing::PrintRequest>> ouvertures;
-    void ouvrirOptions(printing::Imprimable &objet, const printing::PrintRequest &demande) override
-    {
-        ouvertures.append({&objet, demande});
-    }
-    void fermerOptions() override {}
-    void afficherEtat(std::shared_ptr<const reports::PageModel>) override {}
-    printing::IssueImpression imprimerEtat(const reports::PageModel &) override
-    {
-        return printing::IssueImpression::Abandonnee;
-    }
-};
 
 // The nodes a print command may start from.
 enum class Noeud { Competition, Epreuve, Engagements, Resultats, ResultatsEquipe, Equipes };
