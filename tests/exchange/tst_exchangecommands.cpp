@@ -49,6 +49,8 @@ private Q_SLOTS:
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
+    // One placed result of the race, its results page shown.
+    void resultatDurandAffiche();
     DossiersEchange dossiers()
     {
         return DossiersEchange{.importExport = m_install->path("ImportExport"),
@@ -201,9 +203,7 @@ QString TestExchangeCommands::write(const QString &name, const QByteArray &bytes
     return f.fileName();
 }
 
-// From the race's results node: a file whose header cannot be read fails
-// after the user agreed to replace the results, and they stay.
-void TestExchangeCommands::resultsFileThatFailsKeepsResults()
+void TestExchangeCommands::resultatDurandAffiche()
 {
     const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
     const qint32 athlete =
@@ -215,6 +215,13 @@ void TestExchangeCommands::resultsFileThatFailsKeepsResults()
                   {entry, m_course});
     const QString raceKey = QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet);
     m_ws->NodeClick(m_ws->state().tree().children(raceKey).first());
+}
+
+// From the race's results node: a file whose header cannot be read fails
+// after the user agreed to replace the results, and they stay.
+void TestExchangeCommands::resultsFileThatFailsKeepsResults()
+{
+    resultatDurandAffiche();
     QVERIFY(m_ws->course());
 
     const QString path = write("res.txt", "l\r\ndossard\tplace\tDossard\r\n8\t1\r\n");
@@ -563,16 +570,7 @@ void TestExchangeCommands::performanceExportOfTheCompetition()
 // its athlete.
 void TestExchangeCommands::performanceExportOfOneResult()
 {
-    const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
-    const qint32 athlete =
-        m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, 'DURAND', 'Luc')", {m_compet});
-    const qint32 entry =
-        m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 7)",
-                      {event, athlete});
-    m_base.insert("INSERT INTO tResultat (noengagement, nocourse, place, performancen) VALUES (?, ?, 1, 3100)",
-                  {entry, m_course});
-    const QString raceKey = QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet);
-    m_ws->NodeClick(m_ws->state().tree().children(raceKey).first());
+    resultatDurandAffiche();
     m_ws->state().donnees().moveTo(grid::Grille::Resultats, 0);
     const QString archive = m_install->path("ImportExport/un.zip");
     m_base.ui.answerFile(archive);
