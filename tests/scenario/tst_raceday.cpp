@@ -13,6 +13,8 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/FichierCompetition.h"
 #include "exchange/ImportDriver.h"
+#include "exchange/PerformanceExport.h"
+#include "exchange/PerformanceFile.h"
 #include "exchange/TextExport.h"
 #include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
@@ -33,6 +35,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/ResultImport.h"
 #include "model/results/cResultat.h"
+#include "platform/Zip.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
 #include "printing/reports/ReportData.h"
@@ -473,6 +476,33 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE place = 1 AND criterevalid = 'N'"), 0);
     const QList<QVariantMap> liste = qualification::lignesImpressionQualifiables(db, {});
     QCOMPARE(liste.size(), places.size() + 1);
+
+    // The federation's performance file: the competition exported into its
+    // password-protected archive, read back as the qualifiables import does.
+    {
+        const QString perf = m_dir.filePath(QStringLiteral("performances"));
+        qp::test::ScriptedInteraction perfUi;
+        perfUi.answer(Answer::Yes);
+        QCOMPARE(exchange::ExporterPerformance(
+                     perfUi, db,
+                     {.portee = {compet.NoCompetition(), 0, 0},
+                      .options = {.versionProgramme = QStringLiteral("3.33.0"), .aujourdhui = QDate(2026, 12, 14)},
+                      .cheminArchive = perf,
+                      .motDePasse = QStringLiteral("kq73-ruv48"),
+                      .fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))}),
+                 -1);
+        QVERIFY(zip::extractFile(perf + QStringLiteral(".zip"), QStringLiteral("performances.xml"),
+                                 m_dir.filePath(QStringLiteral("perf")), QStringLiteral("kq73-ruv48")));
+        const auto relu = exchange::ChargerFichierExportPerf(m_dir.filePath(QStringLiteral("perf/performances.xml")));
+        QCOMPARE(int(relu->rows().size()),
+                 m_base.count(QStringLiteral("SELECT COUNT(*) FROM tResultat r JOIN tCourse c ON c.nocourse = "
+                                             "r.nocourse JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = "
+                                             "c.noepreuvecompetitionind WHERE r.place IS NOT NULL AND "
+                                             "(c.coursescinder IS NULL OR c.nocourse = c.coursescinder) AND "
+                                             "e.nocompetition = ?"),
+                              {compet.NoCompetition()}));
+        QVERIFY(relu->rows().size() > 0);
+    }
 
     // The evening: the competition sent to another installation as an
     // exchange file and imported there into a new database; its races hold
