@@ -478,46 +478,71 @@ const QString kArrivantsDesEquipes =
 // the competition's events.
 const QString kCoursesDeLaCompetition =
     QStringLiteral("WHERE c.noepreuvecompetitionind IN "
-                   "(SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?) ");
+                   "(SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?)");
+} // namespace
+
+namespace
+{
+// A table of counts per value: the rows' query and the total row's, over the
+// same joins, each with its own condition.
+struct DecompteParValeur {
+    QString cle;    // the row's key
+    QString valeur; // the counted value
+    QString compte; // what is counted
+    QString depuis; // the joins
+    QString lignes; // the rows' condition
+    QString total;  // the total row's condition
+    QString requeteLignes() const
+    {
+        return QStringLiteral("SELECT %1 AS cle, %2 AS valeur, COUNT(%3) AS nb").arg(cle, valeur, compte) + depuis +
+               lignes + QStringLiteral(" GROUP BY 1, 2");
+    }
+    QString requeteTotal() const
+    {
+        return QStringLiteral("SELECT %1 AS valeur, COUNT(%2) AS nb").arg(valeur, compte) + depuis + total +
+               QStringLiteral(" GROUP BY 1");
+    }
+};
+
+const QString kParCompetition = QStringLiteral("WHERE ep.nocompetition = ?");
 } // namespace
 
 ComptesParValeur StatistiquesEngagement::GetComptesEtrangerCourse() const
 {
-    return comptesParValeur(
-        QStringLiteral("SELECT c.nocourse AS cle, a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") +
-            kArrivantsDesEngages + kCoursesDeLaCompetition + QStringLiteral("GROUP BY 1, 2"),
-        QStringLiteral("SELECT a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") + kArrivantsDesEngages +
-            QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1"));
+    const DecompteParValeur d{QStringLiteral("c.nocourse"),  QStringLiteral("a.codeetranger"),
+                              QStringLiteral("a.noathlete"), kArrivantsDesEngages,
+                              kCoursesDeLaCompetition,       kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
 }
 
 ComptesParValeur StatistiquesEngagement::GetComptesTypePartCourse() const
 {
-    return comptesParValeur(
-        QStringLiteral("SELECT c.nocourse AS cle, q.typeparticipant AS valeur, COUNT(q.noequipe) AS nb") +
-            kArrivantsDesEquipes + kCoursesDeLaCompetition + QStringLiteral("GROUP BY 1, 2"),
-        QStringLiteral("SELECT q.typeparticipant AS valeur, COUNT(q.noequipe) AS nb") + kArrivantsDesEquipes +
-            QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1"));
+    const DecompteParValeur d{QStringLiteral("c.nocourse"), QStringLiteral("q.typeparticipant"),
+                              QStringLiteral("q.noequipe"), kArrivantsDesEquipes,
+                              kCoursesDeLaCompetition,      kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
 }
 
 ComptesParValeur StatistiquesEngagement::GetComptesEtrangerEquipe() const
 {
-    const QString depuis =
-        kEquipesEngagees + QStringLiteral("JOIN tAthlete a ON a.noathlete = e.noathlete WHERE ep.nocompetition = ? ");
-    return comptesParValeur(
-        QStringLiteral("SELECT q.noequipe AS cle, a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") + depuis +
-            QStringLiteral("GROUP BY 1, 2"),
-        QStringLiteral("SELECT a.codeetranger AS valeur, COUNT(a.noathlete) AS nb") + depuis +
-            QStringLiteral("GROUP BY 1"));
+    const DecompteParValeur d{QStringLiteral("q.noequipe"),
+                              QStringLiteral("a.codeetranger"),
+                              QStringLiteral("a.noathlete"),
+                              kEquipesEngagees + QStringLiteral("JOIN tAthlete a ON a.noathlete = e.noathlete "),
+                              kParCompetition,
+                              kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
 }
 
 ComptesParValeur StatistiquesEngagement::GetComptesTypePartEquipe() const
 {
-    const QString depuis = kEquipesEngagees + QStringLiteral("WHERE ep.nocompetition = ? ");
-    return comptesParValeur(QStringLiteral("SELECT q.noequipe AS cle, q.typeparticipant AS valeur, "
-                                           "COUNT(q.noequipe) AS nb") +
-                                depuis + QStringLiteral("GROUP BY 1, 2"),
-                            QStringLiteral("SELECT q.typeparticipant AS valeur, COUNT(q.noequipe) AS nb") + depuis +
-                                QStringLiteral("GROUP BY 1"));
+    const DecompteParValeur d{QStringLiteral("q.noequipe"),
+                              QStringLiteral("q.typeparticipant"),
+                              QStringLiteral("q.noequipe"),
+                              kEquipesEngagees,
+                              kParCompetition,
+                              kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
 }
 
 ComptesCategorieSexe StatistiquesEngagement::GetComptesNiveau(const FiltreStat &filtre) const
