@@ -228,7 +228,9 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(0)")->isEnabled()); // entries are built
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled()); // "Effacer l'engagement"
     QVERIFY(!r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
-    QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled()); // a submenu of nothing built yet
+    // "Statistiques": a submenu enabled by the items built in it (the placing table...).
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm13(6)")->isEnabled());
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwEpreuve_sm1(0)")->isEnabled());
     // A subsystem that adds its command enables its items.
