@@ -42,7 +42,7 @@ public:
         ScriptedInteraction::setProgress(value);
         if (!impression || debutPasse < 0 || impression->transactionDepth() == 0)
             return;
-        const bool passe = debutPasse == 0 ? value < 80 : value >= 80;
+        const bool passe = debutPasse == 0 ? value < 80 : value > 80;
         if (!passe)
             return;
         impression->exec(QStringLiteral("CREATE TEMP TRIGGER echec BEFORE %1 ON main.%2 BEGIN "
@@ -190,6 +190,8 @@ private slots:
     void placingTableCourseEtTitres();
     void placingTableDetailCoupe();
     void placingTablePage();
+    void placingTableEchecEcriture_data();
+    void placingTableEchecEcriture();
     void conditions_data();
     void conditions();
     void qualifies();
@@ -485,6 +487,56 @@ void TestImpressionsCompetition::placingTablePage()
     const QString texte = pdf(m_dir, *pages);
     QVERIFY(texte.contains(QStringLiteral("Classement par points et par équipes")));
     QVERIFY(texte.contains(QStringLiteral("Bravo")));
+}
+
+void TestImpressionsCompetition::placingTableEchecEcriture_data()
+{
+    QTest::addColumn<int>("passe");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("evenement");
+    QTest::newRow("scoring") << 0 << "tImptemp"
+                             << "INSERT";
+    QTest::newRow("ranking") << 80 << "tImprime1"
+                             << "UPDATE";
+}
+
+// A write refused inside either transaction of the placing table: the
+// transaction is rolled back before the one error is shown, nothing is
+// shown, and the next print works.
+void TestImpressionsCompetition::placingTableEchecEcriture()
+{
+    QFETCH(int, passe);
+    QFETCH(QString, table);
+    QFETCH(QString, evenement);
+    places(m_db, {{"Alpha", 1, 1}, {"Bravo", 1, 2}, {"Charlie", 1, 3}});
+    PortEchec ui;
+    printtest::FenetresModele fenetres;
+    cImpression moteur(ui, m_dir.filePath(QStringLiteral("base/echecImpr.db")));
+    moteur.base().setAttenteEssai(0);
+    moteur.setFenetres(&fenetres);
+    ConfigImpression modele(m_db, ui, moteur);
+    fenetres.modele = &modele;
+    modele.chargerPoints = [] { return points({10, 8, 6}); };
+    modele.enregistrerPoints = [](const OrderedMap<qint32> &) { return true; };
+    ImpressionsPreparees preparees(m_db, ui);
+    preparees.ajouter(TypeImpression::PlacingTable, QStringLiteral("crptStatPT"),
+                      QStringLiteral("Préparation de l'impression des statistiques."), PrepareEtatPlacingTable);
+
+    moteur.Imprime(preparees, demande(TypeImpression::PlacingTable, Portee::Course));
+    ui.impression = &moteur.base().bdd();
+    ui.debutPasse = passe;
+    ui.table = table;
+    ui.evenement = evenement;
+    modele.cliquer(QStringLiteral("cmdPrinter(0)"));
+    QVERIFY(ui.debutPasse < 0); // the write was made to fail
+    QCOMPARE(fenetres.affichages.size(), 0);
+    QCOMPARE(ui.errorDialogs.size() + ui.messages.size(), 1);
+    QCOMPARE(moteur.base().bdd().transactionDepth(), 0);
+
+    modele.cliquer(QStringLiteral("cmdPrinter(0)"));
+    QCOMPARE(fenetres.affichages.size(), 1);
+    QCOMPARE(ui.errorDialogs.size() + ui.messages.size(), 1);
+    QVERIFY(fenetres.affichages.first()->texts(0).contains(QStringLiteral("Alpha")));
 }
 
 // --- qualified list ---------------------------------------------------------
