@@ -56,30 +56,32 @@ struct PlaceEquipe {
 
 } // namespace
 
-std::optional<qint32> pointsPlace(const OrderedMap<qint32> &points, qint32 place)
+BaremePlacingTable::BaremePlacingTable(const OrderedMap<qint32> &points)
 {
-    const QString cle = QString::number(place) + QLatin1Char('P');
-    if (points.contains(cle))
-        return points.value(cle);
-    const qsizetype n = points.size();
-    if (n < 2)
-        return std::nullopt;
-    // The last two entries, as the settings list them.
-    qint32 avantDernier = 0;
-    qint32 dernier = 0;
-    qsizetype i = 0;
-    for (const auto &entree : points) {
-        if (i == n - 2)
-            avantDernier = entree.second;
-        else if (i == n - 1)
-            dernier = entree.second;
-        ++i;
+    QList<qint32> valeurs;
+    for (const auto &[cle, valeur] : points) {
+        const qint32 place = qint32(val(cle));
+        m_points.insert(place, valeur);
+        m_dernierePlace = place;
+        valeurs << valeur;
     }
     // The plateau: places beyond the table keep the last points.
-    const qint32 derniereCle = qint32(val(std::prev(points.end())->first));
-    if (dernier == avantDernier && place > derniereCle)
-        return dernier;
+    if (valeurs.size() >= 2 && valeurs.last() == valeurs.at(valeurs.size() - 2))
+        m_plateau = valeurs.last();
+}
+
+std::optional<qint32> BaremePlacingTable::points(qint32 place) const
+{
+    if (const auto it = m_points.constFind(place); it != m_points.cend())
+        return *it;
+    if (m_plateau && place > m_dernierePlace)
+        return m_plateau;
     return std::nullopt;
+}
+
+std::optional<qint32> pointsPlace(const OrderedMap<qint32> &points, qint32 place)
+{
+    return BaremePlacingTable(points).points(place);
 }
 
 QString detailPlacingTable(const QList<std::pair<qint32, qint32>> &pointsEtPlaces)
@@ -136,11 +138,12 @@ bool PrepareEtatPlacingTable(Database &db, cImpression &moteur, const PrintReque
         AvancementPT avancement(ui, 0, 80);
         Transaction t(impr);
         const std::unique_ptr<EcritureImpression> ecriture = base.ecrire(TableImpression::tImptemp);
+        const BaremePlacingTable bareme(demande.pointsPlacingTable);
         QList<std::pair<qint32, qint32>> scoring;
         qint32 somme = 0;
         for (qsizetype i = 0; i < lignes.size(); ++i) {
             const PlaceEquipe &l = lignes[i];
-            if (const std::optional<qint32> p = pointsPlace(demande.pointsPlacingTable, l.place)) {
+            if (const std::optional<qint32> p = bareme.points(l.place)) {
                 scoring.append({*p, l.place});
                 somme += *p;
             }

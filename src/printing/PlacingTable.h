@@ -3,6 +3,7 @@
 #include "core/Runtime.h"
 #include "printing/PrintRequest.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -26,6 +27,18 @@ class cImpression;
 // The points a place earns by the placing-table points ("1P" -> 10...,
 // ascending by place): its own entry; beyond the table, the last entry's
 // points when the last two entries are equal; else none.
+class BaremePlacingTable
+{
+public:
+    explicit BaremePlacingTable(const OrderedMap<qint32> &points);
+    std::optional<qint32> points(qint32 place) const;
+
+private:
+    QHash<qint32, qint32> m_points;
+    qint32 m_dernierePlace = 0;
+    std::optional<qint32> m_plateau;
+};
+
 std::optional<qint32> pointsPlace(const OrderedMap<qint32> &points, qint32 place);
 
 // "10(1), 7(4), 2(9)": the detail of a team's scoring places.
