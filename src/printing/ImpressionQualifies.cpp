@@ -205,7 +205,8 @@ bool PrepareEtatQualif(Database &db, cImpression &moteur, const PrintRequest &de
     base.CreerTableImpression(
         TableImpression::tImprime1, schema::table(QStringLiteral("tCourse")).fields,
         {FieldDef::text(QStringLiteral("NomEpreuve"), 255), FieldDef::text(QStringLiteral("condqualifEq"), 10),
-         FieldDef::memo(QStringLiteral("condqualifInd")), FieldDef::memo(QStringLiteral("condqualif"))});
+         FieldDef::memo(QStringLiteral("condqualifInd")), FieldDef::memo(QStringLiteral("condqualif")),
+         FieldDef::of(QStringLiteral("nbequipesq"), FieldType::Long)});
     base.CreerTableImpression(TableImpression::tImprime12, {}, champsQualifies());
     base.CreerTableImpression(TableImpression::tImprime2, {}, champsEquipesQualifiees());
     Database &impr = base.bdd();
@@ -231,6 +232,11 @@ bool PrepareEtatQualif(Database &db, cImpression &moteur, const PrintRequest &de
             r.insert(QStringLiteral("condqualifind"), ind);
             r.insert(QStringLiteral("condqualif"),
                      QStringLiteral("Qualif équipe: ") + eq + QStringLiteral(" - Qualif ind: ") + ind);
+            // The teams' heading only over a race that has some.
+            r.insert(QStringLiteral("nbequipesq"),
+                     db.scalar(QStringLiteral("SELECT COUNT(*) FROM tResultatEquipe WHERE nocourse = ? AND "
+                                              "COALESCE(nofiltre, 0) = 0 AND qualif = ? COLLATE BINARY"),
+                               {r.value(QStringLiteral("nocourse")), QStringLiteral("q")}));
             courses->ajouter(r);
         }
     }

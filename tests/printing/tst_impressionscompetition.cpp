@@ -676,6 +676,9 @@ void TestImpressionsCompetition::qualifiesPage()
     QVERIFY(tout.indexOf(QStringLiteral("DELTA")) < tout.indexOf(QStringLiteral("Cross long - Seniors")));
     QVERIFY(tout.indexOf(QStringLiteral("Cross long - Seniors")) < tout.indexOf(QStringLiteral("ALPHA")));
     QVERIFY(tout.contains(QStringLiteral("Nb points : 17")));
+    // The teams' heading over the race that has some only.
+    QCOMPARE(tout.count(QStringLiteral("Equipes qualifiées")), 1);
+    QVERIFY(tout.indexOf(QStringLiteral("Equipes qualifiées")) > tout.indexOf(QStringLiteral("ALPHA")));
     const QString texte = pdf(m_dir, *pages);
     // (pdftotext reads "fi" as one ligature)
     QVERIFY2(texte.contains(QStringLiteral("sur la compétition - Niveau InterRégional")), qPrintable(texte));
