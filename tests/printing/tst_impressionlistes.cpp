@@ -11,6 +11,7 @@
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
@@ -20,6 +21,8 @@
 using namespace qp;
 using namespace qp::printing;
 using qp::test::firstColumn;
+using qp::test::mettreEnPage;
+using qp::test::textePdf;
 
 namespace
 {
@@ -107,19 +110,6 @@ PrintRequest demandeEngagements(TypeImpression code)
     d.noCompetition = 1;
     d.noEpreuve = 1;
     return d;
-}
-
-std::optional<reports::PageModel> mettreEnPage(cImpression &moteur, reports::ReportDesign &etat)
-{
-    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat.tablesRead());
-    return reports::layoutReport(etat, donnees);
-}
-
-QString pdf(const QTemporaryDir &dir, const reports::PageModel &pages)
-{
-    const QString chemin = dir.filePath(QStringLiteral("etat.pdf"));
-    reports::ReportPainter(pages).writePdf(chemin);
-    return qp::test::pdfText(chemin);
 }
 
 } // namespace
@@ -218,7 +208,7 @@ void TestImpressionListes::resultatsCourseAPlat()
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QCOMPARE(pages->pageCount(), 1);
-    const QString texte = pdf(m_dir, *pages);
+    const QString texte = textePdf(m_dir.path(), *pages);
     for (const QString &attendu : {QStringLiteral("Pl/cat"), QStringLiteral("Licence"), QStringLiteral("km/h"),
                                    QStringLiteral("HC"), QStringLiteral("(Ita)"), QStringLiteral("10km000m"), allure,
                                    QStringLiteral("Résultats individuels : Course A")})
@@ -533,7 +523,7 @@ void TestImpressionListes::titresEngagements()
     QCOMPARE(imprime->formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NOMEPREUVE}"));
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
-    QVERIFY(pdf(m_dir, *pages).contains(titre.section(QLatin1Char(' '), 0, 0)));
+    QVERIFY(textePdf(m_dir.path(), *pages).contains(titre.section(QLatin1Char(' '), 0, 0)));
 }
 
 void TestImpressionListes::litigesEtNonPresents()

@@ -14,6 +14,7 @@
 #include "printing/reports/ReportPainter.h"
 #include "rules/CriteresQualif.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "testsupport/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@
 using namespace qp;
 using namespace qp::printing;
 using qp::test::firstColumn;
+using qp::test::mettreEnPage;
+using qp::test::textePdf;
 
 namespace
 {
@@ -84,19 +87,6 @@ int athlete(Database &db, const QVariantMap &champs, int epreuve = 1, const QVar
         db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, noequipe) VALUES (?, ?, ?)",
                 {epreuve, no, equipe});
     return no;
-}
-
-std::optional<reports::PageModel> mettreEnPage(cImpression &moteur, reports::ReportDesign &etat)
-{
-    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat.tablesRead());
-    return reports::layoutReport(etat, donnees);
-}
-
-QString pdf(const QTemporaryDir &dir, const reports::PageModel &pages)
-{
-    const QString chemin = dir.filePath(QStringLiteral("etat.pdf"));
-    reports::ReportPainter(pages).writePdf(chemin);
-    return qp::test::pdfText(chemin);
 }
 
 PrintRequest demande(TypeImpression code, Portee portee, qint32 noCourse = 1)
@@ -364,7 +354,7 @@ void TestImpressionsCompetition::listeMutesPage()
     for (const char *t :
          {"Cross de Vindar", "Français mutés", "Etrangers non mutés", "DUPONT Jean", "ROSSI Paolo (ITA)"})
         QVERIFY2(textes.contains(QString::fromUtf8(t)), t);
-    const QString texte = pdf(m_dir, *pages);
+    const QString texte = textePdf(m_dir.path(), *pages);
     QVERIFY(texte.contains(QStringLiteral("Liste des étrangers et mutés")));
     QVERIFY(texte.contains(QStringLiteral("123456")));
 }
@@ -484,7 +474,7 @@ void TestImpressionsCompetition::placingTablePage()
     const QStringList textes = pages->texts(0);
     for (const char *t : {"Classement par points et par équipes - Seniors", "Départ 10h", "Alpha", "10(1)", "Points"})
         QVERIFY2(textes.contains(QString::fromUtf8(t)), t);
-    const QString texte = pdf(m_dir, *pages);
+    const QString texte = textePdf(m_dir.path(), *pages);
     QVERIFY(texte.contains(QStringLiteral("Classement par points et par équipes")));
     QVERIFY(texte.contains(QStringLiteral("Bravo")));
 }
@@ -679,7 +669,7 @@ void TestImpressionsCompetition::qualifiesPage()
     // The teams' heading over the race that has some only.
     QCOMPARE(tout.count(QStringLiteral("Equipes qualifiées")), 1);
     QVERIFY(tout.indexOf(QStringLiteral("Equipes qualifiées")) > tout.indexOf(QStringLiteral("ALPHA")));
-    const QString texte = pdf(m_dir, *pages);
+    const QString texte = textePdf(m_dir.path(), *pages);
     // (pdftotext reads "fi" as one ligature)
     QVERIFY2(texte.contains(QStringLiteral("sur la compétition - Niveau InterRégional")), qPrintable(texte));
     QVERIFY(texte.contains(QStringLiteral("SEM->10")));
