@@ -345,6 +345,9 @@ void TestImpressionsCompetition::listeMutesPage()
     athlete(
         m_db,
         {{"nolicence", "654321"}, {"nom", "ROSSI"}, {"prenom", "paolo"}, {"codeetranger", 1}, {"nationalite", "ITA"}});
+    athlete(
+        m_db,
+        {{"nolicence", "777777"}, {"nom", "SILVA"}, {"prenom", "ana"}, {"codeetranger", 2}, {"nationalite", "POR"}});
     auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptStatListeMute"));
     QVERIFY(PrepareListeMutes(m_db, *m_moteur, demande(TypeImpression::ListeMutes, Portee::Competition), *etat));
     const auto pages = mettreEnPage(*m_moteur, *etat);
@@ -354,6 +357,12 @@ void TestImpressionsCompetition::listeMutesPage()
     for (const char *t :
          {"Cross de Vindar", "Français mutés", "Etrangers non mutés", "DUPONT Jean", "ROSSI Paolo (ITA)"})
         QVERIFY2(textes.contains(QString::fromUtf8(t)), t);
+    // Code 2 within the block of the foreigners not transferred, under its own heading.
+    QCOMPARE(textes.count(QStringLiteral("Etrangers non mutés")), 1);
+    QVERIFY(textes.indexOf(QStringLiteral("ROSSI Paolo (ITA)")) <
+            textes.indexOf(QStringLiteral("Etrangers ou français mutés")));
+    QVERIFY(textes.indexOf(QStringLiteral("Etrangers ou français mutés")) <
+            textes.indexOf(QStringLiteral("SILVA Ana (POR)")));
     const QString texte = textePdf(m_dir.path(), *pages);
     QVERIFY(texte.contains(QStringLiteral("Liste des étrangers et mutés")));
     QVERIFY(texte.contains(QStringLiteral("123456")));
