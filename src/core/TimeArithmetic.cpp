@@ -94,16 +94,16 @@ qint32 MultiplierTemps(const QString &time, double factor)
     return checked32(TempsDeSecondes(static_cast<qint64>(scaled)));
 }
 
-QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &distance, const QString &mask)
+std::optional<qint64> ValeurAllureVitesse(const QVariant &time, int mode, const QVariant &distance)
 {
     if (!time.isValid() || time.isNull() || !distance.isValid() || distance.isNull())
-        return QString("");
+        return std::nullopt;
     const qint32 t = CLng(time);
     if (t == 0 || t == kPerformanceVide)
-        return QString("");
+        return std::nullopt;
     const double d = CLng(distance);
     if (!(d > 0))
-        return QString("");
+        return std::nullopt;
 
     // Whole seconds and metres: pace and speed are exact fractions, rounded
     // without passing through a floating-point product.
@@ -115,18 +115,30 @@ QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &dist
 
     if (mode == 0) {
         // km/h = 3.6 * metres / seconds, in tenths: 36 * metres / seconds.
-        const qint64 tenths = f > 0 ? divideHalfEven(36 * metres, f) : -divideHalfEven(36 * metres, -f);
-        const qint64 whole = tenths < 0 ? -tenths : tenths;
-        return (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 10) + QLocale().decimalPoint() +
+        return f > 0 ? divideHalfEven(36 * metres, f) : -divideHalfEven(36 * metres, -f);
+    }
+    if (mode != 1)
+        return std::nullopt;
+    const auto p = toLong(static_cast<double>(divideHalfEven(1000 * f, metres)));
+    if (!p)
+        rt::raise(rt::kOverflow);
+    return TempsDeSecondes(*p);
+}
+
+QString TexteAllureVitesse(qint64 valeur, int mode, const QString &mask)
+{
+    if (mode == 0) {
+        const qint64 whole = valeur < 0 ? -valeur : valeur;
+        return (valeur < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 10) + QLocale().decimalPoint() +
                QString::number(whole % 10);
     }
-    if (mode == 1) {
-        const auto p = toLong(static_cast<double>(divideHalfEven(1000 * f, metres)));
-        if (!p)
-            rt::raise(rt::kOverflow);
-        return FormaterPerformance(mask, QString::number(TempsDeSecondes(*p))).texte;
-    }
-    return QString("");
+    return FormaterPerformance(mask, QString::number(valeur)).texte;
+}
+
+QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &distance, const QString &mask)
+{
+    const std::optional<qint64> valeur = ValeurAllureVitesse(time, mode, distance);
+    return valeur ? TexteAllureVitesse(*valeur, mode, mask) : QString("");
 }
 
 QString FormaterHeure(const QString &text, const QDate &today)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace qp
 {
 
@@ -33,6 +35,11 @@ qint32 MultiplierTemps(const QString &time, double factor);
 // distance is not above 0, or the mode is another. A value that is no number
 // or a result beyond 32 bits throws qp::Error; the caller shows it.
 QString CalculAllureVitesse(const QVariant &time, int mode, const QVariant &distance, const QString &mask);
+// The same in two steps, so that a long list writes each value once: the
+// number (tenths of km/h in mode 0, the pace's hhmmss digits in mode 1),
+// none where the text is "", then its text.
+std::optional<qint64> ValeurAllureVitesse(const QVariant &time, int mode, const QVariant &distance);
+QString TexteAllureVitesse(qint64 valeur, int mode, const QString &mask);
 
 // A clock time as typed: four digits without ":" become hh:mm; a text that
 // is then no valid time or date throws message 638; "" stays "". A date

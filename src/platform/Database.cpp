@@ -514,14 +514,8 @@ void Statement::fail(int code)
 int Statement::exec(const QVariantList &values)
 {
     bindAll(values);
-    int code = sqlite3_step(m_statement);
-    while (code == SQLITE_ROW)
-        code = sqlite3_step(m_statement);
-    if (code != SQLITE_DONE)
-        fail(code);
-    const int changed = sqlite3_changes(m_connection);
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
+    const int changed = execBound();
+    clearBindings();
     return changed;
 }
 
@@ -593,52 +587,101 @@ void Statement::bindAll(const QVariantList &values)
 {
     if (m_utf8.size() < static_cast<std::size_t>(values.size()))
         m_utf8.resize(static_cast<std::size_t>(values.size()));
-    // The values outlive the step: the engine reads them in place.
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values[i];
-        int code = SQLITE_OK;
-        if (v.isNull()) {
-            code = sqlite3_bind_null(m_statement, i + 1);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                code = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                code = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
-                break;
-            case QMetaType::QString: {
-                // Converted here into a buffer kept for the next rows: the
-                // engine would convert it into a new allocation each time.
-                const QString &text = *static_cast<const QString *>(v.constData());
-                QByteArray &utf8 = m_utf8[static_cast<std::size_t>(i)];
-                versUtf8(text, utf8);
-                code = sqlite3_bind_text(m_statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-                break;
-            }
-            case QMetaType::QByteArray: {
-                const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
-                code = sqlite3_bind_text(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
-                break;
-            }
-            default: {
-                const QString text = v.toString();
-                code = sqlite3_bind_text16(m_statement, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                           SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
-        if (code != SQLITE_OK)
+    for (int i = 0; i < values.size(); ++i)
+        if (const int code = bindOne(i, values[i]); code != SQLITE_OK)
             fail(code);
+}
+
+// The values outlive the step: the engine reads them in place.
+int Statement::bindOne(int i, const QVariant &v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(m_statement, i + 1);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+    case QMetaType::QString: {
+        // Converted here into a buffer kept for the next rows: the
+        // engine would convert it into a new allocation each time.
+        const QString &text = *static_cast<const QString *>(v.constData());
+        QByteArray &utf8 = m_utf8[static_cast<std::size_t>(i)];
+        versUtf8(text, utf8);
+        return sqlite3_bind_text(m_statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
     }
+    case QMetaType::QByteArray: {
+        const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_text(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    }
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(m_statement, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void Statement::bind(int index, const QVariant &value)
+{
+    if (m_utf8.size() <= static_cast<std::size_t>(index))
+        m_utf8.resize(static_cast<std::size_t>(index) + 1);
+    if (const int code = bindOne(index, value); code != SQLITE_OK)
+        fail(code);
+}
+
+void Statement::bindColumn(int index, const Statement &source, int column)
+{
+    // A text or blob is bound where the source holds it, without a copy:
+    // it stays there until the source steps.
+    sqlite3_stmt *const from = source.m_statement;
+    int code = SQLITE_OK;
+    switch (sqlite3_column_type(from, column)) {
+    case SQLITE_NULL:
+        code = sqlite3_bind_null(m_statement, index + 1);
+        break;
+    case SQLITE_INTEGER:
+        code = sqlite3_bind_int64(m_statement, index + 1, sqlite3_column_int64(from, column));
+        break;
+    case SQLITE_FLOAT:
+        code = sqlite3_bind_double(m_statement, index + 1, sqlite3_column_double(from, column));
+        break;
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(from, column));
+        code = sqlite3_bind_text(m_statement, index + 1, text, sqlite3_column_bytes(from, column), SQLITE_STATIC);
+        break;
+    }
+    default:
+        code = sqlite3_bind_blob(m_statement, index + 1, sqlite3_column_blob(from, column),
+                                 sqlite3_column_bytes(from, column), SQLITE_STATIC);
+        break;
+    }
+    if (code != SQLITE_OK)
+        fail(code);
+}
+
+int Statement::execBound()
+{
+    int code = sqlite3_step(m_statement);
+    while (code == SQLITE_ROW)
+        code = sqlite3_step(m_statement);
+    if (code != SQLITE_DONE)
+        fail(code);
+    const int changed = sqlite3_changes(m_connection);
+    sqlite3_reset(m_statement);
+    return changed;
+}
+
+void Statement::clearBindings()
+{
+    sqlite3_clear_bindings(m_statement);
 }
 
 bool Database::tableExists(const QString &table)

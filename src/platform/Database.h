@@ -141,6 +141,16 @@ public:
     // Runs an INSERT with the values bound in order; returns the new row's key.
     qint64 insert(const QVariantList &values);
 
+    // A row bound value by value, then run by execBound(): a column of a
+    // reading statement is bound as the engine holds it, with no conversion
+    // or copy (rows copied between two databases): run before the source
+    // steps on. Indexes from 0; a value stays bound for the next runs until
+    // bound again or cleared.
+    void bind(int index, const QVariant &value);
+    void bindColumn(int index, const Statement &source, int column);
+    void clearBindings();
+    int execBound();
+
     // A reading statement: select() binds the values, next() steps to each
     // row in turn, and the accessors read the current row's columns straight
     // from the engine (the long reads of a whole race).
@@ -157,6 +167,7 @@ public:
 private:
     [[noreturn]] void fail(int code);
     void bindAll(const QVariantList &values);
+    int bindOne(int index, const QVariant &value);
     QVariantList m_values;
     // The texts of the current values in UTF-8, the database's own form: the
     // engine keeps them as they are, and the buffers serve row after row.

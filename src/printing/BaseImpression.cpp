@@ -128,6 +128,35 @@ void EcritureImpression::ajouterLigne(const QVariantList &valeurs)
     }
 }
 
+void EcritureImpression::viderLigne()
+{
+    m_insert->clearBindings();
+}
+
+void EcritureImpression::poser(int colonne, const QVariant &valeur)
+{
+    const bool texteAbsent =
+        valeur.typeId() == QMetaType::QString && static_cast<const QString *>(valeur.constData())->isNull();
+    m_insert->bind(colonne, texteAbsent ? m_vide : valeur);
+}
+
+void EcritureImpression::copier(int colonne, const Statement &source, int colonneSource)
+{
+    if (colonneSource < 0)
+        m_insert->bind(colonne, m_vide);
+    else
+        m_insert->bindColumn(colonne, source, colonneSource);
+}
+
+void EcritureImpression::ecrireLigne()
+{
+    try {
+        m_insert->execBound();
+    } catch (const Error &e) {
+        throw Error(e.number(), e.description(), kSource, e.databaseText());
+    }
+}
+
 // --- BaseImpression -------------------------------------------------------
 
 BaseImpression::BaseImpression(QString chemin) : m_chemin(std::move(chemin)) {}

@@ -51,6 +51,14 @@ public:
     void ajouter(const QVariantMap &valeurs);
     // Values in the table's column order; the statement is prepared once.
     void ajouterLigne(const QVariantList &valeurs);
+    // Rows given column by column (indexes in colonnes()), each written by
+    // ecrireLigne(): a column keeps its value from one row to the next until
+    // given again, and is Null after viderLigne(). A column copied from a
+    // reading statement keeps the engine's value as it is, without conversion.
+    void viderLigne();
+    void poser(int colonne, const QVariant &valeur);
+    void copier(int colonne, const Statement &source, int colonneSource);
+    void ecrireLigne();
     const QStringList &colonnes() const { return m_colonnes; }
 
 private:

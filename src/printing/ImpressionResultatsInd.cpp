@@ -156,9 +156,12 @@ reports::ReportDesign *ImpressionResultatsInd::Imprime(cImpression &moteur, cons
     return PreparerImpressionResultat(moteur, demande, *etat) ? etat : nullptr;
 }
 
-SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qint32 noCourse,
-                                               const SqlStatement &condition, TriImpression tri,
-                                               std::optional<PlageCourse> plage) const
+namespace
+{
+
+// The rows of the results print, in no order.
+SqlStatement requeteResultatsSansTri(qint32 noCompet, qint32 noEp, qint32 noCourse, const SqlStatement &condition,
+                                     std::optional<PlageCourse> plage)
 {
     SqlStatement s;
     s.sql =
@@ -195,6 +198,16 @@ SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qin
         s.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
         s.params += condition.params;
     }
+    return s;
+}
+
+} // namespace
+
+SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qint32 noCourse,
+                                               const SqlStatement &condition, TriImpression tri,
+                                               std::optional<PlageCourse> plage) const
+{
+    SqlStatement s = requeteResultatsSansTri(noCompet, noEp, noCourse, condition, plage);
     const QString ordre = clauseTri(tri);
     // Equal keys keep the order of entry.
     s.sql +=
@@ -372,8 +385,10 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     // The races of the scope in print order, each once.
     QList<qint32> courses;
     if (competitionDe(demande) == 0 && epreuveDe(demande) == 0) {
-        // One race: that it has a row to print is enough.
-        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM (") + scope.sql + QStringLiteral(") LIMIT 1"), scope.params)
+        // One race: that it has a row to print is enough (unsorted: sorting
+        // every row to find the first costs as much as the print).
+        const SqlStatement existe = requeteResultatsSansTri(0, 0, demande.noCourse, demande.filtre, plage);
+        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM (") + existe.sql + QStringLiteral(") LIMIT 1"), existe.params)
                  .isNull())
             courses << demande.noCourse;
     } else {

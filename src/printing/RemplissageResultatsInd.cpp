@@ -100,6 +100,8 @@ const char *const kSources[sNombre] = {
 
 QString texte(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -150,43 +152,73 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     const QVariant nul(QMetaType::fromType<QString>());
     QVariant lus[sNombre];
     auto lire = [&lus](Src s) -> const QVariant & { return lus[s]; };
+    // The columns printed as they are stored go straight from the query to
+    // the print table, without being read.
+    const auto copierTel = [&](Col c, Src s) {
+        if (cible[c] >= 0)
+            table.copier(cible[c], source, src[s]);
+    };
+    bool copieSeulement[sNombre] = {};
+    for (const Src s :
+         {sNoLicence, sTpsReelFormate, sQualif, sNoLigue, sNoDept, sTypeEngagement, sDossard, sCommentaire, sOrdreEdit})
+        copieSeulement[s] = true;
 
     const bool compterFiltre = m_options.filtreImp || m_options.impFiltreEnreg;
     const int modeAllure = m_options.uniteAllure.trimmed().isEmpty() ? -1 : int(val(m_options.uniteAllure));
     QHash<QString, qint32> parCategorie;
-    QString clePrecedente;
+    // The group, race and event of the previous row: the counts start again
+    // when one changes.
+    struct CleRupture {
+        QString groupe;
+        QString course;
+        QString epreuve;
+        bool operator==(const CleRupture &) const = default;
+    };
+    CleRupture clePrecedente;
     bool premiere = true;
     qint32 compteur = 0;
     qint32 ecrites = 0;
-    QVariantList ligne(table.colonnes().size());
-    auto poser = [&ligne, &cible](Col c, const QVariant &v) {
+    auto poser = [&table, &cible](Col c, const QVariant &v) {
         if (cible[c] >= 0)
-            ligne[cible[c]] = v;
+            table.poser(cible[c], v);
     };
 
+    QHash<qint64, QString> allures;
+    // The values of the whole run, given once.
+    table.viderLigne();
+    poser(cNomFiltre, nomFiltre);
+    poser(cImprimeEq, Database::toStored(imprimeEq));
+    poser(cNomFiltreSelected, m_options.impNomFiltreSelected);
+
     while (source.next()) {
-        for (QVariant &v : ligne)
-            v = QVariant();
-        for (int s = 0; s < sNombre; ++s)
-            lus[s] = src[s] < 0 ? QVariant() : source.isNull(src[s]) ? nul : source.value(src[s]);
+        for (int s = 0; s < sNombre; ++s) {
+            if (copieSeulement[s])
+                continue;
+            if (src[s] < 0) {
+                lus[s] = QVariant();
+                continue;
+            }
+            QVariant v = source.value(src[s]);
+            lus[s] = v.isValid() ? std::move(v) : nul;
+        }
         const bool duree = Database::fromStored(lire(sEpreuveDuree));
         const QVariant noCourse = lire(sNoCourse);
         const QString nomEpreuveLu = texte(lire(sNomEpreuve));
         const QString noCourseTexte = texte(noCourse);
 
-        poser(cPerformance, lire(sPerformance));
+        copierTel(cPerformance, sPerformance);
         const QVariant perfN = lire(sPerformanceN);
         poser(cPerformanceN, perfN.isNull() ? perfN : QVariant(duree ? -perfN.toLongLong() : perfN.toLongLong()));
-        poser(cNoLicence, tempsReel ? lire(sTpsReelFormate) : lire(sNoLicence));
-        poser(cQualif, lire(sQualif));
-        poser(cNoCourse, noCourse);
-        poser(cNoLigue, lire(sNoLigue));
-        poser(cNoDept, lire(sNoDept));
-        poser(cTypeEngagement, lire(sTypeEngagement));
-        poser(cDossard, lire(sDossard));
-        poser(cNomCourse, lire(sNomCourse));
-        poser(cCommentaire, lire(sCommentaire));
-        poser(cOrdreEdit, lire(sOrdreEdit));
+        copierTel(cNoLicence, tempsReel ? sTpsReelFormate : sNoLicence);
+        copierTel(cQualif, sQualif);
+        copierTel(cNoCourse, sNoCourse);
+        copierTel(cNoLigue, sNoLigue);
+        copierTel(cNoDept, sNoDept);
+        copierTel(cTypeEngagement, sTypeEngagement);
+        copierTel(cDossard, sDossard);
+        copierTel(cNomCourse, sNomCourse);
+        copierTel(cCommentaire, sCommentaire);
+        copierTel(cOrdreEdit, sOrdreEdit);
         poser(cHeureCourse, texteHeure(lire(sHeureCourse)));
         poser(cNomEpreuve, nomEpreuveLu.left(qMax(0, m_largeurEpreuve - int(noCourseTexte.size()))) + noCourseTexte);
         poser(cEpreuveDuree, duree ? QStringLiteral("Oui") : QString(""));
@@ -209,9 +241,6 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         poser(cNomEquipe, nomEquipe);
         poser(cNomPrenom, texte(lire(sNom)) + QLatin1Char(' ') + texte(lire(sPrenom)));
         poser(cNationalite, reference::GetLibNationalite(lire(sNationalite)));
-        poser(cNomFiltre, nomFiltre);
-        poser(cImprimeEq, Database::toStored(imprimeEq));
-        poser(cNomFiltreSelected, m_options.impNomFiltreSelected);
 
         const bool hc = Database::fromStored(lire(sHc));
         const QVariant placeCourse = lire(sPlace);
@@ -223,7 +252,7 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
             const QString groupe = m_options.triImpressionCateg    ? categorieSexe
                                    : m_options.triImpressionEquipe ? nomEquipe
                                                                    : QString();
-            const QString cle = groupe + QChar(5) + texte(lire(sNomCourse)) + QChar(5) + nomEpreuveLu;
+            const CleRupture cle{groupe, texte(lire(sNomCourse)), nomEpreuveLu};
             if (premiere || cle != clePrecedente) {
                 compteur = hc ? 0 : 1;
                 clePrecedente = cle;
@@ -243,7 +272,7 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
                 placeCateg = placeCourse.toString();
             placeN = placeCourse;
         } else {
-            const QString cle = texte(lire(sNomCourse)) + QChar(5) + nomEpreuveLu;
+            const CleRupture cle{QString(), texte(lire(sNomCourse)), nomEpreuveLu};
             if (premiere || cle != clePrecedente) {
                 parCategorie.clear();
                 clePrecedente = cle;
@@ -268,16 +297,25 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         // Pace: the race's duration and the metres run, or the time and the race's distance.
         const QVariant temps = duree ? lire(sDuree) : perfN;
         const QVariant distance = duree ? perfN : lire(sDistanceCourse);
-        if (modeAllure == 0 || modeAllure == 1)
-            poser(cAllure, CalculAllureVitesse(temps, modeAllure, distance, m_options.formatPerf));
-        else
+        const std::optional<qint64> allure =
+            modeAllure == 0 || modeAllure == 1 ? ValeurAllureVitesse(temps, modeAllure, distance) : std::nullopt;
+        if (allure) {
+            // Paces repeat from one runner to the next: each is written once.
+            auto texteAllure = allures.constFind(*allure);
+            if (texteAllure == allures.cend())
+                texteAllure = allures.insert(*allure, TexteAllureVitesse(*allure, modeAllure, m_options.formatPerf));
+            poser(cAllure, *texteAllure);
+        } else {
             poser(cAllure, QString(""));
+        }
 
         if (m_options.impPlaceMax == 0 || (!placeN.isNull() && placeN.toLongLong() <= m_options.impPlaceMax)) {
-            table.ajouterLigne(ligne);
+            table.ecrireLigne();
             ++ecrites;
         }
     }
+    // The copied columns point into the source's row, which ends here.
+    table.viderLigne();
     return ecrites;
 }
 

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void keptStatementsBindAndReadAsQueries();
     void keptStatementsHoldNoLockAndSurviveFailures();
     void preparedStatementsStoreTextsAsQueriesDo();
+    void columnsCopyBetweenDatabasesAsStored();
     void writeObserverSeesTheOutermostLevel();
     void questionsAreAskedBetweenRuns();
     void handedInSchemaIsChecked();
@@ -248,6 +249,49 @@ void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
     QVERIFY(lecture.next());
     QVERIFY(lecture.isNull(0));
     QVERIFY(lecture.text(0).isNull());
+}
+
+// Rows copied column by column from a reading statement of one database
+// into a writing statement of another: each value keeps its type and bytes,
+// a value bound once stays for the next rows, a cleared one is Null.
+void TestDatabase::columnsCopyBetweenDatabasesAsStored()
+{
+    QTemporaryDir dir;
+    Database from;
+    from.open(dir.filePath("a.db"), true);
+    from.exec("CREATE TABLE s (n INTEGER, v)");
+    const QVariantList values = {QVariant(), 42, 2.5, QStringLiteral("Zoé Ñ"), QString(""), QByteArray("\x01\x00b", 3)};
+    for (int i = 0; i < values.size(); ++i)
+        from.exec("INSERT INTO s VALUES (?, ?)", {i, values[i]});
+    from.exec("UPDATE s SET v = CAST(v AS BLOB) WHERE n = 5");
+    from.exec("INSERT INTO s VALUES (6, 'effacé')");
+    Database to;
+    to.open(dir.filePath("b.db"), true);
+    to.exec("CREATE TABLE t (n INTEGER, v, k TEXT)");
+
+    Statement read(from, "SELECT n, v FROM s ORDER BY n");
+    read.select({});
+    Statement write(to, "INSERT INTO t VALUES (?, ?, ?)");
+    write.bind(2, QStringLiteral("gardé"));
+    int rows = 0;
+    while (read.next()) {
+        write.bindColumn(0, read, 0);
+        write.bindColumn(1, read, 1);
+        if (++rows == values.size() + 1)
+            write.clearBindings();
+        write.execBound();
+    }
+    QCOMPARE(rows, int(values.size()) + 1);
+    for (int i = 0; i < values.size(); ++i) {
+        const auto same = [&](const QString &expr) {
+            return to.scalar("SELECT " + expr + " FROM t WHERE n = ?", {i}) ==
+                   from.scalar("SELECT " + expr + " FROM s WHERE n = ?", {i});
+        };
+        QVERIFY2(same("typeof(v)") && same("quote(v)"), qPrintable(QString::number(i)));
+        QCOMPARE(to.scalar("SELECT k FROM t WHERE n = ?", {i}).toString(), QStringLiteral("gardé"));
+    }
+    // The last row was cleared before its run.
+    QCOMPARE(to.scalar("SELECT count(*) FROM t WHERE n IS NULL AND v IS NULL AND k IS NULL").toInt(), 1);
 }
 
 // The tests' port learns from the connections when a write is open: only
