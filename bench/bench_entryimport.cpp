@@ -5,6 +5,7 @@
 // or check, each row as the import leaves it (the athlete's name keys, the
 // defaults of a new athlete and entry).
 
+#include "CopieTravail.h"
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
@@ -63,14 +64,7 @@ struct Data {
         f.write(bytes);
     }
 
-    QString copy()
-    {
-        const QString path = dir.filePath("work.db");
-        QFile::remove(path);
-        QFile::copy(model, path);
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return path;
-    }
+    QString copy() { return qp::bench::copieDeTravail(model, dir.filePath("work.db")); }
 };
 
 Data &data()

@@ -5,6 +5,7 @@
 // times of the fair reference (the reader that leaves the table as the
 // import does: secondary indexes built at the end, search keys written).
 
+#include "CopieTravail.h"
 #include "DonneesLicencies.h"
 #include "NullInteraction.h"
 #include "RunBenchmarks.h"
@@ -36,14 +37,7 @@ struct Donnees {
     }
 
     // A fresh copy of the empty database.
-    QString copie()
-    {
-        const QString chemin = dossier.filePath("travail.db");
-        QFile::remove(chemin);
-        QFile::copy(modele, chemin);
-        QFile(chemin).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return chemin;
-    }
+    QString copie() { return qp::bench::copieDeTravail(modele, dossier.filePath("travail.db")); }
 };
 
 Donnees &donnees()

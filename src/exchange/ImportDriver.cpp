@@ -129,8 +129,8 @@ std::pair<ResultatImporteur, Comptes> passe(Database &db, Interaction &ui, Conte
 IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier &contexte, TextImporter &importer,
                                  const OptionsImport &options)
 {
-    if (!contexte.MsgConfirmation.isEmpty() &&
-        ui.message(contexte.MsgConfirmation, Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (!contexte.MsgConfirmation.isEmpty() && ui.message(contexte.MsgConfirmation, Buttons::YesNo, Icon::Question,
+                                                          DefaultButton::First, options.titre) != Answer::Yes)
         return {FinImport::Refuse, 0};
 
     try {
@@ -155,14 +155,21 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
             log->close();
             importer.signaler(ui);
             if (!contexte.MsgFin.isEmpty())
-                ui.message(contexte.MsgFin, Buttons::Ok, Icon::Information);
+                ui.message(contexte.MsgFin, Buttons::Ok, Icon::Information, DefaultButton::First, options.titre);
             return {FinImport::Termine, 0};
         }
         log->writeCounts(comptes.valides, comptes.invalides);
         log->close();
+        if (options.sansValideRien && comptes.valides == 0) {
+            ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides,
+                                                       QStringLiteral("L'importation n'a pas été effectuée !")),
+                       Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.titre);
+            importer.signaler(ui);
+            return {FinImport::Annule, 0};
+        }
         if (ui.message(reference_import::finalQuestion(fin, comptes.valides, comptes.invalides,
                                                        QStringLiteral("Voulez-vous continuer ?")),
-                       Buttons::YesNo, Icon::Information, DefaultButton::Second) != Answer::Yes) {
+                       Buttons::YesNo, Icon::Information, DefaultButton::Second, options.titre) != Answer::Yes) {
             importer.signaler(ui);
             return {FinImport::Annule, 0};
         }
@@ -174,7 +181,9 @@ IssueImport ImporterFichierTexte(Database &db, Interaction &ui, ContexteFichier 
         if (again.second != comptes)
             throw reference_import::changeDuringImport(QStringLiteral("ImporterFichierTexte"));
         importer.signaler(ui);
-        ui.message(QStringLiteral("Importation du fichier terminée."), Buttons::Ok, Icon::Information);
+        ui.message(options.finPartielle.isEmpty() ? QStringLiteral("Importation du fichier terminée.")
+                                                  : options.finPartielle,
+                   Buttons::Ok, Icon::Information, DefaultButton::First, options.titre);
         return {FinImport::Termine, 0};
     } catch (const Error &e) {
         const Error shown = reference_import::withBusyText(e);

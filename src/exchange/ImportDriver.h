@@ -124,6 +124,11 @@ struct IssueImport {
 
 struct OptionsImport {
     QString fichierLog; // the import log, started afresh
+    QString titre{};    // the title of the driver's boxes (empty: the program's name)
+    // Told once a partial import is kept (empty: "Importation du fichier terminée.").
+    QString finPartielle{};
+    // No valid line: the count box only tells that nothing was imported.
+    bool sansValideRien = false;
 };
 
 // Runs one text import of the context's file through `importer`. An import

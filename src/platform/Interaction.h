@@ -120,4 +120,17 @@ private:
     Interaction &m_ui;
 };
 
+// The busy pointer alone for the length of a scope.
+class BusyPointer
+{
+public:
+    explicit BusyPointer(Interaction &ui) : m_ui(ui) { m_ui.setPointer(Pointer::Busy); }
+    ~BusyPointer() { m_ui.setPointer(Pointer::Default); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    Interaction &m_ui;
+};
+
 } // namespace qp

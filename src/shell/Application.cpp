@@ -14,6 +14,8 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "database/upgrade/PrenomF.h"
 #include "exchange/CriteriaImport.h"
+#include "jury/ui/FenetreJury.h"
+#include "model/athletes/AthleteSearch.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/cCourse.h"
@@ -126,6 +128,7 @@ Application::Application(ApplicationOptions options)
             dialogue.exec();
         }
     });
+    m_workspace->commandes().add(QStringLiteral("GestionJury"), [this](const QVariantList &) { ouvrirJury(); });
     workspace::ajouterCommandesResultats(*m_workspace, [this] { return m_ctx.settings.startup.modeTempsReel; });
     workspace::ajouterCommandesTours(*m_workspace);
     // The reader's menu item holds the user's wish; the "Lcb" pane shows
@@ -203,6 +206,14 @@ void Application::wireCommands()
         }
     });
     w.setCommand(menu::competition(0), [this] { ouvrirDialogue(); });
+    w.setCommand(menu::competition(5), [this] {
+        if (!m_base->isOpen())
+            return;
+        if (const auto no = workspace::ImporterCompetition(m_base->db(), m_ctx.ui(), dossiersEchange()))
+            OuvrirCompetitions(m_window.get(), {*no}, [this](const QList<qint32> &tab, int type) {
+                ouvrirEspace(tab, static_cast<quint8>(type));
+            });
+    });
     for (int i = 0; i < 3; ++i)
         w.setCommand(menu::nouvelleCompetition(i), [this, i] { nouvelleCompetition(static_cast<quint8>(i + 1)); });
     w.setCommand(menu::competition(8), [this] { fermerEspace(); });
@@ -346,7 +357,12 @@ workspace::DossiersEchange Application::dossiersEchange()
     return {.importExport = m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
             .fichierLog = m_ctx.session.fichierErrImport(),
             .modeTempsReel = m_ctx.settings.startup.modeTempsReel,
-            .settings = &m_ctx.settings};
+            .settings = &m_ctx.settings,
+            .dossierBase = m_ctx.session.baseFolder + QStringLiteral("/base"),
+            .paquetOfficiel = [this]() -> std::unique_ptr<upgrade::ReferencePackage> {
+                return reference_import::paquetOfficiel(m_ctx.session, m_ctx.settings, m_ctx.ui());
+            },
+            .aujourdhui = m_ctx.clock.today()};
 }
 
 timing::ChronoWindow *Application::chronoWindow() const
@@ -383,6 +399,52 @@ void Application::ouvrirChrono(quint8 mode)
         sub->show();
         m_window->mdiArea()->setActiveSubWindow(sub);
     }
+}
+
+jury::FenetreJury *Application::fenetreJury() const
+{
+    return m_jury;
+}
+
+void Application::ouvrirJury()
+{
+    competition::cCompetition *c = m_workspace->competition();
+    if (!c || m_jury)
+        return;
+    jury::ServicesJury services;
+    services.db = &m_base->db();
+    services.ui = &m_ctx.ui();
+    services.rechercher = [this](const athletes::CriteresRecherche &criteres) {
+        // The workspace stays on this competition while the window is open.
+        const competition::cCompetition *compet = m_workspace->competition();
+        return compet ? athletes::GetListeAthleteFromCritete(*compet, criteres) : athletes::ResultatRecherche{};
+    };
+    services.imprimer = [this] { m_workspace->commandes().run(QStringLiteral("DemandeImpressionJury")); };
+    services.aujourdhui = [this] { return m_ctx.clock.today(); };
+    services.dossiers = [this] {
+        return jury::DossiersJury{m_ctx.session.baseFolder + QStringLiteral("/ImportExport"),
+                                  m_ctx.session.fichierErrImport()};
+    };
+    services.clubMaitre = c->param().clubMaitre;
+    m_jury = new jury::FenetreJury(std::move(services), c->NoCompetition(), c->NomCompetition());
+    // A child window, so that the print preview it asks for comes in front.
+    QMdiSubWindow *sub = m_window->mdiArea()->addSubWindow(
+        m_jury, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->setObjectName(QStringLiteral("fCommunJurySub"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The workspace takes no input while the jury is open.
+    if (m_compet) {
+        m_compet->setEnabled(false);
+        QObject::connect(m_jury.data(), &QObject::destroyed, m_compet.data(),
+                         [compet = m_compet] { compet->setEnabled(true); });
+    }
+    m_jury->DemarrerJury();
+    // Shown as the workspace is (maximised, as a rule), in front of it.
+    sub->resize(sub->sizeHint().expandedTo(QSize(780, 500)));
+    sub->show();
+    const QSize zone = m_window->mdiArea()->size();
+    sub->move(std::max(0, (zone.width() - sub->width()) / 2), std::max(0, (zone.height() - sub->height()) / 2));
+    m_window->mdiArea()->setActiveSubWindow(sub);
 }
 
 void Application::nouvelleCompetition(quint8 type)

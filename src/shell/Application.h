@@ -32,6 +32,11 @@ namespace qp::timing
 class ChronoWindow;
 } // namespace qp::timing
 
+namespace qp::jury
+{
+class FenetreJury;
+}
+
 namespace qp::workspace
 {
 class CompetitionWindow;
@@ -101,6 +106,8 @@ public:
     OpenDialog *openDialog() const;
     // The chronometer window while it is open.
     timing::ChronoWindow *chronoWindow() const;
+    // The jury window while it is open.
+    jury::FenetreJury *fenetreJury() const;
     // fCompet.InitForm: opens the workspace window (once) on the competitions,
     // or on a new competition of the type (1 Cross, 2 Ekiden, 3 Hors Stade).
     void ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCompet);
@@ -129,6 +136,8 @@ private:
     // "Chronomètre" > "Course" (0) or "Course en durée" (1): the window, once,
     // opened or switched to the mode.
     void ouvrirChrono(quint8 mode);
+    // "Jury...": the jury window of the selected competition (one at a time).
+    void ouvrirJury();
     // The folders of the file commands, read from the session when they run.
     workspace::DossiersEchange dossiersEchange();
 
@@ -148,6 +157,7 @@ private:
     QPointer<workspace::CompetitionWindow> m_compet;
     QPointer<OpenDialog> m_ouvrir;
     QPointer<timing::ChronoWindow> m_chrono;
+    QPointer<jury::FenetreJury> m_jury;
 };
 
 } // namespace qp::shell

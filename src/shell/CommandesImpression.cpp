@@ -1,6 +1,7 @@
 #include "shell/CommandesImpression.h"
 
 #include "grid/Grille.h"
+#include "jury/ImpressionJury.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
@@ -50,6 +51,8 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
                          printing::PrepareEtatPlacingTable);
     m_preparees->ajouter(TypeImpression::ListeMutes, QStringLiteral("crptStatListeMute"), QStringLiteral(" "),
                          printing::PrepareListeMutes);
+    m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
+                         QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
 }
 
 CommandesImpression::~CommandesImpression() = default;
@@ -96,6 +99,7 @@ constexpr CommandeImpression kCommandes[] = {
     {"ImprimerRecordCompet", T::Records, Portee::Competition},
     {"ImprimerPodiumCompet", T::Podiums, Portee::Competition},
     {"ImprimerPodiumCourse", T::Podiums, Portee::Course},
+    {"DemandeImpressionJury", T::Jury, Portee::Competition},
 };
 
 bool individuel(const events::cEpreuve &e)

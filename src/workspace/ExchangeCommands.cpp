@@ -2,8 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "core/FileDialogs.h"
+#include "core/ImportLog.h"
+#include "core/MessageTable.h"
+#include "core/StatusMessage.h"
 #include "exchange/ChronoFile.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/FichierCompetition.h"
 #include "exchange/TextExport.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
@@ -156,12 +160,120 @@ void exporter(Workspace &ws, const DossiersEchange &d, exchange::TypeExportation
     }
 }
 
+const QString kFiltreCompetition = QStringLiteral("Fichier de compétition (*.kzbt)");
+
+// An exchange file read as a new competition or merged into `cible`: the
+// file, the confirmation, the import, then the log and what it found. The
+// import's number when it was committed.
+std::optional<qint32> importerCompetition(Database &db, Interaction &ui, const DossiersEchange &d,
+                                          exchange::ModeImportCompetition mode, qint32 cible)
+{
+    const bool fusion = mode == exchange::ModeImportCompetition::Fusion;
+    const QString fichier = choisirFichier(ui, d, true, kFiltreCompetition, d.dossierBase);
+    if (fichier.isEmpty())
+        return std::nullopt;
+    if (ui.message((fusion ? QStringLiteral("Ce traitement opère la fusion de 2 compétitions.")
+                           : QStringLiteral("Ce traitement opère l'importation d'une nouvelle compétition.")) +
+                       kContinuerEchange,
+                   Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return std::nullopt;
+    AfficheMessageStatut(ui, QStringLiteral("Importation d'une compétition en cours."), true);
+    std::unique_ptr<upgrade::ReferencePackage> paquet = d.paquetOfficiel ? d.paquetOfficiel() : nullptr;
+    exchange::OptionsImportCompetition options{.mode = mode,
+                                               .noCompetitionCible = cible,
+                                               .services = {},
+                                               .dossierTemporaire = d.dossierBase,
+                                               .aujourdhui = d.aujourdhui};
+    options.services.package = paquet.get();
+    exchange::IssueImportCompetition issue;
+    try {
+        issue = exchange::ImporterFichierCompetition(db, ui, fichier, options);
+    } catch (const Error &e) {
+        AfficheMessageStatut(ui, pret(), false);
+        if (e.number() != customError(894))
+            TraiteErreur(ui, e);
+        return std::nullopt;
+    }
+    AfficheMessageStatut(ui, pret(), false);
+    if (!issue.doublons.isEmpty() || !issue.remarques.isEmpty()) {
+        try {
+            ImportLog log(d.fichierLog, ImportLog::Mode::Replace);
+            log.write(issue.doublons);
+            for (const QString &r : std::as_const(issue.remarques))
+                log.writeLine(r);
+        } catch (const Error &e) {
+            TraiteErreur(ui, e);
+        }
+    }
+    if (!issue.doublons.isEmpty())
+        ui.message(QStringLiteral("Certains engagements n'ont pas été importés car déjà présents dans la compétition "
+                                  "ou des résultats apparaissent en doublon.") +
+                       kCrLf + QStringLiteral("Vous pouvez consulter le journal des erreurs : ") + d.fichierLog,
+                   Buttons::Ok, Icon::Information);
+    if (!issue.typesLicenceInconnus.isEmpty())
+        ui.message(QStringLiteral("Certains types de licence importés n'existent pas dans votre référentiel Type "
+                                  "licence :") +
+                       issue.typesLicenceInconnus + kCrLf +
+                       QStringLiteral("Vous devez mettre à jour votre référentiel Type licence."),
+                   Buttons::Ok, Icon::Exclamation);
+    return issue.noCompetition;
+}
+
 } // namespace
+
+std::optional<qint32> ImporterCompetition(Database &db, Interaction &ui, const DossiersEchange &d)
+{
+    const auto no = importerCompetition(db, ui, d, exchange::ModeImportCompetition::Nouvelle, 0);
+    if (!no)
+        return std::nullopt;
+    if (ui.message(QStringLiteral("Importation de la compétition terminée avec succès.") + kCrLf +
+                       QStringLiteral("Voulez-vous ouvrir la compétition ?"),
+                   Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return std::nullopt;
+    return no;
+}
 
 void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dossiers)
 {
     const auto d = std::move(dossiers);
     Commandes &cmd = ws.commandes();
+    cmd.add(QStringLiteral("ExporterCompetition"), [&ws, d](const QVariantList &) {
+        competition::cCompetition *c = ws.competition();
+        if (!c)
+            return;
+        const DossiersEchange dossiers = d();
+        QString fichier = choisirFichier(ws.ui(), dossiers, false, kFiltreCompetition, dossiers.dossierBase);
+        if (fichier.isEmpty())
+            return;
+        // A name typed without its extension: the import's chooser shows
+        // only .kzbt files.
+        if (QFileInfo(fichier).suffix().isEmpty())
+            fichier += QStringLiteral(".kzbt");
+        // The file is replaced only once the new one is complete.
+        if (QFileInfo::exists(fichier) &&
+            ws.ui().message(QStringLiteral("Un fichier portant ce nom existe déjà dans le répertoire.") + kCrLf +
+                                QStringLiteral("Si vous continuez, il sera écrasé.") + kContinuerEchange,
+                            Buttons::YesNo, Icon::Question) != Answer::Yes)
+            return;
+        AfficheMessageStatut(ws.ui(), QStringLiteral("Exportation de données en cours."), true);
+        try {
+            exchange::ExporterFichierCompetition(ws.state().db(), ws.ui(), fichier, c->NoCompetition());
+            AfficheMessageStatut(ws.ui(), pret(), false);
+            ws.ui().message(QStringLiteral("Exportation de la compétition terminée avec succès."), Buttons::Ok,
+                            Icon::Information);
+        } catch (const Error &e) {
+            AfficheMessageStatut(ws.ui(), pret(), false);
+            echecExport(ws.ui(), e);
+        }
+    });
+    cmd.add(QStringLiteral("FusionCompetition"), [&ws, d](const QVariantList &) {
+        competition::cCompetition *c = ws.competition();
+        if (!c || !ws.quitterLignes())
+            return;
+        if (importerCompetition(ws.state().db(), ws.ui(), d(), exchange::ModeImportCompetition::Fusion,
+                                c->NoCompetition()))
+            ws.RefreshListeCompet();
+    });
     const auto engages = [&ws, d](std::optional<qint32> noEpreuve) {
         competition::cCompetition *c = ws.competition();
         if (!c)

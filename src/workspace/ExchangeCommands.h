@@ -4,13 +4,16 @@
 // competition or event, results of the selected race, exports of entries,
 // qualified athletes and results, each through the exchange text.
 
+#include "database/upgrade/ReferencePackage.h"
 #include "exchange/EkidenExchange.h"
 #include "exchange/Qualifiables.h"
 #include "exchange/TextExport.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qp
@@ -32,7 +35,16 @@ struct DossiersEchange {
     // The folders of the last import and export, read and remembered by the
     // file dialogs (none: they always open in the default folder).
     ProgramSettings *settings = nullptr;
+    QString dossierBase{}; // the folder of the database (base), where exchange files go by default
+    // The official reference package that the upgrade of an older exchange
+    // file may read (none: such a file is upgraded without it).
+    std::function<std::unique_ptr<upgrade::ReferencePackage>()> paquetOfficiel{};
+    QDate aujourdhui{};
 };
+
+// "Importer..." of the main menu: an exchange file imported as a new
+// competition; its number when the user chose to open it.
+std::optional<qint32> ImporterCompetition(Database &db, Interaction &ui, const DossiersEchange &d);
 
 // Adds the commands to the workspace's list; the popup menus start them.
 // The folders are asked for when a command runs (they follow the session).

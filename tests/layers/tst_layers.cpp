@@ -48,9 +48,10 @@ const QStringList &floors()
         QStringLiteral("rules"),        QStringLiteral("reference_import"),
         QStringLiteral("exchange"),     QStringLiteral("printing"),
         QStringLiteral("timing"),       QStringLiteral("model"),
-        QStringLiteral("workspace"),    QStringLiteral("reference/ui"),
-        QStringLiteral("grid/ui"),      QStringLiteral("printing/ui"),
-        QStringLiteral("workspace/ui"), QStringLiteral("timing/ui"),
+        QStringLiteral("jury"),         QStringLiteral("workspace"),
+        QStringLiteral("reference/ui"), QStringLiteral("grid/ui"),
+        QStringLiteral("printing/ui"),  QStringLiteral("workspace/ui"),
+        QStringLiteral("timing/ui"),    QStringLiteral("jury/ui"),
         QStringLiteral("shell"),        QStringLiteral("app"),
     };
     return list;

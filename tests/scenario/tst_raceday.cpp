@@ -7,8 +7,11 @@
 
 #include "model/ModelFixture.h"
 
+#include "database/NewDatabase.h"
+#include "exchange/FichierCompetition.h"
 #include "exchange/ImportDriver.h"
 #include "grid/ui/GridView.h"
+#include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
@@ -29,6 +32,9 @@
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "reference/CategoryList.h"
 #include "rules/AffectationDossards.h"
 #include "rules/ClassementEquipe.h"
@@ -38,6 +44,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -45,7 +52,10 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +121,7 @@ private slots:
 
     void crossFromEntriesToPrintedResults();
     void finishTypedThenTheTreeClicked();
+    void officialAddedAndJuryPrinted();
 };
 
 void TestRaceDay::crossFromEntriesToPrintedResults()
@@ -342,6 +353,30 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                                     "%1 ORDER BY r.place")
                          .arg(heure.NoCourse())),
              (QStringList{"102 3km400m", "107 3km400m", "112 3km000m"}));
+
+    // The evening: the competition sent to another installation as an
+    // exchange file and imported there into a new database; its races hold
+    // the same entries, finishers and team places.
+    const QString echange = m_dir.filePath(QStringLiteral("cross.kzbt"));
+    exchange::ExporterFichierCompetition(db, m_base.ui, echange, compet.NoCompetition());
+    const QString ailleurs = m_dir.filePath(QStringLiteral("ailleurs.db"));
+    schema::createDatabase(ailleurs);
+    Database autre;
+    autre.open(ailleurs);
+    const exchange::IssueImportCompetition recu = exchange::ImporterFichierCompetition(
+        autre, m_base.ui, echange, {.dossierTemporaire = m_dir.filePath(QStringLiteral("tmp"))});
+    QVERIFY(recu.importe);
+    const QString parCourse = QStringLiteral(
+        "SELECT c.nomcourse || ': ' || (SELECT COUNT(*) FROM tResultat r WHERE r.nocourse = c.nocourse) || ' ' || "
+        "(SELECT COUNT(*) FROM tResultatEquipe q WHERE q.nocourse = c.nocourse) || ' ' || (SELECT COUNT(*) FROM "
+        "tEngagement_Individuel g WHERE g.noepreuvecompetition = c.noepreuvecompetitionind) FROM tCourse c JOIN "
+        "tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind WHERE e.nocompetition = %1 "
+        "ORDER BY c.nomcourse");
+    const QStringList ici = qp::test::firstColumn(db, parCourse.arg(compet.NoCompetition()));
+    QCOMPARE(ici.size(), 3);
+    QCOMPARE(qp::test::firstColumn(autre, parCourse.arg(recu.noCompetition)), ici);
+    QCOMPARE(autre.scalar("SELECT COUNT(*) FROM tAthlete").toInt(),
+             db.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {compet.NoCompetition()}).toInt());
 }
 
 // At the finish, in the program as the secretary uses it: the bib typed on
@@ -400,6 +435,55 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
     QCOMPARE(db.scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
              QStringLiteral("30'59'':3059"));
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    app.reset();
+}
+
+// The jury of the day, in the program: the competition's "Jury...", an
+// official found by his licence and given a function of his own, saved, and
+// the jury list printed through the print dialog. The workspace takes no
+// input while the jury window is open.
+void TestRaceDay::officialAddedAndJuryPrinted()
+{
+    qp::test::TempInstall install;
+    qp::test::ScriptedInteraction ui;
+    auto app = qp::test::demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(11, 0)); });
+    app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+    Database &db = app->context().session.database;
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom) VALUES ('4242', 'ARBITRE', 'LUC')");
+    QAction *jury = app->popups().action(QStringLiteral("mnuTvwCompetition_sm1(2)"));
+    QVERIFY(jury && jury->isEnabled());
+    jury->trigger();
+    jury::FenetreJury *fenetre = app->fenetreJury();
+    QVERIFY(fenetre);
+    QVERIFY(!app->competitionWindow()->isEnabled());
+
+    fenetre->actionMenu(0)->trigger();
+    auto *licence = fenetre->findChild<QLineEdit *>("txtLicence");
+    QTest::keyClicks(licence, "4242");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(fenetre->findChild<QComboBox *>("cboNom")->currentText(), QStringLiteral("ARBITRE"));
+    QTest::keyClicks(fenetre->findChild<QComboBox *>("cboFonction"), "antidopage");
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdEnregistrer"), Qt::LeftButton);
+    QCOMPARE(db.scalar("SELECT nom || ' ' || fonction FROM tJury").toString(), QStringLiteral("ARBITRE Antidopage"));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdImprimer"), Qt::LeftButton);
+    printing::DialogueImpression *dialogue = app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    dialogue->findChild<QPushButton *>("cmdPrinter(0)")->click();
+    printing::FenetreEtat *apercu = app->fenetresImpression()->visualiseur();
+    QVERIFY(apercu && apercu->pages());
+    const QString page = qp::test::pageText(*apercu->pages());
+    for (const QString &attendu :
+         {QStringLiteral("Liste des jurys de la compétition"), QStringLiteral("ARBITRE"), QStringLiteral("Antidopage")})
+        QVERIFY2(page.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + page));
+
+    QTest::mouseClick(fenetre->findChild<QPushButton *>("cmdFermer"), Qt::LeftButton);
+    QTRY_VERIFY(!app->fenetreJury());
+    QVERIFY(app->competitionWindow()->isEnabled());
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    // The program closes with the jury window open.
+    jury->trigger();
+    QVERIFY(app->fenetreJury());
     app.reset();
 }
 

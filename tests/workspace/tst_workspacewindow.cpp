@@ -382,7 +382,7 @@ void TestWorkspaceWindow::crossCompetitionFromTheMenu()
     QMenu *popup = r.rightClick(key);
     QVERIFY(popup);
     QCOMPARE(popup->objectName(), QString("mnuTvwCompetition"));
-    QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(2)")->isEnabled()); // "Jury..." is not built yet
+    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(2)")->isEnabled()); // "Jury..."
     r.choose(popup, "mnuTvwCompetition_sm1(1)");
     QCOMPARE(r.tree()->topLevelItem(0)->childCount(), 3);
     const QString event = r.ws().state().tree().selected();

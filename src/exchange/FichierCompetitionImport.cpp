@@ -1,0 +1,1195 @@
+#include "exchange/FichierCompetition.h"
+#include "exchange/FichierCompetitionTables.h"
+
+#include "core/DatesNaissance.h"
+#include "core/MessageTable.h"
+#include "core/Names.h"
+#include "database/Catalogue.h"
+#include "database/Properties.h"
+#include "database/SchemaSql.h"
+#include "database/SearchKeys.h"
+#include "database/ValueConversion.h"
+#include "database/upgrade/VersionCheck.h"
+#include "platform/HandedInDatabase.h"
+#include "reference/Clubs.h"
+#include "reference_import/LicenceTypeUpkeep.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+namespace qp::exchange
+{
+
+namespace
+{
+
+const QString kSourceImport = QStringLiteral("ImporterFichierCompetition");
+
+using Ligne = QList<QVariant>; // one row, in the catalogue's field order
+using Cles = QHash<qint64, qint64>;
+
+// Table names as the file or the catalogue spell them, in any case: looked
+// up for every row, so compared in place rather than lower-cased.
+struct SansCasse {
+    bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
+
+// A table of the file, read into memory with its values in the working
+// structure's types.
+struct TableLue {
+    const schema::TableDef *def = nullptr;
+    bool presente = false;
+    QList<Ligne> lignes;
+
+    int col(const char *champ) const
+    {
+        // Asked for every row a link is written to: found once.
+        const auto trouve = colonnes.constFind(champ);
+        if (trouve != colonnes.constEnd())
+            return *trouve;
+        const int i = *def->fieldIndex(QLatin1String(champ));
+        colonnes.insert(champ, i);
+        return i;
+    }
+    // The search keys of the table, as (key, name) field positions.
+    const QList<std::pair<int, int>> &clesRecherche() const
+    {
+        if (!recherche) {
+            recherche.emplace();
+            for (const schema::SearchKey &k : schema::searchKeys(def->name))
+                recherche->append({*def->fieldIndex(k.key), *def->fieldIndex(k.name)});
+        }
+        return *recherche;
+    }
+
+private:
+    mutable QHash<const char *, int> colonnes;
+    mutable std::optional<QList<std::pair<int, int>>> recherche;
+};
+
+std::optional<qint64> entier(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+QString texte(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool memeTexte(const QVariant &a, const QVariant &b)
+{
+    return texte(a).compare(texte(b), Qt::CaseInsensitive) == 0;
+}
+
+class Importeur
+{
+public:
+    Importeur(Database &db, Interaction &ui, const OptionsImportCompetition &o) : m_db(db), m_ui(ui), m_o(o) {}
+
+    IssueImportCompetition importer(const QString &fichier);
+
+private:
+    Error refus(const QString &raison) const
+    {
+        return Error(kDatabaseErrorNumber,
+                     QStringLiteral("Le fichier %1 ne peut pas être importé : %2").arg(m_nomFichier, raison),
+                     kSourceImport);
+    }
+    void ouvrirCopie(const QString &fichier, const QString &copie);
+    void lireTables();
+    void lireTable(const QString &nom);
+    bool lireLigne(Statement &q) const;
+    void poserQuestions();
+    void ecrire();
+
+    TableLue &t(const QString &nom) { return m_tables[nom.toLower()]; }
+    Cles &cles(const QString &table) { return m_cles[table]; }
+    // The new key of a file's key in `table`; Null when the row is not
+    // taken (or not in the file).
+    QVariant nouvelle(const QString &table, const QVariant &ancienne)
+    {
+        const auto a = entier(ancienne);
+        if (!a)
+            return {};
+        const Cles &c = cles(table);
+        const auto it = c.constFind(*a);
+        return it == c.constEnd() ? QVariant() : QVariant(*it);
+    }
+    bool dansFichier(const QString &table, const QVariant &ancienne)
+    {
+        const auto a = entier(ancienne);
+        return a && m_presentes[table].contains(*a);
+    }
+    // Adds the row with the given links (field -> value) in place of the
+    // file's; the key is left to the database unless `avecCle`.
+    qint64 ajouter(const TableLue &table, Ligne ligne, std::initializer_list<std::pair<const char *, QVariant>> liens,
+                   bool avecCle = false);
+    // As ajouter, for the many rows of one loop: the key is given here, the
+    // next the engine would give, and the rows go to the database many at a
+    // time (viderLots() writes what is left).
+    qint64 ajouterEnLot(const TableLue &table, Ligne ligne,
+                        std::initializer_list<std::pair<const char *, QVariant>> liens);
+    void viderLot(const schema::TableDef &def);
+    void viderLots();
+    // The links and search keys of a row about to be written.
+    static void completer(const TableLue &table, Ligne &ligne,
+                          std::initializer_list<std::pair<const char *, QVariant>> liens);
+    Statement &instructionInsert(const schema::TableDef &def, bool avecCle, int lignes = 1);
+    void progression(int etape);
+
+    void etapeCompetition();
+    void etapeClubs();
+    void etapeJury();
+    void etapeEpreuvesInd();
+    void etapeEpreuvesEk();
+    void etapeCourses();
+    void etapeCriteres();
+    void etapeAthletes();
+    void etapeEquipes();
+    void etapeEngagements();
+    void etapeEkiden();
+    void etapeFiltres();
+    void etapeResultatsEquipe();
+    void etapeResultats();
+    void etapeDependants();
+
+    QString GetNomEpreuve(const QVariant &noEpreuve);
+    QString GetLibelleCourse(const QVariant &noCourse);
+
+    Database &m_db;
+    Interaction &m_ui;
+    const OptionsImportCompetition &m_o;
+    QString m_nomFichier;
+    Database m_copie;
+    QHash<QString, TableLue> m_tables;
+    std::map<QString, Cles, SansCasse> m_cles;
+    std::map<QString, QSet<qint64>, SansCasse> m_presentes; // keys of the file's rows, by table
+    // The insert of each table, with or without its key, for one row or a
+    // whole batch.
+    std::map<std::tuple<const schema::TableDef *, bool, int>, std::unique_ptr<Statement>> m_inserts;
+    // The rows of a table waiting to be written, with their keys.
+    struct Lot {
+        qint64 prochaine = 0; // the key of the next row
+        bool connue = false;  // false until asked, and after a row the engine keyed
+        QVariantList valeurs; // the rows' values one after the other
+        int lignes = 0;
+    };
+    // Rows per statement: at most 64, and never more values than the 999
+    // an engine of any version takes in one statement.
+    static int lignesParLot(const schema::TableDef &def)
+    {
+        return std::clamp(999 / static_cast<int>(def.fields.size()), 1, 64);
+    }
+    std::map<const schema::TableDef *, Lot> m_lots;
+    std::optional<bool> m_sequences; // whether the database keeps the keys it gave
+    bool fusion() const { return m_o.mode == ModeImportCompetition::Fusion; }
+    qint32 m_noCompetition = 0;
+    // Ekiden events of the file already present in a merge: the existing
+    // event, and whether the user chose to replace its entry list.
+    struct ChoixEkiden {
+        qint64 existante = 0;
+        bool remplacer = false;
+    };
+    QHash<qint64, ChoixEkiden> m_choixEkiden;
+    QSet<qint64> m_coursesAjoutees;
+    QSet<qint64> m_ekidenAjoutees;
+    IssueImportCompetition m_issue;
+    bool m_enteteEngagement = false;
+    bool m_enteteArrivant = false;
+};
+
+void Importeur::ouvrirCopie(const QString &fichier, const QString &copie)
+{
+    if (!QFileInfo(fichier).isFile())
+        throw databaseFileNotFound(m_nomFichier, kSourceImport);
+    if (!QFile::copy(fichier, copie))
+        throw refus(QStringLiteral("il ne peut pas être lu."));
+    // A read-only file gives a copy that can be upgraded and written.
+    QFile::setPermissions(copie, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    try {
+        m_copie.open(copie);
+    } catch (const Error &) {
+        throw refus(QStringLiteral("ce n'est pas un fichier de compétition."));
+    }
+    QString verdict;
+    try {
+        verdict = m_copie.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    } catch (const Error &e) {
+        verdict = e.description();
+    }
+    if (verdict != QLatin1String("ok"))
+        throw refus(QStringLiteral("il est endommagé (%1).").arg(verdict));
+    refuserSchemaEtranger(m_copie, m_nomFichier, kSourceImport);
+    try {
+        if (!schema::structureVersion(m_copie))
+            throw refus(QStringLiteral("il ne porte pas de version de structure."));
+    } catch (const Error &e) {
+        if (e.source() == kSourceImport)
+            throw;
+        throw refus(QStringLiteral("sa version de structure ne peut pas être lue."));
+    }
+}
+
+bool Importeur::lireLigne(Statement &q) const
+{
+    try {
+        return q.next();
+    } catch (const Error &e) {
+        throw refus(QStringLiteral("il est endommagé (%1).").arg(e.description()));
+    }
+}
+
+void Importeur::lireTable(const QString &nom)
+{
+    TableLue &table = t(nom);
+    table.def = &schema::table(nom);
+    const QStringList existantes = m_copie.tables();
+    table.presente = std::any_of(existantes.cbegin(), existantes.cend(),
+                                 [&](const QString &e) { return e.compare(nom, Qt::CaseInsensitive) == 0; });
+    const bool facultative = nom == u"tRecordAthlete" || nom == u"tPodium";
+    if (!table.presente) {
+        if (facultative)
+            return;
+        throw refus(QStringLiteral("la table %1 manque.").arg(nom));
+    }
+    // Read straight from the engine: the rows are many, and each value is
+    // checked once here.
+    Statement q(m_copie, QStringLiteral("SELECT * FROM ") + schema::nomSql(*table.def));
+    const int colonnes = q.columnCount();
+    QList<int> versCatalogue(colonnes, -1);
+    QList<bool> trouves(table.def->fields.size(), false);
+    for (int i = 0; i < colonnes; ++i) {
+        const QString nomChamp = q.columnName(i);
+        const auto at = table.def->fieldIndex(nomChamp);
+        if (at) {
+            versCatalogue[i] = *at;
+            trouves[*at] = true;
+        } else {
+            m_issue.remarques << QStringLiteral("Table %1 : le champ %2 est inconnu de cette version, il n'est pas "
+                                                "importé.")
+                                     .arg(nom, nomChamp);
+        }
+    }
+    for (int f = 0; f < trouves.size(); ++f)
+        if (!trouves[f] && !schema::isSearchKey(nom, table.def->fields[f].name))
+            throw refus(QStringLiteral("le champ %1 de la table %2 manque.").arg(table.def->fields[f].name, nom));
+    const bool avecCle = tablesCles().contains(nom);
+    QSet<qint64> &presentes = m_presentes[nom];
+    q.select({});
+    while (lireLigne(q)) {
+        Ligne ligne(table.def->fields.size());
+        for (int i = 0; i < colonnes; ++i) {
+            const int f = versCatalogue[i];
+            if (f < 0)
+                continue;
+            const schema::FieldDef &champ = table.def->fields[f];
+            QVariant brute = q.value(i);
+            auto valeur = schema::convertValue(brute, champ.type);
+            const auto vue = [&brute] { return brute.toString().left(40); };
+            if (!valeur)
+                throw refus(QStringLiteral("la valeur « %1 » ne convient pas au champ %2 de la table %3.")
+                                .arg(vue(), champ.name, nom));
+            if (champ.maxLength() > 0 && valeur->typeId() == QMetaType::QString &&
+                valeur->toString().size() > champ.maxLength())
+                throw refus(QStringLiteral("la valeur « %1 » est trop longue pour le champ %2 de la table %3.")
+                                .arg(vue(), champ.name, nom));
+            ligne[f] = std::move(*valeur);
+        }
+        if (avecCle) {
+            const auto cle = entier(ligne[0]);
+            if (!cle || presentes.contains(*cle))
+                throw refus(QStringLiteral("la table %1 contient une clé vide ou en double.").arg(nom));
+            presentes.insert(*cle);
+        }
+        table.lignes << ligne;
+    }
+}
+
+void Importeur::lireTables()
+{
+    for (const QString &nom : tablesFichierCompetition())
+        lireTable(nom);
+    const qsizetype n = t(QStringLiteral("tCompetition")).lignes.size();
+    if (n == 0)
+        throw Error(customError(863), GetLibErreur(customError(863)), kSourceImport);
+    if (n > 1)
+        throw Error(customError(864), GetLibErreur(customError(864)), kSourceImport);
+}
+
+void Importeur::poserQuestions()
+{
+    if (!fusion())
+        return;
+    if (!entier(m_db.scalar(QStringLiteral("SELECT nocompetition FROM tCompetition WHERE nocompetition = ?"),
+                            {m_o.noCompetitionCible})))
+        throw Error(kDatabaseErrorNumber, QStringLiteral("La compétition à compléter n'existe plus."), kSourceImport);
+    const TableLue &ek = t(QStringLiteral("tEpreuveCompetitionEk"));
+    const QList<QVariantMap> existantes =
+        m_db.rows(QStringLiteral("SELECT noepreuvecompetition, codeappel, nomepreuve FROM tEpreuveCompetitionEk WHERE "
+                                 "nocompetition = ? ORDER BY noepreuvecompetition"),
+                  {m_o.noCompetitionCible});
+    const int code = ek.col("codeappel");
+    const int nom = ek.col("nomepreuve");
+    for (const Ligne &l : ek.lignes) {
+        for (const QVariantMap &e : existantes) {
+            const QVariant codeExistant = e.value(QStringLiteral("codeappel"));
+            const bool memeCode =
+                l[code].isNull() ? codeExistant.isNull() : !codeExistant.isNull() && memeTexte(codeExistant, l[code]);
+            if (!memeCode || !memeTexte(e.value(QStringLiteral("nomepreuve")), l[nom]))
+                continue;
+            const Answer a = m_ui.message(
+                QStringLiteral("La liste d'engagé(e)s suivante est déjà présente dans la compétition : ") +
+                    texte(l[nom]) + kCrLf +
+                    QStringLiteral("Si vous choisissez Oui, toutes les données de cette liste d'engagé(e)s seront "
+                                   "remplacées.") +
+                    kCrLf +
+                    QStringLiteral("Si vous choisissez Non, aucune mise à jour ne sera faite sur cette liste "
+                                   "d'engagé(e)s."),
+                Buttons::YesNo, Icon::Question);
+            m_choixEkiden.insert(l[0].toLongLong(),
+                                 {e.value(QStringLiteral("noepreuvecompetition")).toLongLong(), a == Answer::Yes});
+            break;
+        }
+    }
+}
+
+void Importeur::completer(const TableLue &table, Ligne &ligne,
+                          std::initializer_list<std::pair<const char *, QVariant>> liens)
+{
+    for (const auto &[champ, valeur] : liens)
+        ligne[table.col(champ)] = valeur;
+    // The search keys follow the names written.
+    for (const auto &[cle, nom] : table.clesRecherche())
+        ligne[cle] = names::fold(texte(ligne[nom]));
+}
+
+Statement &Importeur::instructionInsert(const schema::TableDef &def, bool avecCle, int lignes)
+{
+    auto &insert = m_inserts[{&def, avecCle, lignes}];
+    if (!insert) {
+        const QStringList champs = def.fieldNames().mid(avecCle ? 0 : 1);
+        const QString valeurs = QLatin1Char('(') +
+                                QStringList(champs.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                                QLatin1Char(')');
+        insert = std::make_unique<Statement>(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                                       .arg(schema::nomSql(def), schema::sql::quoteIds(champs),
+                                                            QStringList(lignes, valeurs).join(QLatin1Char(','))));
+    }
+    return *insert;
+}
+
+qint64 Importeur::ajouter(const TableLue &table, Ligne ligne,
+                          std::initializer_list<std::pair<const char *, QVariant>> liens, bool avecCle)
+{
+    const schema::TableDef &def = *table.def;
+    // The rows given keys before go first: the engine gives the next one.
+    viderLot(def);
+    if (const auto lot = m_lots.find(&def); lot != m_lots.end())
+        lot->second.connue = false;
+    completer(table, ligne, liens);
+    if (!avecCle)
+        ligne.removeFirst();
+    return instructionInsert(def, avecCle).insert(ligne);
+}
+
+qint64 Importeur::ajouterEnLot(const TableLue &table, Ligne ligne,
+                               std::initializer_list<std::pair<const char *, QVariant>> liens)
+{
+    const schema::TableDef &def = *table.def;
+    Lot &lot = m_lots[&def];
+    if (!lot.connue) {
+        // The key the engine would give: after the greatest one there and
+        // the greatest one it ever gave.
+        const QString cle = schema::sql::quoteId(def.fields.first().name);
+        const QString plusGrande = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(cle, schema::nomSql(def));
+        qint64 derniere = m_db.scalar(plusGrande).toLongLong();
+        if (!m_sequences)
+            m_sequences = m_db.tableExists(QStringLiteral("sqlite_sequence"));
+        if (*m_sequences)
+            derniere = std::max(
+                derniere, m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(seq), 0) FROM sqlite_sequence WHERE name = ? "
+                                                     "COLLATE NOCASE"),
+                                      {def.name})
+                              .toLongLong());
+        lot.prochaine = derniere + 1;
+        lot.connue = true;
+    }
+    completer(table, ligne, liens);
+    const qint64 cle = lot.prochaine++;
+    ligne[0] = cle;
+    lot.valeurs.append(std::move(ligne));
+    if (++lot.lignes == lignesParLot(def))
+        viderLot(def);
+    return cle;
+}
+
+void Importeur::viderLot(const schema::TableDef &def)
+{
+    const auto trouve = m_lots.find(&def);
+    if (trouve == m_lots.end() || trouve->second.lignes == 0)
+        return;
+    Lot &lot = trouve->second;
+    if (const int pleines = lignesParLot(def); lot.lignes == pleines) {
+        instructionInsert(def, true, pleines).exec(lot.valeurs);
+    } else {
+        const qsizetype n = def.fields.size();
+        Statement &une = instructionInsert(def, true);
+        for (qsizetype i = 0; i < lot.valeurs.size(); i += n)
+            une.exec(lot.valeurs.mid(i, n));
+    }
+    lot.valeurs.clear();
+    lot.lignes = 0;
+}
+
+void Importeur::viderLots()
+{
+    for (auto &[def, lot] : m_lots)
+        viderLot(*def);
+}
+
+void Importeur::progression(int etape)
+{
+    m_ui.setProgress(qMin(100, etape * 100 / 19));
+    m_ui.processEvents();
+}
+
+void Importeur::etapeCompetition()
+{
+    const TableLue &c = t(QStringLiteral("tCompetition"));
+    Ligne ligne = c.lignes.first();
+    if (fusion()) {
+        m_db.exec(QStringLiteral("UPDATE tCompetition SET multiposte = ? WHERE nocompetition = ?"),
+                  {QStringLiteral("Monoposte"), m_o.noCompetitionCible});
+        m_noCompetition = m_o.noCompetitionCible;
+    } else {
+        // The competition's department must be one of this database's.
+        const int dept = c.col("nodept");
+        if (!ligne[dept].isNull() &&
+            !m_db.scalar(QStringLiteral("SELECT 1 FROM tDept WHERE nodept = ?"), {ligne[dept]}).isValid()) {
+            m_issue.remarques << QStringLiteral("Le département %1 de la compétition est inconnu de votre "
+                                                "référentiel : il n'est pas importé.")
+                                     .arg(texte(ligne[dept]));
+            ligne[dept] = QVariant();
+        }
+        m_noCompetition = static_cast<qint32>(ajouter(c, ligne, {}));
+    }
+    cles(c.def->name).insert(ligne[0].toLongLong(), m_noCompetition);
+}
+
+void Importeur::etapeClubs()
+{
+    TableLue &clubs = t(QStringLiteral("tClub"));
+    TableLue &infos = t(QStringLiteral("tClubInfo"));
+    QHash<QString, QString> travail; // number in capitals -> name
+    {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT noclub, nomclub FROM tClub"));
+        while (q.next())
+            travail.insert(q.value(0).toString().toUpper(), q.value(1).toString());
+    }
+    QSet<QString> ligues;
+    {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT noligue FROM tLigue"));
+        while (q.next())
+            ligues.insert(q.value(0).toString().toUpper());
+    }
+    QSet<QString> infosTravail;
+    {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT noclub FROM tClubInfo"));
+        while (q.next())
+            infosTravail.insert(q.value(0).toString().toUpper());
+    }
+    const int noClub = clubs.col("noclub");
+    const int nomClub = clubs.col("nomclub");
+    const int noLigue = clubs.col("noligue");
+    QSet<QString> fichier;
+    for (const Ligne &l : clubs.lignes)
+        fichier.insert(texte(l[noClub]).toUpper());
+    const auto renumeroter = [this](const QString &ancien, const QString &nouveau) {
+        // The club's rows of the file, its athletes, teams and officials follow it.
+        for (const char *table : {"tClub", "tClubInfo", "tAthlete", "tEquipe", "tJury"}) {
+            TableLue &tl = t(QLatin1String(table));
+            const int col = tl.col("noclub");
+            for (Ligne &l : tl.lignes)
+                if (memeTexte(l[col], ancien))
+                    l[col] = nouveau;
+        }
+    };
+    for (int i = 0; i < clubs.lignes.size(); ++i) {
+        const QString numero = texte(clubs.lignes[i][noClub]).trimmed();
+        if (numero.isEmpty())
+            continue; // no number, no club
+        const auto existant = travail.constFind(numero.toUpper());
+        if (existant != travail.constEnd()) {
+            // A federation number names the same club; a number made by an
+            // installation is the same club only under the same name.
+            if (numero.back().isDigit() || existant->compare(texte(clubs.lignes[i][nomClub]), Qt::CaseInsensitive) == 0)
+                continue;
+            const auto pris = [&](const QString &n) {
+                return fichier.contains(n.toUpper()) || travail.contains(n.toUpper());
+            };
+            const QString nouveau = reference::GetNoClubLibre(pris, numero.left(3));
+            renumeroter(numero, nouveau);
+            fichier.insert(nouveau.toUpper());
+        }
+        const Ligne &club = clubs.lignes[i];
+        const QString ligue = texte(club[noLigue]);
+        if (!ligue.isEmpty() && !ligues.contains(ligue.toUpper())) {
+            m_db.exec(QStringLiteral("INSERT INTO tLigue (noligue, nomligue) VALUES (?, ?)"), {ligue, ligue});
+            ligues.insert(ligue.toUpper());
+        }
+        ajouter(clubs, club, {}, true);
+        const QString numeroFinal = texte(club[noClub]);
+        travail.insert(numeroFinal.toUpper(), texte(club[nomClub]));
+        if (infosTravail.contains(numeroFinal.toUpper()))
+            continue;
+        const int infoClub = infos.col("noclub");
+        for (const Ligne &info : infos.lignes) {
+            if (memeTexte(info[infoClub], numeroFinal)) {
+                ajouter(infos, info, {}, true);
+                infosTravail.insert(numeroFinal.toUpper());
+                break;
+            }
+        }
+    }
+}
+
+void Importeur::etapeJury()
+{
+    const TableLue &jury = t(QStringLiteral("tJury"));
+    if (fusion() && m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tJury WHERE nocompetition = ?"), {m_noCompetition})
+                            .toLongLong() > 0)
+        return;
+    for (const Ligne &l : jury.lignes)
+        ajouter(jury, l, {{"nocompetition", m_noCompetition}});
+}
+
+void Importeur::etapeEpreuvesInd()
+{
+    const TableLue &ep = t(QStringLiteral("tEpreuveCompetitionInd"));
+    QList<std::pair<qint64, QVariant>> existantes; // key, name
+    if (fusion()) {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT noepreuvecompetition, nomepreuve FROM tEpreuveCompetitionInd "
+                                                "WHERE nocompetition = ? ORDER BY noepreuvecompetition"),
+                                 {m_noCompetition});
+        while (q.next())
+            existantes.append({q.value(0).toLongLong(), q.value(1)});
+    }
+    const int nom = ep.col("nomepreuve");
+    for (const Ligne &l : ep.lignes) {
+        std::optional<qint64> cle;
+        if (fusion())
+            for (const auto &[no, nomExistant] : existantes)
+                if (memeTexte(nomExistant, l[nom])) {
+                    cle = no;
+                    break;
+                }
+        if (!cle) {
+            cle = ajouter(ep, l, {{"nocompetition", m_noCompetition}});
+            existantes.append({*cle, l[nom]});
+        }
+        cles(ep.def->name).insert(l[0].toLongLong(), *cle);
+    }
+}
+
+void Importeur::etapeEpreuvesEk()
+{
+    const TableLue &ep = t(QStringLiteral("tEpreuveCompetitionEk"));
+    for (const Ligne &l : ep.lignes) {
+        const auto choix = m_choixEkiden.constFind(l[0].toLongLong());
+        if (choix != m_choixEkiden.constEnd()) {
+            if (!choix->remplacer)
+                continue;
+            // The old list goes with its races, entries, legs and results.
+            m_db.exec(QStringLiteral("DELETE FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?"),
+                      {choix->existante});
+        }
+        const qint64 cle = ajouter(ep, l, {{"nocompetition", m_noCompetition}});
+        m_ekidenAjoutees.insert(cle);
+        cles(ep.def->name).insert(l[0].toLongLong(), cle);
+    }
+}
+
+void Importeur::etapeCourses()
+{
+    const TableLue &co = t(QStringLiteral("tCourse"));
+    const int ind = co.col("noepreuvecompetitionind");
+    const int ek = co.col("noepreuvecompetitionek");
+    const int ordre = co.col("ordreedit");
+    const int nom = co.col("nomcourse");
+    QList<Ligne> lignes = co.lignes;
+    // Event by event in their print order (Null first, as the engine sorts).
+    const auto avant = [](const QVariant &a, const QVariant &b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && !b.isNull();
+        return a.toLongLong() < b.toLongLong();
+    };
+    std::stable_sort(lignes.begin(), lignes.end(), [&](const Ligne &a, const Ligne &b) {
+        for (int c : {ind, ek, ordre}) {
+            if (avant(a[c], b[c]))
+                return true;
+            if (avant(b[c], a[c]))
+                return false;
+        }
+        return false;
+    });
+    struct CourseExistante {
+        qint64 no;
+        QVariant ind, ek, nom, ordre;
+    };
+    QList<CourseExistante> existantes;
+    if (fusion()) {
+        QSqlQuery q = m_db.query(
+            QStringLiteral(
+                "SELECT nocourse, noepreuvecompetitionind, noepreuvecompetitionek, nomcourse, ordreedit "
+                "FROM tCourse WHERE noepreuvecompetitionind IN (SELECT noepreuvecompetition FROM "
+                "tEpreuveCompetitionInd WHERE nocompetition = ?) OR noepreuvecompetitionek IN (SELECT "
+                "noepreuvecompetition FROM tEpreuveCompetitionEk WHERE nocompetition = ?) ORDER BY nocourse"),
+            {m_noCompetition, m_noCompetition});
+        while (q.next())
+            existantes.append({q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4)});
+    }
+    const bool cross =
+        t(QStringLiteral("tCompetition")).lignes.first()[t(QStringLiteral("tCompetition")).col("notypecompet")] ==
+        QVariant(1);
+    for (const Ligne &l : lignes) {
+        const QVariant nInd = nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[ind]);
+        const QVariant nEk = nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[ek]);
+        if (nInd.isNull() && nEk.isNull())
+            continue;
+        std::optional<qint64> cle;
+        if (fusion()) {
+            for (const CourseExistante &e : existantes) {
+                const bool meme = !nInd.isNull() ? e.ind == nInd && memeTexte(e.nom, l[nom])
+                                                 : e.ek == nEk && !l[ordre].isNull() && e.ordre == l[ordre];
+                if (meme) {
+                    cle = e.no;
+                    break;
+                }
+            }
+        }
+        if (!cle) {
+            QVariant ordreEdit = l[ordre];
+            if (cross && !nInd.isNull())
+                ordreEdit = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(ordreedit), 0) + 1 FROM tCourse WHERE "
+                                                       "noepreuvecompetitionind = ?"),
+                                        {nInd});
+            cle = ajouter(co, l,
+                          {{"noepreuvecompetitionind", nInd},
+                           {"noepreuvecompetitionek", nEk},
+                           {"coursescinder", QVariant()},
+                           {"ordreedit", ordreEdit}});
+            m_coursesAjoutees.insert(*cle);
+            existantes.append({*cle, nInd, nEk, l[nom], ordreEdit});
+        }
+        cles(co.def->name).insert(l[0].toLongLong(), *cle);
+    }
+    // Split races keep their links, main races pointing at themselves.
+    const int scinder = co.col("coursescinder");
+    for (const Ligne &l : co.lignes) {
+        if (!dansFichier(co.def->name, l[scinder]))
+            continue;
+        const QVariant course = nouvelle(co.def->name, l[0]);
+        if (!course.isNull())
+            m_db.exec(QStringLiteral("UPDATE tCourse SET coursescinder = ? WHERE nocourse = ?"),
+                      {nouvelle(co.def->name, l[scinder]), course});
+    }
+}
+
+void Importeur::etapeCriteres()
+{
+    const TableLue &q = t(QStringLiteral("tQualifCourse"));
+    QSet<qint64> coursesAvec, ekidenAvec;
+    if (fusion()) {
+        QSqlQuery r = m_db.query(QStringLiteral("SELECT DISTINCT nocourse, noepreuvecompetition FROM tQualifCourse"));
+        while (r.next()) {
+            if (!r.value(0).isNull())
+                coursesAvec.insert(r.value(0).toLongLong());
+            else if (!r.value(1).isNull())
+                ekidenAvec.insert(r.value(1).toLongLong());
+        }
+    }
+    const int course = q.col("nocourse");
+    const int ek = q.col("noepreuvecompetition");
+    for (const Ligne &l : q.lignes) {
+        const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[course]);
+        const QVariant nEk = nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[ek]);
+        if (nCourse.isNull() && nEk.isNull())
+            continue;
+        // A race (or Ekiden list) that had criteria keeps its own; one without
+        // takes the file's whole set.
+        if (fusion() &&
+            (!nCourse.isNull() ? coursesAvec.contains(nCourse.toLongLong()) : ekidenAvec.contains(nEk.toLongLong())))
+            continue;
+        ajouter(q, l, {{"nocourse", nCourse}, {"noepreuvecompetition", nEk}});
+    }
+}
+
+void Importeur::etapeAthletes()
+{
+    const TableLue &a = t(QStringLiteral("tAthlete"));
+    const int licence = a.col("nolicence"), nom = a.col("nom"), prenom = a.col("prenom"),
+              categorie = a.col("categorie"), sexe = a.col("sexe"), club = a.col("noclub"),
+              annee = a.col("anneenaissance"), type = a.col("typelicence");
+    struct AthleteExistant {
+        qint64 no;
+        QVariant licence, nom, prenom, categorie, sexe, club, annee;
+    };
+    QList<AthleteExistant> existants;
+    QHash<QString, qsizetype> parLicence;
+    QMultiHash<QString, qsizetype> parNom;
+    const auto indexer = [&](const AthleteExistant &e) {
+        existants.append(e);
+        const QString l = texte(e.licence).toUpper();
+        if (!l.isEmpty() && !parLicence.contains(l))
+            parLicence.insert(l, existants.size() - 1);
+        parNom.insert(texte(e.nom).toUpper() + QLatin1Char('\t') + texte(e.prenom).toUpper(), existants.size() - 1);
+    };
+    if (fusion()) {
+        QSqlQuery q = m_db.query(
+            QStringLiteral("SELECT noathlete, nolicence, nom, prenom, categorie, sexe, noclub, anneenaissance FROM "
+                           "tAthlete WHERE nocompetition = ? ORDER BY noathlete"),
+            {m_noCompetition});
+        while (q.next())
+            indexer({q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
+                     q.value(7)});
+    }
+    const OrderedMap<QString> obsoletes = reference_import::GetDicoTypesLicenceObsoletes(m_db);
+    QSet<QString> connus;
+    {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT typelicence FROM tTypeLicence"));
+        while (q.next())
+            connus.insert(q.value(0).toString().toUpper());
+    }
+    QSet<QString> signales;
+    for (const Ligne &l : a.lignes) {
+        std::optional<qint64> cle;
+        if (fusion()) {
+            const QString lic = texte(l[licence]).toUpper();
+            if (!lic.isEmpty() && parLicence.contains(lic))
+                cle = existants[parLicence.value(lic)].no;
+            if (!cle) {
+                const bool avecAnnee = IsDateNaissanceValide(l[annee], m_o.aujourdhui).has_value();
+                QList<qsizetype> candidats =
+                    parNom.values(texte(l[nom]).toUpper() + QLatin1Char('\t') + texte(l[prenom]).toUpper());
+                std::sort(candidats.begin(), candidats.end());
+                for (qsizetype i : candidats) {
+                    const AthleteExistant &e = existants[i];
+                    if (memeTexte(e.categorie, l[categorie]) && memeTexte(e.sexe, l[sexe]) &&
+                        (l[club].isNull() || memeTexte(e.club, l[club])) &&
+                        (!avecAnnee || texte(e.annee) == texte(l[annee]))) {
+                        cle = e.no;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!cle) {
+            Ligne ligne = l;
+            if (!ligne[type].isNull()) {
+                const QString code = texte(ligne[type]);
+                if (obsoletes.contains(code.toUpper()))
+                    ligne[type] = obsoletes.value(code.toUpper());
+                else if (!connus.contains(code.toUpper()) && !signales.contains(code)) {
+                    signales.insert(code);
+                    if (!m_issue.typesLicenceInconnus.isEmpty())
+                        m_issue.typesLicenceInconnus += QStringLiteral(" - ");
+                    m_issue.typesLicenceInconnus += code;
+                }
+            }
+            cle = ajouterEnLot(a, std::move(ligne), {{"nocompetition", m_noCompetition}});
+            if (fusion())
+                indexer({*cle, l[licence], l[nom], l[prenom], l[categorie], l[sexe], l[club], l[annee]});
+        }
+        cles(a.def->name).insert(l[0].toLongLong(), *cle);
+    }
+}
+
+void Importeur::etapeEquipes()
+{
+    const TableLue &e = t(QStringLiteral("tEquipe"));
+    const int nom = e.col("nomequipe"), indice = e.col("indiceequipe");
+    QList<std::tuple<qint64, QVariant, QVariant>> existantes;
+    if (fusion()) {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT noequipe, nomequipe, indiceequipe FROM tEquipe WHERE "
+                                                "nocompetition = ? ORDER BY noequipe"),
+                                 {m_noCompetition});
+        while (q.next())
+            existantes.append({q.value(0).toLongLong(), q.value(1), q.value(2)});
+    }
+    for (const Ligne &l : e.lignes) {
+        std::optional<qint64> cle;
+        if (fusion() && !l[nom].isNull()) {
+            for (const auto &[no, nomExistant, indiceExistant] : existantes)
+                if (memeTexte(nomExistant, l[nom]) && (l[indice].isNull() || indiceExistant == l[indice])) {
+                    cle = no;
+                    break;
+                }
+        }
+        if (!cle) {
+            cle = ajouter(e, l, {{"nocompetition", m_noCompetition}});
+            existantes.append({*cle, l[nom], l[indice]});
+        }
+        cles(e.def->name).insert(l[0].toLongLong(), *cle);
+    }
+}
+
+QString Importeur::GetNomEpreuve(const QVariant &noEpreuve)
+{
+    return texte(m_db.scalar(
+        QStringLiteral("SELECT nomepreuve FROM tEpreuveCompetitionInd WHERE noepreuvecompetition = ?"), {noEpreuve}));
+}
+
+QString Importeur::GetLibelleCourse(const QVariant &noCourse)
+{
+    const QList<QVariantMap> r = m_db.rows(
+        QStringLiteral("SELECT c.nomcourse, CASE WHEN c.noepreuvecompetitionind IS NULL THEN k.nomepreuve ELSE "
+                       "i.nomepreuve END AS nomepreuve FROM tCourse c LEFT JOIN tEpreuveCompetitionInd i ON "
+                       "i.noepreuvecompetition = c.noepreuvecompetitionind LEFT JOIN tEpreuveCompetitionEk k ON "
+                       "k.noepreuvecompetition = c.noepreuvecompetitionek WHERE c.nocourse = ?"),
+        {noCourse});
+    if (r.isEmpty())
+        return {};
+    return texte(r.first().value(QStringLiteral("nomepreuve"))) + QStringLiteral(" - ") +
+           texte(r.first().value(QStringLiteral("nomcourse")));
+}
+
+void Importeur::etapeEngagements()
+{
+    const TableLue &e = t(QStringLiteral("tEngagement_Individuel"));
+    const int epreuve = e.col("noepreuvecompetition"), athlete = e.col("noathlete"), equipe = e.col("noequipe"),
+              dossard = e.col("dossard");
+    // (event, bib) -> first entry (key, athlete), the rows added included.
+    QHash<std::pair<qint64, qint64>, std::pair<qint64, QVariant>> parDossard;
+    if (fusion()) {
+        QSqlQuery q = m_db.query(
+            QStringLiteral("SELECT noengagement, noepreuvecompetition, dossard, noathlete FROM tEngagement_Individuel "
+                           "WHERE dossard IS NOT NULL AND noepreuvecompetition IN (SELECT noepreuvecompetition FROM "
+                           "tEpreuveCompetitionInd WHERE nocompetition = ?) ORDER BY noengagement"),
+            {m_noCompetition});
+        while (q.next()) {
+            const std::pair<qint64, qint64> k{q.value(1).toLongLong(), q.value(2).toLongLong()};
+            if (!parDossard.contains(k))
+                parDossard.insert(k, {q.value(0).toLongLong(), q.value(3)});
+        }
+    }
+    const QString tEp = QStringLiteral("tEpreuveCompetitionInd");
+    for (const Ligne &l : e.lignes) {
+        if (!dansFichier(tEp, l[epreuve]))
+            continue;
+        const QVariant nEp = nouvelle(tEp, l[epreuve]);
+        const QVariant nAth = nouvelle(QStringLiteral("tAthlete"), l[athlete]);
+        std::optional<qint64> cle;
+        if (fusion() && !l[dossard].isNull()) {
+            const auto trouve = parDossard.constFind({nEp.toLongLong(), l[dossard].toLongLong()});
+            if (trouve != parDossard.constEnd()) {
+                if (!m_enteteEngagement) {
+                    m_issue.doublons += QStringLiteral("Doublons d'engagement") + kCrLf;
+                    m_enteteEngagement = true;
+                }
+                const QString nomEpreuve = GetNomEpreuve(nEp);
+                if (!nAth.isNull() && trouve->second == nAth) {
+                    m_issue.doublons += QStringLiteral("Le dossard ") + texte(l[dossard]) +
+                                        QStringLiteral(" est déjà présent dans la liste d'engagé(e)s : ") + nomEpreuve +
+                                        kCrLf;
+                    cles(e.def->name).insert(l[0].toLongLong(), trouve->first);
+                } else {
+                    // Another athlete's bib: this entry and its results stay out.
+                    m_issue.doublons += QStringLiteral("Le dossard ") + texte(l[dossard]) +
+                                        QStringLiteral(" est déjà attribué à un autre athlète dans la liste "
+                                                       "d'engagé(e)s : ") +
+                                        nomEpreuve + QStringLiteral(" (engagement et résultats non importés)") + kCrLf;
+                }
+                continue;
+            }
+        }
+        cle = ajouterEnLot(e, l,
+                           {{"noathlete", nAth},
+                            {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[equipe])},
+                            {"noepreuvecompetition", nEp}});
+        if (fusion() && !l[dossard].isNull())
+            parDossard.insert({nEp.toLongLong(), l[dossard].toLongLong()}, {*cle, nAth});
+        cles(e.def->name).insert(l[0].toLongLong(), *cle);
+    }
+}
+
+void Importeur::etapeEkiden()
+{
+    const TableLue &e = t(QStringLiteral("tEngagementEkiden"));
+    const QString tEk = QStringLiteral("tEpreuveCompetitionEk");
+    for (const Ligne &l : e.lignes) {
+        const QVariant nEp = nouvelle(tEk, l[e.col("noepreuvecompetition")]);
+        if (nEp.isNull())
+            continue; // a list kept as it was, or not in the file
+        cles(e.def->name)
+            .insert(l[0].toLongLong(),
+                    ajouter(e, l,
+                            {{"noepreuvecompetition", nEp},
+                             {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[e.col("noequipe")])}}));
+    }
+    const TableLue &r = t(QStringLiteral("tCompositionRelais"));
+    for (const Ligne &l : r.lignes) {
+        const QVariant nEng = nouvelle(e.def->name, l[r.col("noengagement")]);
+        if (nEng.isNull())
+            continue;
+        cles(r.def->name)
+            .insert(l[0].toLongLong(),
+                    ajouterEnLot(r, l,
+                                 {{"noengagement", nEng},
+                                  {"noathlete", nouvelle(QStringLiteral("tAthlete"), l[r.col("noathlete")])}}));
+    }
+}
+
+void Importeur::etapeFiltres()
+{
+    // A merge keeps the open competition's filters as they are.
+    if (fusion())
+        return;
+    for (const char *nom : {"tFiltreEquipe", "tFiltreIndiv"}) {
+        const TableLue &f = t(QLatin1String(nom));
+        for (const Ligne &l : f.lignes) {
+            const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[f.col("nocourse")]);
+            if (nCourse.isNull())
+                continue;
+            cles(f.def->name).insert(l[0].toLongLong(), ajouter(f, l, {{"nocourse", nCourse}}));
+        }
+    }
+}
+
+void Importeur::etapeResultatsEquipe()
+{
+    const TableLue &r = t(QStringLiteral("tResultatEquipe"));
+    QHash<qint64, bool> courseAvecResultat;
+    for (const Ligne &l : r.lignes) {
+        const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[r.col("nocourse")]);
+        if (nCourse.isNull())
+            continue;
+        if (fusion()) {
+            // A race that has results keeps its own team results; a ranking
+            // made under a filter stays out with its filter.
+            const qint64 c = nCourse.toLongLong();
+            if (!courseAvecResultat.contains(c))
+                courseAvecResultat.insert(
+                    c,
+                    m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE nocourse = ? LIMIT 1"), {c}).isValid());
+            if (courseAvecResultat.value(c) || !l[r.col("nofiltre")].isNull())
+                continue;
+        }
+        cles(r.def->name)
+            .insert(l[0].toLongLong(),
+                    ajouter(r, l,
+                            {{"nocourse", nCourse},
+                             {"noequipe", nouvelle(QStringLiteral("tEquipe"), l[r.col("noequipe")])},
+                             {"nofiltre", nouvelle(QStringLiteral("tFiltreEquipe"), l[r.col("nofiltre")])}}));
+    }
+}
+
+void Importeur::etapeResultats()
+{
+    const TableLue &r = t(QStringLiteral("tResultat"));
+    const TableLue &eng = t(QStringLiteral("tEngagement_Individuel"));
+    const TableLue &rel = t(QStringLiteral("tCompositionRelais"));
+    // The file's bibs of its entries and legs.
+    QHash<qint64, QVariant> dossardEngagement, dossardRelais;
+    for (const Ligne &l : eng.lignes)
+        dossardEngagement.insert(l[0].toLongLong(), l[eng.col("dossard")]);
+    for (const Ligne &l : rel.lignes)
+        dossardRelais.insert(l[0].toLongLong(), l[rel.col("dossard")]);
+    // (race, bib) of the results already there, and of those added.
+    QSet<std::pair<qint64, qint64>> arrivants;
+    if (fusion()) {
+        QSqlQuery q = m_db.query(
+            QStringLiteral("SELECT r.nocourse, CASE WHEN e.noengagement IS NULL THEN c.dossard ELSE e.dossard END "
+                           "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                           "LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais WHERE "
+                           "r.nocourse IN (SELECT nocourse FROM tCourse WHERE noepreuvecompetitionind IN (SELECT "
+                           "noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?) OR "
+                           "noepreuvecompetitionek IN (SELECT noepreuvecompetition FROM tEpreuveCompetitionEk WHERE "
+                           "nocompetition = ?))"),
+            {m_noCompetition, m_noCompetition});
+        while (q.next())
+            if (!q.value(1).isNull())
+                arrivants.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    }
+    const int engagement = r.col("noengagement"), course = r.col("nocourse"), relais = r.col("nocompositionrelais"),
+              resEq = r.col("noresultatequipe");
+    for (const Ligne &l : r.lignes) {
+        const QVariant nCourse = nouvelle(QStringLiteral("tCourse"), l[course]);
+        if (nCourse.isNull())
+            continue;
+        const QVariant nEng = nouvelle(eng.def->name, l[engagement]);
+        const QVariant nRel = nouvelle(rel.def->name, l[relais]);
+        if (fusion() && nEng.isNull() && nRel.isNull())
+            continue;
+        const QVariant dossard = !nEng.isNull() ? dossardEngagement.value(l[engagement].toLongLong())
+                                                : dossardRelais.value(l[relais].toLongLong());
+        if (fusion() && !dossard.isNull()) {
+            const std::pair<qint64, qint64> k{nCourse.toLongLong(), dossard.toLongLong()};
+            if (arrivants.contains(k)) {
+                if (!m_enteteArrivant) {
+                    m_issue.doublons += kCrLf + QStringLiteral("Doublons d'arrivant") + kCrLf;
+                    m_enteteArrivant = true;
+                }
+                m_issue.doublons += QStringLiteral("Le dossard ") + texte(dossard) +
+                                    QStringLiteral(" est présent plusieurs fois dans la course : ") +
+                                    GetLibelleCourse(nCourse) + kCrLf;
+            }
+            arrivants.insert(k);
+        }
+        cles(r.def->name)
+            .insert(l[0].toLongLong(),
+                    ajouterEnLot(r, l,
+                                 {{"noengagement", nEng},
+                                  {"nocourse", nCourse},
+                                  {"nocompositionrelais", nRel},
+                                  {"noresultatequipe", nouvelle(QStringLiteral("tResultatEquipe"), l[resEq])}}));
+    }
+}
+
+void Importeur::etapeDependants()
+{
+    const QString tRes = QStringLiteral("tResultat"), tEk = QStringLiteral("tEngagementEkiden");
+    const TableLue &tours = t(QStringLiteral("tResultatDetailIndCrDuree"));
+    for (const Ligne &l : tours.lignes) {
+        const QVariant nRes = nouvelle(tRes, l[tours.col("noresultat")]);
+        if (!nRes.isNull())
+            ajouterEnLot(tours, l, {{"noresultat", nRes}});
+    }
+    progression(16);
+    const TableLue &rec = t(QStringLiteral("tRecordAthlete"));
+    for (const Ligne &l : rec.lignes) {
+        const QVariant r1 = nouvelle(tRes, l[rec.col("noresultat1")]);
+        const QVariant r2 = nouvelle(tEk, l[rec.col("noresultat2")]);
+        if (!r1.isNull() || !r2.isNull())
+            ajouter(rec, l, {{"noresultat1", r1}, {"noresultat2", r2}});
+    }
+    progression(17);
+    const TableLue &pod = t(QStringLiteral("tPodium"));
+    for (const Ligne &l : pod.lignes) {
+        const QVariant r1 = nouvelle(tRes, l[pod.col("noresultat1")]);
+        const QVariant r2 = nouvelle(tEk, l[pod.col("noresultat2")]);
+        const QVariant r3 = nouvelle(QStringLiteral("tResultatEquipe"), l[pod.col("noresultat3")]);
+        if (!r1.isNull() || !r2.isNull() || !r3.isNull())
+            ajouter(pod, l, {{"noresultat1", r1}, {"noresultat2", r2}, {"noresultat3", r3}});
+    }
+    progression(18);
+    // A merge leaves the open competition's ranges as they are.
+    if (fusion())
+        return;
+    const TableLue &res = t(QStringLiteral("tGestionReseau"));
+    for (const Ligne &l : res.lignes)
+        ajouter(res, l,
+                {{"noepreuvecompetitionind",
+                  nouvelle(QStringLiteral("tEpreuveCompetitionInd"), l[res.col("noepreuvecompetitionind")])},
+                 {"noepreuvecompetitionek",
+                  nouvelle(QStringLiteral("tEpreuveCompetitionEk"), l[res.col("noepreuvecompetitionek")])},
+                 {"nocourse", nouvelle(QStringLiteral("tCourse"), l[res.col("nocourse")])}});
+}
+
+void Importeur::ecrire()
+{
+    Transaction transaction(m_db);
+    etapeCompetition();
+    etapeClubs();
+    etapeJury();
+    progression(1);
+    etapeEpreuvesInd();
+    progression(2);
+    etapeEpreuvesEk();
+    progression(3);
+    etapeCourses();
+    progression(5);
+    etapeCriteres();
+    progression(6);
+    // The rows of a step written in batches are all in the database before
+    // the next step reads it.
+    etapeAthletes();
+    viderLots();
+    progression(7);
+    etapeEquipes();
+    progression(8);
+    etapeEngagements();
+    viderLots();
+    progression(9);
+    etapeEkiden();
+    viderLots();
+    progression(11);
+    etapeFiltres();
+    progression(13);
+    etapeResultatsEquipe();
+    progression(14);
+    etapeResultats();
+    viderLots();
+    progression(15);
+    etapeDependants();
+    viderLots();
+    m_inserts.clear();
+    transaction.commit();
+    progression(19);
+}
+
+IssueImportCompetition Importeur::importer(const QString &fichier)
+{
+    m_nomFichier = QDir::toNativeSeparators(fichier);
+    const QString dossier = m_o.dossierTemporaire.isEmpty() ? QDir::tempPath() : m_o.dossierTemporaire;
+    QDir().mkpath(dossier);
+    // The private copy goes with its folder however the import ends.
+    QTemporaryDir prive(dossier + QStringLiteral("/CompetTemp-XXXXXX"));
+    if (!prive.isValid())
+        throw Error(kDatabaseErrorNumber,
+                    QStringLiteral("Le dossier %1 ne peut pas recevoir la copie de travail de l'importation.")
+                        .arg(QDir::toNativeSeparators(dossier)),
+                    kSourceImport);
+    ouvrirCopie(fichier, prive.filePath(QStringLiteral("CompetTemp.db")));
+    upgrade::IssueVersion version{};
+    try {
+        version = upgrade::ControlerVersionFichierImport(m_copie, m_ui);
+    } catch (const Error &) {
+        throw refus(QStringLiteral("sa version de structure ne peut pas être lue."));
+    }
+    if (version == upgrade::IssueVersion::Refus)
+        throw Error(customError(894), GetLibErreur(customError(894)), kSourceImport);
+    if (version == upgrade::IssueVersion::MiseAJour) {
+        upgrade::UpgradeServices services = m_o.services;
+        services.working = &m_db;
+        // A failed upgrade has been reported by the upgrade itself.
+        if (!upgrade::PatcherBdd(m_copie, m_ui, services))
+            throw Error(customError(894), GetLibErreur(customError(894)), kSourceImport);
+    }
+    {
+        BusyProgress attente(m_ui, 100);
+        lireTables();
+    }
+    m_copie.close();
+    poserQuestions();
+    BusyProgress attente(m_ui, 100);
+    ecrire();
+    m_issue.importe = true;
+    m_issue.noCompetition = m_noCompetition;
+    return m_issue;
+}
+
+} // namespace
+
+IssueImportCompetition ImporterFichierCompetition(Database &db, Interaction &ui, const QString &fichier,
+                                                  const OptionsImportCompetition &options)
+{
+    Importeur importeur(db, ui, options);
+    return importeur.importer(fichier);
+}
+
+} // namespace qp::exchange

@@ -1,0 +1,282 @@
+#include "jury/FichierJury.h"
+
+#include "core/ErrorHandler.h"
+#include "database/Catalogue.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/ExchangeWriter.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "platform/TextFile.h"
+#include "reference_import/ImportRun.h"
+
+#include <QDate>
+#include <QMap>
+#include <QSet>
+
+namespace qp::jury
+{
+
+using exchange::ResultatImporteur;
+
+OrderedMap<QString> GetDicoColonnesJury()
+{
+    return OrderedMap<QString>{
+        {
+            {QStringLiteral("nolicence"), QStringLiteral("Licence")},
+            {QStringLiteral("noclub"), QStringLiteral("N° club")},
+            {QStringLiteral("noligue"), QStringLiteral("N° ligue")},
+            {QStringLiteral("nom"), QStringLiteral("Nom")},
+            {QStringLiteral("prenom"), QStringLiteral("Prenom")},
+            {QStringLiteral("fonction"), QStringLiteral("Fonction")},
+            {QStringLiteral("sousdomaine"), QStringLiteral("Sous domaine")},
+            {QStringLiteral("qualite"), QStringLiteral("Qualite")},
+            {QStringLiteral("ordreeditfonction"), QStringLiteral("Ordre édition fonction")},
+            {QStringLiteral("ordreeditsousdomaine"), QStringLiteral("Ordre édition sous domaine")},
+            {QStringLiteral("datejury"), QStringLiteral("Date jury")},
+        },
+        KeyMode::LowerCase};
+}
+
+void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin)
+{
+    const QList<QVariantMap> lignes =
+        db.rows(QStringLiteral("SELECT * FROM tJury WHERE NoCompetition = ? ORDER BY NoJury"), {noCompetition});
+    if (lignes.isEmpty())
+        throw Error(kAucunJuryAExporter, QStringLiteral("Aucun membre du jury à exporter."),
+                    QStringLiteral("EcrireFichierJury"));
+    const OrderedMap<QString> colonnes = GetDicoColonnesJury();
+    QStringList titres;
+    QStringList champs;
+    for (const auto &[champ, titre] : colonnes) {
+        champs << champ;
+        titres << titre;
+    }
+    exchange::ExchangeWriter fichier(chemin);
+    fichier.writeRecord(titres);
+    fichier.writeRecord(champs);
+    for (const QVariantMap &ligne : lignes) {
+        QStringList valeurs;
+        for (const QString &champ : champs) {
+            const QVariant v = ligne.value(champ);
+            valeurs << (champ == QLatin1String("datejury") ? exchange::dateExport(v) : exchange::valeurExport(v));
+        }
+        fichier.writeRecord(valeurs);
+    }
+    fichier.finish();
+}
+
+bool LecteurJury::preparer(Database &db, Interaction &ui)
+{
+    m_supprimer = false;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {m_noCompetition}).toInt() == 0)
+        return true;
+    switch (ui.message(QStringLiteral("La liste de jury n'est pas vide. Voulez-vous supprimer le jury existant avant "
+                                      "l'importation ?"),
+                       Buttons::YesNoCancel, Icon::Information, DefaultButton::Second)) {
+    case Answer::Yes:
+        m_supprimer = true;
+        return true;
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace
+{
+
+// The licensee's names and club, when the licence is known under the same
+// name (or the line gives none), and the league of that club, or of its
+// master club when master clubs are in use (the club's own when it has
+// none): one look-up by key.
+void completerParLicencie(Database &db, QVariantMap &valeurs, bool clubMaitre)
+{
+    const QString licence = valeurs.value(QStringLiteral("nolicence")).toString();
+    if (licence.isEmpty())
+        return;
+    const QList<QVariantMap> l =
+        db.rows(QStringLiteral("SELECT l.Nom AS nom, l.Prenom AS prenom, l.NoClub AS noclub, c.NoClub AS club, "
+                               "c.NoLigue AS ligueclub, COALESCE(m.NoLigue, c.NoLigue) AS liguemaitre "
+                               "FROM tLicencie l LEFT JOIN tClub c ON c.NoClub = l.NoClub "
+                               "LEFT JOIN tClub m ON m.NoClub = c.NoClubMaitre "
+                               "WHERE l.NoLicence = ? ORDER BY l.NoLicence LIMIT 1"),
+                {licence});
+    if (l.isEmpty())
+        return;
+    const QVariantMap &licencie = l.first();
+    const QString nom = valeurs.value(QStringLiteral("nom")).toString();
+    if (!nom.isEmpty() && nom != licencie.value(QStringLiteral("nom")).toString())
+        return;
+    for (const char *champ : {"nom", "prenom", "noclub"})
+        valeurs.insert(QLatin1String(champ), licencie.value(QLatin1String(champ)));
+    if (!licencie.value(QStringLiteral("club")).isNull())
+        valeurs.insert(QStringLiteral("noligue"),
+                       licencie.value(clubMaitre ? QStringLiteral("liguemaitre") : QStringLiteral("ligueclub")));
+}
+
+// A day written dd/MM/yyyy, as the file is written, read without the
+// general date reader (the slow part of a line); nothing for another form.
+std::optional<QString> jourFichier(const QString &texte)
+{
+    const QStringList parties = texte.trimmed().split(QLatin1Char('/'));
+    if (parties.size() != 3 || parties.at(2).size() != 4)
+        return std::nullopt;
+    bool j = false, m = false, a = false;
+    const QDate jour(parties.at(2).toInt(&a), parties.at(1).toInt(&m), parties.at(0).toInt(&j));
+    if (!j || !m || !a || !jour.isValid())
+        return std::nullopt;
+    return jour.toString(Qt::ISODate);
+}
+
+} // namespace
+
+ResultatImporteur LecteurJury::importer(exchange::ImportRun &run)
+{
+    Database &db = run.db;
+    if (m_supprimer)
+        db.exec(QStringLiteral("DELETE FROM tJury WHERE NoCompetition = ?"), {m_noCompetition});
+
+    QSet<QString> qualites;
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
+        qualites.insert(l.value(QStringLiteral("libqualifreduit")).toString().toLower());
+
+    const OrderedMap<QString> colonnes = GetDicoColonnesJury();
+    const schema::TableDef &tJury = schema::table(QStringLiteral("tJury"));
+    const qsizetype nbColonnes = tJury.fields.size();
+    const qint64 total = run.contexte.NbLignes + 1;
+    QMap<qsizetype, QString> liees; // column -> field, in file order
+    bool invalide = false;
+
+    LineReader fichier(run.contexte.Fichier);
+    QString ligne;
+    while (fichier.readLine(ligne)) {
+        const qint64 numero = fichier.lineNumber();
+        if (numero == 1)
+            continue;
+        run.progression(numero, total);
+        const QList<QStringView> champs = splitFields(ligne);
+        if (numero == 2) {
+            for (qsizetype i = 0; i < champs.size() && i < nbColonnes; ++i) {
+                const QString nom = champs.at(i).toString().trimmed().toLower();
+                if (colonnes.contains(nom))
+                    liees.insert(i, nom);
+            }
+            continue;
+        }
+
+        bool ligneInvalide = false;
+        const auto consigner = [&](const QString &description) {
+            if (run.log) {
+                run.log->writeLine(QStringLiteral("Ligne n° %1\t").arg(numero) + description);
+                run.log->writeLine(ligne);
+                run.log->writeLine();
+            }
+            ligneInvalide = true;
+        };
+        QVariantMap valeurs;
+        for (auto it = liees.cbegin(); it != liees.cend(); ++it) {
+            if (it.key() >= champs.size())
+                continue;
+            const QString texte = champs.at(it.key()).toString();
+            if (texte.trimmed().isEmpty())
+                continue;
+            if (it.value() == QLatin1String("qualite")) {
+                if (qualites.contains(texte.toLower()))
+                    valeurs.insert(it.value(), texte);
+                continue;
+            }
+            if (it.value() == QLatin1String("datejury")) {
+                if (const std::optional<QString> jour = jourFichier(texte)) {
+                    valeurs.insert(it.value(), *jour);
+                    continue;
+                }
+            }
+            try {
+                valeurs.insert(it.value(), schema::checkedValue(QStringLiteral("tJury"), it.value(), texte));
+            } catch (const Error &e) {
+                consigner(e.description() + QStringLiteral(" (") + it.value() + QStringLiteral(")"));
+            }
+        }
+        completerParLicencie(db, valeurs, m_clubMaitre);
+
+        QStringList noms{QStringLiteral("nocompetition")};
+        QVariantList params{m_noCompetition};
+        for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
+            noms << schema::nomSql(tJury, it.key());
+            params << it.value();
+        }
+        try {
+            // A refused statement leaves nothing behind: the engine undoes it alone.
+            db.insert(QStringLiteral("INSERT INTO tJury (%1) VALUES (%2)")
+                          .arg(noms.join(QStringLiteral(", ")),
+                               QStringList(params.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                      params);
+        } catch (const Error &e) {
+            if (e.number() == kDatabaseBusyNumber)
+                throw;
+            consigner(e.databaseText().isEmpty() ? e.description() : e.databaseText());
+        }
+        if (ligneInvalide) {
+            ++run.contexte.NbInvalides;
+            invalide = true;
+        } else {
+            ++run.contexte.NbValides;
+        }
+    }
+    return invalide ? ResultatImporteur::RejetsConsignes : ResultatImporteur::ToutImporte;
+}
+
+bool ExporterJury(Database &db, Interaction &ui, qint32 noCompetition, const DossiersJury &dossiers)
+{
+    // Nothing to write: said before a file is asked for.
+    try {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM tJury WHERE NoCompetition = ?"), {noCompetition}).toInt() ==
+            0) {
+            ui.message(QStringLiteral("Aucun membre du jury à exporter."), Buttons::Ok, Icon::Information);
+            return false;
+        }
+    } catch (const Error &e) {
+        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("ExporterJury")});
+        return false;
+    }
+    const QString chemin = ui.chooseSaveFile(
+        {QStringLiteral("Exportation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
+    if (chemin.isEmpty())
+        return false;
+    BusyPointer attente(ui);
+    try {
+        EcrireFichierJury(db, noCompetition, chemin);
+        return true;
+    } catch (const Error &e) {
+        TraiteErreur(ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("ExporterJury")});
+        return false;
+    }
+}
+
+bool ImporterJury(Database &db, Interaction &ui, qint32 noCompetition, bool clubMaitre, const DossiersJury &dossiers)
+{
+    const QString chemin = ui.chooseOpenFile(
+        {QStringLiteral("Importation du jury"), dossiers.dossier, {}, QStringLiteral("Fichier texte (*.txt)")});
+    if (chemin.isEmpty())
+        return false;
+    if (ui.message(QStringLiteral("Ce traitement opère l'importation d'un jury.\r\nVoulez-vous continuer ?"),
+                   Buttons::YesNo, Icon::Question, DefaultButton::First,
+                   QStringLiteral("Importation d'un jury")) != Answer::Yes)
+        return false;
+    exchange::ContexteFichier contexte;
+    contexte.Fichier = chemin;
+    contexte.MsgEnCours = QStringLiteral("Importation du jury en cours.");
+    contexte.MsgFin = QStringLiteral("Importation du fichier '") + chemin +
+                      QStringLiteral("' terminée.\r\nLe jury a été importé avec succès.");
+    LecteurJury lecteur(noCompetition, clubMaitre);
+    const exchange::IssueImport issue = exchange::ImporterFichierTexte(
+        db, ui, contexte, lecteur,
+        {.fichierLog = dossiers.fichierLog,
+         .titre = QStringLiteral("Importation du jury"),
+         .finPartielle = reference_import::partialImportText(chemin, dossiers.fichierLog),
+         .sansValideRien = true});
+    return issue.fin == exchange::FinImport::Termine;
+}
+
+} // namespace qp::jury

@@ -1,0 +1,362 @@
+#include "jury/Jury.h"
+
+#include "core/Runtime.h"
+#include "platform/Database.h"
+#include "rules/CompetitionRow.h"
+
+namespace qp::jury
+{
+
+namespace
+{
+
+QVariant nulSiVide(const QString &texte)
+{
+    return texte.isEmpty() ? QVariant() : QVariant(texte);
+}
+
+// An empty text stays an empty text, never Null.
+QString texteStocke(const QString &texte)
+{
+    return texte.isNull() ? QString("") : texte;
+}
+
+QVariant nulSiAbsent(const std::optional<qint32> &n)
+{
+    return n ? QVariant(*n) : QVariant();
+}
+
+std::optional<qint32> entierOuRien(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const qint32 n = v.toInt(&ok);
+    return ok ? std::optional<qint32>(n) : std::nullopt;
+}
+
+std::optional<QDate> dateOuRien(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    const QString texte = v.toString();
+    const QDate d = QDate::fromString(texte.left(10), Qt::ISODate);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+QVariant dateStockee(const std::optional<QDate> &d)
+{
+    return d ? QVariant(d->toString(Qt::ISODate)) : QVariant();
+}
+
+const QString kSelectJury = QStringLiteral("SELECT tJury.*, tClub.NomClub AS nomclub FROM tJury "
+                                           "LEFT JOIN tClub ON tJury.NoClub = tClub.NoClub ");
+
+} // namespace
+
+Jury Jury::depuisLigne(const QVariantMap &l)
+{
+    Jury j;
+    j.noJury = l.value(QStringLiteral("nojury")).toInt();
+    j.noCompetition = l.value(QStringLiteral("nocompetition")).toInt();
+    j.noLicence = l.value(QStringLiteral("nolicence")).toString();
+    j.noClub = l.value(QStringLiteral("noclub")).toString();
+    j.noLigue = l.value(QStringLiteral("noligue")).toString();
+    j.nom = l.value(QStringLiteral("nom")).toString();
+    j.prenom = l.value(QStringLiteral("prenom")).toString();
+    j.fonction = l.value(QStringLiteral("fonction")).toString();
+    j.sousDomaine = l.value(QStringLiteral("sousdomaine")).toString();
+    j.qualite = l.value(QStringLiteral("qualite")).toString();
+    j.ordreEditFonction = entierOuRien(l.value(QStringLiteral("ordreeditfonction")));
+    j.ordreEditSousDomaine = entierOuRien(l.value(QStringLiteral("ordreeditsousdomaine")));
+    j.dateJury = dateOuRien(l.value(QStringLiteral("datejury")));
+    j.nomClub = l.value(QStringLiteral("nomclub")).toString();
+    return j;
+}
+
+QList<Jury> ChargerJury(Database &db, qint32 noCompetition)
+{
+    QList<Jury> out;
+    for (const QVariantMap &l :
+         db.rows(kSelectJury + QStringLiteral("WHERE tJury.NoCompetition = ? ORDER BY tJury.NoJury"), {noCompetition}))
+        out << Jury::depuisLigne(l);
+    return out;
+}
+
+std::optional<Jury> LireJury(Database &db, qint32 noJury)
+{
+    const QList<QVariantMap> l = db.rows(kSelectJury + QStringLiteral("WHERE tJury.NoJury = ?"), {noJury});
+    if (l.isEmpty())
+        return std::nullopt;
+    return Jury::depuisLigne(l.first());
+}
+
+QList<ElementQualif> ListeJuryQualif(Database &db, TypeDonnee type)
+{
+    QList<ElementQualif> out;
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT libdonnee, ordreedit FROM tJuryQualif "
+                                                       "WHERE typedonnee = ? ORDER BY libdonnee COLLATE FRANCAIS"),
+                                        {static_cast<int>(type)}))
+        out << ElementQualif{l.value(QStringLiteral("libdonnee")).toString(),
+                             l.value(QStringLiteral("ordreedit")).toInt()};
+    return out;
+}
+
+bool ExisteDEO(Database &db, const QString &licence)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM tDEO WHERE NoLicence = ?"), {licence}).toInt() > 0;
+}
+
+QStringList ListeQualites(Database &db, const QString &licence)
+{
+    const bool propres = ExisteDEO(db, licence);
+    const QList<QVariantMap> lignes =
+        propres ? db.rows(QStringLiteral("SELECT DISTINCT libqualif, libqualifreduit FROM tDEO WHERE NoLicence = ? "
+                                         "ORDER BY libqualifreduit, libqualif"),
+                          {licence})
+                : db.rows(QStringLiteral("SELECT DISTINCT libqualif, libqualifreduit FROM tDEO "
+                                         "ORDER BY libqualifreduit, libqualif"));
+    QStringList out;
+    for (const QVariantMap &l : lignes)
+        out << l.value(QStringLiteral("libqualifreduit")).toString() + QStringLiteral(" - ") +
+                   properCase(l.value(QStringLiteral("libqualif")).toString());
+    return out;
+}
+
+QStringList ListeNoms(Database &db)
+{
+    QStringList out;
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT tLicencie.Nom AS nom FROM tDEO INNER JOIN "
+                                                       "tLicencie ON tDEO.NoLicence = tLicencie.NoLicence "
+                                                       "ORDER BY tLicencie.Nom COLLATE FRANCAIS")))
+        out << l.value(QStringLiteral("nom")).toString().toUpper();
+    return out;
+}
+
+QStringList ListePrenoms(Database &db, const QString &nom)
+{
+    QStringList out;
+    // Without a name, every licensee's first name would be listed: none.
+    if (nom.isEmpty())
+        return out;
+    const QList<QVariantMap> lignes = db.rows(QStringLiteral("SELECT DISTINCT Prenom AS prenom FROM tLicencie "
+                                                             "WHERE Nom = ? ORDER BY Prenom COLLATE FRANCAIS"),
+                                              {nom});
+    for (const QVariantMap &l : lignes)
+        out << l.value(QStringLiteral("prenom")).toString().toUpper();
+    return out;
+}
+
+QString GetLicenceParNom(Database &db, const QString &nom, const QString &prenom)
+{
+    if (nom.isEmpty())
+        return {};
+    const QVariant v =
+        prenom.isEmpty()
+            ? db.scalar(QStringLiteral("SELECT NoLicence FROM tLicencie WHERE Nom = ? ORDER BY NoLicence"), {nom})
+            : db.scalar(QStringLiteral("SELECT NoLicence FROM tLicencie WHERE Nom = ? AND Prenom = ? "
+                                       "ORDER BY NoLicence"),
+                        {nom, prenom});
+    return v.toString();
+}
+
+QList<QDate> JoursCompetition(Database &db, qint32 noCompetition)
+{
+    const std::optional<rules::CompetitionRow> c = rules::GetParamCompetition(db, noCompetition);
+    QList<QDate> jours;
+    if (!c || !c->debutCompetition.isValid())
+        return jours;
+    const int nb = std::max(1, c->nbJour);
+    for (int i = 0; i < nb; ++i)
+        jours << c->debutCompetition.addDays(i);
+    return jours;
+}
+
+QList<ClubJury> ListeClubs(Database &db)
+{
+    QList<ClubJury> out;
+    for (const QVariantMap &l :
+         db.rows(QStringLiteral("SELECT NoClub AS noclub, NomClub AS nomclub, NoLigue AS noligue FROM tClub "
+                                "ORDER BY NomClub COLLATE FRANCAIS, NoClub")))
+        out << ClubJury{l.value(QStringLiteral("noclub")).toString(), l.value(QStringLiteral("nomclub")).toString(),
+                        l.value(QStringLiteral("noligue")).toString()};
+    return out;
+}
+
+std::optional<ClubJury> ClubParNom(Database &db, const QString &nom)
+{
+    const QList<QVariantMap> l =
+        db.rows(QStringLiteral("SELECT NoClub AS noclub, NomClub AS nomclub, NoLigue AS noligue FROM tClub "
+                               "WHERE NomClub = ? ORDER BY NoClub LIMIT 1"),
+                {nom});
+    if (l.isEmpty())
+        return std::nullopt;
+    return ClubJury{l.first().value(QStringLiteral("noclub")).toString(),
+                    l.first().value(QStringLiteral("nomclub")).toString(),
+                    l.first().value(QStringLiteral("noligue")).toString()};
+}
+
+std::optional<QDate> JourSuivant(const QList<QDate> &jours, const std::optional<QDate> &jour)
+{
+    if (jours.isEmpty())
+        return std::nullopt;
+    const qsizetype i = jour ? jours.indexOf(*jour) : -1;
+    if (i < 0 || i + 1 >= jours.size())
+        return jours.first();
+    return jours.at(i + 1);
+}
+
+QString messageFormatQualite()
+{
+    return QStringLiteral("La qualité ajoutée doit être saisie au format suivant: abréviation(4 car.) - Libellé");
+}
+
+std::optional<QString> AbreviationQualite(const QString &texte)
+{
+    if (texte.isEmpty())
+        return QString();
+    const qsizetype pos = texte.indexOf(QLatin1String(" - "));
+    if (pos < 0 || pos > 4)
+        return std::nullopt;
+    return texte.left(pos).toUpper();
+}
+
+qint32 GetOrdreEditJuryQualif(Database &db, TypeDonnee type)
+{
+    const QVariant m = db.scalar(QStringLiteral("SELECT MAX(ordreedit) FROM tJuryQualif "
+                                                "WHERE typedonnee = ? AND modifiable <> 0"),
+                                 {static_cast<int>(type)});
+    return m.isNull() || !m.isValid() ? kPremierOrdreSaisi : m.toInt() + 1;
+}
+
+Qualif GetJuryQualif(Database &db, TypeDonnee type, const QString &texte)
+{
+    if (texte.isEmpty())
+        return {};
+    // Letter case aside, accented capitals included (a short list).
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT libdonnee, ordreedit FROM tJuryQualif "
+                                                       "WHERE typedonnee = ? ORDER BY ordreedit, libdonnee"),
+                                        {static_cast<int>(type)}))
+        if (l.value(QStringLiteral("libdonnee")).toString().compare(texte, Qt::CaseInsensitive) == 0)
+            return {l.value(QStringLiteral("libdonnee")).toString(), entierOuRien(l.value(QStringLiteral("ordreedit"))),
+                    false};
+    const QString libelle = texte.left(1).toUpper() + texte.mid(1);
+    const qint32 ordre = GetOrdreEditJuryQualif(db, type);
+    db.exec(QStringLiteral("INSERT INTO tJuryQualif (typedonnee, libdonnee, ordreedit, modifiable) "
+                           "VALUES (?, ?, ?, ?)"),
+            {static_cast<int>(type), libelle, ordre, Database::toStored(true)});
+    return {libelle, ordre, true};
+}
+
+namespace
+{
+
+// The quality of the text in tDEO, added when no row has its abbreviation.
+bool ajouterQualiteDEO(Database &db, const QString &texte, const QString &abreviation)
+{
+    if (texte.isEmpty())
+        return false;
+    for (const QVariantMap &l : db.rows(QStringLiteral("SELECT DISTINCT libqualifreduit FROM tDEO")))
+        if (l.value(QStringLiteral("libqualifreduit")).toString().compare(abreviation, Qt::CaseInsensitive) == 0)
+            return false;
+    const qsizetype pos = texte.indexOf(QLatin1String(" - "));
+    const QString libelle = properCase(texte.mid(pos + 3));
+    db.exec(
+        QStringLiteral("INSERT INTO tDEO (nolicence, libqualif, libqualifreduit, modifiable) VALUES (NULL, ?, ?, ?)"),
+        {libelle, abreviation, Database::toStored(true)});
+    return true;
+}
+
+} // namespace
+
+Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
+                               const SaisieJury &saisie)
+{
+    Enregistrement e;
+    const std::optional<QString> abreviation = AbreviationQualite(saisie.qualite);
+    if (!abreviation) {
+        e.issue = Enregistrement::Issue::FormatQualite;
+        return e;
+    }
+    e.abreviation = *abreviation;
+
+    Transaction transaction(db);
+    const Qualif fonction = GetJuryQualif(db, TypeDonnee::Fonction, saisie.fonction);
+    const Qualif sousDomaine = GetJuryQualif(db, TypeDonnee::SousDomaine, saisie.sousDomaine);
+    e.fonctionAjoutee = fonction.ajoute;
+    e.sousDomaineAjoute = sousDomaine.ajoute;
+    e.qualiteAjoutee = ajouterQualiteDEO(db, saisie.qualite, e.abreviation);
+
+    const QVariantList valeurs{noCompetition,
+                               nulSiVide(saisie.licence),
+                               texteStocke(saisie.nom.toUpper().left(20)),
+                               texteStocke(properCase(saisie.prenom).left(15)),
+                               nulSiVide(saisie.noClub),
+                               texteStocke(fonction.libelle),
+                               nulSiAbsent(fonction.ordreEdit),
+                               texteStocke(sousDomaine.libelle),
+                               nulSiAbsent(sousDomaine.ordreEdit),
+                               texteStocke(e.abreviation),
+                               dateStockee(saisie.date),
+                               nulSiVide(saisie.noLigue)};
+    if (noJury) {
+        // The row of that official in that competition, by its number: another
+        // workstation may have deleted it since the list was read.
+        QVariantList params = valeurs;
+        params << *noJury << noCompetition;
+        const int changes = db.exec(
+            QStringLiteral("UPDATE tJury SET nocompetition = ?, nolicence = ?, nom = ?, prenom = ?, noclub = ?, "
+                           "fonction = ?, ordreeditfonction = ?, sousdomaine = ?, ordreeditsousdomaine = ?, "
+                           "qualite = ?, datejury = ?, noligue = ? WHERE nojury = ? AND nocompetition = ?"),
+            params);
+        if (changes == 0) {
+            transaction.rollback();
+            return {Enregistrement::Issue::OfficielDisparu};
+        }
+        e.noJury = *noJury;
+    } else {
+        e.noJury = static_cast<qint32>(db.insert(
+            QStringLiteral("INSERT INTO tJury (nocompetition, nolicence, nom, prenom, noclub, fonction, "
+                           "ordreeditfonction, sousdomaine, ordreeditsousdomaine, qualite, datejury, noligue) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            valeurs));
+    }
+    transaction.commit();
+    return e;
+}
+
+void SupprimerJury(Database &db, const QList<qint32> &noJurys)
+{
+    Transaction transaction(db);
+    for (qint32 no : noJurys)
+        db.exec(QStringLiteral("DELETE FROM tJury WHERE nojury = ?"), {no});
+    transaction.commit();
+}
+
+std::optional<qint32> DupliquerJury(Database &db, const QList<qint32> &noJurys, const QList<QDate> &jours)
+{
+    std::optional<qint32> dernier;
+    Transaction transaction(db);
+    for (qint32 no : noJurys) {
+        const std::optional<Jury> j = LireJury(db, no);
+        if (!j)
+            continue;
+        const std::optional<QDate> jour = JourSuivant(jours, j->dateJury);
+        dernier = static_cast<qint32>(db.insert(
+            QStringLiteral("INSERT INTO tJury (nocompetition, nolicence, noclub, noligue, nom, prenom, "
+                           "fonction, sousdomaine, qualite, ordreeditfonction, ordreeditsousdomaine, datejury) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {j->noCompetition, nulSiVide(j->noLicence), nulSiVide(j->noClub), nulSiVide(j->noLigue), j->nom, j->prenom,
+             j->fonction, j->sousDomaine, j->qualite, nulSiAbsent(j->ordreEditFonction),
+             nulSiAbsent(j->ordreEditSousDomaine), dateStockee(jour)}));
+    }
+    transaction.commit();
+    return dernier;
+}
+
+QString texteJour(const QDate &jour)
+{
+    return jour.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace qp::jury

@@ -1,0 +1,153 @@
+#pragma once
+
+// The officials of a competition (tJury), the lists the jury window offers
+// (functions and sub-domains of tJuryQualif, qualities of tDEO, licensees'
+// names, the competition's days) and the writes of the window: the save of
+// one official with the reference rows a typed value adds, deletion and
+// duplication. Each write is one transaction; failures are thrown (qp::Error).
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::jury
+{
+
+// One row of tJury with its club's name. An empty licence, club or league
+// is stored Null.
+struct Jury {
+    qint32 noJury = 0;
+    qint32 noCompetition = 0;
+    QString noLicence;
+    QString noClub;
+    QString noLigue;
+    QString nom;
+    QString prenom;
+    QString fonction;
+    QString sousDomaine;
+    QString qualite;
+    std::optional<qint32> ordreEditFonction;
+    std::optional<qint32> ordreEditSousDomaine;
+    std::optional<QDate> dateJury;
+    QString nomClub; // read only: NomClub of the official's club
+
+    static Jury depuisLigne(const QVariantMap &ligne);
+    bool operator==(const Jury &) const = default;
+};
+
+// Kinds of tJuryQualif rows.
+enum class TypeDonnee : quint8 { Fonction = 0, SousDomaine = 1 };
+
+// First order given to a value typed by a user, after the delivered ones.
+inline constexpr qint32 kPremierOrdreSaisi = 10000;
+
+// The competition's officials in number order.
+QList<Jury> ChargerJury(Database &db, qint32 noCompetition);
+std::optional<Jury> LireJury(Database &db, qint32 noJury);
+
+// A function or sub-domain of the list: its label and print order.
+struct ElementQualif {
+    QString libelle;
+    qint32 ordreEdit = 0;
+};
+QList<ElementQualif> ListeJuryQualif(Database &db, TypeDonnee type);
+
+// The qualities offered for a licence, "ABR - Libellé du titre": those of
+// the licence when it holds some, else every distinct quality.
+QStringList ListeQualites(Database &db, const QString &licence);
+// Whether the licence holds a qualification.
+bool ExisteDEO(Database &db, const QString &licence);
+// Names (capitals) of the licensees who hold a qualification.
+QStringList ListeNoms(Database &db);
+// First names (capitals) of the licensees of a name; none without a name.
+QStringList ListePrenoms(Database &db, const QString &nom);
+// The first licence of a name (and first name when given); empty when none.
+QString GetLicenceParNom(Database &db, const QString &nom, const QString &prenom);
+// The competition's days: its start and the days after, one per day of the
+// competition (one for 0 or 1 day); none without a start date.
+QList<QDate> JoursCompetition(Database &db, qint32 noCompetition);
+
+// A club of tClub.
+struct ClubJury {
+    QString noClub;
+    QString nomClub;
+    QString noLigue;
+};
+QList<ClubJury> ListeClubs(Database &db);                             // by name
+std::optional<ClubJury> ClubParNom(Database &db, const QString &nom); // the first of that name
+
+// The day after `jour` among `jours`: the first when `jour` is the last
+// day or none of them; the only one of a single day; nothing without days.
+std::optional<QDate> JourSuivant(const QList<QDate> &jours, const std::optional<QDate> &jour);
+
+// What the frame holds when it is saved.
+struct SaisieJury {
+    QString licence;
+    QString nom;
+    QString prenom;
+    QString noClub; // empty: no club
+    QString fonction;
+    QString sousDomaine;
+    QString qualite; // "ABR - Libellé", or empty
+    std::optional<QDate> date;
+    QString noLigue;
+};
+
+// The message of a quality typed in another form.
+QString messageFormatQualite();
+// The abbreviation of a quality text, upper-cased: what stands before its
+// first " - " (at most 4 characters); empty for an empty text; nothing when
+// the text has no separator or a longer abbreviation.
+std::optional<QString> AbreviationQualite(const QString &texte);
+
+struct Enregistrement {
+    enum class Issue {
+        Enregistre,     // the row is written
+        FormatQualite,  // refused before anything was written
+        OfficielDisparu // the official edited is no longer in the table: nothing written
+    };
+    Issue issue = Issue::Enregistre;
+    qint32 noJury = 0;
+    bool fonctionAjoutee = false;
+    bool sousDomaineAjoute = false;
+    bool qualiteAjoutee = false;
+    QString abreviation; // the quality stored
+};
+
+// Saves the frame as the official `noJury` of the competition, or as a new
+// one when `noJury` is empty; the typed function, sub-domain and quality the
+// lists lack are added first, in the same transaction. An empty text adds no
+// reference row: the field is stored empty, its order Null.
+Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
+                               const SaisieJury &saisie);
+
+// The label and order of a function or sub-domain, the row added when the
+// list lacks it (its first character upper-cased, the order after every
+// value typed before). Runs inside the caller's transaction.
+struct Qualif {
+    QString libelle;
+    std::optional<qint32> ordreEdit;
+    bool ajoute = false;
+};
+Qualif GetJuryQualif(Database &db, TypeDonnee type, const QString &texte);
+qint32 GetOrdreEditJuryQualif(Database &db, TypeDonnee type);
+
+// Deletes the officials, in one transaction.
+void SupprimerJury(Database &db, const QList<qint32> &noJurys);
+// Copies each official, in one transaction, to the day after his day among
+// `jours`; answers the last copy's number, nothing when none was copied.
+std::optional<qint32> DupliquerJury(Database &db, const QList<qint32> &noJurys, const QList<QDate> &jours);
+
+// The day as the window and the file write it, dd/MM/yyyy.
+QString texteJour(const QDate &jour);
+
+} // namespace qp::jury

@@ -1,0 +1,584 @@
+#include "CompetitionFileFixture.h"
+
+#include "database/Properties.h"
+#include "database/upgrade/UpgradeDriver.h"
+#include "exchange/FichierCompetition.h"
+#include "platform/Database.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "upgrade/UpgradeFixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+using namespace kzbttest;
+using exchange::ModeImportCompetition;
+
+namespace
+{
+
+QByteArray empreinte(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Both views, the first differing rows shown whole.
+bool memesVues(const QStringList &obtenu, const QStringList &attendu)
+{
+    for (qsizetype i = 0; i < std::min(obtenu.size(), attendu.size()); ++i)
+        if (obtenu[i] != attendu[i]) {
+            qWarning().noquote() << "obtenu :" << obtenu[i] << "\nattendu :" << attendu[i];
+            return false;
+        }
+    if (obtenu.size() != attendu.size())
+        qWarning().noquote() << "obtenu" << obtenu.size() << "lignes, attendu" << attendu.size();
+    return obtenu.size() == attendu.size();
+}
+
+} // namespace
+
+class TestCompetitionFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::DatabaseCopies m_copies;
+    QTemporaryDir m_dir;
+    int m_n = 0;
+
+    QString fichier(const QString &nom = QStringLiteral("compet"))
+    {
+        return m_dir.filePath(nom + QString::number(++m_n) + ".kzbt");
+    }
+
+    exchange::OptionsImportCompetition options(ModeImportCompetition mode = ModeImportCompetition::Nouvelle,
+                                               qint32 cible = 0)
+    {
+        return {.mode = mode,
+                .noCompetitionCible = cible,
+                .services = {},
+                .dossierTemporaire = m_dir.filePath("tmp"),
+                .aujourdhui = QDate(2026, 3, 1)};
+    }
+
+    // Exports the competition `no` of `db` and returns the file.
+    QString exporter(Database &db, qint64 no)
+    {
+        test::ScriptedInteraction ui;
+        const QString f = fichier();
+        exchange::ExporterFichierCompetition(db, ui, f, static_cast<qint32>(no));
+        return f;
+    }
+
+private slots:
+    void initTestCase() { m_copies.create(); }
+
+    void roundTripKeepsEveryRowAndLink_data()
+    {
+        QTest::addColumn<bool>("ekiden");
+        QTest::newRow("individuelle") << false;
+        QTest::newRow("ekiden") << true;
+    }
+    void roundTripKeepsEveryRowAndLink()
+    {
+        QFETCH(bool, ekiden);
+        Database source;
+        source.open(m_copies.copy());
+        remplirIndividuelle(source, "Autre"); // not exported
+        const qint64 no = ekiden ? remplirEkiden(source, "Ekiden") : remplirIndividuelle(source, "Course de la ville");
+        const QString f = exporter(source, no);
+
+        // The file holds the competition's rows only, with the structure version.
+        Database lu;
+        lu.openReadOnly(f);
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tCompetition").toInt(), 1);
+        QCOMPARE(lu.scalar("SELECT nocompetition FROM tCompetition").toLongLong(), no);
+        QCOMPARE(schema::structureVersion(lu).value_or(QString()), QString(schema::kStructureVersion));
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tCategorie").toInt(),
+                 source.scalar("SELECT COUNT(*) FROM tCategorie").toInt());
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tClub").toInt(), ekiden ? 0 : 2);
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM tResultat").toInt(), ekiden ? 4 : 3);
+        QCOMPARE(lu.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' OR type = 'view'").toInt(), 0);
+        lu.close();
+
+        // Into a database that already holds competitions: new keys.
+        Database cible;
+        cible.open(m_copies.copy());
+        remplirEkiden(cible, "Déjà là");
+        remplirIndividuelle(cible, "Déjà là aussi");
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QVERIFY(issue.importe);
+        QVERIFY(issue.noCompetition != no);
+        QVERIFY(issue.doublons.isEmpty());
+        QVERIFY(issue.remarques.isEmpty());
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(cible.scalar("SELECT nomcompetition FROM tCompetition WHERE nocompetition = ?", {issue.noCompetition})
+                     .toString(),
+                 ekiden ? QString("Ekiden") : QString("Course de la ville"));
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+        // Exported again, the competition gives the same rows and links.
+        const QString retour = exporter(cible, issue.noCompetition);
+        QVERIFY(memesVues(vueFichier(retour), vueFichier(f)));
+        // The private copy is gone; the user's file is as it was.
+        QVERIFY(QDir(m_dir.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    void crossRacesAreNumberedOnInTheirEvent()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Cross", 1);
+        const QString f = exporter(source, no);
+        Database cible;
+        cible.open(m_copies.copy());
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QCOMPARE(test::firstColumn(cible,
+                                   "SELECT c.nomcourse || ':' || c.ordreedit FROM tCourse c JOIN "
+                                   "tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+                                   "WHERE e.nocompetition = ? ORDER BY c.nocourse",
+                                   {issue.noCompetition}),
+                 (QStringList{"Course H:1", "Course H - 2:2", "Poussins:1"}));
+    }
+
+    // Rows written many at a time: more athletes, entries and results than
+    // fill a whole number of batches keep their links, and the keys freed by
+    // rows deleted before are not given again.
+    void manyRowsKeepTheirLinksAndFreedKeysStayFree()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Grande course");
+        const qint64 epreuve =
+            source.scalar("SELECT MIN(noepreuvecompetition) FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {no})
+                .toLongLong();
+        const qint64 course =
+            source.scalar("SELECT MIN(nocourse) FROM tCourse WHERE noepreuvecompetitionind = ?", {epreuve})
+                .toLongLong();
+        for (int i = 0; i < 150; ++i) {
+            const qint64 a = source.insert(
+                "INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe) VALUES (?, ?, 'Coureur', 'SE', "
+                "'F')",
+                {no, QStringLiteral("Athlète %1").arg(i)});
+            const qint64 g = source.insert(
+                "INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
+                {epreuve, a, 1000 + i});
+            const qint64 r = source.insert("INSERT INTO tResultat (noengagement, nocourse, place) VALUES (?, ?, ?)",
+                                           {g, course, 10 + i});
+            source.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour) VALUES (?, 1)", {r});
+        }
+        const QString f = exporter(source, no);
+
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 effacee = cible.insert("INSERT INTO tCompetition (notypecompet, nomcompetition) VALUES (3, 'x')");
+        for (int i = 0; i < 300; ++i)
+            cible.exec("INSERT INTO tAthlete (nocompetition, nom) VALUES (?, 'Effacé')", {effacee});
+        const qint64 libre = cible.scalar("SELECT MAX(noathlete) FROM tAthlete").toLongLong();
+        cible.exec("DELETE FROM tAthlete");
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {issue.noCompetition}).toInt(),
+                 153);
+        QVERIFY(cible.scalar("SELECT MIN(noathlete) FROM tAthlete").toLongLong() > libre);
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+        QVERIFY(memesVues(vueFichier(exporter(cible, issue.noCompetition)), vueFichier(f)));
+        // The database goes on after the keys the import gave.
+        const qint64 derniere = cible.scalar("SELECT MAX(noathlete) FROM tAthlete").toLongLong();
+        QCOMPARE(cible.insert("INSERT INTO tAthlete (nocompetition, nom) VALUES (?, 'Suivant')", {effacee}),
+                 derniere + 1);
+    }
+
+    void olderFileIsUpgradedOnItsCopy()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Ancienne");
+        const QString f = exporter(source, no);
+
+        // The same rows in a file of an older structure.
+        Database travail;
+        travail.open(m_copies.copy());
+        test::upgrade::FakePackage paquet(travail);
+        upgrade::UpgradeServices services;
+        services.package = &paquet;
+        services.working = &travail;
+        const QString ancien = fichier("ancien");
+        const QString versionAncienne = upgrade::versionsEtapes().at(upgrade::versionsEtapes().size() - 3);
+        {
+            Database a;
+            a.open(ancien, true);
+            schema::createTables(a, test::upgrade::structureEchangeInitiale());
+            test::ScriptedInteraction ui;
+            upgrade::mettreAJourJusqua(a, ui, services, versionAncienne);
+            a.query("ATTACH DATABASE ? AS neuf", {f});
+            Transaction t(a);
+            for (const QString &table : exchange::tablesFichierCompetition()) {
+                if (!a.tableExists(table))
+                    continue;
+                QStringList communes;
+                QSqlQuery q = a.query(QStringLiteral("SELECT * FROM main.\"%1\" LIMIT 0").arg(table));
+                for (int i = 0; i < q.record().count(); ++i)
+                    if (schema::table(table).hasField(q.record().fieldName(i)))
+                        communes << QStringLiteral("\"%1\"").arg(q.record().fieldName(i));
+                a.exec(QStringLiteral("INSERT OR REPLACE INTO main.\"%1\" (%2) SELECT %2 FROM neuf.\"%1\"")
+                           .arg(table, communes.join(',')));
+            }
+            t.commit();
+            a.query("DETACH DATABASE neuf");
+        }
+        const QByteArray avant = empreinte(ancien);
+        test::ScriptedInteraction ui;
+        ui.answer(Answer::Yes); // the structure question
+        auto o = options();
+        o.services.package = &paquet;
+        const auto issue = exchange::ImporterFichierCompetition(travail, ui, ancien, o);
+        QVERIFY(issue.importe);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(empreinte(ancien), avant);
+        const QString retour = exporter(travail, issue.noCompetition);
+        // The fields the older structure lacked come empty.
+        QStringList absents;
+        QStringList tablesAbsentes;
+        {
+            Database a;
+            a.openReadOnly(ancien);
+            for (const QString &table : exchange::tablesFichierCompetition()) {
+                if (!a.tableExists(table)) {
+                    tablesAbsentes << table + ':';
+                    continue;
+                }
+                QSqlQuery q = a.query(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(table));
+                for (const QString &champ : schema::table(table).fieldNames())
+                    if (q.record().indexOf(champ) < 0)
+                        absents << table.toLower() + '.' + champ;
+            }
+        }
+        QStringList attendu = vueFichier(f, absents);
+        QStringList obtenu = vueFichier(retour, absents);
+        // Tables the older file did not hold bring nothing.
+        attendu.removeIf([&](const QString &l) {
+            return std::any_of(tablesAbsentes.cbegin(), tablesAbsentes.cend(),
+                               [&](const QString &t) { return l.startsWith(t); });
+        });
+        QVERIFY(!tablesAbsentes.isEmpty());
+        QVERIFY(memesVues(obtenu, attendu));
+    }
+
+    void refusedFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tronqué") << "#tronquer"
+                                 << "ne peut pas être importé";
+        QTest::newRow("pas une base") << "#octets"
+                                      << "ce n'est pas un fichier de compétition";
+        QTest::newRow("table manquante") << "DROP TABLE tCourse"
+                                         << "la table tCourse manque";
+        QTest::newRow("table renommée") << "ALTER TABLE tAthlete RENAME TO tAthletes"
+                                        << "la table tAthlete manque";
+        QTest::newRow("champ renommé") << "ALTER TABLE tResultat RENAME COLUMN performance TO perf"
+                                       << "le champ performance de la table tResultat manque";
+        QTest::newRow("mauvais type") << "UPDATE tResultat SET nocourse = 'abc'"
+                                      << "la valeur « abc » ne convient pas au champ nocourse de la table tResultat";
+        QTest::newRow("trop long") << "UPDATE tCourse SET sexe = 'MMMM'"
+                                   << "est trop longue pour le champ sexe";
+        QTest::newRow("clé vide") << "CREATE TABLE x AS SELECT * FROM tAthlete; DROP TABLE tAthlete; ALTER TABLE x "
+                                     "RENAME TO tAthlete; UPDATE tAthlete SET noathlete = NULL"
+                                  << "la table tAthlete contient une clé vide ou en double";
+        QTest::newRow("clé en double") << "CREATE TABLE x AS SELECT * FROM tEquipe; DROP TABLE tEquipe; ALTER TABLE x "
+                                          "RENAME TO tEquipe; INSERT INTO tEquipe SELECT * FROM tEquipe"
+                                       << "la table tEquipe contient une clé vide ou en double";
+        QTest::newRow("deux compétitions")
+            << "INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (999, 'Autre')"
+            << "Le fichier d'importation comporte plusieurs compétitions.";
+        QTest::newRow("aucune compétition") << "DELETE FROM tCompetition"
+                                            << "Fichier d'importation vide !";
+        QTest::newRow("sans version") << "DELETE FROM qp_property"
+                                      << "il ne porte pas de version de structure";
+        QTest::newRow("déclencheur") << "CREATE TRIGGER piege AFTER INSERT ON tJury BEGIN DELETE FROM tJury;END"
+                                     << "le déclencheur « piege »";
+        QTest::newRow("vue") << "CREATE VIEW v AS SELECT 1"
+                             << "la vue « v »";
+        QTest::newRow("version refusée") << "UPDATE qp_property SET value = '9.99'"
+                                         << "";
+    }
+    void refusedFileChangesNothing()
+    {
+        QFETCH(QString, changement);
+        QFETCH(QString, message);
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Refusée"));
+        if (changement == "#tronquer") {
+            QFile file(f);
+            QVERIFY(file.resize(file.size() / 2));
+        } else if (changement == "#octets") {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        } else {
+            Database d;
+            d.open(f);
+            d.query("PRAGMA foreign_keys = OFF");
+            for (const QString &sql : changement.split("; "))
+                d.exec(sql);
+        }
+        const QByteArray avant = empreinte(f);
+        Database cible;
+        cible.open(m_copies.copy());
+        remplirEkiden(cible, "Déjà là");
+        const QStringList dumpAvant = dump(cible);
+        test::ScriptedInteraction ui;
+        ui.answer(Answer::No); // the newer file's question
+        try {
+            exchange::ImporterFichierCompetition(cible, ui, f, options());
+            QFAIL("importé");
+        } catch (const Error &e) {
+            if (message.isEmpty())
+                QCOMPARE(e.number(), customError(894));
+            else
+                QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+        }
+        QCOMPARE(dump(cible), dumpAvant);
+        QCOMPARE(cible.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(cible.transactionDepth(), 0);
+        QCOMPARE(empreinte(f), avant);
+    }
+
+    void newerFileLeavesUnknownColumnsOut()
+    {
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Plus récente"));
+        {
+            Database d;
+            d.open(f);
+            d.exec("UPDATE qp_property SET value = '9.1' WHERE name = 'VersionStructure'");
+            d.exec("ALTER TABLE tCourse ADD COLUMN meteo TEXT");
+        }
+        Database cible;
+        cible.open(m_copies.copy());
+        test::ScriptedInteraction ui;
+        ui.answer(Answer::Yes);
+        const auto issue = exchange::ImporterFichierCompetition(cible, ui, f, options());
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.remarques,
+                 QStringList{"Table tCourse : le champ meteo est inconnu de cette version, il n'est pas importé."});
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tResultat").toInt(), 3);
+    }
+
+    void fuzzedFilesNeverHarm_data()
+    {
+        QTest::addColumn<quint32>("graine");
+        for (quint32 g : {1u, 7u, 42u, 1234u, 99991u})
+            QTest::newRow(qPrintable(QString::number(g))) << g;
+    }
+    void fuzzedFilesNeverHarm()
+    {
+        QFETCH(quint32, graine);
+        QRandomGenerator hasard(graine);
+        Database source;
+        source.open(m_copies.copy());
+        const QString modele = exporter(source, remplirIndividuelle(source, "Fuzz"));
+        Database cible;
+        cible.open(m_copies.copy());
+        remplirIndividuelle(cible, "Déjà là");
+        const QStringList tables = exchange::tablesFichierCompetition();
+        const QStringList valeurs = {"NULL", "'abc'", "x'00ff'", "3.5", "-1", "999999", "''", "1"};
+        for (int essai = 0; essai < 12; ++essai) {
+            const QString f = fichier("fuzz");
+            QVERIFY(QFile::copy(modele, f));
+            const int sorte = hasard.bounded(4);
+            if (sorte == 0) {
+                QFile file(f);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                const qint64 taille = file.size();
+                for (int i = 0, n = hasard.bounded(1, 20); i < n; ++i) {
+                    file.seek(hasard.bounded(taille));
+                    file.write(QByteArray(1, char(hasard.bounded(256))));
+                }
+            } else if (sorte == 1) {
+                QFile file(f);
+                QVERIFY(file.resize(hasard.bounded(file.size())));
+            } else {
+                Database d;
+                d.open(f);
+                d.query("PRAGMA foreign_keys = OFF");
+                for (int i = 0, n = hasard.bounded(1, 4); i < n; ++i) {
+                    const QString t = tables[hasard.bounded(tables.size())];
+                    const QStringList champs = schema::table(t).fieldNames();
+                    const QString c = champs[hasard.bounded(champs.size())];
+                    switch (hasard.bounded(6)) {
+                    case 0:
+                        d.exec(QString("DROP TABLE IF EXISTS %1").arg(t));
+                        break;
+                    case 1:
+                        try {
+                            d.exec(QString("ALTER TABLE %1 DROP COLUMN %2").arg(t, c));
+                        } catch (const Error &) {
+                        }
+                        break;
+                    case 2:
+                    case 3:
+                        try {
+                            d.exec(QString("UPDATE %1 SET %2 = %3 WHERE rowid IN (SELECT rowid FROM %1 LIMIT 1)")
+                                       .arg(t, c, valeurs[hasard.bounded(valeurs.size())]));
+                        } catch (const Error &) {
+                        }
+                        break;
+                    case 4:
+                        d.exec(QString("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 LIMIT 1)").arg(t));
+                        break;
+                    default:
+                        d.exec("UPDATE qp_property SET value = '3.1'");
+                        break;
+                    }
+                }
+            }
+            const QByteArray avant = empreinte(f);
+            const QStringList dumpAvant = dump(cible);
+            test::ScriptedInteraction ui;
+            bool importe = false;
+            try {
+                importe = exchange::ImporterFichierCompetition(cible, ui, f, options()).importe;
+            } catch (const Error &) {
+            }
+            if (!importe)
+                QCOMPARE(dump(cible), dumpAvant);
+            QCOMPARE(cible.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+            QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+            QCOMPARE(cible.transactionDepth(), 0);
+            QCOMPARE(empreinte(f), avant);
+        }
+    }
+
+    void mergeRules_data()
+    {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("doublons");
+        QTest::addColumn<int>("resultatsEquipe");
+        QTest::addColumn<int>("resultats");
+        const QString arrivant301 = "Le dossard 301 est présent plusieurs fois dans la course : Jeunes - Poussins\r\n";
+        QTest::newRow("même athlète")
+            << ""
+            << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
+               "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
+               "présent dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\nLe dossard 12 est "
+               "présent plusieurs fois dans la course : Seniors - Course H\r\nLe dossard 7 est présent plusieurs "
+               "fois dans la course : Seniors - Course H\r\n" +
+                   arrivant301
+            << 2 << 6;
+        QTest::newRow("autre athlète")
+            << "UPDATE tEngagement_Individuel SET dossard = 99 WHERE dossard = 7; UPDATE tEngagement_Individuel SET "
+               "dossard = 7 WHERE dossard = 12"
+            << "Doublons d'engagement\r\nLe dossard 7 est déjà attribué à un autre athlète dans la liste "
+               "d'engagé(e)s : Seniors (engagement et résultats non importés)\r\nLe dossard 301 est déjà présent "
+               "dans la liste d'engagé(e)s : Jeunes\r\n\r\nDoublons d'arrivant\r\n" +
+                   arrivant301
+            << 2 << 5;
+        QTest::newRow("courses sans résultat")
+            << "DELETE FROM tResultat"
+            << "Doublons d'engagement\r\nLe dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors\r\n"
+               "Le dossard 7 est déjà présent dans la liste d'engagé(e)s : Seniors\r\nLe dossard 301 est déjà "
+               "présent dans la liste d'engagé(e)s : Jeunes\r\n"
+            << 3 << 3;
+    }
+    void mergeRules()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, doublons);
+        QFETCH(int, resultatsEquipe);
+        QFETCH(int, resultats);
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirIndividuelle(source, "Source"));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(cible, "Cible");
+        for (const QString &sql : avant.split("; ", Qt::SkipEmptyParts))
+            cible.exec(sql);
+        const auto compter = [&](const char *table) {
+            return cible.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+        };
+        const int engagements = compter("tEngagement_Individuel");
+        test::ScriptedInteraction ui;
+        const auto issue = exchange::ImporterFichierCompetition(
+            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(issue.doublons, doublons);
+        QVERIFY(ui.messages.isEmpty());
+        // Events, races, athletes and teams are matched: nothing new.
+        QCOMPARE(compter("tCompetition"), 1);
+        QCOMPARE(compter("tEpreuveCompetitionInd"), 2);
+        QCOMPARE(compter("tCourse"), 3);
+        QCOMPARE(compter("tAthlete"), 3);
+        QCOMPARE(compter("tEquipe"), 2);
+        QCOMPARE(compter("tEngagement_Individuel"),
+                 engagements + (avant.isEmpty() || avant.startsWith("DELETE") ? 0 : 1));
+        // Filters, ranges, officials and criteria of the open competition stay its own.
+        QCOMPARE(compter("tFiltreEquipe"), 1);
+        QCOMPARE(compter("tFiltreIndiv"), 1);
+        QCOMPARE(compter("tGestionReseau"), 2);
+        QCOMPARE(compter("tJury"), 2);
+        QCOMPARE(compter("tQualifCourse"), 2);
+        QCOMPARE(compter("tResultatEquipe"), resultatsEquipe);
+        QCOMPARE(compter("tResultat"), resultats);
+        QCOMPARE(cible.scalar("SELECT multiposte FROM tCompetition").toString(), QString("Monoposte"));
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+    }
+
+    void mergeKeepsOrReplacesAnEkidenList_data()
+    {
+        QTest::addColumn<bool>("remplacer");
+        QTest::newRow("gardée") << false;
+        QTest::newRow("remplacée") << true;
+    }
+    void mergeKeepsOrReplacesAnEkidenList()
+    {
+        QFETCH(bool, remplacer);
+        Database source;
+        source.open(m_copies.copy());
+        const QString f = exporter(source, remplirEkiden(source, "Source"));
+        Database cible;
+        cible.open(m_copies.copy());
+        const qint64 no = remplirEkiden(cible, "Cible");
+        cible.exec("DELETE FROM tCompositionRelais WHERE dossard = 4");
+        const qint64 ancienne = cible.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionEk").toLongLong();
+        test::ScriptedInteraction ui;
+        ui.answer(remplacer ? Answer::Yes : Answer::No);
+        const auto issue = exchange::ImporterFichierCompetition(
+            cible, ui, f, options(ModeImportCompetition::Fusion, static_cast<qint32>(no)));
+        QVERIFY(issue.importe);
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"La liste d'engagé(e)s suivante est déjà présente dans la compétition : Ekiden de la "
+                             "ville\r\nSi vous choisissez Oui, toutes les données de cette liste d'engagé(e)s "
+                             "seront remplacées.\r\nSi vous choisissez Non, aucune mise à jour ne sera faite sur "
+                             "cette liste d'engagé(e)s."});
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tEpreuveCompetitionEk").toInt(), 1);
+        QCOMPARE(cible.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionEk").toLongLong() == ancienne,
+                 !remplacer);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tCompositionRelais").toInt(), remplacer ? 4 : 3);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tEngagementEkiden").toInt(), 2);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tQualifCourse").toInt(), 1);
+        QCOMPARE(cible.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 1);
+        QVERIFY(firstColumnEmpty(cible, "PRAGMA foreign_key_check"));
+    }
+
+private:
+    static bool firstColumnEmpty(Database &db, const QString &sql) { return test::firstColumn(db, sql).isEmpty(); }
+};
+
+QTEST_GUILESS_MAIN(TestCompetitionFile)
+#include "tst_competitionfile.moc"

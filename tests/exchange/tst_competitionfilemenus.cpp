@@ -1,0 +1,250 @@
+// The competition exchange file driven through the whole program as a user
+// would: the competition popup's export and merge, the main menu's import,
+// the file choosers and the boxes answered in advance, the database and the
+// import log read after.
+
+#include "CompetitionFileFixture.h"
+
+#include "core/StatusMessage.h"
+#include "model/competition/cCompetition.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStringDecoder>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+
+namespace
+{
+
+// The program on a new installation with one filled road race open in the
+// workspace.
+struct Programme {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<Application> app;
+    qint64 course = 0;
+
+    Programme()
+    {
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2026, 3, 1), QTime(9, 0)); });
+        course = kzbttest::remplirIndividuelle(db(), QStringLiteral("Course de la ville"));
+        app->ouvrirEspace({static_cast<qint32>(course)}, 0);
+    }
+    ~Programme() { app.reset(); }
+
+    Database &db() { return app->context().session.database; }
+    workspace::CompetitionWindow *compet() { return app->competitionWindow(); }
+    QTreeWidget *tree() { return compet()->tree(); }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
+
+    // A right click on the competition's node (selected or not), then the
+    // popup's item.
+    void popup(qint64 no, const QString &item)
+    {
+        QTreeWidgetItem *i = compet()->item(QStringLiteral("%1_1").arg(no));
+        QVERIFY(i);
+        tree()->scrollToItem(i);
+        const QPoint at = tree()->visualItemRect(i).center();
+        QTest::mousePress(tree()->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(tree()->viewport(), Qt::RightButton, {}, at);
+        QMenu *shown = nullptr;
+        for (QMenu *m : app->mainWindow().findChildren<QMenu *>())
+            if (m->isVisible())
+                shown = m;
+        QVERIFY(shown);
+        QAction *a = app->popups().action(item);
+        QVERIFY2(a && a->isEnabled() && a->isVisible(), qPrintable(item));
+        shown->hide();
+        a->trigger();
+    }
+    void menu(const QString &name)
+    {
+        QAction *a = app->mainWindow().action(name);
+        QVERIFY2(a && a->isEnabled(), qPrintable(name));
+        a->trigger();
+    }
+    // "Exporter > Compétition..." of competition `no` to `fichier`.
+    void exporter(qint64 no, const QString &fichier)
+    {
+        ui.answerFile(fichier);
+        popup(no, QStringLiteral("mnuTvwCompetition_sm16(0)"));
+    }
+    QString log()
+    {
+        QFile f(app->context().session.fichierErrImport());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringDecoder d("windows-1252");
+        return d(f.readAll());
+    }
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+class TestCompetitionFileMenus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void exportedThenImportedAsANewCompetition();
+    void mergedIntoTheOpenCompetitionWithItsLog();
+    void fileThatIsNotACompetitionIsRefused();
+};
+
+void TestCompetitionFileMenus::exportedThenImportedAsANewCompetition()
+{
+    Programme p;
+    QVERIFY(p.compet());
+    const QString fichier = p.install.path("course.kzbt");
+    p.exporter(p.course, fichier);
+    QCOMPARE(p.ui.fileRequests.size(), 1);
+    QCOMPARE(p.ui.fileRequests.first().title, QString("Exportation"));
+    QVERIFY(p.ui.fileRequests.first().filter.contains("*.kzbt"));
+    QCOMPARE(p.ui.lastMessage(), QString("Exportation de la compétition terminée avec succès."));
+    QVERIFY(QFile::exists(fichier));
+    QCOMPARE(p.ui.lastStatus(QString::fromLatin1(kPaneOperation)), QString("Prêt"));
+
+    // Exported again to the same name: the question, No keeps the file.
+    const QFile::Permissions droits = QFile(fichier).permissions();
+    const qint64 taille = QFile(fichier).size();
+    p.ui.answer(Answer::No);
+    p.exporter(p.course, fichier);
+    QCOMPARE(p.ui.lastMessage(), QString("Un fichier portant ce nom existe déjà dans le répertoire.\r\nSi vous "
+                                         "continuez, il sera écrasé.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(QFile(fichier).size(), taille);
+    QCOMPARE(QFile(fichier).permissions(), droits);
+    // A name typed without its extension gets it: the import's chooser
+    // shows only .kzbt files.
+    p.exporter(p.course, p.install.path("sans-extension"));
+    QVERIFY(QFile::exists(p.install.path("sans-extension.kzbt")));
+    QVERIFY(!QFile::exists(p.install.path("sans-extension")));
+
+    // "Importer..." of the main menu into the same database: a new
+    // competition with new keys, opened on request.
+    const int messages = static_cast<int>(p.ui.messages.size());
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes); // the confirmation
+    p.ui.answer(Answer::Yes); // open it
+    p.menu(menu::competition(5));
+    const QStringList vus = p.ui.messageTexts().mid(messages);
+    QCOMPARE(vus, QStringList({"Ce traitement opère l'importation d'une nouvelle compétition.\r\nVoulez-vous "
+                               "continuer ?",
+                               "Importation de la compétition terminée avec succès.\r\nVoulez-vous ouvrir la "
+                               "compétition ?"}));
+    QCOMPARE(p.ui.fileRequests.last().title, QString("Importation"));
+    QCOMPARE(p.count("SELECT count(*) FROM tCompetition WHERE nomcompetition = 'Course de la ville'"), 2);
+    const qint64 nouvelle = p.db().scalar("SELECT max(nocompetition) FROM tCompetition").toLongLong();
+    QVERIFY(nouvelle != p.course);
+    const auto compte = [&p](const char *sql, qint64 no) { return p.count(QString::fromLatin1(sql), {no}); };
+    for (const qint64 no : {p.course, nouvelle}) {
+        QCOMPARE(compte("SELECT count(*) FROM tAthlete WHERE nocompetition = ?", no), 3);
+        QCOMPARE(compte("SELECT count(*) FROM tJury WHERE nocompetition = ?", no), 2);
+        QCOMPARE(compte("SELECT count(*) FROM tResultat r JOIN tCourse c ON c.nocourse = r.nocourse JOIN "
+                        "tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+                        "WHERE e.nocompetition = ?",
+                        no),
+                 3);
+    }
+    QVERIFY(firstColumn(p.db(), "PRAGMA foreign_key_check").isEmpty());
+    // The workspace opened on the new competition.
+    QVERIFY(p.compet() && p.compet()->item(QStringLiteral("%1_1").arg(nouvelle)));
+    // The user's file is only read; nothing of the private copy stays.
+    QCOMPARE(QFile(fichier).size(), taille);
+    const QDir base(p.app->context().session.baseFolder + "/base");
+    QVERIFY(base.exists("Vindar.db"));
+    QCOMPARE(base.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter("CompetTemp"),
+             QStringList());
+}
+
+// The exported competition merged back into itself through the popup of a
+// node that is not selected: every entry is already there, every finisher
+// finishes twice; nothing is added and the log says so.
+void TestCompetitionFileMenus::mergedIntoTheOpenCompetitionWithItsLog()
+{
+    Programme p;
+    const QString fichier = p.install.path("course.kzbt");
+    p.exporter(p.course, fichier);
+    // Another node selected before the right click.
+    QTreeWidgetItem *noeud = p.compet()->item(QStringLiteral("%1_1").arg(p.course));
+    p.tree()->expandItem(noeud);
+    QTreeWidgetItem *autre = noeud->child(0);
+    QVERIFY(autre);
+    QTest::mouseClick(p.tree()->viewport(), Qt::LeftButton, {}, p.tree()->visualItemRect(autre).center());
+    QCOMPARE(p.tree()->currentItem(), autre);
+    const int avant = p.count("SELECT count(*) FROM tEngagement_Individuel");
+    const int resultats = p.count("SELECT count(*) FROM tResultat");
+    const int messages = static_cast<int>(p.ui.messages.size());
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes); // the confirmation
+    p.popup(p.course, QStringLiteral("mnuTvwCompetition_sm1(11)"));
+    const QStringList vus = p.ui.messageTexts().mid(messages);
+    QCOMPARE(vus.value(0), QString("Ce traitement opère la fusion de 2 compétitions.\r\nVoulez-vous continuer ?"));
+    const QString journal = p.app->context().session.fichierErrImport();
+    QCOMPARE(vus.value(1), QString("Certains engagements n'ont pas été importés car déjà présents dans la compétition "
+                                   "ou des résultats apparaissent en doublon.\r\nVous pouvez consulter le journal des "
+                                   "erreurs : ") +
+                               journal);
+    QCOMPARE(vus.size(), 2);
+    QCOMPARE(p.count("SELECT count(*) FROM tCompetition"), 1);
+    QCOMPARE(p.count("SELECT count(*) FROM tEngagement_Individuel"), avant);
+    const QString texte = p.log();
+    QVERIFY2(texte.startsWith("Doublons d'engagement" + kCrLf), qPrintable(texte));
+    QVERIFY2(texte.contains("Le dossard 12 est déjà présent dans la liste d'engagé(e)s : Seniors" + kCrLf),
+             qPrintable(texte));
+    QVERIFY2(texte.contains("Le dossard 301 est déjà présent dans la liste d'engagé(e)s : Jeunes" + kCrLf),
+             qPrintable(texte));
+    QVERIFY2(texte.contains(kCrLf + "Doublons d'arrivant" + kCrLf +
+                            "Le dossard 12 est présent plusieurs fois dans "
+                            "la course : "),
+             qPrintable(texte));
+    QVERIFY(p.count("SELECT count(*) FROM tResultat") >= resultats);
+    QVERIFY(firstColumn(p.db(), "PRAGMA foreign_key_check").isEmpty());
+    QVERIFY(p.compet()->item(QStringLiteral("%1_1").arg(p.course)));
+}
+
+// A file that is not a database: the refusal shown once the work is over,
+// nothing of the database changed, the user's file as it was.
+void TestCompetitionFileMenus::fileThatIsNotACompetitionIsRefused()
+{
+    Programme p;
+    const QString fichier = p.install.path("faux.kzbt");
+    {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nomcompetition\tdossard\r\nCourse\t12\r\n");
+    }
+    const QStringList avant = kzbttest::dump(p.db());
+    p.ui.answerFile(fichier);
+    p.ui.answer(Answer::Yes); // the confirmation
+    p.menu(menu::competition(5));
+    QCOMPARE(p.ui.errorDialogs.size() + p.ui.messages.size(), qsizetype(2));
+    const QString refus = p.ui.errorDialogs.isEmpty() ? p.ui.lastMessage() : p.ui.errorDialogs.last().message;
+    QVERIFY2(refus.contains("ce n'est pas un fichier de compétition"), qPrintable(refus));
+    QCOMPARE(kzbttest::dump(p.db()), avant);
+    QCOMPARE(p.db().scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("nomcompetition\tdossard\r\nCourse\t12\r\n"));
+    QCOMPARE(p.ui.lastStatus(QString::fromLatin1(kPaneOperation)), QString("Prêt"));
+}
+
+QTEST_MAIN(TestCompetitionFileMenus)
+#include "tst_competitionfilemenus.moc"

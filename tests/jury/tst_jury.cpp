@@ -1,0 +1,740 @@
+// The jury: the save of an official and the reference rows it adds, deletion
+// and duplication, the jury file both ways, the jury list print and the jury
+// window driven as a user would.
+
+#include "jury/FichierJury.h"
+#include "jury/ImpressionJury.h"
+#include "jury/Jury.h"
+#include "jury/ui/FenetreJury.h"
+#include "platform/Database.h"
+#include "platform/TextFile.h"
+#include "printing/Impression.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace qp;
+using namespace qp::jury;
+using qp::test::firstColumn;
+
+namespace
+{
+
+// Two competitions (1: three days from 12/12/2026; 2: one day), two clubs
+// (075002 a section of 075001, each of its own league), three licensees,
+// two of them qualified.
+void remplir(Database &db)
+{
+    db.exec("INSERT INTO tCompetition (nocompetition, nomcompetition, lieucompetition, debutcompetition, nbjour, "
+            "clubmaitre) VALUES (1, 'Cross de Vindar', 'Vindar', '2026-12-12', 3, 0), "
+            "(2, 'Corrida', 'Pedral', '2026-12-31', 1, 0)");
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue, noclubmaitre, libimpclubmsl) VALUES "
+            "('075001', 'AC Paris', 'MAY', NULL, 'AC PARIS'), ('075002', 'AC Paris Nord', 'ARA', '075001', "
+            "'ACP - NORD')");
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub) VALUES ('123', 'DUPONT', 'JEAN', '075002'), "
+            "('456', 'MARTIN', 'ANNE', '075001'), ('789', 'DURAND', 'PAUL', NULL)");
+    db.exec("INSERT INTO tDEO (nolicence, libqualif, libqualifreduit, modifiable) VALUES "
+            "('123', 'juge arbitre', 'JA', 0), ('456', 'starter', 'STA', 0)");
+}
+
+// The person search of the window: the licensee of a licence.
+athletes::ResultatRecherche rechercheLicencie(Database &db, const athletes::CriteresRecherche &c)
+{
+    athletes::ResultatRecherche r;
+    const QList<QVariantMap> l =
+        db.rows("SELECT l.nom, l.prenom, c.nomclub FROM tLicencie l LEFT JOIN tClub c ON c.noclub = l.noclub "
+                "WHERE l.nolicence = ? OR (? = '' AND l.nom = ?)",
+                {c.licence, c.licence, c.nom});
+    for (const QVariantMap &x : l) {
+        athletes::AthleteTrouve a;
+        a.nom = x.value("nom").toString();
+        a.prenom = x.value("prenom").toString();
+        a.nomClub = x.value("nomclub").toString();
+        r.lignes << a;
+    }
+    r.trouve = !l.isEmpty();
+    return r;
+}
+
+SaisieJury saisie(const QString &fonction = {}, const QString &qualite = {})
+{
+    SaisieJury s;
+    s.nom = QStringLiteral("Dupont");
+    s.prenom = QStringLiteral("jean");
+    s.fonction = fonction;
+    s.qualite = qualite;
+    return s;
+}
+
+void ecrire(const QString &chemin, const QString &texte)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(toWindows1252(texte));
+}
+
+const QString kEntete = QStringLiteral("Licence\tN° club\tN° ligue\tNom\tPrenom\tFonction\tSous domaine\tQualite\t"
+                                       "Ordre édition fonction\tOrdre édition sous domaine\tDate jury\r\n"
+                                       "nolicence\tnoclub\tnoligue\tnom\tprenom\tfonction\tsousdomaine\tqualite\t"
+                                       "ordreeditfonction\tordreeditsousdomaine\tdatejury\r\n");
+
+} // namespace
+
+class TestJury : public QObject
+{
+    Q_OBJECT
+
+    qp::test::DatabaseCopies m_copies;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    Database m_db;
+    qp::test::ScriptedInteraction m_ui;
+
+    QString chemin(const QString &nom) const { return m_dir->filePath(nom); }
+    DossiersJury dossiers() const { return {m_dir->path(), chemin(QStringLiteral("ErrImport.log"))}; }
+    int compter(const QString &sql, const QVariantList &params = {}) { return m_db.scalar(sql, params).toInt(); }
+    QVariantMap ligneJury(qint32 no) { return m_db.rows("SELECT * FROM tJury WHERE nojury = ?", {no}).value(0); }
+    // Imports `texte` as a jury file into the competition.
+    bool importer(const QString &texte, qint32 noCompetition = 2, bool clubMaitre = false)
+    {
+        const QString f = chemin(QStringLiteral("jury.txt"));
+        ecrire(f, texte);
+        m_ui.answerFile(f);
+        m_ui.answer(Answer::Yes); // "Ce traitement opère l'importation d'un jury."
+        return ImporterJury(m_db, m_ui, noCompetition, clubMaitre, dossiers());
+    }
+
+private slots:
+    void initTestCase() { m_copies.create(); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_db.close();
+        m_db.open(m_copies.copy());
+        remplir(m_db);
+        m_ui = qp::test::ScriptedInteraction();
+    }
+
+    void abreviationQualite_data();
+    void abreviationQualite();
+    void enregistrementNouveau();
+    void fonctionsSaisies();
+    void qualiteSaisie();
+    void officielDisparu();
+    void jourSuivant_data();
+    void jourSuivant();
+    void duplicationEtSuppression();
+    void lignesFichier_data();
+    void lignesFichier();
+    void completionParLicence_data();
+    void completionParLicence();
+    void allerRetour();
+    void juryExistant_data();
+    void juryExistant();
+    void aucuneLigneValide();
+    void exportSansJury();
+    void listeImprimee();
+    void fenetre();
+};
+
+void TestJury::abreviationQualite_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QVariant>("abreviation"); // invalid: refused
+    QTest::newRow("vide") << "" << QVariant(QString());
+    QTest::newRow("trois lettres") << "sta - starter" << QVariant("STA");
+    QTest::newRow("quatre lettres") << "abcd - label" << QVariant("ABCD");
+    QTest::newRow("cinq lettres") << "abcde - label" << QVariant();
+    QTest::newRow("sans séparateur") << "STA starter" << QVariant();
+    QTest::newRow("séparateur en tête") << " - libellé" << QVariant(QString());
+    QTest::newRow("premier séparateur") << "ab - c - d" << QVariant("AB");
+}
+
+void TestJury::abreviationQualite()
+{
+    QFETCH(QString, texte);
+    QFETCH(QVariant, abreviation);
+    const std::optional<QString> a = AbreviationQualite(texte);
+    QCOMPARE(a.has_value(), abreviation.isValid());
+    if (a)
+        QCOMPARE(*a, abreviation.toString());
+}
+
+void TestJury::enregistrementNouveau()
+{
+    SaisieJury s = saisie();
+    s.nom = QStringLiteral("de la fontaine-marechal du pont"); // 31 characters
+    s.prenom = QStringLiteral("jean-pierre marie louis");
+    const int qualifs = compter("SELECT count(*) FROM tJuryQualif");
+    const int deo = compter("SELECT count(*) FROM tDEO");
+    const Enregistrement e = EnregistrerJury(m_db, 1, std::nullopt, s);
+    QCOMPARE(e.issue, Enregistrement::Issue::Enregistre);
+    const QVariantMap l = ligneJury(e.noJury);
+    QCOMPARE(l.value("nocompetition").toInt(), 1);
+    QCOMPARE(l.value("nom").toString(), QStringLiteral("DE LA FONTAINE-MAREC"));
+    QCOMPARE(l.value("prenom").toString(), QStringLiteral("Jean-pierre Mar"));
+    // Empty texts: Null licence, club, league and date; empty texts elsewhere,
+    // and no reference row for an empty function, sub-domain or quality.
+    for (const char *champ :
+         {"nolicence", "noclub", "noligue", "datejury", "ordreeditfonction", "ordreeditsousdomaine"})
+        QVERIFY2(l.value(champ).isNull(), champ);
+    QCOMPARE(l.value("qualite").toString(), QString());
+    QVERIFY(!l.value("qualite").isNull());
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif"), qualifs);
+    QCOMPARE(compter("SELECT count(*) FROM tDEO"), deo);
+}
+
+void TestJury::fonctionsSaisies()
+{
+    // The first function typed by a user comes after the delivered ones.
+    const Enregistrement a = EnregistrerJury(m_db, 1, std::nullopt, saisie("chronométreur adjoint"));
+    QVERIFY(a.fonctionAjoutee);
+    QVariantMap l = ligneJury(a.noJury);
+    QCOMPARE(l.value("fonction").toString(), QStringLiteral("Chronométreur adjoint"));
+    QCOMPARE(l.value("ordreeditfonction").toInt(), kPremierOrdreSaisi);
+    const Enregistrement b = EnregistrerJury(m_db, 1, std::nullopt, saisie("signaleur"));
+    QCOMPARE(ligneJury(b.noJury).value("ordreeditfonction").toInt(), kPremierOrdreSaisi + 1);
+    // Typed again in capitals: the row of the list, as it stands.
+    const Enregistrement c = EnregistrerJury(m_db, 1, a.noJury, saisie("CHRONOMÉTREUR ADJOINT"));
+    QVERIFY(!c.fonctionAjoutee);
+    QCOMPARE(c.noJury, a.noJury);
+    l = ligneJury(a.noJury);
+    QCOMPARE(l.value("fonction").toString(), QStringLiteral("Chronométreur adjoint"));
+    QCOMPARE(l.value("ordreeditfonction").toInt(), kPremierOrdreSaisi);
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif WHERE modifiable <> 0 AND typedonnee = 0"), 2);
+    // A delivered function keeps its order.
+    const Enregistrement d = EnregistrerJury(m_db, 1, std::nullopt, saisie("Directeur de réunion"));
+    QCOMPARE(ligneJury(d.noJury).value("ordreeditfonction").toInt(), 10);
+    // The list in French order: an accented capital among its letter.
+    EnregistrerJury(m_db, 1, std::nullopt, saisie("épreuve"));
+    QStringList libelles;
+    for (const ElementQualif &e : ListeJuryQualif(m_db, TypeDonnee::Fonction))
+        libelles << e.libelle;
+    QVERIFY(libelles.indexOf("Épreuve") > libelles.indexOf("Directeur de réunion"));
+    QVERIFY(libelles.indexOf("Épreuve") < libelles.indexOf("Juge arbitre général"));
+    // A sub-domain has its own orders.
+    SaisieJury s = saisie();
+    s.sousDomaine = QStringLiteral("arrivée");
+    const Enregistrement e = EnregistrerJury(m_db, 1, std::nullopt, s);
+    QCOMPARE(ligneJury(e.noJury).value("ordreeditsousdomaine").toInt(), kPremierOrdreSaisi);
+    QCOMPARE(ligneJury(e.noJury).value("sousdomaine").toString(), QStringLiteral("Arrivée"));
+}
+
+void TestJury::qualiteSaisie()
+{
+    const Enregistrement a = EnregistrerJury(m_db, 1, std::nullopt, saisie({}, "jug - juge de marche"));
+    QVERIFY(a.qualiteAjoutee);
+    QCOMPARE(ligneJury(a.noJury).value("qualite").toString(), QStringLiteral("JUG"));
+    const QVariantMap deo = m_db.rows("SELECT * FROM tDEO WHERE libqualifreduit = 'JUG'").value(0);
+    QCOMPARE(deo.value("libqualif").toString(), QStringLiteral("Juge De Marche"));
+    QVERIFY(deo.value("nolicence").isNull());
+    QVERIFY(Database::fromStored(deo.value("modifiable")));
+    QVERIFY(ListeQualites(m_db, {}).contains(QStringLiteral("JUG - Juge De Marche")));
+    // The entry of the list finds the row.
+    const Enregistrement b = EnregistrerJury(m_db, 1, std::nullopt, saisie({}, "JUG - Juge De Marche"));
+    QVERIFY(!b.qualiteAjoutee);
+    QCOMPARE(compter("SELECT count(*) FROM tDEO WHERE libqualifreduit = 'JUG'"), 1);
+    // A quality of another form writes nothing.
+    const int jurys = compter("SELECT count(*) FROM tJury");
+    const Enregistrement c = EnregistrerJury(m_db, 1, std::nullopt, saisie("Nouvelle fonction", "juges - x"));
+    QCOMPARE(c.issue, Enregistrement::Issue::FormatQualite);
+    QCOMPARE(compter("SELECT count(*) FROM tJury"), jurys);
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif WHERE libdonnee = 'Nouvelle fonction'"), 0);
+}
+
+void TestJury::officielDisparu()
+{
+    const Enregistrement a = EnregistrerJury(m_db, 1, std::nullopt, saisie());
+    SupprimerJury(m_db, {a.noJury});
+    // Another workstation deleted him: nothing is written, not even the
+    // function the save would add.
+    const Enregistrement b = EnregistrerJury(m_db, 1, a.noJury, saisie("Fonction nouvelle"));
+    QCOMPARE(b.issue, Enregistrement::Issue::OfficielDisparu);
+    QCOMPARE(compter("SELECT count(*) FROM tJury"), 0);
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif WHERE libdonnee = 'Fonction nouvelle'"), 0);
+    // Nor an official of another competition under that number.
+    const Enregistrement c = EnregistrerJury(m_db, 2, std::nullopt, saisie());
+    QCOMPARE(EnregistrerJury(m_db, 1, c.noJury, saisie()).issue, Enregistrement::Issue::OfficielDisparu);
+    QCOMPARE(ligneJury(c.noJury).value("nocompetition").toInt(), 2);
+}
+
+void TestJury::jourSuivant_data()
+{
+    QTest::addColumn<int>("nbJours");
+    QTest::addColumn<int>("jour");    // index of the day, -1 none
+    QTest::addColumn<int>("suivant"); // index of the answer, -1 nothing
+    QTest::newRow("sans jour") << 0 << -1 << -1;
+    QTest::newRow("un jour") << 1 << 0 << 0;
+    QTest::newRow("premier de trois") << 3 << 0 << 1;
+    QTest::newRow("deuxième de trois") << 3 << 1 << 2;
+    QTest::newRow("dernier de trois") << 3 << 2 << 0;
+    QTest::newRow("hors des jours") << 3 << 7 << 0;
+    QTest::newRow("sans date") << 3 << -1 << 0;
+}
+
+void TestJury::jourSuivant()
+{
+    QFETCH(int, nbJours);
+    QFETCH(int, jour);
+    QFETCH(int, suivant);
+    const QDate debut(2026, 12, 12);
+    QList<QDate> jours;
+    for (int i = 0; i < nbJours; ++i)
+        jours << debut.addDays(i);
+    const std::optional<QDate> j = jour < 0 ? std::nullopt : std::optional<QDate>(debut.addDays(jour));
+    const std::optional<QDate> r = JourSuivant(jours, j);
+    QCOMPARE(r.has_value(), suivant >= 0);
+    if (r)
+        QCOMPARE(*r, debut.addDays(suivant));
+}
+
+void TestJury::duplicationEtSuppression()
+{
+    QCOMPARE(JoursCompetition(m_db, 1), (QList<QDate>{QDate(2026, 12, 12), QDate(2026, 12, 13), QDate(2026, 12, 14)}));
+    SaisieJury s = saisie("Starter");
+    s.licence = QStringLiteral("123");
+    s.noClub = QStringLiteral("075002");
+    s.noLigue = QStringLiteral("ARA");
+    s.date = QDate(2026, 12, 14);
+    const qint32 a = EnregistrerJury(m_db, 1, std::nullopt, s).noJury;
+    s.date = QDate(2026, 12, 12);
+    const qint32 b = EnregistrerJury(m_db, 1, std::nullopt, s).noJury;
+    const std::optional<qint32> copie = DupliquerJury(m_db, {a, b}, JoursCompetition(m_db, 1));
+    QVERIFY(copie);
+    const QList<Jury> jurys = ChargerJury(m_db, 1);
+    QCOMPARE(jurys.size(), 4);
+    // The last day goes round to the first; every other field is copied.
+    QCOMPARE(jurys.at(2).dateJury, QDate(2026, 12, 12));
+    QCOMPARE(jurys.at(3).dateJury, QDate(2026, 12, 13));
+    QCOMPARE(jurys.at(3).noJury, *copie);
+    Jury attendu = jurys.at(1);
+    attendu.noJury = *copie;
+    attendu.dateJury = QDate(2026, 12, 13);
+    QCOMPARE(jurys.at(3), attendu);
+    QCOMPARE(jurys.at(3).nomClub, QStringLiteral("AC Paris Nord"));
+    SupprimerJury(m_db, {a, *copie});
+    QCOMPARE(firstColumn(m_db, "SELECT nojury FROM tJury ORDER BY nojury"),
+             (QStringList{QString::number(b), QString::number(jurys.at(2).noJury)}));
+}
+
+void TestJury::lignesFichier_data()
+{
+    QTest::addColumn<QString>("lignes"); // from line 2 (the names)
+    QTest::addColumn<QStringList>("champs");
+    QTest::addColumn<QStringList>("valeurs"); // of the stored row, empty: no row
+    QTest::addColumn<QStringList>("log");     // the log's "Ligne n°" lines
+
+    const QString noms = "nolicence\tnom\tprenom\tfonction\tqualite\tordreeditfonction\tdatejury\r\n";
+    const QStringList champs{"nom", "prenom", "fonction", "qualite", "ordreeditfonction", "datejury"};
+    QTest::newRow("valide") << noms + "\tPETIT\tLéa\tStarter\tsta\t12\t13/12/2026\r\n"
+                            << champs << QStringList{"PETIT", "Léa", "Starter", "sta", "12", "2026-12-13"}
+                            << QStringList{};
+    QTest::newRow("qualité inconnue") << noms + "\tPETIT\tLéa\tStarter\tXYZ\t12\t13/12/2026\r\n"
+                                      << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", "2026-12-13"}
+                                      << QStringList{};
+    QTest::newRow("date fausse") << noms + "\tPETIT\tLéa\tStarter\t\t12\tdemain\r\n"
+                                 << champs << QStringList{"PETIT", "Léa", "Starter", "", "12", ""}
+                                 << QStringList{"Ligne n° 3\tIncompatibilité de type (datejury)"};
+    QTest::newRow("deux valeurs fausses") << noms + "\tPETIT\tLéa\tStarter\t\tdouze\tdemain\r\n"
+                                          << champs << QStringList{"PETIT", "Léa", "Starter", "", "", ""}
+                                          << QStringList{"Ligne n° 3\tIncompatibilité de type (ordreeditfonction)",
+                                                         "Ligne n° 3\tIncompatibilité de type (datejury)"};
+    QTest::newRow("licence trop longue") << noms + "12345678901\tPETIT\t\t\t\t\t\r\n"
+                                         << QStringList{"nolicence", "nom"} << QStringList{"", "PETIT"}
+                                         << QStringList{"Ligne n° 3\tLa valeur saisie est trop longue (nolicence)"};
+    QTest::newRow("noms en capitales, autre ordre")
+        << "DATEJURY\tNOM\tFonction\r\n14/12/2026\tGRAND\tJuge\r\n"
+        << QStringList{"nom", "fonction", "datejury"} << QStringList{"GRAND", "Juge", "2026-12-14"} << QStringList{};
+    QTest::newRow("colonnes hors du dictionnaire")
+        << "nojury\tnocompetition\tnom\tcouleur\r\n999\t1\tGRAND\tbleu\r\n"
+        << QStringList{"nocompetition", "nom"} << QStringList{"2", "GRAND"} << QStringList{};
+    QTest::newRow("ligne vide") << noms + "\r\n"
+                                << QStringList{"nom", "fonction"} << QStringList{"", ""} << QStringList{};
+}
+
+void TestJury::lignesFichier()
+{
+    QFETCH(QString, lignes);
+    QFETCH(QStringList, champs);
+    QFETCH(QStringList, valeurs);
+    QFETCH(QStringList, log);
+    if (!log.isEmpty())
+        m_ui.answer(Answer::Yes); // keeps the line without its wrong values
+    // After the case, an empty line: an official of the competition alone.
+    importer(QStringLiteral("titres\r\n") + lignes + QStringLiteral("\r\n"));
+    const QList<QVariantMap> rows = m_db.rows("SELECT * FROM tJury WHERE nocompetition = 2 ORDER BY nojury");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.last().value("nom").toString(), QString());
+    for (qsizetype i = 0; i < champs.size(); ++i)
+        QCOMPARE(rows.first().value(champs.at(i)).toString(), valeurs.at(i));
+    QFile f(dossiers().fichierLog);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lignesLog = fromWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
+    QStringList entrees;
+    for (const QString &l : lignesLog)
+        if (l.startsWith(QStringLiteral("Ligne n°")))
+            entrees << l;
+    QCOMPARE(entrees, log);
+    if (!log.isEmpty()) {
+        QVERIFY(lignesLog.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
+        QVERIFY(m_ui.messages.at(1).text.contains(QStringLiteral("Nombre d'enreg. invalides   : 1")));
+    } else {
+        QCOMPARE(m_ui.lastMessage(), QStringLiteral("Importation du fichier '") + chemin("jury.txt") +
+                                         QStringLiteral("' terminée.\r\nLe jury a été importé avec succès."));
+    }
+}
+
+void TestJury::completionParLicence_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("clubMaitre");
+    QTest::addColumn<QStringList>("attendu"); // nom, prenom, noclub, noligue
+    QTest::newRow("sans nom") << "" << false << QStringList{"DUPONT", "JEAN", "075002", "ARA"};
+    QTest::newRow("même nom") << "DUPONT" << false << QStringList{"DUPONT", "JEAN", "075002", "ARA"};
+    QTest::newRow("clubs maîtres") << "" << true << QStringList{"DUPONT", "JEAN", "075002", "MAY"};
+    QTest::newRow("autre nom") << "Dupont" << false << QStringList{"Dupont", "Paul", "", ""};
+}
+
+void TestJury::completionParLicence()
+{
+    QFETCH(QString, nom);
+    QFETCH(bool, clubMaitre);
+    QFETCH(QStringList, attendu);
+    importer(QStringLiteral("t\r\nnolicence\tnom\tprenom\r\n123\t%1\tPaul\r\n").arg(nom), 2, clubMaitre);
+    const QVariantMap l = m_db.rows("SELECT * FROM tJury WHERE nocompetition = 2").value(0);
+    QCOMPARE((QStringList{l.value("nom").toString(), l.value("prenom").toString(), l.value("noclub").toString(),
+                          l.value("noligue").toString()}),
+             attendu);
+}
+
+void TestJury::allerRetour()
+{
+    SaisieJury s = saisie("Starter", "STA - Starter");
+    s.licence = QStringLiteral("456");
+    s.nom = QStringLiteral("MARTIN");
+    s.prenom = QStringLiteral("Anne");
+    s.noClub = QStringLiteral("075001");
+    s.noLigue = QStringLiteral("MAY");
+    s.sousDomaine = QStringLiteral("Départ\tet arrivée"); // a TAB of its own
+    s.date = QDate(2026, 12, 13);
+    EnregistrerJury(m_db, 1, std::nullopt, s);
+    s = saisie("Juge", {});
+    s.nom = QStringLiteral("Sans Licence");
+    EnregistrerJury(m_db, 1, std::nullopt, s);
+
+    const QString f = chemin(QStringLiteral("export.txt"));
+    m_ui.answerFile(f);
+    QVERIFY(ExporterJury(m_db, m_ui, 1, dossiers()));
+    QVERIFY(m_ui.messages.isEmpty());
+    QFile fichier(f);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    const QString texte = fromWindows1252(fichier.readAll());
+    QVERIFY(texte.startsWith(kEntete));
+    QVERIFY(texte.contains(QStringLiteral("456\t075001\tMAY\tMARTIN\tAnne\tStarter\tDépart et arrivée\tSTA\t")));
+    QVERIFY(texte.contains(QStringLiteral("\t13/12/2026\r\n")));
+
+    m_ui.answerFile(f);
+    m_ui.answer(Answer::Yes);
+    QVERIFY(ImporterJury(m_db, m_ui, 2, false, dossiers()));
+    const QList<Jury> avant = ChargerJury(m_db, 1);
+    const QList<Jury> apres = ChargerJury(m_db, 2);
+    QCOMPARE(apres.size(), avant.size());
+    for (qsizetype i = 0; i < avant.size(); ++i) {
+        Jury attendu = avant.at(i);
+        attendu.noJury = apres.at(i).noJury;
+        attendu.noCompetition = 2;
+        attendu.sousDomaine.replace(u'\t', u' ');
+        // Refreshed from the licensee table: its first name as it stands.
+        if (attendu.noLicence == QLatin1String("456"))
+            attendu.prenom = QStringLiteral("ANNE");
+        QCOMPARE(apres.at(i), attendu);
+        QVERIFY(apres.at(i).noJury != avant.at(i).noJury);
+    }
+}
+
+void TestJury::juryExistant_data()
+{
+    QTest::addColumn<int>("reponse");      // to "La liste de jury n'est pas vide..."
+    QTest::addColumn<bool>("partielle");   // the file has a wrong line, undone at the end
+    QTest::addColumn<QStringList>("noms"); // competition 2 afterwards
+    QTest::newRow("Oui") << int(Answer::Yes) << false << QStringList{"NEUF"};
+    QTest::newRow("Non") << int(Answer::No) << false << QStringList{"ANCIEN", "NEUF"};
+    QTest::newRow("Annuler") << int(Answer::Cancel) << false << QStringList{"ANCIEN"};
+    QTest::newRow("Oui puis abandon") << int(Answer::Yes) << true << QStringList{"ANCIEN"};
+}
+
+void TestJury::juryExistant()
+{
+    QFETCH(int, reponse);
+    QFETCH(bool, partielle);
+    QFETCH(QStringList, noms);
+    SaisieJury s = saisie();
+    s.nom = QStringLiteral("ancien");
+    EnregistrerJury(m_db, 2, std::nullopt, s);
+    m_ui = qp::test::ScriptedInteraction();
+    const QString f = chemin(QStringLiteral("jury.txt"));
+    ecrire(f, QStringLiteral("t\r\nnom\tdatejury\r\nNEUF\t\r\n") +
+                  (partielle ? QStringLiteral("FAUX\tjamais\r\n") : QString()));
+    m_ui.answerFile(f);
+    m_ui.answer(Answer::Yes);
+    m_ui.answer(static_cast<Answer>(reponse));
+    if (partielle)
+        m_ui.answer(Answer::No); // the count box: nothing kept
+    ImporterJury(m_db, m_ui, 2, false, dossiers());
+    QCOMPARE(firstColumn(m_db, "SELECT nom FROM tJury WHERE nocompetition = 2 ORDER BY nojury"), noms);
+    QCOMPARE(m_ui.messages.at(1).text, QStringLiteral("La liste de jury n'est pas vide. Voulez-vous supprimer le "
+                                                      "jury existant avant l'importation ?"));
+    QCOMPARE(m_ui.messages.at(1).buttons, Buttons::YesNoCancel);
+    QCOMPARE(m_ui.messages.at(1).defaultButton, DefaultButton::Second);
+}
+
+void TestJury::aucuneLigneValide()
+{
+    importer(QStringLiteral("t\r\ndatejury\r\njamais\r\n"));
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE nocompetition = 2"), 0);
+    QVERIFY(m_ui.lastMessage().endsWith(QStringLiteral("L'importation n'a pas été effectuée !")));
+    QCOMPARE(m_ui.messages.last().buttons, Buttons::Ok);
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Importation du jury"));
+}
+
+void TestJury::exportSansJury()
+{
+    // Told before any file is asked for.
+    QVERIFY(!ExporterJury(m_db, m_ui, 1, dossiers()));
+    QCOMPARE(m_ui.messageTexts(), QStringList{"Aucun membre du jury à exporter."});
+    QVERIFY(m_ui.fileRequests.isEmpty());
+    // The writer alone refuses, and the file the user had stays as it was.
+    const QString f = chemin(QStringLiteral("vide.txt"));
+    ecrire(f, QStringLiteral("ancien"));
+    try {
+        EcrireFichierJury(m_db, 1, f);
+        QFAIL("written");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), kAucunJuryAExporter);
+    }
+    QFile fichier(f);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QCOMPARE(fichier.readAll(), QByteArray("ancien"));
+}
+
+void TestJury::listeImprimee()
+{
+    printing::cImpression moteur(m_ui, chemin(QStringLiteral("base/posteImpr.db")));
+    moteur.base().setAttenteEssai(0);
+    const auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptJury"));
+    QVERIFY(etat);
+    printing::PrintRequest demande = printing::PrintRequest::of(printing::TypeImpression::Jury);
+    demande.noCompetition = 1;
+    QVERIFY(!PreparerListeJury(m_db, moteur, demande, *etat));
+
+    // By day, then the function's order, then the sub-domain's; the club of
+    // the licence, not the one chosen in the window.
+    const auto officiel = [&](const char *nom, const char *licence, const char *fonction, const char *sousDomaine,
+                              QDate jour) {
+        SaisieJury s = saisie(fonction);
+        s.nom = nom;
+        s.licence = licence;
+        s.noClub = QStringLiteral("075001");
+        s.sousDomaine = sousDomaine;
+        s.date = jour;
+        EnregistrerJury(m_db, 1, std::nullopt, s);
+    };
+    officiel("CADET", "", "Juge arbitre général", "", QDate(2026, 12, 13));
+    officiel("BENJAMIN", "456", "Starter", "", QDate(2026, 12, 12));
+    officiel("ANCIEN", "123", "Directeur de réunion", "", QDate(2026, 12, 12));
+    QVERIFY(PreparerListeJury(m_db, moteur, demande, *etat));
+    QCOMPARE(firstColumn(moteur.base().bdd(), "SELECT NOM FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"ANCIEN", "BENJAMIN", "CADET"}));
+    QCOMPARE(firstColumn(moteur.base().bdd(), "SELECT COALESCE(NOMCLUB, '-') FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"ACP - NORD", "AC PARIS", "-"}));
+    QCOMPARE(firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"),
+             QStringList{"Liste des jurys de la compétition"});
+
+    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat->tablesRead());
+    const std::optional<reports::PageModel> pages = reports::layoutReport(*etat, donnees);
+    QVERIFY(pages);
+    const QString texte = qp::test::pageText(*pages);
+    QVERIFY(texte.contains(QStringLiteral("Liste des jurys de la compétition")));
+    QVERIFY(texte.indexOf(QStringLiteral("12/12/2026")) < texte.indexOf(QStringLiteral("13/12/2026")));
+    const QString pdf = chemin(QStringLiteral("jury.pdf"));
+    reports::ReportPainter(*pages).writePdf(pdf);
+    const QString lu = qp::test::pdfText(pdf);
+    for (const char *attendu : {"Cross de Vindar", "Directeur de réunion", "ANCIEN", "ACP - NORD", "Starter",
+                                "Juge arbitre général", "Nombre de membres du jury", "3"})
+        QVERIFY2(lu.contains(QString::fromUtf8(attendu)), attendu);
+}
+
+void TestJury::fenetre()
+{
+    ServicesJury services;
+    services.db = &m_db;
+    services.ui = &m_ui;
+    services.rechercher = [this](const athletes::CriteresRecherche &c) { return rechercheLicencie(m_db, c); };
+    int impressions = 0;
+    services.imprimer = [&impressions] { ++impressions; };
+    services.aujourdhui = [] { return QDate(2026, 12, 13); };
+    services.dossiers = [this] { return dossiers(); };
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    auto *frame = w.findChild<QGroupBox *>("fraMaj");
+    auto *imprimer = w.findChild<QPushButton *>("cmdImprimer");
+    auto *exporter = w.findChild<QPushButton *>("cmdExporter");
+    auto *enregistrer = w.findChild<QPushButton *>("cmdEnregistrer");
+    auto *licence = w.findChild<QLineEdit *>("txtLicence");
+    auto *nom = w.findChild<QComboBox *>("cboNom");
+    auto *fonction = w.findChild<QComboBox *>("cboFonction");
+    auto *qualite = w.findChild<QComboBox *>("cboQualite");
+    auto *club = w.findChild<QCheckBox *>("chkClub");
+    auto *ligue = w.findChild<QComboBox *>("cboNoLigue");
+    auto *date = w.findChild<QComboBox *>("cboDateJury");
+    QTreeWidget *liste = w.liste();
+
+    // None yet: the frame and the buttons of a list are hidden.
+    QVERIFY(frame->isHidden());
+    QVERIFY(imprimer->isHidden());
+    QVERIFY(exporter->isHidden());
+    QVERIFY(!w.actionMenu(1)->isEnabled());
+    QVERIFY(!w.actionMenu(2)->isEnabled());
+
+    // Added by licence and Enter, with a function of his own.
+    w.actionMenu(0)->trigger();
+    QVERIFY(frame->isVisible());
+    QVERIFY(w.actionMenu(1)->isEnabled());
+    QCOMPARE(date->currentText(), QStringLiteral("13/12/2026")); // today is a competition day
+    QTest::keyClicks(licence, "123");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(nom->currentText(), QStringLiteral("DUPONT"));
+    QVERIFY(club->isChecked());
+    QCOMPARE(ligue->currentText(), QStringLiteral("ARA"));
+    QVERIFY(qualite->isEnabled());
+    QCOMPARE(qualite->count(), 1); // his own quality only
+    QTest::mouseClick(w.findChild<QToolButton *>("cmdAction0"), Qt::LeftButton);
+    QCOMPARE(qualite->count(), 2); // every quality
+    fonction->setFocus();
+    QTest::keyClicks(fonction, "ravitaillement");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY(m_ui.messages.isEmpty());
+    QCOMPARE(liste->topLevelItemCount(), 1);
+    QVariantMap l = m_db.rows("SELECT * FROM tJury").value(0);
+    QCOMPARE(l.value("fonction").toString(), QStringLiteral("Ravitaillement"));
+    QCOMPARE(l.value("ordreeditfonction").toInt(), kPremierOrdreSaisi);
+    QCOMPARE(l.value("noclub").toString(), QStringLiteral("075002"));
+    QCOMPARE(l.value("datejury").toString(), QStringLiteral("2026-12-13"));
+    QVERIFY(enregistrer->isHidden());
+    QVERIFY(imprimer->isVisible());
+    QCOMPARE(liste->topLevelItem(0)->text(4), QStringLiteral("Ravitaillement"));
+    QVERIFY(fonction->findText(QStringLiteral("Ravitaillement")) >= 0);
+
+    // Duplicated: the copy serves the next day and is shown.
+    w.actionMenu(2)->trigger();
+    QCOMPARE(liste->topLevelItemCount(), 2);
+    QCOMPARE(liste->currentItem()->text(7), QStringLiteral("14/12/2026"));
+    QCOMPARE(date->currentText(), QStringLiteral("14/12/2026"));
+    // And again from the last day: the first.
+    w.actionMenu(2)->trigger();
+    QCOMPARE(liste->currentItem()->text(7), QStringLiteral("12/12/2026"));
+
+    // "Date" sorts by year, month and day; a second click reverses.
+    liste->header()->sectionClicked(7);
+    const auto dates = [liste] {
+        QStringList out;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            out << liste->topLevelItem(i)->text(7);
+        return out;
+    };
+    QCOMPARE(dates(), (QStringList{"12/12/2026", "13/12/2026", "14/12/2026"}));
+    liste->header()->sectionClicked(7);
+    QCOMPARE(dates(), (QStringList{"14/12/2026", "13/12/2026", "12/12/2026"}));
+
+    // The quality format message: nothing written, the button stays.
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+    qualite->setEditText(QStringLiteral("longue - qualité"));
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(m_ui.lastMessage(), messageFormatQualite());
+    QCOMPARE(m_ui.messages.last().icon, Icon::Exclamation);
+    QVERIFY(enregistrer->isVisible());
+    QCOMPARE(compter("SELECT count(*) FROM tJury WHERE qualite <> 'JA' AND qualite <> ''"), 0);
+
+    // Two selected rows deleted after one question.
+    liste->clearSelection();
+    liste->topLevelItem(0)->setSelected(true);
+    liste->topLevelItem(2)->setSelected(true);
+    const QString reste = liste->topLevelItem(1)->text(7);
+    m_ui.answer(Answer::Yes);
+    w.actionMenu(1)->trigger();
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("Vous allez supprimer le jury sélectionné.\rVoulez-vous continuer ?"));
+    QCOMPARE(m_ui.messages.last().title, QStringLiteral("Suppression d'un jury"));
+    QCOMPARE(liste->topLevelItemCount(), 1);
+    QCOMPARE(liste->topLevelItem(0)->text(7), reste);
+    QCOMPARE(compter("SELECT count(*) FROM tJury"), 1);
+
+    // Names complete from the fourth character typed.
+    w.actionMenu(0)->trigger();
+    nom->setFocus();
+    QTest::keyClicks(nom, "dup");
+    QCOMPARE(nom->currentText(), QStringLiteral("dup"));
+    QTest::keyClicks(nom, "o");
+    QCOMPARE(nom->currentText(), QStringLiteral("dupoNT"));
+    QCOMPARE(nom->lineEdit()->selectedText(), QStringLiteral("NT"));
+
+    // A licence nobody holds.
+    w.actionMenu(0)->trigger();
+    QTest::keyClicks(licence, "000");
+    QTest::keyClick(licence, Qt::Key_Return);
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("Personne non trouvée !"));
+    QCOMPARE(nom->currentText(), QString());
+    QVERIFY(!qualite->isEnabled());
+
+    // Duplicating the pending new official alone copies nothing, shows no row.
+    QCOMPARE(liste->topLevelItemCount(), 2);
+    w.actionMenu(2)->trigger();
+    QCOMPARE(liste->topLevelItemCount(), 1);
+    QCOMPARE(compter("SELECT count(*) FROM tJury"), 1);
+    QVERIFY(liste->selectedItems().isEmpty());
+    // A click on another row drops the pending one.
+    w.actionMenu(0)->trigger();
+    QCOMPARE(liste->topLevelItemCount(), 2);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+    QCOMPARE(liste->topLevelItemCount(), 1);
+    QCOMPARE(nom->currentText(), QStringLiteral("DUPONT"));
+
+    // Export, then import into another competition: the same officials.
+    const QString f = chemin(QStringLiteral("jury.txt"));
+    m_ui.answerFile(f);
+    QTest::mouseClick(exporter, Qt::LeftButton);
+    QTest::mouseClick(imprimer, Qt::LeftButton);
+    QCOMPARE(impressions, 1);
+    w.close();
+    FenetreJury autre(services, 2, QStringLiteral("Corrida"));
+    autre.DemarrerJury();
+    m_ui.answerFile(f);
+    m_ui.answer(Answer::Yes);
+    QTest::mouseClick(autre.findChild<QPushButton *>("cmdImporter"), Qt::LeftButton);
+    QCOMPARE(autre.liste()->topLevelItemCount(), 1);
+    QCOMPARE(autre.liste()->topLevelItem(0)->text(0), QStringLiteral("DUPONT"));
+    QCOMPARE(autre.liste()->topLevelItem(0)->text(4), QStringLiteral("Ravitaillement"));
+    QCOMPARE(autre.liste()->topLevelItem(0)->text(7), reste);
+}
+
+QTEST_MAIN(TestJury)
+#include "tst_jury.moc"
