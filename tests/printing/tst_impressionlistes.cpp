@@ -15,6 +15,8 @@
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,14 +167,14 @@ private slots:
     void etiquettesSansFormat();
 };
 
+// Every design of the program loads: its file reads, its expressions parse.
 void TestImpressionListes::designsLoad_data()
 {
     QTest::addColumn<QString>("nom");
-    for (const char *nom :
-         {"CrptEngagement_Ind", "CrptEngagement_Ind_Affich", "crptEngagement_Ind_Litige", "crptEtiquette_2_7",
-          "crptEtiquette_2_8", "crptEtiquette_3_7", "crptEtiquette_3_8", "crptEtiquette_2_7_M1", "crptEtiquette_3_7_M1",
-          "crptEtiquette_3_8_M1", "crptResultat_Ind", "crptResultat_Ind_Categ", "crptResultat_Eq"})
-        QTest::newRow(nom) << QString::fromLatin1(nom);
+    const QStringList fichiers = QDir(QStringLiteral(":/reports")).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    QVERIFY(fichiers.contains(QStringLiteral("crptResultat_Ind.xml")));
+    for (const QString &fichier : fichiers)
+        QTest::newRow(qPrintable(fichier)) << QFileInfo(fichier).completeBaseName();
 }
 
 void TestImpressionListes::designsLoad()

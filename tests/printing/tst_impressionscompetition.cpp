@@ -166,8 +166,6 @@ private slots:
     }
     void cleanup() { m_moteur.reset(); }
 
-    void designsLoad_data();
-    void designsLoad();
     void blocsEtLibelles_data();
     void blocsEtLibelles();
     void listeMutes();
@@ -190,21 +188,6 @@ private slots:
     void qualifiesRien();
     void qualifiesPage();
 };
-
-void TestImpressionsCompetition::designsLoad_data()
-{
-    QTest::addColumn<QString>("nom");
-    for (const char *nom : {"crptStatPT", "crptStatListeMute", "crptQualif", "crptQualif_Ind", "crptQualif_Eq"})
-        QTest::newRow(nom) << QString::fromLatin1(nom);
-}
-
-void TestImpressionsCompetition::designsLoad()
-{
-    QFETCH(QString, nom);
-    const auto etat = reports::ReportDesign::loadNamed(nom);
-    QVERIFY(etat);
-    QCOMPARE(etat->name(), nom);
-}
 
 // --- foreign and transferred athletes ----------------------------------------
 
