@@ -6,6 +6,8 @@
 #include "database/SearchKeys.h"
 #include "database/ValueConversion.h"
 
+#include <algorithm>
+
 namespace qp::schema
 {
 
@@ -31,10 +33,27 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
             }
         }
     }
+    const auto estCle = [&keys](const QString &name) {
+        return std::any_of(keys.cbegin(), keys.cend(), [&name](const SearchKey &k) { return sameName(k.key, name); });
+    };
     for (const auto &[name, value] : values) {
-        if (keys.isEmpty() || !isSearchKey(table.name, name))
+        if (keys.isEmpty() || !estCle(name))
             all.append({name, value});
     }
+    // Rows usually give their fields in the table's order: each name is
+    // looked for from the field after the previous one found.
+    qsizetype suivant = 0;
+    const auto champ = [&table, &suivant](const QString &name) -> const FieldDef * {
+        const qsizetype n = table.fields.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const qsizetype j = (suivant + i) % n;
+            if (sameName(table.fields[j].name, name)) {
+                suivant = j + 1;
+                return &table.fields[j];
+            }
+        }
+        return nullptr;
+    };
     // Each field once, in the order given; the statement's text is made of
     // the fields' own names, so that a row of the same fields reuses it.
     QList<const FieldDef *> written;
@@ -42,7 +61,7 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
     QVariantList params;
     params.reserve(all.size() + 1);
     for (const auto &[name, value] : all) {
-        const FieldDef *def = table.field(name);
+        const FieldDef *def = champ(name);
         if (!def || def->autoIncrement || written.contains(def))
             continue;
         std::optional<QVariant> stored = convertValue(value, def->type);
@@ -55,12 +74,18 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
     if (!key) {
         if (written.isEmpty())
             return db.insert(QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" DEFAULT VALUES"));
-        sql = QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" (");
-        for (qsizetype i = 0; i < written.size(); ++i)
-            sql += (i ? QStringLiteral(",") : QString()) + written[i]->name;
-        sql += QStringLiteral(") VALUES (");
-        for (qsizetype i = 0; i < written.size(); ++i)
-            sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+        sql.reserve(32 + table.name.size() + 16 * written.size());
+        sql += QLatin1String("INSERT INTO ");
+        sql += table.name;
+        sql += QLatin1String(" (");
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            if (i)
+                sql += QLatin1Char(',');
+            sql += written[i]->name;
+        }
+        sql += QLatin1String(") VALUES (?");
+        for (qsizetype i = 1; i < written.size(); ++i)
+            sql += QLatin1String(",?");
         sql += QLatin1Char(')');
         return db.insert(sql, params);
     }

@@ -162,8 +162,14 @@ QString NettoyerTexteImport(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text)
-        out += nettoyerCaractere(c);
+    for (const QChar c : text) {
+        // Letters and digits stay as they are: no replacement text to make.
+        const char16_t u = c.unicode();
+        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ')
+            out += c;
+        else
+            out += nettoyerCaractere(c);
+    }
     return out;
 }
 

@@ -96,16 +96,25 @@ QList<QVariantMap> LireCriteresProposes(Database &db, const CleQualif &cle, cons
     return db.rows(sql + ordre(tri, QStringLiteral("q1"), QStringLiteral("rowid")), params);
 }
 
-BilanImportQualif UpdateQualif(Database &db, qint32 noCourse, const CleQualif &cle, const TriQualif &tri)
+namespace
+{
+// Whose criteria an import replaces: a race's, or an Ekiden event's (its
+// rows keyed by the event, their race left Null).
+enum class LienCriteres { Course, EpreuveEkiden };
+
+// The own rows overwritten in order by the proposals (keeping their keys),
+// rows added or left-over rows deleted; the race's number of qualified
+// teams becomes the first proposal's.
+BilanImportQualif remplacerCriteres(Database &db, LienCriteres lien, qint32 numero, qint32 noCourse,
+                                    const QList<QVariantMap> &proposes, const QList<QualifCourseRow> &propres)
 {
     BilanImportQualif bilan;
-    Transaction t(db);
-    const QList<QVariantMap> proposes = LireCriteresProposes(db, cle, tri);
-    const QList<QualifCourseRow> propres = LireCriteresCourse(db, noCourse, tri);
     bilan.proposes = proposes.size();
     if (!proposes.isEmpty())
         db.exec(QStringLiteral("UPDATE tCourse SET NbQEq = ? WHERE NoCourse = ?"),
                 {proposes.first().value(QStringLiteral("nbqeq")), noCourse});
+    const QString champLien =
+        lien == LienCriteres::Course ? QStringLiteral("NoCourse") : QStringLiteral("NoEpreuveCompetition");
     QString affectations;
     for (const QString &c : kChampsCopies)
         affectations += (affectations.isEmpty() ? QString() : QStringLiteral(", ")) + c + QStringLiteral(" = ?");
@@ -114,15 +123,15 @@ BilanImportQualif UpdateQualif(Database &db, qint32 noCourse, const CleQualif &c
         for (const QString &c : kChampsCopies)
             valeurs << proposes[i].value(c);
         if (i < propres.size()) {
-            db.exec(
-                QStringLiteral("UPDATE tQualifCourse SET NoCourse = ?, %1 WHERE NoQualifCourse = ?").arg(affectations),
-                QVariantList{noCourse} + valeurs + QVariantList{propres[i].noQualifCourse});
+            db.exec(QStringLiteral("UPDATE tQualifCourse SET %1 = ?, %2 WHERE NoQualifCourse = ?")
+                        .arg(champLien, affectations),
+                    QVariantList{numero} + valeurs + QVariantList{propres[i].noQualifCourse});
             ++bilan.remplaces;
         } else {
-            db.exec(QStringLiteral("INSERT INTO tQualifCourse (NoCourse, %1) VALUES (?%2)")
-                        .arg(kChampsCopies.join(QStringLiteral(", ")),
+            db.exec(QStringLiteral("INSERT INTO tQualifCourse (%1, %2) VALUES (?%3)")
+                        .arg(champLien, kChampsCopies.join(QStringLiteral(", ")),
                              QStringLiteral(", ?").repeated(kChampsCopies.size())),
-                    QVariantList{noCourse} + valeurs);
+                    QVariantList{numero} + valeurs);
             ++bilan.ajoutes;
         }
     }
@@ -130,8 +139,58 @@ BilanImportQualif UpdateQualif(Database &db, qint32 noCourse, const CleQualif &c
         db.exec(QStringLiteral("DELETE FROM tQualifCourse WHERE NoQualifCourse = ?"), {propres[i].noQualifCourse});
         ++bilan.supprimes;
     }
+    return bilan;
+}
+} // namespace
+
+BilanImportQualif UpdateQualif(Database &db, qint32 noCourse, const CleQualif &cle, const TriQualif &tri)
+{
+    Transaction t(db);
+    const BilanImportQualif bilan =
+        remplacerCriteres(db, LienCriteres::Course, noCourse, noCourse, LireCriteresProposes(db, cle, tri),
+                          LireCriteresCourse(db, noCourse, tri));
     t.commit();
     return bilan;
+}
+
+QList<QualifCourseRow> LireCriteresEpreuveEkiden(Database &db, qint32 noEpreuveEk, const TriQualif &tri)
+{
+    QList<QualifCourseRow> out;
+    for (const QVariantMap &r :
+         db.rows(QStringLiteral("SELECT q.* FROM tQualifCourse q WHERE q.NoEpreuveCompetition = ?") +
+                     ordre(tri, QStringLiteral("q"), QStringLiteral("NoQualifCourse")),
+                 {noEpreuveEk}))
+        out << QualifCourseRow::fromFields(r);
+    return out;
+}
+
+BilanImportQualif UpdateQualifEkiden(Database &db, qint32 noCourse, const CleQualif &cle, const TriQualif &tri)
+{
+    const qint32 epreuve =
+        db.scalar(QStringLiteral("SELECT NoEpreuveCompetitionEk FROM tCourse WHERE NoCourse = ?"), {noCourse}).toInt();
+    // The Ekiden proposals: the official Ekiden code, whatever the cross type.
+    const QList<QVariantMap> proposes = db.rows(
+        QStringLiteral("SELECT q1.* FROM tClassementQualif q JOIN tClassementQualif q1 ON q.CodeCommun = q1.CodeCommun "
+                       "WHERE q.Categorie = ? AND q.Sexe = ? AND q.NoTypeCompet = ? AND q.NiveauCompet = ? "
+                       "AND q.CodeAppel = ?") +
+            ordre(tri, QStringLiteral("q1"), QStringLiteral("rowid")),
+        {cle.categorie, cle.sexe, cle.noTypeCompet, cle.niveauCompet, kCodeAppelEkiden});
+    Transaction t(db);
+    const BilanImportQualif bilan = remplacerCriteres(db, LienCriteres::EpreuveEkiden, epreuve, noCourse, proposes,
+                                                      LireCriteresEpreuveEkiden(db, epreuve, tri));
+    t.commit();
+    return bilan;
+}
+
+qint32 AddCritereQualifEkiden(Database &db, qint32 noEpreuveEk)
+{
+    return static_cast<qint32>(
+        db.insert(QStringLiteral("INSERT INTO tQualifCourse (NoEpreuveCompetition) VALUES (?)"), {noEpreuveEk}));
+}
+
+void DeleteAllCritereQualifEkiden(Database &db, qint32 noEpreuveEk)
+{
+    db.exec(QStringLiteral("DELETE FROM tQualifCourse WHERE NoEpreuveCompetition = ?"), {noEpreuveEk});
 }
 
 qint32 AddCritereQualif(Database &db, qint32 noCourse)

@@ -89,6 +89,21 @@ struct BilanImportQualif {
 // stays Null.
 BilanImportQualif UpdateQualif(Database &db, qint32 noCourse, const CleQualif &cle, const TriQualif &tri = {});
 
+// The criteria of an Ekiden event belong to the whole event: rows keyed by
+// the event, their race left Null, shown on the page of every leg.
+QList<QualifCourseRow> LireCriteresEpreuveEkiden(Database &db, qint32 noEpreuveEk, const TriQualif &tri = {});
+// The official code of the proposals of an Ekiden event.
+inline const QString kCodeAppelEkiden = QStringLiteral("296");
+// UpdateQualif from the page of a leg (`noCourse`): the event's criteria
+// replaced as UpdateQualif replaces a race's, by the proposals of the
+// official Ekiden code for the key's category, sex, type and level; the
+// leg's number of qualified teams becomes the first proposal's.
+BilanImportQualif UpdateQualifEkiden(Database &db, qint32 noCourse, const CleQualif &cle, const TriQualif &tri = {});
+// AddCritereQualif of an Ekiden event; its key.
+qint32 AddCritereQualifEkiden(Database &db, qint32 noEpreuveEk);
+// DeleteAllCritereQualif of an Ekiden event.
+void DeleteAllCritereQualifEkiden(Database &db, qint32 noEpreuveEk);
+
 // AddCritereQualif: a new criterion of the race, stored at once; its key.
 qint32 AddCritereQualif(Database &db, qint32 noCourse);
 // DeleteCritereQualif: the criteria chosen in the grid (none: nothing).

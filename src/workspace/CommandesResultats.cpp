@@ -12,6 +12,7 @@
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "rules/ClassementEkiden.h"
 #include "rules/EditionResultats.h"
 #include "rules/Numerotation.h"
 #include "rules/QualifCourse.h"
@@ -63,9 +64,14 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
 {
     Interaction &ui = ws.ui();
     QList<qint32> numeros;
-    for (const races::cCourse *c : courses)
+    // The legs of a relay qualify its teams, once for the event.
+    QList<qint32> epreuvesEkiden;
+    for (races::cCourse *c : courses) {
         if (c->typeGestion() == TypeGestion::Individuel)
             numeros << c->NoCourse();
+        else if (!epreuvesEkiden.contains(c->epreuve().NoEpreuveCompetition()))
+            epreuvesEkiden << c->epreuve().NoEpreuveCompetition();
+    }
     AfficheMessageStatut(ui, kQualification, true);
     bool annule = false;
     {
@@ -81,6 +87,9 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
             rules::CalculQualif(db, numeros[i], {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel});
             ui.setProgress(static_cast<int>(i + 1));
         }
+        for (const qint32 epreuve : epreuvesEkiden)
+            if (!annule)
+                rules::GetQualifEquipeEkiden(db, epreuve);
         if (!annule)
             t.commit();
     }

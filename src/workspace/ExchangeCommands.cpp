@@ -11,6 +11,7 @@
 #include "exchange/TextExport.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
@@ -278,8 +279,14 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         competition::cCompetition *c = ws.competition();
         if (!c)
             return;
-        events::ImportEngagements importeur(athletes::contexteAthlete(*c), noEpreuve);
-        importer(ws, d(), importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
+        // An Ekiden competition enters team entries and their legs.
+        std::unique_ptr<exchange::TextImporter> importeur;
+        if (ws.state().isIndividuel())
+            importeur = std::make_unique<events::ImportEngagements>(athletes::contexteAthlete(*c), noEpreuve);
+        else
+            importeur =
+                std::make_unique<ekiden::ImportEngagementsEkiden>(athletes::contexteAthlete(*c), noEpreuve.value_or(0));
+        importer(ws, d(), *importeur, QStringLiteral("Ce traitement opère l'importation des engagements."),
                  QStringLiteral("Importation des engagements terminée avec succès."),
                  QStringLiteral("Importation des engagements en cours."));
     };
@@ -305,7 +312,35 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                  QStringLiteral("Importation des résultats en cours."));
     });
 
+    // The results of an Ekiden event: its races replaced by the file's legs.
+    cmd.add(QStringLiteral("ImporterResultatEq"), [&ws, d](const QVariantList &) {
+        competition::cCompetition *c = ws.competition();
+        events::cEpreuve *e = ws.epreuve();
+        if (!c || !e || ws.state().isIndividuel())
+            return;
+        ekiden::EpreuveEkidenImport epreuve(athletes::contexteAthlete(*c), e->NoEpreuveCompetition());
+        // The competitions are read again after it, the event's new races with them.
+        ImporterResultatsEkiden(ws, d(), epreuve);
+    });
+
     const auto liste = [&ws, d](bool dossards) {
+        const auto lancerListe = [&ws, &d, dossards](exchange::TextImporter &importeur) {
+            importer(ws, d(), importeur,
+                     dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
+                              : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une "
+                                               "course."),
+                     dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
+                              : QStringLiteral("Importation des temps terminée avec succès."),
+                     QStringLiteral("Importation des données du chronomètre en cours."), false);
+        };
+        // The lists of an Ekiden leg go to its leg results by bib.
+        if (ws.state().isEkiden()) {
+            if (races::cCourse *course = ws.course()) {
+                ekiden::ImportListeRelais importeur(course->NoCourse(), dossards);
+                lancerListe(importeur);
+            }
+            return;
+        }
         results::cResultat *r = ws.resultat();
         if (r && !r->saisie())
             r->Affiche();
@@ -313,13 +348,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         if (!saisie)
             return;
         ListeCourse importeur(*saisie, dossards);
-        importer(ws, d(), importeur,
-                 dossards ? QStringLiteral("Ce traitement opère l'importation de dossards dans une course.")
-                          : QStringLiteral("Ce traitement opère l'importation et la mise à jour des temps dans une "
-                                           "course."),
-                 dossards ? QStringLiteral("Importation des dossards terminée avec succès.")
-                          : QStringLiteral("Importation des temps terminée avec succès."),
-                 QStringLiteral("Importation des données du chronomètre en cours."), false);
+        lancerListe(importeur);
         // A list may have made entries through the event, and a run the
         // import rolled back takes them with it: the entries grid follows.
         saisie->relireEngagements();

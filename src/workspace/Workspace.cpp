@@ -312,7 +312,7 @@ void Workspace::registerStandardNodes()
     });
     setNodeHandler(NodeType::EkidenTeamResults, [this, &pages](const QString &key) {
         m_resultatEqKey = key;
-        pages.show(competition::Page::TeamResults);
+        pages.show(competition::Page::EkidenTeamResults);
     });
     setNodeHandler(NodeType::Race, [this, &pages](const QString &key) {
         pages.setAideSaisie(true);

@@ -4,6 +4,7 @@
 // the scripted port, for the tests of the text imports.
 
 #include "exchange/ImportDriver.h"
+#include "model/athletes/Athlete.h"
 #include "platform/Database.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -54,6 +55,18 @@ inline bool autrePosteEcrit(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+// The athlete context of an import into the competition, whose categories
+// are those of its start.
+inline qp::athletes::AthleteContext context(qp::Database &db, qp::Interaction &ui, qint32 noCompetition,
+                                            QDate debut = QDate(2025, 3, 15))
+{
+    qp::athletes::CompetitionRules r;
+    r.noCompetition = noCompetition;
+    r.debutCompetition = debut;
+    r.categories.aujourdhui = QDate(2025, 3, 1);
+    return {db, ui, r};
 }
 
 struct Fixture {

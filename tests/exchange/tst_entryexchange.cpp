@@ -48,14 +48,7 @@ Competition addCompetition(Database &db, const QString &nomEpreuve = QStringLite
     return c;
 }
 
-athletes::AthleteContext context(Database &db, Interaction &ui, qint32 noCompetition)
-{
-    athletes::CompetitionRules r;
-    r.noCompetition = noCompetition;
-    r.debutCompetition = QDate(2025, 3, 15);
-    r.categories.aujourdhui = QDate(2025, 3, 1);
-    return {db, ui, r};
-}
+using importtest::context;
 
 const QString kEntries = QStringLiteral(
     "SELECT e.dossard, e.typeengagement, e.commentaire, e.cotisationpaye, e.certifmedicalfourni, e.hc, e.invite, "

@@ -10,6 +10,7 @@
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/cCourses.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void qualifiablesWindowFiles();
     void ekidenResultsHandedToTheEvent();
     void ekidenCompetitionExportsRelayMembers();
+    void ekidenResultsImportFromTheTeamResultsNode();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -496,6 +498,39 @@ void TestExchangeCommands::ekidenCompetitionExportsRelayMembers()
     const QList<QByteArray> lines = f.readAll().split('\n');
     QVERIFY(lines.at(1).contains("\tordreathlete\tcategorieekiden\t"));
     QVERIFY(lines.at(2).startsWith("31\t\tDURAND\tLuc\t"));
+}
+
+// The Ekiden results import from the event's team results node: the races
+// replaced by the file's legs, in the tree too, the teams ranked.
+void TestExchangeCommands::ekidenResultsImportFromTheTeamResultsNode()
+{
+    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
+                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
+    const qint32 event =
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    for (int k = 1; k <= 2; ++k)
+        m_base.insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, '5km', ?)",
+                      {event, k});
+    const QString path = write("ekres.txt", "l\r\nnomequipe\tordreathlete\tdossard\tnom\tnomcourse\tperformancen\t"
+                                            "performanceindn\tplaceekiden\r\n"
+                                            "Club A\t1\t11\tUN\tA\t2500\t2500\t1\r\n"
+                                            "Club A\t2\t12\tDEUX\tB\t5000\t2500\t1\r\n"
+                                            "Club A\t3\t13\tTROIS\tC\t12500\t2500\t1\r\n");
+    m_ws = std::make_unique<Workspace>(m_base.services());
+    ajouterCommandesEchange(*m_ws, [this] { return dossiers(); });
+    m_ws->InitForm({compet}, 0);
+    const QString eventKey = competition::objectKey(event, competition::NodeType::Event, QString("%1_1").arg(compet));
+    m_ws->NodeClick(competition::nodeKey(eventKey, competition::NodeType::EkidenTeamResults));
+    m_base.ui.answerFile(path);
+    m_base.ui.answer(Answer::Yes); // the confirmation
+    m_base.ui.answer(Answer::Yes); // the races replaced
+    QVERIFY(m_ws->commandes().run("ImporterResultatEq"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation des résultats terminée avec succès."));
+    QVERIFY(m_ws->competition());
+    QCOMPARE(m_ws->competition()->epreuves().Item(1).courses().Count(), 3);
+    QCOMPARE(m_base.db.scalar("SELECT count(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {event}).toInt(), 3);
+    QCOMPARE(m_base.db.scalar("SELECT place || ':' || performancecumul FROM tEngagementEkiden").toString(),
+             QStringLiteral("1:1h25'00''"));
 }
 
 QTEST_MAIN(TestExchangeCommands)

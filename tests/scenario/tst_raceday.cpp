@@ -7,14 +7,19 @@
 
 #include "model/ModelFixture.h"
 
+#include "core/TimeArithmetic.h"
 #include "database/NewDatabase.h"
+#include "exchange/EkidenExchange.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/FichierCompetition.h"
 #include "exchange/ImportDriver.h"
+#include "exchange/TextExport.h"
 #include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
+#include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
@@ -37,9 +42,12 @@
 #include "printing/ui/FenetresQt.h"
 #include "reference/CategoryList.h"
 #include "rules/AffectationDossards.h"
+#include "rules/ClassementEkiden.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/ContexteCourse.h"
+#include "rules/ImpressionEkiden.h"
 #include "rules/Numerotation.h"
+#include "rules/TempsEkiden.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -59,6 +67,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -122,6 +131,7 @@ private slots:
     void crossFromEntriesToPrintedResults();
     void finishTypedThenTheTreeClicked();
     void officialAddedAndJuryPrinted();
+    void ekidenFromEntriesToRankedResults();
 };
 
 void TestRaceDay::crossFromEntriesToPrintedResults()
@@ -485,6 +495,125 @@ void TestRaceDay::officialAddedAndJuryPrinted()
     jury->trigger();
     QVERIFY(app->fenetreJury());
     app.reset();
+}
+
+// The Ekiden twin: an Ekiden competition of six legs, its three teams
+// composed from an entry file with their bibs, each leg's finish typed as a
+// bib list with the cumulative times (the third team does not finish the
+// last leg), the legs placed, the teams ranked, the detailed and after-leg
+// print rows built, and the results exported and read back by another
+// installation.
+void TestRaceDay::ekidenFromEntriesToRankedResults()
+{
+    Database &db = m_base.db;
+    m_competitions.reset();
+    m_state = std::make_unique<WorkspaceState>(m_base.services());
+    m_state->typeGestion = TypeGestion::Ekiden;
+    m_competitions = std::make_unique<cCompetitions>(*m_state);
+    cCompetition &compet = m_competitions->Item(m_competitions->AddNew(TypeCompetition::Ekiden));
+    const events::NouvelleEpreuve n = compet.epreuves().AddNew(QStringLiteral("Ekiden de la ville"));
+    QVERIFY(n.refus.isEmpty());
+    const qint32 noEpreuve = compet.epreuves().Item(n.key).NoEpreuveCompetition();
+    const QList<rules::CourseEkiden> legs = rules::GetCoursesEkiden(db, noEpreuve);
+    QCOMPARE(legs.size(), 6);
+
+    // Three teams of six runners, bibs tens + position.
+    const QStringList equipes{"Les Rapides", "Les Tenaces", "Les Presses"};
+    QString t = "l\r\nnomequipe\tordreathlete\tdossard\tnolicence\tnom\tprenom\tsexe\tanneenaissance\tnationalite\r\n";
+    for (int e = 0; e < equipes.size(); ++e)
+        for (int k = 1; k <= 6; ++k)
+            t += QStringLiteral("%1\t%2\t%3\t%4\tRELAIS%3\tPrénom\tM\t1990\tFra\r\n")
+                     .arg(equipes[e])
+                     .arg(k)
+                     .arg(10 * (e + 1) + k)
+                     .arg(200000 + 10 * (e + 1) + k);
+    const QString fichier = m_dir.filePath(QStringLiteral("ekiden.txt"));
+    {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringEncoder("windows-1252")(t)); // the exchange files' code page
+    }
+    const athletes::AthleteContext contexte{db, m_base.ui, athletes::reglesCompetition(compet)};
+    ekiden::ImportEngagementsEkiden entries(contexte, noEpreuve);
+    exchange::ContexteFichier c;
+    c.Fichier = fichier;
+    QCOMPARE(exchange::ImporterFichierTexte(db, m_base.ui, c, entries,
+                                            {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                 .fin,
+             exchange::FinImport::Termine);
+    QCOMPARE(c.NbValides, 18);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {noEpreuve}), 3);
+
+    // The finish of each leg in arrival order: the third team runs 24 minutes
+    // a leg, the first 25, the second 25'30''; the third stops after leg 5.
+    const QList<qint64> secondes{1500, 1530, 1440};
+    for (int k = 0; k < 6; ++k) {
+        QList<rules::TempsDossard> arrivee;
+        for (int e : {2, 0, 1}) {
+            if (e == 2 && k == 5)
+                continue;
+            arrivee << rules::TempsDossard{10 * (e + 1) + k + 1, qint32(TempsDeSecondes(secondes[e] * (k + 1))),
+                                           arrivee.size() + 1};
+        }
+        const rules::BilanDossardsRelais b = rules::ImportDossardsRelais(db, legs[k].noCourse, arrivee);
+        QCOMPARE(b.ajoutes, int(arrivee.size()));
+        rules::CalculerPlaceRelais(db, legs[k].noCourse);
+    }
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT c.dossard || ':' || r.place || ':' || r.performanceind "
+                                                      "FROM tResultat r JOIN tCompositionRelais c ON "
+                                                      "c.nocompositionrelais = r.nocompositionrelais "
+                                                      "WHERE r.nocourse = %1 ORDER BY r.place")
+                                           .arg(legs[1].noCourse)),
+             (QStringList{"32:1:24'00''", "12:2:25'00''", "22:3:25'30''"}));
+
+    // The teams: the complete ones by time; the third one, incomplete, unplaced.
+    rules::CalculerPlaceEkiden(db, noEpreuve);
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT q.nomequipe || ':' || ifnull(e.place, '-') || ':' || "
+                                                      "e.performancecumul FROM tEngagementEkiden e JOIN tEquipe q "
+                                                      "ON q.noequipe = e.noequipe ORDER BY e.noengagement")),
+             (QStringList{"Les Rapides:1:2h30'00''", "Les Tenaces:2:2h33'00''", "Les Presses:-:"}));
+
+    // Printed: two complete teams, three lines each in detail; after leg 2
+    // every team, the third first.
+    const QList<QVariantMap> detail = rules::LignesResultatsEkiden(db, noEpreuve, {.detail = true});
+    QCOMPARE(detail.size(), 6);
+    QCOMPARE(detail.first().value(QStringLiteral("nomprenom1")).toString(), QStringLiteral("RELAIS12 Prenom"));
+    const QList<QVariantMap> apres2 = rules::LignesResultatsEkiden(db, noEpreuve, {.jusquA = 2});
+    QCOMPARE(apres2.size(), 3);
+    QCOMPARE(apres2.first().value(QStringLiteral("nomequipe")).toString(), QStringLiteral("Les Presses"));
+    QCOMPARE(apres2.first().value(QStringLiteral("performancecumul")).toString(), QStringLiteral("48'00''"));
+
+    // Read back: the results file imported by another installation's
+    // Ekiden event gives the same team times and places.
+    const QString export_ = m_dir.filePath(QStringLiteral("ekiden_res.txt"));
+    exchange::ExportEkiden source(db, {.noCompetition = compet.NoCompetition()});
+    QCOMPARE(
+        exchange::ExporterTexte(m_base.ui, {.fichier = export_, .type = exchange::TypeExportation::Resultats}, source),
+        exchange::IssueExport::Ecrit);
+    const qint32 autre = qint32(m_base.insert("INSERT INTO tCompetition (NoTypeCompet, NomCompetition, FormatPerf) "
+                                              "VALUES (2, 'Relecture', ?)",
+                                              {QStringLiteral("xxhxx'xx''")}));
+    const qint32 autreEpreuve = qint32(m_base.insert(
+        "INSERT INTO tEpreuveCompetitionEk (NoCompetition, NomEpreuve) VALUES (?, 'Ekiden de la ville')", {autre}));
+    athletes::CompetitionRules regles = athletes::reglesCompetition(compet);
+    regles.noCompetition = autre;
+    ekiden::EpreuveEkidenImport relue({db, m_base.ui, regles}, autreEpreuve);
+    exchange::ImportResultatsEkiden resultats(relue);
+    exchange::ContexteFichier c2;
+    c2.Fichier = export_;
+    m_base.ui.answer(Answer::Yes); // the event's races are replaced
+    QCOMPARE(exchange::ImporterFichierTexte(db, m_base.ui, c2, resultats,
+                                            {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                 .fin,
+             exchange::FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT q.nomequipe || ':' || ifnull(e.place, '-') || ':' || "
+                                                      "ifnull(e.performancecumul, '') FROM tEngagementEkiden e "
+                                                      "JOIN tEquipe q ON q.noequipe = e.noequipe "
+                                                      "WHERE e.noepreuvecompetition = %1 ORDER BY e.place IS NULL, "
+                                                      "e.place")
+                                           .arg(autreEpreuve)),
+             (QStringList{"Les Rapides:1:2h30'00''", "Les Tenaces:2:2h33'00''", "Les Presses:-:"}));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {autreEpreuve}), 6);
 }
 
 QTEST_MAIN(TestRaceDay)

@@ -28,8 +28,9 @@ enum class Page : int {
     Race = 7,
     TeamResults = 8,
     EkidenEntries = 9,
+    EkidenTeamResults = 10, // an Ekiden event's team results
 };
-inline constexpr int kPageCount = 10;
+inline constexpr int kPageCount = 11;
 
 // The grid of the entries on an entries page (the list, the form, an Ekiden
 // event's team entries).

@@ -1,7 +1,18 @@
 #include "model/ekiden/cEpreuveEk.h"
 
+#include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
+#include "core/StatusMessage.h"
 #include "database/Catalogue.h"
+#include "model/athletes/ConstatsAthlete.h"
+#include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/events/EngageFromList.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "reference/ReferenceAdapter.h"
+#include "rules/RelaisEkiden.h"
 
 namespace qp::ekiden
 {
@@ -20,6 +31,135 @@ void cEpreuveEk::SetNomResultat()
     competition::NodeTree &tree = state().tree();
     if (tree.contains(KeyResultatEkiden()))
         tree.setText(KeyResultatEkiden(), QStringLiteral("Résultats : ") + NomEpreuve());
+}
+
+bool cEpreuveEk::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const
+{
+    const competition::cCompetition &c = competition();
+    return rules::IsDossardRelaisUnique(state().db(), NoEpreuveCompetition(),
+                                        c.param().dossardUnique ? c.NoCompetition() : 0, dossard, noEngagement);
+}
+
+bool cEpreuveEk::IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded) const
+{
+    return rules::IsAthleteRelais(state().db(), NoEpreuveCompetition(), noAthlete,
+                                  excluded.isNull() ? 0 : excluded.toInt());
+}
+
+qint32 cEpreuveEk::GetEngagement(const QVariant &value, events::CleEngagement cle, qint32 noEpreuve) const
+{
+    rules::CleRelais c = rules::CleRelais::Dossard;
+    if (cle == events::CleEngagement::NoLicence)
+        c = rules::CleRelais::NoLicence;
+    else if (cle == events::CleEngagement::NoAthlete)
+        c = rules::CleRelais::NoAthlete;
+    return rules::RelaisDe(state().db(), noEpreuve != 0 ? noEpreuve : NoEpreuveCompetition(), c, value).value_or(0);
+}
+
+std::optional<rules::PlageDossards> cEpreuveEk::plageRelais() const
+{
+    if (!competition().UtilisationReseau() || !PlageSaisieDefined())
+        return std::nullopt;
+    return rules::PlageDossards{PlageSaisieInf(), PlageSaisieSup()};
+}
+
+void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, bool)
+{
+    competition::WorkspaceState &s = state();
+    Interaction &ui = s.ui();
+    Database &db = s.db();
+    if (!noEngagementRelais) {
+        TraiteErreur(ui, messageError(rules::message::kEquipeNonChoisie));
+        return;
+    }
+    const athletes::AthleteContext ctx = athletes::contexteAthlete(competition());
+    AfficheMessageStatut(ui, QStringLiteral("Engagement des athlètes."), true);
+    ui.setPointer(Pointer::Busy);
+    const bool wasNotAffich = s.notAffichDonne;
+    s.notAffichDonne = true;
+    const auto finish = [&] {
+        s.notAffichDonne = wasNotAffich;
+        ui.hideProgress();
+        ui.setPointer(Pointer::Default);
+        AfficheMessageStatut(ui, QString(), false);
+    };
+    // The persons and their licences first: the questions come before any write.
+    struct Choisi {
+        athletes::AthleteTrouve *item = nullptr;
+        events::PersonneDeListe personne;
+    };
+    QList<Choisi> choisis;
+    bool dejaEngages = false;
+    try {
+        for (athletes::AthleteTrouve &item : items) {
+            if (!item.coche)
+                continue;
+            std::optional<events::PersonneDeListe> personne = events::TrouverPersonneDeListe(competition(), item);
+            if (!personne)
+                continue;
+            if (personne->ici && IsAthleteEngager(personne->row.value(QStringLiteral("noathlete")))) {
+                dejaEngages = true;
+                continue;
+            }
+            choisis.append({&item, *personne});
+        }
+    } catch (const Error &e) {
+        finish();
+        TraiteErreur(ui, e);
+        return;
+    }
+    ui.showProgress(100);
+    ui.setProgress(0);
+    ui.processEvents();
+    QList<std::pair<athletes::AthleteTrouve *, QVariant>> cles;
+    QList<Finding> constats;
+    try {
+        Transaction t(db);
+        qsizetype fait = 0;
+        for (const Choisi &c : choisis) {
+            ui.setProgress(static_cast<int>(100 * ++fait / choisis.size()));
+            rules::RelaisAjoute ajout;
+            try {
+                ajout = rules::AjouterRelais(
+                    db, NoEpreuveCompetition(), *noEngagementRelais,
+                    {.dossardAuto = competition().param().affectDossardAuto, .plage = plageRelais()});
+            } catch (const Error &e) {
+                // Nine legs: the remaining persons are not entered.
+                if (e.number() == customError(rules::message::kEquipeComplete))
+                    break;
+                throw;
+            }
+            QVariant noAthlete = c.personne.row.value(QStringLiteral("noathlete"));
+            if (!c.personne.ici) {
+                const std::optional<reference::Club> club = reference::GetClubAvecMaitre(
+                    db, c.personne.row.value(QStringLiteral("noclub")), std::nullopt, ctx.rules.clubMaitre);
+                events::ClubAthlete deClub;
+                if (club) {
+                    deClub.noLigue = club->noLigue.isEmpty() ? QVariant() : QVariant(club->noLigue);
+                    deClub.noDept = club->noClub.left(3);
+                    deClub.noClub = club->noClub;
+                }
+                const athletes::SavedAthlete saved = events::NouvelAthleteDeListe(ctx, c.personne.row, deClub);
+                noAthlete = saved.noAthlete;
+                constats << saved.findings;
+            }
+            db.exec(QStringLiteral("UPDATE tCompositionRelais SET NoAthlete = ? WHERE NoCompositionRelais = ?"),
+                    {noAthlete, ajout.noCompositionRelais});
+            cles.append({c.item, noAthlete});
+        }
+        t.commit();
+    } catch (const Error &e) {
+        finish();
+        TraiteErreur(ui, e);
+        return;
+    }
+    // The list now names the athletes of the competition.
+    for (const auto &[item, noAthlete] : cles)
+        item->key = noAthlete.toString() + QStringLiteral("_A");
+    finish();
+    athletes::AfficherConstatsAthlete(ui, constats);
+    if (dejaEngages)
+        TraiteErreur(ui, messageError(636));
 }
 
 } // namespace qp::ekiden

@@ -22,11 +22,26 @@ public:
     // individual bib members do nothing here.
     void AffectDossard(qint32, const rules::OptionsAffectation &) override {}
     void DeleteDossard(qint32) override {}
-    bool IsDossardUnique(const QVariant &, qint32) const override { return true; }
+    // A bib of a leg: free unless a leg of another team entry wears it.
+    bool IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const override;
+    // The athlete runs a leg of the event other than leg `excluded`.
+    bool IsAthleteEngager(const QVariant &noAthlete, const QVariant &excluded = {}) const override;
+    // The leg (NoCompositionRelais) whose bib, licence or runner is the value.
+    qint32 GetEngagement(const QVariant &value, events::CleEngagement cle, qint32 noEpreuve = 0) const override;
     QString TestUniciteDossard() const override { return {}; }
     std::optional<qint32> GetMaxDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> GetMinDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> DossardNouvelEngagement() const override { return std::nullopt; }
+
+    // The team entry whose legs the composition shows; none when no team
+    // entry is selected.
+    std::optional<qint32> noEngagementRelais{};
+    // The persons ticked in the athlete search become legs of that team
+    // entry, in list order, each at the next free position with its bib, in
+    // one transaction; entering stops silently at nine legs.
+    void EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, bool manualBibs) override;
+    // The workstation's bib range of the event, in network use.
+    std::optional<rules::PlageDossards> plageRelais() const;
 
     // Bib ranges of relay teams cover whole tens (21 -> 50).
     rules::LienReseau lienReseau() const override { return rules::LienReseau::Ekiden; }

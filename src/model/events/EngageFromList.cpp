@@ -1,3 +1,5 @@
+#include "model/events/EngageFromList.h"
+
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
@@ -56,9 +58,15 @@ Equipe equipeDe(const athletes::AthleteContext &ctx, const QString &nomClub, con
     return {no, noLigue, numero.left(3), numero};
 }
 
-// A new athlete of the competition from a licensee or an athlete of another
-// competition; its number.
 athletes::SavedAthlete nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row, const Equipe &equipe)
+{
+    return NouvelAthleteDeListe(ctx, row, {equipe.noLigue, equipe.noDept, equipe.noClub});
+}
+
+} // namespace
+
+athletes::SavedAthlete NouvelAthleteDeListe(const athletes::AthleteContext &ctx, const QVariantMap &row,
+                                            const ClubAthlete &club)
 {
     const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
     OrderedDict fields(KeyMode::LowerCase);
@@ -77,13 +85,36 @@ athletes::SavedAthlete nouvelAthlete(const athletes::AthleteContext &ctx, const 
     }
     // The writer computes the category from the birth and the sex (and
     // keeps the row's own when it has no birth).
-    fields.insert(QStringLiteral("noligue"), equipe.noLigue);
-    fields.insert(QStringLiteral("nodept"), equipe.noDept);
-    fields.insert(QStringLiteral("noclub"), equipe.noClub);
+    fields.insert(QStringLiteral("noligue"), club.noLigue);
+    fields.insert(QStringLiteral("nodept"), club.noDept);
+    fields.insert(QStringLiteral("noclub"), club.noClub);
     return athletes::UpdateAthleteFromDico(ctx, fields, std::nullopt);
 }
 
-} // namespace
+std::optional<PersonneDeListe> TrouverPersonneDeListe(competition::cCompetition &competition,
+                                                      const athletes::AthleteTrouve &item)
+{
+    Database &db = competition.state().db();
+    const qint32 noCompetition = competition.NoCompetition();
+    const reference::AthletesTrouves found =
+        item.estLicencie() ? reference::RechercherLicencie(
+                                 db, reference::ModeRecherche::Licence, item.numero(),
+                                 {.dansCompetition = true, .dansLicencies = true, .noCompetition = noCompetition})
+                           : reference::RechercherLicencie(
+                                 db, reference::ModeRecherche::NoAthlete, item.numero(),
+                                 {.dansCompetition = true, .dansLicencies = false, .noCompetition = noCompetition});
+    // An athlete or licensee gone since the search is not entered.
+    if (found.origine == reference::OrigineAthlete::Aucune || found.lignes.isEmpty())
+        return std::nullopt;
+    const QVariantMap &row = found.lignes.first();
+    const auto v = [&row](const char *f) { return row.value(QLatin1String(f)); };
+    athletes::DonneesLicence licence{v("pratiquant"), nzText(v("typelicence")), v("datevalidlicence"),
+                                     nzText(v("nom")) + QLatin1Char(' ') + nzText(v("prenom")) + QLatin1Char(' ') +
+                                         nzText(v("nolicence"))};
+    if (athletes::TestValidEngagementOnAthlete(competition, QVariant(), licence) == athletes::LicenceVerdict::Refuse)
+        return std::nullopt;
+    return PersonneDeListe{row, found.origine == reference::OrigineAthlete::Competition};
+}
 
 void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, bool manualBibs)
 {
@@ -121,26 +152,12 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
             progress += 100.0 / static_cast<double>(ticked);
             ui.setProgress(static_cast<int>(progress));
             ui.processEvents();
-            const reference::AthletesTrouves found =
-                item.estLicencie()
-                    ? reference::RechercherLicencie(
-                          db, reference::ModeRecherche::Licence, item.numero(),
-                          {.dansCompetition = true, .dansLicencies = true, .noCompetition = ctx.rules.noCompetition})
-                    : reference::RechercherLicencie(
-                          db, reference::ModeRecherche::NoAthlete, item.numero(),
-                          {.dansCompetition = true, .dansLicencies = false, .noCompetition = ctx.rules.noCompetition});
-            // An athlete or licensee gone since the search is not entered.
-            if (found.origine == reference::OrigineAthlete::Aucune || found.lignes.isEmpty())
+            const std::optional<PersonneDeListe> personne = TrouverPersonneDeListe(competition(), item);
+            if (!personne)
                 continue;
-            const QVariantMap &row = found.lignes.first();
+            const QVariantMap &row = personne->row;
             const auto v = [&row](const char *f) { return row.value(QLatin1String(f)); };
-            athletes::DonneesLicence licence{v("pratiquant"), nzText(v("typelicence")), v("datevalidlicence"),
-                                             nzText(v("nom")) + QLatin1Char(' ') + nzText(v("prenom")) +
-                                                 QLatin1Char(' ') + nzText(v("nolicence"))};
-            if (athletes::TestValidEngagementOnAthlete(competition(), QVariant(), licence) ==
-                athletes::LicenceVerdict::Refuse)
-                continue;
-            const bool ici = found.origine == reference::OrigineAthlete::Competition;
+            const bool ici = personne->ici;
             if (ici && IsAthleteEngager(v("noathlete"))) {
                 dejaEngages = true;
                 continue;

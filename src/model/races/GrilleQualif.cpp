@@ -42,4 +42,11 @@ grid::Query requeteQualif(qint32 noCourse)
             {noCourse}};
 }
 
+grid::Query requeteQualifEkiden(qint32 noEpreuveEk)
+{
+    return {QStringLiteral("SELECT categorie, sexe, nbathleteqind, perfmin, conditionq, uniteconditionq, "
+                           "noqualifcourse, nocourse, perfminn FROM tQualifCourse WHERE noepreuvecompetition = ?"),
+            {noEpreuveEk}};
+}
+
 } // namespace qp::races

@@ -41,5 +41,7 @@ struct OptionsGrilleQualif {
 // Ekiden key of the rows is never written.
 grid::Declaration grilleQualif(const OptionsGrilleQualif &options);
 grid::Query requeteQualif(qint32 noCourse);
+// The criteria of an Ekiden event, shown on the page of each of its legs.
+grid::Query requeteQualifEkiden(qint32 noEpreuveEk);
 
 } // namespace qp::races

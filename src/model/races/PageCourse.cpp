@@ -546,8 +546,12 @@ EnregistrementPage PageCourse::enregistrer()
             return;
         }
         // Saved with other selecting parameters: the former criteria go.
-        if (c->ModeAffichQualif() == ModeQualif::Proposes)
-            rules::DeleteAllCritereQualif(db, c->NoCourse());
+        if (c->ModeAffichQualif() == ModeQualif::Proposes) {
+            if (c->typeGestion() == TypeGestion::Ekiden)
+                rules::DeleteAllCritereQualifEkiden(db, c->epreuve().NoEpreuveCompetition());
+            else
+                rules::DeleteAllCritereQualif(db, c->NoCourse());
+        }
         // Newly an adapted youth event: every runner is placed first, and
         // the teams are ranked again on those places.
         if (s.epAdapteJeune && !adapteJeunesAvant) {
@@ -613,10 +617,12 @@ void PageCourse::RefreshQualif(const QVariant &key)
         donnees.bind(Grille::QualifCourse, nullptr);
         m_grilleQualif.reset();
     };
-    if (!c || c->ModeAffichQualif() != ModeQualif::Propres || c->typeGestion() != TypeGestion::Individuel) {
+    if (!c || c->ModeAffichQualif() != ModeQualif::Propres || c->typeGestion() == TypeGestion::Aucune) {
         delier();
         return;
     }
+    // The criteria of an Ekiden leg are its event's.
+    const bool ekiden = c->typeGestion() == TypeGestion::Ekiden;
     OptionsGrilleQualif options;
     options.formatPerf = c->competition().param().formatPerf;
     options.epreuveDuree = c->EpreuveDuree();
@@ -629,7 +635,8 @@ void PageCourse::RefreshQualif(const QVariant &key)
     };
     const bool lu = essayer([&] {
         auto modele = std::make_unique<grid::GridModel>(m_state.db(), races::grilleQualif(options));
-        modele->setQuery(requeteQualif(c->NoCourse()));
+        modele->setQuery(ekiden ? requeteQualifEkiden(c->epreuve().NoEpreuveCompetition())
+                                : requeteQualif(c->NoCourse()));
         const QString champ = rules::champTriQualif(c->triQualif.champ).value_or(QStringLiteral("categorie"));
         modele->setSort({champ, c->triQualif.decroissant});
         int row = modele->reload(key);
@@ -658,7 +665,11 @@ void PageCourse::AddCritereQualif()
     if (m_grilleQualif->hasPending() && !donnees.leaveRow(Grille::QualifCourse))
         return;
     qint32 no = 0;
-    if (!essayer([&] { no = rules::AddCritereQualif(m_state.db(), c->NoCourse()); }))
+    if (!essayer([&] {
+            no = c->typeGestion() == TypeGestion::Ekiden
+                     ? rules::AddCritereQualifEkiden(m_state.db(), c->epreuve().NoEpreuveCompetition())
+                     : rules::AddCritereQualif(m_state.db(), c->NoCourse());
+        }))
         return;
     RefreshQualif(no);
     if (m_grilleQualif)
@@ -669,7 +680,7 @@ void PageCourse::AddCritereQualif()
 void PageCourse::importerCriteresQualif()
 {
     cCourse *c = course();
-    if (!c || c->typeGestion() != TypeGestion::Individuel)
+    if (!c || c->typeGestion() == TypeGestion::Aucune)
         return;
     quitterLigneQualif();
     // The page's category, sex, official event and cross type, the
@@ -684,7 +695,10 @@ void PageCourse::importerCriteresQualif()
     cle.typeCross = typeCross();
     Database &db = m_state.db();
     essayer([&] {
-        const rules::BilanImportQualif bilan = rules::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
+        // An Ekiden leg imports its event's criteria, under the Ekiden code.
+        const rules::BilanImportQualif bilan = c->typeGestion() == TypeGestion::Ekiden
+                                                   ? rules::UpdateQualifEkiden(db, c->NoCourse(), cle, c->triQualif)
+                                                   : rules::UpdateQualif(db, c->NoCourse(), cle, c->triQualif);
         if (bilan.proposes > 0)
             if (std::optional<rules::CourseRow> row = rules::GetParamCourse(db, c->NoCourse()))
                 c->param().nbEquipeQ = row->nbEquipeQ;

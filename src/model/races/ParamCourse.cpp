@@ -5,6 +5,7 @@
 #include "database/RowWriter.h"
 #include "platform/Database.h"
 #include "rules/DetailTours.h"
+#include "rules/TempsEkiden.h"
 #include "rules/Validation.h"
 
 namespace qp::races
@@ -162,6 +163,7 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
     v.insert(QStringLiteral("categorieaut"), s.categorieAut.isNull() ? QVariant() : s.categorieAut);
     v.insert(QStringLiteral("ordretri"), s.epreuveDuree ? QStringLiteral("D") : QStringLiteral("C"));
     const std::optional<rules::CourseRow> avant = rules::GetParamCourse(db, noCourse);
+    Transaction t(db);
     try {
         schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
     } catch (const Error &e) {
@@ -169,6 +171,9 @@ EnregistrementCourse EnregistrerCourse(Database &db, qint32 noCourse, const Sais
             return EnregistrementCourse::Supprimee;
         throw;
     }
+    // An Ekiden leg: every leg of the relay takes its category and sex.
+    rules::PartagerCategorieSexeEkiden(db, noCourse);
+    t.commit();
     // New lap distances: every lap of the race's results is computed again,
     // and with them the distances covered.
     if (s.epreuveDuree && avant &&

@@ -16,7 +16,7 @@
 #include "reference/ui/FlowLayout.h"
 #include "reference/ui/PickListWidgets.h"
 #include "workspace/Workspace.h"
-#include "workspace/ui/LongueurCombo.h"
+#include "workspace/ui/ControlesFiltreEquipe.h"
 #include "workspace/ui/PopupCategories.h"
 
 #include <QCheckBox>
@@ -80,22 +80,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     auto *filtre = new QGroupBox(QStringLiteral("Critères de filtre"));
     filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
     auto *criteres = new reference::ui::FlowLayout(filtre);
-    m_sexe = new QComboBox;
-    m_sexe->setObjectName(QStringLiteral("cboSexe(14)"));
-    m_sexe->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
-    m_typeParticipant = new QComboBox;
-    m_typeParticipant->setObjectName(QStringLiteral("cboTypeParticipant(14)"));
-    m_typeParticipant->setEditable(true);
-    limiterLongueur(*m_typeParticipant, m_ws.ui(), 5);
-    m_commentaire = new QComboBox;
-    m_commentaire->setObjectName(QStringLiteral("cboCommentaire"));
-    m_commentaire->setEditable(true);
-    m_toutesEquipes = new QCheckBox(QStringLiteral("classer toutes les équipes"));
-    m_toutesEquipes->setObjectName(QStringLiteral("chkFiltreEqClassement"));
-    criteres->addPair(new QLabel(QStringLiteral("sexe")), m_sexe);
-    criteres->addPair(new QLabel(QStringLiteral("challenge")), m_typeParticipant);
-    criteres->addPair(new QLabel(QStringLiteral("info. libre engagement")), m_commentaire);
-    criteres->addWidget(m_toutesEquipes);
+    const ControlesFiltreEquipe champs = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
+    m_sexe = champs.sexe;
+    m_typeParticipant = champs.typeParticipant;
+    m_commentaire = champs.commentaire;
+    m_toutesEquipes = champs.toutesEquipes;
     m_categories = new QTreeWidget;
     m_categories->setObjectName(QStringLiteral("lvwCategorieAut(14)"));
     m_categories->setHeaderLabels({QStringLiteral("Catégorie")});

@@ -1,0 +1,327 @@
+#include "model/ekiden/ImportEkiden.h"
+
+#include "core/MessageTable.h"
+#include "core/Performance.h"
+#include "model/ekiden/cCourseEk.h"
+#include "model/events/EntryImport.h"
+#include "model/races/cCourses.h"
+#include "rules/ClassementEkiden.h"
+#include "rules/RelaisEkiden.h"
+#include "rules/TempsEkiden.h"
+
+namespace qp::ekiden
+{
+
+using exchange::ImportRow;
+
+namespace
+{
+// A number of the file, Null when the text is empty or no whole number.
+QVariant nombreImporte(const ImportRow &row, const QString &colonne)
+{
+    bool ok = false;
+    const qint64 n = row.text(colonne).trimmed().toLongLong(&ok);
+    return ok && n >= 0 && n <= std::numeric_limits<qint32>::max() ? QVariant(n) : QVariant();
+}
+
+QVariant texteImporte(const ImportRow &row, const QString &colonne)
+{
+    const QString t = row.text(colonne);
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant perfTexteImporte(const QString &formatPerf, const QVariant &n)
+{
+    if (n.isNull())
+        return {};
+    return FormaterPerformance(formatPerf, n.toString()).texte;
+}
+
+void consignerImportEk(exchange::ImportRun &run, const ImportRow &row, const QString &nomEpreuve, const QString &texte)
+{
+    run.rejeter(row.ligne, {QStringLiteral("     Liste d'engagé(e)s : ") + nomEpreuve + QStringLiteral(" / ") + texte},
+                row.texte);
+}
+
+void consignerMessageEk(exchange::ImportRun &run, const ImportRow &row, const QString &nomEpreuve, int message)
+{
+    consignerImportEk(run, row, nomEpreuve, messageError(message).description());
+}
+
+// The leg of the event a row names by its bib or its licence; with a team
+// entry, its own leg first, at the row's position first.
+std::optional<qint32> relaisImporte(Database &db, qint32 noEpreuve, bool parDossard, const QVariant &valeur,
+                                    qint32 noEngagement, const QVariant &ordre)
+{
+    const QString sql = parDossard ? QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                                    "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                                    "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
+                                                    "ORDER BY (c.NoEngagement = ?) DESC, (c.OrdreAthlete = ?) DESC, "
+                                                    "c.NoCompositionRelais LIMIT 1")
+                                   : QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                                    "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                                    "JOIN tAthlete a ON a.NoAthlete = c.NoAthlete "
+                                                    "WHERE e.NoEpreuveCompetition = ? AND a.NoLicence = ? "
+                                                    "ORDER BY (c.NoEngagement = ?) DESC, (c.OrdreAthlete = ?) DESC, "
+                                                    "c.NoCompositionRelais LIMIT 1");
+    const QVariant v = db.scalar(sql, {noEpreuve, valeur, noEngagement, ordre.isNull() ? QVariant(0) : ordre});
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+} // namespace
+
+void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
+                              QList<ImportRow> &rows, exchange::ImportRun &run, athletes::LicenceTypes &types)
+{
+    Database &db = context.db;
+    events::EquipesConnues equipes(db, context.rules.noCompetition);
+    const QString colEpreuve = QStringLiteral("noepreuvecompetition");
+    QString nomPrecedent, indicePrecedent;
+    bool premier = true;
+    bool sansEquipe = false;
+    qint32 engagement = 0;
+    qint64 fait = 0;
+    for (ImportRow &row : rows) {
+        run.progression(++fait, rows.size());
+        if (row.text(colEpreuve).toLongLong() != epreuve.noEpreuve)
+            continue;
+        bool nouvelEngagement = false;
+        bool nouveauRelais = false;
+        qint32 relais = 0;
+        const QString nomEquipe = row.text(QStringLiteral("nomequipe"));
+        const QString indice = row.text(QStringLiteral("indiceequipe"));
+        const bool nouveauBloc = premier || sansEquipe || nomEquipe != nomPrecedent || indice != indicePrecedent;
+        premier = false;
+        if (nouveauBloc) {
+            nomPrecedent = nomEquipe;
+            indicePrecedent = indice;
+            engagement = 0;
+            const std::optional<qint32> equipe =
+                nomEquipe.isEmpty() ? std::nullopt
+                                    : equipes.trouver(nomEquipe.left(30), nombreImporte(row, "indiceequipe"));
+            if (equipe)
+                engagement = db.scalar(QStringLiteral("SELECT NoEngagement FROM tEngagementEkiden WHERE NoEquipe = ? "
+                                                      "AND NoEpreuveCompetition = ? ORDER BY NoEngagement LIMIT 1"),
+                                       {*equipe, epreuve.noEpreuve})
+                                 .toInt();
+            if (engagement == 0)
+                nouvelEngagement = true;
+            else if (!epreuve.engageInRes)
+                consignerMessageEk(run, row, epreuve.nomEpreuve, 642);
+        }
+        // The row's leg.
+        const QVariant dossard = nombreImporte(row, QStringLiteral("dossard"));
+        const QVariant licence = texteImporte(row, QStringLiteral("nolicence"));
+        const QVariant ordre = nombreImporte(row, QStringLiteral("ordreathlete"));
+        const bool coureur = !row.text(QStringLiteral("nom")).isEmpty() || (!ordre.isNull() && ordre.toInt() > 0);
+        bool refuse = false;
+        if (!dossard.isNull() || !licence.isNull()) {
+            const bool parDossard = !dossard.isNull();
+            const std::optional<qint32> trouve =
+                relaisImporte(db, epreuve.noEpreuve, parDossard, parDossard ? dossard : licence, engagement, ordre);
+            if (!trouve) {
+                nouveauRelais = true;
+            } else if (!epreuve.engageInRes) {
+                consignerMessageEk(run, row, epreuve.nomEpreuve, parDossard ? 632 : 627);
+                refuse = true;
+            } else {
+                relais = *trouve;
+            }
+        } else {
+            nouveauRelais = coureur;
+        }
+
+        if (nouvelEngagement) {
+            // The team alone: no runner made from this call.
+            ImportRow equipeSeule = row;
+            equipeSeule.valeurs.insert(QStringLiteral("nolicence"), QString());
+            equipeSeule.valeurs.insert(QStringLiteral("nom"), QString());
+            const events::AthleteEtEquipe e = events::ImporterEngagementLigne(context, equipeSeule, &types, &equipes);
+            sansEquipe = !e.noEquipe;
+            if (!e.noEquipe) {
+                consignerImportEk(run, row, epreuve.nomEpreuve, QStringLiteral("Aucune équipe nommée par la ligne"));
+                continue;
+            }
+            engagement = static_cast<qint32>(
+                db.insert(QStringLiteral("INSERT INTO tEngagementEkiden "
+                                         "(NoEpreuveCompetition, NoEquipe, Commentaire) "
+                                         "VALUES (?, ?, ?)"),
+                          {epreuve.noEpreuve, *e.noEquipe, texteImporte(row, QStringLiteral("commentaire"))}));
+        }
+        if (nouveauRelais && !refuse && engagement != 0) {
+            // Positions 1 to 9, one leg each in a team.
+            if (ordre.isNull() || !rules::IsOrdreRelaisValide(ordre.toLongLong()) ||
+                rules::IsOrdreRelaisPris(db, engagement, ordre.toInt())) {
+                consignerImportEk(run, row, epreuve.nomEpreuve,
+                                  QStringLiteral("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise : ") +
+                                      row.text(QStringLiteral("ordreathlete")));
+            } else {
+                const events::AthleteEtEquipe a = events::ImporterEngagementLigne(context, row, &types, &equipes);
+                relais = static_cast<qint32>(db.insert(
+                    QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {engagement, a.noAthlete ? QVariant(*a.noAthlete) : QVariant(), ordre, dossard}));
+                ++run.contexte.NbValides;
+            }
+        }
+        if (relais != 0)
+            row.valeurs.insert(QStringLiteral("nocompositionrelais"), QString::number(relais));
+        if (engagement != 0)
+            row.valeurs.insert(QStringLiteral("noengagement"), QString::number(engagement));
+    }
+}
+
+void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<ImportRow> &rows)
+{
+    const QString formatPerf = rules::FormatPerfEpreuveEkiden(db, noEpreuve);
+    Statement equipe(db, QStringLiteral("UPDATE tEngagementEkiden SET Place = ?, Qualif = ?, PerformanceCumulN = ?, "
+                                        "PerformanceCumul = ? WHERE NoEngagement = ? AND NoEpreuveCompetition = ?"));
+    Statement resultat(db,
+                       QStringLiteral("INSERT INTO tResultat (NoCompositionRelais, NoCourse, Place, PerformanceN, "
+                                      "Performance, PerformanceIndN, PerformanceInd) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    qint64 courant = 0;
+    for (const ImportRow &row : rows) {
+        const qint64 noEngagement = row.text(QStringLiteral("noengagement")).toLongLong();
+        if (noEngagement != 0 && noEngagement != courant) {
+            courant = noEngagement;
+            const QVariant cumul = nombreImporte(row, QStringLiteral("performancecumuln"));
+            equipe.exec({nombreImporte(row, QStringLiteral("placeekiden")), texteImporte(row, QStringLiteral("qualif")),
+                         cumul, perfTexteImporte(formatPerf, cumul), noEngagement, noEpreuve});
+        }
+        const QVariant relais = nombreImporte(row, QStringLiteral("nocompositionrelais"));
+        const QVariant course = nombreImporte(row, QStringLiteral("nocourse"));
+        const QVariant perf = nombreImporte(row, QStringLiteral("performancen"));
+        const QVariant perfInd = nombreImporte(row, QStringLiteral("performanceindn"));
+        // A leg row without any result (a runner who has not run) adds none.
+        if (relais.isNull() || course.isNull() ||
+            (perf.isNull() && perfInd.isNull() && row.text(QStringLiteral("place")).isEmpty()))
+            continue;
+        resultat.exec({relais, course, nombreImporte(row, QStringLiteral("place")), perf,
+                       perfTexteImporte(formatPerf, perf), perfInd, perfTexteImporte(formatPerf, perfInd)});
+    }
+}
+
+EpreuveEkidenImport::EpreuveEkidenImport(athletes::AthleteContext context, qint32 noEpreuve)
+    : m_context(std::move(context)), m_noEpreuve(noEpreuve)
+{
+}
+
+void EpreuveEkidenImport::SupprimerCourses(Database &db)
+{
+    db.exec(QStringLiteral("DELETE FROM tResultat WHERE NoCourse IN "
+                           "(SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ?)"),
+            {m_noEpreuve});
+    db.exec(QStringLiteral("DELETE FROM tCourse WHERE NoEpreuveCompetitionEk = ?"), {m_noEpreuve});
+}
+
+qint32 EpreuveEkidenImport::CourseRelais(Database &db, const QVariant &nomCourse, const QVariant &distanceCourse,
+                                         int ordre)
+{
+    // Found by its order: two legs may bear one name ("5km").
+    const QVariant trouvee = db.scalar(QStringLiteral("SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? "
+                                                      "AND OrdreEdit = ? ORDER BY NoCourse LIMIT 1"),
+                                       {m_noEpreuve, ordre});
+    if (trouvee.isValid() && !trouvee.isNull())
+        return trouvee.toInt();
+    // Nine legs at most: a file asking for a tenth is refused whole.
+    if (ordre > kMaxCoursesEkiden ||
+        db.scalar(QStringLiteral("SELECT count(*) FROM tCourse WHERE NoEpreuveCompetitionEk = ?"), {m_noEpreuve})
+                .toInt() >= kMaxCoursesEkiden)
+        throw messageError(races::kMessageMaxCoursesEkiden, QStringLiteral("ImporterResultatEq"));
+    bool ok = false;
+    const qint64 distance = distanceCourse.toString().toLongLong(&ok);
+    return static_cast<qint32>(
+        db.insert(QStringLiteral("INSERT INTO tCourse (NoEpreuveCompetitionEk, NomCourse, DistanceCourse, OrdreEdit, "
+                                 "OrdreTri) VALUES (?, ?, ?, ?, 'C')"),
+                  {m_noEpreuve, nomCourse.isNull() ? QVariant() : QVariant(nomCourse.toString().left(100)),
+                   ok ? QVariant(distance) : QVariant(), ordre}));
+}
+
+void EpreuveEkidenImport::ImporterEngagement(exchange::ImportRun &run, QList<ImportRow> &rows)
+{
+    athletes::LicenceTypes types = events::typesLicenceConnus(m_context.db);
+    const QString nom = m_context.db
+                            .scalar(QStringLiteral("SELECT NomEpreuve FROM tEpreuveCompetitionEk "
+                                                   "WHERE NoEpreuveCompetition = ?"),
+                                    {m_noEpreuve})
+                            .toString();
+    ImporterEngagementEkiden(m_context, {.noEpreuve = m_noEpreuve, .nomEpreuve = nom, .engageInRes = true}, rows, run,
+                             types);
+}
+
+void EpreuveEkidenImport::ImporterResultats(exchange::ImportRun &run, const QList<ImportRow> &rows)
+{
+    (void)run;
+    ImporterResultatsEkiden(m_context.db, m_noEpreuve, rows);
+}
+
+void EpreuveEkidenImport::CalculerPlace(Database &db)
+{
+    rules::CalculerPlaceEkiden(db, m_noEpreuve);
+}
+
+exchange::ResultatImporteur ImportEngagementsEkiden::importer(exchange::ImportRun &run)
+{
+    Database &db = m_context.db;
+    const auto table = exchange::ImportTable::load(run.contexte.Fichier, events::optionsTableEngagements(), &run.ui);
+    run.consignerRejets(*table);
+    // The events of the rows: the one asked, else the competition's Ekiden
+    // event of the row's name.
+    QList<EpreuveEkidenCible> epreuves;
+    for (const QVariantMap &e :
+         db.rows(QStringLiteral("SELECT NoEpreuveCompetition, NomEpreuve FROM tEpreuveCompetitionEk "
+                                "WHERE NoCompetition = ? ORDER BY NoEpreuveCompetition"),
+                 {m_context.rules.noCompetition}))
+        if (m_noEpreuve == 0 || e.value(QStringLiteral("noepreuvecompetition")).toInt() == m_noEpreuve)
+            epreuves << EpreuveEkidenCible{e.value(QStringLiteral("noepreuvecompetition")).toInt(),
+                                           e.value(QStringLiteral("nomepreuve")).toString()};
+    for (ImportRow &row : table->rows()) {
+        qint32 no = m_noEpreuve;
+        if (no == 0)
+            for (const EpreuveEkidenCible &e : epreuves)
+                if (e.nomEpreuve == row.text(QStringLiteral("nomepreuve"))) {
+                    no = e.noEpreuve;
+                    break;
+                }
+        if (no == 0)
+            run.rejeter(
+                row.ligne,
+                {QStringLiteral("     Liste d'engagé(e)s inconnue : ") + row.text(QStringLiteral("nomepreuve"))},
+                row.texte);
+        row.valeurs.insert(QStringLiteral("noepreuvecompetition"), QString::number(no));
+    }
+    athletes::LicenceTypes types = events::typesLicenceConnus(db);
+    for (const EpreuveEkidenCible &e : epreuves)
+        ImporterEngagementEkiden(m_context, e, table->rows(), run, types);
+    return run.contexte.NbInvalides > 0 ? exchange::ResultatImporteur::RejetsConsignes
+                                        : exchange::ResultatImporteur::ToutImporte;
+}
+
+exchange::ResultatImporteur ImportListeRelais::importer(exchange::ImportRun &run)
+{
+    exchange::ImportDossardsTemps lecture(m_dossards);
+    exchange::ResultatImporteur r = lecture.importer(run);
+    QList<rules::TempsDossard> lignes;
+    for (const exchange::LigneDossardTemps &l : lecture.lignes())
+        lignes << rules::TempsDossard{l.dossard, static_cast<qint32>(l.performancen.toLongLong()), l.ligne};
+    const auto consigner = [&run, &r](const rules::TempsDossard &l, const QString &raison) {
+        run.rejeter(l.ligne, {QStringLiteral("     ") + raison + l.dossard.toString()},
+                    l.dossard.toString() + QLatin1Char('\t') + QString::number(l.temps));
+        --run.contexte.NbValides;
+        r = exchange::ResultatImporteur::RejetsConsignes;
+    };
+    if (m_dossards) {
+        const rules::BilanDossardsRelais bilan = rules::ImportDossardsRelais(run.db, m_noCourse, lignes);
+        for (const rules::TempsDossard &l : bilan.inconnus)
+            consigner(l, QStringLiteral("Dossard d'aucun relayeur : "));
+        for (const rules::TempsDossard &l : bilan.deja)
+            consigner(l, messageError(637).description() + QStringLiteral(" : "));
+    } else {
+        for (const rules::TempsDossard &l : rules::ImportTemps(run.db, m_noCourse, lignes).inconnus)
+            consigner(l, QStringLiteral("Dossard absent de la course : "));
+    }
+    return r;
+}
+
+} // namespace qp::ekiden

@@ -1,0 +1,92 @@
+#pragma once
+
+// The Ekiden event's side of the exchange imports: the rows of an import
+// table become team entries and relay legs of the event (their athletes and
+// teams found or created), and the results rows become team results and leg
+// results. Everything runs inside the import's one transaction; rows refused
+// are logged and counted through the import run.
+
+#include "exchange/ChronoFile.h"
+#include "exchange/EkidenExchange.h"
+#include "exchange/ImportDriver.h"
+#include "exchange/ImportTable.h"
+#include "model/athletes/AthleteWriter.h"
+
+#include <QList>
+#include <QString>
+
+namespace qp::ekiden
+{
+
+struct EpreuveEkidenCible {
+    qint32 noEpreuve = 0;
+    QString nomEpreuve{};
+    // The rows also carry results: team entries and legs already present
+    // are taken again without a refusal.
+    bool engageInRes = false;
+};
+
+// Gives each row of the event a team entry (a new one for a team the event
+// does not hold yet) and, for a row naming a runner, a leg: the row's
+// position and bib. A team already entered (642), a bib (632) or a licence
+// (627) already on a leg of the event, and a position outside 1 to 9 or
+// already held in the team, are logged unless the rows carry results. The
+// numbers of the team entry and leg are written into the row.
+void ImporterEngagementEkiden(const athletes::AthleteContext &context, const EpreuveEkidenCible &epreuve,
+                              QList<exchange::ImportRow> &rows, exchange::ImportRun &run,
+                              athletes::LicenceTypes &types);
+
+// The results rows into the team entries (place of the team, its time,
+// qualification mark) and one leg result per row with a leg and a race.
+void ImporterResultatsEkiden(Database &db, qint32 noEpreuve, const QList<exchange::ImportRow> &rows);
+
+// The Ekiden event as the results import sees it.
+class EpreuveEkidenImport : public exchange::EpreuveEkidenImportee
+{
+public:
+    EpreuveEkidenImport(athletes::AthleteContext context, qint32 noEpreuve);
+    qint32 NoEpreuveCompetition() const override { return m_noEpreuve; }
+    void SupprimerCourses(Database &db) override;
+    qint32 CourseRelais(Database &db, const QVariant &nomCourse, const QVariant &distanceCourse, int ordre) override;
+    void ImporterEngagement(exchange::ImportRun &run, QList<exchange::ImportRow> &rows) override;
+    void ImporterResultats(exchange::ImportRun &run, const QList<exchange::ImportRow> &rows) override;
+    void CalculerPlace(Database &db) override;
+
+private:
+    athletes::AthleteContext m_context;
+    qint32 m_noEpreuve = 0;
+};
+
+// Kind 9 into one Ekiden event, or (`noEpreuve` 0) into the competition's
+// Ekiden events named by the rows (a row naming none is logged): their team
+// entries and legs from the file.
+class ImportEngagementsEkiden : public exchange::TextImporter
+{
+public:
+    ImportEngagementsEkiden(athletes::AthleteContext context, qint32 noEpreuve = 0)
+        : m_context(std::move(context)), m_noEpreuve(noEpreuve)
+    {
+    }
+    exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
+
+private:
+    athletes::AthleteContext m_context;
+    qint32 m_noEpreuve = 0;
+};
+
+// Kinds 7 and 8 on a leg. A bib list (each line may carry the time): each
+// bib's leg gets a result in the race at the next place. A time list: each
+// time written by bib into the leg's results, with its leg time. A bib on no
+// leg (or no result of the leg), or a leg already placed, is logged.
+class ImportListeRelais : public exchange::TextImporter
+{
+public:
+    ImportListeRelais(qint32 noCourse, bool dossards) : m_noCourse(noCourse), m_dossards(dossards) {}
+    exchange::ResultatImporteur importer(exchange::ImportRun &run) override;
+
+private:
+    qint32 m_noCourse = 0;
+    bool m_dossards = false;
+};
+
+} // namespace qp::ekiden

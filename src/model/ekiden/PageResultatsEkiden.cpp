@@ -1,0 +1,77 @@
+#include "model/ekiden/PageResultatsEkiden.h"
+
+#include "core/ErrorHandler.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "records/SuppressionPodiums.h"
+#include "rules/ClassementEkiden.h"
+
+namespace qp::ekiden
+{
+
+PageResultatsEkiden::PageResultatsEkiden(Database &db, Interaction &ui, qint32 noEpreuveEk)
+    : m_db(db), m_ui(ui), m_noEpreuve(noEpreuveEk)
+{
+}
+
+// Runs an operation; a failure is shown once its write is over.
+template <typename F> bool PageResultatsEkiden::rapporterEk(F &&operation)
+{
+    try {
+        m_ui.setPointer(Pointer::Busy);
+        operation();
+        m_ui.setPointer(Pointer::Default);
+        return true;
+    } catch (const Error &e) {
+        m_ui.setPointer(Pointer::Default);
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+}
+
+grid::Declaration PageResultatsEkiden::grille() const
+{
+    grid::Declaration d;
+    grid::setColumns<ResEkCol>(d);
+    d.base = {QStringLiteral("tEngagementEkiden"), QStringLiteral("noengagement")};
+    d.defaultSort = {QStringLiteral("place"), false};
+    return d;
+}
+
+SqlStatement PageResultatsEkiden::requeteGrille() const
+{
+    return rules::RequeteEquipesEkiden(m_db, {.noEpreuveEk = m_noEpreuve, .criteres = criteres});
+}
+
+QStringList PageResultatsEkiden::commentaires() const
+{
+    QStringList out;
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT DISTINCT Commentaire FROM tEngagementEkiden "
+                                            "WHERE NoEpreuveCompetition = ? AND Commentaire <> '' "
+                                            "ORDER BY Commentaire"),
+                             {m_noEpreuve});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+bool PageResultatsEkiden::CalculPlace()
+{
+    return rapporterEk([this] {
+        rules::CalculerPlaceEkiden(m_db, m_noEpreuve, criteres);
+        // The event's team podiums followed the places now replaced.
+        records::SupprimerPodiumsCourse(m_db, records::GroupePodium::EquipesEkiden, m_noEpreuve);
+    });
+}
+
+bool PageResultatsEkiden::Renumeroter(const QList<qint32> &noEngagements)
+{
+    return rapporterEk([&] { rules::RenumeroterPlacesEkiden(m_db, noEngagements); });
+}
+
+bool PageResultatsEkiden::CalculQualif()
+{
+    return rapporterEk([this] { rules::GetQualifEquipeEkiden(m_db, m_noEpreuve, criteres); });
+}
+
+} // namespace qp::ekiden

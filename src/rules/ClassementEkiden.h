@@ -1,0 +1,140 @@
+#pragma once
+
+// The team results of an Ekiden event, from a database and an event number:
+// each team entry's time (its cumulative time at the end of the last leg),
+// its leg-time detail, the ranking of the teams and their qualification
+// against the event's criteria. Each operation is one transaction.
+
+#include "core/HelpersSql.h"
+#include "core/Performance.h"
+#include "rules/ReglesEquipe.h"
+#include "rules/TempsEkiden.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::rules
+{
+
+// One leg of a team as the detailed print shows it.
+struct DetailParcours {
+    bool aResultat = false; // the team has a result on this leg
+    QString performance{};  // leg time text
+    QVariant dossard{};
+    QString nomPrenom{};
+    QString categorie{};
+    QString sexe{};
+    QString nomCourse{};
+    QString licence{};
+};
+
+// The time of one team entry.
+struct TempsEquipeEkiden {
+    qint32 temps = kPerformanceVide; // 99999999 when incomplete
+    bool complete = false;
+    QString detail = QStringLiteral("()"); // leg times, one item per leg: "(t1,,t3)"
+    QVariant premierDossard{};             // bib of the team's first leg result
+    QList<DetailParcours> parcours{};      // one per leg, in leg order
+};
+
+// The legs a team time counts: every leg of the event, or those edited up to
+// `jusquA` (an intermediate ranking after that leg) when it is 1 or more.
+QList<CourseEkiden> CoursesComptees(const QList<CourseEkiden> &courses, qint32 jusquA);
+
+// CalculerTempsEquipe of every team entry of the event (keyed by
+// NoEngagement): a team is complete when it has a result on every counted
+// leg and a time on the last one; its time is then that one.
+QHash<qint32, TempsEquipeEkiden> CalculerTempsEquipes(Database &db, qint32 noEpreuveEk, qint32 jusquA = 0);
+// The same for one team entry.
+TempsEquipeEkiden CalculerTempsEquipe(Database &db, qint32 noEpreuveEk, qint32 noEngagement, qint32 jusquA = 0);
+
+// A team entry of the event with its result fields, as the page and the
+// prints read it.
+struct EquipeEkidenRow {
+    qint32 noEngagement = 0;
+    qint32 noEpreuveCompetition = 0;
+    qint32 noEquipe = 0;
+    QString nomEquipe{};
+    QVariant indiceEquipe{};
+    QString noClub{};
+    QString noLigue{};
+    QString noDept{};
+    QString typeParticipant{};
+    QString categorie{};
+    QString sexe{};
+    QString commentaire{};
+    QVariant performanceCumulN{};
+    QString performanceCumul{};
+    QVariant place{};
+    QString detailC{};
+    QString qualif{};
+};
+
+// The order the teams are read in: a choice from this list only.
+enum class OrdreEquipesEkiden { Place, PerformanceCumul, Engagement, NomEquipe };
+
+struct PorteeEquipesEkiden {
+    qint32 noEpreuveEk = 0;
+    // Every Ekiden event of this competition instead of one event (not 0).
+    qint32 noCompetition = 0;
+    // The user's filters; none: every team entry.
+    std::optional<CriteresFiltreEquipe> criteres{};
+    OrdreEquipesEkiden ordre = OrdreEquipesEkiden::Place;
+    bool decroissant = false;
+};
+
+// The statement of GetEquipesEkiden without its order: the grid of the
+// team results orders it itself. Its columns are named as the fields.
+SqlStatement RequeteEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee);
+
+// GetReqResEq: the team entries in scope; with the user's filters, those of
+// the participant type, categories, sex and comment, and unless "classer
+// toutes les équipes" only complete teams. Every value is bound.
+QList<EquipeEkidenRow> GetEquipesEkiden(Database &db, const PorteeEquipesEkiden &portee);
+
+struct BilanClassementEkiden {
+    qint32 equipesCalculees = 0; // team times written
+    qint32 equipesClassees = 0;  // places given
+};
+
+// CalculerPlace: every team time, "PerformanceCumul" and "DetailC" written,
+// then the teams within the filters numbered by time (equal times by entry
+// number). Incomplete teams within the filters lose their place unless every
+// team is ranked, when they follow the complete ones; an incomplete team is
+// never qualified. The event's record candidates are discarded.
+BilanClassementEkiden CalculerPlaceEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres = {});
+
+// Ctrl+R: places 1, 2, 3 ... given in the order shown, no time changed.
+void RenumeroterPlacesEkiden(Database &db, const QList<qint32> &noEngagements);
+
+// Which field IsValeurUniqueEquipe compares.
+enum class ChampUniqueEquipe { Club, Sexe };
+// Whether the runners of the team entry's legs share one value of the field
+// (a Null counts as a value); true without runners.
+bool IsValeurUniqueEquipe(Database &db, qint32 noEngagement, ChampUniqueEquipe champ);
+
+struct BilanQualifEkiden {
+    qint32 qualifiees = 0;
+};
+
+// GetQualifEquipe: the teams within the filters, by place, checked against
+// the event's criteria: that of the team's category and sex, then the
+// all-categories one ("TC") of its sex. A team qualifies when its runners
+// are of one club and one sex, it is complete, and it is among the first
+// `nbathleteqind` teams of the criterion or its time is within `perfminn`
+// (a criterion with neither qualifies every such team). Marks "q", else Null.
+BilanQualifEkiden GetQualifEquipeEkiden(Database &db, qint32 noEpreuveEk, const CriteresFiltreEquipe &criteres = {});
+
+// The conditions of the qualified-teams sheet: "Qualif: " and, for each
+// criterion of the event, "SEM->3 ou 1h00'00''", joined by "; "; cut to 255.
+QString ConditionsQualifEkiden(Database &db, qint32 noEpreuveEk);
+
+} // namespace qp::rules

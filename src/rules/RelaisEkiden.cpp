@@ -1,0 +1,214 @@
+#include "rules/RelaisEkiden.h"
+
+#include "core/MessageTable.h"
+#include "platform/Database.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+const QString kSourceRelais = QStringLiteral("cAthleteRelais");
+
+struct RelaisEquipe {
+    qint32 noCompositionRelais = 0;
+    qint32 noEngagement = 0;
+    qint32 ordre = 0;
+    QVariant dossard;
+};
+
+std::optional<RelaisEquipe> lireRelais(Database &db, qint32 noCompositionRelais)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT NoEngagement, OrdreAthlete, Dossard FROM tCompositionRelais "
+                                          "WHERE NoCompositionRelais = ?"),
+                           {noCompositionRelais});
+    if (!q.next())
+        return std::nullopt;
+    return RelaisEquipe{noCompositionRelais, q.value(0).toInt(), q.value(1).toInt(), q.value(2)};
+}
+} // namespace
+
+RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement, const OptionsRelais &options)
+{
+    QList<bool> pris(kMaxRelaisEquipe + 1, false);
+    qint32 nbRelais = 0;
+    QVariant dernierDossard; // of the highest position holding a bib
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT OrdreAthlete, Dossard FROM tCompositionRelais "
+                                              "WHERE NoEngagement = ? ORDER BY OrdreAthlete, NoCompositionRelais"),
+                               {noEngagement});
+        while (q.next()) {
+            ++nbRelais;
+            const qint64 ordre = q.value(0).toLongLong();
+            if (IsOrdreRelaisValide(ordre))
+                pris[ordre] = true;
+            if (!q.value(1).isNull())
+                dernierDossard = q.value(1);
+        }
+    }
+    int ordre = 0;
+    for (int p = 1; p <= kMaxRelaisEquipe && ordre == 0; ++p)
+        if (!pris.at(p))
+            ordre = p;
+    if (ordre == 0 || nbRelais >= kMaxRelaisEquipe)
+        throw messageError(message::kEquipeComplete, kSourceRelais);
+
+    RelaisAjoute ajout;
+    ajout.ordre = ordre;
+    ajout.dizaine = GetDizaineDossardMax(db, noEpreuveEk, noEngagement);
+    if (ajout.dizaine == 0 && options.dossardAuto)
+        ajout.dizaine = GetDizaineDossardMax(db, noEpreuveEk, 0) + 10;
+    if (options.dossardAuto) {
+        const qint32 dossard = ajout.dizaine + ordre;
+        if (options.plage && !options.plage->contient(dossard))
+            throw messageError(kMessageHorsPlage, kSourceRelais);
+        ajout.dossard = dossard;
+    } else {
+        ajout.dossard = dernierDossard.isNull() ? QVariant(0) : dernierDossard;
+    }
+    ajout.noCompositionRelais = static_cast<qint32>(db.insert(
+        QStringLiteral("INSERT INTO tCompositionRelais (NoEngagement, OrdreAthlete, Dossard) VALUES (?, ?, ?)"),
+        {noEngagement, ordre, ajout.dossard}));
+    return ajout;
+}
+
+bool ChangeOrdreAthleteRelais(Database &db, qint32 noCompositionRelais, int nouvelOrdre)
+{
+    const std::optional<RelaisEquipe> courant = lireRelais(db, noCompositionRelais);
+    if (!courant || courant->ordre == nouvelOrdre)
+        return false;
+    QSqlQuery q = db.query(QStringLiteral("SELECT NoCompositionRelais, Dossard FROM tCompositionRelais "
+                                          "WHERE NoEngagement = ? AND OrdreAthlete = ? AND NoCompositionRelais <> ? "
+                                          "ORDER BY NoCompositionRelais LIMIT 1"),
+                           {courant->noEngagement, nouvelOrdre, noCompositionRelais});
+    if (!q.next())
+        return false;
+    const qint32 autre = q.value(0).toInt();
+    const QVariant dossardAutre = q.value(1);
+    Transaction t(db);
+    const QString ecrire =
+        QStringLiteral("UPDATE tCompositionRelais SET OrdreAthlete = ?, Dossard = ? WHERE NoCompositionRelais = ?");
+    db.exec(ecrire, {nouvelOrdre, dossardAutre, noCompositionRelais});
+    db.exec(ecrire, {courant->ordre, courant->dossard, autre});
+    t.commit();
+    return true;
+}
+
+QList<int> PositionsOrdreAthlete(Database &db, qint32 noCompositionRelais)
+{
+    const std::optional<RelaisEquipe> courant = lireRelais(db, noCompositionRelais);
+    if (!courant)
+        return {};
+    QList<int> positions;
+    int nbRelais = 0;
+    QSqlQuery q = db.query(QStringLiteral("SELECT NoCompositionRelais, OrdreAthlete FROM tCompositionRelais "
+                                          "WHERE NoEngagement = ? ORDER BY OrdreAthlete"),
+                           {courant->noEngagement});
+    while (q.next()) {
+        ++nbRelais;
+        const qint64 ordre = q.value(1).toLongLong();
+        if (q.value(0).toInt() != noCompositionRelais && IsOrdreRelaisValide(ordre) && ordre != courant->ordre &&
+            !positions.contains(int(ordre)))
+            positions << int(ordre);
+    }
+    return nbRelais < 2 ? QList<int>{} : positions;
+}
+
+void SupprimerRelais(Database &db, qint32 noCompositionRelais)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCompositionRelais = ?"), {noCompositionRelais})
+            .toInt() > 0)
+        throw messageError(message::kAthleteAvecResultat, kSourceRelais);
+    db.exec(QStringLiteral("DELETE FROM tCompositionRelais WHERE NoCompositionRelais = ?"), {noCompositionRelais});
+}
+
+QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements)
+{
+    QList<qint32> gardes;
+    Transaction t(db);
+    for (qint32 no : noEngagements) {
+        if (IsEngagementHaveResultat(db, no)) {
+            gardes << no;
+            continue;
+        }
+        db.exec(QStringLiteral("DELETE FROM tCompositionRelais WHERE NoEngagement = ?"), {no});
+        db.exec(QStringLiteral("DELETE FROM tEngagementEkiden WHERE NoEngagement = ?"), {no});
+    }
+    t.commit();
+    return gardes;
+}
+
+bool IsEngagementHaveResultat(Database &db, qint32 noEngagement, qint32 noResultatExclu)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais c JOIN tResultat r "
+                                    "ON r.NoCompositionRelais = c.NoCompositionRelais "
+                                    "WHERE c.NoEngagement = ? AND r.NoResultat <> ?"),
+                     {noEngagement, noResultatExclu})
+               .toInt() > 0;
+}
+
+bool IsAthleteRelais(Database &db, qint32 noEpreuveEk, const QVariant &noAthlete, qint32 noCompositionRelaisExclu)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
+                                    "ON e.NoEngagement = c.NoEngagement WHERE e.NoEpreuveCompetition = ? "
+                                    "AND c.NoAthlete = ? AND c.NoCompositionRelais <> ?"),
+                     {noEpreuveEk, noAthlete.isNull() || !noAthlete.isValid() ? QVariant(0) : noAthlete,
+                      noCompositionRelaisExclu})
+               .toInt() > 0;
+}
+
+std::optional<qint32> RelaisDe(Database &db, qint32 noEpreuveEk, CleRelais cle, const QVariant &valeur)
+{
+    if (valeur.isNull() || !valeur.isValid() || valeur.toString().isEmpty())
+        return std::nullopt;
+    QString condition;
+    switch (cle) {
+    case CleRelais::Dossard:
+        condition = QStringLiteral("c.Dossard = ?");
+        break;
+    case CleRelais::NoLicence:
+        condition = QStringLiteral("a.NoLicence = ?");
+        break;
+    case CleRelais::NoAthlete:
+        condition = QStringLiteral("c.NoAthlete = ?");
+        break;
+    }
+    const QVariant v = db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                                "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                                "LEFT JOIN tAthlete a ON a.NoAthlete = c.NoAthlete "
+                                                "WHERE e.NoEpreuveCompetition = ? AND ") +
+                                     condition + QStringLiteral(" ORDER BY c.NoCompositionRelais LIMIT 1"),
+                                 {noEpreuveEk, cle == CleRelais::NoLicence ? QVariant(valeur.toString()) : valeur});
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+bool IsDossardRelaisUnique(Database &db, qint32 noEpreuveEk, qint32 noCompetition, const QVariant &dossard,
+                           qint32 noEngagement)
+{
+    if (dossard.isNull() || !dossard.isValid() || dossard.toString().isEmpty())
+        return true;
+    const QVariant n =
+        noCompetition != 0
+            ? db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
+                                       "ON e.NoEngagement = c.NoEngagement JOIN tEpreuveCompetitionEk p "
+                                       "ON p.NoEpreuveCompetition = e.NoEpreuveCompetition "
+                                       "WHERE p.NoCompetition = ? AND c.Dossard = ? AND c.NoEngagement <> ?"),
+                        {noCompetition, dossard, noEngagement})
+            : db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais c JOIN tEngagementEkiden e "
+                                       "ON e.NoEngagement = c.NoEngagement "
+                                       "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? AND c.NoEngagement <> ?"),
+                        {noEpreuveEk, dossard, noEngagement});
+    return n.toInt() == 0;
+}
+
+bool IsOrdreRelaisPris(Database &db, qint32 noEngagement, qint32 ordre, qint32 noCompositionRelaisExclu)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM tCompositionRelais WHERE NoEngagement = ? "
+                                    "AND OrdreAthlete = ? AND NoCompositionRelais <> ?"),
+                     {noEngagement, ordre, noCompositionRelaisExclu})
+               .toInt() > 0;
+}
+
+} // namespace qp::rules

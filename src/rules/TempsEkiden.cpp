@@ -1,0 +1,306 @@
+#include "rules/TempsEkiden.h"
+
+#include "core/MessageTable.h"
+#include "core/Performance.h"
+#include "core/TimeArithmetic.h"
+#include "platform/Database.h"
+#include "rules/Numerotation.h"
+#include "rules/RelaisEkiden.h"
+
+namespace qp::rules
+{
+
+namespace
+{
+const QString kSourceTempsEk = QStringLiteral("cResultatEk");
+
+QVariant texteTempsEk(const QString &formatPerf, const std::optional<qint32> &temps)
+{
+    if (!temps)
+        return {};
+    return FormaterPerformance(formatPerf, QString::number(*temps)).texte;
+}
+
+// The team entry's cumulative time at the end of a leg: nothing without a
+// result or a time there.
+std::optional<qint32> tempsCumulEquipe(Database &db, qint32 noEngagement, qint32 noCourse)
+{
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT r.PerformanceN, r.Performance FROM tResultat r "
+                               "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                               "WHERE c.NoEngagement = ? AND r.NoCourse = ? ORDER BY r.NoResultat LIMIT 1"),
+                {noEngagement, noCourse});
+    if (rows.isEmpty() || GetCodeStatutPerf(rows.first().value(QStringLiteral("performance")).toString()))
+        return std::nullopt;
+    return tempsValide(rows.first().value(QStringLiteral("performancen")));
+}
+} // namespace
+
+std::optional<qint32> tempsValide(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || n < 0 || n >= kPerformanceVide)
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+QList<CourseEkiden> GetCoursesEkiden(Database &db, qint32 noEpreuveEk)
+{
+    QList<CourseEkiden> out;
+    QSqlQuery q = db.query(QStringLiteral("SELECT NoCourse, OrdreEdit, NomCourse FROM tCourse "
+                                          "WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit, NoCourse"),
+                           {noEpreuveEk});
+    while (q.next())
+        out << CourseEkiden{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()};
+    return out;
+}
+
+qint32 EpreuveEkidenDeCourse(Database &db, qint32 noCourse)
+{
+    return db.scalar(QStringLiteral("SELECT NoEpreuveCompetitionEk FROM tCourse WHERE NoCourse = ?"), {noCourse})
+        .toInt();
+}
+
+QString FormatPerfEpreuveEkiden(Database &db, qint32 noEpreuveEk)
+{
+    const QVariant v =
+        db.scalar(QStringLiteral("SELECT c.FormatPerf FROM tCompetition c JOIN tEpreuveCompetitionEk e "
+                                 "ON e.NoCompetition = c.NoCompetition WHERE e.NoEpreuveCompetition = ?"),
+                  {noEpreuveEk});
+    return v.isNull() ? kMasqueTemps : v.toString();
+}
+
+void PartagerCategorieSexeEkiden(Database &db, qint32 noCourse)
+{
+    db.exec(QStringLiteral("UPDATE tCourse SET Categorie = (SELECT c.Categorie FROM tCourse c WHERE c.NoCourse = ?1), "
+                           "Sexe = (SELECT c.Sexe FROM tCourse c WHERE c.NoCourse = ?1) "
+                           "WHERE NoEpreuveCompetitionEk = (SELECT c.NoEpreuveCompetitionEk FROM tCourse c "
+                           "WHERE c.NoCourse = ?1)"),
+            {noCourse});
+}
+
+std::optional<qint32> ResultatDuCoureur(Database &db, qint32 noCourse, ChampRelais champ, const QVariant &valeur,
+                                        qint32 noResultatExclu)
+{
+    const QString sql = champ == ChampRelais::Athlete
+                            ? QStringLiteral("SELECT r.NoResultat FROM tCompositionRelais c JOIN tResultat r "
+                                             "ON r.NoCompositionRelais = c.NoCompositionRelais "
+                                             "WHERE r.NoCourse = ? AND c.NoAthlete = ? AND r.NoResultat <> ? "
+                                             "ORDER BY r.NoResultat LIMIT 1")
+                            : QStringLiteral("SELECT r.NoResultat FROM tCompositionRelais c JOIN tResultat r "
+                                             "ON r.NoCompositionRelais = c.NoCompositionRelais "
+                                             "WHERE r.NoCourse = ? AND c.Dossard = ? AND r.NoResultat <> ? "
+                                             "ORDER BY r.NoResultat LIMIT 1");
+    const QVariant v =
+        db.scalar(sql, {noCourse, valeur.isNull() || !valeur.isValid() ? QVariant(0) : valeur, noResultatExclu});
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEngagement, const QVariant &perfCumul)
+{
+    const std::optional<qint32> cumul = tempsValide(perfCumul);
+    if (!cumul)
+        return std::nullopt;
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        if (courses.at(i).noCourse == noCourse)
+            index = i;
+    if (index <= 0)
+        return cumul;
+    const std::optional<qint32> precedent = tempsCumulEquipe(db, noEngagement, courses.at(index - 1).noCourse);
+    if (!precedent)
+        return std::nullopt;
+    if (*precedent >= *cumul)
+        throw messageError(message::kTempsInferieurCourse, kSourceTempsEk);
+    return SoustraireTemps(*cumul, *precedent);
+}
+
+int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf)
+{
+    const qint32 noEpreuve = db.scalar(QStringLiteral("SELECT NoEpreuveCompetition FROM tEngagementEkiden "
+                                                      "WHERE NoEngagement = ?"),
+                                       {noEngagement})
+                                 .toInt();
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, noEpreuve);
+    // The team's results by leg: the first of each leg.
+    QHash<qint32, QPair<qint32, QVariant>> parCourse;
+    {
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT r.NoCourse, r.NoResultat, r.PerformanceIndN FROM tResultat r "
+                                    "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                                    "WHERE c.NoEngagement = ? ORDER BY r.NoResultat"),
+                     {noEngagement});
+        while (q.next())
+            if (!parCourse.contains(q.value(0).toInt()))
+                parCourse.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2)});
+    }
+    Transaction t(db);
+    std::optional<qint32> cumul = 0;
+    int ecrits = 0;
+    for (const CourseEkiden &c : courses) {
+        const auto it = parCourse.constFind(c.noCourse);
+        if (it == parCourse.cend()) {
+            cumul.reset();
+            continue;
+        }
+        const std::optional<qint32> temps = tempsValide(it->second);
+        cumul = cumul && temps ? std::optional<qint32>(AjouterTemps(*cumul, *temps)) : std::nullopt;
+        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceN = ?, Performance = ? WHERE NoResultat = ?"),
+                {cumul ? QVariant(*cumul) : QVariant(), texteTempsEk(formatPerf, cumul), it->first});
+        ++ecrits;
+    }
+    t.commit();
+    return ecrits;
+}
+
+int CalculerPlaceRelais(Database &db, qint32 noCourse, NumerotationRelais mode)
+{
+    const bool duree = Database::fromStored(
+        db.scalar(QStringLiteral("SELECT EpreuveDuree FROM tCourse WHERE NoCourse = ?"), {noCourse}));
+    QString ordre = QStringLiteral(" ORDER BY ");
+    if (mode == NumerotationRelais::ApresSuppression)
+        ordre += QStringLiteral("Place IS NULL, Place, ");
+    ordre += duree ? QStringLiteral("PerformanceN IS NULL, PerformanceN DESC, NoResultat")
+                   : QStringLiteral("PerformanceN IS NULL, PerformanceN, NoResultat");
+    std::vector<LigneResultat> lignes;
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT NoResultat, Performance, PerformanceN, Place FROM tResultat "
+                                              "WHERE NoCourse = ?") +
+                                   ordre,
+                               {noCourse});
+        while (q.next()) {
+            LigneResultat l;
+            l.noResultat = q.value(0).toLongLong();
+            l.performance = q.value(1).toString();
+            l.performancen = q.value(2);
+            l.place = q.value(3);
+            lignes.push_back(l);
+        }
+    }
+    qint32 compteur = 0;
+    if (mode == NumerotationRelais::ApresSuppression && !lignes.empty() && !lignes.front().place.isNull() &&
+        lignes.front().place.toInt() < kPlaceMaxi)
+        compteur = lignes.front().place.toInt() - 1;
+    const std::vector<qint32> places = placesNumerotees(lignes, compteur);
+    Transaction t(db);
+    Statement placer(db, QStringLiteral("UPDATE tResultat SET Place = ? WHERE NoResultat = ?"));
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        placer.exec({places.at(i), lignes.at(i).noResultat});
+    t.commit();
+    return int(lignes.size());
+}
+
+std::optional<qint32> RelaisDuDossard(Database &db, qint32 noCourse, qint32 dossard)
+{
+    const qint32 noEpreuve = EpreuveEkidenDeCourse(db, noCourse);
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, noEpreuve);
+    qint32 position = 0;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        if (courses.at(i).noCourse == noCourse)
+            position = static_cast<qint32>(i + 1);
+    const QVariant v = db.scalar(QStringLiteral("SELECT c.NoCompositionRelais FROM tCompositionRelais c "
+                                                "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                                                "WHERE e.NoEpreuveCompetition = ? AND c.Dossard = ? "
+                                                "ORDER BY (c.OrdreAthlete = ?) DESC, c.OrdreAthlete, "
+                                                "c.NoCompositionRelais LIMIT 1"),
+                                 {noEpreuve, dossard, position});
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+BilanDossardsRelais ImportDossardsRelais(Database &db, qint32 noCourse, const QList<TempsDossard> &lignes)
+{
+    const QString formatPerf = FormatPerfEpreuveEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
+    BilanDossardsRelais bilan;
+    Transaction t(db);
+    qint32 place = db.scalar(QStringLiteral("SELECT max(Place) FROM tResultat WHERE NoCourse = ? AND Place < ?"),
+                             {noCourse, kPlaceMaxi})
+                       .toInt();
+    for (const TempsDossard &ligne : lignes) {
+        const std::optional<qint32> relais =
+            ligne.dossard.isNull() ? std::nullopt : RelaisDuDossard(db, noCourse, ligne.dossard.toInt());
+        if (!relais) {
+            bilan.inconnus << ligne;
+            continue;
+        }
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCourse = ? AND NoCompositionRelais = ?"),
+                      {noCourse, *relais})
+                .toInt() > 0) {
+            bilan.deja << ligne;
+            continue;
+        }
+        const qint32 noEngagement =
+            db.scalar(QStringLiteral("SELECT NoEngagement FROM tCompositionRelais WHERE NoCompositionRelais = ?"),
+                      {*relais})
+                .toInt();
+        const std::optional<qint32> cumul = ligne.temps > 0 ? tempsValide(ligne.temps) : std::nullopt;
+        std::optional<qint32> parcours;
+        try {
+            parcours = GetResIndCalcul(db, noCourse, noEngagement, cumul ? QVariant(*cumul) : QVariant());
+        } catch (const Error &e) {
+            if (e.number() != customError(message::kTempsInferieurCourse))
+                throw;
+        }
+        db.exec(
+            QStringLiteral("INSERT INTO tResultat (NoCourse, NoCompositionRelais, Place, PerformanceN, Performance, "
+                           "PerformanceIndN, PerformanceInd) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {noCourse, *relais, ++place, cumul ? QVariant(*cumul) : QVariant(kPerformanceVide),
+             texteTempsEk(formatPerf, cumul), parcours ? QVariant(*parcours) : QVariant(kPerformanceVide),
+             texteTempsEk(formatPerf, parcours)});
+        ++bilan.ajoutes;
+    }
+    t.commit();
+    return bilan;
+}
+
+BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDossard> &temps)
+{
+    const qint32 noEpreuve = EpreuveEkidenDeCourse(db, noCourse);
+    const QString formatPerf = FormatPerfEpreuveEkiden(db, noEpreuve);
+    BilanImportTemps bilan;
+    Transaction t(db);
+    for (const TempsDossard &ligne : temps) {
+        if (ligne.dossard.isNull() || !ligne.dossard.isValid())
+            continue;
+        const qint32 dossard = ligne.dossard.toInt();
+        std::optional<qint32> relais = RelaisDuDossard(db, noCourse, dossard);
+        const QList<QVariantMap> rows =
+            relais
+                ? db.rows(QStringLiteral("SELECT r.NoResultat, c.NoEngagement FROM tResultat r "
+                                         "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                                         "WHERE r.NoCourse = ? AND r.NoCompositionRelais = ? "
+                                         "ORDER BY r.Place, r.NoResultat LIMIT 1"),
+                          {noCourse, *relais})
+                : QList<QVariantMap>{};
+        if (rows.isEmpty()) {
+            bilan.inconnus << ligne;
+            continue;
+        }
+        const qint32 noResultat = rows.first().value(QStringLiteral("noresultat")).toInt();
+        const qint32 noEngagement = rows.first().value(QStringLiteral("noengagement")).toInt();
+        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceN = ?, Performance = ? WHERE NoResultat = ?"),
+                {ligne.temps, texteTempsEk(formatPerf, ligne.temps), noResultat});
+        std::optional<qint32> parcours;
+        try {
+            parcours = GetResIndCalcul(db, noCourse, noEngagement, ligne.temps);
+        } catch (const Error &e) {
+            // A time not above the previous leg's leaves the leg time empty.
+            if (e.number() != customError(message::kTempsInferieurCourse))
+                throw;
+        }
+        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? WHERE NoResultat = ?"),
+                {parcours ? QVariant(*parcours) : QVariant(), texteTempsEk(formatPerf, parcours), noResultat});
+        ++bilan.ecrits;
+    }
+    t.commit();
+    return bilan;
+}
+
+} // namespace qp::rules

@@ -1,0 +1,157 @@
+#include "workspace/ui/PageResultatsEkiden.h"
+
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "model/competition/Pages.h"
+#include "model/competition/cCompetition.h"
+#include "model/ekiden/PageResultatsEkiden.h"
+#include "model/events/cEpreuve.h"
+#include "reference/ListFillers.h"
+#include "reference/ui/FlowLayout.h"
+#include "reference/ui/PickListWidgets.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/ControlesFiltreEquipe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace qp::workspace
+{
+
+PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
+{
+    auto *colonne = new QVBoxLayout(this);
+    m_titre = new QLabel;
+    m_titre->setObjectName(QStringLiteral("lblTitrePage(10)"));
+    colonne->addWidget(m_titre);
+
+    auto *actions = new reference::ui::FlowLayout;
+    const auto bouton = [actions](const QString &nom, const QString &texte) {
+        auto *b = new QPushButton(texte);
+        b->setObjectName(nom);
+        actions->addWidget(b);
+        return b;
+    };
+    QPushButton *calculPlace = bouton(QStringLiteral("cmdActionResEq(0)"), QStringLiteral("Calcul place"));
+    const QStringList libelles = {QStringLiteral("Impression simp ..."), QStringLiteral("Impression détail ..."),
+                                  QStringLiteral("Impression inter ...")};
+    for (int i = 0; i < libelles.size(); ++i) {
+        QPushButton *b = bouton(QStringLiteral("cmdActionResEq(%1)").arg(i + 1), libelles[i]);
+        // The prints of the Ekiden results come with their report designs.
+        b->setEnabled(false);
+    }
+    QPushButton *qualif = bouton(QStringLiteral("cmdActionResEq(4)"), QStringLiteral("Calcul qualif."));
+    colonne->addLayout(actions);
+
+    auto *filtre = new QGroupBox(QStringLiteral("Critères de filtre"));
+    filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
+    auto *criteres = new reference::ui::FlowLayout(filtre);
+    const ControlesFiltreEquipe champs = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
+    m_sexe = champs.sexe;
+    m_typeParticipant = champs.typeParticipant;
+    m_commentaire = champs.commentaire;
+    m_toutesEquipes = champs.toutesEquipes;
+    colonne->addWidget(filtre);
+
+    m_grille = new grid::ui::GridView(m_ws.ui(), this);
+    m_grille->setObjectName(QStringLiteral("dbgDonnee(10)"));
+    colonne->addWidget(m_grille, 1);
+    auto *ctrlR = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), m_grille);
+    ctrlR->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(ctrlR, &QShortcut::activated, this, &PageResultatsEkiden::renumeroter);
+
+    connect(calculPlace, &QPushButton::clicked, this, [this] {
+        if (m_commandes && m_commandes->CalculPlace())
+            rafraichir();
+    });
+    connect(qualif, &QPushButton::clicked, this, [this] {
+        if (m_commandes && m_commandes->CalculQualif())
+            rafraichir();
+    });
+    const auto modifie = [this] {
+        if (m_lecture || !m_commandes)
+            return;
+        lireCriteres();
+        rafraichir();
+    };
+    connect(m_sexe, &QComboBox::currentTextChanged, this, modifie);
+    connect(m_typeParticipant, &QComboBox::currentTextChanged, this, modifie);
+    connect(m_commentaire, &QComboBox::currentTextChanged, this, modifie);
+    connect(m_toutesEquipes, &QCheckBox::toggled, this, modifie);
+    connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
+        if (m_ws.state().pages().isVisible(competition::Page::EkidenTeamResults))
+            charger();
+    });
+}
+
+PageResultatsEkiden::~PageResultatsEkiden() = default;
+
+void PageResultatsEkiden::charger()
+{
+    events::cEpreuve *epreuve = m_ws.epreuve();
+    m_commandes.reset();
+    if (!epreuve) {
+        m_titre->clear();
+        if (m_modele)
+            m_modele->clear();
+        return;
+    }
+    m_commandes =
+        std::make_unique<ekiden::PageResultatsEkiden>(m_ws.state().db(), m_ws.ui(), epreuve->NoEpreuveCompetition());
+    m_titre->setText(QStringLiteral("Résultats de l'Ekiden : ") + epreuve->NomEpreuve());
+    // The new grid model is shown before the old one goes.
+    auto modele = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grille());
+    m_grille->setGridModel(modele.get());
+    m_modele = std::move(modele);
+    {
+        const bool lecture = std::exchange(m_lecture, true);
+        reference::afficherListe(m_typeParticipant,
+                                 reference::RemplirListeTypeParticipant(
+                                     m_ws.state().db(), epreuve->competition().NoCompetition(), QString(), true));
+        const QString commentaire = m_commentaire->currentText();
+        m_commentaire->clear();
+        m_commentaire->addItem(QString());
+        m_commentaire->addItems(m_commandes->commentaires());
+        m_commentaire->setCurrentText(commentaire);
+        m_lecture = lecture;
+    }
+    lireCriteres();
+    rafraichir();
+}
+
+void PageResultatsEkiden::lireCriteres()
+{
+    if (!m_commandes)
+        return;
+    m_commandes->criteres.sexe = m_sexe->currentText();
+    m_commandes->criteres.typeParticipant = m_typeParticipant->currentText();
+    m_commandes->criteres.commentaire = m_commentaire->currentText();
+    m_commandes->criteres.equipeTouteClasse = m_toutesEquipes->isChecked();
+}
+
+void PageResultatsEkiden::rafraichir()
+{
+    if (!m_commandes || !m_modele)
+        return;
+    const SqlStatement s = m_commandes->requeteGrille();
+    m_modele->setQuery({s.sql, s.params});
+    m_modele->reload();
+}
+
+void PageResultatsEkiden::renumeroter()
+{
+    if (!m_commandes || !m_modele)
+        return;
+    QList<qint32> ordre;
+    for (int row = 0; row < m_modele->rowCount(); ++row)
+        ordre << m_modele->key(row).toInt();
+    if (m_commandes->Renumeroter(ordre))
+        rafraichir();
+}
+
+} // namespace qp::workspace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace qp::grid
+{
+class GridModel;
+namespace ui
+{
+class GridView;
+}
+} // namespace qp::grid
+namespace qp::ekiden
+{
+class PageResultatsEkiden;
+}
+
+namespace qp::workspace
+{
+
+class Workspace;
+
+// The team results page of an Ekiden event ("Résultats de l'Ekiden : "):
+// its team entries under the page's filters, "Calcul place", the prints and
+// "Calcul qualif.". It follows the event whose results node is selected.
+class PageResultatsEkiden : public QWidget
+{
+    Q_OBJECT
+public:
+    PageResultatsEkiden(Workspace &workspace, QWidget *parent = nullptr);
+    ~PageResultatsEkiden() override;
+
+    // Shows the team results of the selected event (or nothing).
+    void charger();
+    grid::GridModel *modele() const { return m_modele.get(); }
+    grid::ui::GridView *grille() const { return m_grille; }
+    // Ctrl+R: the places numbered in the order shown.
+    void renumeroter();
+
+private:
+    void rafraichir();
+    void lireCriteres();
+
+    Workspace &m_ws;
+    std::unique_ptr<ekiden::PageResultatsEkiden> m_commandes;
+    std::unique_ptr<grid::GridModel> m_modele;
+    QLabel *m_titre = nullptr;
+    grid::ui::GridView *m_grille = nullptr;
+    QComboBox *m_sexe = nullptr;
+    QComboBox *m_typeParticipant = nullptr;
+    QComboBox *m_commentaire = nullptr;
+    QCheckBox *m_toutesEquipes = nullptr;
+    bool m_lecture = false; // the controls are being filled, not edited
+};
+
+} // namespace qp::workspace

@@ -1,0 +1,351 @@
+// Ekiden team entries and results through the exchange text: an event with
+// results exported, imported into a fresh database and compared leg by leg;
+// a second import of the entries refused line by line; random files.
+
+#include "ImportFixture.h"
+
+#include "core/Performance.h"
+#include "exchange/EkidenExchange.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/TextExport.h"
+#include "model/ekiden/ImportEkiden.h"
+#include "rules/ClassementEkiden.h"
+
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::exchange;
+
+namespace
+{
+
+struct EkidenTest {
+    qint32 noCompetition = 0;
+    qint32 noEpreuve = 0;
+};
+
+EkidenTest addEkiden(Database &db)
+{
+    EkidenTest e;
+    e.noCompetition = db.query("INSERT INTO tCompetition (nomcompetition, notypecompet, debutcompetition, formatperf) "
+                               "VALUES ('Ekiden test', 2, '2025-04-01', 'xxhxx''xx''''')")
+                          .lastInsertId()
+                          .toInt();
+    e.noEpreuve = db.query("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')",
+                           {e.noCompetition})
+                      .lastInsertId()
+                      .toInt();
+    return e;
+}
+
+athletes::AthleteContext contexteEk(Database &db, Interaction &ui, qint32 noCompetition)
+{
+    return importtest::context(db, ui, noCompetition, QDate(2025, 4, 1));
+}
+
+const QString kLegs = QStringLiteral(
+    "SELECT q.nomequipe, c.ordreathlete, c.dossard, a.nom, a.prenom, a.nolicence, co.ordreedit, co.nomcourse, "
+    "r.performancen, r.performanceindn, r.performanceind, r.place "
+    "FROM tCompositionRelais c JOIN tEngagementEkiden e ON e.noengagement = c.noengagement "
+    "JOIN tEquipe q ON q.noequipe = e.noequipe LEFT JOIN tAthlete a ON a.noathlete = c.noathlete "
+    "LEFT JOIN tResultat r ON r.nocompositionrelais = c.nocompositionrelais "
+    "LEFT JOIN tCourse co ON co.nocourse = r.nocourse WHERE e.noepreuvecompetition = ? "
+    "ORDER BY q.nomequipe, c.ordreathlete");
+
+const QString kTeams = QStringLiteral(
+    "SELECT q.nomequipe, q.categorie, q.sexe, e.commentaire, e.place, e.performancecumuln, e.performancecumul, "
+    "e.qualif, e.detailc "
+    "FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.noepreuvecompetition = ? "
+    "ORDER BY q.nomequipe");
+
+} // namespace
+
+class TestEkidenExchange : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { f.createTemplate(); }
+    void init();
+    void cleanup() { f.close(); }
+
+    void roundTripLegByLeg();
+    void entriesFileIntoEvents();
+    void timeListOnALeg();
+    void tenthLegRefused();
+    void fuzz_data();
+    void fuzz();
+
+private:
+    void fill();
+    QString exportResults(const QString &name);
+    importtest::Fixture f;
+    EkidenTest source;
+};
+
+void TestEkidenExchange::init()
+{
+    f.open();
+    source = addEkiden(f.db);
+    fill();
+}
+
+// Three legs, the first and the last of one name; a team with quotes in its comment and runner names, a complete team,
+// and a team that did not run its last leg.
+void TestEkidenExchange::fill()
+{
+    Database &db = f.db;
+    QList<qint32> legs;
+    for (int i = 1; i <= 3; ++i)
+        legs << qint32(db.insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit, distancecourse) "
+                                 "VALUES (?, ?, ?, 5000)",
+                                 {source.noEpreuve, i == 2 ? "10km" : "5km", i}));
+    const auto team = [&](const QString &nom, const QString &sexe, const QString &commentaire) {
+        const qint64 equipe =
+            db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) VALUES (?, ?, 'SE', ?)",
+                      {source.noCompetition, nom, sexe});
+        return db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, commentaire) VALUES (?, ?, ?)",
+                         {source.noEpreuve, equipe, commentaire});
+    };
+    const auto leg = [&](qint64 entry, const QString &nom, const QVariant &licence, int ordre, const QVariant &dossard,
+                         const QVariant &cumul, const QVariant &parcours) {
+        const qint64 athlete =
+            db.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nolicence, sexe, categorie) "
+                      "VALUES (?, ?, 'Jean', ?, 'M', 'SE')",
+                      {source.noCompetition, nom, licence});
+        const qint64 relais =
+            db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                      "VALUES (?, ?, ?, ?)",
+                      {entry, athlete, ordre, dossard});
+        if (cumul.isValid())
+            db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen, performanceindn, "
+                    "performanceind, place) VALUES (?, ?, ?, ?, ?, 1)",
+                    {legs.at(ordre - 1), relais, cumul, parcours,
+                     FormaterPerformance(QStringLiteral("xxhxx'xx''"), parcours.toString()).texte});
+    };
+    const qint64 a = team("Club A", "M", "d'abord \"ici\"");
+    leg(a, "O'NEIL", "111", 1, 11, 3000, 3000);
+    leg(a, "DURAND", QVariant(), 2, 12, 6100, 3100);
+    leg(a, "MARTIN", "113", 3, 13, 9000, 2900);
+    const qint64 b = team("Club B", "M", QString());
+    leg(b, "PETIT", "211", 1, 21, 3100, 3100);
+    leg(b, "GRAND", "212", 2, 22, 6000, 2900);
+    leg(b, "MOYEN", "213", 3, 23, 8900, 2900);
+    const qint64 c = team("Club C", "F", QString());
+    leg(c, "LENTE", "311", 1, 31, 4000, 4000);
+    leg(c, "AUTRE", "312", 2, QVariant(), QVariant(), QVariant());
+    rules::CalculerPlaceEkiden(db, source.noEpreuve, {.equipeTouteClasse = true});
+    db.exec("UPDATE tEngagementEkiden SET qualif = 'q' WHERE place = 1");
+}
+
+QString TestEkidenExchange::exportResults(const QString &name)
+{
+    const QString path = f.file(name);
+    ExportEkiden ekiden(f.db, {.noCompetition = source.noCompetition});
+    if (ExporterTexte(f.ui, {.fichier = path, .type = TypeExportation::Resultats}, ekiden) != IssueExport::Ecrit)
+        return {};
+    return path;
+}
+
+// The results file rebuilds the legs, the runners, the leg results and the
+// team results, equal leg by leg; the entries file imported over them
+// again is refused line by line and adds nothing.
+void TestEkidenExchange::roundTripLegByLeg()
+{
+    const QString path = exportResults("ek.txt");
+    QVERIFY(!path.isEmpty());
+    const QList<QVariantMap> legsBefore = f.db.rows(kLegs, {source.noEpreuve});
+    const QList<QVariantMap> teamsBefore = f.db.rows(kTeams, {source.noEpreuve});
+    QCOMPARE(legsBefore.size(), 8);
+
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    const QList<QVariantMap> legsAfter = f.db.rows(kLegs, {target.noEpreuve});
+    QCOMPARE(legsAfter.size(), legsBefore.size());
+    for (qsizetype i = 0; i < legsAfter.size(); ++i)
+        for (const QString &k : legsBefore.at(i).keys())
+            QCOMPARE(legsAfter.at(i).value(k).toString(), legsBefore.at(i).value(k).toString());
+    // Ranked again after the import: the same times and places.
+    rules::CalculerPlaceEkiden(f.db, target.noEpreuve, {.equipeTouteClasse = true});
+    const QList<QVariantMap> teamsAfter = f.db.rows(kTeams, {target.noEpreuve});
+    QCOMPARE(teamsAfter.size(), teamsBefore.size());
+    for (qsizetype i = 0; i < teamsAfter.size(); ++i)
+        for (const QString &k : teamsBefore.at(i).keys())
+            QCOMPARE(teamsAfter.at(i).value(k).toString(), teamsBefore.at(i).value(k).toString());
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {target.noEpreuve}).toInt(),
+             3);
+
+    // The same file as entries: every team and leg is already there.
+    const QStringList tables{"tEngagementEkiden", "tCompositionRelais", "tAthlete", "tEquipe", "tResultat"};
+    const QByteArray before = f.snapshot(tables);
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(f.snapshot(tables), before);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QCOMPARE(log.count("L'équipe est déjà présente dans la liste"), 3);
+    QCOMPARE(log.count("Le dossard est déjà attribué"), 7);
+    QCOMPARE(log.count("L'athlète est déjà présent dans la liste d'engagé(e)s"), 1);
+    QCOMPARE(c.NbValides, 0);
+}
+
+// An entries file into the competition: rows go to the Ekiden event of
+// their name; a team line and its runners without bib or licence make one
+// team entry and its legs; a position out of 1 to 9 or taken twice in a team,
+// and a row of an unknown event, are logged.
+void TestEkidenExchange::entriesFileIntoEvents()
+{
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    const QString path = f.write("entries.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
+                                                "Relais\tLes Bleus\t\t\t\t\r\n"
+                                                "Relais\tLes Bleus\t1\t\tPREMIER\tJean\r\n"
+                                                "Relais\tLes Bleus\t2\t\tSECOND\tPaul\r\n"
+                                                "Relais\tLes Bleus\t2\t\tDOUBLON\tLuc\r\n"
+                                                "Relais\tLes Bleus\t10\t\tDIXIEME\tLuc\r\n"
+                                                "Relais\tLes Rouges\t1\t31\tROUGE\tAnne\r\n"
+                                                "Inconnu\tLes Verts\t1\t41\tVERT\tMarc\r\n");
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition));
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(entries, path, &c).fin, FinImport::Termine);
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {target.noEpreuve})
+                 .toInt(),
+             2);
+    QStringList legs;
+    for (const QVariantMap &r : f.db.rows(kLegs, {target.noEpreuve}))
+        legs << r.value("nomequipe").toString() + ":" + r.value("ordreathlete").toString() + ":" +
+                    r.value("nom").toString();
+    QCOMPARE(legs, (QStringList{"Les Bleus:1:PREMIER", "Les Bleus:2:SECOND", "Les Rouges:1:ROUGE"}));
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QCOMPARE(log.count("Position dans l'équipe absente, hors de 1 à 9 ou déjà prise"), 2);
+    QCOMPARE(log.count("Liste d'engagé(e)s inconnue : Inconnu"), 1);
+    QCOMPARE(c.NbValides, 3);
+}
+
+// A time list on a leg: each bib's cumulative time and its leg time
+// written; a bib on no result of the leg is logged, nothing created.
+void TestEkidenExchange::timeListOnALeg()
+{
+    const qint32 leg2 = f.db.scalar("SELECT nocourse FROM tCourse WHERE ordreedit = 2").toInt();
+    const QString path = f.write("temps.txt", "l\r\ndossard\tperformancen\r\n12\t10200\r\n99\t10300\r\n");
+    const int before = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
+    ekiden::ImportListeRelais importer(leg2, false);
+    f.ui.answer(Answer::Yes); // keep what is valid
+    ContexteFichier c;
+    QCOMPARE(f.run(importer, path, &c).fin, FinImport::Termine);
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 1);
+    const QVariantMap r = f.db.rows("SELECT r.performancen, r.performanceindn, r.performanceind FROM tResultat r "
+                                    "JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais "
+                                    "WHERE c.dossard = 12")
+                              .first();
+    QCOMPARE(r.value("performancen").toInt(), 10200);
+    QCOMPARE(r.value("performanceindn").toInt(), 3200);
+    QCOMPARE(r.value("performanceind").toString(), "32'00''");
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), before);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QVERIFY(log.contains("Dossard absent de la course : 99"));
+}
+
+// A results file with a tenth leg is refused whole: nothing changes.
+void TestEkidenExchange::tenthLegRefused()
+{
+    QByteArray t = "l\r\nnomequipe\tordreathlete\tdossard\tnom\tperformancen\r\n";
+    for (int k = 1; k <= 10; ++k)
+        t += "Club A\t" + QByteArray::number(k) + "\t" + QByteArray::number(10 + k) + "\tR\t" +
+             QByteArray::number(1000 * k) + "\r\n";
+    const QString path = f.write("dix.txt", t);
+    const QStringList tables{"tCourse", "tEngagementEkiden", "tCompositionRelais", "tResultat"};
+    const QByteArray before = f.snapshot(tables);
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, source.noCompetition), source.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    QCOMPARE(f.run(importer, path).fin, FinImport::Echec);
+    QCOMPARE(f.snapshot(tables), before);
+    QVERIFY(f.ui.lastMessage().contains("Vous avez atteint le nombre maximum de courses pour un Ekiden"));
+}
+
+void TestEkidenExchange::fuzz_data()
+{
+    QTest::addColumn<bool>("results");
+    QTest::newRow("entries") << false;
+    QTest::newRow("results") << true;
+}
+
+// Random files: no crash; an import that fails or is undone changes nothing.
+void TestEkidenExchange::fuzz()
+{
+    QFETCH(bool, results);
+    QRandomGenerator rng(results ? 3411u : 3410u);
+    const QByteArray header =
+        "nomequipe\tindiceequipe\tordreathlete\tdossard\tnolicence\tnom\tprenom\tsexe\tnomcourse\tplace\tperformancen"
+        "\tperformanceindn\tplaceekiden\tperformancecumuln\tqualif";
+    const QStringList tables{"tCourse", "tEngagementEkiden", "tCompositionRelais", "tAthlete", "tEquipe", "tResultat"};
+    for (int round = 0; round < 16; ++round) {
+        QByteArray bytes;
+        if (round == 0) {
+            for (int i = 0; i < 3000; ++i)
+                bytes += char(rng.bounded(256));
+        } else if (round == 1) {
+            bytes = "l\r\n" + header + "\r\n";
+        } else {
+            bytes = "l\r\n" + header + "\r\n";
+            for (int i = 0; i < 30; ++i) {
+                const int fields = int(rng.bounded(16));
+                for (int j = 0; j < fields; ++j) {
+                    if (j)
+                        bytes += '\t';
+                    const int k = int(rng.bounded(7));
+                    if (k == 0)
+                        bytes += QByteArray::number(rng.bounded(20));
+                    else if (k == 1)
+                        bytes += "Club " + QByteArray::number(rng.bounded(3));
+                    else if (k == 2)
+                        bytes += char(rng.bounded(256));
+                    else if (k == 3)
+                        bytes += QByteArray(int(rng.bounded(300)), 'Z');
+                    else if (k == 4)
+                        bytes += "-5";
+                    else if (k == 5)
+                        bytes += "99999999999";
+                }
+                bytes += "\r\n";
+            }
+        }
+        const QString path = f.write("fz.txt", bytes);
+        const bool keep = round % 2 == 1;
+        if (results)
+            f.ui.answer(Answer::Yes); // the races are replaced
+        f.ui.answer(keep ? Answer::Yes : Answer::No);
+        const QByteArray before = f.snapshot(tables);
+        ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, source.noCompetition), source.noEpreuve);
+        std::unique_ptr<TextImporter> importer;
+        if (results)
+            importer = std::make_unique<ImportResultatsEkiden>(epreuve);
+        else
+            importer = std::make_unique<ekiden::ImportEngagementsEkiden>(contexteEk(f.db, f.ui, source.noCompetition),
+                                                                         source.noEpreuve);
+        const IssueImport issue = f.run(*importer, path);
+        while (f.ui.hasPendingAnswers())
+            f.ui.message(MessageBox{});
+        if (issue.fin == FinImport::Echec || issue.fin == FinImport::Annule)
+            QCOMPARE(f.snapshot(tables), before);
+        // Positions stay unique within each team entry, whatever the file.
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM (SELECT 1 FROM tCompositionRelais GROUP BY noengagement, "
+                             "ordreathlete HAVING count(*) > 1)")
+                     .toInt(),
+                 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestEkidenExchange)
+#include "tst_ekidenexchange.moc"
