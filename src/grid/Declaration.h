@@ -60,6 +60,8 @@ struct Column {
     // Field a header click sorts on; empty: the grid rule (a performance
     // shown as text sorts on its numeric twin, lap labels on the lap number).
     QString sortField{};
+    // A header click on a column the rows cannot be sorted by does nothing.
+    bool sortable = true;
 };
 
 // The rows of a grid: one SELECT written in code (never built from typed

@@ -431,17 +431,20 @@ QList<int> GridModel::writableColumns(const QString &table) const
 void GridModel::writePending()
 {
     Pending &p = *m_pending;
+    const QVariant old = m_rows[p.row][m_keyColumn];
+    // A row of the query without its base row (a left join) gets one at its
+    // first write.
+    const bool insertion = p.isNew || old.isNull();
     schema::FieldValues values;
     for (int c : writableColumns(m_decl.base.table)) {
         // A new row gives what it has; an existing one what changed.
-        if (p.isNew ? p.cells[c].isNull() : sameValue(p.cells[c], m_rows[p.row][c]))
+        if (insertion ? p.cells[c].isNull() : sameValue(p.cells[c], m_rows[p.row][c]))
             continue;
         values.append({m_decl.columns[c].field, p.cells[c]});
     }
-    const QVariant old = m_rows[p.row][m_keyColumn];
     Transaction t(m_db);
     const QVariant key = schema::writeRow(m_db, m_decl.base.table, values,
-                                          p.isNew ? std::nullopt : std::optional<qint64>(old.toLongLong()));
+                                          insertion ? std::nullopt : std::optional<qint64>(old.toLongLong()));
     for (const JoinedTable &j : m_decl.joined) {
         const QVariant joinedKey = p.cells[column(j.keyColumn)];
         // Only the joined row the row had when it was read: a key the row was
@@ -592,6 +595,8 @@ std::optional<int> GridModel::sortByColumn(int column, bool descending, const QV
     if (m_pending && !commitRow().left())
         return std::nullopt;
     const Column &c = m_decl.columns[column];
+    if (!c.sortable)
+        return std::nullopt;
     QString field = c.sortField.isEmpty() ? GetChampTriNumerique(c.field) : c.sortField;
     if (!m_columnOf.contains(field))
         field = c.field;

@@ -19,7 +19,9 @@ enum class HelpKind : int {
     Clubs = 11,         // clubs whose number begins with the typed text
     Licensees = 12,     // licensees of that exact name
     Nationalities = 13, // nationalities beginning with the typed text
-    LimitUnits = 14     // "", "temps maxi", "%"
+    LimitUnits = 14,    // "", "temps maxi", "%"
+    PodiumLevels = 30,  // podium level letters with their labels
+    PodiumPlaces = 31   // podium places 1 to 3 with their titles
 };
 
 // Whether the list of a kind is filtered by what the cell holds.

@@ -73,6 +73,9 @@ struct PrintRequest {
     // (multi-station use): only its rows of that race are printed.
     std::optional<qint16> plageResultat;
     TriGrille triGrille; // entries and team lists: the grid's order
+    // Podium print: 0 individual, 2 team podiums; -1 both (the Ekiden
+    // podiums in an Ekiden competition).
+    qint8 typePodium = -1;
 
     // Chosen in the options dialog, set at its launch.
     SqlStatement filtre;                                          // Filtre: a condition without WHERE

@@ -24,6 +24,14 @@ const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
 QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source, const QString &cheminJournal,
                                  qint32 noCompetition, qint32 noObjet)
 {
+    JournalTexte journal(cheminJournal);
+    return ControlerDetectionRecord(ui, source, journal, noCompetition, noObjet);
+}
+
+QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source, JournalTexte &journal,
+                                 qint32 noCompetition, qint32 noObjet)
+{
+    const QString &cheminJournal = journal.chemin();
     try {
         const std::optional<QList<EpreuveDetection>> epreuves = source.epreuves(noCompetition, noObjet);
         if (!epreuves)
@@ -47,7 +55,6 @@ QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source,
                     QStringLiteral(" épreuve") + pluriel(detectees) + QStringLiteral(" / ") + QString::number(total) +
                     QStringLiteral(" épreuve") + pluriel(total) + QStringLiteral(" à exporter.");
             if (noObjet == 0) {
-                JournalTexte journal(cheminJournal);
                 journal.ecrireLigne(
                     QStringLiteral("Liste des épreuves pour lesquelles Les records n'ont pas été détectés :"));
                 journal.ecrireLigne(QString());

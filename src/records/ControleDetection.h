@@ -18,6 +18,8 @@ struct Session;
 namespace qp::records
 {
 
+class JournalTexte;
+
 // One race (or Ekiden event) of the object to export.
 struct EpreuveDetection {
     QVariant noCourse;
@@ -39,6 +41,10 @@ struct SourceDetection {
 // races left out are listed in the log, created anew. A failure is shown in
 // a warning box and gives the empty text.
 QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source, const QString &cheminJournal,
+                                 qint32 noCompetition, qint32 noObjet);
+// The same, writing into the export's log: after the podium lists when the
+// podium check wrote some, else into a new file.
+QString ControlerDetectionRecord(Interaction &ui, const SourceDetection &source, JournalTexte &journal,
                                  qint32 noCompetition, qint32 noObjet);
 
 // The check with the program's messages, listing the races left out in the

@@ -5,23 +5,30 @@
 namespace qp::records
 {
 
-JournalTexte::JournalTexte(const QString &path)
-{
-    try {
-        m_writer = std::make_unique<TextWriter>(path, TextWriter::Mode::Replace);
-    } catch (const Error &) {
-        throw Error(rt::kPathNotFound, QStringLiteral("Chemin d'accès introuvable"), rt::kSource);
-    }
-}
+JournalTexte::JournalTexte(QString path) : m_path(std::move(path)) {}
+
+JournalTexte::~JournalTexte() = default;
 
 void JournalTexte::ecrireLigne(const QString &line)
 {
+    if (!m_writer) {
+        try {
+            m_writer =
+                std::make_unique<TextWriter>(m_path, m_cree ? TextWriter::Mode::Append : TextWriter::Mode::Replace);
+        } catch (const Error &) {
+            throw Error(rt::kPathNotFound, QStringLiteral("Chemin d'accès introuvable"), rt::kSource);
+        }
+        m_cree = true;
+    }
     m_writer->writeLine(line);
 }
 
 void JournalTexte::fermer()
 {
-    m_writer->close();
+    if (!m_writer)
+        return;
+    std::unique_ptr<TextWriter> writer = std::move(m_writer);
+    writer->close();
 }
 
 PodiumsNonValides ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, qint32 noCompetition,
@@ -39,14 +46,15 @@ PodiumsNonValides ListerPodiumsNonValides(const SourcePodiums &source, TypePodiu
     }
     if (p.groupes.isEmpty())
         return p;
-    if (!journal.ouvert)
+    if (!journal.partage && !journal.ouvert)
         journal.ouvert = std::make_unique<JournalTexte>(journal.chemin);
-    journal.ouvert->ecrireLigne(journal.entete);
-    journal.ouvert->ecrireLigne(QString());
+    JournalTexte &log = journal.partage ? *journal.partage : *journal.ouvert;
+    log.ecrireLigne(journal.entete);
+    log.ecrireLigne(QString());
     for (const QString &nom : p.groupes.values())
-        journal.ouvert->ecrireLigne(nom);
+        log.ecrireLigne(nom);
     if (journal.fermer) {
-        journal.ouvert->fermer();
+        log.fermer();
         journal.ouvert.reset();
     }
     return p;
@@ -102,8 +110,17 @@ QString phrase(const TextesPodium &t, bool listed, qint32 d, qint32 v, const QSt
 std::optional<ValidationPodiums> ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal,
                                                            int typeGestion, qint32 noCompetition, qint32 noCourse)
 {
+    JournalTexte journal(cheminJournal);
+    return ControlerValidationPodium(source, journal, typeGestion, noCompetition, noCourse);
+}
+
+std::optional<ValidationPodiums> ControlerValidationPodium(const SourcePodiums &source, JournalTexte &partage,
+                                                           int typeGestion, qint32 noCompetition, qint32 noCourse)
+{
+    const QString &cheminJournal = partage.chemin();
     JournalPodiums journal;
     journal.chemin = cheminJournal;
+    journal.partage = &partage;
     ValidationPodiums v;
     auto check = [&](TypePodium type, const TextesPodium &t, bool fermer) {
         journal.entete = QString::fromUtf8(t.entete);

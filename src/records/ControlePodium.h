@@ -5,6 +5,7 @@
 
 #include "core/Runtime.h"
 #include "platform/TextFile.h"
+#include "records/TypePodium.h"
 
 #include <QFile>
 #include <QList>
@@ -17,9 +18,6 @@
 namespace qp::records
 {
 
-// Podium kinds: individual, team, Ekiden.
-enum class TypePodium : quint8 { Individuel = 0, Equipe = 2, Ekiden = 3 };
-
 // One row of the podium print query of a kind, as the check reads it.
 struct LignePodium {
     QVariant lien;        // the kind's result link (noresultat1/3/2): Null when no podium
@@ -31,18 +29,26 @@ struct LignePodium {
 // The podium rows of a kind for a competition and a race (0: all races).
 using SourcePodiums = std::function<QList<LignePodium>(TypePodium, qint32 noCompetition, qint32 noCourse)>;
 
-// The log written by one check: Windows-1252 text, CRLF line ends.
+// The log of an export's checks: Windows-1252 text, CRLF line ends. The
+// first line written creates the file, replacing any earlier one; the next
+// ones, from this check or a later one of the same export, follow it, so
+// that one export's checks share one log. Nothing written, nothing touched.
 class JournalTexte
 {
 public:
-    // Creates the file, replacing any earlier one; raises qp::Error when it
-    // cannot be created.
-    explicit JournalTexte(const QString &path);
+    explicit JournalTexte(QString path);
+    ~JournalTexte();
+    // Raises qp::Error when the file cannot be created or written.
     void ecrireLigne(const QString &line);
+    // Closes the file; a later line is added after what it holds.
     void fermer();
+    const QString &chemin() const { return m_path; }
+    bool ecrit() const { return m_cree; }
 
 private:
+    QString m_path;
     std::unique_ptr<TextWriter> m_writer;
+    bool m_cree = false;
 };
 
 // The log that lists the groups holding a podium not validated.
@@ -51,6 +57,7 @@ struct JournalPodiums {
     QString entete;
     bool fermer = false;                  // close the log once this kind is written
     std::unique_ptr<JournalTexte> ouvert; // the log an earlier kind left open; created when empty
+    JournalTexte *partage = nullptr;      // the export's log, when the checks share one
 };
 
 // The podiums of a kind: how many have a result, how many of them are
@@ -79,6 +86,9 @@ struct ValidationPodiums {
 // Ekiden podiums, writing the races with a podium not validated to the log.
 // Nothing for another management type.
 std::optional<ValidationPodiums> ControlerValidationPodium(const SourcePodiums &source, const QString &cheminJournal,
+                                                           int typeGestion, qint32 noCompetition, qint32 noCourse);
+// The same, writing into the export's log shared with the record check.
+std::optional<ValidationPodiums> ControlerValidationPodium(const SourcePodiums &source, JournalTexte &journal,
                                                            int typeGestion, qint32 noCompetition, qint32 noCourse);
 
 } // namespace qp::records

@@ -23,7 +23,9 @@
 #include "platform/Documents.h"
 #include "platform/FileReplace.h"
 #include "printing/Impression.h"
+#include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
+#include "qualification/ui/FenetreQualifiable.h"
 #include "reference/ListFillers.h"
 #include "reference/ReferenceAdapter.h"
 #include "reference/ui/CategoryWindow.h"
@@ -51,6 +53,7 @@
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/FenetrePodium.h"
 #include "workspace/ui/MajLicencieDialog.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -188,6 +191,7 @@ void Application::wireCommands()
     MainWindow &w = *m_window;
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
+    w.setCommand(menu::competition(6), [this] { ouvrirQualifiables(); });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {
         // The filter editor writes its edited row into the file it shows
@@ -202,6 +206,8 @@ void Application::wireCommands()
         if (m_base->path() != avant) {
             if (m_categories)
                 m_categories->close();
+            if (m_qualifiables)
+                m_qualifiables->parentWidget()->close();
             fermerEspace();
         }
     });
@@ -401,6 +407,28 @@ void Application::ouvrirChrono(quint8 mode)
     }
 }
 
+void Application::ouvrirQualifiables()
+{
+    if (!m_base->isOpen())
+        return;
+    // One window: asked again, it is filled again and brought to the front.
+    QMdiSubWindow *sub = nullptr;
+    if (!m_qualifiables) {
+        m_qualifiables = new qualification::FenetreQualifiable(
+            m_ctx, [this] { return dossiersEchange(); }, [this] { return m_ctx.impression; });
+        sub = m_window->mdiArea()->addSubWindow(m_qualifiables);
+        sub->setObjectName(QStringLiteral("fQualifiableSub"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        sub = qobject_cast<QMdiSubWindow *>(m_qualifiables->parentWidget());
+    }
+    m_qualifiables->InitForm();
+    if (sub) {
+        sub->showMaximized();
+        m_window->mdiArea()->setActiveSubWindow(sub);
+    }
+}
+
 jury::FenetreJury *Application::fenetreJury() const
 {
     return m_jury;
@@ -502,6 +530,33 @@ void Application::creerImpression()
                                                        .categorieVx = p.categorieVx,
                                                        .categorieMx = p.categorieMx});
     });
+    // The podium window of the competition or of the selected race.
+    const auto ouvrirPodiums = [this](const races::GestionPodium::Ouverture &ouverture) {
+        if (!m_podiums)
+            m_podiums = new workspace::FenetrePodium(
+                m_base->db(), m_ctx.ui(),
+                [this](records::TypePodium type, qint32 noCompetition, qint32 noCourse) {
+                    m_commandesImpression->ImprimerPodiums(static_cast<int>(type), noCompetition, noCourse);
+                    // The preview opens in the main window: the podium window
+                    // steps behind it.
+                    if (const QWidget *apercu = m_fenetresImpression->visualiseur(); apercu && apercu->isVisible())
+                        m_podiums->lower();
+                },
+                m_window.get());
+        m_podiums->InitForm(ouverture);
+    };
+    m_workspace->commandes().add(
+        QStringLiteral("GestionPodiumCompet"), [this, ouvrirPodiums](const QVariantList &args) {
+            if (competition::cCompetition *c = m_workspace->competition())
+                ouvrirPodiums({c->NomCompetition(), static_cast<records::TypePodium>(args.value(0).toInt()),
+                               c->NoCompetition(), 0});
+        });
+    m_workspace->commandes().add(
+        QStringLiteral("GestionPodiumCourse"), [this, ouvrirPodiums](const QVariantList &args) {
+            if (races::cCourse *course = m_workspace->course())
+                ouvrirPodiums({course->NomCourse(), static_cast<records::TypePodium>(args.value(0).toInt()),
+                               course->competition().NoCompetition(), course->NoCourse()});
+        });
 }
 
 void Application::ensureWindowShown()

@@ -32,6 +32,11 @@ namespace qp::timing
 class ChronoWindow;
 } // namespace qp::timing
 
+namespace qp::qualification
+{
+class FenetreQualifiable;
+} // namespace qp::qualification
+
 namespace qp::jury
 {
 class FenetreJury;
@@ -40,6 +45,7 @@ class FenetreJury;
 namespace qp::workspace
 {
 class CompetitionWindow;
+class FenetrePodium;
 class PopupMenuWidgets;
 class Workspace;
 } // namespace qp::workspace
@@ -136,6 +142,8 @@ private:
     // "Chronomètre" > "Course" (0) or "Course en durée" (1): the window, once,
     // opened or switched to the mode.
     void ouvrirChrono(quint8 mode);
+    // "Gestion des qualifiables...": the window, once, filled again when asked again.
+    void ouvrirQualifiables();
     // "Jury...": the jury window of the selected competition (one at a time).
     void ouvrirJury();
     // The folders of the file commands, read from the session when they run.
@@ -157,6 +165,8 @@ private:
     QPointer<workspace::CompetitionWindow> m_compet;
     QPointer<OpenDialog> m_ouvrir;
     QPointer<timing::ChronoWindow> m_chrono;
+    QPointer<qualification::FenetreQualifiable> m_qualifiables;
+    QPointer<workspace::FenetrePodium> m_podiums; // owned by the main window
     QPointer<jury::FenetreJury> m_jury;
 };
 

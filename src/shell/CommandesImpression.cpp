@@ -7,6 +7,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/EtatPodium.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/ImpressionDetailTours.h"
@@ -51,6 +52,8 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
                          printing::PrepareEtatPlacingTable);
     m_preparees->ajouter(TypeImpression::ListeMutes, QStringLiteral("crptStatListeMute"), QStringLiteral(" "),
                          printing::PrepareListeMutes);
+    m_preparees->ajouter(TypeImpression::Podiums, QStringLiteral("crptPodium"),
+                         QStringLiteral("Préparation de l'impression des podiums."), races::PreparerPodiums);
     m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),
                          QStringLiteral("Préparation de l'impression du Jury."), jury::PreparerListeJury);
 }
@@ -226,6 +229,20 @@ void CommandesImpression::Imprime(TypeImpression code, Portee depuis)
             moteur->Imprime(*objet, demande);
 }
 
+void CommandesImpression::ImprimerPodiums(int typePodium, qint32 noCompetition, qint32 noCourse)
+{
+    printing::cImpression *moteur = m_moteur();
+    if (!moteur)
+        return;
+    PrintRequest d = PrintRequest::of(T::Podiums, m_ws.typeGestion());
+    d.classe = ClasseImprimable::cCourseInd;
+    d.portee = noCourse != 0 ? Portee::Course : Portee::Competition;
+    d.noCompetition = noCompetition;
+    d.noCourse = noCourse;
+    d.typePodium = static_cast<qint8>(typePodium == 3 ? -1 : typePodium);
+    moteur->Imprime(*m_preparees, d);
+}
+
 std::optional<std::vector<PrintRequest>> CommandesImpression::demandes(TypeImpression code, Portee depuis) const
 {
     switch (depuis) {
@@ -389,7 +406,10 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCourse(TypeI
         races::cCourse *course = m_ws.course();
         if (!course)
             return std::nullopt;
-        return std::vector<PrintRequest>{demandeCourse(code, *course, Portee::Course)};
+        PrintRequest d = demandeCourse(code, *course, Portee::Course);
+        if (code == T::Podiums)
+            d.typePodium = 0; // the race's individual podiums
+        return std::vector<PrintRequest>{d};
     }
     default:
         return std::nullopt;

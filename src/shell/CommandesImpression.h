@@ -79,6 +79,10 @@ public:
     // to take the request.
     void Imprime(printing::TypeImpression code, printing::Portee depuis);
 
+    // The podium window's print: the podiums of a kind (0 individual, 2
+    // team, 3 Ekiden) of a race, or of the competition when `noCourse` is 0.
+    void ImprimerPodiums(int typePodium, qint32 noCompetition, qint32 noCourse);
+
     // The requests a print of `code` from the selected object of `depuis`
     // makes (the qualified of a competition: one per event that has a race);
     // none without that object, an empty list when it has nothing to route

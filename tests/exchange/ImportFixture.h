@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -67,6 +68,40 @@ inline qp::athletes::AthleteContext context(qp::Database &db, qp::Interaction &u
     r.debutCompetition = debut;
     r.categories.aujourdhui = QDate(2025, 3, 1);
     return {db, ui, r};
+}
+
+// One line of random cells for the fuzzing of an import: numbers below
+// `maxNombre`, names (`nom` and a digit), one random byte, long texts,
+// negative numbers, and with a seventh kind numbers beyond 32 bits; some
+// cells empty.
+struct CellulesAleatoires {
+    int maxCellules = 12;
+    int sortes = 6;
+    int maxNombre = 50;
+    QByteArray nom{};
+};
+inline QByteArray ligneAleatoire(QRandomGenerator &rng, const CellulesAleatoires &c)
+{
+    QByteArray bytes;
+    const int fields = int(rng.bounded(c.maxCellules));
+    for (int j = 0; j < fields; ++j) {
+        if (j)
+            bytes += '\t';
+        const int k = int(rng.bounded(c.sortes));
+        if (k == 0)
+            bytes += QByteArray::number(rng.bounded(c.maxNombre));
+        else if (k == 1)
+            bytes += c.nom + QByteArray::number(rng.bounded(3));
+        else if (k == 2)
+            bytes += char(rng.bounded(256));
+        else if (k == 3)
+            bytes += QByteArray(int(rng.bounded(300)), 'Z');
+        else if (k == 4)
+            bytes += "-5";
+        else if (k == 5)
+            bytes += "99999999999";
+    }
+    return bytes + "\r\n";
 }
 
 struct Fixture {

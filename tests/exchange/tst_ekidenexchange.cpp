@@ -299,27 +299,9 @@ void TestEkidenExchange::fuzz()
             bytes = "l\r\n" + header + "\r\n";
         } else {
             bytes = "l\r\n" + header + "\r\n";
-            for (int i = 0; i < 30; ++i) {
-                const int fields = int(rng.bounded(16));
-                for (int j = 0; j < fields; ++j) {
-                    if (j)
-                        bytes += '\t';
-                    const int k = int(rng.bounded(7));
-                    if (k == 0)
-                        bytes += QByteArray::number(rng.bounded(20));
-                    else if (k == 1)
-                        bytes += "Club " + QByteArray::number(rng.bounded(3));
-                    else if (k == 2)
-                        bytes += char(rng.bounded(256));
-                    else if (k == 3)
-                        bytes += QByteArray(int(rng.bounded(300)), 'Z');
-                    else if (k == 4)
-                        bytes += "-5";
-                    else if (k == 5)
-                        bytes += "99999999999";
-                }
-                bytes += "\r\n";
-            }
+            for (int i = 0; i < 30; ++i)
+                bytes +=
+                    importtest::ligneAleatoire(rng, {.maxCellules = 16, .sortes = 7, .maxNombre = 20, .nom = "Club "});
         }
         const QString path = f.write("fz.txt", bytes);
         const bool keep = round % 2 == 1;

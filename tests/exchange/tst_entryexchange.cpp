@@ -856,25 +856,8 @@ void TestEntryExchange::fuzz()
             bytes = "l\r\n" + header + "\r\nE\t" + QByteArray(1 << 20, '9') + "\r\nE\t1\r\n";
         } else {
             bytes = "l\r\n" + header + "\r\n";
-            for (int i = 0; i < 30; ++i) {
-                const int fields = int(rng.bounded(12));
-                for (int j = 0; j < fields; ++j) {
-                    if (j)
-                        bytes += '\t';
-                    const int k = int(rng.bounded(6));
-                    if (k == 0)
-                        bytes += QByteArray::number(rng.bounded(50));
-                    else if (k == 1)
-                        bytes += "Cross " + QByteArray::number(rng.bounded(3));
-                    else if (k == 2)
-                        bytes += char(rng.bounded(256));
-                    else if (k == 3)
-                        bytes += QByteArray(int(rng.bounded(300)), 'Z');
-                    else if (k == 4)
-                        bytes += "-5";
-                }
-                bytes += "\r\n";
-            }
+            for (int i = 0; i < 30; ++i)
+                bytes += importtest::ligneAleatoire(rng, {.nom = "Cross "});
         }
         const QString path = f.write("fz.txt", bytes);
         const bool keep = round % 2 == 1;

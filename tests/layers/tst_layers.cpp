@@ -47,11 +47,12 @@ const QStringList &floors()
         QStringLiteral("grid"),         QStringLiteral("records"),
         QStringLiteral("rules"),        QStringLiteral("reference_import"),
         QStringLiteral("exchange"),     QStringLiteral("printing"),
-        QStringLiteral("timing"),       QStringLiteral("model"),
-        QStringLiteral("jury"),         QStringLiteral("workspace"),
-        QStringLiteral("reference/ui"), QStringLiteral("grid/ui"),
-        QStringLiteral("printing/ui"),  QStringLiteral("workspace/ui"),
-        QStringLiteral("timing/ui"),    QStringLiteral("jury/ui"),
+        QStringLiteral("timing"),       QStringLiteral("qualification"),
+        QStringLiteral("model"),        QStringLiteral("jury"),
+        QStringLiteral("workspace"),    QStringLiteral("reference/ui"),
+        QStringLiteral("grid/ui"),      QStringLiteral("printing/ui"),
+        QStringLiteral("workspace/ui"), QStringLiteral("timing/ui"),
+        QStringLiteral("jury/ui"),      QStringLiteral("qualification/ui"),
         QStringLiteral("shell"),        QStringLiteral("app"),
     };
     return list;

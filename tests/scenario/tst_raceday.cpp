@@ -23,6 +23,7 @@
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/EtatPodium.h"
 #include "model/races/ParamCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
@@ -40,6 +41,10 @@
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
+#include "qualification/CritereValid.h"
+#include "qualification/EchangeQualifiables.h"
+#include "qualification/ImpressionQualifiables.h"
+#include "records/Podiums.h"
 #include "reference/CategoryList.h"
 #include "rules/AffectationDossards.h"
 #include "rules/ClassementEkiden.h"
@@ -65,6 +70,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringEncoder>
@@ -276,6 +282,32 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     reports::ReportPainter(*pagesPT).writePdf(pdfPT);
     QVERIFY(qp::test::pdfText(pdfPT).contains(QStringLiteral("par équipes - Seniors hommes")));
 
+    // The podiums of the race, individual then team, detected and printed:
+    // the first three runners and the first three teams, champions first.
+    QCOMPARE(records::DetecterPodiums(db, records::TypePodium::Individuel, QString::number(noCourse)).podiums, 3);
+    QCOMPARE(records::DetecterPodiums(db, records::TypePodium::Equipe, QStringLiteral("%1_0").arg(noCourse)).podiums,
+             3);
+    const auto etatPodium = reports::ReportDesign::loadNamed(QStringLiteral("crptPodium"));
+    printing::PrintRequest demandePodium = printing::PrintRequest::of(printing::TypeImpression::Podiums);
+    demandePodium.noCompetition = demande.noCompetition;
+    demandePodium.noCourse = noCourse;
+    QVERIFY(races::PreparerPodiums(db, moteur, demandePodium, *etatPodium));
+    QCOMPARE(
+        qp::test::firstColumn(moteur.base().bdd(),
+                              QStringLiteral("SELECT typegestionpodium || ' ' || placepodium || ' ' || trim(nom) FROM "
+                                             "tImprime12 ORDER BY rowid")),
+        (QStringList{"2 1 Ac Lille", "2 2 Ea Tours", "2 3 Sa Metz", "0 1 COUREUR1", "0 2 COUREUR11", "0 3 COUREUR16"}));
+    const auto pagesPodium =
+        reports::layoutReport(*etatPodium, reports::ReportData::load(moteur.base().bdd(), etatPodium->tablesRead()));
+    QVERIFY(pagesPodium);
+    const QString pdfPodium = m_dir.filePath(QStringLiteral("podiums.pdf"));
+    reports::ReportPainter(*pagesPodium).writePdf(pdfPodium);
+    const QString textePodium = qp::test::pdfText(pdfPodium);
+    for (const QString &attendu : {QStringLiteral("Détection des podiums"), QStringLiteral("Champion(ne)"),
+                                   QStringLiteral("Vice champion(ne)"), QStringLiteral("COUREUR16")})
+        QVERIFY2(textePodium.contains(attendu),
+                 qPrintable(attendu + QLatin1String(" not in: ") + textePodium.left(600)));
+
     // A second race, seniors and veterans only, whose results come as a file
     // from another timing desk: the junior's line is refused and logged, the
     // others placed.
@@ -364,6 +396,53 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                          .arg(heure.NoCourse())),
              (QStringList{"102 3km400m", "107 3km400m", "112 3km000m"}));
 
+    // The placed runners of the first race kept as qualifiables for a
+    // championship: their results written in the exchange text (the winner
+    // twice, the second line slower: not stored), imported, checked at the
+    // departmental level with the duplicate test (a slower row of the winner
+    // stored by hand gets "D") and listed for print.
+    const QString fichierQualif = m_dir.filePath(QStringLiteral("qualifiables.txt"));
+    const QList<QVariantMap> places = db.rows(
+        QStringLiteral("SELECT a.nolicence, a.nom, a.prenom, a.sexe, r.performancen, r.place FROM tResultat r "
+                       "INNER JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement INNER JOIN tAthlete "
+                       "a ON a.noathlete = e.noathlete WHERE r.nocourse = ? AND r.place > 0 ORDER BY r.place"),
+        {noCourse});
+    {
+        QFile f(fichierQualif);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray t = "l\r\nnolicence\tnom\tprenom\tsexe\tcodeappel\tnomcourse\tperformancen\tplace\r\n";
+        for (const QVariantMap &p : places)
+            for (int fois = 0; fois < (p.value("place").toInt() == 1 ? 2 : 1); ++fois)
+                t += QStringLiteral("%1\t%2\t%3\t%4\t\tSeniors hommes\t%5\t%6\r\n")
+                         .arg(p.value("nolicence").toString(), p.value("nom").toString(), p.value("prenom").toString(),
+                              p.value("sexe").toString())
+                         .arg(p.value("performancen").toLongLong() + fois)
+                         .arg(p.value("place").toInt())
+                         .toLatin1();
+        f.write(t);
+    }
+    qualification::EchangeQualifiables qualifiables(
+        db, [] { return qualification::EtatQualifiables{}; }, [] { return qualification::OptionsCompletion{}; });
+    exchange::ImportQualifiables importQualif(qualifiables, exchange::FormatQualifiables::TexteEchange);
+    exchange::ContexteFichier contexteQualif;
+    contexteQualif.Fichier = fichierQualif;
+    QCOMPARE(exchange::ImporterFichierTexte(db, m_base.ui, contexteQualif, importQualif,
+                                            {.fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))})
+                 .fin,
+             exchange::FinImport::Termine);
+    // The winner's slower line matched the first: skipped, one row each.
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable"), places.size());
+    db.exec(QStringLiteral("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, nomcourse, qualif, performancen) "
+                           "SELECT nolicence, nom, prenom, sexe, nomcourse, qualif, performancen + 5 FROM "
+                           "tQualifiable WHERE place = 1"));
+    db.exec(QStringLiteral("UPDATE tQualifiable SET qualif = 'q' WHERE place <= 3 OR place IS NULL"));
+    qualification::CalculCritereValid(db, {.niveau = 0, .testDoublon = true});
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid IS NULL"), 0);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid = 'D'"), 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE place = 1 AND criterevalid = 'N'"), 0);
+    const QList<QVariantMap> liste = qualification::lignesImpressionQualifiables(db, {});
+    QCOMPARE(liste.size(), places.size() + 1);
+
     // The evening: the competition sent to another installation as an
     // exchange file and imported there into a new database; its races hold
     // the same entries, finishers and team places.
@@ -444,6 +523,13 @@ void TestRaceDay::finishTypedThenTheTreeClicked()
     QCOMPARE(window->currentPage()->objectName(), QStringLiteral("fraPropriete(7)"));
     QCOMPARE(db.scalar("SELECT performance || ':' || performancen FROM tResultat").toString(),
              QStringLiteral("30'59'':3059"));
+    // The race popup's "Podiums sur la course" > "Individuels...": the podium
+    // window of that race.
+    QVERIFY(ws.commandes().run("GestionPodiumCourse", {0}));
+    auto *podiums = app->mainWindow().findChild<QWidget *>(QStringLiteral("fGestionPodium"));
+    QVERIFY(podiums && podiums->isVisible());
+    QCOMPARE(podiums->windowTitle(), QStringLiteral("Gestion des podiums sur ") + course->NomCourse());
+    QCOMPARE(podiums->findChild<QLabel *>(QStringLiteral("lblCompteur"))->text(), QStringLiteral("1/1"));
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     app.reset();
 }

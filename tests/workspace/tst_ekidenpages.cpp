@@ -1,10 +1,13 @@
 // The pages of an Ekiden event, driven as a user does: the team results
-// page ranked with "Calcul place", filtered, qualified.
+// page ranked with "Calcul place", filtered, qualified; the entries page
+// composing a team.
 
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageResultatsEkiden.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -14,6 +17,7 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 
 #include <QCheckBox>
@@ -26,11 +30,30 @@
 using namespace qp;
 using namespace qp::test;
 
+namespace
+{
+// The program started headless, an Ekiden competition created from the menu.
+struct Programme {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<shell::Application> app =
+        demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+
+    // A new event of the competition, with its default legs.
+    events::cEpreuve *nouvelEkiden()
+    {
+        app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
+        return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
+    }
+};
+} // namespace
+
 class TestEkidenPages : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void teamResultsRankedFilteredQualified();
+    void entriesPageComposesTheChosenTeam();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -39,14 +62,11 @@ private Q_SLOTS:
 // "Calcul qualif." marks the team within the event's time limit.
 void TestEkidenPages::teamResultsRankedFilteredQualified()
 {
-    TempInstall install;
-    ScriptedInteraction ui;
-    std::unique_ptr<shell::Application> app =
-        demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
-    app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
+    Programme p;
+    std::unique_ptr<shell::Application> &app = p.app;
+    ScriptedInteraction &ui = p.ui;
     workspace::Workspace &ws = app->workspace();
-    QVERIFY(ws.commandes().run("AddEpreuve"));
-    events::cEpreuve *epreuve = ws.epreuve();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
     QVERIFY(epreuve);
     Database &db = app->context().session.database;
     const qint32 compet = ws.competition()->NoCompetition();
@@ -134,6 +154,89 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QCOMPARE(page->findChild<QLabel *>("lblTitrePage(10)")->text(),
              QStringLiteral("Résultats de l'Ekiden : ") + autre->NomEpreuve());
     QCOMPARE(lignes(), QStringList());
+    app.reset();
+}
+
+// The entries page of an Ekiden event: its team entries, the composition of
+// the one chosen; "Nouveau" adds a leg at the next position, "Supprimer"
+// refuses a leg with a result (763) and deletes one without; the chosen team
+// entry is the one the athlete search fills; team entries with a leg result
+// are kept when deleted (764).
+void TestEkidenPages::entriesPageComposesTheChosenTeam()
+{
+    Programme p;
+    std::unique_ptr<shell::Application> &app = p.app;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = app->workspace();
+    auto *epreuve = dynamic_cast<ekiden::cEpreuveEk *>(p.nouvelEkiden());
+    QVERIFY(epreuve);
+    Database &db = app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    const qint32 leg1 =
+        db.scalar("SELECT nocourse FROM tCourse WHERE noepreuvecompetitionek = ? AND ordreedit = 1", {ep}).toInt();
+    const auto equipe = [&](const QString &nom) {
+        const qint64 q = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, nom});
+        return qint32(
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, q}));
+    };
+    const qint32 alpha = equipe("Alpha");
+    const qint32 beta = equipe("Beta");
+    const qint64 couru = db.insert("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) "
+                                   "VALUES (?, 1, 11)",
+                                   {alpha});
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) VALUES (?, ?, 1500)", {leg1, couru});
+
+    workspace::CompetitionWindow *fenetre = app->competitionWindow();
+    QTreeWidget *arbre = fenetre->tree();
+    QTreeWidgetItem *noeud = fenetre->item(competition::nodeKey(epreuve->key, competition::NodeType::Entries));
+    QVERIFY(noeud);
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+    auto *page = qobject_cast<workspace::PageEngagementsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 2);
+    QCOMPARE(epreuve->noEngagementRelais, std::optional<qint32>(alpha));
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    auto *supprimer = page->findChild<QPushButton *>("cmdActionInfoAthleteEk(1)");
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QVERIFY2(ui.lastMessage().startsWith("Suppression impossible: l'athlète possède des résultats"),
+             qPrintable(ui.lastMessage()));
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+
+    page->grilleEquipes()->setCurrentCell(1, 0);
+    QCOMPARE(epreuve->noEngagementRelais, std::optional<qint32>(beta));
+    auto *nouveau = page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)");
+    QTest::mouseClick(nouveau, Qt::LeftButton);
+    QTest::mouseClick(nouveau, Qt::LeftButton);
+    QCOMPARE(page->modeleRelais()->rowCount(), 2);
+    QCOMPARE(db.scalar("SELECT group_concat(ordreathlete) FROM (SELECT ordreathlete FROM tCompositionRelais "
+                       "WHERE noengagement = ? ORDER BY ordreathlete)",
+                       {beta})
+                 .toString(),
+             QStringLiteral("1,2"));
+    // The popup offers the other leg's position; its item swaps the runners.
+    QCOMPARE(page->positionsOffertes(), QList<int>{1});
+    const QVariant courant = page->modeleRelais()->key(page->grilleRelais()->currentRow());
+    QVERIFY(ws.commandes().run("ChangeOrdreAthleteRelais", {1}));
+    QCOMPARE(db.scalar("SELECT ordreathlete FROM tCompositionRelais WHERE nocompositionrelais = ?", {courant}).toInt(),
+             1);
+    QCOMPARE(page->modeleRelais()->key(page->grilleRelais()->currentRow()), courant);
+    QTest::mouseClick(supprimer, Qt::LeftButton);
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    QCOMPARE(ui.messages.size(), 1);
+
+    // Both team entries chosen and deleted: the one with a leg result stays (764).
+    page->grilleEquipes()->selectAll();
+    ui.answer(Answer::Yes);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(1)"), Qt::LeftButton);
+    QCOMPARE(ui.messages.at(1).text,
+             QStringLiteral("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"));
+    QVERIFY2(ui.lastMessage().startsWith("Les engagements liés à des résultats n'ont pas été supprimés."),
+             qPrintable(ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT group_concat(noengagement) FROM tEngagementEkiden").toInt(), alpha);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
+    QCOMPARE(noeud->text(0), QStringLiteral("Engagement (1)"));
     app.reset();
 }
 

@@ -164,6 +164,8 @@ reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpK
     case HelpKind::LabelFormats:
         return labelFormats();
     case HelpKind::ValidityCriteria:
+    case HelpKind::PodiumLevels: // the podium window's own lists
+    case HelpKind::PodiumPlaces:
     case HelpKind::None:
         break;
     }

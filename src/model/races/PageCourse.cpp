@@ -9,6 +9,7 @@
 #include "model/athletes/Contextes.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "platform/Database.h"

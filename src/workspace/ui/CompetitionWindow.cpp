@@ -14,6 +14,7 @@
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageCourse.h"
+#include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
@@ -189,6 +190,20 @@ void CompetitionWindow::build(const PageRegistry &pages)
     if (auto *p = qobject_cast<PageResultatsEquipe *>(m_pages[static_cast<size_t>(competition::Page::TeamResults)]))
         menuGrille(p, p->grille(), QStringLiteral("mnuSaisieResultatEq"),
                    [this] { return m_ws.typeGestion() == TypeGestion::Ekiden; });
+
+    // A relay runner's positions: those the other legs hold.
+    if (auto *p = qobject_cast<PageEngagementsEkiden *>(m_pages[static_cast<size_t>(competition::Page::EkidenEntries)]))
+        p->grilleRelais()->setMenuProvider([this, p](grid::ui::GridView &) -> QMenu * {
+            const QList<int> positions = p->positionsOffertes();
+            if (positions.isEmpty())
+                return nullptr;
+            std::map<QString, bool> visibles;
+            for (int i = 0; i < 9; ++i)
+                visibles[QStringLiteral("mnuSaisieAthleteRelais_sm1(%1)").arg(i)] = positions.contains(i + 1);
+            m_popups.setVisible(visibles);
+            m_popups.refreshEnabled();
+            return m_popups.menu(QStringLiteral("mnuSaisieAthleteRelais"));
+        });
 
     // The race's criteria: only its own ones are deleted.
     if (auto *course = qobject_cast<PageCourse *>(m_pages[static_cast<size_t>(competition::Page::Race)]))

@@ -6,6 +6,7 @@
 #include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageCompetition.h"
 #include "workspace/ui/PageCourse.h"
+#include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
@@ -38,6 +39,8 @@ PageRegistry standardPages()
     pages.add(competition::Page::IndividualResults,
               [](Workspace &w, QWidget *p) { return new PageResultatsInd(w, p); });
     pages.add(competition::Page::Teams, [](Workspace &w, QWidget *p) { return new TeamsPage(w, p); });
+    pages.add(competition::Page::EkidenEntries,
+              [](Workspace &w, QWidget *p) { return new PageEngagementsEkiden(w, p); });
     pages.add(competition::Page::EkidenTeamResults,
               [](Workspace &w, QWidget *p) { return new PageResultatsEkiden(w, p); });
     return pages;

@@ -190,7 +190,7 @@ bool GestionRaccourcis(CompetitionWindow &w, int keyCode)
         case Page::EntryForm:
             return ficheEngagement(w, keyCode);
         default:
-            return false; // the Ekiden entries have no page yet
+            return false; // the Ekiden entries page has no keys of its own
         }
     case NodeType::IndividualResults:
         return resultats(w, keyCode);

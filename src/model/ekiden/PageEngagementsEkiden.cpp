@@ -1,0 +1,110 @@
+#include "model/ekiden/PageEngagementsEkiden.h"
+
+#include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+
+namespace qp::ekiden
+{
+
+PageEngagementsEkiden::PageEngagementsEkiden(Database &db, Interaction &ui, qint32 noEpreuveEk,
+                                             rules::OptionsRelais options)
+    : m_db(db), m_ui(ui), m_noEpreuve(noEpreuveEk), m_options(std::move(options))
+{
+}
+
+grid::Declaration PageEngagementsEkiden::grilleEquipes() const
+{
+    grid::Declaration d;
+    grid::setColumns<EngEkCol>(d);
+    d.base = {QStringLiteral("tEngagementEkiden"), QStringLiteral("noengagement")};
+    d.defaultSort = {QStringLiteral("nomequipe"), false};
+    return d;
+}
+
+SqlStatement PageEngagementsEkiden::requeteEquipes() const
+{
+    return {QStringLiteral("SELECT q.nomequipe, q.indiceequipe, q.categorie, q.sexe, e.commentaire, e.noengagement "
+                           "FROM tEngagementEkiden e LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                           "WHERE e.noepreuvecompetition = ?"),
+            {m_noEpreuve}};
+}
+
+grid::Declaration PageEngagementsEkiden::grilleRelais() const
+{
+    grid::Declaration d;
+    grid::setColumns<RelaisCol>(d);
+    d.base = {QStringLiteral("tCompositionRelais"), QStringLiteral("nocompositionrelais")};
+    d.defaultSort = {QStringLiteral("ordreathlete"), false};
+    return d;
+}
+
+SqlStatement PageEngagementsEkiden::requeteRelais(qint32 noEngagement) const
+{
+    return {QStringLiteral("SELECT c.dossard, a.nolicence, a.nom, a.prenom, a.categorie, a.sexe, c.ordreathlete, "
+                           "c.nocompositionrelais FROM tCompositionRelais c "
+                           "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE c.noengagement = ?"),
+            {noEngagement}};
+}
+
+bool PageEngagementsEkiden::SupprimerEngagements(const QList<qint32> &noEngagements)
+{
+    if (noEngagements.isEmpty())
+        return false;
+    if (m_ui.message(QStringLiteral("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?"),
+                     Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return false;
+    QList<qint32> gardes;
+    try {
+        gardes = rules::SupprimerEngagementsEkiden(m_db, noEngagements);
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+    // Told once the write is over.
+    if (!gardes.isEmpty())
+        TraiteErreur(m_ui, messageError(noEngagements.size() == 1 ? rules::message::kAthleteAvecResultat
+                                                                  : rules::message::kEngagementsGardes));
+    return gardes.size() < noEngagements.size();
+}
+
+std::optional<qint32> PageEngagementsEkiden::AjouterRelais(std::optional<qint32> noEngagement)
+{
+    try {
+        if (!noEngagement)
+            throw messageError(rules::message::kEquipeNonChoisie);
+        return rules::AjouterRelais(m_db, m_noEpreuve, *noEngagement, m_options).noCompositionRelais;
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return std::nullopt;
+    }
+}
+
+bool PageEngagementsEkiden::SupprimerRelais(qint32 noCompositionRelais)
+{
+    try {
+        rules::SupprimerRelais(m_db, noCompositionRelais);
+        return true;
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+}
+
+QList<int> PageEngagementsEkiden::positions(qint32 noCompositionRelais) const
+{
+    return rules::PositionsOrdreAthlete(m_db, noCompositionRelais);
+}
+
+bool PageEngagementsEkiden::ChangeOrdreAthlete(qint32 noCompositionRelais, int ordre)
+{
+    try {
+        return rules::ChangeOrdreAthleteRelais(m_db, noCompositionRelais, ordre);
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return false;
+    }
+}
+
+} // namespace qp::ekiden

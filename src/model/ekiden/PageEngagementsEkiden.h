@@ -1,0 +1,78 @@
+#pragma once
+
+// What the entries page of an Ekiden event does, without widgets: the team
+// entries of the event, the legs of the team entry chosen, and the buttons
+// of its composition ("Nouveau", "Supprimer") with the messages the user
+// meets.
+
+#include "core/HelpersSql.h"
+#include "grid/Declaration.h"
+#include "rules/RelaisEkiden.h"
+
+#include <optional>
+
+namespace qp
+{
+class Database;
+class Interaction;
+} // namespace qp
+
+namespace qp::ekiden
+{
+
+// The team entries of the event, read only.
+#define QP_EKIDEN_ENTRY_COLUMNS(X)                                                                                     \
+    X(tEquipe, nomequipe, .caption = "Equipe", .width = 180, .locked = true, .name = true)                             \
+    X(tEquipe, indiceequipe, .caption = "N°", .width = 35, .locked = true)                                             \
+    X(tEquipe, categorie, .caption = "Cat.", .width = 45, .locked = true)                                              \
+    X(tEquipe, sexe, .caption = "Sx.", .width = 35, .locked = true)                                                    \
+    X(tEngagementEkiden, commentaire, .caption = "Info utilisateur", .width = 150, .locked = true)                     \
+    X(tEngagementEkiden, noengagement, .visible = false, .locked = true)
+QP_GRID_COLUMNS(EngEkCol, QP_EKIDEN_ENTRY_COLUMNS)
+
+// The legs of a team entry, read only.
+#define QP_RELAIS_COLUMNS(X)                                                                                           \
+    X(tCompositionRelais, dossard, .caption = "Dossard", .width = 60, .locked = true)                                  \
+    X(tAthlete, nolicence, .caption = "Licence", .width = 80, .locked = true)                                          \
+    X(tAthlete, nom, .caption = "Nom", .width = 120, .locked = true, .name = true)                                     \
+    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .locked = true, .name = true)                               \
+    X(tAthlete, categorie, .caption = "Categ.", .width = 50, .locked = true)                                           \
+    X(tAthlete, sexe, .caption = "Sx.", .width = 35, .locked = true)                                                   \
+    X(tCompositionRelais, ordreathlete, .caption = "Ordre", .width = 45, .locked = true)                               \
+    X(tCompositionRelais, nocompositionrelais, .visible = false, .locked = true)
+QP_GRID_COLUMNS(RelaisCol, QP_RELAIS_COLUMNS)
+
+class PageEngagementsEkiden
+{
+public:
+    PageEngagementsEkiden(Database &db, Interaction &ui, qint32 noEpreuveEk, rules::OptionsRelais options);
+
+    grid::Declaration grilleEquipes() const;
+    SqlStatement requeteEquipes() const;
+    grid::Declaration grilleRelais() const;
+    // The legs of the team entry, by position.
+    SqlStatement requeteRelais(qint32 noEngagement) const;
+
+    // "Supprimer" of the team entries: asks, then deletes those without a
+    // leg result; those kept are told (763 for one, 764 for several).
+    // Answers whether something was deleted.
+    bool SupprimerEngagements(const QList<qint32> &noEngagements);
+    // "Nouveau": a leg at the team's next position with its bib; its key.
+    // Refusals (no team entry chosen, nine legs, a bib outside this
+    // workstation's range) are shown.
+    std::optional<qint32> AjouterRelais(std::optional<qint32> noEngagement);
+    // "Supprimer": the leg, unless it has a result (shown).
+    bool SupprimerRelais(qint32 noCompositionRelais);
+    // The positions the runner of the leg may move to (the popup's items).
+    QList<int> positions(qint32 noCompositionRelais) const;
+    // A popup position: the runner moved there, the runners swapped.
+    bool ChangeOrdreAthlete(qint32 noCompositionRelais, int ordre);
+
+private:
+    Database &m_db;
+    Interaction &m_ui;
+    qint32 m_noEpreuve = 0;
+    rules::OptionsRelais m_options;
+};
+
+} // namespace qp::ekiden

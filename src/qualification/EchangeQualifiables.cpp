@@ -1,0 +1,327 @@
+#include "qualification/EchangeQualifiables.h"
+
+#include "core/Performance.h"
+#include "database/Catalogue.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/ImportTable.h"
+#include "platform/Database.h"
+#include "reference/AthleteLookup.h"
+#include "reference/Clubs.h"
+#include "rules/RecherchesSaisie.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qp::qualification
+{
+
+namespace
+{
+
+const QString kTableQualif = QStringLiteral("tQualifiable");
+
+bool dureeLue(const QString &valeur)
+{
+    return !valeur.isEmpty() && valeur != u"99999999";
+}
+
+QVariant nulSiVide(const QString &v)
+{
+    return v.isEmpty() ? QVariant() : QVariant(v);
+}
+
+// The stored row an imported row replaces: same licence, same first five
+// letters of the name, same event code (both without one) and race.
+struct Correspondance {
+    qint64 noQualifiable = 0;
+    QVariant performanceN;
+    bool epreuveDuree = false;
+};
+
+std::optional<Correspondance> chercherCorrespondance(Database &db, const QString &tri, const QString &licence,
+                                                     const QString &nom, const QString &code, const QVariant &nomCourse)
+{
+    QString sql = QStringLiteral(
+        "SELECT noqualifiable, performancen, epreuveduree FROM (SELECT q.*, c.nomclub AS nomclub FROM tQualifiable q "
+        "LEFT JOIN tClub c ON c.noclub = q.noclub WHERE q.nolicence = ? "
+        "AND substr(q.nom, 1, 5) = substr(?, 1, 5) COLLATE NOCASE AND ");
+    QVariantList params{licence, nom};
+    if (code.isEmpty()) {
+        sql += QStringLiteral("q.codeappel IS NULL");
+    } else {
+        sql += QStringLiteral("q.codeappel = ?");
+        params << code;
+    }
+    sql += QStringLiteral(" AND q.nomcourse = ?) AS l") + tri + QStringLiteral(" LIMIT 1");
+    params << (nomCourse.isNull() ? QString() : nomCourse.toString());
+    const QList<QVariantMap> r = db.rows(sql, params);
+    if (r.isEmpty())
+        return std::nullopt;
+    const QVariantMap &m = r.first();
+    return Correspondance{m.value(QStringLiteral("noqualifiable")).toLongLong(),
+                          m.value(QStringLiteral("performancen")),
+                          Database::fromStored(m.value(QStringLiteral("epreuveduree")))};
+}
+
+// Whether an imported row replaces its match: a strictly better
+// performance; a row with a performance beats one without; two rows
+// without one, the newer replaces the older.
+bool remplace(const Correspondance &c, const QVariant &perfSource)
+{
+    if (perfSource.isNull())
+        return c.performanceN.isNull();
+    if (c.performanceN.isNull())
+        return true;
+    const qint64 signe = c.epreuveDuree ? -1 : 1;
+    return signe * perfSource.toLongLong() < signe * c.performanceN.toLongLong();
+}
+
+} // namespace
+
+QStringList GetColChpImport()
+{
+    static const QSet<QString> champs = {QStringLiteral("nolicence"),       QStringLiteral("nom"),
+                                         QStringLiteral("prenom"),          QStringLiteral("nationalite"),
+                                         QStringLiteral("noclub"),          QStringLiteral("anneenaissance"),
+                                         QStringLiteral("categorie"),       QStringLiteral("sexe"),
+                                         QStringLiteral("nodept"),          QStringLiteral("noligue"),
+                                         QStringLiteral("nomcourse"),       QStringLiteral("codeappel"),
+                                         QStringLiteral("duree"),           QStringLiteral("place"),
+                                         QStringLiteral("performancen"),    QStringLiteral("qualif"),
+                                         QStringLiteral("lieucompetition"), QStringLiteral("nomcompetition"),
+                                         QStringLiteral("debutcompetition")};
+    QStringList r;
+    for (const QString &c : exchange::GetLibelleChampExport().keys())
+        if (champs.contains(c.toLower()))
+            r << c.toLower();
+    return r;
+}
+
+const QStringList &colonnesRequises()
+{
+    static const QStringList c = {QStringLiteral("nolicence"), QStringLiteral("nom"), QStringLiteral("codeappel"),
+                                  QStringLiteral("nomcourse")};
+    return c;
+}
+
+QSet<qint64> lignesImportees(const QStringList &cles)
+{
+    QSet<qint64> r;
+    for (const QString &c : cles) {
+        bool ok = false;
+        const qint64 n = (c.startsWith(u'C') ? c.mid(1) : c.endsWith(u'C') ? c.chopped(1) : c).toLongLong(&ok);
+        if (ok)
+            r.insert(n);
+    }
+    return r;
+}
+
+EchangeQualifiables::EchangeQualifiables(Database &db, std::function<EtatQualifiables()> etat,
+                                         std::function<OptionsCompletion()> options)
+    : m_db(db), m_etat(std::move(etat)), m_options(std::move(options))
+{
+}
+
+void EchangeQualifiables::ImportDonnee(exchange::ImportRun &run, exchange::ImportTable &table, QString &texteErreurs,
+                                       QStringList &enregistrements)
+{
+    for (const QString &c : colonnesRequises())
+        if (!table.hasColumn(c))
+            throw Error(exchange::kColonneAbsente,
+                        QStringLiteral("La colonne %1 est absente du fichier d'importation.").arg(c),
+                        QStringLiteral("ImportDonnee"));
+    const EtatQualifiables etat = m_etat();
+    const OptionsCompletion options = m_options();
+    const SqlStatement ordre = GetReqQualifiable(nullptr, etat.tri);
+    const QString tri = ordre.sql.mid(ordre.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
+    const QStringList champsImport = GetColChpImport();
+    QStringList colonnes;
+    for (const QString &c : table.columns())
+        if (champsImport.contains(c.toLower()) && !colonnes.contains(c.toLower()))
+            colonnes << c.toLower();
+
+    qint64 lus = 0;
+    const qint64 total = table.rows().size();
+    for (const exchange::ImportRow &row : table.rows()) {
+        ++lus;
+        run.progression(lus, total);
+        const auto val = [&row](const char *c) { return row.text(QLatin1String(c)).trimmed(); };
+
+        // The event: an official code gives its name; without code the
+        // race name as the file holds it.
+        const QString codeSource = val("codeappel");
+        QVariant nomCourse, codeAppel;
+        if (!codeSource.isEmpty()) {
+            if (const std::optional<QString> nom = rules::GetNomEpreuveFromCodeAppel(m_db, codeSource)) {
+                codeAppel = codeSource;
+                nomCourse = nom->isEmpty() ? QVariant() : QVariant(*nom);
+            }
+        } else {
+            nomCourse = val("nomcourse");
+        }
+
+        QStringList fautes;
+        const auto faute = [&](const QString &colonne, const QString &raison) {
+            fautes << QStringLiteral("Ligne: %1 -> %2 : %3\r\n").arg(lus).arg(colonne, raison);
+        };
+        const auto champ = [&](const QString &colonne, const QString &nomChamp, const QVariant &v) -> QVariant {
+            if (v.isNull())
+                return v;
+            try {
+                return schema::checkedValue(kTableQualif, nomChamp, v);
+            } catch (const Error &e) {
+                faute(colonne, e.description());
+                return {};
+            }
+        };
+
+        // The performance read first: the match compares it.
+        const QString perfTexte = val("performancen");
+        const QVariant perfSource =
+            perfTexte.isEmpty() ? QVariant()
+                                : champ(QStringLiteral("performancen"), QStringLiteral("performancen"), perfTexte);
+
+        const QString licence = val("nolicence");
+        std::optional<Correspondance> trouve;
+        if (!licence.isEmpty())
+            trouve = chercherCorrespondance(m_db, tri, licence, val("nom"), codeSource, nomCourse);
+        if (trouve && fautes.isEmpty() && !remplace(*trouve, perfSource)) {
+            ++run.contexte.NbValides; // an equal or worse performance: kept as stored
+            continue;
+        }
+
+        QVariantMap licencie;
+        if (!licence.isEmpty())
+            licencie = reference::RechercherLicencie(m_db, reference::ModeRecherche::Licence, licence,
+                                                     {.dansLicencies = true, .naissanceLicencie = true})
+                           .premiere();
+        const bool licencieTrouve = !licencie.isEmpty();
+
+        QVariantMap valeurs;
+        for (const QString &colonne : colonnes) {
+            const QString v = row.text(colonne).trimmed();
+            if (colonne == u"nodept" || colonne == u"noligue") {
+                continue; // written with the club
+            } else if (colonne == u"performancen") {
+                valeurs.insert(QStringLiteral("performancen"), perfSource);
+                try {
+                    const QString masque =
+                        dureeLue(val("duree")) ? QStringLiteral("xxxkmxxxm") : QStringLiteral("xxhxx'xx''");
+                    const QString texte = FormaterPerformance(masque, perfTexte).texte;
+                    valeurs.insert(QStringLiteral("performance"),
+                                   champ(colonne, QStringLiteral("performance"), nulSiVide(texte)));
+                } catch (const Error &e) {
+                    faute(colonne, e.description());
+                }
+            } else if (colonne == u"nationalite") {
+                valeurs.insert(colonne, champ(colonne, colonne, v.isEmpty() ? QVariant() : QVariant(properCase(v))));
+            } else if (colonne == u"noclub") {
+                if (licencieTrouve) {
+                    const std::optional<ClubQualifiable> club =
+                        clubQualifiable(m_db, licencie.value(QStringLiteral("noclub")), options.clubMaitre);
+                    valeurs.insert(QStringLiteral("noclub"), club ? club->noClub : QVariant());
+                    valeurs.insert(QStringLiteral("nodept"), club ? club->noDept : QVariant());
+                    valeurs.insert(QStringLiteral("noligue"), club ? club->noLigue : QVariant());
+                } else {
+                    valeurs.insert(QStringLiteral("noclub"), champ(colonne, colonne, nulSiVide(v)));
+                    const QString dept = val("nodept");
+                    valeurs.insert(QStringLiteral("nodept"),
+                                   !dept.isEmpty() && reference::GetLigueDepartement(m_db, dept) ? QVariant(dept)
+                                                                                                 : QVariant());
+                    valeurs.insert(
+                        QStringLiteral("noligue"),
+                        champ(QStringLiteral("noligue"), QStringLiteral("noligue"), nulSiVide(val("noligue"))));
+                }
+            } else if (colonne == u"categorie") {
+                if (licencieTrouve) {
+                    valeurs.insert(colonne, licencie.value(QStringLiteral("categorie")));
+                } else if (!val("anneenaissance").isEmpty() && !val("sexe").isEmpty() &&
+                           !val("debutcompetition").isEmpty()) {
+                    const QDate date = lireDate(val("debutcompetition"), options.categories.aujourdhui);
+                    if (!date.isValid()) {
+                        faute(colonne, QStringLiteral("date de compétition illisible"));
+                        continue;
+                    }
+                    try {
+                        reference::OptionsCategorieCalcul o = options.categories;
+                        o.reference = date;
+                        const std::optional<QString> c =
+                            reference::CategorieCalcul(m_db, val("anneenaissance"), val("sexe"), o);
+                        valeurs.insert(colonne, c ? QVariant(*c) : QVariant());
+                    } catch (const Error &e) {
+                        faute(colonne, e.description());
+                    }
+                } else {
+                    valeurs.insert(colonne, champ(colonne, colonne, nulSiVide(v)));
+                }
+            } else if (colonne == u"nomcourse") {
+                valeurs.insert(colonne, champ(colonne, colonne, nomCourse));
+            } else if (colonne == u"codeappel") {
+                valeurs.insert(colonne, codeAppel);
+            } else if (colonne == u"duree") {
+                valeurs.insert(QStringLiteral("epreuveduree"), Database::toStored(dureeLue(v)));
+            } else {
+                valeurs.insert(colonne, champ(colonne, colonne, nulSiVide(v)));
+            }
+        }
+        if (!fautes.isEmpty()) {
+            texteErreurs += fautes.join(QString());
+            ++run.contexte.NbInvalides;
+            continue;
+        }
+        valeurs.insert(QStringLiteral("niveaucompet"), QString::number(etat.niveau));
+
+        const schema::TableDef &def = schema::table(kTableQualif);
+        QStringList noms;
+        QVariantList params;
+        for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
+            noms << schema::nomSql(def, it.key());
+            params << it.value();
+        }
+        qint64 no = 0;
+        try {
+            if (trouve) {
+                QStringList sets;
+                for (const QString &n : noms)
+                    sets << n + QStringLiteral(" = ?");
+                m_db.exec(QStringLiteral("UPDATE tQualifiable SET %1 WHERE noqualifiable = ?")
+                              .arg(sets.join(QStringLiteral(", "))),
+                          QVariantList(params) << trouve->noQualifiable);
+                no = trouve->noQualifiable;
+            } else {
+                no = m_db.insert(QStringLiteral("INSERT INTO tQualifiable (%1) VALUES (%2)")
+                                     .arg(noms.join(QStringLiteral(", ")),
+                                          QStringList(noms.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                 params);
+            }
+        } catch (const Error &e) {
+            texteErreurs += QStringLiteral("Ligne: %1 -> enregistrement : %2\r\n").arg(lus).arg(e.description());
+            ++run.contexte.NbInvalides;
+            continue;
+        }
+        const QString cle = QStringLiteral("C") + QString::number(no);
+        if (!enregistrements.contains(cle))
+            enregistrements << cle;
+        ++run.contexte.NbValides;
+    }
+}
+
+qint64 EchangeQualifiables::ExporterDonnee(exchange::ExchangeWriter &writer, const OrderedMap<QString> &colonnes)
+{
+    const EtatQualifiables etat = m_etat();
+    const SqlStatement req = GetReqQualifiable(&etat.filtre, etat.tri);
+    QSqlQuery q = m_db.query(req.sql, req.params);
+    qint64 n = 0;
+    while (q.next()) {
+        QSqlRecord r = q.record();
+        // The duration flag travels in `duree`, so that a distance comes
+        // back as a distance.
+        r.setValue(QStringLiteral("duree"),
+                   Database::fromStored(r.value(QStringLiteral("epreuveduree"))) ? QVariant(1) : QVariant());
+        writer.writeRecord(exchange::valeursQualifiable(r, colonnes));
+        ++n;
+    }
+    return n;
+}
+
+} // namespace qp::qualification

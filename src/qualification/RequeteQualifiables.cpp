@@ -1,0 +1,72 @@
+#include "qualification/RequeteQualifiables.h"
+
+#include "core/Names.h"
+#include "database/Catalogue.h"
+
+#include <QStringList>
+
+namespace qp::qualification
+{
+
+bool estChampTri(const QString &champ)
+{
+    return champ.compare(QLatin1String("nomclub"), Qt::CaseInsensitive) == 0 ||
+           schema::table(QStringLiteral("tQualifiable")).hasField(champ);
+}
+
+SqlStatement selectQualifiables(const FiltreQualifiables *filtre)
+{
+    SqlStatement s{QStringLiteral("SELECT q.*, c.nomclub AS nomclub FROM tQualifiable q "
+                                  "LEFT JOIN tClub c ON c.noclub = q.noclub WHERE 1 = 1"),
+                   {}};
+    if (!filtre)
+        return s;
+    const auto condition = [&s](const QString &valeur, const char *terme) {
+        if (valeur.isEmpty())
+            return;
+        s.sql += QLatin1String(terme);
+        s.params << valeur;
+    };
+    condition(filtre->categorie, " AND q.categorie = ?");
+    condition(filtre->club, " AND q.noclub = ?");
+    condition(filtre->course, " AND q.nomcourse = ?");
+    condition(filtre->critere, " AND q.criterevalid = ?");
+    if (filtre->date.isValid()) {
+        // A stored date may carry a time of day: the day alone is compared.
+        s.sql += QStringLiteral(" AND date(q.debutcompetition) = ?");
+        s.params << filtre->date.toString(Qt::ISODate);
+    }
+    condition(filtre->dept, " AND q.nodept = ?");
+    condition(filtre->ligue, " AND q.noligue = ?");
+    condition(filtre->nom, " AND COALESCE(q.nom, '') || ' ' || COALESCE(q.prenom, '') = ?");
+    condition(filtre->sexe, " AND q.sexe = ?");
+    condition(filtre->lieu, " AND q.lieucompetition = ?");
+    return s;
+}
+
+SqlStatement GetReqQualifiable(const FiltreQualifiables *filtre, const TriQualifiables &tri, TriPrealable prealable)
+{
+    SqlStatement s = selectQualifiables(filtre);
+    s.sql = QStringLiteral("SELECT * FROM (") + s.sql + QStringLiteral(") AS l ORDER BY ");
+    switch (prealable) {
+    case TriPrealable::Aucun:
+        break;
+    case TriPrealable::CodeCategorieSexe:
+        s.sql += QStringLiteral("codeappel, categorie, sexe, ");
+        break;
+    case TriPrealable::CourseCritere:
+        s.sql += QStringLiteral("nomcourse, criterevalid DESC, ");
+        break;
+    }
+    if (estChampTri(tri.champ)) {
+        const QString champ = tri.champ.toLower();
+        s.sql += QStringLiteral("\"%1\"").arg(champ);
+        if (champ == u"nom" || champ == u"prenom" || champ == u"nomclub")
+            s.sql += names::kCollate;
+        s.sql += tri.decroissant ? QStringLiteral(" DESC, ") : QStringLiteral(", ");
+    }
+    s.sql += QStringLiteral("noqualifiable");
+    return s;
+}
+
+} // namespace qp::qualification

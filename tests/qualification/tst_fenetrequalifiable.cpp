@@ -1,0 +1,506 @@
+// The qualifiables window in the whole program, headless, driven as a user
+// would: the menu opens it, combos, buttons, header clicks, typing in the
+// grid, the typing-help list and the popup menu.
+
+#include "core/HelpersZip.h"
+#include "database/SearchKeys.h"
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
+#include "printing/BaseImpression.h"
+#include "printing/FenetresImpression.h"
+#include "printing/Impression.h"
+#include "qualification/ui/FenetreQualifiable.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <utility>
+
+using namespace qp;
+using namespace qp::qualification;
+using qp::test::ScriptedInteraction;
+using qp::test::TempInstall;
+
+// The scripted port, running something of the test when the progress moves
+// (as a user's click arrives between two rows of a long run).
+struct PortProgression : ScriptedInteraction {
+    std::function<void()> pendant;
+    void setProgress(int value) override
+    {
+        ScriptedInteraction::setProgress(value);
+        if (pendant)
+            std::exchange(pendant, {})();
+    }
+};
+
+class TestFenetreQualifiable : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void emptyTableOpens();
+    void deletesFilterInForce();
+    void shiftClickSortsDescending();
+    void levelChangeRechecksAll();
+    void gridEntry();
+    void popupDeletesSelection();
+    void importChecksImportedRows();
+    void secondActionWaits();
+    void optionsWriteSettingsAndUpdateRows();
+    void printButtonPrintsShownRows();
+
+private:
+    std::unique_ptr<TempInstall> install;
+    std::unique_ptr<PortProgression> ui;
+    std::unique_ptr<shell::Application> app;
+    FenetreQualifiable *f = nullptr;
+
+    Database &db() { return app->context().session.database; }
+    void ouvrir()
+    {
+        QAction *menu = app->mainWindow().action(shell::menu::competition(6));
+        QVERIFY(menu && menu->isEnabled());
+        menu->trigger();
+        f = app->mainWindow().findChild<FenetreQualifiable *>();
+        QVERIFY(f);
+        QVERIFY(f->isVisible());
+    }
+    qint64 ajouter(const QString &nom, qint64 perf, const QString &lieu = QStringLiteral("Lille"))
+    {
+        return db().insert("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, categorie, codeappel, nomcourse, "
+                           "performancen, performance, epreuveduree, lieucompetition, niveaucompet) VALUES "
+                           "('L1', ?, 'Jean', 'M', 'SE', 'CRO', 'Cross long', ?, '', 0, ?, '0')",
+                           {nom, perf, lieu});
+    }
+    qint64 compte(const QString &sql) { return db().scalar(sql).toLongLong(); }
+    grid::ui::GridView *vue() { return f->vue(); }
+    grid::GridModel &modele() { return f->modele(); }
+    // A value typed into a cell of the current row, ended by Enter.
+    void taper(QualifCol colonne, const QString &texte)
+    {
+        vue()->setFocus();
+        vue()->setCurrentCell(vue()->currentRow(), static_cast<int>(colonne));
+        QTest::keyClick(vue(), texte.at(0).toLatin1());
+        QLineEdit *editeur = vue()->cellEditor();
+        QVERIFY(editeur);
+        QTest::keyClicks(editeur, texte.mid(1));
+        QTest::keyClick(editeur, Qt::Key_Return);
+    }
+    QVariant cellule(QualifCol colonne) { return modele().value(vue()->currentRow(), colonne); }
+};
+
+void TestFenetreQualifiable::init()
+{
+    install = std::make_unique<TempInstall>();
+    ui = std::make_unique<PortProgression>();
+    app = qp::test::demarrerProgramme(*install, *ui, [] { return QDateTime(QDate(2026, 1, 10), QTime(9, 0)); });
+    db().exec("INSERT INTO tEpreuve (noepreuve, codeappel, nomepreuve) VALUES (1, 'CRO', 'Cross long'), "
+              "(2, '960', 'Heure')");
+    db().exec("INSERT INTO tClassementQualif (codeappel, categorie, sexe, niveaucompet, perfmin) VALUES "
+              "('CRO', 'SE', 'M', '0', '35''00'''''), ('CRO', 'SE', 'M', '3', '30''00''''')");
+    db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe, categorie, typelicence, datenaissance) VALUES "
+              "('L1', 'DUPONT', 'Jean', 'M', 'SE', 'COMP', '1990-05-12')");
+}
+
+void TestFenetreQualifiable::cleanup()
+{
+    f = nullptr;
+    app.reset();
+    ui.reset();
+    install.reset();
+}
+
+// An empty table opens on "Départemental" with "0 qualifiable" and filter
+// lists holding only their empty item.
+void TestFenetreQualifiable::emptyTableOpens()
+{
+    ouvrir();
+    QCOMPARE(f->windowTitle(), QStringLiteral("Gestion des qualifiables"));
+    QCOMPARE(f->niveau()->currentText(), QStringLiteral("Départemental"));
+    QCOMPARE(f->niveau()->count(), 6);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("0 qualifiable"));
+    for (int i : {0, 1, 3, 8})
+        QCOMPARE(f->filtre(i)->count(), 1);
+    QCOMPARE(f->filtre(9)->count(), 11);
+    QCOMPARE(f->filtre(7)->count(), 3);
+    QCOMPARE(f->action(2)->text(), QStringLiteral("Supprimer qualifiables filtrés"));
+}
+
+// "Supprimer qualifiables filtrés" deletes the rows of the filter in force,
+// which are those shown, not those of a combo changed since.
+void TestFenetreQualifiable::deletesFilterInForce()
+{
+    ajouter("A", 3000, "Lille");
+    ajouter("B", 3100, "Lille");
+    const qint64 arras = ajouter("C", 3200, "Arras");
+    ouvrir();
+    QCOMPARE(f->compteur()->text(), QStringLiteral("3 qualifiables"));
+    QCOMPARE(f->filtre(1)->count(), 3);
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 2);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("2 qualifiables"));
+    f->filtre(1)->setCurrentText("Arras"); // not applied
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(f->action(2), Qt::LeftButton);
+    QCOMPARE(ui->lastMessage(), QStringLiteral("Vous allez supprimer les qualifiables filtrés (affichés à "
+                                               "l'écran).\r\nVoulez-vous continuer ?"));
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 1);
+    QCOMPARE(db().scalar("SELECT noqualifiable FROM tQualifiable").toLongLong(), arras);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("0 qualifiable"));
+
+    // "Supprimer tout", refused then accepted.
+    ui->answer(Answer::No);
+    QTest::mouseClick(f->action(3), Qt::LeftButton);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 1);
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(f->action(3), Qt::LeftButton);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 0);
+}
+
+// A click on "Performance" sorts by the number; with Shift, descending; the
+// current row stays current.
+void TestFenetreQualifiable::shiftClickSortsDescending()
+{
+    ajouter("A", 3100);
+    const qint64 b = ajouter("B", 2900);
+    ajouter("C", 3000);
+    ouvrir();
+    vue()->setCurrentCell(modele().rowOfKey(b), 0);
+    QHeaderView *entete = vue()->horizontalHeader();
+    const QPoint point(entete->sectionViewportPosition(static_cast<int>(QualifCol::performance)) + 5, 5);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, point);
+    QCOMPARE(f->etat().tri.champ, QStringLiteral("performancen"));
+    QVERIFY(f->etat().tri.decroissant);
+    QStringList noms;
+    for (int i = 0; i < modele().rowCount(); ++i)
+        noms << modele().value(i, QualifCol::nom).toString();
+    QCOMPARE(noms, (QStringList{"A", "C", "B"}));
+    QCOMPARE(modele().key(vue()->currentRow()).toLongLong(), b);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, point);
+    QVERIFY(!f->etat().tri.decroissant);
+    QCOMPARE(modele().value(0, QualifCol::nom).toString(), QStringLiteral("B"));
+}
+
+// Another level re-checks every row, filtered or not, at that level.
+void TestFenetreQualifiable::levelChangeRechecksAll()
+{
+    const qint64 a = ajouter("DUPONT", 3200, "Lille");
+    const qint64 b = ajouter("DUPONT", 2900, "Arras");
+    ouvrir();
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    QTest::mouseClick(f->action(5), Qt::LeftButton); // the filtered rows only
+    QCOMPARE(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {a}).toString(), "Q");
+    QVERIFY(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {b}).isNull());
+    f->niveau()->setCurrentIndex(3);
+    emit f->niveau()->activated(3);
+    QCOMPARE(f->etat().niveau, 3);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE niveaucompet = '3'"), 2);
+    QCOMPARE(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {a}).toString(), "_");
+    QCOMPARE(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {b}).toString(), "Q");
+    QVERIFY(ui->statusTexts.contains({QStringLiteral("Operation"), QStringLiteral("Prêt")}));
+}
+
+// Typing a row: "Ajouter" puts the cursor in "Licence", a licence completes
+// the row, 3512 gives 35'12'', a duration code and O / N switch the
+// performance between distance and time, F3 on "Critère val." opens the
+// codes, and each save gives the row its code.
+void TestFenetreQualifiable::gridEntry()
+{
+    ouvrir();
+    QTest::mouseClick(f->action(1), Qt::LeftButton);
+    QCOMPARE(modele().rowCount(), 1);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("1 qualifiable"));
+    QCOMPARE(vue()->currentColumn(), static_cast<int>(QualifCol::nolicence));
+    taper(QualifCol::nolicence, "L1");
+    QCOMPARE(cellule(QualifCol::nom).toString(), QStringLiteral("DUPONT"));
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE nom = 'DUPONT' AND categorie = 'SE'"), 1);
+    taper(QualifCol::codeappel, "CRO");
+    QCOMPARE(cellule(QualifCol::nomcourse).toString(), QStringLiteral("Cross long"));
+    taper(QualifCol::performance, "3512");
+    QCOMPARE(cellule(QualifCol::performance).toString(), QStringLiteral("35'12''"));
+    QCOMPARE(cellule(QualifCol::performancen).toLongLong(), 3512);
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE performancen = 3512 AND criterevalid = '_' "
+                    "AND niveaucompet = '0'"),
+             1);
+    taper(QualifCol::performance, "3412");
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE performancen = 3412 AND criterevalid = 'Q'"), 1);
+    QCOMPARE(cellule(QualifCol::criterevalid).toString(), QStringLiteral("Q"));
+
+    // O in "Ep. durée": a distance; N: a time again.
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
+    QTest::keyClick(vue(), Qt::Key_O);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = -1 AND performance = '3km412m'"), 1);
+    QTest::keyClick(vue(), Qt::Key_N);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE epreuveduree = 0 AND performance = '34''12'''''"), 1);
+
+    // F3 on "Critère val.": the nine codes; Enter takes the code letter.
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::criterevalid));
+    QTest::keyClick(vue(), Qt::Key_F3);
+    grid::ui::TypingHelpList *liste = f->listeAide();
+    QTRY_VERIFY(liste->isVisible());
+    QCOMPARE(liste->count(), 10);
+    liste->setFocus();
+    liste->setCurrentRow(3);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QCOMPARE(cellule(QualifCol::criterevalid).toString(), QStringLiteral("I"));
+    // F3 in "Place" does nothing.
+    QTest::keyClick(vue(), Qt::Key_Escape);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::place));
+    QTest::keyClick(vue(), Qt::Key_F3);
+    QVERIFY(!liste->isVisible());
+
+    // Delete on the performance empties it; in a duration race the number
+    // becomes 0, else 99999999.
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
+    QTest::keyClick(vue(), Qt::Key_O);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::performance));
+    QTest::keyClick(vue(), Qt::Key_Delete);
+    QVERIFY(cellule(QualifCol::performance).toString().isEmpty());
+    QCOMPARE(cellule(QualifCol::performancen).toLongLong(), 0);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::epreuveduree));
+    QTest::keyClick(vue(), Qt::Key_N);
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::performance));
+    QTest::keyClick(vue(), Qt::Key_Delete);
+    QCOMPARE(cellule(QualifCol::performancen).toLongLong(), 99999999);
+
+    // F3 on "Nom": the licensees of that name; the one chosen fills the row.
+    db().exec("UPDATE tLicencie SET prenom = 'Jeanne', sexe = 'F' WHERE nolicence = 'L1'");
+    schema::refreshLicenseeSearchKeys(db());
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::nom));
+    QTest::keyClick(vue(), Qt::Key_F3);
+    QTRY_VERIFY(liste->isVisible());
+    QCOMPARE(liste->count(), 1);
+    QVERIFY(liste->item(0)->text().startsWith("L1 DUPONT Jeanne"));
+    liste->setFocus();
+    liste->setCurrentRow(0);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QCOMPARE(cellule(QualifCol::prenom).toString(), QStringLiteral("Jeanne"));
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE prenom = 'Jeanne' AND sexe = 'F'"), 1);
+
+    // A date typed as eight digits.
+    taper(QualifCol::debutcompetition, "15032025");
+    QVERIFY(vue()->leaveRow());
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE date(debutcompetition) = '2025-03-15'"), 1);
+    QCOMPARE(f->filtre(8)->count(), 2);
+}
+
+// "Supprimer" of the popup deletes the selected rows without a question.
+void TestFenetreQualifiable::popupDeletesSelection()
+{
+    for (int i = 0; i < 5; ++i)
+        ajouter(QStringLiteral("N%1").arg(i), 3000 + i);
+    ouvrir();
+    vue()->setCurrentCell(1, 0);
+    vue()->selectionModel()->clearSelection();
+    for (int r : {1, 2, 3})
+        vue()->selectionModel()->select(modele().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, vue()->visualRect(modele().index(1, 0)).center());
+    QApplication::sendEvent(vue()->viewport(), &clic);
+    QVERIFY(f->menuGrille()->isVisible());
+    const int messages = static_cast<int>(ui->messages.size());
+    f->menuGrille()->actions().first()->trigger();
+    f->menuGrille()->hide();
+    QCOMPARE(ui->messages.size(), messages);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 2);
+    QCOMPARE(f->compteur()->text(), QStringLiteral("2 qualifiables"));
+    // A right click on a row outside the selection selects that row first.
+    vue()->setCurrentCell(0, 0);
+    vue()->selectRow(0);
+    const QPoint centre = vue()->visualRect(modele().index(1, 3)).center();
+    QCursor::setPos(vue()->viewport()->mapToGlobal(centre));
+    QContextMenuEvent autre(QContextMenuEvent::Mouse, centre);
+    QApplication::sendEvent(vue()->viewport(), &autre);
+    QCOMPARE(vue()->selectedRowNumbers(), QList<int>{1});
+    QCOMPARE(vue()->currentRow(), 1);
+    f->menuGrille()->hide();
+    // None selected: the current row.
+    vue()->selectionModel()->clearSelection();
+    vue()->setCurrentCell(0, 0);
+    vue()->selectionModel()->clearSelection();
+    f->supprimerSelection();
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 1);
+}
+
+// An import through the menu: the imported rows get their codes, the other
+// rows are left as they were; the export writes the rows shown.
+void TestFenetreQualifiable::importChecksImportedRows()
+{
+    const qint64 ancien = ajouter("DUPONT", 3000, "Arras");
+    db().exec("UPDATE tQualifiable SET nolicence = 'L2'"); // another athlete: not replaced
+    ouvrir();
+    const QString chemin = install->path("qualif.txt");
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write("Licence\tNom\tPrénom\tSx\tCat\tCode\tCourse\tPerf\tLieu\r\n"
+                  "nolicence\tnom\tprenom\tsexe\tcategorie\tcodeappel\tnomcourse\tperformancen\tlieucompetition\r\n"
+                  "L1\tDUPONT\tJean\tM\tSE\tCRO\t\t2950\tLille\r\n");
+    fichier.close();
+    ui->answerFile(chemin);
+    ui->answer(Answer::Yes);
+    QAction *texte = f->findChild<QAction *>("mnuFichier_sm11(0)");
+    QVERIFY(texte);
+    texte->trigger();
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 2);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE lieucompetition = 'Lille' AND criterevalid = 'Q'"), 1);
+    QVERIFY(db().scalar("SELECT criterevalid FROM tQualifiable WHERE noqualifiable = ?", {ancien}).isNull());
+    QCOMPARE(f->compteur()->text(), QStringLiteral("2 qualifiables"));
+    QCOMPARE(f->filtre(1)->count(), 3);
+
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    const QString sortie = install->path("sortie.txt");
+    ui->answerFile(sortie);
+    f->findChild<QAction *>("mnuFichier_sm1(1)")->trigger();
+    QFile lu(sortie);
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = lu.readAll().split('\n');
+    QCOMPARE(lignes.size(), 4); // two headers, one row, the end
+    QVERIFY(lignes.at(2).contains("Lille"));
+
+    // A zipped performance file: its placed result stored and checked.
+    const QString xml = install->path("Perf.xml");
+    QFile x(xml);
+    QVERIFY(x.open(QIODevice::WriteOnly));
+    x.write("<EXPORT_QUOREL><SECTION_CC><CC CCTITRE=\"C\" CCVILLE=\"Douai\" CCDATE=\"20250101\"/></SECTION_CC>"
+            "<SECTION_EE><EE EEREF=\"1\" EECAPP=\"960\" EELLOG=\"Heure\"/></SECTION_EE><SECTION_PA><PA "
+            "PAREF=\"1\" PANOM=\"DUPONT\" PAPRENOM=\"Jean\" PAANNNAI=\"1990\" PASEXE=\"M\" PACAT=\"SE\" "
+            "PANAT=\"FRA\" PALIC=\"L1\" PACLUB=\"\" PACLUBNOM=\"\" PALIGUE=\"\" PADEPT=\"\"/></SECTION_PA>"
+            "<SECTION_RST><RST STREF=\"1\" PAREF=\"1\" RSTPERF=\"-12000\" RSTPERFC=\"12km\" RSTQUALIF=\"\" "
+            "RSTPLACE=\"3\"/></SECTION_RST></EXPORT_QUOREL>");
+    x.close();
+    QDir().mkpath(install->path("zip"));
+    const QString zip = install->path("zip/Perf.zip");
+    QVERIFY(CompresserFichier(*ui, xml, zip, QStringLiteral("kq73-ruv48")));
+    ui->answerFile(zip);
+    ui->answer(Answer::Yes);
+    f->findChild<QAction *>("mnuFichier_sm11(1)")->trigger();
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE lieucompetition = 'Douai' AND epreuveduree = -1 AND "
+                    "performance = '12km000m' AND place = 3 AND criterevalid IS NOT NULL"),
+             1);
+}
+
+// While a check runs (its transaction open, window events let through),
+// the window takes no input and a second action does not start: no box is
+// shown, nothing is deleted.
+void TestFenetreQualifiable::secondActionWaits()
+{
+    for (int i = 0; i < 3; ++i)
+        ajouter(QStringLiteral("N%1").arg(i), 3000 + i);
+    ouvrir();
+    bool desactivee = false;
+    ui->pendant = [this, &desactivee] {
+        desactivee = !f->isEnabled();
+        QTest::mouseClick(f->action(3), Qt::LeftButton);
+        f->supprimerTout();
+        f->majCriteres(true);
+    };
+    const int messages = static_cast<int>(ui->messages.size());
+    QTest::mouseClick(f->action(6), Qt::LeftButton);
+    QVERIFY(desactivee);
+    QVERIFY(f->isEnabled());
+    QCOMPARE(ui->messages.size(), messages);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable WHERE criterevalid = 'D'"), 2);
+    QCOMPARE(compte("SELECT COUNT(*) FROM tQualifiable"), 3);
+}
+
+// The options write their settings; unticking the master clubs gives the
+// rows their licensee's club back, a category type recomputes categories.
+void TestFenetreQualifiable::optionsWriteSettingsAndUpdateRows()
+{
+    db().exec("UPDATE tLicencie SET noclub = '059002'");
+    const qint64 no = ajouter("DUPONT", 3000);
+    db().exec("UPDATE tQualifiable SET noclub = '059001', anneenaissance = '1990', debutcompetition = '2025-03-15', "
+              "categorie = 'XX'");
+    ouvrir();
+    QVERIFY(f->clubMaitre()->isChecked());
+    QTest::mouseClick(f->clubMaitre(), Qt::LeftButton);
+    QCOMPARE(app->context().settings.GetClubMaitre(), QStringLiteral("0"));
+    QCOMPARE(db().scalar("SELECT noclub FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
+             QStringLiteral("059002"));
+    QTest::mouseClick(f->typeCateg(1), Qt::LeftButton);
+    QCOMPARE(app->context().settings.GetTypeGestionCateg(), QStringLiteral("1"));
+    QCOMPARE(db().scalar("SELECT categorie FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
+             QStringLiteral("SE"));
+}
+
+namespace
+{
+// The print windows, recording the requests instead of opening the dialog.
+struct FenetresEnregistrees : printing::FenetresImpression {
+    QList<std::pair<printing::Imprimable *, printing::PrintRequest>> ouvertures;
+    int fermetures = 0;
+    void ouvrirOptions(printing::Imprimable &objet, const printing::PrintRequest &demande) override
+    {
+        ouvertures.append({&objet, demande});
+    }
+    void fermerOptions() override { ++fermetures; }
+    void afficherEtat(std::shared_ptr<const reports::PageModel>) override {}
+    printing::IssueImpression imprimerEtat(const reports::PageModel &) override
+    {
+        return printing::IssueImpression::Abandonnee;
+    }
+};
+} // namespace
+
+// "Imprimer..." asks the engine for code 24 with the window as the printed
+// object: the rows of the filter in force, the minima of the window's level;
+// closing the window hides the options dialog left open on it.
+void TestFenetreQualifiable::printButtonPrintsShownRows()
+{
+    ajouter("DUPONT", 2900, "Lille");
+    ajouter("DUPONT", 3000, "Arras");
+    ouvrir();
+    f->niveau()->setCurrentIndex(3);
+    emit f->niveau()->activated(3);
+    f->filtre(1)->setCurrentText("Lille");
+    QTest::mouseClick(f->action(0), Qt::LeftButton);
+    printing::cImpression &moteur = *app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QTest::mouseClick(f->action(4), Qt::LeftButton);
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    auto [objet, demande] = fenetres.ouvertures.first();
+    QCOMPARE(demande.code, printing::TypeImpression::Qualifiables);
+    QVERIFY(objet->Imprime(moteur, demande));
+    Database &impression = moteur.base().bdd();
+    QCOMPARE(impression.scalar("SELECT titre2 FROM tTitre").toString(), QStringLiteral("Niveau National"));
+    QCOMPARE(qp::test::firstColumn(impression, "SELECT lieucompetition || ' ' || minima || ' ' || criterevalid FROM "
+                                               "tImprime1 ORDER BY rowid"),
+             QStringList{"Lille 30'00'' Q"});
+    app->mainWindow().findChild<QMdiSubWindow *>("fQualifiableSub")->close();
+    QTRY_VERIFY(!app->mainWindow().findChild<FenetreQualifiable *>());
+    QCOMPARE(fenetres.fermetures, 1);
+    moteur.setFenetres(avant);
+    // Printed again and left so when the program closes.
+    ouvrir();
+    QTest::mouseClick(f->action(4), Qt::LeftButton);
+}
+
+QTEST_MAIN(TestFenetreQualifiable)
+#include "tst_fenetrequalifiable.moc"

@@ -1,0 +1,728 @@
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
+#include "model/races/EtatPodium.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
+#include "records/ControleDetection.h"
+#include "records/ControlePodium.h"
+#include "records/ControlesExport.h"
+#include "records/Podiums.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/ui/FenetrePodium.h"
+
+#include "PodiumFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+using races::PodiumCol;
+using records::TypePodium;
+
+namespace
+{
+
+QString texte(QWidget *w, const QString &nom)
+{
+    auto *l = w->findChild<QLabel *>(nom);
+    return l ? l->text() : QString("<absent>");
+}
+
+void cliquer(QWidget *w, const QString &nom)
+{
+    auto *b = w->findChild<QPushButton *>(nom);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+bool actif(QWidget *w, const QString &nom)
+{
+    auto *b = w->findChild<QPushButton *>(nom);
+    return b && b->isEnabled();
+}
+
+void saisir(grid::ui::GridView &vue, int ligne, PodiumCol colonne, const QString &valeur)
+{
+    vue.setCurrentCell(ligne, static_cast<int>(colonne));
+    QTest::keyClick(&vue, valeur.at(0).toLatin1());
+    QLineEdit *editeur = vue.cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, valeur.mid(1));
+    QTest::keyClick(editeur, Qt::Key_Return);
+}
+
+// The print engine on a print database of its own, the podium design and a
+// podium request of the competition.
+struct ImpressionPodiums {
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    printing::cImpression moteur{ui, dir.filePath("posteImpr.db")};
+    std::shared_ptr<reports::ReportDesign> etat = reports::ReportDesign::loadNamed("crptPodium");
+    printing::PrintRequest demande = printing::PrintRequest::of(printing::TypeImpression::Podiums);
+    explicit ImpressionPodiums(qint32 noCompetition)
+    {
+        moteur.base().setAttenteEssai(0);
+        demande.noCompetition = noCompetition;
+    }
+};
+
+} // namespace
+
+class TestPodiums : public QObject
+{
+    Q_OBJECT
+
+    test::DatabaseCopies m_copies;
+    Database m_db;
+
+    podiumtest::Competition nouvelle(const QString &niveau = "3")
+    {
+        if (m_db.isOpen())
+            m_db.close();
+        m_db.open(m_copies.copy());
+        podiumtest::Competition c(m_db);
+        c.create(niveau);
+        return c;
+    }
+
+    QList<int> detecter(podiumtest::Competition &c, qint32 course, const QList<qint32> &res)
+    {
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        return c.places(res);
+    }
+
+private slots:
+    void initTestCase() { m_copies.create(); }
+
+    void detection_data()
+    {
+        QTest::addColumn<QString>("resultats");
+        QTest::addColumn<QList<int>>("podiums");
+        QTest::newRow("distinct places") << "1 2 3 4" << QList<int>{1, 2, 3, 0};
+        QTest::newRow("two first") << "1 1 3" << QList<int>{1, 1, 3};
+        QTest::newRow("three first") << "1 1 1 4" << QList<int>{1, 1, 1, 0};
+        QTest::newRow("two third") << "1 2 3 3" << QList<int>{1, 2, 3, 3};
+        QTest::newRow("two second") << "1 2 2 4" << QList<int>{1, 2, 2, 0};
+        QTest::newRow("foreign winner") << "1:Esp 2 3 4" << QList<int>{0, 1, 2, 3};
+        QTest::newRow("no nationality") << "1: 2 3" << QList<int>{1, 2, 3};
+        QTest::newRow("nationality not given") << "1:? 2:FRA 3" << QList<int>{1, 0, 2};
+        QTest::newRow("foreign then French tied") << "1:Esp 1 3 4" << QList<int>{0, 1, 2, 3};
+        QTest::newRow("French then foreign tied") << "1 1:Esp 3 4" << QList<int>{1, 0, 2, 3};
+        QTest::newRow("DNF in a race of two") << "1 9999991" << QList<int>{1, 0};
+        QTest::newRow("every status place") << "9999992 9999993 9999994 2" << QList<int>{0, 0, 0, 1};
+    }
+
+    void detection()
+    {
+        QFETCH(QString, resultats);
+        QFETCH(QList<int>, podiums);
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, resultats);
+        QCOMPARE(detecter(c, course, res), podiums);
+        // Detecting again changes nothing.
+        const int avant = m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt();
+        QCOMPARE(detecter(c, course, res), podiums);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), avant);
+    }
+
+    void podiumFields()
+    {
+        podiumtest::Competition c = nouvelle("1");
+        const qint32 course = c.race("Juniors");
+        const QList<qint32> res = c.results(course, "1:Fra:JUF 2:Fra:V1M 3:Fra:VETM");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        const QList<QVariantMap> rows = m_db.rows(
+            "SELECT noresultat1, placepodium, niveaupodium, categoriepodium, sexepodium, statutvalid, libpodium "
+            "FROM tPodium ORDER BY placepodium");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0]["noresultat1"].toInt(), res[0]);
+        QCOMPARE(rows[0]["niveaupodium"].toString(), QString("R"));
+        QCOMPARE(rows[0]["categoriepodium"].toString(), QString("JU"));
+        QCOMPARE(rows[0]["sexepodium"].toString(), QString("F"));
+        QCOMPARE(rows[0]["statutvalid"].toInt(), 0);
+        QCOMPARE(rows[0]["libpodium"].toString(), QString("Champion(ne) Régional JUF"));
+        QCOMPARE(rows[1]["libpodium"].toString(), QString("Vice champion(ne) Régional V1M"));
+        QCOMPARE(rows[2]["libpodium"].toString(), QString("3ème (place) Régional VET"));
+    }
+
+    void levelOutsideTheList()
+    {
+        podiumtest::Competition c = nouvelle("9");
+        const qint32 course = c.race("Seniors");
+        c.results(course, "1");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course));
+        QCOMPARE(m_db.scalar("SELECT libpodium FROM tPodium").toString(), QString("Champion(ne)  SEM"));
+    }
+
+    void handSetPodiumKept()
+    {
+        // A podium set by hand keeps its place; detection fills the free ones.
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4 5");
+        c.insertRow("tPodium", {{"noresultat1", res[4]}, {"placepodium", 2}, {"statutvalid", -1}});
+        QCOMPARE(detecter(c, course, res), (QList<int>{1, 3, 0, 0, 2}));
+        QCOMPARE(m_db.scalar("SELECT statutvalid FROM tPodium WHERE noresultat1 = ?", {res[4]}).toInt(), -1);
+    }
+
+    void teamGroups()
+    {
+        // Filtered and unfiltered team rankings are separate groups; a team
+        // kept out of the ranking gets nothing, a Null flag keeps it.
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const qint32 filtre = c.filter(course, "Vétérans");
+        const qint32 a1 = c.teamResult(course, 1, 0, -1);
+        const qint32 a2 = c.teamResult(course, 2, 0, QVariant());
+        const qint32 a3 = c.teamResult(course, 3, 0);
+        const qint32 a4 = c.teamResult(course, 4, 0);
+        const qint32 f1 = c.teamResult(course, 1, filtre);
+        const QList<records::GroupePodiums> groupes =
+            records::GetGroupesPodium(m_db, TypePodium::Equipe, c.compet, 0, true);
+        QCOMPARE(groupes.size(), 2);
+        QCOMPARE(groupes[0].cle, QString("%1_0").arg(course));
+        QCOMPARE(groupes[0].nom, QString("Seniors - Equipe"));
+        QCOMPARE(groupes[1].cle, QString("%1_%2").arg(course).arg(filtre));
+        QCOMPARE(groupes[1].nom, QString("Seniors(Filtre Vétérans) - Equipe"));
+
+        QCOMPARE(records::DetecterPodiums(m_db, TypePodium::Equipe, groupes[0].cle).podiums, 3);
+        const auto place = [&](qint32 r) {
+            return m_db.scalar("SELECT COALESCE(MIN(placepodium), 0) FROM tPodium WHERE noresultat3 = ?", {r}).toInt();
+        };
+        QCOMPARE((QList<int>{place(a1), place(a2), place(a3), place(a4), place(f1)}), (QList<int>{0, 1, 2, 3, 0}));
+        QCOMPARE(m_db.scalar("SELECT libpodium FROM tPodium WHERE noresultat3 = ?", {a2}).toString(),
+                 QString("Champion(ne) National SEM"));
+        records::DetecterPodiums(m_db, TypePodium::Equipe, groupes[1].cle);
+        QCOMPARE(place(f1), 1);
+
+        // Deleting one group leaves the other; the plain race deletes both.
+        QCOMPARE(records::SupprimerPodiumsGroupe(m_db, TypePodium::Equipe, groupes[1].cle), 1);
+        QCOMPARE(place(a2), 1);
+        records::DetecterPodiums(m_db, TypePodium::Equipe, groupes[1].cle);
+        QCOMPARE(records::SupprimerPodiumsGroupe(m_db, TypePodium::Equipe, QString::number(course)), 4);
+    }
+
+    void badKeysRefused_data()
+    {
+        QTest::addColumn<QString>("cle");
+        QTest::newRow("empty") << "";
+        QTest::newRow("text") << "1 OR 1=1";
+        QTest::newRow("filter text") << "12_x";
+    }
+
+    void badKeysRefused()
+    {
+        QFETCH(QString, cle);
+        nouvelle();
+        QVERIFY_THROWS_EXCEPTION(Error, records::DetecterPodiums(m_db, TypePodium::Individuel, cle));
+        QVERIFY_THROWS_EXCEPTION(Error, records::SupprimerPodiumsGroupe(m_db, TypePodium::Equipe, cle));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 0);
+    }
+
+    void keySplit()
+    {
+        QCOMPARE(records::DecouperCleGroupe("12"), (records::CleGroupe{12, std::nullopt}));
+        QCOMPARE(records::DecouperCleGroupe("12_0"), (records::CleGroupe{12, 0}));
+        QCOMPARE(records::DecouperCleGroupe("12_7"), (records::CleGroupe{12, 7}));
+        QCOMPARE(records::GetCodeNiveauPodium("0"), QString("D"));
+        QCOMPARE(records::GetCodeNiveauPodium(5), QString("M"));
+        QCOMPARE(records::GetCodeNiveauPodium("6"), QString());
+        QCOMPARE(records::GetCodeNiveauPodium(QVariant()), QString());
+    }
+
+    void failedWriteLeavesNothing()
+    {
+        // A write refused mid-detection leaves the group as it was.
+        podiumtest::Competition c = nouvelle();
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3");
+        m_db.exec(QString("CREATE TRIGGER refus BEFORE INSERT ON tPodium WHEN NEW.noresultat1 = %1 "
+                          "BEGIN SELECT RAISE(ABORT, 'refus'); END")
+                      .arg(res[2]));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(course)));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 0);
+    }
+
+    void groupsOfTheCompetition()
+    {
+        podiumtest::Competition c = nouvelle();
+        const qint32 r1 = c.race("A");
+        const qint32 r2 = c.race("B");
+        const qint32 e2 = c.event("Route");
+        const qint32 r3 = c.race("C", e2);
+        const auto groupes = records::GetGroupesPodium(m_db, TypePodium::Individuel, c.compet, 0, true);
+        QCOMPARE(groupes.size(), 3);
+        QCOMPARE(groupes[0].cle, QString::number(r1));
+        QCOMPARE(groupes[0].nom, QString("A - Individuel"));
+        QCOMPARE(groupes[1].cle, QString::number(r2));
+        QCOMPARE(groupes[2].cle, QString::number(r3));
+        QCOMPARE(groupes[2].noEpreuve, e2);
+        QCOMPARE(records::GetGroupesPodium(m_db, TypePodium::Individuel, c.compet, r2, false).value(0).nom,
+                 QString("B"));
+        // A race without team results: one group, filter 0.
+        QCOMPARE(records::GetGroupesPodium(m_db, TypePodium::Equipe, c.compet, r3, true).value(0).cle,
+                 QString("%1_0").arg(r3));
+    }
+
+    void exportChecksShareOneLog()
+    {
+        // The podium lists, then the races without record detection, in one
+        // log: the record check no longer erases what the podium check wrote.
+        podiumtest::Competition c = nouvelle();
+        const qint32 r1 = c.race("Seniors");
+        const qint32 r2 = c.race("Cadets");
+        c.results(r1, "1 2 3");
+        m_db.exec("UPDATE tCourse SET detectionrecord = -1 WHERE nocourse = ?", {r2});
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(r1));
+        const qint32 t1 = c.teamResult(r2, 1, 0);
+        records::DetecterPodiums(m_db, TypePodium::Equipe, QString("%1_0").arg(r2));
+        m_db.exec("UPDATE tPodium SET statutvalid = -1 WHERE noresultat3 = ?", {t1});
+
+        QTemporaryDir dir;
+        const QString log = dir.filePath("ErrImport.log");
+        QFile ancien(log);
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien contenu\r\n");
+        ancien.close();
+
+        records::JournalTexte journal(log);
+        const auto podiums = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, c.compet, 0);
+        QVERIFY(podiums);
+        QVERIFY(!podiums->tousValides);
+        QCOMPARE(podiums->texte,
+                 QString("3 podiums individuels ont été détectés sur les courses et aucun validé.La liste des courses "
+                         "concernées se trouve dans le fichier %1\r\nTous les podiums équipes détectés sur les courses "
+                         "ont été validés (1 podium).")
+                     .arg(log));
+
+        records::SourceDetection detection;
+        detection.epreuves = [this](qint32 noCompetition, qint32) {
+            QList<records::EpreuveDetection> e;
+            for (const QVariantMap &r :
+                 m_db.rows("SELECT CO.nocourse, CO.nomcourse, CO.detectionrecord FROM tCourse CO JOIN "
+                           "tEpreuveCompetitionInd E ON E.noepreuvecompetition = CO.noepreuvecompetitionind "
+                           "WHERE E.nocompetition = ? ORDER BY CO.ordreedit",
+                           {noCompetition}))
+                e.append({r["nocourse"], r["nomcourse"], r["detectionrecord"]});
+            return std::optional(e);
+        };
+        detection.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{}; };
+        test::ScriptedInteraction ui;
+        const QString question = records::ControlerDetectionRecord(ui, detection, journal, c.compet, 0);
+        QCOMPARE(question, QString("La détection des records a été effectuée sur 1 épreuve / 2 épreuves à exporter."
+                                   "\r\nLa liste des épreuves pour lesquelles Les records n'ont pas été détectés se "
+                                   "trouve dans le fichier : %1\r\n(0 record identifié dont 0 en instance "
+                                   "d'homologation)\r\nVoulez-vous continuer ?")
+                               .arg(log));
+        journal.fermer();
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()),
+                 QString::fromLatin1("Podiums Individuels : Liste des courses sur lesquelles tous les podiums n'ont "
+                                     "pas \xe9t\xe9 valid\xe9s :\r\n\r\nSeniors\r\nListe des \xe9preuves pour "
+                                     "lesquelles Les records n'ont pas \xe9t\xe9 d\xe9tect\xe9s :\r\n\r\nSeniors\r\n"));
+    }
+
+    void podiumPrint()
+    {
+        // Team podiums before the individual ones of a race; a master
+        // category without its sex, a regional heading with its league, a
+        // foreign athlete's nationality.
+        podiumtest::Competition c = nouvelle("1");
+        const qint32 r1 = c.race("Seniors");
+        const qint32 r2 = c.race("Masters");
+        c.results(r1, "1:Esp 1 3");
+        c.results(r2, "1:Fra:M0F");
+        m_db.exec("INSERT OR REPLACE INTO tCategorie (categorie, sexe, nomcategorie, mx, ordre) VALUES "
+                  "('M0', 'F', 'Master 0', -1, 50)");
+        m_db.exec("UPDATE tCompetition SET notypecompet = (SELECT MIN(notypecompet) FROM tTypeCompetition WHERE "
+                  "typegestion = 1)");
+        c.teamResult(r1, 1, 0);
+        for (qint32 r : {r1, r2})
+            records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(r));
+        records::DetecterPodiums(m_db, TypePodium::Equipe, QString("%1_0").arg(r1));
+        // The Spanish winner has no podium detected: give him one by hand.
+        m_db.exec("INSERT INTO tPodium (noresultat1, placepodium, niveaupodium, categoriepodium, statutvalid) "
+                  "SELECT R.noresultat, 1, 'R', 'SE', 0 FROM tResultat R JOIN tEngagement_Individuel EN ON "
+                  "EN.noengagement = R.noengagement JOIN tAthlete A ON A.noathlete = EN.noathlete WHERE "
+                  "A.nationalite = 'Esp'");
+
+        ImpressionPodiums impression(c.compet);
+        QTemporaryDir &dir = impression.dir;
+        printing::cImpression &moteur = impression.moteur;
+        const auto &etat = impression.etat;
+        printing::PrintRequest &d = impression.demande;
+        d.noCourse = r1;
+        d.portee = printing::Portee::Competition;
+        QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
+        QCOMPARE(test::firstColumn(
+                     moteur.base().bdd(),
+                     "SELECT typegestionpodium || '|' || niveaupodium || '|' || libpodium || '|' || "
+                     "nom || '|' || COALESCE(nationalite, '') || '|' || ordrepodium FROM tImprime12 ORDER BY rowid"),
+                 (QStringList{"2|Régional SEM - |Champion(ne)|EQ105 1||5", "0|Régional SEM - IF|Champion(ne)|NOM102||5",
+                              "0|Régional SEM - IF|Champion(ne)|NOM101|(Esp)|5",
+                              "0|Régional SEM - IF|Vice champion(ne)|NOM103||5",
+                              "0|Régional M0 - IF|Champion(ne)|NOM104||5"}));
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"),
+                 QStringList{"Détection des podiums"});
+        // `ordre`: the category's rank in tCategorie.
+        const int rangM0 = m_db.scalar("SELECT COUNT(DISTINCT categorie) FROM tCategorie WHERE ordre < 50 OR "
+                                       "(ordre = 50 AND categorie < 'M0')")
+                               .toInt() +
+                           1;
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT ordre FROM tImprime12 WHERE categoriepodium = 'M0'"),
+                 QStringList{QString::number(rangM0)});
+
+        const auto pages =
+            reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+        QVERIFY(pages);
+        const QStringList textes = pages->texts(0);
+        QVERIFY(textes.contains("Détection des podiums"));
+        QVERIFY(textes.contains("Seniors - Equipe") || textes.contains("Seniors"));
+        QVERIFY(textes.indexOf("Masters") > textes.indexOf("NOM103 P103"));
+        const QString pdf = dir.filePath("podiums.pdf");
+        QVERIFY(reports::ReportPainter(*pages).writePdf(pdf));
+        const QString texte = test::pdfText(pdf);
+        QVERIFY(texte.contains("Régional M0 - IF"));
+        QVERIFY(texte.contains("Vice champion(ne)"));
+        QVERIFY(texte.contains("(Esp)"));
+
+        // The race's individual podiums alone; none in another competition.
+        d.portee = printing::Portee::Course;
+        d.typePodium = 0;
+        QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT COUNT(*) FROM tImprime12"), QStringList{"3"});
+        d.noCompetition = c.compet + 1;
+        d.portee = printing::Portee::Competition;
+        QVERIFY(!races::PreparerPodiums(m_db, moteur, d, *etat));
+    }
+
+    void podiumWindow()
+    {
+        podiumtest::Competition c = nouvelle("0");
+        const qint32 r1 = c.race("Seniors");
+        c.race("Cadets");
+        const qint32 e2 = c.event("Route");
+        c.race("10 km", e2);
+        c.results(r1, "1 2 3 4");
+        test::ScriptedInteraction ui;
+        QList<int> impressions;
+        workspace::FenetrePodium f(m_db, ui, [&](TypePodium type, qint32, qint32) { impressions << int(type); });
+        f.InitForm({"Cross test", TypePodium::Individuel, c.compet, 0});
+        QCOMPARE(f.windowTitle(), QString("Gestion des podiums sur Cross test"));
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/3"));
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Individuel"));
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("0 podium"));
+        QVERIFY(!actif(&f, "cmdActionNav(0)") && !actif(&f, "cmdActionNav(1)"));
+        QVERIFY(actif(&f, "cmdActionNav(2)") && actif(&f, "cmdActionNav(3)"));
+
+        // >> to the first race of the next event, << back to the last race
+        // of the first, < and > by one.
+        cliquer(&f, "cmdActionNav(3)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("3/3"));
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("10 km - Individuel"));
+        QVERIFY(!actif(&f, "cmdActionNav(2)") && !actif(&f, "cmdActionNav(3)"));
+        cliquer(&f, "cmdActionNav(0)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("2/3"));
+        cliquer(&f, "cmdActionNav(1)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/3"));
+        cliquer(&f, "cmdActionNav(0)");
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/3"));
+        cliquer(&f, "cmdActionNav(2)");
+        cliquer(&f, "cmdActionNav(1)");
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Individuel"));
+
+        grid::ui::GridView &vue = f.grille();
+        grid::GridModel &g = f.modele().grille();
+        QCOMPARE(g.rowCount(), 4);
+        cliquer(&f, "cmdAction(0)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) Départemental SEM"));
+
+        // "Champion" on the fourth, which has no podium: only the places offered.
+        vue.setCurrentCell(3, 0);
+        vue.selectRow(3);
+        QMenu *menu = f.menuPodium();
+        QVERIFY(menu);
+        QVERIFY(menu->findChild<QAction *>("mnuPodium1(0)")->isVisible());
+        QVERIFY(!menu->findChild<QAction *>("mnuPodium1(4)")->isVisible());
+        QVERIFY(!menu->findChild<QAction *>("mnuPodium1(6)")->isVisible());
+        menu->findChild<QAction *>("mnuPodium1(0)")->trigger();
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,aucun validé"));
+        QCOMPARE(g.value(3, PodiumCol::placepodium).toInt(), 1);
+        QCOMPARE(g.value(3, PodiumCol::niveaupodium).toString(), QString("D"));
+        QCOMPARE(g.value(3, PodiumCol::categoriepodium).toString(), QString("SE"));
+        QCOMPARE(g.value(3, PodiumCol::libpodium).toString(), QString("Champion(ne) Départemental SEM"));
+        vue.setCurrentCell(3, 0);
+        QVERIFY(f.menuPodium()->findChild<QAction *>("mnuPodium1(4)")->isVisible());
+
+        // d in "Niv." is stored D; 0 in "Podium" empties it; the label follows.
+        saisir(vue, 1, PodiumCol::niveaupodium, "r");
+        QCOMPARE(
+            m_db.scalar("SELECT niveaupodium FROM tPodium WHERE noresultat1 = ?", {g.value(1, PodiumCol::noresultat)})
+                .toString(),
+            QString("R"));
+        QCOMPARE(g.value(1, PodiumCol::libpodium).toString(), QString("Vice champion(ne) Régional SEM"));
+        saisir(vue, 1, PodiumCol::niveaupodium, "d");
+        QCOMPARE(g.value(1, PodiumCol::niveaupodium).toString(), QString("D"));
+        saisir(vue, 2, PodiumCol::placepodium, "0");
+        QVERIFY(
+            m_db.scalar("SELECT placepodium FROM tPodium WHERE noresultat1 = ?", {g.value(2, PodiumCol::noresultat)})
+                .isNull());
+        QCOMPARE(g.value(2, PodiumCol::libpodium).toString(), QString(" Départemental SEM"));
+        saisir(vue, 2, PodiumCol::placepodium, "2");
+        QCOMPARE(g.value(2, PodiumCol::libpodium).toString(), QString("Vice champion(ne) Départemental SEM"));
+
+        // F3 on "Niv.": the six levels; the chosen one writes its letter.
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::niveaupodium));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        grid::ui::TypingHelpList &liste = f.aide();
+        QVERIFY(liste.isVisible());
+        QCOMPARE(liste.count(), 6);
+        QCOMPARE(liste.item(3)->text(), QString("N - national"));
+        QTest::keyClick(&vue, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&liste, Qt::Key_Down);
+        QTest::keyClick(&liste, Qt::Key_Return);
+        QVERIFY(!liste.isVisible());
+        QCOMPARE(g.value(0, PodiumCol::niveaupodium).toString(), QString("N"));
+        QCOMPARE(g.value(0, PodiumCol::libpodium).toString(), QString("Champion(ne) National SEM"));
+
+        // F3 on "Podium": the three places; on "Cat. pod.": the categories.
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::placepodium));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        QVERIFY(liste.isVisible());
+        QCOMPARE(liste.count(), 3);
+        QCOMPARE(liste.item(0)->text(), QString("1 - Champion(ne)"));
+        QTest::keyClick(&vue, Qt::Key_Down);
+        QTest::keyClick(&liste, Qt::Key_Down);
+        QTest::keyClick(&liste, Qt::Key_Return);
+        QCOMPARE(g.value(3, PodiumCol::placepodium).toInt(), 2);
+        QCOMPARE(g.value(3, PodiumCol::libpodium).toString(), QString("Vice champion(ne) Départemental SEM"));
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::categoriepodium));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        QVERIFY(liste.isVisible());
+        QVERIFY(liste.count() > 3);
+        QTest::keyClick(&liste, Qt::Key_Escape);
+        QVERIFY(!liste.isVisible());
+        // F3 on a column without a list does nothing.
+        vue.setCurrentCell(3, static_cast<int>(PodiumCol::nom));
+        QTest::keyClick(&vue, Qt::Key_F3);
+        QVERIFY(!liste.isVisible());
+
+        // "Valider les podiums": every podium, the current row kept; N on one.
+        vue.setCurrentCell(2, 0);
+        cliquer(&f, "cmdAction(3)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums validés"));
+        QCOMPARE(vue.currentRow(), 2);
+        vue.setCurrentCell(1, static_cast<int>(PodiumCol::statutvalid));
+        QTest::keyClick(&vue, Qt::Key_N);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,seulement 3 validés"));
+
+        // "Dupliquer podium": a copy of the same result, the current row.
+        vue.setCurrentCell(0, 0);
+        f.menuPodium()->findChild<QAction *>("mnuPodium1(5)")->trigger();
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("5 podiums ,seulement 3 validés"));
+        QVERIFY(g.value(vue.currentRow(), PodiumCol::placepodium).isNull());
+        QCOMPARE(g.value(vue.currentRow(), PodiumCol::niveaupodium).toString(), QString("N"));
+
+        // Delete in "Podium" clears it; "Effacer les podiums" clears the group.
+        vue.setCurrentCell(vue.currentRow(), static_cast<int>(PodiumCol::niveaupodium));
+        QTest::keyClick(&vue, Qt::Key_Delete);
+        QVERIFY(g.value(vue.currentRow(), PodiumCol::niveaupodium).toString().isEmpty());
+        cliquer(&f, "cmdAction(4)");
+        QCOMPARE(impressions, QList<int>{0});
+        cliquer(&f, "cmdAction(1)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("0 podium"));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), 0);
+        QVERIFY(ui.messages.isEmpty());
+
+        // Opened for one race: no jumps; a header with Shift sorts descending,
+        // and the next opening keeps that direction.
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, r1});
+        QVERIFY(f.findChild<QPushButton *>("cmdActionNav(0)")->isHidden());
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/1"));
+        QVERIFY(!actif(&f, "cmdActionNav(1)") && !actif(&f, "cmdActionNav(2)"));
+        QVERIFY(f.modele().trier(static_cast<int>(PodiumCol::place), true, 0));
+        QCOMPARE(g.value(0, PodiumCol::place).toInt(), 4);
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, r1});
+        QCOMPARE(g.sort(), (grid::Sort{"placen", true}));
+        QCOMPARE(g.value(0, PodiumCol::place).toInt(), 4);
+        f.close();
+    }
+
+    void teamPodiumWindow()
+    {
+        // Team rows: the race's category and sex; no sort on "Cat.".
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 r1 = c.race("Seniors", 0, "SE", "F");
+        c.teamResult(r1, 1, 0);
+        c.teamResult(r1, 2, 0);
+        test::ScriptedInteraction ui;
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Equipe, c.compet, r1});
+        QCOMPARE(texte(&f, "lblTitreRupt"), QString("Seniors - Equipe"));
+        grid::GridModel &g = f.modele().grille();
+        QCOMPARE(g.rowCount(), 2);
+        QVERIFY(g.columnDef(static_cast<int>(PodiumCol::sexepodium)).visible);
+        f.grille().setCurrentCell(1, 0);
+        f.menuPodium()->findChild<QAction *>("mnuPodium1(1)")->trigger();
+        QCOMPARE(g.value(1, PodiumCol::categoriepodium).toString(), QString("SE"));
+        QCOMPARE(g.value(1, PodiumCol::sexepodium).toString(), QString("F"));
+        QCOMPARE(g.value(1, PodiumCol::libpodium).toString(), QString("Vice champion(ne) National SEF"));
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat3 IS NOT NULL").toInt(), 1);
+        QVERIFY(!f.modele().trier(static_cast<int>(PodiumCol::categorie), false, 0));
+        QVERIFY(f.modele().trier(static_cast<int>(PodiumCol::nom), true, 0));
+    }
+
+    void ekidenPodiums()
+    {
+        // Ekiden: the team entries of the event, their team's category and
+        // sex; the print takes the whole competition and hides the club
+        // lines.
+        podiumtest::Competition c = nouvelle("2");
+        m_db.exec("UPDATE tCompetition SET notypecompet = 2");
+        const qint32 ek =
+            c.insertRow("tEpreuveCompetitionEk", {{"nocompetition", c.compet}, {"nomepreuve", "Ekiden de Paris"}});
+        QList<qint32> entrees;
+        for (int place : {2, 1, 3, 4}) {
+            const qint32 equipe = c.insertRow("tEquipe", {{"nocompetition", c.compet},
+                                                          {"nomequipe", QString("Relais %1").arg(place)},
+                                                          {"indiceequipe", 1},
+                                                          {"categorie", "SE"},
+                                                          {"sexe", "X"}});
+            entrees << c.insertRow("tEngagementEkiden", {{"noepreuvecompetition", ek},
+                                                         {"noequipe", equipe},
+                                                         {"place", place},
+                                                         {"performancecumul", QString("2h0%1'00''").arg(place)}});
+        }
+        const auto groupes = records::GetGroupesPodium(m_db, TypePodium::Ekiden, c.compet, 0, true);
+        QCOMPARE(groupes.size(), 1);
+        QCOMPARE(groupes[0].nom, QString("Ekiden de Paris"));
+        QCOMPARE(records::DetecterPodiums(m_db, TypePodium::Ekiden, groupes[0].cle).podiums, 3);
+        QCOMPARE(test::firstColumn(m_db, "SELECT noresultat2 || ' ' || placepodium || ' ' || libpodium FROM tPodium "
+                                         "ORDER BY placepodium"),
+                 (QStringList{QString("%1 1 Champion(ne) Inter-régional SEX").arg(entrees[1]),
+                              QString("%1 2 Vice champion(ne) Inter-régional SEX").arg(entrees[0]),
+                              QString("%1 3 3ème (place) Inter-régional SEX").arg(entrees[2])}));
+
+        ImpressionPodiums impression(c.compet);
+        test::ScriptedInteraction &ui = impression.ui;
+        printing::cImpression &moteur = impression.moteur;
+        const auto &etat = impression.etat;
+        printing::PrintRequest &d = impression.demande;
+        d.typePodium = 0; // a race's request: the Ekiden podiums all the same
+        QVERIFY(races::PreparerPodiums(m_db, moteur, d, *etat));
+        QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT typegestionpodium || ' ' || trim(nom) FROM tImprime12 "
+                                                        "ORDER BY rowid"),
+                 (QStringList{"3 Relais 1 1", "3 Relais 2 1", "3 Relais 3 1"}));
+        QVERIFY(etat->section("Section4")->suppress);
+        QVERIFY(etat->section("Section5")->suppress);
+
+        // The window: one group, no jumps, the rows of the event.
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Cross test", TypePodium::Ekiden, c.compet, 0});
+        QCOMPARE(texte(&f, "lblCompteur"), QString("1/1"));
+        QVERIFY(f.findChild<QPushButton *>("cmdActionNav(3)")->isHidden());
+        QCOMPARE(f.modele().grille().rowCount(), 4);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+    }
+
+    void questionsBeforeExport()
+    {
+        // A whole competition: the podium summary, then the record question,
+        // one log for both lists; No to the first stops before the second.
+        // One race: the record question alone.
+        podiumtest::Competition c = nouvelle();
+        const qint32 r1 = c.race("Seniors");
+        c.race("Cadets");
+        c.results(r1, "1 2 3");
+        records::DetecterPodiums(m_db, TypePodium::Individuel, QString::number(r1));
+        records::SourceDetection detection;
+        detection.epreuves = [r1](qint32, qint32 objet) {
+            QList<records::EpreuveDetection> e{{r1, QString("Seniors"), 0}};
+            if (objet == 0)
+                e.append({r1 + 1, QString("Cadets"), -1});
+            return std::optional(e);
+        };
+        detection.statutsCandidats = [](qint32, qint32) { return QList<QVariant>{-1, 0}; };
+        QTemporaryDir dir;
+        const records::ExportControle controle{dir.filePath("ErrImport.log"), 1, c.compet, 0};
+
+        test::ScriptedInteraction ui;
+        ui.answer(Answer::Yes);
+        ui.answer(Answer::Yes);
+        QVERIFY(records::ControlerAvantExport(ui, records::sourcePodiums(m_db), detection, controle));
+        QCOMPARE(ui.messages.size(), 2);
+        QCOMPARE(ui.messages[0].buttons, Buttons::YesNo);
+        QCOMPARE(ui.messages[0].icon, Icon::Information);
+        QVERIFY(ui.messages[0].text.startsWith("3 podiums individuels ont été détectés sur les courses et aucun"));
+        QVERIFY(ui.messages[0].text.endsWith("\r\nVoulez-vous continuer ?"));
+        QCOMPARE(ui.messages[1].icon, Icon::Question);
+        QVERIFY(ui.messages[1].text.endsWith("(2 records identifiés dont 1 en instance d'homologation)\r\n"
+                                             "Voulez-vous continuer ?"));
+        QFile f(controle.cheminJournal);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString log = QString::fromLatin1(f.readAll());
+        QVERIFY(log.startsWith("Podiums Individuels"));
+        QVERIFY(log.contains(QString::fromLatin1(
+            "Liste des \xe9preuves pour lesquelles Les records n'ont pas \xe9t\xe9 d\xe9tect\xe9s :")));
+
+        test::ScriptedInteraction non;
+        non.answer(Answer::No);
+        QVERIFY(!records::ControlerAvantExport(non, records::sourcePodiums(m_db), detection, controle));
+        QCOMPARE(non.messages.size(), 1);
+
+        // Every podium validated: an information box with OK alone.
+        m_db.exec("UPDATE tPodium SET statutvalid = -1");
+        test::ScriptedInteraction valides;
+        valides.answer(Answer::Ok);
+        valides.answer(Answer::No);
+        QVERIFY(!records::ControlerAvantExport(valides, records::sourcePodiums(m_db), detection, controle));
+        QCOMPARE(valides.messages[0].buttons, Buttons::Ok);
+        QCOMPARE(valides.messages[0].text, QString("Tous les podiums individuels détectés sur les courses ont été "
+                                                   "validés (3 podiums).\r\nTous les podiums équipes détectés sur "
+                                                   "les courses ont été validés (0 podium)."));
+
+        test::ScriptedInteraction course;
+        course.answer(Answer::Yes);
+        QVERIFY(records::ControlerAvantExport(course, records::sourcePodiums(m_db), detection,
+                                              {controle.cheminJournal, 1, c.compet, r1}));
+        QCOMPARE(course.messages.size(), 1);
+        QCOMPARE(course.messages[0].text, QString("La détection des records a été effectuée sur 0 épreuve / 1 "
+                                                  "épreuve à exporter.\r\n(2 records identifiés dont 1 en instance "
+                                                  "d'homologation)\r\nVoulez-vous continuer ?"));
+    }
+
+    void checksWithoutPodiumListKeepTheOldRule()
+    {
+        // Nothing to list for the podiums: the record check creates the log.
+        nouvelle();
+        QTemporaryDir dir;
+        const QString log = dir.filePath("ErrImport.log");
+        records::JournalTexte journal(log);
+        const auto podiums = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, 1, 0);
+        QVERIFY(podiums && podiums->tousValides);
+        QVERIFY(!QFile::exists(log));
+        QVERIFY(!journal.ecrit());
+    }
+};
+
+QTEST_MAIN(TestPodiums)
+#include "tst_podiums.moc"
