@@ -20,8 +20,14 @@ enum class HelpKind : int {
     Licensees = 12,     // licensees of that exact name
     Nationalities = 13, // nationalities beginning with the typed text
     LimitUnits = 14,    // "", "temps maxi", "%"
-    PodiumLevels = 30,  // podium level letters with their labels
-    PodiumPlaces = 31   // podium places 1 to 3 with their titles
+    // "D - départemental" ... "M - mondial"
+    RecordLevels = 15,
+    // "Rd - record" ... "Rcl - record de club (relais)"
+    RecordKinds = 16,
+    // every category code, veteran and master ones included
+    RecordCategories = 17,
+    PodiumLevels = 30, // podium level letters with their labels
+    PodiumPlaces = 31  // podium places 1 to 3 with their titles
 };
 
 // Whether the list of a kind is filtered by what the cell holds.

@@ -184,6 +184,7 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     };
 
     QHash<qint64, QString> allures;
+    std::optional<qint64> courseLiee;
     // The values of the whole run, given once.
     table.viderLigne();
     poser(cNomFiltre, nomFiltre);
@@ -216,13 +217,17 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         copierTel(cNoDept, sNoDept);
         copierTel(cTypeEngagement, sTypeEngagement);
         copierTel(cDossard, sDossard);
-        copierTel(cNomCourse, sNomCourse);
-        copierTel(cCommentaire, sCommentaire);
-        copierTel(cOrdreEdit, sOrdreEdit);
-        poser(cHeureCourse, texteHeure(lire(sHeureCourse)));
-        poser(cNomEpreuve, nomEpreuveLu.left(qMax(0, m_largeurEpreuve - int(noCourseTexte.size()))) + noCourseTexte);
-        poser(cEpreuveDuree, duree ? QStringLiteral("Oui") : QString(""));
-        {
+        // The race's own columns stay bound from its previous row.
+        const qint64 noCourseLu = noCourse.toLongLong();
+        if (!courseLiee || *courseLiee != noCourseLu) {
+            courseLiee = noCourseLu;
+            copierTel(cNomCourse, sNomCourse);
+            copierTel(cCommentaire, sCommentaire);
+            copierTel(cOrdreEdit, sOrdreEdit);
+            poser(cHeureCourse, texteHeure(lire(sHeureCourse)));
+            poser(cNomEpreuve,
+                  nomEpreuveLu.left(qMax(0, m_largeurEpreuve - int(noCourseTexte.size()))) + noCourseTexte);
+            poser(cEpreuveDuree, duree ? QStringLiteral("Oui") : QString(""));
             const QString valeur = texte(duree ? lire(sDuree) : lire(sDistanceCourse));
             const QString cle = (duree ? QStringLiteral("h") : QStringLiteral("d")) + valeur;
             auto distance = m_distances.constFind(cle);

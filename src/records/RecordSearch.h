@@ -2,7 +2,11 @@
 
 // The search of the reference records that a performance equals or beats.
 
+#include "core/HelpersSql.h"
 #include "platform/Database.h"
+#include "records/RecordLabels.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -49,5 +53,35 @@ struct RecordsBattus {
 // below "145", or "300" to "350"). A scaling beyond 32 bits raises the
 // overflow error (6).
 RecordsBattus RechercherRecordBattu(Database &db, const RecordCherche &cherche);
+
+// The same search for many performances (a whole race's detection): the
+// records of each event are read once and searched in memory, the official
+// categories of each search category once. Made for one run: records
+// changed meanwhile are not seen.
+class RechercheRecords
+{
+public:
+    explicit RechercheRecords(Database &db) : m_db(db) {}
+    RecordsBattus rechercher(const RecordCherche &cherche);
+
+private:
+    struct Ligne {
+        InfoRecordBattu info; // its level left empty
+        QString niveau;
+        QString sexe;
+        QString rattachement;
+        QVariant performanceN;
+    };
+    // The records of an event by level, sex and attachment (case folded), in
+    // the search's order.
+    using Groupes = QHash<QString, QList<Ligne>>;
+    const Groupes &recordsEpreuve(const QString &codeAppel);
+    const QStringList &categoriesOfficielles(const QString &categorie);
+
+    Database &m_db;
+    QHash<QString, Groupes> m_epreuves;
+    QHash<QString, QStringList> m_categories;
+    const QStringList m_niveaux = GetDicoNiveauRecord(false).keys();
+};
 
 } // namespace qp::records

@@ -33,16 +33,23 @@ std::optional<QDate> readDate(QStringView field)
 {
     if (isBlank(field))
         return std::nullopt;
-    // The files' usual dd/mm/yyyy, read without the general reader.
+    // The files' usual dd/mm/yyyy, read without the general reader (digits
+    // checked first, so their value is plain arithmetic).
+    const auto nombre = [](QStringView digits) {
+        int v = 0;
+        for (const QChar c : digits)
+            v = v * 10 + (c.unicode() - u'0');
+        return v;
+    };
     if (field.size() == 10 && field[2] == u'/' && field[5] == u'/' && isDigits(field.left(2), 2) &&
         isDigits(field.mid(3, 2), 2) && isDigits(field.right(4), 4)) {
-        const QDate d(field.right(4).toInt(), field.mid(3, 2).toInt(), field.left(2).toInt());
+        const QDate d(nombre(field.right(4)), nombre(field.mid(3, 2)), nombre(field.left(2)));
         if (d.isValid())
             return d;
         return std::nullopt;
     }
     if (isDigits(field, 8)) {
-        const QDate d(field.left(4).toInt(), field.mid(4, 2).toInt(), field.mid(6, 2).toInt());
+        const QDate d(nombre(field.left(4)), nombre(field.mid(4, 2)), nombre(field.mid(6, 2)));
         if (d.isValid())
             return d;
     }

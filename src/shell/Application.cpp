@@ -34,6 +34,7 @@
 #include "shell/AffectDossardDialog.h"
 #include "shell/CommandesImpression.h"
 #include "shell/FenetreExport.h"
+#include "shell/FenetreRecord.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -52,6 +53,7 @@
 #include "workspace/ExchangeCommands.h"
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/CommandesRecords.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/FenetrePodium.h"
 #include "workspace/ui/MajLicencieDialog.h"
@@ -63,6 +65,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace qp::shell
 {
@@ -134,6 +137,7 @@ Application::Application(ApplicationOptions options)
     m_workspace->commandes().add(QStringLiteral("GestionJury"), [this](const QVariantList &) { ouvrirJury(); });
     workspace::ajouterCommandesResultats(*m_workspace, [this] { return m_ctx.settings.startup.modeTempsReel; });
     workspace::ajouterCommandesTours(*m_workspace);
+    workspace::ajouterCommandesRecords(*m_workspace, m_window.get());
     // The reader's menu item holds the user's wish; the "Lcb" pane shows
     // while the reader works on the page shown.
     auto *lecteur = new workspace::LecteurCodeBarre(*m_workspace);
@@ -191,6 +195,11 @@ void Application::wireCommands()
     MainWindow &w = *m_window;
     w.setCommand(menu::competition(2), [this] { ouvrirClubs(); });
     w.setCommand(menu::competition(3), [this] { ouvrirCategories(); });
+    w.setCommand(menu::competition(4), [this, fenetre = std::make_shared<QPointer<FenetreRecord>>()] {
+        if (!*fenetre)
+            *fenetre = new FenetreRecord(m_base->db(), m_ctx.ui(), m_window.get());
+        (*fenetre)->DemarreRecord();
+    });
     w.setCommand(menu::competition(6), [this] { ouvrirQualifiables(); });
     w.setCommand(menu::base(0), [this] { maintenance::ArchiverBdd(*m_base, m_ctx.settings, m_ctx.clock, m_ctx.ui()); });
     w.setCommand(menu::base(1), [this] {

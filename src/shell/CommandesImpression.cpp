@@ -3,6 +3,7 @@
 #include "grid/Grille.h"
 #include "jury/ImpressionJury.h"
 #include "model/competition/DataControls.h"
+#include "model/competition/EtatRecords.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -52,6 +53,8 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
                          printing::PrepareEtatPlacingTable);
     m_preparees->ajouter(TypeImpression::ListeMutes, QStringLiteral("crptStatListeMute"), QStringLiteral(" "),
                          printing::PrepareListeMutes);
+    m_preparees->ajouter(TypeImpression::Records, QStringLiteral("crptRecord"),
+                         QStringLiteral("Préparation de l'impression des records."), competition::PreparerRecords);
     m_preparees->ajouter(TypeImpression::Podiums, QStringLiteral("crptPodium"),
                          QStringLiteral("Préparation de l'impression des podiums."), races::PreparerPodiums);
     m_preparees->ajouter(TypeImpression::Jury, QStringLiteral("crptJury"),

@@ -131,15 +131,27 @@ void TestRecordSearch::search()
     QFETCH(qint32, perf);
     QFETCH(QString, vx);
     Fixture &f = *m_records;
-    const auto r = records::RechercherRecordBattu(f.db, {.codeAppel = code,
-                                                         .categorie = categorie,
-                                                         .sexe = "M",
-                                                         .performance = perf,
-                                                         .noLigue = "IDF",
-                                                         .noDept = "075",
-                                                         .categorieVx = vx});
+    const records::RecordCherche cherche{.codeAppel = code,
+                                         .categorie = categorie,
+                                         .sexe = "M",
+                                         .performance = perf,
+                                         .noLigue = "IDF",
+                                         .noDept = "075",
+                                         .categorieVx = vx};
+    const auto r = records::RechercherRecordBattu(f.db, cherche);
     QTEST(r.trouve, "result");
     QTEST(found(r.records), "list");
+    // The search of a whole race, in memory, finds the same, the level
+    // letters and the attachment in any case as the file compares them.
+    records::RechercheRecords course(f.db);
+    const auto m = course.rechercher(cherche);
+    QTEST(m.trouve, "result");
+    QTEST(found(m.records), "list");
+    records::RecordCherche minuscules = cherche;
+    minuscules.sexe = "m";
+    minuscules.noLigue = "idf";
+    QTEST(found(course.rechercher(minuscules).records), "list");
+    QTEST(found(records::RechercherRecordBattu(f.db, minuscules).records), "list");
 }
 
 void TestRecordSearch::recordFields()

@@ -17,6 +17,7 @@
 #include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
+#include "model/competition/EtatRecords.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/ekiden/ImportEkiden.h"
@@ -50,6 +51,7 @@
 #include "rules/ClassementEkiden.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/ContexteCourse.h"
+#include "rules/DetectionRecords.h"
 #include "rules/ImpressionEkiden.h"
 #include "rules/Numerotation.h"
 #include "rules/TempsEkiden.h"
@@ -281,6 +283,36 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     const QString pdfPT = m_dir.filePath(QStringLiteral("placingtable.pdf"));
     reports::ReportPainter(*pagesPT).writePdf(pdfPT);
     QVERIFY(qp::test::pdfText(pdfPT).contains(QStringLiteral("par équipes - Seniors hommes")));
+
+    // The records: the national 8 km record is 2502; the first three equal
+    // or beat it, each marked and kept as a candidate, and the records sheet
+    // prints them.
+    db.exec(QStringLiteral("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord) "
+                           "VALUES ('8KC', '8 km cross', 'C', 'Mp')"));
+    db.exec(QStringLiteral("UPDATE tCourse SET codeappel = '8KC' WHERE nocourse = ?"), {noCourse});
+    // The competition was made without a date: its runners' category, born
+    // 1990 to 1994, as the date set on the competition page gives it.
+    db.exec(QStringLiteral("UPDATE tAthlete SET categorie = 'SE' WHERE nocompetition = ?"), {demande.noCompetition});
+    db.exec(QStringLiteral("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, "
+                           "performance, performancen, nom, prenom) VALUES ('8KC', 'SE', 'M', 'N', '', 'E', "
+                           "'25''02', 2502, 'ANCIEN', 'Record')"));
+    const rules::BilanDetection records =
+        rules::DetecterRecords(db, {.noCompetition = demande.noCompetition, .noCourse = noCourse});
+    QCOMPARE(records.candidats, 3);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tResultat WHERE record = 'R' AND nocourse = ?", {noCourse}), 3);
+    const auto etatRecords = reports::ReportDesign::loadNamed(QStringLiteral("crptRecord"));
+    printing::PrintRequest demandeRecords = printing::PrintRequest::of(printing::TypeImpression::Records);
+    demandeRecords.noCompetition = demande.noCompetition;
+    QVERIFY(competition::PreparerRecords(db, moteur, demandeRecords, *etatRecords));
+    const auto pagesRecords =
+        reports::layoutReport(*etatRecords, reports::ReportData::load(moteur.base().bdd(), etatRecords->tablesRead()));
+    QVERIFY(pagesRecords);
+    const QString pdfRecords = m_dir.filePath(QStringLiteral("records.pdf"));
+    QVERIFY(reports::ReportPainter(*pagesRecords).writePdf(pdfRecords));
+    const QString texteRecords = qp::test::pdfText(pdfRecords);
+    for (const QString &attendu : {QStringLiteral("Meilleure performance - 8 km cross (proposé)"),
+                                   QStringLiteral("National SEM"), QStringLiteral("COUREUR1 ")})
+        QVERIFY2(texteRecords.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texteRecords));
 
     // The podiums of the race, individual then team, detected and printed:
     // the first three runners and the first three teams, champions first.

@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "records/RecordLabels.h"
 #include "reference/Clubs.h"
 #include "reference/ListFillers.h"
 #include "reference/Nationalities.h"
@@ -163,6 +164,13 @@ reference::PickList RemplirAideSaisie(Database &db, Interaction &ui, grid::HelpK
     }
     case HelpKind::LabelFormats:
         return labelFormats();
+    case HelpKind::RecordLevels:
+        return fixed(records::GetDicoNiveauRecord(true).keys());
+    case HelpKind::RecordKinds:
+        return fixed(records::GetDicoTypeRecord(true).keys());
+    case HelpKind::RecordCategories:
+        // Every category, whatever the competition's options.
+        return reference::RemplirListeCategorie(db, reference::PickListKind::Combo, {.vx = true, .mx = true});
     case HelpKind::ValidityCriteria:
     case HelpKind::PodiumLevels: // the podium window's own lists
     case HelpKind::PodiumPlaces:

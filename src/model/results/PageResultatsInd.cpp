@@ -6,11 +6,14 @@
 #include "model/events/cEpreuve.h"
 #include "platform/Database.h"
 #include "reference/ReferenceAdapter.h"
+#include "rules/DetectionRecords.h"
 #include "rules/EditionResultats.h"
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
 #include "rules/RequeteResultats.h"
+
+#include <utility>
 
 namespace qp::results
 {
@@ -35,6 +38,27 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille->setQuery({std::move(requete.sql), std::move(requete.params)});
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
+    // A changed performance no longer is the one a record was claimed for:
+    // the result's candidates, its mark and the race's detection go.
+    connect(m_grille.get(), &grid::GridModel::valueWritten, this, [this](int row, int column) {
+        const QString champ = m_grille->columnDef(column).field;
+        if (m_course.competition.noTypeCompetition != 2 &&
+            (champ == QLatin1String("performance") || champ == QLatin1String("performanceind") ||
+             champ == QLatin1String("tpsreelformate")))
+            m_perfModifiee = m_grille->key(row);
+    });
+    connect(m_grille.get(), &grid::GridModel::rowWritten, this, [this](int row) {
+        const QVariant cle = m_grille->key(row);
+        const QVariant modifiee = std::exchange(m_perfModifiee, QVariant());
+        if (modifiee.isNull() || cle != modifiee)
+            return;
+        try {
+            rules::SupprimerRecordsCourse(m_db, {.noEpreuve = m_course.noCourse(), .noResultats = {cle.toInt()}});
+            m_grille->refreshRow(cle);
+        } catch (const Error &e) {
+            signaler(e);
+        }
+    });
 }
 
 PageResultatsInd::~PageResultatsInd() = default;

@@ -199,6 +199,9 @@ private:
     bool m_engagementsAjoutes = false;
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
+    // The result whose performance was typed: its record candidates go once
+    // the row is written.
+    QVariant m_perfModifiee;
 };
 
 } // namespace qp::results

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "printing/PrintRequest.h"
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::reports
+{
+class ReportDesign;
+}
+
+namespace qp::printing
+{
+class cImpression;
+}
+
+namespace qp::competition
+{
+
+// The records report of the request's competition (print code 25, design
+// crptRecord): tTitre ("Détection des records") and tImprime1, one row per
+// record candidate in report order. False when the competition has none.
+bool PreparerRecords(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                     reports::ReportDesign &etat);
+
+} // namespace qp::competition

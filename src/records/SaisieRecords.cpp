@@ -1,0 +1,162 @@
+#include "records/SaisieRecords.h"
+
+#include "core/MessageTable.h"
+#include "core/Performance.h"
+#include "core/Runtime.h"
+#include "platform/Database.h"
+#include "records/TexteNonNul.h"
+
+namespace qp::records
+{
+
+namespace
+{
+
+LigneRecord ligneDe(const QVariantMap &r)
+{
+    LigneRecord l;
+    l.noRecord = r.value(QStringLiteral("norecord")).toInt();
+    l.codeAppel = nzText(r.value(QStringLiteral("codeappel")));
+    l.nomEpreuve = nzText(r.value(QStringLiteral("nomepreuve")));
+    l.codeFamille = nzText(r.value(QStringLiteral("codefamille")));
+    l.categorie = nzText(r.value(QStringLiteral("categorie")));
+    l.sexe = nzText(r.value(QStringLiteral("sexe")));
+    l.niveau = nzText(r.value(QStringLiteral("record")));
+    l.rattachement = nzText(r.value(QStringLiteral("rattachement")));
+    l.chrono = nzText(r.value(QStringLiteral("chrono")));
+    l.performance = nzText(r.value(QStringLiteral("performance")));
+    l.performanceN = r.value(QStringLiteral("performancen"));
+    l.nom = nzText(r.value(QStringLiteral("nom")));
+    l.prenom = nzText(r.value(QStringLiteral("prenom")));
+    l.nomClub = nzText(r.value(QStringLiteral("nomclub")));
+    l.dateRecord = r.value(QStringLiteral("daterecord")).toDate();
+    return l;
+}
+
+const QString kSelect = QStringLiteral("SELECT tRecord.*, tEpreuve.NomEpreuve AS NomEpreuve, tEpreuve.CodeFamille AS "
+                                       "CodeFamille FROM tRecord LEFT JOIN tEpreuve ON tEpreuve.CodeAppel = "
+                                       "tRecord.CodeAppel");
+
+// The texts with the size of their field in tRecord.
+struct TailleChamp {
+    const char *champ;
+    int taille;
+    QString RecordSaisi::*valeur;
+};
+const TailleChamp kTailles[] = {
+    {"codeappel", 3, &RecordSaisi::codeAppel},
+    {"categorie", 3, &RecordSaisi::categorie},
+    {"sexe", 1, &RecordSaisi::sexe},
+    {"record", 1, &RecordSaisi::niveau},
+    {"rattachement", 5, &RecordSaisi::rattachement},
+    {"chrono", 1, &RecordSaisi::chrono},
+    {"performance", 12, &RecordSaisi::performance},
+    {"nom", 20, &RecordSaisi::nom},
+    {"prenom", 15, &RecordSaisi::prenom},
+};
+
+} // namespace
+
+QList<LigneRecord> ListeRecords(Database &db, const FiltreRecords &f)
+{
+    QString sql = kSelect + QStringLiteral(" WHERE 1 = 1");
+    QVariantList params;
+    const auto condition = [&](const QString &valeur, const char *colonne) {
+        if (valeur.isEmpty())
+            return;
+        sql += QStringLiteral(" AND ") + QLatin1String(colonne) + QStringLiteral(" = ?");
+        params << valeur;
+    };
+    if (f.famille != QLatin1String("ttes"))
+        condition(f.famille, "tEpreuve.CodeFamille");
+    condition(f.categorie, "tRecord.Categorie");
+    condition(f.sexe, "tRecord.Sexe");
+    condition(f.niveau, "tRecord.Record");
+    condition(f.rattachement, "tRecord.Rattachement");
+    sql += QStringLiteral(" ORDER BY tRecord.CodeAppel, tRecord.Categorie, tRecord.Sexe, tRecord.Record, "
+                          "tRecord.NoRecord");
+    QList<LigneRecord> lignes;
+    for (const QVariantMap &r : db.rows(sql, params))
+        lignes.append(ligneDe(r));
+    return lignes;
+}
+
+std::optional<LigneRecord> LireRecord(Database &db, qint32 noRecord)
+{
+    const QList<QVariantMap> r = db.rows(kSelect + QStringLiteral(" WHERE tRecord.NoRecord = ?"), {noRecord});
+    if (r.isEmpty())
+        return std::nullopt;
+    return ligneDe(r.front());
+}
+
+std::optional<RefusRecord> ControleRecord(const RecordSaisi &r)
+{
+    if (r.codeAppel.trimmed().isEmpty())
+        return RefusRecord{QStringLiteral("Choisissez l'épreuve du record."), QStringLiteral("codeappel")};
+    if (r.categorie.trimmed().isEmpty())
+        return RefusRecord{GetLibErreur(customError(648)), QStringLiteral("categorie")};
+    if (r.sexe.trimmed().isEmpty())
+        return RefusRecord{QStringLiteral("Choisissez le sexe du record."), QStringLiteral("sexe")};
+    // Without performance the record would be 99999999: every time beats it.
+    if (r.performance.trimmed().isEmpty() || ExtraireNombre(r.performance) == 99999999)
+        return RefusRecord{QStringLiteral("Saisie de performance non valide !"), QStringLiteral("performance")};
+    for (const TailleChamp &t : kTailles)
+        if ((r.*t.valeur).size() > t.taille)
+            return RefusRecord{GetLibErreur(customError(714)), QLatin1String(t.champ)};
+    return std::nullopt;
+}
+
+qint32 EnregistrerRecord(Database &db, const RecordSaisi &r)
+{
+    if (const std::optional<RefusRecord> refus = ControleRecord(r))
+        throw Error(customError(714), refus->message, QStringLiteral("EnregistrerRecord"));
+    const bool croissant = nzText(db.scalar(QStringLiteral("SELECT OrdreTri FROM tEpreuve WHERE CodeAppel = ?"),
+                                            {r.codeAppel})) == QLatin1String("C");
+    const qint32 chiffres = ExtraireNombre(r.performance);
+    const QVariantList valeurs{texteNonNul(r.codeAppel),
+                               texteNonNul(r.categorie),
+                               texteNonNul(r.sexe),
+                               texteNonNul(r.niveau),
+                               texteNonNul(r.rattachement),
+                               texteNonNul(r.chrono),
+                               texteNonNul(r.performance),
+                               croissant ? chiffres : -chiffres,
+                               texteNonNul(r.nom),
+                               texteNonNul(r.prenom),
+                               texteNonNul(r.nomClub.left(100)),
+                               r.dateRecord.isValid() ? QVariant(r.dateRecord) : QVariant()};
+    if (r.noRecord) {
+        QVariantList p = valeurs;
+        p << *r.noRecord;
+        db.exec(QStringLiteral("UPDATE tRecord SET CodeAppel = ?, Categorie = ?, Sexe = ?, Record = ?, "
+                               "Rattachement = ?, Chrono = ?, Performance = ?, PerformanceN = ?, Nom = ?, Prenom = ?, "
+                               "NomClub = ?, DateRecord = ? WHERE NoRecord = ?"),
+                p);
+        return *r.noRecord;
+    }
+    return static_cast<qint32>(db.insert(
+        QStringLiteral("INSERT INTO tRecord (CodeAppel, Categorie, Sexe, Record, Rattachement, Chrono, Performance, "
+                       "PerformanceN, Nom, Prenom, NomClub, DateRecord) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        valeurs));
+}
+
+void SupprimerRecord(Database &db, qint32 noRecord)
+{
+    db.exec(QStringLiteral("DELETE FROM tRecord WHERE NoRecord = ?"), {noRecord});
+}
+
+QString GetFormatPerfChrono(const QString &masque, const QString &chrono)
+{
+    if (!masque.endsWith(QLatin1Char('x')) || chrono == QLatin1String("E") || chrono.isEmpty())
+        return masque;
+    if (chrono == QLatin1String("M"))
+        return masque.chopped(1);
+    return QString();
+}
+
+QString TexteNbRecords(int n)
+{
+    return QString::number(n) + QStringLiteral(" record") + (n >= 2 ? QStringLiteral("s") : QString());
+}
+
+} // namespace qp::records

@@ -1,0 +1,97 @@
+#pragma once
+
+// The reference records as the records window keeps them by hand: the
+// filtered list, one record read, checked and saved, deleted.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace qp
+{
+class Database;
+}
+
+namespace qp::records
+{
+
+// The filters of the list; an empty text filters nothing. The family is a
+// family code of tEpreuve ("ttes" filters nothing either).
+struct FiltreRecords {
+    QString famille;
+    QString categorie;
+    QString sexe;
+    QString niveau;
+    QString rattachement;
+};
+
+// A record of tRecord with its event's name and family (empty when the event
+// is not in tEpreuve).
+struct LigneRecord {
+    qint32 noRecord = 0;
+    QString codeAppel;
+    QString nomEpreuve;
+    QString codeFamille;
+    QString categorie;
+    QString sexe;
+    QString niveau;
+    QString rattachement;
+    QString chrono;
+    QString performance;
+    QVariant performanceN;
+    QString nom;
+    QString prenom;
+    QString nomClub;
+    QDate dateRecord;
+};
+
+// The records of the filters, by event code, category, sex and level.
+QList<LigneRecord> ListeRecords(Database &db, const FiltreRecords &filtre);
+std::optional<LigneRecord> LireRecord(Database &db, qint32 noRecord);
+
+// A record as the update frame gives it.
+struct RecordSaisi {
+    std::optional<qint32> noRecord; // nothing: a new record
+    QString codeAppel;
+    QString categorie;
+    QString sexe;
+    QString niveau;
+    QString rattachement;
+    QString chrono;
+    QString performance; // as shown, in the event's mask
+    QString nom;
+    QString prenom;
+    QString nomClub;  // cut to its first 100 characters
+    QDate dateRecord; // invalid: none
+};
+
+// Why a record cannot be saved: the message, the field to correct.
+struct RefusRecord {
+    QString message;
+    QString champ;
+    bool operator==(const RefusRecord &) const = default;
+};
+
+// What the table would refuse (no event, category or sex, a text longer
+// than its field) and a record without performance, which every result
+// would beat; nothing when the record can be saved.
+std::optional<RefusRecord> ControleRecord(const RecordSaisi &record);
+
+// Saves the record (checked first: a refusal is thrown as message 714's
+// error with its text) and answers its number. The numeric performance is
+// the digits of the text, signed by the event's sort order: as they are for
+// "C", negative otherwise.
+qint32 EnregistrerRecord(Database &db, const RecordSaisi &record);
+void SupprimerRecord(Database &db, qint32 noRecord);
+
+// The mask a performance is typed in: the event's mask, less its last "x"
+// for a manual timing ("M"); empty for a timing kind other than "E", "M" or
+// none.
+QString GetFormatPerfChrono(const QString &masque, const QString &chrono);
+
+// "0 record", "1 record", "2 records".
+QString TexteNbRecords(int n);
+
+} // namespace qp::records

@@ -1,0 +1,120 @@
+#include "workspace/ui/CommandesRecords.h"
+
+#include "core/ErrorHandler.h"
+#include "core/MessageTable.h"
+#include "core/StatusMessage.h"
+#include "grid/GridModel.h"
+#include "model/competition/DataControls.h"
+#include "model/competition/WorkspaceState.h"
+#include "model/competition/cCompetition.h"
+#include "model/races/cCourse.h"
+#include "model/results/cResultat.h"
+#include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "rules/DetectionRecords.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/FenetreGestionRecord.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace qp::workspace
+{
+
+namespace
+{
+
+// Detects the records of the competition (of one race), then shows what the
+// detection could not read; a failure is shown once the work is rolled back.
+bool detecter(Workspace &ws, qint32 noCompetition, qint32 noCourse)
+{
+    competition::WorkspaceState &etat = ws.state();
+    Interaction &ui = ws.ui();
+    AfficheMessageStatut(ui, QStringLiteral("Détection des records en cours."), true);
+    ui.setPointer(Pointer::Busy);
+    std::optional<Error> echec;
+    rules::BilanDetection bilan;
+    try {
+        bilan = rules::DetecterRecords(etat.db(), {.noCompetition = noCompetition,
+                                                   .noCourse = noCourse,
+                                                   .calendrier = etat.calendrierSaison(),
+                                                   .aujourdhui = etat.today()});
+    } catch (const Error &e) {
+        echec = e;
+    }
+    ui.setPointer(Pointer::Default);
+    AfficheMessageStatut(ui, QString(), false);
+    if (echec) {
+        TraiteErreur(ui, *echec);
+        return false;
+    }
+    for (const Finding &f : bilan.constats)
+        TraiteErreur(ui, messageError(f.message, QStringLiteral("DetecterRecords")), {.contexte = f.context});
+    return true;
+}
+
+} // namespace
+
+void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
+{
+    auto fenetre = std::make_shared<QPointer<FenetreGestionRecord>>();
+    const auto ouvrir = [&ws, parent, fenetre](const FenetreGestionRecord::Ouverture &o) {
+        if (!*fenetre) {
+            *fenetre = new FenetreGestionRecord(
+                ws.state().db(), ws.ui(), [&ws] { return ws.competitions(); }, parent);
+            // Its rows are the open competitions': it closes with them.
+            QObject::connect(&ws, &Workspace::openChanged, *fenetre, [f = *fenetre](bool ouvert) {
+                if (!ouvert && f)
+                    f->close();
+            });
+        }
+        (*fenetre)->InitForm(o);
+    };
+    Commandes &c = ws.commandes();
+    c.add(QStringLiteral("GestionRecordCompet"), [&ws, ouvrir](const QVariantList &args) {
+        competition::cCompetition *compet = ws.competition();
+        if (!compet)
+            return;
+        if (args.value(0).toBool() && !detecter(ws, compet->NoCompetition(), 0))
+            return;
+        ouvrir({.titre = compet->NomCompetition(), .noCompetition = compet->NoCompetition()});
+    });
+    c.add(QStringLiteral("GestionRecordCourse"), [&ws, ouvrir](const QVariantList &args) {
+        races::cCourse *course = ws.course();
+        if (!course)
+            return;
+        const qint32 noCompetition = course->competition().NoCompetition();
+        if (args.value(0).toBool() && !detecter(ws, noCompetition, course->NoCourse()))
+            return;
+        ouvrir({.titre = course->NomCourse(),
+                .noCompetition = noCompetition,
+                .vent = true,
+                .noEpreuve = course->NoCourse()});
+    });
+    c.add(QStringLiteral("AjoutRecordResInd"), [&ws, ouvrir](const QVariantList &) {
+        results::cResultat *resultat = ws.resultat();
+        competition::DataControls &donnees = ws.state().donnees();
+        grid::GridModel *modele = donnees.model(grid::Grille::Resultats);
+        if (!resultat || !modele || !donnees.leaveRow(grid::Grille::Resultats))
+            return;
+        const int ligne = donnees.currentRow(grid::Grille::Resultats);
+        const QVariant noResultat = modele->value(ligne, QStringLiteral("noresultat"));
+        if (ligne < 0 || noResultat.isNull())
+            return;
+        try {
+            ws.state().db().exec(QStringLiteral("UPDATE tResultat SET Record = 'R' WHERE NoResultat = ?"),
+                                 {noResultat});
+        } catch (const Error &e) {
+            TraiteErreur(ws.ui(), e);
+            return;
+        }
+        modele->refreshRow(modele->key(ligne));
+        races::cCourse &course = resultat->Parent();
+        ouvrir({.titre = course.NomCourse(),
+                .noCompetition = course.competition().NoCompetition(),
+                .noEpreuve = course.NoCourse(),
+                .noResultat = noResultat.toInt()});
+    });
+}
+
+} // namespace qp::workspace

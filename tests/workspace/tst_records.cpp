@@ -1,0 +1,648 @@
+// Records driven as a user would: detection from the competition's popup,
+// the record candidates window (typing help, homologation flag, copy,
+// deletion), "Ajouter un record..." on the results grid, and the records
+// report.
+
+#include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
+#include "model/competition/EtatRecords.h"
+#include "model/competition/cCompetition.h"
+#include "model/races/cCourse.h"
+#include "model/results/cResultat.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
+#include "printing/reports/ReportPainter.h"
+#include "rules/CandidatsRecord.h"
+#include "shell/Application.h"
+#include "shell/FenetreRecord.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qp;
+using namespace qp::test;
+using namespace qp::shell;
+using qp::workspace::ColCandidat;
+using qp::workspace::FenetreGestionRecord;
+
+namespace
+{
+
+// The program with one cross-country competition, one race of the 10 km
+// road event (code 261) and three finishers, and the reference records of
+// that event.
+struct Run {
+    TempInstall install;
+    ScriptedInteraction ui;
+    std::unique_ptr<Application> app;
+    qint32 compet = 0;
+    qint32 noCourse = 0;
+    QString cleCourse;
+    QString cleResultats;
+    QList<qint32> resultats;
+
+    Run()
+    {
+        app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+        app->mainWindow().action(menu::nouvelleCompetition(0))->trigger();
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        QVERIFY(ws().commandes().run("AddCourse"));
+        compet = ws().competition()->NoCompetition();
+        noCourse = ws().course()->NoCourse();
+        cleCourse = ws().course()->key;
+        cleResultats = ws().course()->resultat().key;
+        db().exec(
+            "INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord, codefamille, formatperf, "
+            "ordreedit) VALUES ('261', '10 km route', 'C', 'Rd', 'Fo', 'xxhxx''xx''''', 1), "
+            "('850', 'Heure', 'D', 'Rd', 'Fo', 'xxxkmxxxm', 2), ('100', '100 m', 'C', 'Rd', 'Sp', 'xx''''xx', 3)");
+        db().exec("UPDATE tCourse SET codeappel = '261' WHERE nocourse = ?", {noCourse});
+        const QVariant epreuve =
+            db().scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {noCourse});
+        // Durand beats the departmental and national records, Martin equals
+        // the departmental one, Petit beats nothing.
+        const QList<std::tuple<QString, QString, int>> coureurs{
+            {"DURAND", "Bel", 2750}, {"MARTIN", "FRA", 3000}, {"PETIT", "", 3500}};
+        for (const auto &[nom, nat, perf] : coureurs) {
+            db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, categorie, sexe, nodept, noligue, "
+                      "nationalite) VALUES (?, ?, 'Luc', 'SE', 'M', '075', 'IDF', ?)",
+                      {compet, nom, nat});
+            db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard, hc, "
+                      "typeengagement) VALUES (?, last_insert_rowid(), ?, 0, 'E')",
+                      {epreuve, resultats.size() + 1});
+            db().exec(
+                "INSERT INTO tResultat (noengagement, nocourse, performancen, performance) "
+                "VALUES (last_insert_rowid(), ?, ?, ?)",
+                {noCourse, perf, QStringLiteral("00h%1'%2''").arg(perf / 100).arg(perf % 100, 2, 10, QChar('0'))});
+            resultats << db().scalar("SELECT last_insert_rowid()").toInt();
+        }
+        record("D", "075", "E", 3000, "Holder", "Jean");
+        record("N", "", "E", 2800, "National", "Paul");
+        record("R", "IDF", "E", 2950, "Regional", "Eric");
+    }
+    ~Run() { app.reset(); }
+
+    void record(const QString &niveau, const QString &ratt, const QString &chrono, int perf, const QString &nom,
+                const QString &prenom)
+    {
+        db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                  "performancen, nom, prenom) VALUES ('261', 'SE', 'M', ?, ?, ?, ?, ?, ?, ?)",
+                  {niveau, ratt, chrono, QString::number(perf), perf, nom, prenom});
+    }
+
+    Database &db() { return app->context().session.database; }
+    workspace::Workspace &ws() { return app->workspace(); }
+    workspace::CompetitionWindow *competWindow() { return app->competitionWindow(); }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
+
+    void click(const QString &key)
+    {
+        QTreeWidget *tree = competWindow()->tree();
+        QTreeWidgetItem *i = competWindow()->item(key);
+        QVERIFY2(i, qPrintable(key));
+        tree->scrollToItem(i);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(i).center());
+    }
+    void choose(const QString &item)
+    {
+        QAction *a = app->popups().action(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    }
+    FenetreGestionRecord *fenetre() { return app->mainWindow().findChild<FenetreGestionRecord *>(); }
+    // "Détecter..." on the competition's popup.
+    FenetreGestionRecord *detecter()
+    {
+        click(QStringLiteral("%1_1").arg(compet));
+        choose("mnuTvwCompetition_sm1Rec(0)");
+        return fenetre();
+    }
+    // "level|category|label" of the window's rows.
+    QStringList lignes(FenetreGestionRecord &f)
+    {
+        QStringList out;
+        grid::GridModel &m = f.modele();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, ColCandidat::nom).toString() + "|" + m.value(r, ColCandidat::record).toString() + "|" +
+                       m.value(r, ColCandidat::performanceref).toString();
+        return out;
+    }
+    int ligneDe(FenetreGestionRecord &f, const QString &nom, const QString &niveau)
+    {
+        for (int r = 0; r < f.modele().rowCount(); ++r)
+            if (f.modele().value(r, ColCandidat::nom).toString() == nom &&
+                f.modele().value(r, ColCandidat::record).toString() == niveau)
+                return r;
+        return -1;
+    }
+};
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void counterTexts_data();
+    void counterTexts();
+    void manualTimingMask_data();
+    void manualTimingMask();
+    void detectFromTheCompetitionPopup();
+    void levelChosenInTheTypingHelp();
+    void homologationDuplicateAndDelete();
+    void addARecordFromTheResultsGrid();
+    void aChangedPerformanceDropsItsCandidates();
+    void recordsReport();
+    void referenceRecordsListedAndSorted();
+    void referenceRecordAddedAndDeleted();
+};
+
+void TestRecords::counterTexts_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("i");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("none") << 0 << 0 << "0 record identifié";
+    QTest::newRow("one, none pending") << 1 << 0 << "1 record identifié ,aucun en instance d'homologation";
+    QTest::newRow("one, pending") << 1 << 1 << "1 record identifié";
+    QTest::newRow("three, one pending") << 3 << 1 << "3 records identifiés ,seulement 1 en instance d'homologation";
+    QTest::newRow("three, all pending") << 3 << 3 << "3 records identifiés";
+}
+
+void TestRecords::counterTexts()
+{
+    QFETCH(int, n);
+    QFETCH(int, i);
+    QFETCH(QString, texte);
+    QCOMPARE(rules::TexteNbRecord(n, i), texte);
+}
+
+void TestRecords::manualTimingMask_data()
+{
+    QTest::addColumn<QString>("masque");
+    QTest::addColumn<QString>("chrono");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("manual, mask ending in x") << "xx''xx"
+                                              << "M"
+                                              << "xx''x";
+    QTest::newRow("electric") << "xx''xx"
+                              << "E"
+                              << "xx''xx";
+    QTest::newRow("none") << "xx''xx"
+                          << ""
+                          << "xx''xx";
+    QTest::newRow("manual, mask ending otherwise") << "xxhxx'xx''"
+                                                   << "M"
+                                                   << "xxhxx'xx''";
+    QTest::newRow("unknown timing") << "xx''xx"
+                                    << "Z"
+                                    << "";
+}
+
+void TestRecords::manualTimingMask()
+{
+    QFETCH(QString, masque);
+    QFETCH(QString, chrono);
+    QFETCH(QString, attendu);
+    QCOMPARE(records::GetFormatPerfChrono(masque, chrono), attendu);
+}
+
+void TestRecords::detectFromTheCompetitionPopup()
+{
+    Run r;
+    // "Consulter..." before any detection: an empty window.
+    r.click(QStringLiteral("%1_1").arg(r.compet));
+    r.choose("mnuTvwCompetition_sm1Rec(1)");
+    FenetreGestionRecord *f = r.fenetre();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->compteur()->text(), QString("0 record identifié"));
+    QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+
+    QCOMPARE(r.detecter(), f); // one window serves every opening
+    QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().competition()->NomCompetition());
+    QCOMPARE(f->modele().rowCount(), 4);
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,aucun en instance d'homologation"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tResultat WHERE record = 'R'"), 2);
+    QCOMPARE(r.count("SELECT detectionrecord FROM tCourse WHERE nocourse = ?", {r.noCourse}), -1);
+    QVERIFY(r.ligneDe(*f, "MARTIN", "D") >= 0);
+    QVERIFY(r.ligneDe(*f, "PETIT", "D") < 0);
+    QVERIFY(r.ui.messages.isEmpty());
+
+    // "Consulter..." from the race: its candidates, the wind column shown.
+    r.click(r.cleCourse);
+    r.choose("mnuTvwCourse_sm1Rec(1)");
+    QCOMPARE(f->modele().rowCount(), 4);
+    QVERIFY(!f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+    QCOMPARE(f->windowTitle(), QString("Gestion des records sur ") + r.ws().course()->NomCourse());
+
+    // Shift and a click on "Nom": descending, the same row current; the
+    // next opening sorts on the event again, still descending.
+    grid::ui::GridView *vue = f->grille();
+    vue->setCurrentCell(r.ligneDe(*f, "MARTIN", "D"), 0);
+    const QVariant martin = f->modele().key(vue->currentRow());
+    QHeaderView *entete = vue->horizontalHeader();
+    const int nom = static_cast<int>(ColCandidat::nom);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(entete->sectionViewportPosition(nom) + 5, 5));
+    QCOMPARE(f->modele().sort(), (grid::Sort{"nom", true}));
+    QCOMPARE(f->modele().value(0, ColCandidat::nom).toString(), QString("MARTIN"));
+    QCOMPARE(f->modele().key(vue->currentRow()), martin);
+    r.choose("mnuTvwCourse_sm1Rec(1)");
+    QCOMPARE(f->modele().sort(), (grid::Sort{"nomepreuve", true}));
+
+    // The workspace closed: the window goes with its competitions.
+    r.app->mainWindow().action(menu::competition(8))->trigger();
+    QVERIFY(!f->isVisible());
+}
+
+void TestRecords::levelChosenInTheTypingHelp()
+{
+    Run r;
+    FenetreGestionRecord *f = r.detecter();
+    QVERIFY(f);
+    const int ligne = r.ligneDe(*f, "MARTIN", "D");
+    QVERIFY(ligne >= 0);
+    grid::ui::GridView *vue = f->grille();
+    vue->setFocus();
+    // F3 on a column without a list does nothing; on "Niveau" the five levels.
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::nom));
+    QTest::keyClick(vue, Qt::Key_F3);
+    QVERIFY(!f->listeAide()->isVisible());
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::record));
+    QTest::keyClick(vue, Qt::Key_F3);
+    grid::ui::TypingHelpList *liste = f->listeAide();
+    QVERIFY(liste->isVisible());
+    QStringList items;
+    for (int i = 0; i < liste->count(); ++i)
+        items << liste->item(i)->text();
+    QCOMPARE(items, (QStringList{"D - départemental", "R - régional", "N - national", "E - Européen", "M - mondial"}));
+    liste->setFocus();
+    liste->setCurrentRow(2);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QVERIFY(!liste->isVisible());
+
+    // National: the national record and its holder, the label rebuilt.
+    const QVariant cle = f->modele().key(ligne);
+    const QVariantMap c = r.db().rows("SELECT * FROM tRecordAthlete WHERE norecordathlete = ?", {cle}).value(0);
+    QCOMPARE(c["record"].toString(), QString("N"));
+    QCOMPARE(c["performancerefn"].toInt(), 2800);
+    QCOMPARE(c["nomref"].toString(), QString("National"));
+    QCOMPARE(c["librecord"].toString(), QString("Record National SEM - 10 km route"));
+
+    // Typed in lower case: stored in upper case; no record at that level:
+    // the reference fields emptied.
+    const int l2 = f->modele().rowOfKey(cle);
+    vue->setCurrentCell(l2, static_cast<int>(ColCandidat::record));
+    QTest::keyClick(vue, Qt::Key_E);
+    QLineEdit *editeur = vue->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    const QVariantMap e = r.db().rows("SELECT * FROM tRecordAthlete WHERE norecordathlete = ?", {cle}).value(0);
+    QCOMPARE(e["record"].toString(), QString("E"));
+    QVERIFY(e["performancerefn"].isNull());
+    QVERIFY(e["nomref"].isNull());
+    QCOMPARE(e["librecord"].toString(), QString("Record Européen SEM - 10 km route"));
+
+    // A kind typed keeps its case; the label follows it.
+    vue->setCurrentCell(f->modele().rowOfKey(cle), static_cast<int>(ColCandidat::typerecord));
+    QTest::keyClick(vue, Qt::Key_M, Qt::ShiftModifier);
+    editeur = vue->cellEditor();
+    QVERIFY(editeur);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, "Mp");
+    QTest::keyClick(editeur, Qt::Key_Return);
+    const QVariantMap mp = r.db().rows("SELECT * FROM tRecordAthlete WHERE norecordathlete = ?", {cle}).value(0);
+    QCOMPARE(mp["typerecord"].toString(), QString("Mp"));
+    QCOMPARE(mp["librecord"].toString(), QString("Meilleure performance Européen SEM - 10 km route"));
+}
+
+void TestRecords::homologationDuplicateAndDelete()
+{
+    Run r;
+    FenetreGestionRecord *f = r.detecter();
+    QVERIFY(f);
+    grid::ui::GridView *vue = f->grille();
+    vue->setFocus();
+    const int ligne = r.ligneDe(*f, "MARTIN", "D");
+    const QVariant cle = f->modele().key(ligne);
+
+    // O on "IH": validated, the counter follows; O on "A déjà le rec." nothing.
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::statutih));
+    QTest::keyClick(vue, Qt::Key_O);
+    QCOMPARE(r.count("SELECT statutih FROM tRecordAthlete WHERE norecordathlete = ?", {cle}), -1);
+    QCOMPARE(f->compteur()->text(), QString("4 records identifiés ,seulement 1 en instance d'homologation"));
+    vue->setCurrentCell(ligne, static_cast<int>(ColCandidat::recordegalite));
+    QTest::keyClick(vue, Qt::Key_O);
+    QVERIFY(!f->modele().hasPending());
+
+    // "Dupliquer": a copy not pending, current and alone selected.
+    vue->setCurrentCell(f->modele().rowOfKey(cle), 0);
+    f->DupliquerRecord();
+    QCOMPARE(f->modele().rowCount(), 5);
+    const QVariant copie = f->modele().key(vue->currentRow());
+    QVERIFY(copie != cle);
+    QCOMPARE(vue->selectedRowNumbers(), QList<int>{vue->currentRow()});
+    QCOMPARE(r.count("SELECT statutih FROM tRecordAthlete WHERE norecordathlete = ?", {copie}), 0);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[1]}), 2);
+
+    // "Supprimer..." on the copy: No keeps it; Yes deletes it alone, the
+    // mark stays (the first candidate remains).
+    r.ui.answer(Answer::No);
+    f->SupprimerRecords();
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer les records sélectionnés.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(f->modele().rowCount(), 5);
+    r.ui.answer(Answer::Yes);
+    f->SupprimerRecords();
+    QCOMPARE(f->modele().rowCount(), 4);
+    QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).toString(),
+             QString("R"));
+
+    // Its only candidate deleted: Martin's mark goes.
+    vue->clearSelection();
+    vue->setCurrentCell(f->modele().rowOfKey(cle), 0);
+    r.ui.answer(Answer::No);
+    f->SupprimerRecords();
+    QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).toString(),
+             QString("R"));
+    r.ui.answer(Answer::Yes);
+    f->SupprimerRecords();
+    QVERIFY(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]}).isNull());
+    QCOMPARE(f->compteur()->text(), QString("3 records identifiés ,aucun en instance d'homologation"));
+
+    // The popup menu of the grid.
+    QCOMPARE(f->menu()->actions().size(), 3);
+    QCOMPARE(f->menu()->actions().at(2)->text(), QString("Supprimer..."));
+}
+
+void TestRecords::addARecordFromTheResultsGrid()
+{
+    Run r;
+    r.click(r.cleResultats);
+    // The last row (Petit, no record): marked, and a candidate with no level.
+    grid::GridModel *resultats = r.ws().state().donnees().model(grid::Grille::Resultats);
+    QVERIFY(resultats);
+    const int ligne = resultats->rowOfKey(r.resultats[2]);
+    QVERIFY(ligne >= 0);
+    r.ws().state().donnees().moveTo(grid::Grille::Resultats, ligne);
+    r.ws().state().donnees().setCurrent(grid::Grille::Resultats, ligne, 0);
+    r.choose("mnuSaisieResultat_sm1(4)");
+    QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[2]}).toString(),
+             QString("R"));
+    FenetreGestionRecord *f = r.fenetre();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->modele().rowCount(), 1);
+    QCOMPARE(f->modele().value(0, ColCandidat::nom).toString(), QString("PETIT"));
+    QVERIFY(f->modele().value(0, ColCandidat::record).isNull());
+    QCOMPARE(f->modele().value(0, ColCandidat::categorierecord).toString(), QString("SE"));
+    QCOMPARE(f->modele().value(0, ColCandidat::typerecord).toString(), QString("Rd"));
+    QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+}
+
+void TestRecords::aChangedPerformanceDropsItsCandidates()
+{
+    Run r;
+    QVERIFY(r.detecter());
+    r.click(r.cleResultats);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(r.competWindow()->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &vue = page->grille();
+    const int ligne = vue.gridModel()->rowOfKey(r.resultats[0]);
+    QVERIFY(ligne >= 0);
+    // Durand's time typed again: his candidates and mark go, the race is to
+    // be detected again; Martin keeps his.
+    vue.setFocus();
+    vue.setCurrentCell(ligne, vue.gridModel()->column(QStringLiteral("performance")));
+    QTest::keyClick(&vue, Qt::Key_3);
+    QLineEdit *editeur = vue.cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, "000");
+    QTest::keyClick(editeur, Qt::Key_Return);
+    QVERIFY(vue.leaveRow());
+    QCOMPARE(r.count("SELECT performancen FROM tResultat WHERE noresultat = ?", {r.resultats[0]}), 3000);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[0]}), 0);
+    QVERIFY(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[0]}).isNull());
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[1]}), 1);
+    QCOMPARE(r.count("SELECT detectionrecord FROM tCourse WHERE nocourse = ?", {r.noCourse}), 0);
+    QVERIFY(r.ui.messages.isEmpty());
+}
+
+void TestRecords::recordsReport()
+{
+    Run r;
+    QVERIFY(r.detecter());
+    r.db().exec("UPDATE tRecordAthlete SET statutih = -1 WHERE record = 'N'");
+    QTemporaryDir dir;
+    printing::cImpression moteur{r.ui, dir.filePath("posteImpr.db")};
+    moteur.base().setAttenteEssai(0);
+    const auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptRecord"));
+    printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Records);
+    d.noCompetition = r.compet;
+    QVERIFY(competition::PreparerRecords(r.db(), moteur, d, *etat));
+    QCOMPARE(firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{"Détection des records"});
+    // Proposed first, then by level from national down, best first.
+    QCOMPARE(firstColumn(moteur.base().bdd(),
+                         "SELECT record || '|' || nom || nationalite || '|' || librecord || '|' || ordrerecord "
+                         "FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"Régional SEM - IDF|DURAND Luc(Bel)|Record - 10 km route (proposé)|4",
+                          "Départemental SEM - 075|DURAND Luc(Bel)|Record - 10 km route (proposé)|5",
+                          "Départemental SEM - 075|MARTIN Luc|Record - 10 km route (proposé)|5",
+                          "National SEM|DURAND Luc(Bel)|Record - 10 km route (Instance Homologation)|3"}));
+
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages && pages->pageCount() == 1);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains("Détection des records"));
+    QVERIFY(textes.contains("Record - 10 km route (proposé)"));
+    const QString pdf = dir.filePath("records.pdf");
+    QVERIFY(reports::ReportPainter(*pages).writePdf(pdf));
+    const QString texte = pdfText(pdf);
+    QVERIFY2(texte.contains("Départemental SEM - 075"), qPrintable(texte));
+    QVERIFY(texte.contains("A déjà le record") == false);
+    QVERIFY(texte.contains("Nombre de records"));
+
+    // No candidate: nothing to print.
+    r.db().exec("DELETE FROM tRecordAthlete");
+    QVERIFY(!competition::PreparerRecords(r.db(), moteur, d, *etat));
+}
+
+namespace
+{
+shell::FenetreRecord *ouvrirRecords(Run &r)
+{
+    r.app->mainWindow().action(menu::competition(4))->trigger();
+    auto *f = r.app->mainWindow().findChild<shell::FenetreRecord *>();
+    return f && f->isVisible() ? f : nullptr;
+}
+
+QStringList colonne(const shell::FenetreRecord &f, int c)
+{
+    QStringList out;
+    for (int i = 0; i < f.liste()->topLevelItemCount(); ++i)
+        out << f.liste()->topLevelItem(i)->text(c);
+    return out;
+}
+
+void clicEnTete(shell::FenetreRecord &f, int c)
+{
+    QHeaderView *h = f.liste()->header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, 5));
+}
+} // namespace
+
+void TestRecords::referenceRecordsListedAndSorted()
+{
+    Run r;
+    r.db().exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+                "performancen, nom, prenom) VALUES ('100', 'JU', 'F', 'N', '', 'E', '11''''50', 1150, 'Vite', 'Ana')");
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    QCOMPARE(f->compteur()->text(), QString("record"));
+    QVERIFY(!f->cadreMaj()->isVisible());
+
+    // No filter: every record, by event code, category, sex and level.
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("4 records"));
+    QCOMPARE(colonne(*f, shell::FenetreRecord::CodeAppel), (QStringList{"100", "261", "261", "261"}));
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Niveau), (QStringList{"N", "D", "N", "R"}));
+    QVERIFY(f->cadreMaj()->isVisible());
+    QCOMPARE(f->nom()->text(), QString("Vite"));
+
+    // Family and level filters; nothing found hides the frame.
+    f->famille(1)->setCurrentIndex(2); // Fond
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("3 records"));
+    f->niveau(1)->setCurrentIndex(2); // National
+    QVERIFY(!f->rattachement(1)->isVisible());
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("1 record"));
+    f->sexe(1)->setCurrentIndex(1); // F
+    f->Filtrer();
+    QCOMPARE(f->compteur()->text(), QString("0 record"));
+    QVERIFY(!f->cadreMaj()->isVisible());
+    QVERIFY(!f->menu()->actions().at(1)->isEnabled());
+
+    // "Perf." sorts on the numeric twin, then the other way.
+    f->niveau(1)->setCurrentIndex(-1);
+    f->sexe(1)->setCurrentIndex(-1);
+    f->Filtrer();
+    clicEnTete(*f, shell::FenetreRecord::Performance);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"2800", "2950", "3000"}));
+    clicEnTete(*f, shell::FenetreRecord::Performance);
+    QCOMPARE(colonne(*f, shell::FenetreRecord::Performance), (QStringList{"3000", "2950", "2800"}));
+}
+
+void TestRecords::referenceRecordAddedAndDeleted()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    const int avant = r.count("SELECT COUNT(*) FROM tRecord");
+
+    // Added: 1h02'03'' of the 10 km is 10203.
+    f->menu()->actions().at(0)->trigger();
+    QCOMPARE(f->liste()->topLevelItemCount(), 4);
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+    f->famille(0)->setCurrentIndex(2); // Fond: its first event, the 10 km
+    QCOMPARE(f->epreuve()->currentText(), QString("10 km route"));
+    QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
+    f->chrono(1)->click(); // manuel: a mask that does not end in x stays
+    QCOMPARE(f->formatPerf()->text(), QString("xxhxx'xx''"));
+    f->chrono(0)->click();
+    f->categorie(0)->setCurrentIndex(f->categorie(0)->findText("SE"));
+    f->niveau(0)->setCurrentIndex(2); // National
+    f->nom()->setText("NOUVEAU");
+    f->performance()->setText("1h02'03''");
+    f->perfFocusIn();
+    QCOMPARE(f->performance()->text(), QString("10203"));
+    QVERIFY(f->perfFocusOut());
+    QCOMPARE(f->performance()->text(), QString("1h02'03''"));
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), avant + 1);
+    const QVariantMap nouveau = r.db().rows("SELECT * FROM tRecord WHERE nom = 'NOUVEAU'").value(0);
+    QCOMPARE(nouveau["performancen"].toInt(), 10203);
+    QCOMPARE(nouveau["codeappel"].toString(), QString("261"));
+    QCOMPARE(nouveau["record"].toString(), QString("N"));
+    QCOMPARE(nouveau["chrono"].toString(), QString("E"));
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+
+    // The hour event ranks the other way: the same digits stored negative.
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2);
+    f->epreuve()->setCurrentIndex(f->epreuve()->findData("850"));
+    f->nom()->setText("HEURE");
+    f->performance()->setText("1h02'03''");
+    f->Enregistrer();
+    QCOMPARE(r.db().scalar("SELECT performancen FROM tRecord WHERE nom = 'HEURE'").toInt(), -10203);
+
+    // Without performance: refused, the edit kept.
+    f->menu()->actions().at(0)->trigger();
+    f->nom()->setText("SANSPERF");
+    f->performance()->clear();
+    r.ui.messages.clear();
+    f->Enregistrer();
+    QCOMPARE(r.ui.lastMessage(), QString("Saisie de performance non valide !"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'SANSPERF'"), 0);
+    QCOMPARE(f->nom()->text(), QString("SANSPERF"));
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+
+    // Deleted: No keeps it, Yes removes it from the table and the list.
+    f->Filtrer();
+    QTreeWidgetItem *heure = nullptr;
+    for (int i = 0; i < f->liste()->topLevelItemCount(); ++i)
+        if (f->liste()->topLevelItem(i)->text(shell::FenetreRecord::Nom) == "HEURE")
+            heure = f->liste()->topLevelItem(i);
+    QVERIFY(heure);
+    f->AfficherItem(heure);
+    r.ui.answer(Answer::No);
+    QVERIFY(!f->SupprimerRecord());
+    QCOMPARE(r.ui.lastMessage(), QString("Vous allez supprimer un record.\rVoullez-vous continuer ?"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'HEURE'"), 1);
+    r.ui.answer(Answer::Yes);
+    QVERIFY(f->SupprimerRecord());
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'HEURE'"), 0);
+    QCOMPARE(f->compteur()->text(), QString("4 records"));
+
+    // Another file loaded meanwhile: the list is not its rows, nothing is
+    // saved into it and the window closes.
+    const QString autre = r.install.root() + "/base/Autre.db";
+    QVERIFY(QFile::copy(r.db().path(), autre));
+    const QString fichier = r.db().path();
+    r.db().close();
+    r.db().open(autre);
+    f->nom()->setText("AILLEURS");
+    f->Enregistrer();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord WHERE nom = 'AILLEURS'"), 0);
+    r.db().close();
+    r.db().open(fichier);
+}
+
+QTEST_MAIN(TestRecords)
+
+#include "tst_records.moc"
