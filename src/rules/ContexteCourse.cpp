@@ -25,9 +25,14 @@ ContexteCourse chargerContexte(Database &db, qint32 noCourse, PlagePoste plage)
     if (!course)
         throw Error(kNoCurrentRecord, QStringLiteral("La course n° %1 n'existe pas.").arg(noCourse),
                     QStringLiteral("chargerContexte"));
+    const bool ekiden = course->noEpreuveCompetitionInd == 0 && course->noEpreuveCompetitionEk != 0;
     const QVariant noCompetition =
-        db.scalar(QStringLiteral("SELECT NoCompetition FROM tEpreuveCompetitionInd WHERE NoEpreuveCompetition = ?"),
-                  {course->noEpreuveCompetitionInd});
+        ekiden ? db.scalar(
+                     QStringLiteral("SELECT NoCompetition FROM tEpreuveCompetitionEk WHERE NoEpreuveCompetition = ?"),
+                     {course->noEpreuveCompetitionEk})
+               : db.scalar(
+                     QStringLiteral("SELECT NoCompetition FROM tEpreuveCompetitionInd WHERE NoEpreuveCompetition = ?"),
+                     {course->noEpreuveCompetitionInd});
     const auto competition = noCompetition.isNull() ? std::nullopt : GetParamCompetition(db, noCompetition.toInt());
     if (!competition)
         throw Error(kNoCurrentRecord,
@@ -36,7 +41,7 @@ ContexteCourse chargerContexte(Database &db, qint32 noCourse, PlagePoste plage)
     ContexteCourse c;
     c.course = *course;
     c.competition = *competition;
-    c.noEpreuve = course->noEpreuveCompetitionInd;
+    c.noEpreuve = ekiden ? course->noEpreuveCompetitionEk : course->noEpreuveCompetitionInd;
     c.plage = plage;
     return c;
 }

@@ -32,6 +32,9 @@ struct ContexteCourse {
     PlagePoste plage;
 
     qint32 noCourse() const { return course.noCourse; }
+    // A leg of an Ekiden relay: its rows name a runner's leg of a team entry,
+    // not an individual entry.
+    bool ekiden() const { return course.noEpreuveCompetitionEk != 0 && course.noEpreuveCompetitionInd == 0; }
     bool duree() const { return course.epreuveDuree; }
     bool reseau() const { return competition.utilisationReseau; }
     // The workstation's range is in force: only its rows are read and the
@@ -47,8 +50,8 @@ struct ContexteCourse {
     qint32 performanceVide() const;
 };
 
-// The race `noCourse` with its event's competition. Throws qp::Error 3021
-// when the race or its individual event is not in the database.
+// The race `noCourse` with its event's competition (individual or Ekiden).
+// Throws qp::Error 3021 when the race or its event is not in the database.
 ContexteCourse chargerContexte(Database &db, qint32 noCourse, PlagePoste plage = {});
 
 } // namespace qp::rules

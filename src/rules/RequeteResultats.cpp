@@ -49,6 +49,18 @@ const QString kJointuresRequete =
                    "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
                    "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe ");
 
+// A leg's rows: the runner's leg of the team entry stands for the entry (its
+// bib, athlete and team); a leg row is never hors-concours.
+const QString kJointuresRequeteEkiden =
+    QStringLiteral("FROM tResultat r JOIN tCourse c ON c.nocourse = r.nocourse "
+                   "JOIN tEpreuveCompetitionEk ep ON ep.noepreuvecompetition = c.noepreuvecompetitionek "
+                   "LEFT JOIN (SELECT cr.nocompositionrelais, cr.noengagement, cr.noathlete, cr.dossard, "
+                   "ee.noequipe, NULL AS typeengagement, 0 AS hc FROM tCompositionRelais cr "
+                   "JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement) e "
+                   "ON e.nocompositionrelais = r.nocompositionrelais "
+                   "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
+                   "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe ");
+
 } // namespace
 
 QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
@@ -93,7 +105,9 @@ namespace
 SqlStatement sqlSelection(const QString &colonnes, const ContexteCourse &c, const SelectionResultats &s,
                           bool avecOrdre = true)
 {
-    SqlStatement q{colonnes + kJointuresRequete + QStringLiteral("WHERE r.nocourse = ?"), {c.noCourse()}};
+    SqlStatement q{colonnes + (c.ekiden() ? kJointuresRequeteEkiden : kJointuresRequete) +
+                       QStringLiteral("WHERE r.nocourse = ?"),
+                   {c.noCourse()}};
     if (s.restreindrePlage && c.plageEnVigueur()) {
         q.sql += QStringLiteral(" AND r.noplageresultat = ?");
         q.params << c.plage.numero;

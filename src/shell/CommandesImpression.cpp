@@ -4,8 +4,10 @@
 #include "jury/ImpressionJury.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/EtatRecords.h"
+#include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/EtatsEkiden.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/EtatPodium.h"
@@ -42,6 +44,7 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
       m_engagements(std::make_unique<printing::ImpressionEngagements>(db, ui)),
       m_resultats(std::make_unique<printing::ImpressionResultatsInd>(db, ui)),
       m_preparees(std::make_unique<printing::ImpressionsPreparees>(db, ui)),
+      m_ekiden(std::make_unique<ekiden::ImpressionsEkiden>(db, ui)),
       m_detailTours(std::make_unique<results::ImpressionDetailTours>(db, ui))
 {
     m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
@@ -53,6 +56,14 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
                          printing::PrepareEtatPlacingTable);
     m_preparees->ajouter(TypeImpression::ListeMutes, QStringLiteral("crptStatListeMute"), QStringLiteral(" "),
                          printing::PrepareListeMutes);
+    const QString attenteStat = QStringLiteral("Préparation de l'impression des statistiques.");
+    for (TypeImpression code :
+         {TypeImpression::StatEngageEpreuve, TypeImpression::StatEngageEquipe, TypeImpression::StatArrivantCourse,
+          TypeImpression::StatArrivantEquipe, TypeImpression::StatChallengeCourse, TypeImpression::StatChallengeEquipe,
+          TypeImpression::StatNiveau})
+        m_preparees->ajouter(code, QStringLiteral("CrptStat_Categ"), attenteStat, competition::PreparerStatistiques);
+    m_preparees->ajouter(TypeImpression::StatQualifiable, QStringLiteral("crptStat_Qualifiable"), attenteStat,
+                         competition::PreparerStatQualifiable);
     m_preparees->ajouter(TypeImpression::Records, QStringLiteral("crptRecord"),
                          QStringLiteral("Préparation de l'impression des records."), competition::PreparerRecords);
     m_preparees->ajouter(TypeImpression::Podiums, QStringLiteral("crptPodium"),
@@ -165,6 +176,7 @@ bool CommandesImpression::imprimable(TypeImpression code) const
     switch (code) {
     case T::ResultatEqSimple:
     case T::ResultatEqDetail:
+    case T::ResultatEkidenInter:
     case T::ResultatIndCourse:
     case T::EngagementEpreuve:
     case T::EngagementCompetition:
@@ -182,8 +194,12 @@ bool CommandesImpression::imprimable(TypeImpression code) const
 printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demande)
 {
     switch (demande.code) {
+    case T::ResultatEkidenInter:
+        return demande.ekiden() ? m_ekiden.get() : nullptr;
     case T::ResultatEqSimple:
     case T::ResultatEqDetail: {
+        if (demande.ekiden())
+            return m_ekiden.get();
         // The ranking as the page shows it.
         teams::cResultatEq *r = m_ws.resultatEq();
         if (!r)
@@ -198,8 +214,10 @@ printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demand
         return m_resultats.get();
     case T::EngagementEpreuve:
     case T::EngagementCompetition:
-        // The Ekiden entries print is another object's.
-        return demande.ekiden() ? nullptr : m_engagements.get();
+        // The entries of an Ekiden event are its team entries and their legs.
+        if (demande.ekiden())
+            return demande.code == T::EngagementEpreuve ? m_ekiden.get() : nullptr;
+        return m_engagements.get();
     case T::DetailResultat:
     case T::DetailCourse:
         return m_detailTours.get();
@@ -395,8 +413,15 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCourse(TypeI
     case T::ResultatEqDetail:
     case T::ResultatEkidenInter: {
         teams::cResultatEq *r = m_ws.resultatEq();
-        if (!r)
-            return std::nullopt;
+        if (!r) {
+            // The team results of the Ekiden event shown.
+            events::cEpreuve *e = m_ws.epreuve();
+            if (!e || individuel(*e))
+                return std::nullopt;
+            PrintRequest d = demandeEpreuve(code, *e, Portee::Epreuve);
+            d.classe = ClasseImprimable::cResultatEqEk;
+            return std::vector<PrintRequest>{d};
+        }
         PrintRequest d = demandeCourse(code, r->Parent(), Portee::Course);
         d.classe = r->Parent().epreuve().typeGestion() == reference::TypeGestion::Ekiden
                        ? ClasseImprimable::cResultatEqEk

@@ -22,6 +22,11 @@ class ImpressionResultatsInd;
 class ImpressionsPreparees;
 } // namespace qp::printing
 
+namespace qp::ekiden
+{
+class ImpressionsEkiden;
+}
+
 namespace qp::races
 {
 class cCourse;
@@ -110,6 +115,8 @@ private:
     // The prints that are a code, a design and a preparation: a new one is
     // one line of the constructor.
     std::unique_ptr<printing::ImpressionsPreparees> m_preparees;
+    // The team results of an Ekiden event, under the team results' codes.
+    std::unique_ptr<ekiden::ImpressionsEkiden> m_ekiden;
     std::unique_ptr<teams::EtatResultatsEquipe> m_resultatsEquipe; // made anew with the page's view
     std::unique_ptr<results::ImpressionDetailTours> m_detailTours;
 };

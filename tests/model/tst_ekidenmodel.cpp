@@ -5,15 +5,23 @@
 #include "model/competition/FormState.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
+#include "model/ekiden/EtatsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/PageCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
 #include "rules/ClassementEkiden.h"
+#include "testsupport/DatabaseRows.h"
 #include "workspace/CommandesResultats.h"
 #include "workspace/Workspace.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qp;
@@ -36,6 +44,9 @@ private Q_SLOTS:
     void legChecks();
     void qualificationCommandsQualifyTheRelayTeams();
     void criteriaOnEveryLegPage();
+    void teamResultsPrint_data();
+    void teamResultsPrint();
+    void entriesPrint();
 
 private:
     qint32 athlete(const QString &nom);
@@ -272,6 +283,117 @@ void TestEkidenModel::criteriaOnEveryLegPage()
         2);
     QCOMPARE(rules::ConditionsQualifEkiden(m_base.db, ep), QStringLiteral("Qualif: SEM->3; VEM->2"));
     QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+void TestEkidenModel::teamResultsPrint_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::newRow("simple") << int(printing::TypeImpression::ResultatEqSimple) << "Résultats : Relais"
+                            << QStringList{"1|AIGLES|30'00''|0|", "2|BUSES|33'00''|0|"};
+    QTest::newRow("detailed") << int(printing::TypeImpression::ResultatEqDetail) << "Résultats : Relais"
+                              << QStringList{"1|AIGLES|30'00''|0|L1 :", "1|AIGLES|30'00''|2|L3 :",
+                                             "2|BUSES|33'00''|0|L1 :", "2|BUSES|33'00''|2|L3 :"};
+    QTest::newRow("after leg 2") << int(printing::TypeImpression::ResultatEkidenInter)
+                                 << "Résultats : Relais après le 2ème parcours (L1 - L2)"
+                                 << QStringList{"1|AIGLES|20'00''|0|", "2|BUSES|22'00''|0|"};
+}
+
+// The team results sheet of the event: one line per ranked team, its legs
+// two by two in detail, or the teams that ran the first two legs ranked on
+// them; the heading names the legs.
+void TestEkidenModel::teamResultsPrint()
+{
+    QFETCH(int, code);
+    QFETCH(QString, titre);
+    QFETCH(QStringList, lignes);
+    const qint32 ep = m_ep->NoEpreuveCompetition();
+    const QStringList legs = test::firstColumn(
+        m_base.db, "SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit", {ep});
+    QVERIFY(legs.size() >= 3);
+    for (int k = 0; k < legs.size(); ++k)
+        m_base.db.exec("UPDATE tCourse SET NomCourse = ? WHERE NoCourse = ?", {QString("L%1").arg(k + 1), legs[k]});
+    // AIGLES 10 minutes a leg, BUSES 11, CORBEAUX only the first leg; three legs.
+    m_base.db.exec("DELETE FROM tCourse WHERE NoEpreuveCompetitionEk = ? AND NoCourse NOT IN (?, ?, ?)",
+                   {ep, legs[0], legs[1], legs[2]});
+    const QList<std::pair<QString, int>> equipes{{"AIGLES", 10}, {"BUSES", 11}, {"CORBEAUX", 12}};
+    for (const auto &[nom, minutes] : equipes) {
+        const qint32 en = equipe(nom, 3);
+        const int courues = nom == QLatin1String("CORBEAUX") ? 1 : 3;
+        for (int k = 1; k <= courues; ++k)
+            m_base.db.exec("INSERT INTO tResultat (NoCourse, NoCompositionRelais, Performance, PerformanceN, "
+                           "PerformanceInd, PerformanceIndN) SELECT ?, NoCompositionRelais, ?, ?, ?, ? "
+                           "FROM tCompositionRelais WHERE NoEngagement = ? AND OrdreAthlete = ?",
+                           {legs[k - 1], QString("%1'00''").arg(minutes * k), minutes * k * 100,
+                            QString("%1'00''").arg(minutes), minutes * 100, en, k});
+    }
+    rules::CalculerPlaceEkiden(m_base.db, ep);
+
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression(code), TypeGestion::Ekiden);
+    d.noCompetition = m_compet->NoCompetition();
+    d.noEpreuve = ep;
+    d.indiceCourseResInterImp = 2;
+    const auto etat = reports::ReportDesign::loadNamed("crptResultat_Ekiden");
+    QVERIFY(etat);
+    QVERIFY(ekiden::PreparerResultatsEkiden(m_base.db, moteur, d, *etat));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
+    QCOMPARE(test::firstColumn(moteur.base().bdd(),
+                               "SELECT place || '|' || nomequipe || '|' || performancecumul || '|' || ordreedit || "
+                               "'|' || COALESCE(nomcourse0, '') FROM tImprime1 ORDER BY rowid"),
+             lignes);
+    const bool detail = code == int(printing::TypeImpression::ResultatEqDetail);
+    QCOMPARE(etat->section("Section10")->suppress, detail);
+    QCOMPARE(etat->section("Section14")->suppress, !detail);
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains(titre));
+    QVERIFY(textes.contains("AIGLES"));
+    QVERIFY(!textes.contains("CORBEAUX"));
+    QCOMPARE(textes.filter("AIGLES3").size(), detail ? 1 : 0);
+}
+
+// The entries sheet: each team entry's runners in leg order with the leg
+// (last digit of the bib) and its race; a team entry without legs prints
+// its line alone.
+void TestEkidenModel::entriesPrint()
+{
+    const qint32 ep = m_ep->NoEpreuveCompetition();
+    const QStringList legs = test::firstColumn(
+        m_base.db, "SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? ORDER BY OrdreEdit", {ep});
+    QVERIFY(legs.size() >= 2);
+    for (int k = 0; k < legs.size(); ++k)
+        m_base.db.exec("UPDATE tCourse SET NomCourse = ? WHERE NoCourse = ?", {QString("L%1").arg(k + 1), legs[k]});
+    const qint32 a = equipe("AIGLES", 2);
+    equipe("BUSES", 0);
+    m_base.db.exec("UPDATE tAthlete SET Nationalite = 'ESP' WHERE Nom = 'AIGLES2'");
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d =
+        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
+    d.noCompetition = m_compet->NoCompetition();
+    d.noEpreuve = ep;
+    const auto etat = reports::ReportDesign::loadNamed("crptEngagement_Ek");
+    QVERIFY(etat);
+    QVERIFY(ekiden::PreparerEngagementsEkiden(m_base.db, moteur, d, *etat));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{"Engagements - Relais"});
+    QCOMPARE(
+        test::firstColumn(moteur.base().bdd(),
+                          "SELECT nomequipe || '|' || ordre || '|' || COALESCE(nomcourse, '') || '|' || "
+                          "COALESCE(dossard, '') || '|' || COALESCE(nationalite, '') FROM tImprime1 ORDER BY rowid"),
+        (QStringList{QString("AIGLES|1 :|L1|%1|").arg(10 * a + 1), QString("AIGLES|2 :|L2|%1|(Esp)").arg(10 * a + 2),
+                     "BUSES| :|||"}));
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains("Engagements - Relais"));
+    QVERIFY(textes.contains("BUSES"));
+    QVERIFY(textes.contains("L2"));
 }
 
 QTEST_GUILESS_MAIN(TestEkidenModel)

@@ -18,6 +18,7 @@
 #include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/EtatRecords.h"
+#include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/ekiden/ImportEkiden.h"
@@ -283,6 +284,26 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     const QString pdfPT = m_dir.filePath(QStringLiteral("placingtable.pdf"));
     reports::ReportPainter(*pagesPT).writePdf(pdfPT);
     QVERIFY(qp::test::pdfText(pdfPT).contains(QStringLiteral("par équipes - Seniors hommes")));
+
+    // The finishers per team and category: each club's finishers, the
+    // nineteen in all, on the statistics sheet.
+    printing::PrintRequest stat = printing::PrintRequest::of(printing::TypeImpression::StatArrivantEquipe);
+    stat.noCompetition = demande.noCompetition;
+    const auto etatStat = reports::ReportDesign::loadNamed(QStringLiteral("CrptStat_Categ"));
+    QVERIFY(competition::PreparerStatistiques(db, moteur, stat, *etatStat));
+    const auto pagesStat =
+        reports::layoutReport(*etatStat, reports::ReportData::load(moteur.base().bdd(), etatStat->tablesRead()));
+    QVERIFY(pagesStat);
+    const QString pdfStat = m_dir.filePath(QStringLiteral("statistiques.pdf"));
+    reports::ReportPainter(*pagesStat).writePdf(pdfStat);
+    const QString texteStat = qp::test::pdfText(pdfStat);
+    for (const QString &attendu :
+         {QStringLiteral("Nombre d'arrivants par équipe et par catégories"), QStringLiteral("Tot. M"),
+          QStringLiteral("Total ttes équipes"), QStringLiteral("19")})
+        QVERIFY2(texteStat.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texteStat.left(600)));
+    QCOMPARE(moteur.base().bdd().scalar(QStringLiteral("SELECT chp2 FROM tImprime1 WHERE rupture = ?"),
+                                        {QStringLiteral("Total ttes équipes")}),
+             QVariant(QStringLiteral("19")));
 
     // The records: the national 8 km record is 2502; the first three equal
     // or beat it, each marked and kept as a candidate, and the records sheet

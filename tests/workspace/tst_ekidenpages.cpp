@@ -9,9 +9,19 @@
 #include "model/ekiden/PageResultatsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
+#include "model/results/cResultat.h"
+#include "printing/FenetresImpression.h"
+#include "printing/Impression.h"
+#include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
+#include "printing/reports/ReportLayout.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -19,10 +29,12 @@
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
+#include "workspace/ui/PageResultatsInd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -32,6 +44,7 @@ using namespace qp::test;
 
 namespace
 {
+
 // The program started headless, an Ekiden competition created from the menu.
 struct Programme {
     TempInstall install;
@@ -54,6 +67,8 @@ class TestEkidenPages : public QObject
 private Q_SLOTS:
     void teamResultsRankedFilteredQualified();
     void entriesPageComposesTheChosenTeam();
+    void legResultsTypedAndRanked_data();
+    void legResultsTypedAndRanked();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -238,6 +253,217 @@ void TestEkidenPages::entriesPageComposesTheChosenTeam()
     QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
     QCOMPARE(noeud->text(0), QStringLiteral("Engagement (1)"));
     app.reset();
+}
+
+void TestEkidenPages::legResultsTypedAndRanked_data()
+{
+    QTest::addColumn<bool>("parcours");
+    QTest::newRow("cumulative times typed") << false;
+    QTest::newRow("leg times typed") << true;
+}
+
+// Three teams composed over six legs; on each leg's results page the bibs
+// are typed in arrival order with the team's cumulative time (or the leg
+// time, "saisie des temps au parcours"), the other time follows; a
+// cumulative time under the previous leg's is kept and told (1016); "Calcul
+// place" ranks the leg on the cumulative times. An erased leg time leaves
+// the team without cumulative time from that leg on.
+void TestEkidenPages::legResultsTypedAndRanked()
+{
+    QFETCH(bool, parcours);
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    db.exec("UPDATE tCompetition SET saisietempsparcours = ? WHERE nocompetition = ?",
+            {Database::toStored(parcours), compet});
+    ws.competition()->param().saisieTempsParcours = parcours;
+    const std::vector<races::cCourse *> legs = epreuve->courses().items();
+    QCOMPARE(legs.size(), std::size_t(6));
+    for (const QString &nom : {QStringLiteral("Rapides"), QStringLiteral("Tenaces"), QStringLiteral("L'Equipe")}) {
+        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, nom});
+        const qint64 entree =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
+        const int dizaine = static_cast<int>(equipe) * 10;
+        for (int k = 1; k <= 6; ++k) {
+            const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, ?, 'M')",
+                                             {compet, QString("%1 %2").arg(nom).arg(k)});
+            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                    "VALUES (?, ?, ?, ?)",
+                    {entree, athlete, k, dizaine + k});
+        }
+    }
+    const auto dizaine = [&db, compet](const QString &nom) {
+        return db.scalar("SELECT noequipe FROM tEquipe WHERE nocompetition = ? AND nomequipe = ?", {compet, nom})
+                   .toInt() *
+               10;
+    };
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    QTreeWidget *arbre = fenetre->tree();
+    const auto ouvrir = [&](races::cCourse *leg) -> workspace::PageResultatsInd * {
+        QTreeWidgetItem *noeud = fenetre->item(leg->resultat().key);
+        if (!noeud)
+            return nullptr;
+        arbre->scrollToItem(noeud);
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+        return qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    };
+    const auto taper = [](workspace::PageResultatsInd *page, results::ColRes col, const QString &texte) {
+        grid::ui::GridView &g = page->grille();
+        g.setFocus();
+        g.setCurrentCell(g.currentRow(), static_cast<int>(col));
+        QTest::keyClick(&g, texte.at(0).toLatin1());
+        QLineEdit *editor = g.cellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texte.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    // "team:cumulative:leg:place" of a leg, by place then row.
+    const auto lignes = [&db](qint32 noCourse) {
+        QStringList out;
+        QSqlQuery q = db.query("SELECT q.nomequipe, r.performance, r.performanceind, r.place FROM tResultat r "
+                               "JOIN tCompositionRelais c ON c.nocompositionrelais = r.nocompositionrelais "
+                               "JOIN tEngagementEkiden e ON e.noengagement = c.noengagement "
+                               "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE r.nocourse = ? "
+                               "ORDER BY r.place, r.noresultat",
+                               {noCourse});
+        while (q.next())
+            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString()}
+                       .join(':');
+        return out;
+    };
+    // Leg times of 10, 11 and 12 minutes: the teams arrive in that order on
+    // every leg; on leg 3 "L'Equipe" is typed first.
+    const QList<std::pair<QString, int>> ordre{{"Rapides", 10}, {"Tenaces", 11}, {"L'Equipe", 12}};
+    for (std::size_t k = 0; k < legs.size(); ++k) {
+        workspace::PageResultatsInd *page = ouvrir(legs[k]);
+        QVERIFY2(page, qPrintable(legs[k]->resultat().key));
+        QVERIFY(page->saisie());
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(page->bouton(results::BoutonRes::CalculPlace).isVisible());
+        QVERIFY(!page->bouton(results::BoutonRes::Filtre).isVisible());
+        QVERIFY(!page->bouton(results::BoutonRes::CalculNiveau).isVisible());
+        QList<std::pair<QString, int>> arrivees = ordre;
+        if (k == 2)
+            std::rotate(arrivees.begin(), arrivees.begin() + 2, arrivees.end());
+        for (const auto &[nom, minutes] : arrivees) {
+            QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+            taper(page, results::ColRes::dossard, QString::number(dizaine(nom) + static_cast<int>(k) + 1));
+            QTRY_VERIFY(!page->saisie()
+                             ->grille()
+                             .value(page->grille().currentRow(), results::ColRes::nocompositionrelais)
+                             .isNull());
+            const int total = minutes * static_cast<int>(k + 1);
+            if (parcours)
+                taper(page, results::ColRes::performanceind, QString("%1").arg(minutes * 100));
+            else
+                taper(page, results::ColRes::performance,
+                      QString("%1%2").arg(total / 60).arg(total % 60 * 100, 4, 10, QChar('0')));
+        }
+        QTest::mouseClick(&page->bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
+        const int m = static_cast<int>(k + 1);
+        const auto temps = [](int minutes) {
+            return minutes >= 60 ? QString("%1h%2'00''").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'))
+                                 : QString("%1'00''").arg(minutes);
+        };
+        QCOMPARE(lignes(legs[k]->NoCourse()), (QStringList{QString("Rapides:%1:10'00'':1").arg(temps(10 * m)),
+                                                           QString("Tenaces:%1:11'00'':2").arg(temps(11 * m)),
+                                                           QString("L'Equipe:%1:12'00'':3").arg(temps(12 * m))}));
+    }
+    QVERIFY(ui.messages.isEmpty());
+
+    workspace::PageResultatsInd *page = ouvrir(legs[3]);
+    QVERIFY(page);
+    grid::GridModel &g = page->saisie()->grille();
+    int ligne = -1;
+    for (int row = 0; row < g.rowCount(); ++row)
+        if (g.value(row, results::ColRes::nomequipe).toString() == QLatin1String("Tenaces"))
+            ligne = row;
+    QVERIFY(ligne >= 0);
+    page->grille().setCurrentCell(ligne, 0);
+    if (parcours) {
+        // The leg time of Tenaces on leg 4 erased: from there its legs have no
+        // cumulative time (a relay time missing a leg is none); leg 3 keeps its.
+        page->grille().setFocus();
+        page->grille().setCurrentCell(ligne, static_cast<int>(results::ColRes::performanceind));
+        QTest::keyClick(&page->grille(), '1');
+        QLineEdit *editor = page->grille().cellEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(&page->bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
+        QTRY_COMPARE(db.scalar("SELECT performance FROM tResultat r JOIN tCompositionRelais c ON "
+                               "c.nocompositionrelais = r.nocompositionrelais WHERE r.nocourse = ? AND c.dossard = ?",
+                               {legs[5]->NoCourse(), dizaine("Tenaces") + 6})
+                         .toString(),
+                     QString());
+        QCOMPARE(db.scalar("SELECT performance FROM tResultat r JOIN tCompositionRelais c ON "
+                           "c.nocompositionrelais = r.nocompositionrelais WHERE r.nocourse = ? AND c.dossard = ?",
+                           {legs[2]->NoCourse(), dizaine("Tenaces") + 3})
+                     .toString(),
+                 QString("33'00''"));
+        QVERIFY(ui.messages.isEmpty());
+    } else {
+        // A cumulative time under the team's at leg 3: kept, its leg time
+        // empty, and told.
+        taper(page, results::ColRes::performance, "3000");
+        QTest::keyClick(&page->grille(), Qt::Key_Down);
+        QTRY_COMPARE(ui.messages.size(), 1);
+        QVERIFY2(ui.messages.first().text.contains("inférieur au temps de la course précédente"),
+                 qPrintable(ui.messages.first().text));
+        QCOMPARE(db.scalar("SELECT COALESCE(performanceindn, -1) FROM tResultat r JOIN tCompositionRelais c ON "
+                           "c.nocompositionrelais = r.nocompositionrelais WHERE r.nocourse = ? AND c.dossard = ?",
+                           {legs[3]->NoCourse(), dizaine("Tenaces") + 4})
+                     .toInt(),
+                 -1);
+    }
+
+    // The team results page prints the ranking, simple, detailed and after
+    // leg 2, from its buttons.
+    QTreeWidgetItem *noeud = fenetre->item(epreuve->KeyResultatEkiden());
+    QVERIFY(noeud);
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+    auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(equipes);
+    QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    const QString premier = QStringLiteral("Rapides");
+    for (int i = 1; i <= 3; ++i) {
+        QPushButton *b = equipes->findChild<QPushButton *>(QString("cmdActionResEq(%1)").arg(i));
+        QVERIFY(b && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(fenetres.ouvertures.size(), i);
+        auto [objet, demande] = fenetres.ouvertures.last();
+        QCOMPARE(demande.noEpreuve, ep);
+        if (i == 3) {
+            // The dialog offers the legs to rank after.
+            reference::PickList parcours;
+            objet->MyGetListeCourse(demande, parcours);
+            QCOMPARE(parcours.size(), qsizetype(6));
+            QCOMPARE(parcours[1].itemData, std::optional<int>(2));
+        }
+        demande.indiceCourseResInterImp = 2;
+        reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+        QVERIFY(etat);
+        const auto pages =
+            reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+        QVERIFY(pages);
+        const QStringList textes = pages->texts(0);
+        QVERIFY2(textes.contains(premier), qPrintable(textes.join('|')));
+        if (i == 3)
+            QVERIFY2(textes.filter(u"après le 2ème parcours").size() == 1, qPrintable(textes.join('|')));
+    }
+    moteur.setFenetres(avant);
+    p.app.reset();
 }
 
 QTEST_MAIN(TestEkidenPages)

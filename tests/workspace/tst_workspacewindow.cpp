@@ -21,6 +21,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
+#include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -51,6 +52,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace qp;
 using namespace qp::test;
@@ -232,17 +234,28 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     QCOMPARE(r.popupItem("mnuSaisieAthleteRelais_sm1(8)")->text(), QString("9ème position"));
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(0)")->isEnabled()); // entries are built
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled()); // "Effacer l'engagement"
-    QVERIFY(!r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
-    // "Statistiques": a submenu enabled by the items built in it (the placing table...).
-    QVERIFY(r.popupItem("mnuTvwCompetition_sm13(6)")->isEnabled());
-    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwEpreuve_sm1(0)")->isEnabled());
-    // A subsystem that adds its command enables its items.
-    r.ws().commandes().add("ImprimerStatNbEngageEpreuve", [](const QVariantList &) {});
+    // An item of the competition's popup whose command is not built yet is
+    // disabled; a subsystem that adds its command enables it.
+    const workspace::PopupItem *attente = nullptr;
+    std::function<void(const QList<workspace::PopupItem> &)> chercher = [&](const QList<workspace::PopupItem> &items) {
+        for (const workspace::PopupItem &i : items) {
+            if (attente)
+                return;
+            if (i.isSubmenu())
+                chercher(i.items);
+            else if (!i.command.isEmpty() && !r.ws().commandes().has(i.command))
+                attente = &i;
+        }
+    };
+    chercher(workspace::popupMenu("mnuTvwCompetition").items);
+    if (!attente)
+        QSKIP("every item of the competition's popup has its command");
+    QVERIFY2(!r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
+    r.ws().commandes().add(attente->command, [](const QVariantList &) {});
     r.app->popups().refreshEnabled();
-    QVERIFY(r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
-    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled());
+    QVERIFY2(r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
 }
 
 void TestWorkspaceWindow::everyItemAndButtonOfAFilledCompetition_data()
@@ -1619,22 +1632,6 @@ void TestWorkspaceWindow::competitionPrintsGoToTheFirstEventWithARace()
 
 namespace
 {
-
-// The print windows as the engine reaches them, recording the requests and
-// the objects they are for instead of opening the options dialog.
-struct FenetresEnregistrees : printing::FenetresImpression {
-    QList<std::pair<printing::Imprimable *, printing::PrintRequest>> ouvertures;
-    void ouvrirOptions(printing::Imprimable &objet, const printing::PrintRequest &demande) override
-    {
-        ouvertures.append({&objet, demande});
-    }
-    void fermerOptions() override {}
-    void afficherEtat(std::shared_ptr<const reports::PageModel>) override {}
-    printing::IssueImpression imprimerEtat(const reports::PageModel &) override
-    {
-        return printing::IssueImpression::Abandonnee;
-    }
-};
 
 // The nodes a print command may start from.
 enum class Noeud { Competition, Epreuve, Engagements, Resultats, ResultatsEquipe, Equipes };

@@ -11,7 +11,9 @@
 #include "rules/NiveauxTemps.h"
 #include "rules/Numerotation.h"
 #include "rules/PlagesCourse.h"
+#include "rules/RelaisEkiden.h"
 #include "rules/RequeteResultats.h"
+#include "rules/TempsEkiden.h"
 
 #include <utility>
 
@@ -27,6 +29,27 @@ std::optional<int> ligne(int row)
         return std::nullopt;
     return row;
 }
+
+// A time typed into a text field, written with its number in the
+// competition's mask; an empty text or a status leaves both empty.
+grid::CellVerdict ecrireTempsSaisi(grid::RowEdit &row, const QString &formatPerf, const QVariant &saisi,
+                                   const QString &texte, const QString &nombre)
+{
+    const QString typed = nzText(saisi).trimmed();
+    if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
+        row.setValue(texte, QVariant());
+        row.setValue(nombre, QVariant());
+        return grid::CellVerdict::accept();
+    }
+    try {
+        const PerformanceFormatee f = FormaterPerformance(formatPerf, typed);
+        row.setValue(texte, f.texte);
+        row.setValue(nombre, NormaliserTemps(f.brut));
+    } catch (const Error &) {
+        return grid::CellVerdict::refuse(Finding{1013, texte});
+    }
+    return grid::CellVerdict::accept();
+}
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
@@ -38,6 +61,8 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille->setQuery({std::move(requete.sql), std::move(requete.params)});
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
+    if (m_course.ekiden())
+        connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::reprendreCumuls);
     // A changed performance no longer is the one a record was claimed for:
     // the result's candidates, its mark and the race's detection go.
     connect(m_grille.get(), &grid::GridModel::valueWritten, this, [this](int row, int column) {
@@ -70,6 +95,18 @@ grid::Declaration PageResultatsInd::declaration()
     // The workstations' result ranges, in network use only.
     d.column(ColRes::noplageresultat).visible = m_course.reseau();
     d.column(ColRes::placeplage).visible = m_course.reseau();
+    if (m_course.ekiden()) {
+        // A leg row has no entry of its own: no hors-concours, no entry type,
+        // no qualification. The time typed is the cumulative one, or the leg
+        // time when the competition types the times leg by leg.
+        for (ColRes c : {ColRes::hc, ColRes::typeengagement, ColRes::qualif, ColRes::nodept, ColRes::noligue})
+            d.column(c).visible = false;
+        const bool parcours = m_course.competition.saisieTempsParcours;
+        d.column(ColRes::performance).locked = parcours;
+        d.column(ColRes::performanceind).locked = !parcours;
+        d.column(ColRes::performanceind).writable = true;
+        d.column(ColRes::performanceindn).writable = true;
+    }
     d.base = {QStringLiteral("tResultat"), QStringLiteral("noresultat")};
     d.defaultSort = {QStringLiteral("place"), false};
     d.tieBreak = {QStringLiteral("hc"), QStringLiteral("performancen"), QStringLiteral("noresultat")};
@@ -112,21 +149,11 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
     if (cell.field == QLatin1String("tpsreelformate")) {
         // The real time, formatted with the competition's mask; a status or
         // an empty text leaves the race without real time for the runner.
-        const QString typed = nzText(cell.typed).trimmed();
-        if (typed.isEmpty() || GetCodeStatutPerf(typed)) {
-            row.setValue(QStringLiteral("tpsreelformate"), QVariant());
-            row.setValue(QStringLiteral("tpsreel"), QVariant());
-            return grid::CellVerdict::accept();
-        }
-        try {
-            const PerformanceFormatee f = FormaterPerformance(m_course.competition.formatPerf, typed);
-            row.setValue(QStringLiteral("tpsreelformate"), f.texte);
-            row.setValue(QStringLiteral("tpsreel"), NormaliserTemps(f.brut));
-        } catch (const Error &) {
-            return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("tpsreelformate")});
-        }
-        return grid::CellVerdict::accept();
+        return ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed, QStringLiteral("tpsreelformate"),
+                                QStringLiteral("tpsreel"));
     }
+    if (m_course.ekiden() && cell.field == QLatin1String("performanceind"))
+        return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
         if (typed.isEmpty()) {
@@ -147,8 +174,74 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         } catch (const Error &) {
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         }
+        if (m_course.ekiden())
+            return deduireTempsRelais(row);
     }
     return grid::CellVerdict::accept();
+}
+
+qint32 PageResultatsInd::engagementRelais(const QVariant &noCompositionRelais) const
+{
+    if (noCompositionRelais.isNull())
+        return 0;
+    return m_db
+        .scalar(QStringLiteral("SELECT noengagement FROM tCompositionRelais WHERE nocompositionrelais = ?"),
+                {noCompositionRelais})
+        .toInt();
+}
+
+grid::CellVerdict PageResultatsInd::deduireTempsRelais(grid::RowEdit &row)
+{
+    // The leg time follows from the cumulative time just typed; a time not
+    // above the previous leg's is kept and told once the row is written.
+    const QVariant perf = row.value(QStringLiteral("performancen"));
+    std::optional<qint32> temps;
+    std::optional<Finding> avertissement;
+    const qint32 engagement = engagementRelais(row.record(QStringLiteral("nocompositionrelais")));
+    if (engagement != 0 && !GetCodeStatutPerf(row.text(QStringLiteral("performance")))) {
+        try {
+            temps = rules::GetResIndCalcul(m_db, m_course.noCourse(), engagement, perf);
+        } catch (const Error &e) {
+            if (e.number() != customError(rules::message::kTempsInferieurCourse))
+                throw;
+            avertissement = Finding{rules::message::kTempsInferieurCourse, QStringLiteral("performance")};
+        }
+    }
+    row.setValue(QStringLiteral("performanceindn"), temps ? QVariant(*temps) : QVariant());
+    row.setValue(QStringLiteral("performanceind"),
+                 temps ? QVariant(FormaterPerformance(m_course.competition.formatPerf, QString::number(*temps)).texte)
+                       : QVariant());
+    grid::CellVerdict v = grid::CellVerdict::accept();
+    v.warning = avertissement;
+    return v;
+}
+
+grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell)
+{
+    // The leg time typed: the team's cumulative times follow once the row
+    // is written. An erased leg time is no time.
+    const grid::CellVerdict v = ecrireTempsSaisi(row, m_course.competition.formatPerf, cell.typed,
+                                                 QStringLiteral("performanceind"), QStringLiteral("performanceindn"));
+    if (!v.accepted())
+        return v;
+    m_cumulAReprendre = engagementRelais(row.record(QStringLiteral("nocompositionrelais")));
+    return grid::CellVerdict::accept();
+}
+
+void PageResultatsInd::reprendreCumuls(int row)
+{
+    const qint32 engagement = std::exchange(m_cumulAReprendre, 0);
+    if (engagement == 0)
+        return;
+    const qint64 no = noResultat(row);
+    try {
+        rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    // The row written shows its new cumulative time; the team's other legs
+    // are on other pages.
+    m_grille->refreshRow(no);
 }
 
 QString PageResultatsInd::titre() const
@@ -172,11 +265,17 @@ bool PageResultatsInd::saisieActive() const
 
 bool PageResultatsInd::boutonVisible(BoutonRes b) const
 {
+    // A leg has no print filters, qualification or levels of its own: the
+    // relay's are those of its teams.
+    if (m_course.ekiden() && (b == BoutonRes::Filtre || b == BoutonRes::CalculQualif || b == BoutonRes::CalculNiveau))
+        return false;
     switch (b) {
     case BoutonRes::ImprimerDetail:
         return m_course.duree();
     case BoutonRes::CalculPlace:
-        return m_course.duree() ||
+        // A leg is ranked on the team's cumulative time, whatever order its
+        // rows were typed in.
+        return m_course.duree() || m_course.ekiden() ||
                (m_course.reseau() &&
                 m_db.scalar(QStringLiteral("SELECT count(*) FROM tGestionReseau WHERE nocourse = ?"),
                             {m_course.noCourse()})
@@ -260,6 +359,8 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
     m_grille->revertRow();
     const QString texte = nzText(saisi).trimmed();
     const qint32 dossard = static_cast<qint32>(ExtraireNombre(texte) == kPerformanceVide ? 0 : ExtraireNombre(texte));
+    if (m_course.ekiden())
+        return SaisieDossardRelais(no, dossard);
     try {
         // The entry of the event that carries the bib (none for a bib 0).
         qint64 engagement = 0;
@@ -304,6 +405,50 @@ int PageResultatsInd::SaisieDossardResultat(int row, const QVariant &saisi)
         if (hc)
             rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc});
         tr.commit();
+    } catch (const Error &e) {
+        signaler(e);
+    }
+    return rafraichir(no);
+}
+
+int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
+{
+    try {
+        const std::optional<qint32> relais =
+            dossard != 0 ? rules::RelaisDuDossard(m_db, m_course.noCourse(), dossard) : std::nullopt;
+        if (!relais) {
+            m_ui.message(QStringLiteral("Aucun relayeur de l'épreuve ne porte le dossard %1.").arg(dossard),
+                         Buttons::Ok, Icon::Exclamation);
+            return rafraichir(no);
+        }
+        if (rules::ResultatDuCoureur(m_db, m_course.noCourse(), rules::ChampRelais::Dossard, dossard,
+                                     static_cast<qint32>(no))) {
+            signaler(messageError(rules::kMessageDejaClasse));
+            return rafraichir(no);
+        }
+        Transaction tr(m_db);
+        m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
+        // A time typed before the bib: its leg time follows now.
+        const QVariant perf =
+            m_db.scalar(QStringLiteral("SELECT performancen FROM tResultat WHERE noresultat = ?"), {no});
+        const qint32 engagement = engagementRelais(*relais);
+        if (!m_course.competition.saisieTempsParcours && rules::tempsValide(perf)) {
+            std::optional<qint32> temps;
+            try {
+                temps = rules::GetResIndCalcul(m_db, m_course.noCourse(), engagement, perf);
+            } catch (const Error &) {
+                // Told when the time is typed again; the leg time stays empty.
+            }
+            m_db.exec(
+                QStringLiteral("UPDATE tResultat SET performanceindn = ?, performanceind = ? WHERE noresultat = ?"),
+                {temps ? QVariant(*temps) : QVariant(),
+                 temps ? QVariant(FormaterPerformance(m_course.competition.formatPerf, QString::number(*temps)).texte)
+                       : QVariant(),
+                 no});
+        }
+        tr.commit();
+        if (m_course.competition.saisieTempsParcours)
+            rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
     } catch (const Error &e) {
         signaler(e);
     }
@@ -394,6 +539,16 @@ bool PageResultatsInd::Supprimer(QList<int> rows)
 
 void PageResultatsInd::CalculPlace()
 {
+    if (m_course.ekiden()) {
+        try {
+            rules::CalculerPlaceRelais(m_db, m_course.noCourse());
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e, {.affichage = Affichage::Dialogue, .procedure = QStringLiteral("CalculerPlace")});
+        }
+        m_grille->setSort({QStringLiteral("place"), false});
+        rafraichir();
+        return;
+    }
     try {
         const rules::Numerotation n =
             rules::CalculerPlace(m_db, m_course, {.mode = rules::ModeNumerotation::Performance});

@@ -40,10 +40,11 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     QPushButton *calculPlace = bouton(QStringLiteral("cmdActionResEq(0)"), QStringLiteral("Calcul place"));
     const QStringList libelles = {QStringLiteral("Impression simp ..."), QStringLiteral("Impression détail ..."),
                                   QStringLiteral("Impression inter ...")};
+    const QStringList commandes = {QStringLiteral("ImprimeResultatEqSimple"), QStringLiteral("ImprimeResultatEqDetail"),
+                                   QStringLiteral("ImprimeResultatEqInter")};
     for (int i = 0; i < libelles.size(); ++i) {
         QPushButton *b = bouton(QStringLiteral("cmdActionResEq(%1)").arg(i + 1), libelles[i]);
-        // The prints of the Ekiden results come with their report designs.
-        b->setEnabled(false);
+        connect(b, &QPushButton::clicked, this, [this, commande = commandes[i]] { m_ws.commandes().run(commande); });
     }
     QPushButton *qualif = bouton(QStringLiteral("cmdActionResEq(4)"), QStringLiteral("Calcul qualif."));
     colonne->addLayout(actions);

@@ -155,7 +155,8 @@ void PageResultatsInd::clic(results::BoutonRes b)
         commandes.run(QStringLiteral("ImprimeDetailResultat"));
         break;
     case BoutonRes::CalculPlace:
-        if (!m_saisie)
+        // The row being typed is written first, not lost by the numbering.
+        if (!m_saisie || !grille().leaveRow())
             break;
         m_saisie->CalculPlace();
         // The podiums of the race follow places that may have changed.

@@ -1,0 +1,161 @@
+#include "model/ekiden/EtatsEkiden.h"
+
+#include "database/Catalogue.h"
+#include "platform/Database.h"
+#include "printing/Impression.h"
+#include "printing/reports/ReportDesign.h"
+#include "reference/CategoryList.h"
+#include "rules/ImpressionEkiden.h"
+#include "rules/TempsEkiden.h"
+
+namespace qp::ekiden
+{
+
+using printing::TableImpression;
+
+namespace
+{
+schema::FieldDef texteImpression(const char *nom, int taille, bool vide = true)
+{
+    return {.name = QLatin1String(nom), .type = schema::FieldType::Text, .size = taille, .allowZeroLength = vide};
+}
+} // namespace
+
+ImpressionsEkiden::ImpressionsEkiden(Database &db, Interaction &ui) : printing::ImpressionsPreparees(db, ui), m_db(db)
+{
+    for (printing::TypeImpression code :
+         {printing::TypeImpression::ResultatEqSimple, printing::TypeImpression::ResultatEqDetail,
+          printing::TypeImpression::ResultatEkidenInter})
+        ajouter(code, QStringLiteral("crptResultat_Ekiden"),
+                QStringLiteral("Préparation de l'impression des résultats de l'Ekiden."), PreparerResultatsEkiden);
+    ajouter(printing::TypeImpression::EngagementEpreuve, QStringLiteral("crptEngagement_Ek"),
+            QStringLiteral("Préparation de l'impression des engagements."), PreparerEngagementsEkiden);
+}
+
+void ImpressionsEkiden::MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const
+{
+    for (const rules::CourseEkiden &c : rules::GetCoursesEkiden(m_db, demande.noEpreuve))
+        liste.addText(c.nomCourse, c.ordreEdit);
+}
+
+bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                             reports::ReportDesign &etat)
+{
+    const bool detail = demande.code == printing::TypeImpression::ResultatEqDetail;
+    const qint32 jusquA =
+        demande.code == printing::TypeImpression::ResultatEkidenInter ? demande.indiceCourseResInterImp : 0;
+    const QList<QVariantMap> lignes =
+        rules::LignesResultatsEkiden(db, demande.noEpreuve, {.detail = detail, .jusquA = jusquA});
+    if (lignes.isEmpty())
+        return false;
+    // One line per team, or its legs two by two.
+    if (reports::Section *s = etat.section(QStringLiteral("Section10")))
+        s->suppress = detail;
+    for (const char *nom : {"Section13", "Section14"})
+        if (reports::Section *s = etat.section(QLatin1String(nom)))
+            s->suppress = !detail;
+
+    QString titre =
+        QStringLiteral("Résultats : ") +
+        db.scalar(QStringLiteral("SELECT NomEpreuve FROM tEpreuveCompetitionEk WHERE NoEpreuveCompetition = ?"),
+                  {demande.noEpreuve})
+            .toString();
+    if (jusquA > 0) {
+        const QStringList legs = rules::CoursesJusqua(db, demande.noEpreuve, jusquA);
+        titre += QStringLiteral(" après le %1%2 parcours (%3)")
+                     .arg(legs.size())
+                     .arg(legs.size() == 1 ? QStringLiteral("er") : QStringLiteral("ème"))
+                     .arg(legs.join(QStringLiteral(" - ")));
+    }
+    const QVariant heure = db.scalar(QStringLiteral("SELECT HeureCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? "
+                                                    "ORDER BY OrdreEdit, NoCourse LIMIT 1"),
+                                     {demande.noEpreuve});
+    const QString depart = heure.isNull() ? QString() : heure.toDateTime().time().toString(QStringLiteral("HH:mm"));
+
+    moteur.CreerBaseImpression();
+    printing::BaseImpression &base = moteur.base();
+    base.CreerTableTitre(TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
+                         {titre, depart});
+    QList<schema::FieldDef> extra{texteImpression("nomequipe", 255),
+                                  {.name = QStringLiteral("indiceequipe"), .type = schema::FieldType::Integer},
+                                  texteImpression("noclub", 255),
+                                  texteImpression("noligue", 255),
+                                  texteImpression("nodept", 255),
+                                  texteImpression("typeparticipant", 255),
+                                  texteImpression("categorie", 255),
+                                  texteImpression("sexe", 255),
+                                  {.name = QStringLiteral("ordreedit"), .type = schema::FieldType::Byte},
+                                  {.name = QStringLiteral("dossarddiz"), .type = schema::FieldType::Long}};
+    for (const char *suffixe : {"0", "1"})
+        for (const auto &[nom, taille] :
+             {std::pair{"nomcourse", 40}, std::pair{"performance", 12}, std::pair{"nomprenom", 100},
+              std::pair{"categoriesexe", 10}, std::pair{"licence", 10}}) {
+            const QByteArray champ = QByteArray(nom) + suffixe;
+            extra << texteImpression(champ.constData(), taille);
+        }
+    base.CreerTableImpression(TableImpression::tImprime1, schema::table(QStringLiteral("tEngagementEkiden")).fields,
+                              extra);
+    base.ecrireLignes(TableImpression::tImprime1, lignes);
+    return true;
+}
+
+bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                               reports::ReportDesign &etat)
+{
+    (void)etat;
+    QList<QVariantMap> lignes = db.rows(
+        QStringLiteral("SELECT q.indiceequipe, q.nomequipe, q.noclub AS noclubequipe, q.categorie AS categorieequipe, "
+                       "q.sexe AS sexeequipe, q.typeparticipant, c.dossard, a.nom, a.prenom, a.anneenaissance, "
+                       "a.categorie, a.nationalite, a.sexe, a.nolicence, a.noligue, a.nodept, q.noequipe, a.noclub, "
+                       "a.codepostal, a.adresse1, a.adresse2, a.ville "
+                       "FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe "
+                       "LEFT JOIN tCompositionRelais c ON c.noengagement = e.noengagement "
+                       "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE e.noepreuvecompetition = ? "
+                       "ORDER BY q.nomequipe, q.indiceequipe, e.noengagement, c.dossard, c.ordreathlete"),
+        {demande.noEpreuve});
+    if (lignes.isEmpty())
+        return false;
+    QHash<int, QString> courses;
+    for (const rules::CourseEkiden &c : rules::GetCoursesEkiden(db, demande.noEpreuve))
+        if (!courses.contains(c.ordreEdit))
+            courses.insert(c.ordreEdit, c.nomCourse);
+    for (QVariantMap &l : lignes) {
+        const QString dossard = l.value(QStringLiteral("dossard")).toString();
+        const QString leg = dossard.right(1);
+        l.insert(QStringLiteral("ordre"), leg + QStringLiteral(" :"));
+        l.insert(QStringLiteral("nomcourse"), leg.isEmpty() ? QString() : courses.value(leg.toInt()));
+        const QVariant nationalite = l.value(QStringLiteral("nationalite"));
+        l.insert(QStringLiteral("nationalite"),
+                 nationalite.isNull() ? QString() : reference::GetLibNationalite(nationalite));
+        const QVariant nom = l.value(QStringLiteral("nom"));
+        l.insert(QStringLiteral("nomprenom"),
+                 nom.isNull() ? QString()
+                              : reference::GetNomAffiche(nom.toString(), l.value(QStringLiteral("prenom")).toString(),
+                                                         QVariant()));
+        l.insert(QStringLiteral("equipe"), l.value(QStringLiteral("nomequipe")));
+    }
+    const auto epreuve = db.rows(
+        QStringLiteral("SELECT nomepreuve, commentaire FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?"),
+        {demande.noEpreuve});
+    moteur.CreerBaseImpression();
+    printing::BaseImpression &base = moteur.base();
+    base.CreerTableTitre(
+        TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
+        {QStringLiteral("Engagements - ") + epreuve.value(0).value(QStringLiteral("nomepreuve")).toString(),
+         epreuve.value(0).value(QStringLiteral("commentaire")).toString()});
+    QList<schema::FieldDef> colonnes;
+    for (const char *nom :
+         {"nomequipe",      "noclubequipe", "categorieequipe", "sexeequipe", "typeparticipant", "nom",       "prenom",
+          "anneenaissance", "categorie",    "nationalite",     "sexe",       "nolicence",       "noligue",   "nodept",
+          "noclub",         "codepostal",   "adresse1",        "adresse2",   "ville",           "nomprenom", "equipe",
+          "nomcourse"})
+        colonnes << texteImpression(nom, 255);
+    colonnes << texteImpression("ordre", 5);
+    for (const char *nom : {"indiceequipe", "dossard", "noequipe"})
+        colonnes << schema::FieldDef{.name = QLatin1String(nom), .type = schema::FieldType::Long};
+    base.CreerTableImpression(TableImpression::tImprime1, {}, colonnes);
+    base.ecrireLignes(TableImpression::tImprime1, lignes);
+    return true;
+}
+
+} // namespace qp::ekiden

@@ -1,0 +1,41 @@
+#pragma once
+
+// The prints of an Ekiden event: its team entries with their runners, and
+// its team results (simple, detailed with the legs, or ranked after a
+// chosen leg), prepared from the database and the request alone.
+
+#include "printing/ImpressionsPreparees.h"
+
+namespace qp::reports
+{
+class ReportDesign;
+}
+
+namespace qp::ekiden
+{
+
+// The Ekiden prints, which also offer the event's legs to rank after.
+class ImpressionsEkiden : public printing::ImpressionsPreparees
+{
+public:
+    ImpressionsEkiden(Database &db, Interaction &ui);
+    // The legs of the event in edition order (text the race's name, data
+    // its edition order).
+    void MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const override;
+
+private:
+    Database &m_db;
+};
+
+// False when the event has no team to print.
+bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                             reports::ReportDesign &etat);
+
+// The team entries of the event, one line per runner's leg in team order
+// (one line without runner for a team entry without legs), each with its
+// leg ("7 :", the last digit of the bib) and that leg's race name. False
+// when the event has no team entry.
+bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                               reports::ReportDesign &etat);
+
+} // namespace qp::ekiden
