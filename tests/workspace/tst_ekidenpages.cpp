@@ -462,6 +462,26 @@ void TestEkidenPages::legResultsTypedAndRanked()
         if (i == 3)
             QVERIFY2(textes.filter(u"après le 2ème parcours").size() == 1, qPrintable(textes.join('|')));
     }
+
+    // A leg's page prints the leg's results: its runners, places 1 to 3,
+    // its bibs.
+    workspace::PageResultatsInd *leg = ouvrir(legs[1]);
+    QVERIFY(leg);
+    QTest::mouseClick(&leg->bouton(results::BoutonRes::Imprimer), Qt::LeftButton);
+    QCOMPARE(fenetres.ouvertures.size(), 4);
+    auto [objet, demande] = fenetres.ouvertures.last();
+    QCOMPARE(demande.noCourse, legs[1]->NoCourse());
+    QCOMPARE(objet->GetMaxPlace(demande), 3);
+    QCOMPARE(objet->GetMinDossard(demande).toInt(), dizaine("Rapides") + 2);
+    QCOMPARE(objet->GetMaxDossard(demande).toInt(), dizaine("L'Equipe") + 2);
+    reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+    QVERIFY2(etat, qPrintable(ui.messages.isEmpty() ? QString() : ui.messages.last().text));
+    QCOMPARE(moteur.base().bdd().scalar("SELECT COUNT(*) FROM tImprime1").toInt(), 3);
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    for (const QString &nom : {QStringLiteral("Rapides 2"), QStringLiteral("Tenaces 2"), QStringLiteral("L'Equipe 2")})
+        QVERIFY2(textes.filter(nom.toUpper()).size() + textes.filter(nom).size() >= 1, qPrintable(textes.join('|')));
     moteur.setFenetres(avant);
     p.app.reset();
 }
