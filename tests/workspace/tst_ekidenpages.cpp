@@ -6,6 +6,7 @@
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/PageEngagementsEkiden.h"
 #include "model/ekiden/PageResultatsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
@@ -252,6 +253,37 @@ void TestEkidenPages::entriesPageComposesTheChosenTeam()
     QCOMPARE(db.scalar("SELECT group_concat(noengagement) FROM tEngagementEkiden").toInt(), alpha);
     QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
     QCOMPARE(noeud->text(0), QStringLiteral("Engagement (1)"));
+
+    // A bib typed on a leg: another team's is refused (632) and the cell
+    // gets its bib back; a free one is written.
+    ui.messages.clear();
+    const qint32 gamma = equipe("Gamma");
+    const qint64 leg = db.insert("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) "
+                                 "VALUES (?, 1, 31)",
+                                 {gamma});
+    page->charger();
+    page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(gamma), 0);
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    grid::ui::GridView *relais = page->grilleRelais();
+    const auto taper = [relais](const QString &texte) {
+        relais->setFocus();
+        relais->setCurrentCell(0, static_cast<int>(ekiden::RelaisCol::dossard));
+        QTest::keyClick(relais, texte.at(0).toLatin1());
+        QLineEdit *editeur = relais->cellEditor();
+        QVERIFY(editeur);
+        QTest::keyClicks(editeur, texte.mid(1));
+        QTest::keyClick(editeur, Qt::Key_Return);
+    };
+    taper("11");
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.lastMessage().startsWith("Le dossard est déjà attribué"), qPrintable(ui.lastMessage()));
+    QCOMPARE(page->modeleRelais()->value(0, ekiden::RelaisCol::dossard).toInt(), 31);
+    if (relais->isEditing())
+        QTest::keyClick(relais->cellEditor(), Qt::Key_Escape);
+    taper("35");
+    QVERIFY(relais->leaveRow());
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais WHERE nocompositionrelais = ?", {leg}).toInt(), 35);
+    QCOMPARE(ui.messages.size(), 1);
     app.reset();
 }
 
