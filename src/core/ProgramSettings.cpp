@@ -98,6 +98,12 @@ QString ProgramSettings::GetMotDePasseReferentiel() const
     return value.trimmed().isEmpty() ? kMotDePasseReferentielDefaut : value;
 }
 
+QString ProgramSettings::GetMotDePasseExportPerf() const
+{
+    const QString value = GetValeurRegistre(settingName::MotDePasseExportPerf);
+    return value.trimmed().isEmpty() ? kMotDePasseExportPerfDefaut : value;
+}
+
 qint64 ProgramSettings::GetTailleMaxDecompression() const
 {
     constexpr qint64 kMegaOctet = qint64(1) << 20;

@@ -50,6 +50,7 @@ inline const QString TailleBdd = QStringLiteral("TailleBdd");
 inline const QString ClubMaitre = QStringLiteral("ClubMaitre");
 inline const QString TypeGestionCateg = QStringLiteral("TypeGestionCateg");
 inline const QString MotDePasseReferentiel = QStringLiteral("MotDePasseReferentiel");
+inline const QString MotDePasseExportPerf = QStringLiteral("MotDePasseExportPerf");
 inline const QString TailleMaxDecompression = QStringLiteral("TailleMaxDecompression"); // in megabytes
 inline const QString FamilleEkiden = QStringLiteral("Ekiden");                          // 1_Ekiden, 2_Ekiden, ...
 inline const QString FamillePoints = QStringLiteral("PT");                              // 1_PT, 2_PT, ...
@@ -146,6 +147,9 @@ public:
     // Password of the official reference package: the setting, or the
     // built-in default while it is missing or empty. Never written to a log.
     QString GetMotDePasseReferentiel() const;
+    // Password of the performance export archives (written and read back):
+    // the setting, or the built-in default while it is missing or empty.
+    QString GetMotDePasseExportPerf() const;
     // Largest file taken out of a zip archive, in bytes: the setting
     // `TailleMaxDecompression` in megabytes, or 512 MB (room for the largest
     // licensee file) while it is missing or not a positive number.
@@ -189,6 +193,8 @@ private:
 
 // Password of the official reference package while the setting is missing.
 inline const QString kMotDePasseReferentielDefaut = QStringLiteral("Rq7#pD2!");
+// Password of the performance export archives while the setting is missing.
+inline const QString kMotDePasseExportPerfDefaut = QStringLiteral("kq73-ruv48");
 
 // The six default legs: labels and distances keyed 1_Ekiden to 6_Ekiden.
 OrderedMap<QString> LibellesEkidenDefaut();

@@ -467,10 +467,20 @@ void ConfigImpression::InitialiserOptionImpression()
         c(QStringLiteral("lvwPT")).infobulle = QStringLiteral("Cliquer pour modifier la valeur");
         ChargerPointsPlacingTable();
         break;
-    case CadreImpression::Statistiques:
-        remplirTypesParticipant(nom("cboTypeParticipant", 9));
+    case CadreImpression::Statistiques: {
+        // The box keeps the previous print's challenge: chosen again while it
+        // is a type of the competition, cleared otherwise, so that the
+        // challenge shown is the one printed.
+        const QString combo = nom("cboTypeParticipant", 9);
+        remplirTypesParticipant(combo);
+        Controle &challenge = c(combo);
+        challenge.liste.selected = challenge.liste.texts().indexOf(challenge.texte);
+        if (challenge.liste.selected < 0)
+            challenge.texte.clear();
+        changer(combo);
         montrer(nom("frasOption", 0), m_demande.code == TypeImpression::StatQualifiable);
         break;
+    }
     case CadreImpression::Resultats:
         remplirCategories(nom("lvwCategorie", 1), true);
         remplirEquipes(nom("lvwEquipe", 1), cleListeEquipes(m_demande));

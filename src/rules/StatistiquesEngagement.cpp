@@ -64,7 +64,7 @@ struct Requete : SqlStatement {
         if (nomEquipe.isEmpty())
             et(QStringLiteral("COALESCE(q.nomequipe, '') <> ''"));
         else
-            et(QStringLiteral("q.nomequipe = ?"), nomEquipe);
+            et(QStringLiteral("e.noequipe IN (SELECT noequipe FROM tEquipe WHERE nomequipe = ?)"), nomEquipe);
         siTexte(QStringLiteral("a.categorie = ?"), categorie);
         siTexte(QStringLiteral("a.sexe = ?"), sexe);
     }
@@ -89,6 +89,16 @@ struct Requete : SqlStatement {
             et(QStringLiteral("q.typeparticipant = ?"), type);
     }
 };
+
+// The competition's condition of the counts of a team name. With a name the
+// count starts from the entries of the teams of that name (the unary + keeps
+// the planner off the events' index, which would read every entry of the
+// competition for each cell of a team row: minutes for 500 teams).
+QString parCompetition(const QString &nomEquipe)
+{
+    return nomEquipe.isEmpty() ? QStringLiteral("WHERE ep.nocompetition = ?")
+                               : QStringLiteral("WHERE +ep.nocompetition = ?");
+}
 
 } // namespace
 
@@ -198,7 +208,7 @@ qint64 StatistiquesEngagement::GetNbEngageFromEquipe(const QString &nomEquipe, c
                                                      const QString &sexe) const
 {
     Requete q{QStringLiteral("SELECT COUNT(a.noathlete)") + kEngages +
-                  QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe WHERE ep.nocompetition = ?"),
+                  QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe ") + parCompetition(nomEquipe),
               {m_noCompetition}};
     // The total covers the teams that have lines: the named ones.
     q.equipeCategorieSexe(nomEquipe, categorie, sexe);
@@ -225,8 +235,8 @@ qint64 StatistiquesEngagement::GetNbArrivantFromEquipe(const QString &nomEquipe,
                              "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                              "JOIN tAthlete a ON a.noathlete = e.noathlete "
                              "JOIN tEquipe q ON q.noequipe = e.noequipe "
-                             "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition "
-                             "WHERE ep.nocompetition = ?"),
+                             "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition ") +
+                  parCompetition(nomEquipe),
               {m_noCompetition}};
     q.equipeCategorieSexe(nomEquipe, categorie, sexe);
     return compter(q.sql, q.params);
@@ -303,15 +313,21 @@ qint64 StatistiquesEngagement::GetNbQualifiableFromCourse(qint32 noCourse, const
                              "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
                              "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "),
               {}};
-    q.sql += noCourse != 0 ? QStringLiteral("WHERE c.nocourse = ?") : QStringLiteral("WHERE ep.nocompetition = ?");
+    // One structure: the entries of its teams are read first (the unary +
+    // keeps the planner off the race's and the events' indexes, which would
+    // read every result of the race or the competition for each cell).
+    const bool structure = !noLigue.isEmpty() || !noDept.isEmpty() || noEquipe != 0;
+    const QString plus = structure ? QStringLiteral("+") : QString();
+    q.sql += noCourse != 0 ? QStringLiteral("WHERE %1c.nocourse = ?").arg(plus)
+                           : QStringLiteral("WHERE %1ep.nocompetition = ?").arg(plus);
     q.params << (noCourse != 0 ? noCourse : m_noCompetition);
-    // One structure: the league before the department before the team.
+    // The league before the department before the team.
     if (!noLigue.isEmpty())
-        q.et(QStringLiteral("q.noligue = ?"), noLigue);
+        q.et(QStringLiteral("e.noequipe IN (SELECT noequipe FROM tEquipe WHERE noligue = ?)"), noLigue);
     else if (!noDept.isEmpty())
-        q.et(QStringLiteral("q.nodept = ?"), noDept);
+        q.et(QStringLiteral("e.noequipe IN (SELECT noequipe FROM tEquipe WHERE nodept = ?)"), noDept);
     else if (noEquipe != 0)
-        q.et(QStringLiteral("q.noequipe = ?"), noEquipe);
+        q.et(QStringLiteral("e.noequipe = ?"), noEquipe);
     if (qualif.isEmpty())
         q.et(QStringLiteral("COALESCE(r.qualif, '') = ''"));
     else

@@ -114,6 +114,7 @@ Application::Application(ApplicationOptions options)
     });
     const auto dossiersEchange = [this] { return this->dossiersEchange(); };
     workspace::ajouterCommandesEchange(*m_workspace, dossiersEchange);
+    workspace::ajouterCommandesPerformance(*m_workspace, dossiersEchange);
     workspace::ajouterCommandesExportPersonnalise(*m_workspace, dossiersEchange,
                                                   [this](const OrderedMap<QString> &champs, bool individuel) {
                                                       FenetreExport fenetre(champs, individuel, m_window.get());

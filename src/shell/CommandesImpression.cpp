@@ -4,6 +4,7 @@
 #include "jury/ImpressionJury.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/EtatRecords.h"
+#include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/EtatsEkiden.h"
@@ -45,6 +46,14 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
 {
     m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
                          QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
+    const QString attenteStat = QStringLiteral("Préparation de l'impression des statistiques.");
+    for (TypeImpression code :
+         {TypeImpression::StatEngageEpreuve, TypeImpression::StatEngageEquipe, TypeImpression::StatArrivantCourse,
+          TypeImpression::StatArrivantEquipe, TypeImpression::StatChallengeCourse, TypeImpression::StatChallengeEquipe,
+          TypeImpression::StatNiveau})
+        m_preparees->ajouter(code, QStringLiteral("CrptStat_Categ"), attenteStat, competition::PreparerStatistiques);
+    m_preparees->ajouter(TypeImpression::StatQualifiable, QStringLiteral("crptStat_Qualifiable"), attenteStat,
+                         competition::PreparerStatQualifiable);
     m_preparees->ajouter(TypeImpression::Records, QStringLiteral("crptRecord"),
                          QStringLiteral("Préparation de l'impression des records."), competition::PreparerRecords);
     m_preparees->ajouter(TypeImpression::Podiums, QStringLiteral("crptPodium"),

@@ -4,25 +4,31 @@
 #include "core/FileDialogs.h"
 #include "core/ImportLog.h"
 #include "core/MessageTable.h"
+#include "core/ProgramSettings.h"
 #include "core/StatusMessage.h"
 #include "exchange/ChronoFile.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/FichierCompetition.h"
+#include "exchange/PerformanceExport.h"
 #include "exchange/TextExport.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
+#include "model/races/RequetesRecordObjet.h"
 #include "model/races/cCourse.h"
 #include "model/results/PageResultatsInd.h"
 #include "model/results/ResultImport.h"
 #include "model/results/cResultat.h"
 #include "model/teams/RecalculImport.h"
+#include "records/ControlesExport.h"
+#include "records/Podiums.h"
 #include "workspace/Workspace.h"
 
 #include "core/HelpersZip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -396,6 +402,90 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
                 exporter(ws, d(), type, *p);
         });
     }
+}
+
+namespace
+{
+
+// A performance export of the selected competition, Ekiden event, race or
+// result: the checks before a whole competition, the archive chosen, the
+// export run.
+void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet, qint64 noResultat,
+                         const QString &suffixe)
+{
+    competition::cCompetition *c = ws.competition();
+    if (!c)
+        return;
+    Database &db = ws.state().db();
+    const qint32 noCompetition = c->NoCompetition();
+    if (noObjet == 0 && noResultat == 0 && ws.competitions() &&
+        !records::ControlerAvantExport(ws.ui(), records::sourcePodiums(db),
+                                       races::sourceDetection(*ws.competitions(), db),
+                                       {.cheminJournal = d.fichierLog,
+                                        .typeGestion = ws.state().isIndividuel() ? 1 : 2,
+                                        .noCompetition = noCompetition}))
+        return;
+    const QString fichier = choisirFichier(ws.ui(), d, false, QStringLiteral("*.Zip (*.zip)"), {},
+                                           exchange::GetNomFichierExportPerf(db, noCompetition, suffixe));
+    if (fichier.isEmpty())
+        return;
+    AfficheMessageStatut(ws.ui(), QStringLiteral("Exportation de données en cours."), true);
+    exchange::ExporterPerformance(
+        ws.ui(), db,
+        {.portee = {noCompetition, noObjet, qint32(noResultat)},
+         .options = {.modeTempsReel = d.modeTempsReel,
+                     .versionProgramme = QCoreApplication::applicationVersion(),
+                     .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
+         .cheminArchive = fichier,
+         .motDePasse = d.settings ? d.settings->GetMotDePasseExportPerf() : kMotDePasseExportPerfDefaut,
+         .fichierLog = d.fichierLog});
+    AfficheMessageStatut(ws.ui(), pret(), false);
+}
+
+} // namespace
+
+void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()> dossiers)
+{
+    const auto d = std::move(dossiers);
+    Commandes &cmd = ws.commandes();
+    cmd.add(QStringLiteral("ExporterPerformanceCompet"),
+            [&ws, d](const QVariantList &) { exporterPerformance(ws, d(), 0, 0, {}); });
+    cmd.add(QStringLiteral("ExporterPerformanceCourse"), [&ws, d](const QVariantList &) {
+        if (races::cCourse *course = ws.course())
+            exporterPerformance(ws, d(), course->NoCourse(), 0,
+                                ws.state()
+                                    .db()
+                                    .scalar(QStringLiteral("SELECT COALESCE(nomcourse, '') || COALESCE(categorie, "
+                                                           "'') || COALESCE(sexe, '') FROM tCourse WHERE nocourse = ?"),
+                                            {course->NoCourse()})
+                                    .toString());
+    });
+    cmd.add(QStringLiteral("ExporterPerformanceResultat"), [&ws, d](const QVariantList &) {
+        // The result of the current row of the results grid, in its race.
+        results::cResultat *r = ws.resultat();
+        results::PageResultatsInd *s = r ? r->saisie() : nullptr;
+        races::cCourse *course = ws.course();
+        competition::DataControls &donnees = ws.state().donnees();
+        if (!s || !course || donnees.model(grid::Grille::Resultats) != &s->grille())
+            return;
+        const int row = donnees.currentRow(grid::Grille::Resultats);
+        if (row < 0 || row >= s->grille().rowCount())
+            return;
+        const qint64 noResultat = s->noResultat(row);
+        const QString nom =
+            ws.state()
+                .db()
+                .scalar(QStringLiteral("SELECT a.nom FROM tAthlete a JOIN tEngagement_Individuel g ON g.noathlete = "
+                                       "a.noathlete JOIN tResultat r ON r.noengagement = g.noengagement WHERE "
+                                       "r.noresultat = ?"),
+                        {noResultat})
+                .toString();
+        exporterPerformance(ws, d(), course->NoCourse(), noResultat, nom);
+    });
+    cmd.add(QStringLiteral("ExporterPerformanceEpreuve"), [&ws, d](const QVariantList &) {
+        if (events::cEpreuve *e = ws.epreuve())
+            exporterPerformance(ws, d(), e->NoEpreuveCompetition(), 0, e->NomEpreuve());
+    });
 }
 
 void ajouterCommandesExportPersonnalise(Workspace &ws, std::function<DossiersEchange()> dossiers,

@@ -50,6 +50,12 @@ std::optional<qint32> ImporterCompetition(Database &db, Interaction &ui, const D
 // The folders are asked for when a command runs (they follow the session).
 void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dossiers);
 
+// The performance exports of the selected competition, race and Ekiden
+// event, and of the current result of the results grid
+// ("ExporterPerformanceCompet", "ExporterPerformanceCourse",
+// "ExporterPerformanceEpreuve", "ExporterPerformanceResultat").
+void ajouterCommandesPerformance(Workspace &ws, std::function<DossiersEchange()> dossiers);
+
 // The window of a custom export, given the fields and whether the rows can
 // be sorted (individual competitions): the user's choice, or nothing when
 // cancelled.

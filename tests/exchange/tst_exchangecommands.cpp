@@ -11,6 +11,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourses.h"
+#include "platform/Zip.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/Workspace.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qp;
@@ -42,9 +44,13 @@ private Q_SLOTS:
     void ekidenResultsHandedToTheEvent();
     void ekidenCompetitionExportsRelayMembers();
     void ekidenResultsImportFromTheTeamResultsNode();
+    void performanceExportOfTheCompetition();
+    void performanceExportOfOneResult();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
+    // One placed result of the race, its results page shown.
+    void resultatDurandAffiche();
     DossiersEchange dossiers()
     {
         return DossiersEchange{.importExport = m_install->path("ImportExport"),
@@ -73,6 +79,7 @@ void TestExchangeCommands::init()
     m_settings.open(m_install->settingsFile());
     m_ws = std::make_unique<Workspace>(m_base.services());
     ajouterCommandesEchange(*m_ws, [this] { return dossiers(); });
+    ajouterCommandesPerformance(*m_ws, [this] { return dossiers(); });
     m_ws->InitForm({m_compet}, 0);
 }
 
@@ -196,9 +203,7 @@ QString TestExchangeCommands::write(const QString &name, const QByteArray &bytes
     return f.fileName();
 }
 
-// From the race's results node: a file whose header cannot be read fails
-// after the user agreed to replace the results, and they stay.
-void TestExchangeCommands::resultsFileThatFailsKeepsResults()
+void TestExchangeCommands::resultatDurandAffiche()
 {
     const qint32 event = m_base.db.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd").toInt();
     const qint32 athlete =
@@ -210,6 +215,13 @@ void TestExchangeCommands::resultsFileThatFailsKeepsResults()
                   {entry, m_course});
     const QString raceKey = QString("%1_%2_%3_6").arg(m_course).arg(event).arg(m_compet);
     m_ws->NodeClick(m_ws->state().tree().children(raceKey).first());
+}
+
+// From the race's results node: a file whose header cannot be read fails
+// after the user agreed to replace the results, and they stay.
+void TestExchangeCommands::resultsFileThatFailsKeepsResults()
+{
+    resultatDurandAffiche();
     QVERIFY(m_ws->course());
 
     const QString path = write("res.txt", "l\r\ndossard\tplace\tDossard\r\n8\t1\r\n");
@@ -531,6 +543,47 @@ void TestExchangeCommands::ekidenResultsImportFromTheTeamResultsNode()
     QCOMPARE(m_base.db.scalar("SELECT count(*) FROM tCourse WHERE noepreuvecompetitionek = ?", {event}).toInt(), 3);
     QCOMPARE(m_base.db.scalar("SELECT place || ':' || performancecumul FROM tEngagementEkiden").toString(),
              QStringLiteral("1:1h25'00''"));
+}
+
+// The competition's performance file: the checks, the archive proposed
+// under the competition's name, the export's question and closing message.
+void TestExchangeCommands::performanceExportOfTheCompetition()
+{
+    m_base.insert("INSERT INTO tJury (nocompetition, nom) VALUES (?, 'Juge')", {m_compet});
+    m_ws->NodeClick(QString("%1_1").arg(m_compet));
+    QVERIFY(m_ws->commandes().has("ExporterPerformanceCourse"));
+    QVERIFY(m_ws->commandes().has("ExporterPerformanceEpreuve"));
+    const QString archive = m_install->path("ImportExport/perf.zip");
+    m_base.ui.answer(Answer::Yes); // the checks before the export
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes); // the export's question
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302__"));
+    QCOMPARE(m_base.ui.lastMessage(), "Exportation du fichier '" + archive +
+                                          "' terminée.\r\nTous les enregistrements ont été effectués avec succès.");
+    QCOMPARE(zip::memberNames(archive), QStringList{"perf.xml"});
+    QVERIFY(IsFichierDansZip(archive, "perf.xml", "kq73-ruv48"));
+}
+
+// The results grid's popup exports the current result alone, named after
+// its athlete.
+void TestExchangeCommands::performanceExportOfOneResult()
+{
+    resultatDurandAffiche();
+    m_ws->state().donnees().moveTo(grid::Grille::Resultats, 0);
+    const QString archive = m_install->path("ImportExport/un.zip");
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceResultat"));
+    QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302___DURAND"));
+    QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
+             qPrintable(m_base.ui.lastMessage()));
+    QTemporaryDir dir;
+    QVERIFY(zip::extractFile(archive, "un.xml", dir.path(), "kq73-ruv48"));
+    QFile xml(dir.filePath("un.xml"));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    QCOMPARE(xml.readAll().count("<RST "), 1);
 }
 
 QTEST_MAIN(TestExchangeCommands)

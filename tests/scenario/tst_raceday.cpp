@@ -13,11 +13,14 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/FichierCompetition.h"
 #include "exchange/ImportDriver.h"
+#include "exchange/PerformanceExport.h"
+#include "exchange/PerformanceFile.h"
 #include "exchange/TextExport.h"
 #include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/athletes/Contextes.h"
 #include "model/competition/EtatRecords.h"
+#include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/ekiden/ImportEkiden.h"
@@ -32,6 +35,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/ResultImport.h"
 #include "model/results/cResultat.h"
+#include "platform/Zip.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
 #include "printing/reports/ReportData.h"
@@ -263,6 +267,26 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
                                    QStringLiteral("Ac Lille"), QStringLiteral("COUREUR19")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texte.left(600)));
 
+    // The finishers per team and category: each club's finishers, the
+    // nineteen in all, on the statistics sheet.
+    printing::PrintRequest stat = printing::PrintRequest::of(printing::TypeImpression::StatArrivantEquipe);
+    stat.noCompetition = demande.noCompetition;
+    const auto etatStat = reports::ReportDesign::loadNamed(QStringLiteral("CrptStat_Categ"));
+    QVERIFY(competition::PreparerStatistiques(db, moteur, stat, *etatStat));
+    const auto pagesStat =
+        reports::layoutReport(*etatStat, reports::ReportData::load(moteur.base().bdd(), etatStat->tablesRead()));
+    QVERIFY(pagesStat);
+    const QString pdfStat = m_dir.filePath(QStringLiteral("statistiques.pdf"));
+    reports::ReportPainter(*pagesStat).writePdf(pdfStat);
+    const QString texteStat = qp::test::pdfText(pdfStat);
+    for (const QString &attendu :
+         {QStringLiteral("Nombre d'arrivants par équipe et par catégories"), QStringLiteral("Tot. M"),
+          QStringLiteral("Total ttes équipes"), QStringLiteral("19")})
+        QVERIFY2(texteStat.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texteStat.left(600)));
+    QCOMPARE(moteur.base().bdd().scalar(QStringLiteral("SELECT chp2 FROM tImprime1 WHERE rupture = ?"),
+                                        {QStringLiteral("Total ttes équipes")}),
+             QVariant(QStringLiteral("19")));
+
     // The records: the national 8 km record is 2502; the first three equal
     // or beat it, each marked and kept as a candidate, and the records sheet
     // prints them.
@@ -292,6 +316,7 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     for (const QString &attendu : {QStringLiteral("Meilleure performance - 8 km cross (proposé)"),
                                    QStringLiteral("National SEM"), QStringLiteral("COUREUR1 ")})
         QVERIFY2(texteRecords.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texteRecords));
+
     // The podiums of the race, individual then team, detected and printed:
     // the first three runners and the first three teams, champions first.
     QCOMPARE(records::DetecterPodiums(db, records::TypePodium::Individuel, QString::number(noCourse)).podiums, 3);
@@ -452,6 +477,33 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE place = 1 AND criterevalid = 'N'"), 0);
     const QList<QVariantMap> liste = qualification::lignesImpressionQualifiables(db, {});
     QCOMPARE(liste.size(), places.size() + 1);
+
+    // The federation's performance file: the competition exported into its
+    // password-protected archive, read back as the qualifiables import does.
+    {
+        const QString perf = m_dir.filePath(QStringLiteral("performances"));
+        qp::test::ScriptedInteraction perfUi;
+        perfUi.answer(Answer::Yes);
+        QCOMPARE(exchange::ExporterPerformance(
+                     perfUi, db,
+                     {.portee = {compet.NoCompetition(), 0, 0},
+                      .options = {.versionProgramme = QStringLiteral("3.33.0"), .aujourdhui = QDate(2026, 12, 14)},
+                      .cheminArchive = perf,
+                      .motDePasse = QStringLiteral("kq73-ruv48"),
+                      .fichierLog = m_dir.filePath(QStringLiteral("ErrImport.log"))}),
+                 -1);
+        QVERIFY(zip::extractFile(perf + QStringLiteral(".zip"), QStringLiteral("performances.xml"),
+                                 m_dir.filePath(QStringLiteral("perf")), QStringLiteral("kq73-ruv48")));
+        const auto relu = exchange::ChargerFichierExportPerf(m_dir.filePath(QStringLiteral("perf/performances.xml")));
+        QCOMPARE(int(relu->rows().size()),
+                 m_base.count(QStringLiteral("SELECT COUNT(*) FROM tResultat r JOIN tCourse c ON c.nocourse = "
+                                             "r.nocourse JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = "
+                                             "c.noepreuvecompetitionind WHERE r.place IS NOT NULL AND "
+                                             "(c.coursescinder IS NULL OR c.nocourse = c.coursescinder) AND "
+                                             "e.nocompetition = ?"),
+                              {compet.NoCompetition()}));
+        QVERIFY(relu->rows().size() > 0);
+    }
 
     // The evening: the competition sent to another installation as an
     // exchange file and imported there into a new database; its races hold

@@ -51,6 +51,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace qp;
 using namespace qp::test;
@@ -228,15 +229,28 @@ void TestWorkspaceWindow::popupMenusOfTheMainWindow()
     QCOMPARE(r.popupItem("mnuSaisieAthleteRelais_sm1(8)")->text(), QString("9ème position"));
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(0)")->isEnabled()); // entries are built
     QVERIFY(r.popupItem("mnuSaisieEngage_sm1(1)")->isEnabled()); // "Effacer l'engagement"
-    QVERIFY(!r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
-    QVERIFY(!r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled()); // a submenu of nothing built yet
     QVERIFY(r.popupItem("mnuTvwCompetition_sm1(12)")->isEnabled());
     QVERIFY(r.popupItem("mnuTvwEpreuve_sm1(0)")->isEnabled());
-    // A subsystem that adds its command enables its items.
-    r.ws().commandes().add("ImprimerStatNbEngageEpreuve", [](const QVariantList &) {});
+    // An item of the competition's popup whose command is not built yet is
+    // disabled; a subsystem that adds its command enables it.
+    const workspace::PopupItem *attente = nullptr;
+    std::function<void(const QList<workspace::PopupItem> &)> chercher = [&](const QList<workspace::PopupItem> &items) {
+        for (const workspace::PopupItem &i : items) {
+            if (attente)
+                return;
+            if (i.isSubmenu())
+                chercher(i.items);
+            else if (!i.command.isEmpty() && !r.ws().commandes().has(i.command))
+                attente = &i;
+        }
+    };
+    chercher(workspace::popupMenu("mnuTvwCompetition").items);
+    if (!attente)
+        QSKIP("every item of the competition's popup has its command");
+    QVERIFY2(!r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
+    r.ws().commandes().add(attente->command, [](const QVariantList &) {});
     r.app->popups().refreshEnabled();
-    QVERIFY(r.popupItem("mnuTvwCompetition_sm13(0)")->isEnabled());
-    QVERIFY(r.popupItem("mnuTvwCompetition_sm1(7)")->isEnabled());
+    QVERIFY2(r.popupItem(attente->name)->isEnabled(), qPrintable(attente->name));
 }
 
 void TestWorkspaceWindow::everyItemAndButtonOfAFilledCompetition_data()

@@ -391,7 +391,12 @@ private:
 
     QString objectText(const ReportObject &o, const EvalContext &ctx) const
     {
-        return o.kind == ObjectKind::Text ? o.text : displayText(o.value.evaluate(ctx), o.format);
+        QString text = o.kind == ObjectKind::Text ? o.text : displayText(o.value.evaluate(ctx), o.format);
+        // A carriage return in a value starts a new line, as in the report
+        // runtimes the designs come from (a level's heading: "A", CR, "10pt").
+        if (text.contains(u'\r'))
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        return text;
     }
 
     // The section's height for this row: taller where a growing text needs it.
@@ -504,10 +509,8 @@ private:
             item.rect = QRect(x + o.left, y + o.top, o.width, o.height);
             switch (o.kind) {
             case ObjectKind::Text:
-                item.text = o.text;
-                break;
             case ObjectKind::Field:
-                item.text = displayText(o.value.evaluate(ctx), o.format);
+                item.text = objectText(o, ctx);
                 break;
             case ObjectKind::Count:
             case ObjectKind::Sum:

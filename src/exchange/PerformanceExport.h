@@ -1,0 +1,118 @@
+#pragma once
+
+// The performance export: one XML document describing a competition, a race
+// or one result, in its seventeen sections, zipped with a password for the
+// federation's performance system. Built from the database alone: the
+// management type and the competition's options come from the exported
+// competition, not from a window.
+
+#include "platform/Zip.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
+
+namespace qp
+{
+class Database;
+class Interaction;
+} // namespace qp
+
+namespace qp::exchange
+{
+
+// The attributes of one element, kept in the order they were added.
+class AttributsXml
+{
+public:
+    // The value is written as TexteAttributExport gives it.
+    void add(const QString &nom, const QVariant &valeur);
+    const QList<std::pair<QString, QString>> &items() const { return m_items; }
+
+private:
+    QList<std::pair<QString, QString>> m_items;
+};
+
+// The text of an attribute value: Null gives "", a text is kept, a number
+// gives plain digits whatever the locale (a point before any decimals).
+QString TexteAttributExport(const QVariant &valeur);
+
+// The text without the characters XML 1.0 cannot carry (control characters
+// other than TAB, CR and LF, lone surrogates, U+FFFE and U+FFFF).
+QString NettoyerTexteXml(const QString &texte);
+
+// What is exported: a competition, and within it a race (an Ekiden event
+// under Ekiden management) or one result of that race.
+struct PorteeExportPerf {
+    qint32 noCompetition = 0;
+    qint32 noCourseOuEpreuve = 0;
+    qint32 noResultat = 0;
+};
+
+struct OptionsExportPerf {
+    bool modeTempsReel = false;
+    // "major.minor.revision" of the program that writes the file.
+    QString versionProgramme;
+    // The day birth dates are read against.
+    QDate aujourdhui;
+};
+
+// One built document and how its sections went.
+struct DocumentExportPerf {
+    QByteArray xml;
+    // One line per failing section ("Bolc : " + section + " -> " + reason).
+    QStringList erreurs;
+    // The error number of the last failure, 0 when none.
+    qint32 derniereErreur = 0;
+    // Results, team results or jury members were written.
+    bool exporte = false;
+
+    // -1 written and something exported, -2 nothing exported, else the
+    // number of the last failure.
+    qint32 code() const;
+};
+
+// Builds the document; it only reads the database. A section that fails is
+// logged and the next one is written all the same.
+DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &portee, const OptionsExportPerf &options);
+
+// The name the save dialog proposes (without extension): the competition's
+// department ("000" for three spaces), start date yyyymmdd, place, "_",
+// workstation setting, "_", federation number, then "_" and `suffixe` when
+// it is not empty; "/" and "\" become spaces.
+QString GetNomFichierExportPerf(Database &db, qint32 noCompetition, const QString &suffixe);
+
+// The archive path the user chose, with ".zip" added when it lacks it.
+QString CheminArchiveExportPerf(const QString &chemin);
+// The member of an archive: its file name less ".zip", then ".xml".
+QString NomMembreExportPerf(const QString &cheminArchive);
+
+// Writes the document beside nothing: to a temporary XML file, zipped with
+// the password into a temporary archive that replaces `cheminArchive` only
+// once complete. A failure keeps an earlier archive and leaves no XML file.
+zip::Result EcrireArchiveExportPerf(const QByteArray &xml, const QString &cheminArchive, const QString &motDePasse);
+
+// One export asked by the user: what, where, and the log of its failures.
+struct ExecutionExportPerf {
+    PorteeExportPerf portee;
+    OptionsExportPerf options;
+    // The archive the user chose (".zip" is added when it lacks it).
+    QString cheminArchive;
+    QString motDePasse;
+    // The import error log, rewritten when a section fails.
+    QString fichierLog;
+};
+
+// Asks before exporting, builds the document, logs the failing sections,
+// writes the archive and closes with one message. Nothing is written on
+// "Non" (0); -2 when nothing was exported (no archive); -1 when the archive
+// holds everything; else the number of the last failure (the archive holds
+// what could be written). A failed archive write keeps an earlier archive.
+qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportPerf &execution);
+
+} // namespace qp::exchange

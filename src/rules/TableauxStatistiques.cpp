@@ -1,0 +1,309 @@
+#include "rules/TableauxStatistiques.h"
+
+#include "platform/Database.h"
+
+#include <QHash>
+#include <cmath>
+#include <functional>
+
+namespace qp::rules
+{
+
+namespace
+{
+
+// A column of the statistics by category (or level) and sex: what it
+// counts. An empty key counts any category or level, an empty sex any sex:
+// the total of a sex, then the grand total.
+struct ColonneStat {
+    QString entete;
+    QString cle;
+    QString sexe;
+    double points = 0; // per athlete, level columns only
+    bool total() const { return cle.isEmpty(); }
+};
+
+// Counts and points as they print: whole numbers as they are, a fraction
+// with a decimal comma.
+QString texteNombreStat(double v)
+{
+    if (std::abs(v - std::round(v)) < 1e-9)
+        return QString::number(qint64(std::llround(v)));
+    return QString::number(v, 'g', 12).replace(u'.', u',');
+}
+
+// The columns of the (key, sex) pairs in their order: a total after the
+// last pair of each sex, the grand total last.
+QList<ColonneStat> colonnesParSexe(const QList<ColonneStat> &paires)
+{
+    QList<ColonneStat> colonnes;
+    for (qsizetype i = 0; i < paires.size(); ++i) {
+        colonnes << paires[i];
+        const QString &sexe = paires[i].sexe;
+        if (i + 1 == paires.size() || paires[i + 1].sexe != sexe)
+            colonnes << ColonneStat{QStringLiteral("Tot. ") + sexe, QString(), sexe};
+    }
+    colonnes << ColonneStat{QStringLiteral("Tot."), QString(), QString()};
+    return colonnes;
+}
+
+QStringList entetesDe(const QList<ColonneStat> &colonnes)
+{
+    QStringList out;
+    for (const ColonneStat &c : colonnes)
+        out << c.entete;
+    return out;
+}
+
+bool aDesEpreuvesIndividuelles(Database &db, qint32 noCompetition)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tEpreuveCompetitionInd WHERE nocompetition = ?"),
+                     {noCompetition})
+               .toInt() > 0;
+}
+
+} // namespace
+
+std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetition, StatCategorie sorte)
+{
+    const StatistiquesEngagement stat(db, noCompetition);
+    QList<ColonneStat> paires;
+    for (const QVariantMap &r : stat.GetReqEnteteCategorieSexe()) {
+        const QString categorie = r.value(QStringLiteral("categorie")).toString();
+        const QString sexe = r.value(QStringLiteral("sexe")).toString();
+        paires << ColonneStat{categorie + sexe, categorie, sexe};
+    }
+    if (paires.isEmpty())
+        return std::nullopt;
+    const QList<ColonneStat> colonnes = colonnesParSexe(paires);
+
+    // Each row's key: an event or race number, or a team name; the total
+    // row's covers the whole competition (0, or every named team).
+    using Compte = std::function<qint64(const QVariant &cle, const QString &categorie, const QString &sexe)>;
+    QList<QVariantMap> lignes;
+    QString champCle;
+    Compte compte;
+    QVariant cleTotal;
+    QString libelleTotal;
+    switch (sorte) {
+    case StatCategorie::EngageEpreuve:
+        lignes = stat.GetReqStatEngageEpreuve();
+        champCle = QStringLiteral("noepreuvecompetition");
+        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
+            return stat.GetNbEngageFromEpreuve(cle.toInt(), c, s);
+        };
+        cleTotal = 0;
+        libelleTotal = QStringLiteral("Total ttes épreuves");
+        break;
+    case StatCategorie::EngageEquipe:
+        lignes = stat.GetReqStatEngageEquipe();
+        champCle = QStringLiteral("nomequipe");
+        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
+            return stat.GetNbEngageFromEquipe(cle.toString(), c, s);
+        };
+        cleTotal = QString();
+        libelleTotal = QStringLiteral("Total ttes équipes");
+        break;
+    case StatCategorie::ArrivantCourse:
+        lignes = stat.GetReqStatArrivantCourse();
+        champCle = QStringLiteral("nocourse");
+        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
+            return stat.GetNbArrivantFromCourse(cle.toInt(), c, s);
+        };
+        cleTotal = 0;
+        libelleTotal = QStringLiteral("Total ttes courses");
+        break;
+    case StatCategorie::ArrivantEquipe:
+        lignes = stat.GetReqStatArrivantEquipe();
+        champCle = QStringLiteral("nomequipe");
+        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
+            return stat.GetNbArrivantFromEquipe(cle.toString(), c, s);
+        };
+        cleTotal = QString();
+        libelleTotal = QStringLiteral("Total ttes équipes");
+        break;
+    }
+
+    TableauStat t;
+    t.entetes = entetesDe(colonnes);
+    auto ligne = [&](const QString &rupture, const QVariant &cle, bool total) {
+        TableauStat::Ligne l{rupture, {}, total};
+        for (const ColonneStat &c : colonnes)
+            l.valeurs << QString::number(compte(cle, c.cle, c.sexe));
+        t.lignes << l;
+    };
+    // The label is the row's first column: the event, team or race name.
+    const QString champLibelle = sorte == StatCategorie::EngageEpreuve    ? QStringLiteral("nomepreuve")
+                                 : sorte == StatCategorie::ArrivantCourse ? QStringLiteral("nomcourse")
+                                                                          : QStringLiteral("nomequipe");
+    for (const QVariantMap &r : lignes)
+        ligne(r.value(champLibelle).toString(), r.value(champCle), false);
+    ligne(libelleTotal, cleTotal, true);
+    return t;
+}
+
+std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetition, StatTypePart sorte)
+{
+    if (!aDesEpreuvesIndividuelles(db, noCompetition))
+        return std::nullopt;
+    const StatistiquesEngagement stat(db, noCompetition);
+    QStringList types;
+    for (const QVariantMap &r : stat.GetReqEnteteTypeParticipant())
+        types << r.value(QStringLiteral("typeparticipant")).toString();
+
+    TableauStat t;
+    t.entetes =
+        QStringList{QStringLiteral("Etr. AELE"), QStringLiteral("Etr. hors AELE"), QStringLiteral("Muté"),
+                    QStringLiteral("Etr. AELE muté ou nv. club"), QStringLiteral("Etr. hors AELE muté ou nv. club")} +
+        types;
+    const bool parCourse = sorte == StatTypePart::Course;
+    auto ligne = [&](const QString &rupture, qint32 no) {
+        TableauStat::Ligne l{rupture, {}, no == 0};
+        // The nationality status codes 1 to 5, in the order of the headings.
+        for (qint32 code = 1; code <= 5; ++code)
+            l.valeurs << QString::number(parCourse ? stat.GetNbEtrangerFromCourse(no, code)
+                                                   : stat.GetNbEtrangerFromEquipe(no, code));
+        for (const QString &type : types)
+            l.valeurs << QString::number(parCourse ? stat.GetNbTypePartFromCourse(no, type)
+                                                   : stat.GetNbTypePartFromEquipe(no, type));
+        t.lignes << l;
+    };
+    const QList<QVariantMap> lignes = parCourse ? stat.GetReqStatTypePartCourse() : stat.GetReqStatTypePartEquipe();
+    for (const QVariantMap &r : lignes)
+        ligne(r.value(parCourse ? QStringLiteral("nomcourse") : QStringLiteral("nomequipe")).toString(),
+              r.value(parCourse ? QStringLiteral("nocourse") : QStringLiteral("noequipe")).toInt());
+    ligne(parCourse ? QStringLiteral("Total ttes courses") : QStringLiteral("Total ttes équipes"), 0);
+    return t;
+}
+
+std::optional<TableauStat> TableauStatNiveau(Database &db, qint32 noCompetition, const FiltreStat &filtre)
+{
+    const StatistiquesEngagement stat(db, noCompetition);
+    QList<ColonneStat> paires;
+    for (const QVariantMap &r : stat.GetReqEnteteNiveau(filtre)) {
+        const QString niveau = r.value(QStringLiteral("niveaures")).toString();
+        const QString sexe = r.value(QStringLiteral("sexe")).toString();
+        // A result without an athlete's sex has no level column of its own;
+        // the grand total counts it.
+        if (sexe.isEmpty())
+            continue;
+        const QVariant point = r.value(QStringLiteral("point"));
+        // A level without points is worth none and shows its code alone.
+        const QString entete =
+            point.isNull() ? niveau : niveau + u'\r' + texteNombreStat(point.toDouble()) + QStringLiteral("pt");
+        paires << ColonneStat{entete, niveau, sexe, point.toDouble()};
+    }
+    if (paires.isEmpty())
+        return std::nullopt;
+    const QList<ColonneStat> colonnes = colonnesParSexe(paires);
+
+    TableauStat t;
+    t.entetes = entetesDe(colonnes);
+    const QString marge(15, u' ');
+    auto paire = [&](const QString &rupture, const QString &rupturePoints, qint32 noCourse) {
+        TableauStat::Ligne nombres{rupture, {}, noCourse == 0};
+        TableauStat::Ligne points{rupturePoints, {}, noCourse == 0};
+        QHash<QString, double> sommes; // per sex
+        double somme = 0;
+        for (const ColonneStat &c : colonnes) {
+            const qint64 n = stat.GetNbNiveauFromCourse(noCourse, c.cle, c.sexe, filtre);
+            nombres.valeurs << QString::number(n);
+            if (!c.total()) {
+                const double p = double(n) * c.points;
+                sommes[c.sexe] += p;
+                somme += p;
+                points.valeurs << texteNombreStat(p);
+            } else {
+                points.valeurs << texteNombreStat(c.sexe.isEmpty() ? somme : sommes.value(c.sexe));
+            }
+        }
+        t.lignes << nombres << points;
+    };
+    for (const QVariantMap &r : stat.GetReqStatNiveau())
+        paire(r.value(QStringLiteral("nomcourse")).toString(), marge + QStringLiteral("Nbre points"),
+              r.value(QStringLiteral("nocourse")).toInt());
+    paire(QStringLiteral("Total athlètes"), marge + QStringLiteral("Total pt compétition"), 0);
+    return t;
+}
+
+QString EnteteCourseQualifiable(const QString &nomCourse)
+{
+    // The heading field holds 11 characters: beyond, 10 and ".".
+    if (nomCourse.size() > 11)
+        return nomCourse.left(10).toLower() + u'.';
+    return nomCourse.left(10).toLower() + nomCourse.mid(10);
+}
+
+std::optional<TableauQualifiable> TableauStatQualifiable(Database &db, qint32 noCompetition, const FiltreStat &filtre)
+{
+    if (!aDesEpreuvesIndividuelles(db, noCompetition))
+        return std::nullopt;
+    constexpr qsizetype kCoursesMax = 16;
+    const StatistiquesEngagement stat(db, noCompetition);
+    TableauQualifiable t;
+    QList<qint32> courses;
+    for (const QVariantMap &r : stat.GetReqEnteteCourse()) {
+        if (courses.size() == kCoursesMax)
+            break;
+        courses << r.value(QStringLiteral("nocourse")).toInt();
+        t.entetes << EnteteCourseQualifiable(r.value(QStringLiteral("nomcourse")).toString());
+    }
+    courses << 0; // every race
+    t.entetes << QStringLiteral("Total");
+
+    using Niveau = TableauQualifiable::Niveau;
+    auto remplir = [&](TableauQualifiable::Ligne &l, const QString &ligue, const QString &dept, qint32 equipe) {
+        for (qint32 course : courses) {
+            const qint64 qi =
+                stat.GetNbQualifiableFromCourse(course, ligue, dept, equipe, QStringLiteral("qi"), filtre);
+            const qint64 qe =
+                stat.GetNbQualifiableFromCourse(course, ligue, dept, equipe, QStringLiteral("qe"), filtre);
+            const qint64 nq = stat.GetNbQualifiableFromCourse(course, ligue, dept, equipe, QString(), filtre);
+            QString q;
+            if (qi > 0)
+                q += QStringLiteral("I:%1 ").arg(qi);
+            if (qe > 0)
+                q += QStringLiteral("E:%1").arg(qe);
+            l.qualifies << q;
+            l.nonQualifies << (nq > 0 ? QStringLiteral("NQ:%1").arg(nq) : QString());
+        }
+        t.lignes << l;
+    };
+
+    const QList<QVariantMap> equipes = stat.GetReqStatQualifiable(filtre);
+    std::optional<QString> ligue, dept;
+    for (qsizetype i = 0; i < equipes.size();) {
+        const QVariantMap &e = equipes[i];
+        const QString noLigue = e.value(QStringLiteral("noligue")).toString();
+        const QString noDept = e.value(QStringLiteral("nodept")).toString();
+        TableauQualifiable::Ligne l;
+        l.noLigue = noLigue;
+        if (ligue != noLigue) {
+            // The team that starts a league starts its department too: it is
+            // taken again for each level.
+            ligue = noLigue;
+            dept.reset();
+            l.niveau = Niveau::Ligue;
+            remplir(l, noLigue, QString(), 0);
+        } else if (dept != noDept) {
+            dept = noDept;
+            l.niveau = Niveau::Departement;
+            l.noDept = noDept;
+            remplir(l, QString(), noDept, 0);
+        } else {
+            l.niveau = Niveau::Equipe;
+            l.noDept = noDept;
+            l.noEquipe = e.value(QStringLiteral("noequipe"));
+            l.nomEquipe = e.value(QStringLiteral("nomequipe"));
+            l.indiceEquipe = e.value(QStringLiteral("indiceequipe"));
+            remplir(l, QString(), QString(), l.noEquipe.toInt());
+            ++i;
+        }
+    }
+    TableauQualifiable::Ligne total;
+    total.noLigue = QStringLiteral("Total");
+    remplir(total, QString(), QString(), 0);
+    return t;
+}
+
+} // namespace qp::rules

@@ -1,0 +1,484 @@
+// The performance export: the document of a small cross competition, byte
+// for byte, and its password-protected archive read back.
+
+#include "exchange/PerformanceExport.h"
+#include "exchange/PerformanceFile.h"
+#include "platform/Database.h"
+#include "platform/Zip.h"
+#include "testsupport/ScriptedInteraction.h"
+#include "testsupport/TestFiles.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qp;
+using namespace qp::exchange;
+
+namespace
+{
+
+const QString kPasse = QStringLiteral("kq73-ruv48");
+
+// A cross in one event: a split race (its sub-race is never exported) with
+// a hors-concours runner, a DNF and a runner without place, and a youth race
+// over a fixed duration.
+void remplirCross(Database &db)
+{
+    db.exec("INSERT OR IGNORE INTO tLigue (noligue, nomligue) VALUES ('IF', 'Ile-de-France')");
+    db.exec("INSERT OR IGNORE INTO tDept (nodept, nomdept, noligue) VALUES ('075', 'Paris', 'IF')");
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue, libimpclubmsl) VALUES ('075001', 'AC Pedral & Cie', "
+            "'IF', 'ACP')");
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
+            "debutcompetition, lieucompetition, multiposte, clubmaitre, categorievx, compositionautoequipe, "
+            "methodecompositionequipe, implibclubmsl, codefederation) VALUES (7, 1, '075', 'Cross <du> Pedral', "
+            "'123456', '2026-12-13', 'Pedral/Ouest', 'X', -1, 0, -1, '1', 0, 'ZAT')");
+    db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) "
+            "VALUES (3, 7, 'Cross long')");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, coursescinder, codeappel, categorie, sexe, "
+            "nomcourse, distancecourse, heurecourse, jourcourse, commentaire, ordreedit, typecross, duree) VALUES "
+            "(11, 3, 11, NULL, 'SE', 'M', 'Cross long', 10000, '10:30', 2, 'Boue\r\nvent', 1, 'CC', 99999999), "
+            "(12, 3, 11, NULL, 'SE', 'M', 'Cross long B', 10000, '10:30', 2, NULL, 3, 'CC', NULL), "
+            "(13, 3, NULL, NULL, 'BE', 'F', 'Course jeunes a duree fixe', NULL, '9:05', 1, NULL, 2, NULL, 600)");
+    db.exec("UPDATE tCourse SET epadaptejeune = -1, epreuveduree = -1 WHERE nocourse = 13");
+    db.exec("INSERT INTO tAthlete (noathlete, nocompetition, nolicence, noclub, noligue, categorie, sexe, nom, "
+            "prenom, anneenaissance) VALUES "
+            "(21, 7, '100001', '075001', 'IF', 'SE', 'M', 'Arnaud', 'Alain', '12/05/1990'), "
+            "(22, 7, '100002', '075001', 'IF', 'SE', 'M', 'Bertin', 'Bruno', '1991'), "
+            "(23, 7, '100003', NULL, NULL, 'SE', 'M', 'Caron\x01', 'Claude', NULL), "
+            "(24, 7, '100004', '075001', 'IF', 'SE', 'M', 'Dubois', 'Denis', '1985'), "
+            "(25, 7, '100005', '075001', 'IF', 'SE', 'M', 'Leroy', 'Luc', '1989'), "
+            "(26, 7, '100006', '075001', 'IF', 'BE', 'F', 'Etienne', 'Eva', '2013'), "
+            "(27, 7, '100007', '075001', 'IF', 'SE', 'M', 'Faure', 'Fabien', '1992'), "
+            "(28, 7, '100008', '075001', 'IF', 'SE', 'M', 'Garnier', 'Guy', '1993')");
+    db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, dossard, hc) VALUES "
+            "(31, 3, 21, 1, 0), (32, 3, 22, 2, -1), (33, 3, 23, 3, 0), (34, 3, 24, 4, 0), (35, 3, 25, 5, 0), "
+            "(36, 3, 26, 6, 0), (37, 3, 27, 7, 0), (38, 3, 28, 8, 0)");
+    db.exec("INSERT INTO tResultat (noresultat, noengagement, nocourse, performance, performancen, place, qualif, "
+            "tpsreel, tpsreelformate) VALUES "
+            "(41, 31, 11, '31''05', 3105, 1, 'Q', 3101, '31''01'), "
+            "(42, 32, 11, '31''10', 3110, 2, NULL, NULL, NULL), "
+            "(43, 33, 11, '31''12', 3112, 2, NULL, NULL, NULL), "
+            "(44, 34, 11, 'dnf', NULL, 9999991, NULL, NULL, NULL), "
+            "(45, 35, 11, NULL, NULL, NULL, NULL, NULL, NULL), "
+            "(46, 36, 13, '1250', 1250, 1, NULL, NULL, NULL), "
+            "(47, 37, 12, '32''00', 3200, 1, NULL, NULL, NULL)");
+    // Teams by league, composed automatically: the league team in the race's
+    // own ranking and in a filter, a team short of members, and a club team
+    // left out of the ranking.
+    db.exec("INSERT INTO tEquipe (noequipe, nocompetition, noligue, noclub, nomequipe, indiceequipe, classementeq) "
+            "VALUES (61, 7, 'IF', '075001', 'AC Pedral', NULL, 0), (62, 7, 'NO', '059001', 'Lille', NULL, -1)");
+    db.exec("UPDATE tEngagement_Individuel SET noequipe = 61 WHERE noengagement IN (31, 33, 34)");
+    db.exec("UPDATE tCourse SET classementpt = 'P' WHERE nocourse IN (11, 12)");
+    db.exec("UPDATE tCourse SET classementpt = 'T', uniteresequipe = 'm' WHERE nocourse = 13");
+    db.exec("INSERT INTO tFiltreEquipe (nofiltre, nocourse, nomfiltre) VALUES (81, 11, 'Vétérans')");
+    db.exec("INSERT INTO tResultatEquipe (noresultatequipe, nocourse, noequipe, nofiltre, nomequipe, indiceequipe, "
+            "place, detailc, detailnc, performancecumul, performancecumuln, placecumul, placecumuln, qualif) VALUES "
+            "(71, 11, NULL, NULL, 'IF', 1, 1, '1 (1), 2 (3), 12 (99)', '', NULL, NULL, '3', 3, 'Q'), "
+            "(72, 11, NULL, 81, 'IF', 1, 1, '2 (3)', NULL, NULL, NULL, '2', 2, NULL), "
+            "(73, 11, NULL, NULL, 'NO', 1, 2, '3 (4)', NULL, NULL, NULL, 'Nc', 99999999, NULL)");
+    db.exec("UPDATE tResultat SET noresultatequipe = 71 WHERE noresultat IN (41, 43)");
+    // Podiums: validated or not, of a team, and of the sub-race (no element).
+    db.exec("INSERT INTO tPodium (nopodium, noresultat1, noresultat3, niveaupodium, categoriepodium, sexepodium, "
+            "placepodium, statutvalid, libpodium) VALUES "
+            "(161, 41, NULL, 'D', 'SE', 'M', 1, -1, 'Champion départemental'), "
+            "(162, 43, NULL, 'D', 'SE', 'M', 2, 0, NULL), (163, NULL, 71, 'R', 'SE', 'M', 1, -1, 'Équipe'), "
+            "(164, 47, NULL, 'D', 'SE', 'M', 1, -1, NULL)");
+    db.exec("INSERT INTO tJury (nojury, nocompetition, nolicence, noclub, noligue, nom, prenom, fonction, "
+            "sousdomaine, ordreeditfonction, ordreeditsousdomaine, datejury) VALUES "
+            "(51, 7, '900001', '075001', 'IF', 'Juge', 'Paul', 'Arbitre', 'Arrivée', 2, 1, '2026-12-13'), "
+            "(52, 7, '900002', '999999', NULL, 'Chrono', 'Anne', 'Chronométreur', NULL, 1, 1, '2026-12-13'), "
+            "(53, 7, NULL, NULL, NULL, 'Sans', 'Date', 'Starter', NULL, 1, 1, NULL)");
+}
+
+// An official Ekiden in one event of two legs: a team whose second runner
+// has no result, and a team without time.
+void remplirEkiden(Database &db)
+{
+    db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nodept, nomcompetition, titrecompetition, "
+            "debutcompetition, lieucompetition, multiposte, methodecompositionequipe) VALUES (8, 2, '075', "
+            "'Ekiden de Pedral', '654321', '2026-12-20', 'Pedral', 'X', '0')");
+    db.exec("INSERT INTO tEpreuveCompetitionEk (noepreuvecompetition, nocompetition, nomepreuve, commentaire, "
+            "ekidenofficiel) VALUES (91, 8, 'Ekiden', 'Relais\r\nmixte', -1)");
+    db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionek, nomcourse, distancecourse, heurecourse, "
+            "jourcourse, ordreedit) VALUES (101, 91, 'Relais 1', 5000, '14:00', 1, 1), "
+            "(102, 91, 'Relais 2', 10000, '14:00', 1, 2)");
+    db.exec("INSERT INTO tEquipe (noequipe, nocompetition, nomequipe, indiceequipe, categorie, sexe) VALUES "
+            "(111, 8, 'Pedral', 2, 'SE', 'M'), (112, 8, 'Lens', NULL, 'SE', 'M'), (113, 8, 'Arras', NULL, 'SE', "
+            "'M')");
+    db.exec("INSERT INTO tEngagementEkiden (noengagement, noepreuvecompetition, noequipe, performancecumul, "
+            "performancecumuln, place, qualif) VALUES (121, 91, 111, '0:45:00', 4500, 1, 'Q'), "
+            "(122, 91, 112, '0:50:00', 5000, 2, NULL), (123, 91, 113, NULL, 99999999, NULL, NULL)");
+    db.exec("INSERT INTO tAthlete (noathlete, nocompetition, nolicence, sexe, categorie, nom, prenom, "
+            "anneenaissance) VALUES (131, 8, '200001', 'M', 'SE', 'Un', 'A', '1990'), "
+            "(132, 8, '200002', 'M', 'SE', 'Deux', 'B', '1991'), (133, 8, '200003', 'M', 'SE', 'Trois', 'C', "
+            "'1992'), (134, 8, '200004', 'M', 'SE', 'Quatre', 'D', '1993'), (135, 8, '200005', 'M', 'SE', "
+            "'Cinq', 'E', '1994')");
+    db.exec("INSERT INTO tCompositionRelais (nocompositionrelais, noengagement, noathlete, ordreathlete, dossard) "
+            "VALUES (141, 121, 131, 1, 11), (142, 121, 132, 2, 12), (143, 122, 133, 1, 21), (144, 122, 134, 2, 22), "
+            "(145, 123, 135, 1, 31)");
+    db.exec("INSERT INTO tResultat (noresultat, nocompositionrelais, nocourse, performanceind, performanceindn, "
+            "tpsreel, tpsreelformate) VALUES (151, 141, 101, '15:00', 1500, 1490, '14:50'), "
+            "(152, 142, 102, '30:00', 3000, 4480, '44:40'), (153, 143, 101, '16:00', 1600, NULL, NULL), "
+            "(154, 145, 101, '17:00', 1700, NULL, NULL)");
+    db.exec("INSERT INTO tPodium (nopodium, noresultat2, niveaupodium, categoriepodium, placepodium, statutvalid) "
+            "VALUES (165, 121, 'N', 'SE', 1, -1)");
+}
+
+QDomDocument lireXml(const QByteArray &xml)
+{
+    QDomDocument d;
+    if (!d.setContent(xml))
+        qFatal("not XML");
+    return d;
+}
+
+// The attribute of the first element of a section whose key attribute has
+// the value.
+QString attributDe(const QDomDocument &d, const QString &element, const QString &cle, const QString &valeur,
+                   const QString &attribut)
+{
+    const QDomNodeList l = d.elementsByTagName(element);
+    for (int i = 0; i < l.size(); ++i)
+        if (l.at(i).toElement().attribute(cle) == valeur)
+            return l.at(i).toElement().attribute(attribut, QStringLiteral("<absent>"));
+    return QStringLiteral("<none>");
+}
+
+// The references of the document that name no element of the file.
+QStringList referencesPendantes(const QDomDocument &d)
+{
+    // Attribute -> the element it names (by that element's first attribute).
+    const QList<std::pair<QString, QString>> cibles = {
+        {"EGREF", "EG"},   {"EGREF2", "EG"},  {"EQGREF", "EQG"}, {"EEGREF", "EEG"}, {"PAREF", "PA"},  {"STREF", "ST"},
+        {"RSTREF", "RST"}, {"ESCREF", "ESC"}, {"ECSREF", "ECS"}, {"EEREF", "EE"},   {"PRFREF", "PRF"}};
+    QHash<QString, QSet<QString>> cles;
+    for (const auto &[attribut, element] : cibles) {
+        const QDomNodeList l = d.elementsByTagName(element);
+        for (int i = 0; i < l.size(); ++i)
+            cles[element].insert(l.at(i).toElement().attributes().item(0).nodeValue());
+    }
+    QStringList pendantes;
+    const QDomNodeList tous = d.elementsByTagName("*");
+    for (int i = 0; i < tous.size(); ++i) {
+        const QDomElement e = tous.at(i).toElement();
+        for (const auto &[attribut, element] : cibles) {
+            // An element's own key is not a reference.
+            if (e.tagName() == element && attribut == element + "REF")
+                continue;
+            const QString v = e.attribute(attribut);
+            if (!v.isEmpty() && !cles.value(element).contains(v))
+                pendantes << e.tagName() + "." + attribut + "=" + v;
+        }
+    }
+    return pendantes;
+}
+
+} // namespace
+
+class TestPerfExport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void golden_data();
+    void golden();
+    void resultKeepsRacePlaces();
+    void valueText_data();
+    void valueText();
+    void failingSection();
+    void emptyCompetition();
+    void archive();
+    void failedArchiveKeepsEarlier();
+    void run_data();
+    void run();
+    void runDeclined();
+
+private:
+    test::DatabaseCopies m_copies;
+    std::unique_ptr<Database> m_db;
+    const OptionsExportPerf m_options{
+        .modeTempsReel = false, .versionProgramme = "3.33.0", .aujourdhui = QDate(2026, 12, 14)};
+};
+
+void TestPerfExport::initTestCase()
+{
+    m_copies.create();
+}
+
+void TestPerfExport::init()
+{
+    m_db = std::make_unique<Database>();
+    m_db->open(m_copies.copy());
+    remplirCross(*m_db);
+    remplirEkiden(*m_db);
+}
+
+void TestPerfExport::cleanup()
+{
+    m_db.reset();
+}
+
+void TestPerfExport::golden_data()
+{
+    QTest::addColumn<qint32>("competition");
+    QTest::addColumn<qint32>("course");
+    QTest::addColumn<qint32>("resultat");
+    QTest::addColumn<bool>("tempsReel");
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("competition") << 7 << 0 << 0 << false << "cross.xml";
+    QTest::newRow("competition, real time") << 7 << 0 << 0 << true << "cross-tempsreel.xml";
+    QTest::newRow("race") << 7 << 11 << 0 << false << "cross-course.xml";
+    QTest::newRow("result") << 7 << 11 << 43 << false << "cross-resultat.xml";
+    QTest::newRow("ekiden") << 8 << 0 << 0 << true << "ekiden.xml";
+    QTest::newRow("ekiden event") << 8 << 91 << 0 << false << "ekiden-epreuve.xml";
+    QTest::newRow("ekiden leg result") << 8 << 91 << 152 << false << "ekiden-resultat.xml";
+}
+
+void TestPerfExport::golden()
+{
+    QFETCH(qint32, competition);
+    QFETCH(qint32, course);
+    QFETCH(qint32, resultat);
+    QFETCH(bool, tempsReel);
+    QFETCH(QString, fichier);
+    OptionsExportPerf options = m_options;
+    options.modeTempsReel = tempsReel;
+    // A French locale must not change a single byte.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {competition, course, resultat}, options);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(d.erreurs.join("\n"), QString());
+    QCOMPARE(d.code(), -1);
+    const QString chemin = test::dataPath(QStringLiteral("perfexport/") + fichier);
+    if (qEnvironmentVariableIsSet("QP_WRITE_GOLDEN")) {
+        QFile out(chemin);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(d.xml);
+    }
+    QFile attendu(chemin);
+    QVERIFY2(attendu.open(QIODevice::ReadOnly), qPrintable(chemin));
+    QCOMPARE(d.xml, attendu.readAll());
+    QCOMPARE(ConstruireExportPerf(*m_db, {competition, course, resultat}, options).xml, d.xml);
+    QCOMPARE(referencesPendantes(lireXml(d.xml)), QStringList());
+}
+
+// One result carries the places it has in the export of its race.
+void TestPerfExport::resultKeepsRacePlaces()
+{
+    const QDomDocument race = lireXml(ConstruireExportPerf(*m_db, {7, 11, 0}, m_options).xml);
+    for (const char *no : {"41", "42", "43", "44"}) {
+        const QDomDocument one = lireXml(ConstruireExportPerf(*m_db, {7, 11, QString(no).toInt()}, m_options).xml);
+        QCOMPARE(one.elementsByTagName("RST").size(), 1);
+        for (const char *a : {"RSTPLACECAT", "RSTPLACESEXE", "RSTPLACEC", "RSTPLACE"})
+            QCOMPARE(attributDe(one, "RST", "RSTREF", no, a), attributDe(race, "RST", "RSTREF", no, a));
+    }
+    // Hors concours: "HC", no category place; the next runner keeps 2.
+    QCOMPARE(attributDe(race, "RST", "RSTREF", "42", "RSTPLACEC"), QString("HC"));
+    QCOMPARE(attributDe(race, "RST", "RSTREF", "42", "RSTPLACECAT"), QString());
+    QCOMPARE(attributDe(race, "RST", "RSTREF", "43", "RSTPLACECAT"), QString("2"));
+    // A DNF keeps its place and is numbered after everyone in its sex.
+    QCOMPARE(attributDe(race, "RST", "RSTREF", "44", "RSTPLACEC"), QString());
+    QCOMPARE(attributDe(race, "RST", "RSTREF", "44", "RSTPLACESEXE"), QString("4"));
+    QCOMPARE(attributDe(race, "RST", "RSTREF", "45", "RSTPLACE"), QString("<none>"));
+    // The sub-race of the split race is left out.
+    QCOMPARE(attributDe(race, "RST", "RSTREF", "47", "RSTPLACE"), QString("<none>"));
+}
+
+void TestPerfExport::valueText_data()
+{
+    QTest::addColumn<QVariant>("valeur");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("empty") << QVariant(QString("")) << "";
+    QTest::newRow("integer") << QVariant(qint64(-3105)) << "-3105";
+    QTest::newRow("whole double") << QVariant(3105.0) << "3105";
+    QTest::newRow("decimal") << QVariant(12.5) << "12.5";
+    QTest::newRow("large") << QVariant(qint64(99999999)) << "99999999";
+    QTest::newRow("text kept") << QVariant(QString(" a;b ")) << " a;b ";
+}
+
+void TestPerfExport::valueText()
+{
+    QFETCH(QVariant, valeur);
+    QFETCH(QString, texte);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QString obtenu = TexteAttributExport(valeur);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(obtenu, texte);
+    QCOMPARE(NettoyerTexteXml(QStringLiteral("a\x01\x08\tb\r\nc") + QChar(0xFFFE) + QChar(0xD800) + "d"),
+             QStringLiteral("a\tb\r\ncd"));
+    QCOMPARE(NettoyerTexteXml(QString::fromUcs4(U"\U0001F3C3")), QString::fromUcs4(U"\U0001F3C3"));
+}
+
+// Each failing section gives one log line; the others are still written.
+void TestPerfExport::failingSection()
+{
+    m_db->exec("PRAGMA foreign_keys = OFF");
+    m_db->exec("DROP TABLE tClub");
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
+    // The athletes, the podiums and the jury read the clubs: one line each.
+    QCOMPARE(d.erreurs.size(), 3);
+    QVERIFY2(d.erreurs.at(0).startsWith("Bolc : PA -> "), qPrintable(d.erreurs.at(0)));
+    QVERIFY2(d.erreurs.at(1).startsWith("Bolc : POD -> "), qPrintable(d.erreurs.at(1)));
+    QVERIFY2(d.erreurs.at(2).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(2)));
+    QCOMPARE(d.code(), d.derniereErreur);
+    QVERIFY(d.derniereErreur != 0);
+    const QDomDocument x = lireXml(d.xml);
+    QCOMPARE(x.elementsByTagName("SECTION_PA").size(), 1);
+    QCOMPARE(x.elementsByTagName("PA").size(), 0);
+    QCOMPARE(x.elementsByTagName("EE").size(), 2);
+    QCOMPARE(x.elementsByTagName("RST").size(), 5);
+}
+
+// Nothing placed, no team result, no jury: the seventeen wrappers, nothing
+// exported.
+void TestPerfExport::emptyCompetition()
+{
+    m_db->exec("UPDATE tResultat SET place = NULL");
+    // Team results alone are something to export.
+    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).code(), -1);
+    m_db->exec("DELETE FROM tResultatEquipe");
+    // The jury alone is something to export.
+    QCOMPARE(ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).code(), -1);
+    m_db->exec("DELETE FROM tJury");
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
+    QCOMPARE(d.code(), -2);
+    const QDomElement racine = lireXml(d.xml).documentElement();
+    QStringList noms;
+    for (QDomElement s = racine.firstChildElement(); !s.isNull(); s = s.nextSiblingElement())
+        noms << s.tagName();
+    QCOMPARE(noms,
+             (QStringList{"SECTION_VER", "SECTION_CC", "SECTION_EG", "SECTION_ESC", "SECTION_ECS", "SECTION_EE",
+                          "SECTION_ST", "SECTION_EQG", "SECTION_PA", "SECTION_EEG", "SECTION_RST", "SECTION_ENGER",
+                          "SECTION_POD", "SECTION_PRF", "SECTION_REC", "SECTION_RST-EEG", "SECTION_JURY"}));
+}
+
+// The archive holds the document under the archive's name, opens with the
+// password only, and the performance-file reader reads its results.
+void TestPerfExport::archive()
+{
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
+    QTemporaryDir dir;
+    const QString archive = CheminArchiveExportPerf(dir.filePath("7520261213Pedral_X_123456"));
+    QCOMPARE(archive, dir.filePath("7520261213Pedral_X_123456.zip"));
+    QCOMPARE(CheminArchiveExportPerf(dir.filePath("a.ZIP")), dir.filePath("a.ZIP"));
+    QVERIFY(EcrireArchiveExportPerf(d.xml, archive, kPasse));
+    QCOMPARE(zip::memberNames(archive), QStringList{"7520261213Pedral_X_123456.xml"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"7520261213Pedral_X_123456.zip"});
+
+    QVERIFY(!zip::extractFile(archive, "7520261213Pedral_X_123456.xml", dir.filePath("bad"), "kq73-ruv49"));
+    QVERIFY(!QFile::exists(dir.filePath("bad/7520261213Pedral_X_123456.xml")));
+    QVERIFY(zip::extractFile(archive, "7520261213Pedral_X_123456.xml", dir.filePath("out"), kPasse));
+    QFile membre(dir.filePath("out/7520261213Pedral_X_123456.xml"));
+    QVERIFY(membre.open(QIODevice::ReadOnly));
+    QCOMPARE(membre.readAll(), d.xml);
+
+    const auto table = ChargerFichierExportPerf(membre.fileName());
+    QCOMPARE(table->rows().size(), 5);
+    QCOMPARE(table->rejected().size(), 0);
+}
+
+// A failed write reports its failure and leaves what was there as it was,
+// with no document or temporary archive beside it.
+void TestPerfExport::failedArchiveKeepsEarlier()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("perf.zip");
+    QVERIFY(QDir(dir.path()).mkdir("perf.zip"));
+    QFile earlier(archive + "/earlier.txt");
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("kept");
+    earlier.close();
+    const zip::Result r = EcrireArchiveExportPerf("<b/>", archive, kPasse);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"perf.zip"});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("kept"));
+    QVERIFY(!EcrireArchiveExportPerf("<b/>", dir.filePath("absent/perf.zip"), kPasse).ok);
+    QVERIFY(!QFile::exists(dir.filePath("absent")));
+}
+
+void TestPerfExport::run_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<qint32>("code");
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<bool>("archive");
+    QTest::newRow("exported") << "" << -1 << "Tous les enregistrements ont été effectués avec succès." << true;
+    QTest::newRow("nothing") << "vide" << -2
+                             << "Aucune performance ou aucun jury n'a été exporté. Le fichier de performance n'a "
+                                "pas été créé"
+                             << false;
+    QTest::newRow("failures") << "echec" << 0 << "Certaines erreurs sont survenues. Vous pouvez consulter le fichier "
+                              << true;
+}
+
+// The export run: one question, one closing message, the log of the
+// failing sections, the archive.
+void TestPerfExport::run()
+{
+    QFETCH(QString, cas);
+    QFETCH(qint32, code);
+    QFETCH(QString, fin);
+    QFETCH(bool, archive);
+    if (cas == "vide") {
+        m_db->exec("UPDATE tResultat SET place = NULL");
+        m_db->exec("DELETE FROM tResultatEquipe");
+        m_db->exec("DELETE FROM tJury");
+    } else if (cas == "echec") {
+        m_db->exec("PRAGMA foreign_keys = OFF");
+        m_db->exec("DROP TABLE tClub");
+    }
+    QTemporaryDir dir;
+    const QString log = dir.filePath("ErrImport.log");
+    QFile ancien(log);
+    QVERIFY(ancien.open(QIODevice::WriteOnly));
+    ancien.write("earlier run\r\n");
+    ancien.close();
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::Yes);
+    const qint32 obtenu = ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf"), kPasse, log});
+    if (code != 0)
+        QCOMPARE(obtenu, code);
+    else
+        QVERIFY(obtenu > 0);
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages.at(0).text,
+             QString("Ce traitement opère l'exportation des performances.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(ui.messages.at(0).title, QString("Exportation des performances"));
+    QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.zip") + "' terminée.\r\n" + fin +
+                                         (cas == "echec" ? log : QString()));
+    QCOMPARE(QFile::exists(dir.filePath("perf.zip")), archive);
+    QVERIFY(!QFile::exists(dir.filePath("perf.xml")));
+    QVERIFY(ancien.open(QIODevice::ReadOnly));
+    const QByteArray lignes = ancien.readAll();
+    if (cas == "echec")
+        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 3 && lignes.contains("Bolc : JURY"),
+                 lignes.constData());
+    else
+        QCOMPARE(lignes, QByteArray("earlier run\r\n"));
+}
+
+// "Non" writes nothing and says nothing more.
+void TestPerfExport::runDeclined()
+{
+    QTemporaryDir dir;
+    test::ScriptedInteraction ui;
+    ui.answer(Answer::No);
+    QCOMPARE(
+        ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf.zip"), kPasse, dir.filePath("log")}),
+        0);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestPerfExport)
+#include "tst_perfexport.moc"
