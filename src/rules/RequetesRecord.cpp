@@ -82,6 +82,17 @@ void ajouterIn(SqlStatement &s, const QString &champ, const QList<qint32> &valeu
         QStringLiteral(" AND ") + champ + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+// The candidates the filter keeps.
+void ajouterFiltre(SqlStatement &s, const FiltreRecord &filtre)
+{
+    if (filtre.noResultat1)
+        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat1"), *filtre.noResultat1);
+    if (filtre.noResultat2)
+        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat2"), *filtre.noResultat2);
+    if (filtre.statutIHSeulement)
+        s.sql += QStringLiteral(" AND tRecordAthlete.StatutIH <> 0");
+}
+
 // The whole competition when one is given, else the one race.
 void ajouterPortee(SqlStatement &s, qint32 noCompetition, qint32 noCourse)
 {
@@ -143,12 +154,7 @@ SqlStatement RequeteRecordInd(const OptionsRequeteRecord &o, qint32 noCourse, bo
     if (o.restrictionChallengeCross)
         s.sql += QStringLiteral(" AND NOT (COALESCE(tCompetition.CpteInChallengeNat, 0) <> 0"
                                 " AND tCourse.CourseScinder IS NULL)");
-    if (o.filtre.noResultat1)
-        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat1"), *o.filtre.noResultat1);
-    if (o.filtre.noResultat2)
-        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat2"), *o.filtre.noResultat2);
-    if (o.filtre.statutIHSeulement)
-        s.sql += QStringLiteral(" AND tRecordAthlete.StatutIH <> 0");
+    ajouterFiltre(s, o.filtre);
     if (o.autreTri)
         s.sql += QStringLiteral(" ORDER BY ") + expressionTri(*o.autreTri, impLibClubMSL);
     else if (o.tri)
@@ -236,12 +242,7 @@ SqlStatement RequeteRecordEkiden(const OptionsRequeteRecord &o, qint32 noEpreuve
     } else {
         ajouterPorteeEkiden(s, o.noCompetition, noEpreuve);
     }
-    if (o.filtre.noResultat1)
-        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat1"), *o.filtre.noResultat1);
-    if (o.filtre.noResultat2)
-        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat2"), *o.filtre.noResultat2);
-    if (o.filtre.statutIHSeulement)
-        s.sql += QStringLiteral(" AND tRecordAthlete.StatutIH <> 0");
+    ajouterFiltre(s, o.filtre);
     // Every column of the sorts is a column of the rows under its own name.
     const auto nomTri = [](TriRecord tri) {
         for (const ColonneTri &c : kColonnes)
