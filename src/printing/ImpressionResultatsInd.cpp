@@ -14,6 +14,7 @@
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
 #include "rules/Dossards.h"
+#include "rules/RequeteResultats.h"
 
 namespace qp::printing
 {
@@ -136,6 +137,41 @@ SqlStatement scopeCondition(const PrintRequest &demande)
     return scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse);
 }
 
+// Whether the race is a leg of an Ekiden event.
+bool estRelais(Database &db, qint32 noCourse)
+{
+    return db
+        .scalar(QStringLiteral("SELECT COALESCE(noepreuvecompetitionind, 0) = 0 AND "
+                               "COALESCE(noepreuvecompetitionek, 0) <> 0 FROM tCourse WHERE nocourse = ?"),
+                {noCourse})
+        .toBool();
+}
+
+bool estRelais(Database &db, const PrintRequest &demande)
+{
+    return competitionDe(demande) == 0 && epreuveDe(demande) == 0 && estRelais(db, demande.noCourse);
+}
+
+// The results with their race, event and entry. A leg's results take the
+// leg's runners as their entries and the Ekiden event as their event, under
+// the individual tables' names, so that every condition reads both alike.
+QString sourcesResultats(bool relais)
+{
+    if (relais)
+        return QStringLiteral("FROM tResultat INNER JOIN tCourse ON tCourse.nocourse = tResultat.nocourse "
+                              "INNER JOIN tEpreuveCompetitionEk AS tEpreuveCompetitionInd ON "
+                              "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionek "
+                              "LEFT JOIN (") +
+               rules::sqlRelayeurs() +
+               QStringLiteral(") AS tEngagement_Individuel ON tEngagement_Individuel.nocompositionrelais = "
+                              "tResultat.nocompositionrelais ");
+    return QStringLiteral("FROM tResultat INNER JOIN tCourse ON tCourse.nocourse = tResultat.nocourse "
+                          "INNER JOIN tEpreuveCompetitionInd ON tEpreuveCompetitionInd.noepreuvecompetition = "
+                          "tCourse.noepreuvecompetitionind "
+                          "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
+                          "tResultat.noengagement ");
+}
+
 } // namespace
 
 reports::ReportDesign *ImpressionResultatsInd::Imprime(cImpression &moteur, const PrintRequest &demande)
@@ -160,9 +196,10 @@ namespace
 {
 
 // The rows of the results print, in no order.
-SqlStatement requeteResultatsSansTri(qint32 noCompet, qint32 noEp, qint32 noCourse, const SqlStatement &condition,
-                                     std::optional<PlageCourse> plage)
+SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp, qint32 noCourse,
+                                     const SqlStatement &condition, std::optional<PlageCourse> plage)
 {
+    const bool relais = noCompet == 0 && noEp == 0 && estRelais(db, noCourse);
     SqlStatement s;
     s.sql =
         QStringLiteral("SELECT tAthlete.categorie AS categorie, tAthlete.sexe AS sexe, "
@@ -180,15 +217,12 @@ SqlStatement requeteResultatsSansTri(qint32 noCompet, qint32 noEp, qint32 noCour
             "tResultat.nocourse AS nocourse, tCourse.ordreedit AS ordreedit, tCourse.heurecourse AS heurecourse, "
             "tCourse.epreuveduree AS epreuveduree, tCourse.duree AS duree, "
             "tCourse.distancecourse AS distancecourse, tCourse.epadaptejeune AS epadaptejeune, "
-            "tResultat.place AS place, tEngagement_Individuel.hc AS hc "
-            "FROM tResultat INNER JOIN tCourse ON tCourse.nocourse = tResultat.nocourse "
-            "INNER JOIN tEpreuveCompetitionInd ON tEpreuveCompetitionInd.noepreuvecompetition = "
-            "tCourse.noepreuvecompetitionind "
-            "INNER JOIN tCompetition ON tCompetition.nocompetition = tEpreuveCompetitionInd.nocompetition "
-            "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = tResultat.noengagement "
-            "LEFT JOIN tAthlete ON tAthlete.noathlete = tEngagement_Individuel.noathlete "
-            "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
-            "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
+            "tResultat.place AS place, tEngagement_Individuel.hc AS hc ") +
+        sourcesResultats(relais) +
+        QStringLiteral("INNER JOIN tCompetition ON tCompetition.nocompetition = tEpreuveCompetitionInd.nocompetition "
+                       "LEFT JOIN tAthlete ON tAthlete.noathlete = tEngagement_Individuel.noathlete "
+                       "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
+                       "LEFT JOIN tClub ON tClub.noclub = tEquipe.noclub WHERE ");
     s += scopeCondition(noCompet, noEp, noCourse);
     if (plage) {
         s.sql += QStringLiteral(" AND (tResultat.nocourse <> ? OR tResultat.noplageresultat = ?)");
@@ -207,7 +241,7 @@ SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qin
                                                const SqlStatement &condition, TriImpression tri,
                                                std::optional<PlageCourse> plage) const
 {
-    SqlStatement s = requeteResultatsSansTri(noCompet, noEp, noCourse, condition, plage);
+    SqlStatement s = requeteResultatsSansTri(m_db, noCompet, noEp, noCourse, condition, plage);
     const QString ordre = clauseTri(tri);
     // Equal keys keep the order of entry.
     s.sql +=
@@ -387,7 +421,7 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     if (competitionDe(demande) == 0 && epreuveDe(demande) == 0) {
         // One race: that it has a row to print is enough (unsorted: sorting
         // every row to find the first costs as much as the print).
-        const SqlStatement existe = requeteResultatsSansTri(0, 0, demande.noCourse, demande.filtre, plage);
+        const SqlStatement existe = requeteResultatsSansTri(m_db, 0, 0, demande.noCourse, demande.filtre, plage);
         if (!m_db.scalar(QStringLiteral("SELECT 1 FROM (") + existe.sql + QStringLiteral(") LIMIT 1"), existe.params)
                  .isNull())
             courses << demande.noCourse;
@@ -486,11 +520,9 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
 
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
-    SqlStatement q{
-        QStringLiteral("SELECT MAX(tResultat.place) FROM tResultat INNER JOIN tCourse ON tCourse.nocourse = "
-                       "tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
-                       "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind WHERE "),
-        {}};
+    SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
+                       QStringLiteral("WHERE "),
+                   {}};
     q += scopeCondition(demande);
     q += {QStringLiteral(" AND tResultat.place < ?"), {kPlaceMaxi}};
     return m_db.scalar(q.sql, q.params).toInt();
@@ -524,12 +556,9 @@ namespace
 // The lowest or highest bib among the results of the request's scope.
 QVariant dossardExtremeResultats(Database &db, const PrintRequest &demande, rules::Extremum sens)
 {
-    SqlStatement q{QStringLiteral("SELECT %1(tEngagement_Individuel.dossard) FROM tResultat INNER JOIN tCourse ON "
-                                  "tCourse.nocourse = tResultat.nocourse INNER JOIN tEpreuveCompetitionInd ON "
-                                  "tEpreuveCompetitionInd.noepreuvecompetition = tCourse.noepreuvecompetitionind "
-                                  "LEFT JOIN tEngagement_Individuel ON tEngagement_Individuel.noengagement = "
-                                  "tResultat.noengagement WHERE ")
-                       .arg(sens == rules::Extremum::Max ? QStringLiteral("MAX") : QStringLiteral("MIN")),
+    SqlStatement q{QStringLiteral("SELECT %1(tEngagement_Individuel.dossard) ")
+                           .arg(sens == rules::Extremum::Max ? QStringLiteral("MAX") : QStringLiteral("MIN")) +
+                       sourcesResultats(estRelais(db, demande)) + QStringLiteral("WHERE "),
                    {}};
     q += scopeCondition(demande);
     return db.scalar(q.sql, q.params);

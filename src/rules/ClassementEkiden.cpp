@@ -3,6 +3,7 @@
 #include "core/HelpersSql.h"
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
+#include "rules/DetectionRecords.h"
 #include "rules/StoredValues.h"
 
 #include <algorithm>
@@ -281,11 +282,9 @@ BilanClassementEkiden CalculerPlaceEkiden(Database &db, qint32 noEpreuveEk, cons
             placer.exec({QVariant(), no});
         }
     }
-    // The record candidates of the event no longer stand.
-    db.exec(QStringLiteral("DELETE FROM tRecordAthlete WHERE NoResultat2 IN "
-                           "(SELECT NoEngagement FROM tEngagementEkiden WHERE NoEpreuveCompetition = ?)"),
-            {noEpreuveEk});
-    db.exec(QStringLiteral("UPDATE tEngagementEkiden SET Record = NULL WHERE NoEpreuveCompetition = ?"), {noEpreuveEk});
+    // The record candidates of the event no longer stand: gone with their
+    // marks, the event to be detected again.
+    SupprimerRecordsCourse(db, {.noEpreuve = noEpreuveEk, .ekiden = true});
     t.commit();
     return bilan;
 }

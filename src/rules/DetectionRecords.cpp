@@ -22,35 +22,6 @@ namespace
 
 constexpr qint32 kPerformanceVide = 99999999;
 
-// The team entries of the Ekiden events, as the individual results query
-// gives its rows: the team's category, sex and structure, its cumulated time.
-SqlStatement requeteResultatsEkiden(qint32 noCompetition, qint32 noEpreuve)
-{
-    SqlStatement s;
-    s.sql = QStringLiteral(
-        "SELECT tEpreuveCompetitionEk.NoEpreuveCompetition AS noep,"
-        " tEpreuveCompetitionEk.DetectionRecord AS DetectionRecord, tEngagementEkiden.NoEngagement AS NoResultat,"
-        " tEngagementEkiden.PerformanceCumulN AS PerformanceN, tEngagementEkiden.Record AS Record,"
-        " tEquipe.Categorie AS Categorie, tEquipe.Sexe AS Sexe, NULL AS AnneeNaissance,"
-        " tEquipe.NoLigue AS NoLigue, tEquipe.NoDept AS NoDept, tEpreuve.OrdreTri AS OrdreTri,"
-        " tEpreuveCompetitionEk.CodeAppel AS CodeAppel, tEpreuve.TypeRecord AS TypeRecord,"
-        " tEpreuve.NomEpreuve AS NomEpreuveRef"
-        " FROM tEngagementEkiden"
-        " INNER JOIN tEpreuveCompetitionEk"
-        " ON tEpreuveCompetitionEk.NoEpreuveCompetition = tEngagementEkiden.NoEpreuveCompetition"
-        " LEFT JOIN tEquipe ON tEquipe.NoEquipe = tEngagementEkiden.NoEquipe"
-        " LEFT JOIN tEpreuve ON tEpreuve.CodeAppel = tEpreuveCompetitionEk.CodeAppel");
-    if (noEpreuve != 0) {
-        s.sql += QStringLiteral(" WHERE tEpreuveCompetitionEk.NoEpreuveCompetition = ?");
-        s.params << noEpreuve;
-    } else {
-        s.sql += QStringLiteral(" WHERE tEpreuveCompetitionEk.NoCompetition = ?");
-        s.params << noCompetition;
-    }
-    s.sql += QStringLiteral(" ORDER BY tEpreuveCompetitionEk.NoEpreuveCompetition, tEngagementEkiden.NoEngagement");
-    return s;
-}
-
 // The categories a result is searched in: its own, or "VE" with the veteran
 // and master categories of the athlete.
 struct CategoriesRecherche {
@@ -214,7 +185,7 @@ BilanDetection DetecterRecords(Database &db, const OptionsDetection &o)
                                   {o.noCompetition})
                             .toDate();
     const SqlStatement requete = bilan.ekiden
-                                     ? requeteResultatsEkiden(o.noCompetition, o.noCourse)
+                                     ? RequeteResForRecordEkiden(o.noCourse != 0 ? 0 : o.noCompetition, o.noCourse)
                                      : RequeteResForRecordInd(o.noCourse != 0 ? 0 : o.noCompetition, o.noCourse);
     const QString flag = bilan.ekiden ? QStringLiteral("UPDATE tEpreuveCompetitionEk SET DetectionRecord = -1 "
                                                        "WHERE NoEpreuveCompetition = ?")

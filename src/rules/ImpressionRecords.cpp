@@ -5,6 +5,7 @@
 #include "records/RecordLabels.h"
 #include "reference/CategoryCalculation.h"
 #include "reference/CategoryList.h"
+#include "rules/DetectionRecords.h"
 #include "rules/RequetesRecord.h"
 
 #include <QHash>
@@ -37,7 +38,9 @@ QList<QVariantMap> LignesImpressionRecords(Database &db, qint32 noCompetition)
 {
     const bool libClubMSL = Database::fromStored(
         db.scalar(QStringLiteral("SELECT ImpLibClubMSL FROM tCompetition WHERE NoCompetition = ?"), {noCompetition}));
-    const SqlStatement s = RequeteRecordInd({.noCompetition = noCompetition}, 0, libClubMSL);
+    const SqlStatement s = competitionEkiden(db, noCompetition)
+                               ? RequeteRecordEkiden({.noCompetition = noCompetition}, 0)
+                               : RequeteRecordInd({.noCompetition = noCompetition}, 0, libClubMSL);
     const QList<QVariantMap> source = db.rows(s.sql, s.params);
     if (source.isEmpty())
         return {};

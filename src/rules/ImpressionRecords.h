@@ -14,7 +14,8 @@ class Database;
 namespace qp::rules
 {
 
-// One row per candidate of the competition's individual races, by field of
+// One row per candidate of the competition's individual races (of its Ekiden
+// team entries in an Ekiden competition), by field of
 // the report (lower case): the level as "Départemental SEM - 075" (the sex
 // left out of a master category, the department after a departmental record,
 // the league after a regional one) with `ordrerecord` 5 (D) to 1 (M), the

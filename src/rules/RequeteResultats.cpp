@@ -32,6 +32,18 @@ const QHash<QString, QString> &colonnesTri()
     return columns;
 }
 
+} // namespace
+
+QString sqlRelayeurs()
+{
+    return QStringLiteral("SELECT cr.nocompositionrelais, cr.noengagement, cr.noathlete, cr.dossard, ee.noequipe, "
+                          "NULL AS typeengagement, 0 AS hc FROM tCompositionRelais cr "
+                          "JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement");
+}
+
+namespace
+{
+
 const QString kColonnesCalcul = QStringLiteral(
     "SELECT r.noresultat, r.noengagement, e.dossard, r.performance, r.performancen, r.performanceindn, r.place, "
     "r.placeplage, r.noplageresultat, r.tpsreel, r.tpsofficiel, r.niveaures, e.hc, a.categorie, a.sexe ");
@@ -54,10 +66,9 @@ const QString kJointuresRequete =
 const QString kJointuresRequeteEkiden =
     QStringLiteral("FROM tResultat r JOIN tCourse c ON c.nocourse = r.nocourse "
                    "JOIN tEpreuveCompetitionEk ep ON ep.noepreuvecompetition = c.noepreuvecompetitionek "
-                   "LEFT JOIN (SELECT cr.nocompositionrelais, cr.noengagement, cr.noathlete, cr.dossard, "
-                   "ee.noequipe, NULL AS typeengagement, 0 AS hc FROM tCompositionRelais cr "
-                   "JOIN tEngagementEkiden ee ON ee.noengagement = cr.noengagement) e "
-                   "ON e.nocompositionrelais = r.nocompositionrelais "
+                   "LEFT JOIN (") +
+    sqlRelayeurs() +
+    QStringLiteral(") e ON e.nocompositionrelais = r.nocompositionrelais "
                    "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete "
                    "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe ");
 

@@ -66,6 +66,11 @@ struct LigneResultat {
     QString sexe;
 };
 
+// The runners of the Ekiden team entries in the columns of an individual
+// entry (nocompositionrelais, noengagement, noathlete, dossard, noequipe,
+// typeengagement, hc): a leg's result stands for its team entry through them.
+QString sqlRelayeurs();
+
 // The results query of a race: every result of the race, with its entry,
 // athlete and team columns (the grid's form, `pourGrille`) or the columns
 // of LigneResultat, in the chosen order.

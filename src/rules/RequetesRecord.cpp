@@ -82,6 +82,17 @@ void ajouterIn(SqlStatement &s, const QString &champ, const QList<qint32> &valeu
         QStringLiteral(" AND ") + champ + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+// The candidates the filter keeps.
+void ajouterFiltre(SqlStatement &s, const FiltreRecord &filtre)
+{
+    if (filtre.noResultat1)
+        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat1"), *filtre.noResultat1);
+    if (filtre.noResultat2)
+        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat2"), *filtre.noResultat2);
+    if (filtre.statutIHSeulement)
+        s.sql += QStringLiteral(" AND tRecordAthlete.StatutIH <> 0");
+}
+
 // The whole competition when one is given, else the one race.
 void ajouterPortee(SqlStatement &s, qint32 noCompetition, qint32 noCourse)
 {
@@ -143,12 +154,7 @@ SqlStatement RequeteRecordInd(const OptionsRequeteRecord &o, qint32 noCourse, bo
     if (o.restrictionChallengeCross)
         s.sql += QStringLiteral(" AND NOT (COALESCE(tCompetition.CpteInChallengeNat, 0) <> 0"
                                 " AND tCourse.CourseScinder IS NULL)");
-    if (o.filtre.noResultat1)
-        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat1"), *o.filtre.noResultat1);
-    if (o.filtre.noResultat2)
-        ajouterIn(s, QStringLiteral("tRecordAthlete.NoResultat2"), *o.filtre.noResultat2);
-    if (o.filtre.statutIHSeulement)
-        s.sql += QStringLiteral(" AND tRecordAthlete.StatutIH <> 0");
+    ajouterFiltre(s, o.filtre);
     if (o.autreTri)
         s.sql += QStringLiteral(" ORDER BY ") + expressionTri(*o.autreTri, impLibClubMSL);
     else if (o.tri)
@@ -190,6 +196,97 @@ SqlStatement RequeteEpreuveRecordInd(qint32 noCompetition, qint32 noCourse)
                            " ON tEpreuveCompetitionInd.NoEpreuveCompetition = tCourse.NoEpreuveCompetitionInd");
     ajouterPortee(s, noCompetition, noCourse);
     s.sql += QStringLiteral(" ORDER BY tCourse.NoCourse");
+    return s;
+}
+
+namespace
+{
+
+// The whole competition's Ekiden events when one is given, else the one event.
+void ajouterPorteeEkiden(SqlStatement &s, qint32 noCompetition, qint32 noEpreuve)
+{
+    if (noCompetition != 0) {
+        s.sql += QStringLiteral(" WHERE tEpreuveCompetitionEk.NoCompetition = ?");
+        s.params << noCompetition;
+    } else {
+        s.sql += QStringLiteral(" WHERE tEpreuveCompetitionEk.NoEpreuveCompetition = ?");
+        s.params << noEpreuve;
+    }
+}
+
+} // namespace
+
+SqlStatement RequeteRecordEkiden(const OptionsRequeteRecord &o, qint32 noEpreuve)
+{
+    SqlStatement s;
+    s.sql = QStringLiteral(
+        "SELECT tRecordAthlete.*, tEquipe.NomEquipe AS Nom, '' AS Prenom, tEquipe.Categorie AS Categorie,"
+        " tEquipe.Sexe AS Sexe, '' AS Nationalite, tEquipe.NoDept AS NoDept, tEquipe.NoLigue AS NoLigue,"
+        " tClub.NomClub AS NomClub, tEpreuveCompetitionEk.NomEpreuve AS NomEpreuve,"
+        " tEpreuve.CodeAppel AS CodeAppel, tEpreuve.OrdreTri AS OrdreTri, tEpreuve.NomEpreuve AS NomEpreuveRef,"
+        " CASE WHEN tEquipe.NomEquipe = tRecordAthlete.NomRef THEN -1 ELSE 0 END AS Recordegalite,"
+        " tEngagementEkiden.PerformanceCumul AS Performance, tEngagementEkiden.PerformanceCumulN AS PerformanceN"
+        " FROM tRecordAthlete"
+        " INNER JOIN tEngagementEkiden ON tEngagementEkiden.NoEngagement = tRecordAthlete.NoResultat2"
+        " INNER JOIN tEpreuveCompetitionEk"
+        " ON tEpreuveCompetitionEk.NoEpreuveCompetition = tEngagementEkiden.NoEpreuveCompetition"
+        " LEFT JOIN tEpreuve ON tEpreuve.CodeAppel = tEpreuveCompetitionEk.CodeAppel"
+        " LEFT JOIN tEquipe ON tEquipe.NoEquipe = tEngagementEkiden.NoEquipe"
+        " LEFT JOIN tClub ON tClub.NoClub = tEquipe.NoClub");
+    if (o.noResultat != 0) {
+        // The team whose runner has that leg result, each candidate once.
+        s.sql += QStringLiteral(" WHERE tEngagementEkiden.NoEngagement IN (SELECT c.NoEngagement"
+                                " FROM tCompositionRelais c INNER JOIN tResultat r"
+                                " ON r.NoCompositionRelais = c.NoCompositionRelais WHERE r.NoResultat = ?)");
+        s.params << o.noResultat;
+    } else {
+        ajouterPorteeEkiden(s, o.noCompetition, noEpreuve);
+    }
+    ajouterFiltre(s, o.filtre);
+    // Every column of the sorts is a column of the rows under its own name.
+    const auto nomTri = [](TriRecord tri) {
+        for (const ColonneTri &c : kColonnes)
+            if (c.tri == tri)
+                return QString::fromLatin1(c.nom);
+        return QStringLiteral("NoRecordAthlete");
+    };
+    if (o.autreTri)
+        s.sql += QStringLiteral(" ORDER BY ") + nomTri(*o.autreTri);
+    else if (o.tri)
+        s.sql +=
+            QStringLiteral(" ORDER BY ") + nomTri(*o.tri) + (o.triDecroissant ? QStringLiteral(" DESC") : QString());
+    return s;
+}
+
+SqlStatement RequeteResForRecordEkiden(qint32 noCompetition, qint32 noEpreuve)
+{
+    // Team entries without a team are not tested.
+    SqlStatement s;
+    s.sql = QStringLiteral(
+        "SELECT tEpreuveCompetitionEk.NoEpreuveCompetition AS noep,"
+        " tEpreuveCompetitionEk.DetectionRecord AS DetectionRecord, tEngagementEkiden.NoEngagement AS NoResultat,"
+        " tEngagementEkiden.PerformanceCumulN AS PerformanceN, tEngagementEkiden.Record AS Record,"
+        " tEquipe.Categorie AS Categorie, tEquipe.Sexe AS Sexe, tEquipe.NomEquipe AS Nom, NULL AS Prenom,"
+        " NULL AS AnneeNaissance, tEquipe.NoLigue AS NoLigue, tEquipe.NoDept AS NoDept,"
+        " tEpreuveCompetitionEk.CodeAppel AS CodeAppel, tEpreuve.OrdreTri AS OrdreTri,"
+        " tEpreuve.TypeRecord AS TypeRecord, tEpreuve.NomEpreuve AS NomEpreuveRef"
+        " FROM tEngagementEkiden"
+        " INNER JOIN tEpreuveCompetitionEk"
+        " ON tEpreuveCompetitionEk.NoEpreuveCompetition = tEngagementEkiden.NoEpreuveCompetition"
+        " INNER JOIN tEquipe ON tEquipe.NoEquipe = tEngagementEkiden.NoEquipe"
+        " LEFT JOIN tEpreuve ON tEpreuve.CodeAppel = tEpreuveCompetitionEk.CodeAppel");
+    ajouterPorteeEkiden(s, noCompetition, noEpreuve);
+    s.sql += QStringLiteral(" ORDER BY tEpreuveCompetitionEk.NoEpreuveCompetition, tEngagementEkiden.NoEngagement");
+    return s;
+}
+
+SqlStatement RequeteEpreuveRecordEkiden(qint32 noCompetition, qint32 noEpreuve)
+{
+    SqlStatement s;
+    s.sql = QStringLiteral("SELECT NoEpreuveCompetition AS NoCourse, NomEpreuve AS NomCourse,"
+                           " DetectionRecord AS DetectionRecord FROM tEpreuveCompetitionEk");
+    ajouterPorteeEkiden(s, noCompetition, noEpreuve);
+    s.sql += QStringLiteral(" ORDER BY NoEpreuveCompetition");
     return s;
 }
 

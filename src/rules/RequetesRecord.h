@@ -82,4 +82,13 @@ SqlStatement RequeteRecordInd(const OptionsRequeteRecord &options, qint32 noCour
 SqlStatement RequeteResForRecordInd(qint32 noCompetition, qint32 noCourse);
 SqlStatement RequeteEpreuveRecordInd(qint32 noCompetition, qint32 noCourse);
 
+// The same queries for the team entries of the Ekiden events: a team stands
+// as the athlete (its name as `Nom`, its category, sex, league and
+// department), its cumulated time as the performance. Scope: the team of
+// the leg result `options.noResultat` when it is not 0, else the
+// competition's events when `noCompetition` is not 0, else event `noEpreuve`.
+SqlStatement RequeteRecordEkiden(const OptionsRequeteRecord &options, qint32 noEpreuve);
+SqlStatement RequeteResForRecordEkiden(qint32 noCompetition, qint32 noEpreuve);
+SqlStatement RequeteEpreuveRecordEkiden(qint32 noCompetition, qint32 noEpreuve);
+
 } // namespace qp::rules

@@ -71,6 +71,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PageResultatsIndBase.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QAction>
@@ -669,8 +670,8 @@ void TestRaceDay::officialAddedAndJuryPrinted()
 // The Ekiden twin: an Ekiden competition of six legs, its three teams
 // composed from an entry file with their bibs, each leg's finish typed as a
 // bib list with the cumulative times (the third team does not finish the
-// last leg), the legs placed, the teams ranked, the detailed and after-leg
-// print rows built, and the results exported and read back by another
+// last leg), the last leg typed on its results page, the legs placed, the
+// teams ranked, the detailed and after-leg print rows built, and the results exported and read back by another
 // installation.
 void TestRaceDay::ekidenFromEntriesToRankedResults()
 {
@@ -713,14 +714,13 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
     QCOMPARE(c.NbValides, 18);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {noEpreuve}), 3);
 
-    // The finish of each leg in arrival order: the third team runs 24 minutes
-    // a leg, the first 25, the second 25'30''; the third stops after leg 5.
+    // The finish of the first five legs in arrival order: the third team runs
+    // 24 minutes a leg, the first 25, the second 25'30''; the third stops
+    // after leg 5.
     const QList<qint64> secondes{1500, 1530, 1440};
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 5; ++k) {
         QList<rules::TempsDossard> arrivee;
         for (int e : {2, 0, 1}) {
-            if (e == 2 && k == 5)
-                continue;
             arrivee << rules::TempsDossard{10 * (e + 1) + k + 1, qint32(TempsDeSecondes(secondes[e] * (k + 1))),
                                            arrivee.size() + 1};
         }
@@ -734,6 +734,42 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
                                                       "WHERE r.nocourse = %1 ORDER BY r.place")
                                            .arg(legs[1].noCourse)),
              (QStringList{"32:1:24'00''", "12:2:25'00''", "22:3:25'30''"}));
+    // The last leg typed on its results page: the bib, the cumulative time,
+    // "Calcul place"; the leg time follows from the leg before.
+    {
+        results::PageResultatsInd saisie(db, m_base.ui, legs[5].noCourse);
+        workspace::PageResultatsIndBase page(saisie, m_base.ui);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY2(saisie.saisieActive(), qPrintable(m_base.ui.lastMessage()));
+        grid::ui::GridView &grille = page.grille();
+        const auto taper = [&grille](results::ColRes colonne, const QString &texte) {
+            grille.setFocus();
+            grille.setCurrentCell(grille.currentRow(), static_cast<int>(colonne));
+            QTest::keyClick(&grille, texte.at(0).toLatin1());
+            QLineEdit *editeur = grille.cellEditor();
+            QVERIFY(editeur);
+            QTest::keyClicks(editeur, texte.mid(1));
+            QTest::keyClick(editeur, Qt::Key_Return);
+        };
+        for (const auto &[dossard, cumul] : QList<std::pair<QString, QString>>{{"16", "23000"}, {"26", "23300"}}) {
+            QTest::mouseClick(&page.bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+            taper(results::ColRes::dossard, dossard);
+            // The bib is looked up once the cell is written.
+            QTRY_VERIFY(!saisie.grille().value(grille.currentRow(), results::ColRes::nocompositionrelais).isNull());
+            taper(results::ColRes::performance, cumul);
+            QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
+        }
+        QTest::mouseClick(&page.bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
+    }
+
+    QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT c.dossard || ':' || r.place || ':' || r.performanceind "
+                                                      "FROM tResultat r JOIN tCompositionRelais c ON "
+                                                      "c.nocompositionrelais = r.nocompositionrelais "
+                                                      "WHERE r.nocourse = %1 ORDER BY r.place")
+                                           .arg(legs[5].noCourse)),
+             (QStringList{"16:1:25'00''", "26:2:25'30''"}));
+    QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
 
     // The teams: the complete ones by time; the third one, incomplete, unplaced.
     rules::CalculerPlaceEkiden(db, noEpreuve);

@@ -6,6 +6,7 @@
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
+#include "model/ekiden/PageEngagementsEkiden.h"
 #include "model/ekiden/PageResultatsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
@@ -252,6 +253,37 @@ void TestEkidenPages::entriesPageComposesTheChosenTeam()
     QCOMPARE(db.scalar("SELECT group_concat(noengagement) FROM tEngagementEkiden").toInt(), alpha);
     QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
     QCOMPARE(noeud->text(0), QStringLiteral("Engagement (1)"));
+
+    // A bib typed on a leg: another team's is refused (632) and the cell
+    // gets its bib back; a free one is written.
+    ui.messages.clear();
+    const qint32 gamma = equipe("Gamma");
+    const qint64 leg = db.insert("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) "
+                                 "VALUES (?, 1, 31)",
+                                 {gamma});
+    page->charger();
+    page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(gamma), 0);
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    grid::ui::GridView *relais = page->grilleRelais();
+    const auto taper = [relais](const QString &texte) {
+        relais->setFocus();
+        relais->setCurrentCell(0, static_cast<int>(ekiden::RelaisCol::dossard));
+        QTest::keyClick(relais, texte.at(0).toLatin1());
+        QLineEdit *editeur = relais->cellEditor();
+        QVERIFY(editeur);
+        QTest::keyClicks(editeur, texte.mid(1));
+        QTest::keyClick(editeur, Qt::Key_Return);
+    };
+    taper("11");
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.lastMessage().startsWith("Le dossard est déjà attribué"), qPrintable(ui.lastMessage()));
+    QCOMPARE(page->modeleRelais()->value(0, ekiden::RelaisCol::dossard).toInt(), 31);
+    if (relais->isEditing())
+        QTest::keyClick(relais->cellEditor(), Qt::Key_Escape);
+    taper("35");
+    QVERIFY(relais->leaveRow());
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais WHERE nocompositionrelais = ?", {leg}).toInt(), 35);
+    QCOMPARE(ui.messages.size(), 1);
     app.reset();
 }
 
@@ -462,6 +494,26 @@ void TestEkidenPages::legResultsTypedAndRanked()
         if (i == 3)
             QVERIFY2(textes.filter(u"après le 2ème parcours").size() == 1, qPrintable(textes.join('|')));
     }
+
+    // A leg's page prints the leg's results: its runners, places 1 to 3,
+    // its bibs.
+    workspace::PageResultatsInd *leg = ouvrir(legs[1]);
+    QVERIFY(leg);
+    QTest::mouseClick(&leg->bouton(results::BoutonRes::Imprimer), Qt::LeftButton);
+    QCOMPARE(fenetres.ouvertures.size(), 4);
+    auto [objet, demande] = fenetres.ouvertures.last();
+    QCOMPARE(demande.noCourse, legs[1]->NoCourse());
+    QCOMPARE(objet->GetMaxPlace(demande), 3);
+    QCOMPARE(objet->GetMinDossard(demande).toInt(), dizaine("Rapides") + 2);
+    QCOMPARE(objet->GetMaxDossard(demande).toInt(), dizaine("L'Equipe") + 2);
+    reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+    QVERIFY2(etat, qPrintable(ui.messages.isEmpty() ? QString() : ui.messages.last().text));
+    QCOMPARE(moteur.base().bdd().scalar("SELECT COUNT(*) FROM tImprime1").toInt(), 3);
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    for (const QString &nom : {QStringLiteral("Rapides 2"), QStringLiteral("Tenaces 2"), QStringLiteral("L'Equipe 2")})
+        QVERIFY2(textes.filter(nom.toUpper()).size() + textes.filter(nom).size() >= 1, qPrintable(textes.join('|')));
     moteur.setFenetres(avant);
     p.app.reset();
 }

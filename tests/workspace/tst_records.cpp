@@ -8,6 +8,7 @@
 #include "grid/ui/TypingHelpList.h"
 #include "model/competition/EtatRecords.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/cResultat.h"
 #include "printing/Impression.h"
@@ -28,6 +29,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PopupMenuWidgets.h"
 
@@ -177,6 +179,7 @@ private Q_SLOTS:
     void addARecordFromTheResultsGrid();
     void aChangedPerformanceDropsItsCandidates();
     void recordsReport();
+    void ekidenTeamsClaimRecords();
     void referenceRecordsListedAndSorted();
     void referenceRecordAddedAndDeleted();
 };
@@ -487,6 +490,121 @@ void TestRecords::recordsReport()
     // No candidate: nothing to print.
     r.db().exec("DELETE FROM tRecordAthlete");
     QVERIFY(!competition::PreparerRecords(r.db(), moteur, d, *etat));
+}
+
+// In an Ekiden competition the team entries claim the records on their
+// cumulated time: detected from the competition's popup, shown in the
+// candidates window and the records report under the team's name, added by
+// "Ajouter un record..." on the team results grid, and dropped with their
+// marks when the teams are ranked again.
+void TestRecords::ekidenTeamsClaimRecords()
+{
+    TempInstall install;
+    ScriptedInteraction ui;
+    auto app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 3, 10), QTime(9, 0)); });
+    workspace::Workspace &ws = app->workspace();
+    Database &db = app->context().session.database;
+    app->mainWindow().action(menu::nouvelleCompetition(1))->trigger();
+    QVERIFY(ws.commandes().run("AddEpreuve"));
+    events::cEpreuve *epreuve = ws.epreuve();
+    QVERIFY(epreuve);
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord, codefamille, formatperf, ordreedit) "
+            "VALUES ('296', 'Ekiden', 'C', 'Rd', 'Ro', 'xxhxx''xx''''', 1)");
+    db.exec("UPDATE tEpreuveCompetitionEk SET codeappel = '296' WHERE noepreuvecompetition = ?", {ep});
+    db.exec("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, performance, "
+            "performancen, nom, prenom) VALUES ('296', 'SE', 'M', 'N', '', 'E', '2h05''00''''', 750000, "
+            "'Les Anciens', '')");
+    // "L'Equipe" beats the record, "Tenaces" does not.
+    QList<qint32> engagements;
+    for (const auto &[nom, temps] : QList<std::pair<QString, int>>{{"L'Equipe", 745000}, {"Tenaces", 760000}}) {
+        const qint64 equipe = db.insert(
+            "INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) VALUES (?, ?, 'SE', 'M')", {compet, nom});
+        engagements << static_cast<qint32>(
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, performancecumuln, "
+                      "performancecumul, place) VALUES (?, ?, ?, ?, ?)",
+                      {ep, equipe, temps, QString::number(temps), engagements.size() + 1}));
+    }
+    const auto click = [&](const QString &key) {
+        workspace::CompetitionWindow *w = app->competitionWindow();
+        QTreeWidgetItem *i = w->item(key);
+        QVERIFY2(i, qPrintable(key));
+        w->tree()->scrollToItem(i);
+        QTest::mouseClick(w->tree()->viewport(), Qt::LeftButton, {}, w->tree()->visualItemRect(i).center());
+    };
+    const auto choose = [&](const QString &item) {
+        QAction *a = app->popups().action(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    };
+    const auto candidats = [&db](qint32 no) {
+        return db.scalar("SELECT COUNT(*) FROM tRecordAthlete WHERE noresultat2 = ?", {no}).toInt();
+    };
+
+    click(QStringLiteral("%1_1").arg(compet));
+    choose("mnuTvwCompetition_sm1Rec(0)");
+    auto *f = app->mainWindow().findChild<FenetreGestionRecord *>();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->modele().rowCount(), 1);
+    QCOMPARE(f->modele().value(0, ColCandidat::nom).toString(), QString("L'Equipe"));
+    QCOMPARE(f->modele().value(0, ColCandidat::record).toString(), QString("N"));
+    QCOMPARE(f->modele().value(0, ColCandidat::performanceref).toString(), QString("2h05'00''"));
+    QCOMPARE(candidats(engagements[0]), 1);
+    QCOMPARE(db.scalar("SELECT record FROM tEngagementEkiden WHERE noengagement = ?", {engagements[0]}).toString(),
+             QString("R"));
+    QCOMPARE(
+        db.scalar("SELECT detectionrecord FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?", {ep}).toInt(),
+        -1);
+
+    // The records report names the team.
+    {
+        QTemporaryDir dir;
+        printing::cImpression moteur{ui, dir.filePath("posteImpr.db")};
+        moteur.base().setAttenteEssai(0);
+        const auto etat = reports::ReportDesign::loadNamed(QStringLiteral("crptRecord"));
+        printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Records);
+        d.noCompetition = compet;
+        QVERIFY(competition::PreparerRecords(db, moteur, d, *etat));
+        const QStringList noms = firstColumn(moteur.base().bdd(), "SELECT nom FROM tImprime1");
+        QCOMPARE(noms.size(), 1);
+        QVERIFY2(noms.first().startsWith("L'Equipe"), qPrintable(noms.first()));
+    }
+
+    // "Ajouter un record..." on the team results grid: Tenaces marked, one
+    // candidate with no level.
+    click(epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(app->competitionWindow()->currentPage());
+    QVERIFY(page);
+    const int ligne = page->modele()->rowOfKey(engagements[1]);
+    QVERIFY(ligne >= 0);
+    page->grille()->setCurrentCell(ligne, 0);
+    choose("mnuSaisieResultatEq_sm1(0)");
+    QCOMPARE(db.scalar("SELECT record FROM tEngagementEkiden WHERE noengagement = ?", {engagements[1]}).toString(),
+             QString("R"));
+    QCOMPARE(candidats(engagements[1]), 1);
+    // The window shows the event's candidates, the new one current.
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->modele().rowCount(), 2);
+    const int courant = f->grille()->currentIndex().row();
+    QVERIFY(courant >= 0);
+    QCOMPARE(f->modele().value(courant, ColCandidat::nom).toString(), QString("Tenaces"));
+    QVERIFY(f->modele().value(courant, ColCandidat::record).isNull());
+
+    // The ranking calculated again: every candidate of the event goes with
+    // its mark, the event is to be detected again.
+    QPushButton *calcul = nullptr;
+    for (QPushButton *b : page->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("Calcul place"))
+            calcul = b;
+    QVERIFY(calcul);
+    QTest::mouseClick(calcul, Qt::LeftButton);
+    QCOMPARE(candidats(engagements[0]) + candidats(engagements[1]), 0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tEngagementEkiden WHERE record IS NOT NULL").toInt(), 0);
+    QCOMPARE(
+        db.scalar("SELECT detectionrecord FROM tEpreuveCompetitionEk WHERE noepreuvecompetition = ?", {ep}).toInt(), 0);
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.isEmpty() ? QString() : ui.messages.first().text));
+    app.reset();
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
+#include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 
@@ -37,6 +38,22 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
     grid::setColumns<RelaisCol>(d);
     d.base = {QStringLiteral("tCompositionRelais"), QStringLiteral("nocompositionrelais")};
     d.defaultSort = {QStringLiteral("ordreathlete"), false};
+    d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        if (cell.field != QLatin1String("dossard") || cell.typed.isNull())
+            return grid::CellVerdict::accept();
+        const qint64 dossard = cell.typed.toLongLong();
+        if (m_options.plage && !m_options.plage->contient(dossard))
+            return grid::CellVerdict::restore(Finding{.message = 656, .field = QStringLiteral("dossard")});
+        const qint32 noEngagement =
+            m_db.scalar(QStringLiteral("SELECT noengagement FROM tCompositionRelais WHERE nocompositionrelais = ?"),
+                        {row.value(QStringLiteral("nocompositionrelais"))})
+                .toInt();
+        const bool libre = dossardLibre ? dossardLibre(cell.typed, noEngagement)
+                                        : rules::IsDossardRelaisUnique(m_db, m_noEpreuve, 0, cell.typed, noEngagement);
+        if (!libre)
+            return grid::CellVerdict::restore(Finding{.message = 632, .field = QStringLiteral("dossard")});
+        return grid::CellVerdict::accept();
+    };
     return d;
 }
 

@@ -9,6 +9,7 @@
 #include "grid/Declaration.h"
 #include "rules/RelaisEkiden.h"
 
+#include <functional>
 #include <optional>
 
 namespace qp
@@ -30,9 +31,9 @@ namespace qp::ekiden
     X(tEngagementEkiden, noengagement, .visible = false, .locked = true)
 QP_GRID_COLUMNS(EngEkCol, QP_EKIDEN_ENTRY_COLUMNS)
 
-// The legs of a team entry, read only.
+// The legs of a team entry; the bib is typed.
 #define QP_RELAIS_COLUMNS(X)                                                                                           \
-    X(tCompositionRelais, dossard, .caption = "Dossard", .width = 60, .locked = true)                                  \
+    X(tCompositionRelais, dossard, .caption = "Dossard", .width = 60, .writable = true)                                \
     X(tAthlete, nolicence, .caption = "Licence", .width = 80, .locked = true)                                          \
     X(tAthlete, nom, .caption = "Nom", .width = 120, .locked = true, .name = true)                                     \
     X(tAthlete, prenom, .caption = "Prénom", .width = 100, .locked = true, .name = true)                               \
@@ -47,8 +48,14 @@ class PageEngagementsEkiden
 public:
     PageEngagementsEkiden(Database &db, Interaction &ui, qint32 noEpreuveEk, rules::OptionsRelais options);
 
+    // Whether a bib is free for a leg of a team entry (the event's rule:
+    // over the event or the whole competition). Unset: over the event.
+    std::function<bool(const QVariant &dossard, qint32 noEngagement)> dossardLibre;
+
     grid::Declaration grilleEquipes() const;
     SqlStatement requeteEquipes() const;
+    // A bib typed on a leg is refused when another team entry wears it (632)
+    // or when it is outside this workstation's range (656).
     grid::Declaration grilleRelais() const;
     // The legs of the team entry, by position.
     SqlStatement requeteRelais(qint32 noEngagement) const;

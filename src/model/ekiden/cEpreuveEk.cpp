@@ -13,6 +13,7 @@
 #include "platform/Interaction.h"
 #include "reference/ReferenceAdapter.h"
 #include "rules/RelaisEkiden.h"
+#include "rules/RequetesRecord.h"
 
 namespace qp::ekiden
 {
@@ -31,6 +32,21 @@ void cEpreuveEk::SetNomResultat()
     competition::NodeTree &tree = state().tree();
     if (tree.contains(KeyResultatEkiden()))
         tree.setText(KeyResultatEkiden(), QStringLiteral("Résultats : ") + NomEpreuve());
+}
+
+std::optional<SqlStatement> cEpreuveEk::GetRequeteRecord(const rules::OptionsRequeteRecord &options) const
+{
+    return rules::RequeteRecordEkiden(options, NoEpreuveCompetition());
+}
+
+std::optional<SqlStatement> cEpreuveEk::GetRequeteResForRecord(qint32 noCompetition) const
+{
+    return rules::RequeteResForRecordEkiden(noCompetition, NoEpreuveCompetition());
+}
+
+std::optional<SqlStatement> cEpreuveEk::GetReqEpreuveRecord(qint32 noCompetition) const
+{
+    return rules::RequeteEpreuveRecordEkiden(noCompetition, NoEpreuveCompetition());
 }
 
 bool cEpreuveEk::IsDossardUnique(const QVariant &dossard, qint32 noEngagement) const

@@ -43,6 +43,12 @@ public:
     // The workstation's bib range of the event, in network use.
     std::optional<rules::PlageDossards> plageRelais() const;
 
+    // Records are claimed by the team entries on their cumulated time; the
+    // event stands for the race of the individual competitions.
+    std::optional<SqlStatement> GetRequeteRecord(const rules::OptionsRequeteRecord &options) const override;
+    std::optional<SqlStatement> GetRequeteResForRecord(qint32 noCompetition = 0) const override;
+    std::optional<SqlStatement> GetReqEpreuveRecord(qint32 noCompetition = 0) const override;
+
     // Bib ranges of relay teams cover whole tens (21 -> 50).
     rules::LienReseau lienReseau() const override { return rules::LienReseau::Ekiden; }
     bool regleDizaines() const override { return true; }

@@ -7,6 +7,7 @@
 #include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
@@ -14,6 +15,7 @@
 #include "rules/DetectionRecords.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/FenetreGestionRecord.h"
+#include "workspace/ui/PageResultatsEkiden.h"
 
 #include <QPointer>
 #include <memory>
@@ -114,6 +116,28 @@ void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
                 .noCompetition = course.competition().NoCompetition(),
                 .noEpreuve = course.NoCourse(),
                 .noResultat = noResultat.toInt()});
+    });
+    // The current team of the Ekiden team results marked as a record.
+    c.add(QStringLiteral("AjoutRecordResEq"), [&ws, parent, ouvrir](const QVariantList &) {
+        events::cEpreuve *epreuve = ws.epreuve();
+        auto *page = parent ? parent->findChild<PageResultatsEkiden *>() : nullptr;
+        if (!epreuve || !page || ws.typeGestion() != TypeGestion::Ekiden)
+            return;
+        const std::optional<qint32> noEngagement = page->engagementCourant();
+        if (!noEngagement)
+            return;
+        try {
+            ws.state().db().exec(QStringLiteral("UPDATE tEngagementEkiden SET Record = 'R' WHERE NoEngagement = ?"),
+                                 {*noEngagement});
+        } catch (const Error &e) {
+            TraiteErreur(ws.ui(), e);
+            return;
+        }
+        page->relireCourant();
+        ouvrir({.titre = epreuve->NomEpreuve(),
+                .noCompetition = epreuve->competition().NoCompetition(),
+                .noEpreuve = epreuve->NoEpreuveCompetition(),
+                .noEngagement = *noEngagement});
     });
 }
 

@@ -15,6 +15,7 @@
 #include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageCourse.h"
 #include "workspace/ui/PageEngagementsEkiden.h"
+#include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
@@ -188,6 +189,10 @@ void CompetitionWindow::build(const PageRegistry &pages)
     if (auto *p = qobject_cast<AthletesPage *>(m_pages[static_cast<size_t>(competition::Page::Athletes)]))
         menuGrille(p, p->grid(), QStringLiteral("mnuSaisieListeAthlete"), {});
     if (auto *p = qobject_cast<PageResultatsEquipe *>(m_pages[static_cast<size_t>(competition::Page::TeamResults)]))
+        menuGrille(p, p->grille(), QStringLiteral("mnuSaisieResultatEq"),
+                   [this] { return m_ws.typeGestion() == TypeGestion::Ekiden; });
+    if (auto *p =
+            qobject_cast<PageResultatsEkiden *>(m_pages[static_cast<size_t>(competition::Page::EkidenTeamResults)]))
         menuGrille(p, p->grille(), QStringLiteral("mnuSaisieResultatEq"),
                    [this] { return m_ws.typeGestion() == TypeGestion::Ekiden; });
 

@@ -6,6 +6,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageEngagementsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
+#include "rules/RelaisEkiden.h"
 #include "workspace/Evenements.h"
 #include "workspace/Workspace.h"
 
@@ -115,6 +116,12 @@ void PageEngagementsEkiden::charger()
     m_commandes = std::make_unique<ekiden::PageEngagementsEkiden>(
         m_ws.state().db(), m_ws.ui(), epreuve->NoEpreuveCompetition(),
         rules::OptionsRelais{.dossardAuto = compet.param().affectDossardAuto, .plage = epreuve->plageRelais()});
+    // Unique over the competition when it says so (the event's own rule).
+    m_commandes->dossardLibre = [&db = m_ws.state().db(), noEpreuve = epreuve->NoEpreuveCompetition(),
+                                 unicite = compet.param().dossardUnique ? compet.NoCompetition() : 0](
+                                    const QVariant &dossard, qint32 noEngagement) {
+        return rules::IsDossardRelaisUnique(db, noEpreuve, unicite, dossard, noEngagement);
+    };
     auto equipes = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleEquipes());
     m_grilleEquipes->setGridModel(equipes.get());
     m_modeleEquipes = std::move(equipes);

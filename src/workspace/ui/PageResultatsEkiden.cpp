@@ -152,4 +152,23 @@ void PageResultatsEkiden::renumeroter()
         rafraichir();
 }
 
+std::optional<qint32> PageResultatsEkiden::engagementCourant()
+{
+    if (!m_modele || !m_grille || !m_grille->leaveRow())
+        return std::nullopt;
+    const int ligne = m_grille->currentIndex().row();
+    if (ligne < 0 || ligne >= m_modele->rowCount() || m_modele->key(ligne).isNull())
+        return std::nullopt;
+    return m_modele->key(ligne).toInt();
+}
+
+void PageResultatsEkiden::relireCourant()
+{
+    if (!m_modele || !m_grille)
+        return;
+    const int ligne = m_grille->currentIndex().row();
+    if (ligne >= 0 && ligne < m_modele->rowCount())
+        m_modele->refreshRow(m_modele->key(ligne));
+}
+
 } // namespace qp::workspace

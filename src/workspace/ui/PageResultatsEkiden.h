@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,11 @@ public:
     grid::ui::GridView *grille() const { return m_grille; }
     // Ctrl+R: the places numbered in the order shown.
     void renumeroter();
+    // The team entry of the current row, its pending edit written first;
+    // none without a current row or when the edit is refused.
+    std::optional<qint32> engagementCourant();
+    // The current row read again (its record mark set elsewhere).
+    void relireCourant();
 
 private:
     void rafraichir();

@@ -118,7 +118,9 @@ QList<int> PageResultatsIndBase::lignesChoisies() const
 
 void PageResultatsIndBase::clic(BoutonRes b)
 {
-    if (!m_saisie)
+    // The row being typed is written first, never lost by the new row or
+    // the numbering.
+    if (!m_saisie || ((b == BoutonRes::Nouveau || b == BoutonRes::CalculPlace) && !m_grille->leaveRow()))
         return;
     switch (b) {
     case BoutonRes::Nouveau:
