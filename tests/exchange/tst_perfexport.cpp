@@ -88,6 +88,11 @@ void remplirCross(Database &db)
             "(161, 41, NULL, 'D', 'SE', 'M', 1, -1, 'Champion départemental'), "
             "(162, 43, NULL, 'D', 'SE', 'M', 2, 0, NULL), (163, NULL, 71, 'R', 'SE', 'M', 1, -1, 'Équipe'), "
             "(164, 47, NULL, 'D', 'SE', 'M', 1, -1, NULL)");
+    // Record candidates: pending (a known and an unknown kind), only proposed,
+    // and pending on the sub-race (no performance element).
+    db.exec("INSERT INTO tRecordAthlete (norecordathlete, noresultat1, record, categorierecord, typerecord, statutih) "
+            "VALUES (171, 41, 'N', 'SE', 'CR', -1), (172, 43, 'X', NULL, 'CR', -1), (173, 42, 'N', 'SE', 'CR', 0), "
+            "(174, 47, 'D', 'SE', 'CR', -1)");
     db.exec("INSERT INTO tJury (nojury, nocompetition, nolicence, noclub, noligue, nom, prenom, fonction, "
             "sousdomaine, ordreeditfonction, ordreeditsousdomaine, datejury) VALUES "
             "(51, 7, '900001', '075001', 'IF', 'Juge', 'Paul', 'Arbitre', 'Arrivée', 2, 1, '2026-12-13'), "
@@ -323,11 +328,13 @@ void TestPerfExport::failingSection()
     m_db->exec("PRAGMA foreign_keys = OFF");
     m_db->exec("DROP TABLE tClub");
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
-    // The athletes, the podiums and the jury read the clubs: one line each.
-    QCOMPARE(d.erreurs.size(), 3);
+    // The athletes, the podiums, the records and the jury read the clubs: one
+    // line each.
+    QCOMPARE(d.erreurs.size(), 4);
     QVERIFY2(d.erreurs.at(0).startsWith("Bolc : PA -> "), qPrintable(d.erreurs.at(0)));
     QVERIFY2(d.erreurs.at(1).startsWith("Bolc : POD -> "), qPrintable(d.erreurs.at(1)));
-    QVERIFY2(d.erreurs.at(2).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(2)));
+    QVERIFY2(d.erreurs.at(2).startsWith("Bolc : REC -> "), qPrintable(d.erreurs.at(2)));
+    QVERIFY2(d.erreurs.at(3).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(3)));
     QCOMPARE(d.code(), d.derniereErreur);
     QVERIFY(d.derniereErreur != 0);
     const QDomDocument x = lireXml(d.xml);
@@ -461,7 +468,7 @@ void TestPerfExport::run()
     QVERIFY(ancien.open(QIODevice::ReadOnly));
     const QByteArray lignes = ancien.readAll();
     if (cas == "echec")
-        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 3 && lignes.contains("Bolc : JURY"),
+        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 4 && lignes.contains("Bolc : JURY"),
                  lignes.constData());
     else
         QCOMPARE(lignes, QByteArray("earlier run\r\n"));
