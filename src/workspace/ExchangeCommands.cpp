@@ -44,8 +44,12 @@ namespace
 
 const QString kContinuerEchange = QStringLiteral("\r\nVoulez-vous continuer ?");
 const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
-// The fixed password of the performance files' archives.
-const QString kMotDePasseFichierPerf = QStringLiteral("kq73-ruv48");
+
+// The performance archives' password: the setting, its default without one.
+QString motDePasseExportPerf(const DossiersEchange &d)
+{
+    return d.settings ? d.settings->GetMotDePasseExportPerf() : kMotDePasseExportPerfDefaut;
+}
 
 // The dialog opens in the folder of the last file of its kind (import or
 // export), else in `dossier`, else in the exchange folder.
@@ -437,7 +441,7 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
                      .versionProgramme = QCoreApplication::applicationVersion(),
                      .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
          .cheminArchive = fichier,
-         .motDePasse = d.settings ? d.settings->GetMotDePasseExportPerf() : kMotDePasseExportPerfDefaut,
+         .motDePasse = motDePasseExportPerf(d),
          .fichierLog = d.fichierLog});
     AfficheMessageStatut(ws.ui(), pret(), false);
 }
@@ -559,12 +563,12 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
     // file of the same name beside the zip is neither replaced nor deleted.
     QTemporaryDir dossierExtrait;
     if (zip) {
-        const QFileInfo archive(c.Fichier);
-        const QString membre =
-            archive.fileName().chopped(std::min<qsizetype>(4, archive.fileName().size())) + QStringLiteral(".xml");
+        // The member and password the performance export writes with.
+        const QString membre = exchange::NomMembreExportPerf(c.Fichier);
         // A failed extraction is reported; the import then finds no file.
         if (dossierExtrait.isValid())
-            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), kMotDePasseFichierPerf,
+            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(),
+                                motDePasseExportPerf(d),
                                 d.tailleMaxDecompression);
         c.Fichier = dossierExtrait.filePath(membre);
     }

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void ekidenResultsImportFromTheTeamResultsNode();
     void performanceExportOfTheCompetition();
     void performanceExportOfOneResult();
+    void performanceArchiveImportsAsQualifiables();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -584,6 +585,34 @@ void TestExchangeCommands::performanceExportOfOneResult()
     QFile xml(dir.filePath("un.xml"));
     QVERIFY(xml.open(QIODevice::ReadOnly));
     QCOMPARE(xml.readAll().count("<RST "), 1);
+}
+
+// An archive the performance export made, under the password of the
+// setting, imports its placed results as qualifiables.
+void TestExchangeCommands::performanceArchiveImportsAsQualifiables()
+{
+    QVERIFY(m_settings.SetValeurRegistre(m_base.ui, "autre-mdp", settingName::MotDePasseExportPerf));
+    resultatDurandAffiche();
+    const QString archive = m_install->path("ImportExport/compet.zip");
+    m_base.ui.answer(Answer::Yes); // the checks before the export
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QVERIFY(!IsFichierDansZip(archive, "compet.xml", "kq73-ruv48"));
+
+    importtest::QualifiablesTable fenetre(m_base.db);
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    const auto lignes = ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
+                                             exchange::FormatQualifiables::FichierExportPerf);
+    QVERIFY2(lignes, qPrintable(m_base.ui.messageTexts().join(" | ")));
+    QCOMPARE(lignes->size(), 1);
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation des athlètes qualifiables terminée avec succès."));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE nom = 'DURAND' AND prenom = 'Luc' AND "
+                          "performancen = 3100 AND place = 1 AND nomcourse = 'Minimes'"),
+             1);
+    QCOMPARE(QDir(m_install->path("ImportExport")).entryList(QDir::Files), QStringList{"compet.zip"});
 }
 
 QTEST_MAIN(TestExchangeCommands)
