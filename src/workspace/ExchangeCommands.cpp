@@ -567,8 +567,7 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
         const QString membre = exchange::NomMembreExportPerf(c.Fichier);
         // A failed extraction is reported; the import then finds no file.
         if (dossierExtrait.isValid())
-            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(),
-                                motDePasseExportPerf(d),
+            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), motDePasseExportPerf(d),
                                 d.tailleMaxDecompression);
         c.Fichier = dossierExtrait.filePath(membre);
     }
