@@ -4,6 +4,7 @@
 #include "database/Catalogue.h"
 #include "database/upgrade/ConfirmerEcrasement.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/TextExport.h"
 #include "exchange/ExchangeWriter.h"
 #include "exchange/ImportTable.h"
 
@@ -60,8 +61,7 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
         writer.writeRecord(values);
     }
     writer.finish();
-    ui.message(QStringLiteral("Exportation des données du chronomètre terminée avec succès."), Buttons::Ok,
-               Icon::Information);
+    ui.message(texteFinExport(TypeExportation::FichierChrono), Buttons::Ok, Icon::Information);
     return true;
 }
 

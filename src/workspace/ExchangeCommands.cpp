@@ -270,7 +270,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         try {
             exchange::ExporterFichierCompetition(ws.state().db(), ws.ui(), fichier, c->NoCompetition());
             AfficheMessageStatut(ws.ui(), pret(), false);
-            ws.ui().message(QStringLiteral("Exportation de la compétition terminée avec succès."), Buttons::Ok,
+            ws.ui().message(exchange::texteFinExport(exchange::TypeExportation::Competition), Buttons::Ok,
                             Icon::Information);
         } catch (const Error &e) {
             AfficheMessageStatut(ws.ui(), pret(), false);
@@ -434,15 +434,23 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
     if (fichier.isEmpty())
         return;
     AfficheMessageStatut(ws.ui(), QStringLiteral("Exportation de données en cours."), true);
-    exchange::ExporterPerformance(
-        ws.ui(), db,
-        {.portee = {noCompetition, noObjet, qint32(noResultat)},
-         .options = {.modeTempsReel = d.modeTempsReel,
-                     .versionProgramme = QCoreApplication::applicationVersion(),
-                     .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
-         .cheminArchive = fichier,
-         .motDePasse = motDePasseExportPerf(d),
-         .fichierLog = d.fichierLog});
+    try {
+        exchange::ExporterPerformance(
+            ws.ui(), db,
+            {.portee = {noCompetition, noObjet, qint32(noResultat)},
+             .options = {.modeTempsReel = d.modeTempsReel,
+                         .versionProgramme = QCoreApplication::applicationVersion(),
+                         .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
+             .cheminArchive = fichier,
+             .motDePasse = motDePasseExportPerf(d),
+             .fichierLog = d.fichierLog});
+    } catch (const Error &e) {
+        // The export reports its own outcome; an error that escapes it
+        // (the database gone) ends like any other export's failure.
+        AfficheMessageStatut(ws.ui(), pret(), false);
+        echecExport(ws.ui(), e);
+        return;
+    }
     AfficheMessageStatut(ws.ui(), pret(), false);
 }
 
