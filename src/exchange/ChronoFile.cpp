@@ -4,9 +4,9 @@
 #include "database/Catalogue.h"
 #include "database/upgrade/ConfirmerEcrasement.h"
 #include "exchange/ExchangeText.h"
-#include "exchange/TextExport.h"
 #include "exchange/ExchangeWriter.h"
 #include "exchange/ImportTable.h"
+#include "exchange/TextExport.h"
 
 #include <QFileInfo>
 
