@@ -1,6 +1,7 @@
 #include "workspace/ui/ControlesFiltreEquipe.h"
 
 #include "reference/ui/FlowLayout.h"
+#include "rules/ReglesEquipe.h"
 #include "workspace/ui/LongueurCombo.h"
 
 #include <QCheckBox>
@@ -30,6 +31,14 @@ ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &cr
     criteres.addPair(new QLabel(QStringLiteral("info. libre engagement")), c.commentaire);
     criteres.addWidget(c.toutesEquipes);
     return c;
+}
+
+void lireControlesFiltreEquipe(const ControlesFiltreEquipe &champs, rules::CriteresFiltreEquipe &criteres)
+{
+    criteres.sexe = champs.sexe->currentText();
+    criteres.typeParticipant = champs.typeParticipant->currentText();
+    criteres.commentaire = champs.commentaire->currentText();
+    criteres.equipeTouteClasse = champs.toutesEquipes->isChecked();
 }
 
 } // namespace qp::workspace

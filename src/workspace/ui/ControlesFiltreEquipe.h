@@ -11,6 +11,10 @@ namespace qp::reference::ui
 {
 class FlowLayout;
 }
+namespace qp::rules
+{
+struct CriteresFiltreEquipe;
+}
 
 namespace qp::workspace
 {
@@ -25,5 +29,8 @@ struct ControlesFiltreEquipe {
 
 // Adds the fields, each with its label, to the filter's frame.
 ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &criteres, Interaction &ui);
+
+// The ranking's criteria as the fields show them.
+void lireControlesFiltreEquipe(const ControlesFiltreEquipe &champs, rules::CriteresFiltreEquipe &criteres);
 
 } // namespace qp::workspace

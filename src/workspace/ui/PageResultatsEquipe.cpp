@@ -263,10 +263,7 @@ void PageResultatsEquipe::lireCriteres()
 {
     if (!m_commandes)
         return;
-    m_commandes->criteres.sexe = m_sexe->currentText();
-    m_commandes->criteres.typeParticipant = m_typeParticipant->currentText();
-    m_commandes->criteres.commentaire = m_commentaire->currentText();
-    m_commandes->criteres.equipeTouteClasse = m_toutesEquipes->isChecked();
+    lireControlesFiltreEquipe({m_sexe, m_typeParticipant, m_commentaire, m_toutesEquipes}, m_commandes->criteres);
     reference::PickList categories =
         reference::RemplirListeCategorie(m_ws.state().db(), reference::PickListKind::ListView, optionsCategories());
     if (categories.size() == m_categories->topLevelItemCount()) {
