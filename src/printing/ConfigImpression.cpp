@@ -858,6 +858,7 @@ void ConfigImpression::AffecterOptionsImpression(PrintRequest &demande)
     }
     case CadreImpression::PlacingTable:
         EnregistrerPointsPlacingTable();
+        demande.pointsPlacingTable = m_points.aEnregistrer();
         break;
     case CadreImpression::Statistiques: {
         const Controle &challenge = controle(nom("cboTypeParticipant", 9));

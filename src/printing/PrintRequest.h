@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HelpersSql.h"
+#include "core/Runtime.h"
 #include "printing/PrintCodes.h"
 #include "reference/ListFillers.h"
 
@@ -84,6 +85,9 @@ struct PrintRequest {
     OptionsEngagements engagements;
     qint16 indiceCourseResInterImp = -1; // Ekiden leg after which the ranking is printed; -1 none
     QString impChallenge;                // statistics: the participant type chosen
+
+    // Placing table: the points of each place ("1P" -> 10...), as the dialog saved them.
+    OrderedMap<qint32> pointsPlacingTable;
 
     // A request of `code`, in the frame of the options dialog that the code
     // opens under the competitions' management type.

@@ -50,10 +50,10 @@ QualifCourseRow QualifCourseRow::fromFields(const QVariantMap &f)
 
 std::optional<QString> champTriQualif(const QString &champ)
 {
-    static const QStringList champs = {QStringLiteral("categorie"),      QStringLiteral("sexe"),
-                                       QStringLiteral("nbathleteqind"),  QStringLiteral("perfmin"),
-                                       QStringLiteral("perfminn"),       QStringLiteral("conditionq"),
-                                       QStringLiteral("uniteconditionq")};
+    static const QStringList champs = {QStringLiteral("categorie"),       QStringLiteral("sexe"),
+                                       QStringLiteral("nbathleteqind"),   QStringLiteral("perfmin"),
+                                       QStringLiteral("perfminn"),        QStringLiteral("conditionq"),
+                                       QStringLiteral("uniteconditionq"), QStringLiteral("noqualifcourse")};
     const QString c = champ.toLower();
     if (champs.contains(c))
         return c;

@@ -57,7 +57,8 @@ struct QualifCourseRow {
 };
 
 // The grid fields the criteria may be sorted on (the column a header click
-// chose): one of them, or nothing.
+// chose), or their key (the order they were entered in, as the qualified
+// list prints them): one of them, or nothing.
 std::optional<QString> champTriQualif(const QString &champ);
 
 // The order of the criteria grid, which an import follows too.

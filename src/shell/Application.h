@@ -98,6 +98,8 @@ public:
     WorkingDatabase &workingDatabase() { return *m_base; }
     printing::cImpression *impression() const { return m_impression.get(); }
     printing::FenetresQt *fenetresImpression() const { return m_fenetresImpression.get(); }
+    // The workspace's print commands and their routing.
+    CommandesImpression &commandesImpression() { return *m_commandesImpression; }
     const StartupFiles &files() const { return m_files; }
     // Default path of the working database: <base folder>/base/Vindar.db.
     QString defaultDatabasePath() const;

@@ -23,8 +23,11 @@
 #include "platform/Interaction.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionEngagements.h"
+#include "printing/ImpressionQualifies.h"
 #include "printing/ImpressionResultatsInd.h"
 #include "printing/ImpressionsPreparees.h"
+#include "printing/ListeMutes.h"
+#include "printing/PlacingTable.h"
 #include "workspace/Workspace.h"
 
 namespace qp::shell
@@ -46,6 +49,13 @@ CommandesImpression::CommandesImpression(workspace::Workspace &ws, Database &db,
 {
     m_preparees->ajouter(TypeImpression::Equipes, QStringLiteral("crptEquipe_Ind"),
                          QStringLiteral("Préparation de l'impression des équipes."), teams::PreparerListeEquipes);
+    m_preparees->ajouter(TypeImpression::Qualifies, QStringLiteral("crptQualif"),
+                         QStringLiteral("Préparation de l'impression des qualifiés."), printing::PrepareEtatQualif);
+    m_preparees->ajouter(TypeImpression::PlacingTable, QStringLiteral("crptStatPT"),
+                         QStringLiteral("Préparation de l'impression des statistiques."),
+                         printing::PrepareEtatPlacingTable);
+    m_preparees->ajouter(TypeImpression::ListeMutes, QStringLiteral("crptStatListeMute"), QStringLiteral(" "),
+                         printing::PrepareListeMutes);
     const QString attenteStat = QStringLiteral("Préparation de l'impression des statistiques.");
     for (TypeImpression code :
          {TypeImpression::StatEngageEpreuve, TypeImpression::StatEngageEquipe, TypeImpression::StatArrivantCourse,
@@ -211,6 +221,9 @@ printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demand
     case T::DetailResultat:
     case T::DetailCourse:
         return m_detailTours.get();
+    case T::Qualifies:
+        // The Ekiden sheet is another object's.
+        return demande.ekiden() ? nullptr : m_preparees.get();
     default:
         return m_preparees->imprime(demande.code) ? m_preparees.get() : nullptr;
     }

@@ -11,15 +11,20 @@
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qp;
 using namespace qp::printing;
 using qp::test::firstColumn;
+using qp::test::mettreEnPage;
+using qp::test::textePdf;
 
 namespace
 {
@@ -109,19 +114,6 @@ PrintRequest demandeEngagements(TypeImpression code)
     return d;
 }
 
-std::optional<reports::PageModel> mettreEnPage(cImpression &moteur, reports::ReportDesign &etat)
-{
-    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat.tablesRead());
-    return reports::layoutReport(etat, donnees);
-}
-
-QString pdf(const QTemporaryDir &dir, const reports::PageModel &pages)
-{
-    const QString chemin = dir.filePath(QStringLiteral("etat.pdf"));
-    reports::ReportPainter(pages).writePdf(chemin);
-    return qp::test::pdfText(chemin);
-}
-
 } // namespace
 
 class TestImpressionListes : public QObject
@@ -175,14 +167,14 @@ private slots:
     void etiquettesSansFormat();
 };
 
+// Every design of the program loads: its file reads, its expressions parse.
 void TestImpressionListes::designsLoad_data()
 {
     QTest::addColumn<QString>("nom");
-    for (const char *nom :
-         {"CrptEngagement_Ind", "CrptEngagement_Ind_Affich", "crptEngagement_Ind_Litige", "crptEtiquette_2_7",
-          "crptEtiquette_2_8", "crptEtiquette_3_7", "crptEtiquette_3_8", "crptEtiquette_2_7_M1", "crptEtiquette_3_7_M1",
-          "crptEtiquette_3_8_M1", "crptResultat_Ind", "crptResultat_Ind_Categ", "crptResultat_Eq"})
-        QTest::newRow(nom) << QString::fromLatin1(nom);
+    const QStringList fichiers = QDir(QStringLiteral(":/reports")).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    QVERIFY(fichiers.contains(QStringLiteral("crptResultat_Ind.xml")));
+    for (const QString &fichier : fichiers)
+        QTest::newRow(qPrintable(fichier)) << QFileInfo(fichier).completeBaseName();
 }
 
 void TestImpressionListes::designsLoad()
@@ -218,7 +210,7 @@ void TestImpressionListes::resultatsCourseAPlat()
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QCOMPARE(pages->pageCount(), 1);
-    const QString texte = pdf(m_dir, *pages);
+    const QString texte = textePdf(m_dir.path(), *pages);
     for (const QString &attendu : {QStringLiteral("Pl/cat"), QStringLiteral("Licence"), QStringLiteral("km/h"),
                                    QStringLiteral("HC"), QStringLiteral("(Ita)"), QStringLiteral("10km000m"), allure,
                                    QStringLiteral("Résultats individuels : Course A")})
@@ -533,7 +525,7 @@ void TestImpressionListes::titresEngagements()
     QCOMPARE(imprime->formulas().text(QStringLiteral("Rupture")), QStringLiteral("{tImprime1.NOMEPREUVE}"));
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
-    QVERIFY(pdf(m_dir, *pages).contains(titre.section(QLatin1Char(' '), 0, 0)));
+    QVERIFY(textePdf(m_dir.path(), *pages).contains(titre.section(QLatin1Char(' '), 0, 0)));
 }
 
 void TestImpressionListes::litigesEtNonPresents()

@@ -38,6 +38,7 @@
 #include "platform/Zip.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionResultatsInd.h"
+#include "printing/PlacingTable.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
@@ -265,6 +266,27 @@ void TestRaceDay::crossFromEntriesToPrintedResults()
     for (const QString &attendu : {QStringLiteral("Seniors hommes"), QStringLiteral("COUREUR1 "),
                                    QStringLiteral("Ac Lille"), QStringLiteral("COUREUR19")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texte.left(600)));
+
+    // The placing table of the race, 10, 8, 6 and 5 points: AC Lille 10 + 5,
+    // EA Tours 8, SA Metz 6; US Ivry, beyond the table, is not printed.
+    printing::PrintRequest placingTable = printing::PrintRequest::of(printing::TypeImpression::PlacingTable);
+    placingTable.classe = printing::ClasseImprimable::cCourseInd;
+    placingTable.noCompetition = demande.noCompetition;
+    placingTable.noCourse = noCourse;
+    for (int place = 1; const int points : {10, 8, 6, 5})
+        placingTable.pointsPlacingTable.insert(QString::number(place++) + QLatin1Char('P'), points);
+    const auto etatPT = reports::ReportDesign::loadNamed(QStringLiteral("crptStatPT"));
+    QVERIFY(printing::PrepareEtatPlacingTable(db, moteur, placingTable, *etatPT));
+    QCOMPARE(qp::test::firstColumn(moteur.base().bdd(),
+                                   QStringLiteral("SELECT PLACE || ' ' || UPPER(NOMEQUIPE) || ' ' || point || ' ' || "
+                                                  "detailc FROM tImprime1 ORDER BY rowid")),
+             (QStringList{"1 AC LILLE 15 10(1), 5(4)", "2 EA TOURS 8 8(2)", "3 SA METZ 6 6(3)"}));
+    const auto pagesPT =
+        reports::layoutReport(*etatPT, reports::ReportData::load(moteur.base().bdd(), etatPT->tablesRead()));
+    QVERIFY(pagesPT);
+    const QString pdfPT = m_dir.filePath(QStringLiteral("placingtable.pdf"));
+    reports::ReportPainter(*pagesPT).writePdf(pdfPT);
+    QVERIFY(qp::test::pdfText(pdfPT).contains(QStringLiteral("par équipes - Seniors hommes")));
 
     // The finishers per team and category: each club's finishers, the
     // nineteen in all, on the statistics sheet.

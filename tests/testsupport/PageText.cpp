@@ -1,6 +1,9 @@
 #include "testsupport/PageText.h"
 
+#include "printing/Impression.h"
 #include "printing/reports/PageModel.h"
+#include "printing/reports/ReportData.h"
+#include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "printing/reports/ReportPainter.h"
 #include "testsupport/TestFiles.h"
@@ -118,6 +121,19 @@ QString compareGolden(const QString &actual, const QString &relative)
         .arg(chemin, chemin)
         .arg(i + 1)
         .arg(a.value(i), b.value(i));
+}
+
+std::optional<reports::PageModel> mettreEnPage(printing::cImpression &moteur, const reports::ReportDesign &etat)
+{
+    const reports::ReportData donnees = reports::ReportData::load(moteur.base().bdd(), etat.tablesRead());
+    return reports::layoutReport(etat, donnees);
+}
+
+QString textePdf(const QString &dossier, const reports::PageModel &pages)
+{
+    const QString chemin = dossier + QStringLiteral("/etat.pdf");
+    reports::ReportPainter(pages).writePdf(chemin);
+    return pdfText(chemin);
 }
 
 } // namespace qp::test

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace qp::reports
 {
 class PageModel;
+class ReportDesign;
+} // namespace qp::reports
+
+namespace qp::printing
+{
+class cImpression;
 }
 
 namespace qp::test
@@ -23,5 +30,10 @@ QString pageText(const reports::PageModel &pages);
 // (to look at, or to copy over the golden file once checked) and the
 // answer names both files and the first line that differs; empty when equal.
 QString compareGolden(const QString &actual, const QString &relative);
+
+// The design laid out over the print database as the preparation left it.
+std::optional<reports::PageModel> mettreEnPage(printing::cImpression &moteur, const reports::ReportDesign &etat);
+// The text pdftotext reads back from the pages, written to <dossier>/etat.pdf.
+QString textePdf(const QString &dossier, const reports::PageModel &pages);
 
 } // namespace qp::test

@@ -17,6 +17,7 @@
 #include "printing/ui/FenetresQt.h"
 #include "rules/ClassementEquipe.h"
 #include "shell/Application.h"
+#include "shell/CommandesImpression.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "shell/OpenDialog.h"
@@ -202,6 +203,10 @@ private Q_SLOTS:
     void printCommandsRouteTheirCode();
     void printWithNothingToRouteSaysSo_data();
     void printWithNothingToRouteSaysSo();
+    void competitionRacePrintsRoute();
+    void duplicateBibsOfTheCompetition();
+    void foreignListFromThePopupToThePreview();
+    void placingTablePointsEditedThenPreviewed();
     void racePageAppliesTheReferenceTeamCriteria();
     void racePageQualificationCriteria();
     void eventPageSavesItsParameters_data();
@@ -1726,6 +1731,16 @@ void TestWorkspaceWindow::printCommandsRouteTheirCode_data()
                              << "crptEquipe_Ind" << 2;
     QTest::newRow("9 press results") << Noeud::Competition << "ImprimeResultatIndCompet" << QVariantList{true} << 9
                                      << compet << 2 << "crptResultat_Ind" << 4;
+    QTest::newRow("14 qualified of the competition")
+        << Noeud::Competition << "ImprimeQualifCompet" << QVariantList{} << 14 << compet << 2 << "crptQualif" << 1;
+    QTest::newRow("14 qualified of the event")
+        << Noeud::Epreuve << "ImprimeQualifEpreuve" << QVariantList{} << 14 << epreuve << 2 << "crptQualif" << 1;
+    // No points chosen: the teams are scored, none printed.
+    QTest::newRow("21 placing table of the competition")
+        << Noeud::Competition << "ImprimerStatPlacingTable" << QVariantList{} << 21 << compet << 2 << "crptStatPT" << 0;
+    QTest::newRow("27 foreign and transferred athletes")
+        << Noeud::Competition << "ImprimerStatListeMutes" << QVariantList{} << 27 << compet << 0 << "crptStatListeMute"
+        << 0;
 }
 
 // Each print command asks the object of its node for its code: the
@@ -1805,6 +1820,159 @@ void TestWorkspaceWindow::printWithNothingToRouteSaysSo()
     QVERIFY(fenetres.ouvertures.isEmpty());
     QCOMPARE(r.ui.messageTexts(), QStringList{"Aucune donnée à imprimer !"});
     moteur.setFenetres(avant);
+}
+
+// Where the competition's race prints go: the qualified to the first race of
+// every event that has one, the placing table and the podiums to the first
+// race of the first event that has one, the entries to the first event, the
+// results to the first race's results; a team results code is no
+// competition print.
+void TestWorkspaceWindow::competitionRacePrintsRoute()
+{
+    using printing::Portee;
+    using T = printing::TypeImpression;
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    const QString key = noeuds.value(Noeud::Competition);
+    r.click(key);
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    r.click(key);
+    competition::cCompetition *c = r.ws().competition();
+    QCOMPARE(c->epreuves().Count(), 3);
+    const auto premiereCourse = [c](int epreuve) {
+        return c->epreuves().Item(epreuve).courses().items().front()->NoCourse();
+    };
+    const shell::CommandesImpression &commandes = r.app->commandesImpression();
+    const auto demandes = [&commandes](T code) {
+        return commandes.demandes(code, Portee::Competition).value_or(std::vector<printing::PrintRequest>{});
+    };
+    const std::vector<printing::PrintRequest> qualifies = demandes(T::Qualifies);
+    QCOMPARE(qualifies.size(), size_t(2));
+    QCOMPARE(qualifies[0].noCourse, premiereCourse(2));
+    QCOMPARE(qualifies[1].noCourse, premiereCourse(3));
+    for (const printing::PrintRequest &d : qualifies)
+        QCOMPARE(d.portee, Portee::Competition);
+    for (T code : {T::PlacingTable, T::Podiums, T::ResultatIndCompetition, T::ResultatPresse}) {
+        const std::vector<printing::PrintRequest> liste = demandes(code);
+        QCOMPARE(liste.size(), size_t(1));
+        QCOMPARE(liste[0].noCourse, premiereCourse(2));
+        QCOMPARE(liste[0].portee, Portee::Competition);
+        QCOMPARE(liste[0].classe, code == T::ResultatIndCompetition || code == T::ResultatPresse
+                                      ? printing::ClasseImprimable::cResultatInd
+                                      : printing::ClasseImprimable::cCourseInd);
+    }
+    QCOMPARE(demandes(T::PlacingTable)[0].cadre, printing::CadreImpression::PlacingTable);
+    const std::vector<printing::PrintRequest> engages = demandes(T::EngagementCompetition);
+    QCOMPARE(engages.size(), size_t(1));
+    QCOMPARE(engages[0].noEpreuve, c->epreuves().Item(1).NoEpreuveCompetition());
+    QVERIFY(!commandes.demandes(T::ResultatEqSimple, Portee::Competition));
+}
+
+// "Tester l'unicité des dossards" of the competition: every bib met again,
+// with its event.
+void TestWorkspaceWindow::duplicateBibsOfTheCompetition()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString key = r.ws().competition()->key();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    r.click(key);
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm1(1)");
+    const QList<QVariantMap> epreuves =
+        r.db().rows("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd ORDER BY noepreuvecompetition");
+    QCOMPARE(epreuves.size(), 2);
+    const QVariant a = epreuves[0].value("noepreuvecompetition");
+    const QVariant b = epreuves[1].value("noepreuvecompetition");
+    r.db().exec("UPDATE tEpreuveCompetitionInd SET nomepreuve = CASE WHEN noepreuvecompetition = ? THEN 'A' ELSE 'B' "
+                "END",
+                {a});
+    for (const auto &[epreuve, dossard] : QList<std::pair<QVariant, QVariant>>{
+             {a, 12}, {b, 12}, {b, 40}, {b, 40}, {a, 0}, {b, 0}, {a, QVariant()}, {b, QVariant()}, {a, 7}})
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard) VALUES (?, ?)",
+                    {epreuve, dossard});
+    r.click(key);
+    r.ui.messages.clear();
+    r.choose(r.rightClick(key), "mnuTvwCompetition_sm10(1)");
+    QCOMPARE(r.ui.messageTexts(), QStringList{"dossard non unique : (B)12, (B)40"});
+}
+
+namespace
+{
+
+// "Aperçu" in the print dialog: the pages the viewer shows, as text.
+QStringList apercu(Run &r)
+{
+    printing::DialogueImpression *d = r.app->fenetresImpression()->dialogue();
+    if (!d || !d->isVisible())
+        return {};
+    QCoreApplication::processEvents();
+    QTest::mouseClick(d->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *etat = r.app->fenetresImpression()->visualiseur();
+    if (!etat || !etat->pages())
+        return {};
+    QStringList textes;
+    for (int p = 0; p < etat->pages()->pageCount(); ++p)
+        textes += etat->pages()->texts(p);
+    return textes;
+}
+
+} // namespace
+
+// "Liste des étrangers et mutés" from the competition's popup, through the
+// print dialog, to the preview.
+void TestWorkspaceWindow::foreignListFromThePopupToThePreview()
+{
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    r.db().exec("UPDATE tAthlete SET nolicence = '321654', codeetranger = 4, nationalite = 'BEL' WHERE nom = "
+                "'COUREUR2'");
+    r.click(noeuds.value(Noeud::Competition));
+    r.ui.messages.clear();
+    r.choose(r.rightClick(noeuds.value(Noeud::Competition)), "mnuTvwCompetition_sm13(9)");
+    const QStringList textes = apercu(r);
+    QVERIFY2(textes.contains("Etrangers mutés"), qPrintable(textes.join('|')));
+    QVERIFY(textes.contains("COUREUR2 Jo (BEL)"));
+    QVERIFY(textes.contains("321654"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
+// "Classement aux points..." of a race: the points typed in the dialog's
+// list are saved and score the teams in the preview.
+void TestWorkspaceWindow::placingTablePointsEditedThenPreviewed()
+{
+    Run r;
+    const QMap<Noeud, QString> noeuds = competitionToPrint(r);
+    const QString course = r.ws().state().tree().parentKey(noeuds.value(Noeud::Resultats));
+    r.click(course);
+    r.choose(r.rightClick(course), "mnuTvwCourse_sm11(1)");
+    printing::DialogueImpression *d = r.app->fenetresImpression()->dialogue();
+    QVERIFY(d && d->isVisible());
+    auto *liste = d->findChild<QTreeWidget *>("lvwPT");
+    QVERIFY(liste && liste->isVisible());
+    QPushButton *ajouter = d->findChild<QPushButton *>("cmdActionPT(0)");
+    while (liste->topLevelItemCount() < 3)
+        QTest::mouseClick(ajouter, Qt::LeftButton);
+    // Typed over the first two places.
+    for (const auto &[ligne, points] : QList<std::pair<int, QString>>{{0, "10"}, {1, "8"}}) {
+        QTreeWidgetItem *item = liste->topLevelItem(ligne);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(item).center());
+        auto *editeur = liste->findChild<QLineEdit *>();
+        QVERIFY(editeur && editeur->isVisible());
+        QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editeur, points);
+        QTest::keyClick(editeur, Qt::Key_Return);
+        // The list's delegate hands the value over on the next turn of the loop.
+        QTRY_COMPARE(liste->topLevelItem(ligne)->text(0), points);
+    }
+    QCOMPARE(liste->topLevelItem(0)->text(0), QString("10"));
+    const QStringList textes = apercu(r);
+    QVERIFY2(textes.contains("Classement par points et par équipes - Cross court"), qPrintable(textes.join('|')));
+    QVERIFY(textes.contains("AC Lyon"));
+    const QString detail = QString("10(1), 8(2), %1(3)").arg(liste->topLevelItem(2)->text(0));
+    QVERIFY2(textes.contains(detail), qPrintable(textes.join('|')));
+    QCOMPARE(r.app->context().settings.GetPointsPlacingTable().value("1P"), 10);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 void TestWorkspaceWindow::racePageOfficialEventAndAuthorisedCategories()
