@@ -47,6 +47,7 @@ private Q_SLOTS:
     void performanceExportOfTheCompetition();
     void performanceExportOfOneResult();
     void performanceArchiveImportsAsQualifiables();
+    void unvalidatedPodiumsAskFirst();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -613,6 +614,37 @@ void TestExchangeCommands::performanceArchiveImportsAsQualifiables()
                           "performancen = 3100 AND place = 1 AND nomcourse = 'Minimes'"),
              1);
     QCOMPARE(QDir(m_install->path("ImportExport")).entryList(QDir::Files), QStringList{"compet.zip"});
+}
+
+// Podiums left unvalidated are named before the export: "Non" stops before
+// the record question and writes nothing; "Oui" goes on, and the podium
+// stays out of the file.
+void TestExchangeCommands::unvalidatedPodiumsAskFirst()
+{
+    resultatDurandAffiche();
+    m_base.db.exec("INSERT INTO tPodium (noresultat1, niveaupodium, categoriepodium, placepodium, statutvalid) "
+                   "SELECT noresultat, 'D', 'SE', 1, 0 FROM tResultat");
+    const QString archive = m_install->path("ImportExport/podium.zip");
+    m_base.ui.answer(Answer::No);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QCOMPARE(m_base.ui.messages.size(), 1);
+    QVERIFY2(m_base.ui.lastMessage().endsWith("Voulez-vous continuer ?"), qPrintable(m_base.ui.lastMessage()));
+    QVERIFY(m_base.ui.fileRequests.isEmpty());
+
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answer(Answer::Yes); // the record question
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
+             qPrintable(m_base.ui.lastMessage()));
+    QTemporaryDir dir;
+    QVERIFY(zip::extractFile(archive, "podium.xml", dir.path(), "kq73-ruv48"));
+    QFile xml(dir.filePath("podium.xml"));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    const QByteArray contenu = xml.readAll();
+    QCOMPARE(contenu.count("<RST "), 1);
+    QCOMPARE(contenu.count("<POD "), 0);
 }
 
 QTEST_MAIN(TestExchangeCommands)
