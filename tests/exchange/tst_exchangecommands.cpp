@@ -7,6 +7,7 @@
 
 #include "core/HelpersZip.h"
 #include "core/ProgramSettings.h"
+#include "exchange/PerformanceExport.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
@@ -204,6 +205,23 @@ QString TestExchangeCommands::write(const QString &name, const QByteArray &bytes
     f.write(bytes);
     return f.fileName();
 }
+
+namespace
+{
+
+// The XML document of a performance archive under the default password;
+// empty when it cannot be taken out.
+QByteArray documentArchive(const QString &archive)
+{
+    QTemporaryDir dir;
+    const QString membre = exchange::NomMembreExportPerf(archive);
+    QFile xml(dir.filePath(membre));
+    if (!zip::extractFile(archive, membre, dir.path(), "kq73-ruv48") || !xml.open(QIODevice::ReadOnly))
+        return {};
+    return xml.readAll();
+}
+
+} // namespace
 
 void TestExchangeCommands::resultatDurandAffiche()
 {
@@ -581,11 +599,7 @@ void TestExchangeCommands::performanceExportOfOneResult()
     QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302___DURAND"));
     QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
              qPrintable(m_base.ui.lastMessage()));
-    QTemporaryDir dir;
-    QVERIFY(zip::extractFile(archive, "un.xml", dir.path(), "kq73-ruv48"));
-    QFile xml(dir.filePath("un.xml"));
-    QVERIFY(xml.open(QIODevice::ReadOnly));
-    QCOMPARE(xml.readAll().count("<RST "), 1);
+    QCOMPARE(documentArchive(archive).count("<RST "), 1);
 }
 
 // An archive the performance export made, under the password of the
@@ -638,11 +652,7 @@ void TestExchangeCommands::unvalidatedPodiumsAskFirst()
     QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
     QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
              qPrintable(m_base.ui.lastMessage()));
-    QTemporaryDir dir;
-    QVERIFY(zip::extractFile(archive, "podium.xml", dir.path(), "kq73-ruv48"));
-    QFile xml(dir.filePath("podium.xml"));
-    QVERIFY(xml.open(QIODevice::ReadOnly));
-    const QByteArray contenu = xml.readAll();
+    const QByteArray contenu = documentArchive(archive);
     QCOMPARE(contenu.count("<RST "), 1);
     QCOMPARE(contenu.count("<POD "), 0);
 }
