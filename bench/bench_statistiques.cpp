@@ -1,9 +1,9 @@
 // The finishers statistics of a big road race (20,000 finishers over 20
 // races, 500 teams, 27 category and sex pairs: 30 columns with the totals),
 // per race and per team, and the qualifiables by structure (13 leagues, 104
-// departments, 16 races and the total), as the prints build them: every cell
-// counted by a query of its own. Beside each, the reference: one GROUP BY
-// query giving the same counts, from which the table is filled.
+// departments, 16 races and the total), as the prints build them. Beside
+// each, the reference: one GROUP BY query giving the same counts, from which
+// the table is filled.
 
 #include "RunBenchmarks.h"
 #include "database/NewDatabase.h"
@@ -139,7 +139,7 @@ void verifier(benchmark::State &state, const std::optional<qp::rules::TableauSta
         state.SkipWithError("every finisher counted");
 }
 
-// Codes 17 (per race) and 18 (per team), a count query per cell.
+// Codes 17 (per race) and 18 (per team).
 void BM_StatParRequete(benchmark::State &state, qp::rules::StatCategorie sorte, qsizetype lignes)
 {
     DonneesStat &d = donneesStat();
@@ -154,7 +154,7 @@ void BM_StatGroupBy(benchmark::State &state, bool parEquipe, qsizetype lignes)
         verifier(state, tableauGroupBy(d.db, d.compet, parEquipe), lignes);
 }
 
-// Code 23, three count queries per structure and race.
+// Code 23, three counts per structure and race.
 void BM_Stat23ParRequete(benchmark::State &state)
 {
     DonneesStat &d = donneesStat();

@@ -102,6 +102,63 @@ QString parCompetition(const QString &nomEquipe)
 
 } // namespace
 
+QString cleSansCasse(const QString &texte)
+{
+    QString cle = texte;
+    for (QChar &c : cle)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return cle;
+}
+
+qint64 ComptesCategorieSexe::compte(const std::optional<QString> &cle, const QString &categorie,
+                                    const QString &sexe) const
+{
+    const QString cat = cleSansCasse(categorie);
+    const QString sx = cleSansCasse(sexe);
+    qint64 n = 0;
+    auto ajouter = [&](const QList<Groupe> &groupes) {
+        for (const Groupe &g : groupes)
+            if ((cat.isEmpty() || (!g.categorieNulle && g.categorie == cat)) &&
+                (sx.isEmpty() || (!g.sexeNul && g.sexe == sx)))
+                n += g.nombre;
+    };
+    if (cle)
+        ajouter(m_parLigne.value(*cle));
+    else
+        for (const QList<Groupe> &groupes : m_parLigne)
+            ajouter(groupes);
+    return n;
+}
+
+void ComptesParValeur::ajouter(const std::optional<QString> &cle, const QString &valeur, qint64 nombre)
+{
+    if (cle)
+        m_parLigne[*cle][valeur] += nombre;
+    else
+        m_total[valeur] += nombre;
+}
+
+qint64 ComptesParValeur::compte(const std::optional<QString> &cle, const QString &valeur) const
+{
+    const QString v = cleSansCasse(valeur);
+    return cle ? m_parLigne.value(*cle).value(v) : m_total.value(v);
+}
+
+qint64 ComptesQualifiable::compte(qint32 noCourse, const QString &noLigue, const QString &noDept, qint32 noEquipe,
+                                  Marque marque) const
+{
+    // Implicitly shared: no copy of the counts.
+    QHash<qint32, Trois> parCourse = total;
+    if (!noLigue.isEmpty())
+        parCourse = ligues.value(cleSansCasse(noLigue));
+    else if (!noDept.isEmpty())
+        parCourse = depts.value(cleSansCasse(noDept));
+    else if (noEquipe != 0)
+        parCourse = equipes.value(noEquipe);
+    return parCourse.value(noCourse, Trois{})[marque];
+}
+
 qint64 StatistiquesEngagement::compter(QString sql, QVariantList params) const
 {
     const QVariant n = m_db.scalar(sql, params);
@@ -334,6 +391,209 @@ qint64 StatistiquesEngagement::GetNbQualifiableFromCourse(qint32 noCourse, const
         q.et(QStringLiteral("r.qualif = ?"), qualif);
     q.filtre(filtre);
     return compter(q.sql, q.params);
+}
+
+// ---------------------------------------------------------------------------
+// Whole tables of counts
+
+ComptesCategorieSexe StatistiquesEngagement::comptesCategorieSexe(const QString &sql, const QVariantList &params) const
+{
+    ComptesCategorieSexe comptes;
+    for (const QVariantMap &r : m_db.rows(sql, params)) {
+        const QVariant categorie = r.value(QStringLiteral("categorie"));
+        const QVariant sexe = r.value(QStringLiteral("sexe"));
+        comptes.ajouter(cleSansCasse(r.value(QStringLiteral("cle")).toString()),
+                        {cleSansCasse(categorie.toString()), cleSansCasse(sexe.toString()), categorie.isNull(),
+                         sexe.isNull(), r.value(QStringLiteral("nb")).toLongLong()});
+    }
+    return comptes;
+}
+
+ComptesCategorieSexe StatistiquesEngagement::GetComptesEngageEpreuve() const
+{
+    return comptesCategorieSexe(
+        QStringLiteral("SELECT ep.noepreuvecompetition AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") +
+            kEngages + QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"),
+        {m_noCompetition});
+}
+
+ComptesCategorieSexe StatistiquesEngagement::GetComptesEngageEquipe() const
+{
+    return comptesCategorieSexe(
+        QStringLiteral("SELECT q.nomequipe AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") + kEngages +
+            QStringLiteral("JOIN tEquipe q ON q.noequipe = e.noequipe "
+                           "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"),
+        {m_noCompetition});
+}
+
+ComptesCategorieSexe StatistiquesEngagement::GetComptesArrivantCourse() const
+{
+    return comptesCategorieSexe(
+        QStringLiteral("SELECT c.nocourse AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb") + kArrivants +
+            QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"),
+        {m_noCompetition});
+}
+
+ComptesCategorieSexe StatistiquesEngagement::GetComptesArrivantEquipe() const
+{
+    // The finisher's entry names the team and its event the competition.
+    return comptesCategorieSexe(
+        QStringLiteral("SELECT q.nomequipe AS cle, a.categorie, a.sexe, COUNT(a.noathlete) AS nb FROM tResultat r "
+                       "JOIN tCourse c ON c.nocourse = r.nocourse "
+                       "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                       "JOIN tAthlete a ON a.noathlete = e.noathlete "
+                       "JOIN tEquipe q ON q.noequipe = e.noequipe "
+                       "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = e.noepreuvecompetition "
+                       "WHERE ep.nocompetition = ? AND COALESCE(q.nomequipe, '') <> '' GROUP BY 1, 2, 3"),
+        {m_noCompetition});
+}
+
+ComptesParValeur StatistiquesEngagement::comptesParValeur(const QString &parLigne, const QString &total) const
+{
+    ComptesParValeur comptes;
+    auto lire = [&](const QString &sql, bool total) {
+        for (const QVariantMap &r : m_db.rows(sql, {m_noCompetition})) {
+            const QVariant valeur = r.value(QStringLiteral("valeur"));
+            if (valeur.isNull())
+                continue; // counted in no column
+            const std::optional<QString> cle =
+                total ? std::nullopt : std::optional(cleSansCasse(r.value(QStringLiteral("cle")).toString()));
+            comptes.ajouter(cle, cleSansCasse(valeur.toString()), r.value(QStringLiteral("nb")).toLongLong());
+        }
+    };
+    lire(parLigne, false);
+    lire(total, true);
+    return comptes;
+}
+
+namespace
+{
+// The finishers of the races, by their entry's team and athlete.
+const QString kArrivantsDesEngages = kEngages + QStringLiteral("JOIN tResultat r ON r.noengagement = e.noengagement "
+                                                               "JOIN tCourse c ON c.nocourse = r.nocourse ");
+const QString kArrivantsDesEquipes =
+    kEquipesEngagees + QStringLiteral("JOIN tResultat r ON r.noengagement = e.noengagement "
+                                      "JOIN tCourse c ON c.nocourse = r.nocourse ");
+// A race row counts whatever runs in the race; the total row the entries of
+// the competition's events.
+const QString kCoursesDeLaCompetition =
+    QStringLiteral("WHERE c.noepreuvecompetitionind IN "
+                   "(SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?)");
+} // namespace
+
+namespace
+{
+// A table of counts per value: the rows' query and the total row's, over the
+// same joins, each with its own condition.
+struct DecompteParValeur {
+    QString cle;    // the row's key
+    QString valeur; // the counted value
+    QString compte; // what is counted
+    QString depuis; // the joins
+    QString lignes; // the rows' condition
+    QString total;  // the total row's condition
+    QString requeteLignes() const
+    {
+        return QStringLiteral("SELECT %1 AS cle, %2 AS valeur, COUNT(%3) AS nb").arg(cle, valeur, compte) + depuis +
+               lignes + QStringLiteral(" GROUP BY 1, 2");
+    }
+    QString requeteTotal() const
+    {
+        return QStringLiteral("SELECT %1 AS valeur, COUNT(%2) AS nb").arg(valeur, compte) + depuis + total +
+               QStringLiteral(" GROUP BY 1");
+    }
+};
+
+const QString kParCompetition = QStringLiteral("WHERE ep.nocompetition = ?");
+} // namespace
+
+ComptesParValeur StatistiquesEngagement::GetComptesEtrangerCourse() const
+{
+    const DecompteParValeur d{QStringLiteral("c.nocourse"),  QStringLiteral("a.codeetranger"),
+                              QStringLiteral("a.noathlete"), kArrivantsDesEngages,
+                              kCoursesDeLaCompetition,       kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesTypePartCourse() const
+{
+    const DecompteParValeur d{QStringLiteral("c.nocourse"), QStringLiteral("q.typeparticipant"),
+                              QStringLiteral("q.noequipe"), kArrivantsDesEquipes,
+                              kCoursesDeLaCompetition,      kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesEtrangerEquipe() const
+{
+    const DecompteParValeur d{QStringLiteral("q.noequipe"),
+                              QStringLiteral("a.codeetranger"),
+                              QStringLiteral("a.noathlete"),
+                              kEquipesEngagees + QStringLiteral("JOIN tAthlete a ON a.noathlete = e.noathlete "),
+                              kParCompetition,
+                              kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesTypePartEquipe() const
+{
+    const DecompteParValeur d{QStringLiteral("q.noequipe"),
+                              QStringLiteral("q.typeparticipant"),
+                              QStringLiteral("q.noequipe"),
+                              kEquipesEngagees,
+                              kParCompetition,
+                              kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
+}
+
+ComptesCategorieSexe StatistiquesEngagement::GetComptesNiveau(const FiltreStat &filtre) const
+{
+    Requete q{QStringLiteral("SELECT c.nocourse AS cle, r.niveaures AS categorie, a.sexe, COUNT(r.noresultat) AS nb") +
+                  kResultats + QStringLiteral("WHERE ep.nocompetition = ? AND COALESCE(r.niveaures, '') <> ''"),
+              {m_noCompetition}};
+    q.filtre(filtre);
+    q.sql += QStringLiteral(" GROUP BY 1, 2, 3");
+    return comptesCategorieSexe(q.sql, q.params);
+}
+
+ComptesQualifiable StatistiquesEngagement::GetComptesQualifiable(const FiltreStat &filtre) const
+{
+    // The marks compare as the per-cell counts do, in the column's collation.
+    Requete q{QStringLiteral("SELECT q.noligue, q.nodept, e.noequipe, r.nocourse, "
+                             "CASE WHEN r.qualif = 'qi' THEN 0 WHEN r.qualif = 'qe' THEN 1 "
+                             "WHEN COALESCE(r.qualif, '') = '' THEN 2 END AS marque, COUNT(*) AS nb "
+                             "FROM tResultat r "
+                             "JOIN tCourse c ON c.nocourse = r.nocourse "
+                             "JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = c.noepreuvecompetitionind "
+                             "JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                             "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
+                             "WHERE ep.nocompetition = ?"),
+              {m_noCompetition}};
+    q.filtre(filtre);
+    q.sql += QStringLiteral(" GROUP BY 1, 2, 3, 4, 5");
+    ComptesQualifiable comptes;
+    for (const QVariantMap &r : m_db.rows(q.sql, q.params)) {
+        const QVariant marque = r.value(QStringLiteral("marque"));
+        if (marque.isNull())
+            continue; // another mark: counted in no column
+        const int m = marque.toInt();
+        const qint64 nb = r.value(QStringLiteral("nb")).toLongLong();
+        const qint32 course = r.value(QStringLiteral("nocourse")).toInt();
+        auto ajouter = [&](QHash<qint32, ComptesQualifiable::Trois> &parCourse) {
+            parCourse[course][m] += nb;
+            parCourse[0][m] += nb;
+        };
+        ajouter(comptes.total);
+        const QVariant ligue = r.value(QStringLiteral("noligue"));
+        const QVariant dept = r.value(QStringLiteral("nodept"));
+        const QVariant equipe = r.value(QStringLiteral("noequipe"));
+        if (!ligue.isNull())
+            ajouter(comptes.ligues[cleSansCasse(ligue.toString())]);
+        if (!dept.isNull())
+            ajouter(comptes.depts[cleSansCasse(dept.toString())]);
+        if (!equipe.isNull())
+            ajouter(comptes.equipes[equipe.toInt()]);
+    }
+    return comptes;
 }
 
 } // namespace qp::rules

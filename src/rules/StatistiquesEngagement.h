@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <array>
 #include <optional>
 
 namespace qp
@@ -22,6 +24,65 @@ struct FiltreStat {
 // The foreign-athlete class counted: any class (the athlete's CodeEtranger is
 // not Null, code 0 included), or one code.
 inline constexpr qint32 kToutEtranger = -1;
+
+// A text as the database compares it: its columns ignore the case of
+// ASCII letters only.
+QString cleSansCasse(const QString &texte);
+
+// The counts of a statistics table by category and sex, read by one grouped
+// query: per row key (an event or race number, or a team name as
+// cleSansCasse gives it) the count of each category and sex met.
+class ComptesCategorieSexe
+{
+public:
+    struct Groupe {
+        QString categorie; // as cleSansCasse gives it; empty for Null
+        QString sexe;
+        bool categorieNulle = false;
+        bool sexeNul = false;
+        qint64 nombre = 0;
+    };
+    void ajouter(const QString &cle, Groupe groupe) { m_parLigne[cle] << std::move(groupe); }
+    // The count of a row (none: every row) of a category and a sex, each
+    // empty for any, as the per-cell counts give it.
+    qint64 compte(const std::optional<QString> &cle, const QString &categorie, const QString &sexe) const;
+
+private:
+    QHash<QString, QList<Groupe>> m_parLigne;
+};
+
+// The counts of a table whose columns each count one value (a
+// foreign-athlete code, a participant type): per row key and per value, as
+// cleSansCasse gives them, and the total row's own.
+class ComptesParValeur
+{
+public:
+    void ajouter(const std::optional<QString> &cle, const QString &valeur, qint64 nombre);
+    // The count of a row (none: the total row) for one value.
+    qint64 compte(const std::optional<QString> &cle, const QString &valeur) const;
+
+private:
+    QHash<QString, QHash<QString, qint64>> m_parLigne;
+    QHash<QString, qint64> m_total;
+};
+
+// The qualifiable counts read by one grouped query: per structure (league,
+// department, team, or the whole competition) and race (0: every race) the
+// results marked "qi", "qe" and the unmarked ones.
+class ComptesQualifiable
+{
+public:
+    enum Marque { Qi = 0, Qe = 1, SansMarque = 2 };
+    using Trois = std::array<qint64, 3>;
+    // The same structure as the per-cell count: the league when given, else
+    // the department, else the team (0: any).
+    qint64 compte(qint32 noCourse, const QString &noLigue, const QString &noDept, qint32 noEquipe, Marque marque) const;
+
+    QHash<QString, QHash<qint32, Trois>> ligues; // by cleSansCasse
+    QHash<QString, QHash<qint32, Trois>> depts;
+    QHash<qint32, QHash<qint32, Trois>> equipes;
+    QHash<qint32, Trois> total;
+};
 
 // The entry and finisher statistics of a competition's individual events:
 // the lines and the column headers of each statistics table, and the count
@@ -89,7 +150,26 @@ public:
     qint64 GetNbQualifiableFromCourse(qint32 noCourse, const QString &noLigue, const QString &noDept, qint32 noEquipe,
                                       const QString &qualif, const FiltreStat &filtre) const;
 
+    // Whole tables of counts, one grouped query each, giving what the
+    // counts above give cell by cell.
+    ComptesCategorieSexe GetComptesEngageEpreuve() const;
+    ComptesCategorieSexe GetComptesEngageEquipe() const;
+    ComptesCategorieSexe GetComptesArrivantCourse() const;
+    ComptesCategorieSexe GetComptesArrivantEquipe() const;
+    ComptesQualifiable GetComptesQualifiable(const FiltreStat &filtre) const;
+    // Per race number, finishers by foreign-athlete code and by participant type.
+    ComptesParValeur GetComptesEtrangerCourse() const;
+    ComptesParValeur GetComptesTypePartCourse() const;
+    // Per team number, entered athletes by foreign-athlete code and by participant type.
+    ComptesParValeur GetComptesEtrangerEquipe() const;
+    ComptesParValeur GetComptesTypePartEquipe() const;
+    // Per race number, results by level (as the category) and sex.
+    ComptesCategorieSexe GetComptesNiveau(const FiltreStat &filtre) const;
+
 private:
+    ComptesCategorieSexe comptesCategorieSexe(const QString &sql, const QVariantList &params) const;
+    // The rows' counts, then the total row's (their columns "cle", "valeur", "nb").
+    ComptesParValeur comptesParValeur(const QString &parLigne, const QString &total) const;
     qint64 compter(QString sql, QVariantList params) const;
 
     Database &m_db;

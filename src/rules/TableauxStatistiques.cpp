@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <cmath>
-#include <functional>
 
 namespace qp::rules
 {
@@ -78,58 +77,44 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
     const QList<ColonneStat> colonnes = colonnesParSexe(paires);
 
     // Each row's key: an event or race number, or a team name; the total
-    // row's covers the whole competition (0, or every named team).
-    using Compte = std::function<qint64(const QVariant &cle, const QString &categorie, const QString &sexe)>;
+    // row covers the whole competition (every event or race, or every named team).
     QList<QVariantMap> lignes;
     QString champCle;
-    Compte compte;
-    QVariant cleTotal;
+    ComptesCategorieSexe comptes;
     QString libelleTotal;
     switch (sorte) {
     case StatCategorie::EngageEpreuve:
         lignes = stat.GetReqStatEngageEpreuve();
         champCle = QStringLiteral("noepreuvecompetition");
-        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
-            return stat.GetNbEngageFromEpreuve(cle.toInt(), c, s);
-        };
-        cleTotal = 0;
+        comptes = stat.GetComptesEngageEpreuve();
         libelleTotal = QStringLiteral("Total ttes épreuves");
         break;
     case StatCategorie::EngageEquipe:
         lignes = stat.GetReqStatEngageEquipe();
         champCle = QStringLiteral("nomequipe");
-        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
-            return stat.GetNbEngageFromEquipe(cle.toString(), c, s);
-        };
-        cleTotal = QString();
+        comptes = stat.GetComptesEngageEquipe();
         libelleTotal = QStringLiteral("Total ttes équipes");
         break;
     case StatCategorie::ArrivantCourse:
         lignes = stat.GetReqStatArrivantCourse();
         champCle = QStringLiteral("nocourse");
-        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
-            return stat.GetNbArrivantFromCourse(cle.toInt(), c, s);
-        };
-        cleTotal = 0;
+        comptes = stat.GetComptesArrivantCourse();
         libelleTotal = QStringLiteral("Total ttes courses");
         break;
     case StatCategorie::ArrivantEquipe:
         lignes = stat.GetReqStatArrivantEquipe();
         champCle = QStringLiteral("nomequipe");
-        compte = [&stat](const QVariant &cle, const QString &c, const QString &s) {
-            return stat.GetNbArrivantFromEquipe(cle.toString(), c, s);
-        };
-        cleTotal = QString();
+        comptes = stat.GetComptesArrivantEquipe();
         libelleTotal = QStringLiteral("Total ttes équipes");
         break;
     }
 
     TableauStat t;
     t.entetes = entetesDe(colonnes);
-    auto ligne = [&](const QString &rupture, const QVariant &cle, bool total) {
-        TableauStat::Ligne l{rupture, {}, total};
+    auto ligne = [&](const QString &rupture, const std::optional<QString> &cle) {
+        TableauStat::Ligne l{rupture, {}, !cle};
         for (const ColonneStat &c : colonnes)
-            l.valeurs << QString::number(compte(cle, c.cle, c.sexe));
+            l.valeurs << QString::number(comptes.compte(cle, c.cle, c.sexe));
         t.lignes << l;
     };
     // The label is the row's first column: the event, team or race name.
@@ -137,8 +122,8 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
                                  : sorte == StatCategorie::ArrivantCourse ? QStringLiteral("nomcourse")
                                                                           : QStringLiteral("nomequipe");
     for (const QVariantMap &r : lignes)
-        ligne(r.value(champLibelle).toString(), r.value(champCle), false);
-    ligne(libelleTotal, cleTotal, true);
+        ligne(r.value(champLibelle).toString(), cleSansCasse(r.value(champCle).toString()));
+    ligne(libelleTotal, std::nullopt);
     return t;
 }
 
@@ -157,15 +142,16 @@ std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetitio
                     QStringLiteral("Etr. AELE muté ou nv. club"), QStringLiteral("Etr. hors AELE muté ou nv. club")} +
         types;
     const bool parCourse = sorte == StatTypePart::Course;
+    const ComptesParValeur etrangers = parCourse ? stat.GetComptesEtrangerCourse() : stat.GetComptesEtrangerEquipe();
+    const ComptesParValeur typesPart = parCourse ? stat.GetComptesTypePartCourse() : stat.GetComptesTypePartEquipe();
     auto ligne = [&](const QString &rupture, qint32 no) {
         TableauStat::Ligne l{rupture, {}, no == 0};
+        const std::optional<QString> cle = no == 0 ? std::nullopt : std::optional(QString::number(no));
         // The nationality status codes 1 to 5, in the order of the headings.
         for (qint32 code = 1; code <= 5; ++code)
-            l.valeurs << QString::number(parCourse ? stat.GetNbEtrangerFromCourse(no, code)
-                                                   : stat.GetNbEtrangerFromEquipe(no, code));
+            l.valeurs << QString::number(etrangers.compte(cle, QString::number(code)));
         for (const QString &type : types)
-            l.valeurs << QString::number(parCourse ? stat.GetNbTypePartFromCourse(no, type)
-                                                   : stat.GetNbTypePartFromEquipe(no, type));
+            l.valeurs << QString::number(typesPart.compte(cle, type));
         t.lignes << l;
     };
     const QList<QVariantMap> lignes = parCourse ? stat.GetReqStatTypePartCourse() : stat.GetReqStatTypePartEquipe();
@@ -200,13 +186,15 @@ std::optional<TableauStat> TableauStatNiveau(Database &db, qint32 noCompetition,
     TableauStat t;
     t.entetes = entetesDe(colonnes);
     const QString marge(15, u' ');
+    const ComptesCategorieSexe niveaux = stat.GetComptesNiveau(filtre);
     auto paire = [&](const QString &rupture, const QString &rupturePoints, qint32 noCourse) {
         TableauStat::Ligne nombres{rupture, {}, noCourse == 0};
         TableauStat::Ligne points{rupturePoints, {}, noCourse == 0};
         QHash<QString, double> sommes; // per sex
         double somme = 0;
         for (const ColonneStat &c : colonnes) {
-            const qint64 n = stat.GetNbNiveauFromCourse(noCourse, c.cle, c.sexe, filtre);
+            const qint64 n =
+                niveaux.compte(noCourse == 0 ? std::nullopt : std::optional(QString::number(noCourse)), c.cle, c.sexe);
             nombres.valeurs << QString::number(n);
             if (!c.total()) {
                 const double p = double(n) * c.points;
@@ -251,14 +239,13 @@ std::optional<TableauQualifiable> TableauStatQualifiable(Database &db, qint32 no
     courses << 0; // every race
     t.entetes << QStringLiteral("Total");
 
+    const ComptesQualifiable comptes = stat.GetComptesQualifiable(filtre);
     using Niveau = TableauQualifiable::Niveau;
     auto remplir = [&](TableauQualifiable::Ligne &l, const QString &ligue, const QString &dept, qint32 equipe) {
         for (qint32 course : courses) {
-            const qint64 qi =
-                stat.GetNbQualifiableFromCourse(course, ligue, dept, equipe, QStringLiteral("qi"), filtre);
-            const qint64 qe =
-                stat.GetNbQualifiableFromCourse(course, ligue, dept, equipe, QStringLiteral("qe"), filtre);
-            const qint64 nq = stat.GetNbQualifiableFromCourse(course, ligue, dept, equipe, QString(), filtre);
+            const qint64 qi = comptes.compte(course, ligue, dept, equipe, ComptesQualifiable::Qi);
+            const qint64 qe = comptes.compte(course, ligue, dept, equipe, ComptesQualifiable::Qe);
+            const qint64 nq = comptes.compte(course, ligue, dept, equipe, ComptesQualifiable::SansMarque);
             QString q;
             if (qi > 0)
                 q += QStringLiteral("I:%1 ").arg(qi);

@@ -472,6 +472,10 @@ void TestDossards::statisticsCounts_data()
         << "EngageEquipe" << QStringList{"", "", ""} << "" << qint64(4);
     QTest::newRow("entered per team, category and sex")
         << "EngageEquipe" << QStringList{"Beta", "CA", "M"} << "" << qint64(1);
+    QTest::newRow("entered per team, name in another case")
+        << "EngageEquipe" << QStringList{"ALPHA", "", ""} << "" << qint64(2);
+    QTest::newRow("finishers, category and sex in another case")
+        << "ArrivantCourse" << QStringList{"c1", "se", "f"} << "" << qint64(2);
     QTest::newRow("finishers, competition") << "ArrivantCourse" << QStringList{"0", "", ""} << "" << qint64(5);
     QTest::newRow("finishers, race and sex") << "ArrivantCourse" << QStringList{"c1", "", "F"} << "" << qint64(2);
     QTest::newRow("finishers, race and category") << "ArrivantCourse" << QStringList{"c2", "CA", ""} << "" << qint64(2);
@@ -492,6 +496,8 @@ void TestDossards::statisticsCounts_data()
         << "EtrangerEquipe" << QStringList{"beta", "2"} << "" << qint64(1);
     QTest::newRow("entered with a participant type, unfinished counted")
         << "TypePartEquipe" << QStringList{"0", ""} << "" << qint64(3);
+    QTest::newRow("entered of a team of one participant type")
+        << "TypePartEquipe" << QStringList{"alpha", "cl"} << "" << qint64(2);
     QTest::newRow("entered of one participant type") << "TypePartEquipe" << QStringList{"0", "CD"} << "" << qint64(1);
     QTest::newRow("team without participant type") << "TypePartEquipe" << QStringList{"beta", ""} << "" << qint64(0);
     QTest::newRow("results at any level") << "Niveau" << QStringList{"0", "", ""} << "" << qint64(4);
@@ -502,6 +508,8 @@ void TestDossards::statisticsCounts_data()
         << "Qualifiable" << QStringList{"0", "ARA", "", "0", "qi"} << "" << qint64(1);
     QTest::newRow("league before department")
         << "Qualifiable" << QStringList{"0", "ARA", "075", "0", "qe"} << "" << qint64(0);
+    QTest::newRow("qualified of a league in another case")
+        << "Qualifiable" << QStringList{"0", "ara", "", "0", "qi"} << "" << qint64(1);
     QTest::newRow("qualified of a department")
         << "Qualifiable" << QStringList{"0", "", "075", "0", "qe"} << "" << qint64(1);
     QTest::newRow("not qualified of a team")
@@ -535,6 +543,39 @@ void TestDossards::statisticsCounts()
         {"Niveau", [&] { return stat.GetNbNiveauFromCourse(n(0), args[1], args[2], f); }},
         {"Qualifiable", [&] { return stat.GetNbQualifiableFromCourse(n(0), args[1], args[2], n(3), args[4], f); }}};
     QCOMPARE(comptes.value(compte)(), attendu);
+
+    // The whole tables the prints read at once give each cell the same.
+    auto cle = [&]() -> std::optional<QString> {
+        if (args[0] == "0" || args[0].isEmpty())
+            return std::nullopt;
+        return rules::cleSansCasse(noms.contains(args[0]) ? QString::number(n(0)) : args[0]);
+    };
+    const QHash<QString, std::function<qint64()>> tables = {
+        {"EngageEpreuve", [&] { return stat.GetComptesEngageEpreuve().compte(cle(), args[1], args[2]); }},
+        {"EngageEquipe", [&] { return stat.GetComptesEngageEquipe().compte(cle(), args[1], args[2]); }},
+        {"ArrivantCourse", [&] { return stat.GetComptesArrivantCourse().compte(cle(), args[1], args[2]); }},
+        {"ArrivantEquipe", [&] { return stat.GetComptesArrivantEquipe().compte(cle(), args[1], args[2]); }},
+        {"Qualifiable",
+         [&] {
+             const auto marque = args[4] == "qi"   ? rules::ComptesQualifiable::Qi
+                                 : args[4] == "qe" ? rules::ComptesQualifiable::Qe
+                                                   : rules::ComptesQualifiable::SansMarque;
+             return stat.GetComptesQualifiable(f).compte(n(0), args[1], args[2], n(3), marque);
+         }},
+        {"EtrangerCourse", [&] { return stat.GetComptesEtrangerCourse().compte(cle(), args[1]); }},
+        {"EtrangerEquipe", [&] { return stat.GetComptesEtrangerEquipe().compte(cle(), args[1]); }},
+        {"TypePartCourse", [&] { return stat.GetComptesTypePartCourse().compte(cle(), args[1]); }},
+        {"TypePartEquipe", [&] { return stat.GetComptesTypePartEquipe().compte(cle(), args[1]); }},
+        {"Niveau", [&] { return stat.GetComptesNiveau(f).compte(cle(), args[1], args[2]); }}};
+    // The tables have a column per foreign-athlete code and per participant
+    // type: "any" is no column of theirs.
+    bool colonne = true;
+    if (compte.startsWith("Etranger"))
+        colonne = args[1] != "-1";
+    else if (compte.startsWith("TypePart"))
+        colonne = !args[1].isEmpty();
+    if (tables.contains(compte) && colonne)
+        QCOMPARE(tables.value(compte)(), attendu);
 }
 
 void TestDossards::statisticsLines()
