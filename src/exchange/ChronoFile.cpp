@@ -6,6 +6,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/ExchangeWriter.h"
 #include "exchange/ImportTable.h"
+#include "exchange/TextExport.h"
 
 #include <QFileInfo>
 
@@ -60,8 +61,7 @@ bool ExporterChrono(Database &db, Interaction &ui, const QString &fichier, bool 
         writer.writeRecord(values);
     }
     writer.finish();
-    ui.message(QStringLiteral("Exportation des données du chronomètre terminée avec succès."), Buttons::Ok,
-               Icon::Information);
+    ui.message(texteFinExport(TypeExportation::FichierChrono), Buttons::Ok, Icon::Information);
     return true;
 }
 

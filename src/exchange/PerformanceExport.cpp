@@ -8,6 +8,8 @@
 #include "platform/Database.h"
 #include "platform/Interaction.h"
 #include "records/Podiums.h"
+#include "records/RecordLabels.h"
+#include "rules/RequetesRecord.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -57,6 +59,7 @@ struct RunExportPerf {
     QSet<qint64> clesEEG;
     QSet<qint64> clesRST;
     QSet<qint64> clesPA;
+    QSet<qint64> clesPRF;
     // Race -> EG key of its first ranking written.
     QHash<qint64, qint64> premierEG;
     // The results of RST, read once for RST and PRF.
@@ -664,6 +667,7 @@ void sectionPRF(RunExportPerf &run)
             a.add(QStringLiteral("PRFPERFREELA"), l.r.value(QStringLiteral("tpsreel")));
         }
         run.element(QStringLiteral("PRF"), a);
+        run.clesPRF.insert(l.noResultat);
     }
 }
 
@@ -1090,6 +1094,7 @@ void sectionPRFEkiden(RunExportPerf &run)
             a.add(QStringLiteral("PRFPERFREELA"), e.tpsReel);
         }
         run.element(QStringLiteral("PRF"), a);
+        run.clesPRF.insert(e.v("noengagement").toLongLong());
     }
 }
 
@@ -1174,6 +1179,46 @@ void sectionPOD(RunExportPerf &run)
             a.add(QStringLiteral("PODTLIB"), f("libpodium"));
             run.element(QStringLiteral("POD"), a);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// REC: the record candidates of the scope marked as pending ratification,
+// whose performance is in the file. Candidates come from individual results
+// only: Ekiden teams have no record detection.
+
+void sectionREC(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    rules::OptionsRequeteRecord options;
+    options.noResultat = run.portee.noResultat;
+    options.noCompetition = run.portee.noCourseOuEpreuve == 0 ? run.portee.noCompetition : 0;
+    options.filtre.statutIHSeulement = true;
+    options.restrictionChallengeCross = true;
+    options.autreTri = rules::TriRecord::NoRecordAthlete;
+    const SqlStatement requete = rules::RequeteRecordInd(options, run.portee.noCourseOuEpreuve, false);
+    QSqlQuery q = run.db.query(requete.sql, requete.params);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+        const QVariant prf = f("noresultat1").isNull() ? f("noresultat2") : f("noresultat1");
+        // A sub-race's result has no PRF element: its candidate is left out.
+        if (prf.isNull() || !run.clesPRF.contains(prf.toLongLong()))
+            continue;
+        const QString niveau = records::GetCodeNiveauRecord(f("record").toString());
+        const QVariant sexe = f("sexe");
+        const QString code = f("typerecord").toString() + niveau + f("codeappel").toString() +
+                             f("categorierecord").toString() + sexe.toString();
+        AttributsXml a;
+        a.add(QStringLiteral("RECREF"), f("norecordathlete"));
+        a.add(QStringLiteral("PRFREF"), prf);
+        a.add(QStringLiteral("RECCOD"), code);
+        a.add(QStringLiteral("RECNIVEAU"), niveau);
+        a.add(QStringLiteral("RECSEXE"), sexe);
+        a.add(QStringLiteral("RECCATEG"), f("categorierecord"));
+        a.add(QStringLiteral("RECTYPE"), f("typerecord"));
+        run.element(QStringLiteral("REC"), a);
     }
 }
 
@@ -1266,7 +1311,8 @@ void ecrireSectionPerf(RunExportPerf &run, const QString &section)
         sectionPRF(run);
     else if (section == u"JURY")
         sectionJURY(run);
-    // The other sections keep their empty wrapper for now.
+    else if (section == u"REC")
+        sectionREC(run);
 }
 
 } // namespace

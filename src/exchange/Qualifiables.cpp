@@ -3,6 +3,7 @@
 #include "database/upgrade/ConfirmerEcrasement.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/PerformanceFile.h"
+#include "exchange/TextExport.h"
 
 #include <QFileInfo>
 
@@ -67,7 +68,7 @@ IssueExportQualifiables ExporterQualifiables(Interaction &ui, const QString &fic
     const qint64 lignes = proprietaire.ExporterDonnee(writer, colonnes);
     writer.finish();
     if (lignes > 0) {
-        ui.message(QStringLiteral("Exportation des qualifiables terminée avec succès"), Buttons::Ok, Icon::Information);
+        ui.message(texteFinExport(TypeExportation::Qualifiables), Buttons::Ok, Icon::Information);
         return IssueExportQualifiables::Ecrit;
     }
     ui.message(QStringLiteral("Aucune donnée à exporter !"), Buttons::Ok, Icon::Information);

@@ -257,6 +257,10 @@ qint64 ExportEkiden::ecrireLignes(ExchangeWriter &writer, const OrderedMap<QStri
 QString texteFinExport(TypeExportation type)
 {
     switch (type) {
+    case TypeExportation::Competition:
+        return QStringLiteral("Exportation de la compétition terminée avec succès.");
+    case TypeExportation::FichierChrono:
+        return QStringLiteral("Exportation des données du chronomètre terminée avec succès.");
     case TypeExportation::Engages:
         return QStringLiteral("Exportation des engagé(e)s terminée avec succès");
     case TypeExportation::Qualifies:
@@ -265,9 +269,12 @@ QString texteFinExport(TypeExportation type)
         return QStringLiteral("Exportation des résultats terminée avec succès");
     case TypeExportation::Personnalise:
         return QStringLiteral("Exportation personnalisée terminée avec succès");
-    default:
+    case TypeExportation::Qualifiables:
+        return QStringLiteral("Exportation des qualifiables terminée avec succès");
+    case TypeExportation::Performance:
         return {};
     }
+    return {};
 }
 
 IssueExport ExporterTexte(Interaction &ui, const DemandeExport &demande, ExportSource &source)

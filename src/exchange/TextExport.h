@@ -16,15 +16,16 @@
 namespace qp::exchange
 {
 
+// The export kinds, numbered as the exports are known to users and logs.
 enum class TypeExportation : int {
-    Performance = 1,
+    Competition = 1,
     FichierChrono = 2,
     Engages = 3,
     Qualifies = 4,
     Resultats = 5,
     Personnalise = 6,
     Qualifiables = 7,
-    PerformanceXml = 8,
+    Performance = 8,
 };
 
 // Order of the rows of a custom export.
@@ -113,7 +114,8 @@ enum class IssueExport { Ecrit, RienAExporter, Abandonne };
 // chosen file is then left as it was.
 IssueExport ExporterTexte(Interaction &ui, const DemandeExport &demande, ExportSource &source);
 
-// The success text of an export kind.
+// The success text of an export kind; none for the performance export,
+// which reports its own outcome.
 QString texteFinExport(TypeExportation type);
 
 } // namespace qp::exchange

@@ -44,8 +44,12 @@ namespace
 
 const QString kContinuerEchange = QStringLiteral("\r\nVoulez-vous continuer ?");
 const QString kFiltreTexte = QStringLiteral("Fichier texte (*.txt)");
-// The fixed password of the performance files' archives.
-const QString kMotDePasseFichierPerf = QStringLiteral("kq73-ruv48");
+
+// The performance archives' password: the setting, its default without one.
+QString motDePasseExportPerf(const DossiersEchange &d)
+{
+    return d.settings ? d.settings->GetMotDePasseExportPerf() : kMotDePasseExportPerfDefaut;
+}
 
 // The dialog opens in the folder of the last file of its kind (import or
 // export), else in `dossier`, else in the exchange folder.
@@ -266,7 +270,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         try {
             exchange::ExporterFichierCompetition(ws.state().db(), ws.ui(), fichier, c->NoCompetition());
             AfficheMessageStatut(ws.ui(), pret(), false);
-            ws.ui().message(QStringLiteral("Exportation de la compétition terminée avec succès."), Buttons::Ok,
+            ws.ui().message(exchange::texteFinExport(exchange::TypeExportation::Competition), Buttons::Ok,
                             Icon::Information);
         } catch (const Error &e) {
             AfficheMessageStatut(ws.ui(), pret(), false);
@@ -430,15 +434,23 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
     if (fichier.isEmpty())
         return;
     AfficheMessageStatut(ws.ui(), QStringLiteral("Exportation de données en cours."), true);
-    exchange::ExporterPerformance(
-        ws.ui(), db,
-        {.portee = {noCompetition, noObjet, qint32(noResultat)},
-         .options = {.modeTempsReel = d.modeTempsReel,
-                     .versionProgramme = QCoreApplication::applicationVersion(),
-                     .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
-         .cheminArchive = fichier,
-         .motDePasse = d.settings ? d.settings->GetMotDePasseExportPerf() : kMotDePasseExportPerfDefaut,
-         .fichierLog = d.fichierLog});
+    try {
+        exchange::ExporterPerformance(
+            ws.ui(), db,
+            {.portee = {noCompetition, noObjet, qint32(noResultat)},
+             .options = {.modeTempsReel = d.modeTempsReel,
+                         .versionProgramme = QCoreApplication::applicationVersion(),
+                         .aujourdhui = d.aujourdhui.isValid() ? d.aujourdhui : QDate::currentDate()},
+             .cheminArchive = fichier,
+             .motDePasse = motDePasseExportPerf(d),
+             .fichierLog = d.fichierLog});
+    } catch (const Error &e) {
+        // The export reports its own outcome; an error that escapes it
+        // (the database gone) ends like any other export's failure.
+        AfficheMessageStatut(ws.ui(), pret(), false);
+        echecExport(ws.ui(), e);
+        return;
+    }
     AfficheMessageStatut(ws.ui(), pret(), false);
 }
 
@@ -559,12 +571,11 @@ std::optional<QStringList> ImporterQualifiables(Database &db, Interaction &ui, c
     // file of the same name beside the zip is neither replaced nor deleted.
     QTemporaryDir dossierExtrait;
     if (zip) {
-        const QFileInfo archive(c.Fichier);
-        const QString membre =
-            archive.fileName().chopped(std::min<qsizetype>(4, archive.fileName().size())) + QStringLiteral(".xml");
+        // The member and password the performance export writes with.
+        const QString membre = exchange::NomMembreExportPerf(c.Fichier);
         // A failed extraction is reported; the import then finds no file.
         if (dossierExtrait.isValid())
-            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), kMotDePasseFichierPerf,
+            DecompresserFichier(ui, c.Fichier, membre, dossierExtrait.path(), motDePasseExportPerf(d),
                                 d.tailleMaxDecompression);
         c.Fichier = dossierExtrait.filePath(membre);
     }

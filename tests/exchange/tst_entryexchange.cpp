@@ -96,6 +96,8 @@ private Q_SLOTS:
     void categoryCheckOfTheRace();
     void fuzz_data();
     void fuzz();
+    void endTextOfEachKind_data();
+    void endTextOfEachKind();
 
 private:
     void fill();
@@ -890,6 +892,30 @@ void TestEntryExchange::fuzz()
                 ++lines;
         QCOMPARE(c.NbValides + c.NbInvalides, lines);
     }
+}
+
+// The end text of each export kind: the competition and chronometer files
+// end with a full stop, the text exports without; the performance export
+// has none (it reports its own outcome).
+void TestEntryExchange::endTextOfEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1 << "Exportation de la compétition terminée avec succès.";
+    QTest::newRow("2") << 2 << "Exportation des données du chronomètre terminée avec succès.";
+    QTest::newRow("3") << 3 << "Exportation des engagé(e)s terminée avec succès";
+    QTest::newRow("4") << 4 << "Exportation des qualifié(e)s terminée avec succès";
+    QTest::newRow("5") << 5 << "Exportation des résultats terminée avec succès";
+    QTest::newRow("6") << 6 << "Exportation personnalisée terminée avec succès";
+    QTest::newRow("7") << 7 << "Exportation des qualifiables terminée avec succès";
+    QTest::newRow("8") << 8 << QString();
+}
+
+void TestEntryExchange::endTextOfEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QCOMPARE(texteFinExport(TypeExportation(kind)), text);
 }
 
 QTEST_GUILESS_MAIN(TestEntryExchange)

@@ -7,6 +7,7 @@
 
 #include "core/HelpersZip.h"
 #include "core/ProgramSettings.h"
+#include "exchange/PerformanceExport.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuves.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void ekidenResultsImportFromTheTeamResultsNode();
     void performanceExportOfTheCompetition();
     void performanceExportOfOneResult();
+    void performanceArchiveImportsAsQualifiables();
+    void unvalidatedPodiumsAskFirst();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -202,6 +205,23 @@ QString TestExchangeCommands::write(const QString &name, const QByteArray &bytes
     f.write(bytes);
     return f.fileName();
 }
+
+namespace
+{
+
+// The XML document of a performance archive under the default password;
+// empty when it cannot be taken out.
+QByteArray documentArchive(const QString &archive)
+{
+    QTemporaryDir dir;
+    const QString membre = exchange::NomMembreExportPerf(archive);
+    QFile xml(dir.filePath(membre));
+    if (!zip::extractFile(archive, membre, dir.path(), "kq73-ruv48") || !xml.open(QIODevice::ReadOnly))
+        return {};
+    return xml.readAll();
+}
+
+} // namespace
 
 void TestExchangeCommands::resultatDurandAffiche()
 {
@@ -579,11 +599,62 @@ void TestExchangeCommands::performanceExportOfOneResult()
     QCOMPARE(m_base.ui.fileRequests.last().fileName, QString("00120250302___DURAND"));
     QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
              qPrintable(m_base.ui.lastMessage()));
-    QTemporaryDir dir;
-    QVERIFY(zip::extractFile(archive, "un.xml", dir.path(), "kq73-ruv48"));
-    QFile xml(dir.filePath("un.xml"));
-    QVERIFY(xml.open(QIODevice::ReadOnly));
-    QCOMPARE(xml.readAll().count("<RST "), 1);
+    QCOMPARE(documentArchive(archive).count("<RST "), 1);
+}
+
+// An archive the performance export made, under the password of the
+// setting, imports its placed results as qualifiables.
+void TestExchangeCommands::performanceArchiveImportsAsQualifiables()
+{
+    QVERIFY(m_settings.SetValeurRegistre(m_base.ui, "autre-mdp", settingName::MotDePasseExportPerf));
+    resultatDurandAffiche();
+    const QString archive = m_install->path("ImportExport/compet.zip");
+    m_base.ui.answer(Answer::Yes); // the checks before the export
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QVERIFY(!IsFichierDansZip(archive, "compet.xml", "kq73-ruv48"));
+
+    importtest::QualifiablesTable fenetre(m_base.db);
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    const auto lignes = ImporterQualifiables(m_base.db, m_base.ui, dossiers(), fenetre,
+                                             exchange::FormatQualifiables::FichierExportPerf);
+    QVERIFY2(lignes, qPrintable(m_base.ui.messageTexts().join(" | ")));
+    QCOMPARE(lignes->size(), 1);
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Importation des athlètes qualifiables terminée avec succès."));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifiable WHERE nom = 'DURAND' AND prenom = 'Luc' AND "
+                          "performancen = 3100 AND place = 1 AND nomcourse = 'Minimes'"),
+             1);
+    QCOMPARE(QDir(m_install->path("ImportExport")).entryList(QDir::Files), QStringList{"compet.zip"});
+}
+
+// Podiums left unvalidated are named before the export: "Non" stops before
+// the record question and writes nothing; "Oui" goes on, and the podium
+// stays out of the file.
+void TestExchangeCommands::unvalidatedPodiumsAskFirst()
+{
+    resultatDurandAffiche();
+    m_base.db.exec("INSERT INTO tPodium (noresultat1, niveaupodium, categoriepodium, placepodium, statutvalid) "
+                   "SELECT noresultat, 'D', 'SE', 1, 0 FROM tResultat");
+    const QString archive = m_install->path("ImportExport/podium.zip");
+    m_base.ui.answer(Answer::No);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QCOMPARE(m_base.ui.messages.size(), 1);
+    QVERIFY2(m_base.ui.lastMessage().endsWith("Voulez-vous continuer ?"), qPrintable(m_base.ui.lastMessage()));
+    QVERIFY(m_base.ui.fileRequests.isEmpty());
+
+    m_base.ui.answer(Answer::Yes);
+    m_base.ui.answer(Answer::Yes); // the record question
+    m_base.ui.answerFile(archive);
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterPerformanceCompet"));
+    QVERIFY2(m_base.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
+             qPrintable(m_base.ui.lastMessage()));
+    const QByteArray contenu = documentArchive(archive);
+    QCOMPARE(contenu.count("<RST "), 1);
+    QCOMPARE(contenu.count("<POD "), 0);
 }
 
 QTEST_MAIN(TestExchangeCommands)

@@ -15,6 +15,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <memory>
 
 using namespace qp;
 using namespace qp::exchange;
@@ -88,6 +91,11 @@ void remplirCross(Database &db)
             "(161, 41, NULL, 'D', 'SE', 'M', 1, -1, 'Champion départemental'), "
             "(162, 43, NULL, 'D', 'SE', 'M', 2, 0, NULL), (163, NULL, 71, 'R', 'SE', 'M', 1, -1, 'Équipe'), "
             "(164, 47, NULL, 'D', 'SE', 'M', 1, -1, NULL)");
+    // Record candidates: pending (a known and an unknown kind), only proposed,
+    // and pending on the sub-race (no performance element).
+    db.exec("INSERT INTO tRecordAthlete (norecordathlete, noresultat1, record, categorierecord, typerecord, statutih) "
+            "VALUES (171, 41, 'N', 'SE', 'CR', -1), (172, 43, 'X', NULL, 'CR', -1), (173, 42, 'N', 'SE', 'CR', 0), "
+            "(174, 47, 'D', 'SE', 'CR', -1)");
     db.exec("INSERT INTO tJury (nojury, nocompetition, nolicence, noclub, noligue, nom, prenom, fonction, "
             "sousdomaine, ordreeditfonction, ordreeditsousdomaine, datejury) VALUES "
             "(51, 7, '900001', '075001', 'IF', 'Juge', 'Paul', 'Arbitre', 'Arrivée', 2, 1, '2026-12-13'), "
@@ -150,6 +158,32 @@ QString attributDe(const QDomDocument &d, const QString &element, const QString 
 }
 
 // The references of the document that name no element of the file.
+// What the schema of the performance file finds wrong in a document; one
+// line "the schema cannot be read" when it cannot check.
+QStringList erreursSchema(const QByteArray &xml)
+{
+    const QByteArray chemin = QFile::encodeName(test::dataPath(QStringLiteral("perfexport/export.xsd")));
+    const std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> lecteur(
+        xmlSchemaNewParserCtxt(chemin.constData()), &xmlSchemaFreeParserCtxt);
+    const std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> schema(lecteur ? xmlSchemaParse(lecteur.get()) : nullptr,
+                                                                      &xmlSchemaFree);
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        xmlReadMemory(xml.constData(), int(xml.size()), "export.xml", "UTF-8", XML_PARSE_NONET), &xmlFreeDoc);
+    if (!schema || !document)
+        return {QStringLiteral("the schema or the document cannot be read")};
+    const std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validation(
+        xmlSchemaNewValidCtxt(schema.get()), &xmlSchemaFreeValidCtxt);
+    QStringList erreurs;
+    // The error's constness differs between libxml2 versions.
+    const xmlStructuredErrorFunc noter = [](void *liste, auto erreur) {
+        static_cast<QStringList *>(liste)->append(QString::fromUtf8(erreur->message).trimmed());
+    };
+    xmlSchemaSetValidStructuredErrors(validation.get(), noter, &erreurs);
+    if (xmlSchemaValidateDoc(validation.get(), document.get()) != 0 && erreurs.isEmpty())
+        erreurs << QStringLiteral("invalid");
+    return erreurs;
+}
+
 QStringList referencesPendantes(const QDomDocument &d)
 {
     // Attribute -> the element it names (by that element's first attribute).
@@ -189,6 +223,8 @@ private Q_SLOTS:
     void cleanup();
     void golden_data();
     void golden();
+    void schemaRefuses_data();
+    void schemaRefuses();
     void resultKeepsRacePlaces();
     void valueText_data();
     void valueText();
@@ -267,6 +303,35 @@ void TestPerfExport::golden()
     QCOMPARE(d.xml, attendu.readAll());
     QCOMPARE(ConstruireExportPerf(*m_db, {competition, course, resultat}, options).xml, d.xml);
     QCOMPARE(referencesPendantes(lireXml(d.xml)), QStringList());
+    QCOMPARE(erreursSchema(d.xml), QStringList());
+}
+
+// The schema is live: an attribute missing, a flag, a date or a key of the
+// wrong form, a key twice or a section out of order are each refused.
+void TestPerfExport::schemaRefuses_data()
+{
+    QTest::addColumn<QByteArray>("avant");
+    QTest::addColumn<QByteArray>("apres");
+    QTest::newRow("flag") << QByteArray("PRFCOU=\"N\"") << QByteArray("PRFCOU=\"n\"");
+    QTest::newRow("missing attribute") << QByteArray(" PRFCOU=\"N\"") << QByteArray();
+    QTest::newRow("unknown attribute") << QByteArray("PRFCOU=\"N\"") << QByteArray("PRFCOU=\"N\" PRFX=\"1\"");
+    QTest::newRow("date") << QByteArray("CCDATE=\"20261213\"") << QByteArray("CCDATE=\"13/12/2026\"");
+    QTest::newRow("hour") << QByteArray("STDATE_H=\"10:30\"") << QByteArray("STDATE_H=\"10h30\"");
+    QTest::newRow("key") << QByteArray("RSTREF=\"41\"") << QByteArray("RSTREF=\"a41\"");
+    QTest::newRow("key twice") << QByteArray("JURREF=\"52\"") << QByteArray("JURREF=\"51\"");
+    QTest::newRow("section order") << QByteArray("<SECTION_VER>") << QByteArray("<SECTION_CC/><SECTION_VER>");
+}
+
+void TestPerfExport::schemaRefuses()
+{
+    QFETCH(QByteArray, avant);
+    QFETCH(QByteArray, apres);
+    QByteArray xml = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).xml;
+    QVERIFY(xml.contains(avant));
+    QCOMPARE(erreursSchema(xml), QStringList());
+    const qsizetype i = xml.indexOf(avant);
+    xml.replace(i, avant.size(), apres);
+    QVERIFY(!erreursSchema(xml).isEmpty());
 }
 
 // One result carries the places it has in the export of its race.
@@ -323,11 +388,13 @@ void TestPerfExport::failingSection()
     m_db->exec("PRAGMA foreign_keys = OFF");
     m_db->exec("DROP TABLE tClub");
     const DocumentExportPerf d = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options);
-    // The athletes, the podiums and the jury read the clubs: one line each.
-    QCOMPARE(d.erreurs.size(), 3);
+    // The athletes, the podiums, the records and the jury read the clubs: one
+    // line each.
+    QCOMPARE(d.erreurs.size(), 4);
     QVERIFY2(d.erreurs.at(0).startsWith("Bolc : PA -> "), qPrintable(d.erreurs.at(0)));
     QVERIFY2(d.erreurs.at(1).startsWith("Bolc : POD -> "), qPrintable(d.erreurs.at(1)));
-    QVERIFY2(d.erreurs.at(2).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(2)));
+    QVERIFY2(d.erreurs.at(2).startsWith("Bolc : REC -> "), qPrintable(d.erreurs.at(2)));
+    QVERIFY2(d.erreurs.at(3).startsWith("Bolc : JURY -> "), qPrintable(d.erreurs.at(3)));
     QCOMPARE(d.code(), d.derniereErreur);
     QVERIFY(d.derniereErreur != 0);
     const QDomDocument x = lireXml(d.xml);
@@ -461,7 +528,7 @@ void TestPerfExport::run()
     QVERIFY(ancien.open(QIODevice::ReadOnly));
     const QByteArray lignes = ancien.readAll();
     if (cas == "echec")
-        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 3 && lignes.contains("Bolc : JURY"),
+        QVERIFY2(lignes.startsWith("Bolc : PA -> ") && lignes.count("\r\n") == 4 && lignes.contains("Bolc : JURY"),
                  lignes.constData());
     else
         QCOMPARE(lignes, QByteArray("earlier run\r\n"));
