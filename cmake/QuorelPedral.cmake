@@ -74,6 +74,11 @@ function(qp_add_library target folder)
     add_library(${target} ${QP_LIBRARY_TYPE} ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARGN})
+    if(QP_LIBRARY_TYPE STREQUAL "SHARED")
+      # Each library names every library it uses: a missing one fails here,
+      # not only in the static link of the Release program.
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
     qp_unity_build(${target})
   else()
     add_library(${target} INTERFACE ${sources})
