@@ -20,77 +20,6 @@ namespace
 using schema::FieldDef;
 using schema::FieldType;
 
-// The athletes' table of the sheet: the fields of a ranked entry.
-QList<FieldDef> champsQualifies()
-{
-    auto t = [](const char *nom, int taille = 255) { return FieldDef::text(QLatin1String(nom), taille); };
-    auto n = [](const char *nom, FieldType type = FieldType::Long) { return FieldDef::of(QLatin1String(nom), type); };
-    return {n("NORESULTAT"),
-            n("NOENGAGEMENT"),
-            n("NOCOURSE"),
-            n("NOCOMPOSITIONRELAIS"),
-            t("PERFORMANCE"),
-            n("PERFORMANCEN"),
-            t("PERFORMANCEIND"),
-            n("PERFORMANCEINDN"),
-            t("NIVEAURES"),
-            n("PLACE"),
-            t("QUALIF"),
-            t("RECORD"),
-            n("NOATHLETE"),
-            n("NOEQUIPE"),
-            n("DOSSARD"),
-            t("TYPEENGAGEMENT"),
-            t("NOM"),
-            t("PRENOM"),
-            t("CATEGORIE"),
-            t("SEXE"),
-            t("NOCLUB"),
-            n("ANNEENAISSANCE", FieldType::Integer),
-            t("NATIONALITE"),
-            t("NOLIGUE"),
-            t("NODEPT"),
-            t("NOMEQUIPE"),
-            t("ClassementEq", 3),
-            t("Hc", 3),
-            n("INDICEEQUIPE", FieldType::Integer),
-            t("TYPEPARTICIPANT"),
-            t("NOLICENCE"),
-            t("NOMEPREUVE"),
-            t("NOMCOURSE"),
-            n("DISTANCECOURSE"),
-            t("COMMENTAIRE"),
-            t("EpreuveDuree", 3),
-            n("OrdreEdit")};
-}
-
-// The teams' table of the sheet's subreport.
-QList<FieldDef> champsEquipesQualifiees()
-{
-    auto t = [](const char *nom, int taille = 255) { return FieldDef::text(QLatin1String(nom), taille); };
-    auto n = [](const char *nom) { return FieldDef::of(QLatin1String(nom), FieldType::Long); };
-    return {n("NORESULTATEQUIPE"),
-            n("NOCOURSE"),
-            n("NOEQUIPE"),
-            t("NOMEQUIPE"),
-            n("INDICEEQUIPE"),
-            t("LIGUEDEPT"),
-            n("PLACE"),
-            t("DETAILC"),
-            t("DETAILNC"),
-            t("PERFORMANCECUMUL"),
-            n("PERFORMANCECUMULN"),
-            t("PLACECUMUL"),
-            n("PLACECUMULN"),
-            n("LASTPLACE"),
-            n("LASTPERFN"),
-            t("QUALIF"),
-            t("NoClub"),
-            t("TypeParticipant"),
-            t("cumul", 12),
-            t("libPerfcumul", 20)};
-}
-
 // The rows of the request's scope, on tCourse joined to its event.
 SqlStatement porteeQualif(const PrintRequest &demande)
 {
@@ -138,6 +67,75 @@ QString texteQualif(const QVariant &v)
 }
 
 } // namespace
+
+QList<FieldDef> champsQualifies()
+{
+    auto t = [](const char *nom, int taille = 255) { return FieldDef::text(QLatin1String(nom), taille); };
+    auto n = [](const char *nom, FieldType type = FieldType::Long) { return FieldDef::of(QLatin1String(nom), type); };
+    return {n("NORESULTAT"),
+            n("NOENGAGEMENT"),
+            n("NOCOURSE"),
+            n("NOCOMPOSITIONRELAIS"),
+            t("PERFORMANCE"),
+            n("PERFORMANCEN"),
+            t("PERFORMANCEIND"),
+            n("PERFORMANCEINDN"),
+            t("NIVEAURES"),
+            n("PLACE"),
+            t("QUALIF"),
+            t("RECORD"),
+            n("NOATHLETE"),
+            n("NOEQUIPE"),
+            n("DOSSARD"),
+            t("TYPEENGAGEMENT"),
+            t("NOM"),
+            t("PRENOM"),
+            t("CATEGORIE"),
+            t("SEXE"),
+            t("NOCLUB"),
+            n("ANNEENAISSANCE", FieldType::Integer),
+            t("NATIONALITE"),
+            t("NOLIGUE"),
+            t("NODEPT"),
+            t("NOMEQUIPE"),
+            t("ClassementEq", 3),
+            t("Hc", 3),
+            n("INDICEEQUIPE", FieldType::Integer),
+            t("TYPEPARTICIPANT"),
+            t("NOLICENCE"),
+            t("NOMEPREUVE"),
+            t("NOMCOURSE"),
+            n("DISTANCECOURSE"),
+            t("COMMENTAIRE"),
+            t("EpreuveDuree", 3),
+            n("OrdreEdit")};
+}
+
+QList<FieldDef> champsEquipesQualifiees()
+{
+    auto t = [](const char *nom, int taille = 255) { return FieldDef::text(QLatin1String(nom), taille); };
+    auto n = [](const char *nom) { return FieldDef::of(QLatin1String(nom), FieldType::Long); };
+    return {n("NORESULTATEQUIPE"),
+            n("NOCOURSE"),
+            n("NOEQUIPE"),
+            t("NOMEQUIPE"),
+            n("INDICEEQUIPE"),
+            t("LIGUEDEPT"),
+            n("PLACE"),
+            t("DETAILC"),
+            t("DETAILNC"),
+            t("PERFORMANCECUMUL"),
+            n("PERFORMANCECUMULN"),
+            t("PLACECUMUL"),
+            n("PLACECUMULN"),
+            n("LASTPLACE"),
+            n("LASTPERFN"),
+            t("QUALIF"),
+            t("NoClub"),
+            t("TypeParticipant"),
+            t("cumul", 12),
+            t("libPerfcumul", 20)};
+}
 
 QString conditionsQualifInd(const QList<rules::QualifCourseRow> &criteres)
 {

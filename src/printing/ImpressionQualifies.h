@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SchemaTypes.h"
 #include "printing/PrintRequest.h"
 
 #include <QList>
@@ -24,6 +25,11 @@ namespace qp::printing
 {
 
 class cImpression;
+
+// The athletes' table of the sheet (tImprime12): the fields of a ranked entry.
+QList<schema::FieldDef> champsQualifies();
+// The teams' table of the sheet's subreport (tImprime2).
+QList<schema::FieldDef> champsEquipesQualifiees();
 
 // The individual conditions of a race: per criterion its category, sex,
 // "->", the number of athletes, " ou " when both are given and the minimum

@@ -223,7 +223,7 @@ printing::Imprimable *CommandesImpression::imprimable(const PrintRequest &demand
         return m_detailTours.get();
     case T::Qualifies:
         // The Ekiden sheet is another object's.
-        return demande.ekiden() ? nullptr : m_preparees.get();
+        return demande.ekiden() ? m_ekiden.get() : m_preparees.get();
     default:
         return m_preparees->imprime(demande.code) ? m_preparees.get() : nullptr;
     }
@@ -318,11 +318,14 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
         }
         break;
     case T::Qualifies:
-        // One request per event that has a race.
+        // One request per event that has a race; an Ekiden sheet covers
+        // every event of the competition at once.
         for (events::cEpreuve *e : c->epreuves().items()) {
             const std::vector<races::cCourse *> courses = e->courses().items();
             if (!courses.empty())
                 liste.push_back(demandeCourse(code, *courses.front(), Portee::Competition));
+            if (!liste.empty() && liste.back().ekiden())
+                break;
         }
         break;
     case T::Equipes: {

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 using namespace qp;
 using namespace qp::competition;
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void teamResultsPrint_data();
     void teamResultsPrint();
     void entriesPrint();
+    void qualifiedTeamsPrint_data();
+    void qualifiedTeamsPrint();
 
 private:
     qint32 athlete(const QString &nom);
@@ -396,5 +400,73 @@ void TestEkidenModel::entriesPrint()
     QVERIFY(textes.contains("L2"));
 }
 
-QTEST_GUILESS_MAIN(TestEkidenModel)
+void TestEkidenModel::qualifiedTeamsPrint_data()
+{
+    QTest::addColumn<bool>("competition");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("event") << false << "Qualification sur : Relais - Niveau Régional";
+    QTest::newRow("competition") << true << "Qualification sur la compétition - Niveau Régional";
+}
+
+// The qualified-teams sheet: one line per event on its first leg with its
+// conditions, the teams marked "q" by place under it; an event without team
+// entry prints nothing.
+void TestEkidenModel::qualifiedTeamsPrint()
+{
+    QFETCH(bool, competition);
+    QFETCH(QString, titre);
+    const qint32 ep = m_ep->NoEpreuveCompetition();
+    m_base.db.exec("UPDATE tCompetition SET NiveauCompet = '1'");
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::Qualifies, TypeGestion::Ekiden);
+    d.portee = competition ? printing::Portee::Competition : printing::Portee::Epreuve;
+    d.noCompetition = m_compet->NoCompetition();
+    d.noEpreuve = ep;
+    const auto etat = reports::ReportDesign::loadNamed("crptQualif");
+    QVERIFY(etat);
+    QVERIFY(!ekiden::PreparerQualifiesEkiden(m_base.db, moteur, d, *etat));
+
+    const QString premiere = m_base.db
+                                 .scalar("SELECT NoCourse FROM tCourse WHERE NoEpreuveCompetitionEk = ? "
+                                         "ORDER BY OrdreEdit, NoCourse LIMIT 1",
+                                         {ep})
+                                 .toString();
+    for (const auto &[nom, place, qualif] : QList<std::tuple<QString, int, QString>>{
+             {"AIGLES", 2, "q"}, {"BUSES", 3, ""}, {"CORBEAUX", 1, "q"}, {"D'ÉTÉ", 4, "Q"}}) {
+        const qint32 en = equipe(nom, 2);
+        m_base.db.exec("UPDATE tEngagementEkiden SET Place = ?, Qualif = ?, PerformanceCumul = ? "
+                       "WHERE NoEngagement = ?",
+                       {place, qualif, QString("%1'00''").arg(20 + place), en});
+    }
+    m_base.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd, PerfMin) "
+                   "VALUES (?, 'SE', 'M', 3, NULL), (?, 'SE', 'F', 2, ?)",
+                   {ep, ep, QString("45'00''")});
+    QVERIFY(ekiden::PreparerQualifiesEkiden(m_base.db, moteur, d, *etat));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
+    QCOMPARE(test::firstColumn(moteur.base().bdd(),
+                               "SELECT nocourse || '|' || nomepreuve || '|' || condqualif || '|' || nbequipesq "
+                               "FROM tImprime1 ORDER BY rowid"),
+             QStringList{premiere + "|Relais|Qualif: SEM->3; SEF->2 ou 45'00''|2"});
+    QCOMPARE(test::firstColumn(moteur.base().bdd(),
+                               "SELECT place || '|' || nomequipe || '|' || libperfcumul || ' : ' || cumul || '|' || "
+                               "nocourse FROM tImprime2 ORDER BY rowid"),
+             (QStringList{"1|CORBEAUX|Temps : 21'00''|" + premiere, "2|AIGLES|Temps : 22'00''|" + premiere}));
+    QCOMPARE(moteur.base().bdd().scalar("SELECT COUNT(*) FROM tImprime12").toInt(), 0);
+    QCOMPARE(etat->section("Section3")->suppress, !competition);
+    QVERIFY(etat->section("Section11")->suppress);
+    QVERIFY(!etat->section("Section12")->suppress);
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QStringList textes = pages->texts(0);
+    QVERIFY(textes.contains(titre));
+    QVERIFY(textes.contains("Qualif: SEM->3; SEF->2 ou 45'00''"));
+    QVERIFY(textes.contains("Temps : 21'00''"));
+    QVERIFY(textes.contains("Equipes qualifiées"));
+    QVERIFY(textes.filter("BUSES").isEmpty());
+    QVERIFY(textes.filter("D'ÉTÉ").isEmpty());
+}
+
+QTEST_MAIN(TestEkidenModel)
 #include "tst_ekidenmodel.moc"

@@ -1,10 +1,13 @@
 #include "model/ekiden/EtatsEkiden.h"
 
+#include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
 #include "printing/Impression.h"
+#include "printing/ImpressionQualifies.h"
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
+#include "reference/ListFillers.h"
 #include "rules/ImpressionEkiden.h"
 #include "rules/TempsEkiden.h"
 
@@ -30,6 +33,8 @@ ImpressionsEkiden::ImpressionsEkiden(Database &db, Interaction &ui) : printing::
                 QStringLiteral("Préparation de l'impression des résultats de l'Ekiden."), PreparerResultatsEkiden);
     ajouter(printing::TypeImpression::EngagementEpreuve, QStringLiteral("crptEngagement_Ek"),
             QStringLiteral("Préparation de l'impression des engagements."), PreparerEngagementsEkiden);
+    ajouter(printing::TypeImpression::Qualifies, QStringLiteral("crptQualif"),
+            QStringLiteral("Préparation de l'impression des qualifiés."), PreparerQualifiesEkiden);
 }
 
 void ImpressionsEkiden::MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const
@@ -155,6 +160,67 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
         colonnes << schema::FieldDef{.name = QLatin1String(nom), .type = schema::FieldType::Long};
     base.CreerTableImpression(TableImpression::tImprime1, {}, colonnes);
     base.ecrireLignes(TableImpression::tImprime1, lignes);
+    return true;
+}
+
+bool PreparerQualifiesEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                             reports::ReportDesign &etat)
+{
+    const bool competition = demande.portee == printing::Portee::Competition;
+    rules::PorteeEquipesEkiden portee;
+    if (competition)
+        portee.noCompetition = demande.noCompetition;
+    else
+        portee.noEpreuveEk = demande.noEpreuve;
+    if (rules::GetEquipesEkiden(db, portee).isEmpty())
+        return false;
+    const rules::FeuilleQualifEkiden feuille = rules::LignesQualifiesEkiden(db, portee);
+
+    QString titre = competition ? QStringLiteral("Qualification sur la compétition")
+                                : QStringLiteral("Qualification sur : ") +
+                                      db.scalar(QStringLiteral("SELECT NomEpreuve FROM tEpreuveCompetitionEk "
+                                                               "WHERE NoEpreuveCompetition = ?"),
+                                                {demande.noEpreuve})
+                                          .toString();
+    const QString niveau = db.scalar(QStringLiteral("SELECT NiveauCompet FROM tCompetition WHERE NoCompetition = ?"),
+                                     {demande.noCompetition})
+                               .toString()
+                               .trimmed();
+    titre +=
+        QStringLiteral(" - Niveau ") + reference::kNiveauxCompetition.value(niveau.isEmpty() ? -1 : int(val(niveau)));
+
+    // The sheet has no athlete list; the event's name heads each event only
+    // when several may follow one another.
+    etat.setSuppress(QStringLiteral("Section1"), !competition);
+    etat.setSuppress(QStringLiteral("Section3"), !competition);
+    etat.setSuppress(QStringLiteral("Section5"), true);
+    etat.setSuppress(QStringLiteral("Section11"), true);
+    etat.setSuppress(QStringLiteral("Section12"), false);
+
+    QList<QVariantMap> epreuves = feuille.epreuves;
+    for (QVariantMap &e : epreuves) {
+        const QVariant noCourse = e.value(QStringLiteral("nocourse"));
+        qint32 n = 0;
+        for (const QVariantMap &q : feuille.equipes)
+            n += q.value(QStringLiteral("nocourse")) == noCourse ? 1 : 0;
+        e.insert(QStringLiteral("nbequipesq"), n);
+    }
+
+    moteur.CreerBaseImpression();
+    printing::BaseImpression &base = moteur.base();
+    base.CreerTableTitre(TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
+                         {titre});
+    base.CreerTableImpression(TableImpression::tImprime1, schema::table(QStringLiteral("tCourse")).fields,
+                              {texteImpression("NomEpreuve", 255),
+                               texteImpression("condqualifEq", 10),
+                               schema::FieldDef::memo(QStringLiteral("condqualifInd")),
+                               texteImpression("condqualif", 255),
+                               {.name = QStringLiteral("nbequipesq"), .type = schema::FieldType::Long}});
+    base.CreerTableImpression(TableImpression::tImprime12, {}, printing::champsQualifies());
+    base.CreerTableImpression(TableImpression::tImprime2, {}, printing::champsEquipesQualifiees());
+    base.bdd().exec(QStringLiteral("CREATE UNIQUE INDEX KeyCourse ON tImprime1 (NOCOURSE)"));
+    base.ecrireLignes(TableImpression::tImprime1, epreuves);
+    base.ecrireLignes(TableImpression::tImprime2, feuille.equipes);
     return true;
 }
 

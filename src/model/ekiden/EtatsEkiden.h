@@ -38,4 +38,12 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
 bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
                                reports::ReportDesign &etat);
 
+// The qualified-teams sheet (design crptQualif): one tImprime1 row per
+// event (its first leg, with "condqualif"), the teams marked "q" in
+// tImprime2 linked to it by "nocourse"; tImprime12 stays empty. The whole
+// competition when the request is competition-wide, else the request's
+// event. False when the scope has no team entry.
+bool PreparerQualifiesEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                             reports::ReportDesign &etat);
+
 } // namespace qp::ekiden
