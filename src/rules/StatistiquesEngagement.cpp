@@ -596,4 +596,79 @@ ComptesQualifiable StatistiquesEngagement::GetComptesQualifiable(const FiltreSta
     return comptes;
 }
 
+// ---------------------------------------------------------------------------
+// Ekiden competitions: the team entries of the Ekiden events
+
+namespace
+{
+const QString kEngagementsEkiden =
+    QStringLiteral(" FROM tEquipe q JOIN tEngagementEkiden e ON e.noequipe = q.noequipe "
+                   "JOIN tEpreuveCompetitionEk ep ON ep.noepreuvecompetition = e.noepreuvecompetition ");
+} // namespace
+
+QList<QVariantMap> StatistiquesEngagement::GetReqEnteteCategorieSexeEkiden() const
+{
+    return m_db.rows(QStringLiteral("SELECT q.categorie AS categorie, q.sexe AS sexe") + kEngagementsEkiden +
+                         QStringLiteral("LEFT JOIN tCategorie cat ON cat.categorie = q.categorie "
+                                        "WHERE q.categorie IS NOT NULL AND q.sexe IS NOT NULL AND ep.nocompetition = ? "
+                                        "GROUP BY q.categorie, q.sexe, cat.ordre ORDER BY q.sexe, cat.ordre"),
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqEnteteTypeParticipantEkiden() const
+{
+    return m_db.rows(QStringLiteral("SELECT q.typeparticipant AS typeparticipant") + kEngagementsEkiden +
+                         QStringLiteral("WHERE COALESCE(q.typeparticipant, '') <> '' AND ep.nocompetition = ? "
+                                        "GROUP BY q.typeparticipant ORDER BY q.typeparticipant"),
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqStatEngageEpreuveEkiden() const
+{
+    return m_db.rows(QStringLiteral("SELECT nomepreuve, noepreuvecompetition FROM tEpreuveCompetitionEk "
+                                    "WHERE nocompetition = ? ORDER BY nomepreuve"),
+                     {m_noCompetition});
+}
+
+QList<QVariantMap> StatistiquesEngagement::GetReqStatTypePartEquipeEkiden() const
+{
+    return m_db.rows(QStringLiteral("SELECT q.nomequipe AS nomequipe, q.noequipe AS noequipe") + kEngagementsEkiden +
+                         QStringLiteral("WHERE ep.nocompetition = ? GROUP BY q.nomequipe, q.noequipe "
+                                        "ORDER BY q.nomequipe, q.noequipe"),
+                     {m_noCompetition});
+}
+
+ComptesCategorieSexe StatistiquesEngagement::GetComptesEngageEpreuveEkiden() const
+{
+    return comptesCategorieSexe(
+        QStringLiteral("SELECT ep.noepreuvecompetition AS cle, q.categorie, q.sexe, COUNT(q.noequipe) AS nb") +
+            kEngagementsEkiden + QStringLiteral("WHERE ep.nocompetition = ? GROUP BY 1, 2, 3"),
+        {m_noCompetition});
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesEtrangerEquipeEkiden() const
+{
+    const DecompteParValeur d{
+        QStringLiteral("e.noequipe"),
+        QStringLiteral("a.codeetranger"),
+        QStringLiteral("a.noathlete"),
+        QStringLiteral(" FROM tEngagementEkiden e JOIN tEpreuveCompetitionEk ep ON ep.noepreuvecompetition = "
+                       "e.noepreuvecompetition JOIN tCompositionRelais r ON r.noengagement = e.noengagement "
+                       "JOIN tAthlete a ON a.noathlete = r.noathlete "),
+        kParCompetition,
+        kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
+}
+
+ComptesParValeur StatistiquesEngagement::GetComptesTypePartEquipeEkiden() const
+{
+    const DecompteParValeur d{QStringLiteral("q.noequipe"),
+                              QStringLiteral("q.typeparticipant"),
+                              QStringLiteral("q.noequipe"),
+                              kEngagementsEkiden,
+                              kParCompetition,
+                              kParCompetition};
+    return comptesParValeur(d.requeteLignes(), d.requeteTotal());
+}
+
 } // namespace qp::rules

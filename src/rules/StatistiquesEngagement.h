@@ -123,6 +123,23 @@ public:
     // "noequipe", "nomequipe", "indiceequipe"), by league, department, name, index.
     QList<QVariantMap> GetReqStatQualifiable(const FiltreStat &filtre) const;
 
+    // The same for a competition of Ekiden events, where the team entries
+    // count, by their team's category, sex and participant type.
+    // Category and sex of the entered teams, by sex then category order.
+    QList<QVariantMap> GetReqEnteteCategorieSexeEkiden() const;
+    // Participant types of the entered teams, by name.
+    QList<QVariantMap> GetReqEnteteTypeParticipantEkiden() const;
+    // The Ekiden events ("nomepreuve", "noepreuvecompetition"), by name.
+    QList<QVariantMap> GetReqStatEngageEpreuveEkiden() const;
+    // The entered teams once each ("nomequipe", "noequipe"), by name.
+    QList<QVariantMap> GetReqStatTypePartEquipeEkiden() const;
+    // Team entries per Ekiden event, by the team's category and sex.
+    ComptesCategorieSexe GetComptesEngageEpreuveEkiden() const;
+    // Runners of the legs per team, by foreign-athlete class: one per leg run.
+    ComptesParValeur GetComptesEtrangerEquipeEkiden() const;
+    // Team entries per team, by participant type.
+    ComptesParValeur GetComptesTypePartEquipeEkiden() const;
+
     // Counts.
     // Entered athletes of an event (0: the competition).
     qint64 GetNbEngageFromEpreuve(qint32 noEpreuve, const QString &categorie, const QString &sexe) const;

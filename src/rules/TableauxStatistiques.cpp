@@ -61,13 +61,26 @@ bool aDesEpreuvesIndividuelles(Database &db, qint32 noCompetition)
                .toInt() > 0;
 }
 
+// A competition of Ekiden events counts its team entries.
+bool competitionEkiden(Database &db, qint32 noCompetition)
+{
+    return !aDesEpreuvesIndividuelles(db, noCompetition) &&
+           db.scalar(QStringLiteral("SELECT COUNT(*) FROM tEpreuveCompetitionEk WHERE nocompetition = ?"),
+                     {noCompetition})
+                   .toInt() > 0;
+}
+
 } // namespace
 
 std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetition, StatCategorie sorte)
 {
     const StatistiquesEngagement stat(db, noCompetition);
+    // An Ekiden competition has its entries per event only.
+    const bool ekiden = competitionEkiden(db, noCompetition);
+    if (ekiden && sorte != StatCategorie::EngageEpreuve)
+        return std::nullopt;
     QList<ColonneStat> paires;
-    for (const QVariantMap &r : stat.GetReqEnteteCategorieSexe()) {
+    for (const QVariantMap &r : ekiden ? stat.GetReqEnteteCategorieSexeEkiden() : stat.GetReqEnteteCategorieSexe()) {
         const QString categorie = r.value(QStringLiteral("categorie")).toString();
         const QString sexe = r.value(QStringLiteral("sexe")).toString();
         paires << ColonneStat{categorie + sexe, categorie, sexe};
@@ -84,9 +97,9 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
     QString libelleTotal;
     switch (sorte) {
     case StatCategorie::EngageEpreuve:
-        lignes = stat.GetReqStatEngageEpreuve();
+        lignes = ekiden ? stat.GetReqStatEngageEpreuveEkiden() : stat.GetReqStatEngageEpreuve();
         champCle = QStringLiteral("noepreuvecompetition");
-        comptes = stat.GetComptesEngageEpreuve();
+        comptes = ekiden ? stat.GetComptesEngageEpreuveEkiden() : stat.GetComptesEngageEpreuve();
         libelleTotal = QStringLiteral("Total ttes épreuves");
         break;
     case StatCategorie::EngageEquipe:
@@ -129,11 +142,13 @@ std::optional<TableauStat> TableauStatCategorie(Database &db, qint32 noCompetiti
 
 std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetition, StatTypePart sorte)
 {
-    if (!aDesEpreuvesIndividuelles(db, noCompetition))
+    // An Ekiden competition has its counts per team only.
+    const bool ekiden = competitionEkiden(db, noCompetition);
+    if (!ekiden ? !aDesEpreuvesIndividuelles(db, noCompetition) : sorte != StatTypePart::Equipe)
         return std::nullopt;
     const StatistiquesEngagement stat(db, noCompetition);
     QStringList types;
-    for (const QVariantMap &r : stat.GetReqEnteteTypeParticipant())
+    for (const QVariantMap &r : ekiden ? stat.GetReqEnteteTypeParticipantEkiden() : stat.GetReqEnteteTypeParticipant())
         types << r.value(QStringLiteral("typeparticipant")).toString();
 
     TableauStat t;
@@ -142,8 +157,12 @@ std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetitio
                     QStringLiteral("Etr. AELE muté ou nv. club"), QStringLiteral("Etr. hors AELE muté ou nv. club")} +
         types;
     const bool parCourse = sorte == StatTypePart::Course;
-    const ComptesParValeur etrangers = parCourse ? stat.GetComptesEtrangerCourse() : stat.GetComptesEtrangerEquipe();
-    const ComptesParValeur typesPart = parCourse ? stat.GetComptesTypePartCourse() : stat.GetComptesTypePartEquipe();
+    const ComptesParValeur etrangers = parCourse ? stat.GetComptesEtrangerCourse()
+                                       : ekiden  ? stat.GetComptesEtrangerEquipeEkiden()
+                                                 : stat.GetComptesEtrangerEquipe();
+    const ComptesParValeur typesPart = parCourse ? stat.GetComptesTypePartCourse()
+                                       : ekiden  ? stat.GetComptesTypePartEquipeEkiden()
+                                                 : stat.GetComptesTypePartEquipe();
     auto ligne = [&](const QString &rupture, qint32 no) {
         TableauStat::Ligne l{rupture, {}, no == 0};
         const std::optional<QString> cle = no == 0 ? std::nullopt : std::optional(QString::number(no));
@@ -154,7 +173,9 @@ std::optional<TableauStat> TableauStatTypePart(Database &db, qint32 noCompetitio
             l.valeurs << QString::number(typesPart.compte(cle, type));
         t.lignes << l;
     };
-    const QList<QVariantMap> lignes = parCourse ? stat.GetReqStatTypePartCourse() : stat.GetReqStatTypePartEquipe();
+    const QList<QVariantMap> lignes = parCourse ? stat.GetReqStatTypePartCourse()
+                                      : ekiden  ? stat.GetReqStatTypePartEquipeEkiden()
+                                                : stat.GetReqStatTypePartEquipe();
     for (const QVariantMap &r : lignes)
         ligne(r.value(parCourse ? QStringLiteral("nomcourse") : QStringLiteral("nomequipe")).toString(),
               r.value(parCourse ? QStringLiteral("nocourse") : QStringLiteral("noequipe")).toInt());

@@ -17,6 +17,7 @@
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
 #include "rules/ClassementEkiden.h"
+#include "rules/TableauxStatistiques.h"
 #include "testsupport/DatabaseRows.h"
 #include "workspace/CommandesResultats.h"
 #include "workspace/Workspace.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void entriesPrint();
     void qualifiedTeamsPrint_data();
     void qualifiedTeamsPrint();
+    void statisticsTables();
 
 private:
     qint32 athlete(const QString &nom);
@@ -466,6 +468,49 @@ void TestEkidenModel::qualifiedTeamsPrint()
     QVERIFY(textes.contains("Equipes qualifiées"));
     QVERIFY(textes.filter("BUSES").isEmpty());
     QVERIFY(textes.filter("D'ÉTÉ").isEmpty());
+}
+
+// The statistics of an Ekiden competition count its team entries: per event
+// by the team's category and sex, per team its runners' foreign classes and
+// its entries by participant type; a team entered in two events counts twice.
+void TestEkidenModel::statisticsTables()
+{
+    const qint32 a = equipe("AIGLES", 2);
+    const qint32 b = equipe("BUSES", 0);
+    const qint32 c = equipe("CORBEAUX", 0);
+    const auto noEquipe = [this](qint32 en) {
+        return m_base.db.scalar("SELECT NoEquipe FROM tEngagementEkiden WHERE NoEngagement = ?", {en}).toInt();
+    };
+    m_base.db.exec("UPDATE tEquipe SET Categorie = 'SE', Sexe = 'M', TypeParticipant = 'Club' WHERE NoEquipe = ?",
+                   {noEquipe(a)});
+    m_base.db.exec("UPDATE tEquipe SET Categorie = 'SE', Sexe = 'F' WHERE NoEquipe = ?", {noEquipe(b)});
+    m_base.db.exec("UPDATE tEquipe SET Sexe = 'M', TypeParticipant = 'Club' WHERE NoEquipe = ?", {noEquipe(c)});
+    m_base.db.exec("UPDATE tAthlete SET CodeEtranger = 1 WHERE Nom = 'AIGLES1'");
+    events::cEpreuve &alpha = m_compet->epreuves().Item(m_compet->epreuves().AddNew("Alpha").key);
+    m_base.db.exec("INSERT INTO tEngagementEkiden (NoEpreuveCompetition, NoEquipe) VALUES (?, ?)",
+                   {alpha.NoEpreuveCompetition(), noEquipe(a)});
+
+    const auto texte = [](const rules::TableauStat &t) {
+        QStringList out{t.entetes.join(',')};
+        for (const rules::TableauStat::Ligne &l : t.lignes)
+            out << l.rupture + ':' + l.valeurs.join(',') + (l.total ? "*" : "");
+        return out;
+    };
+    const qint32 no = m_compet->NoCompetition();
+    const auto parEpreuve = rules::TableauStatCategorie(m_base.db, no, rules::StatCategorie::EngageEpreuve);
+    QVERIFY(parEpreuve);
+    QCOMPARE(texte(*parEpreuve), (QStringList{"SEF,Tot. F,SEM,Tot. M,Tot.", "Alpha:0,0,1,1,1", "Relais:1,1,1,2,3",
+                                              "Total ttes épreuves:1,1,2,3,4*"}));
+    const auto parEquipe = rules::TableauStatTypePart(m_base.db, no, rules::StatTypePart::Equipe);
+    QVERIFY(parEquipe);
+    QCOMPARE(
+        texte(*parEquipe),
+        (QStringList{"Etr. AELE,Etr. hors AELE,Muté,Etr. AELE muté ou nv. club,Etr. hors AELE muté ou nv. club,Club",
+                     "AIGLES:1,0,0,0,0,2", "BUSES:0,0,0,0,0,0", "CORBEAUX:0,0,0,0,0,1",
+                     "Total ttes équipes:1,0,0,0,0,3*"}));
+    // The individual tables have nothing to count here.
+    QVERIFY(!rules::TableauStatCategorie(m_base.db, no, rules::StatCategorie::ArrivantCourse));
+    QVERIFY(!rules::TableauStatTypePart(m_base.db, no, rules::StatTypePart::Course));
 }
 
 QTEST_MAIN(TestEkidenModel)
