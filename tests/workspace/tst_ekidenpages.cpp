@@ -157,6 +157,40 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':q", "Tenaces:2:2h33'00'':"}));
     QVERIFY(ui.messages.isEmpty());
 
+    // The qualified-teams sheet of the event and of the competition, and the
+    // competition's entries per event and per team: the qualified team alone
+    // on the sheet, every team in the statistics.
+    {
+        printing::cImpression &moteur = *app->impression();
+        printing::FenetresImpression *avant = moteur.fenetres();
+        FenetresEnregistrees fenetres;
+        moteur.setFenetres(&fenetres);
+        const QList<std::tuple<QString, QString, QString>> impressions{
+            {"ImprimeQualifEpreuve", "crptQualif", "Rapides"},
+            {"ImprimeQualifCompet", "crptQualif", "Rapides"},
+            {"ImprimerStatNbEngageEpreuve", "CrptStat_Categ", "Total ttes épreuves"},
+            {"ImprimerStatNbChallengeEquipe", "CrptStat_Categ", "Tenaces"}};
+        for (const auto &[commande, nom, attendu] : impressions) {
+            const qsizetype avantCommande = fenetres.ouvertures.size();
+            QVERIFY2(ws.commandes().run(commande), qPrintable(commande));
+            QCOMPARE(fenetres.ouvertures.size(), avantCommande + 1);
+            auto [objet, demande] = fenetres.ouvertures.last();
+            reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+            QVERIFY2(etat, qPrintable(commande));
+            QCOMPARE(etat->name(), nom);
+            const auto pages =
+                reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+            QVERIFY(pages);
+            const QStringList textes = pages->texts(0);
+            QVERIFY2(!textes.filter(attendu).isEmpty(), qPrintable(textes.join('|')));
+            if (nom == QLatin1String("crptQualif"))
+                QVERIFY2(textes.filter("Tenaces").isEmpty(), qPrintable(textes.join('|')));
+            moteur.CloseImpression();
+        }
+        moteur.setFenetres(avant);
+    }
+    QVERIFY(ui.messages.isEmpty());
+
     // Another event's results node: the page follows it.
     const QString premier = epreuve->KeyResultatEkiden();
     QVERIFY(ws.commandes().run("AddEpreuve"));
