@@ -131,6 +131,17 @@ struct Run {
         tree->scrollToItem(i);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(i).center());
     }
+    // The results grid of the race shown, on the row of result `noResultat`.
+    void ligneResultat(qint32 noResultat)
+    {
+        click(cleResultats);
+        grid::GridModel *resultats = ws().state().donnees().model(grid::Grille::Resultats);
+        QVERIFY(resultats);
+        const int ligne = resultats->rowOfKey(noResultat);
+        QVERIFY(ligne >= 0);
+        ws().state().donnees().moveTo(grid::Grille::Resultats, ligne);
+        ws().state().donnees().setCurrent(grid::Grille::Resultats, ligne, 0);
+    }
     void choose(const QString &item)
     {
         QAction *a = app->popups().action(item);
@@ -407,14 +418,10 @@ void TestRecords::homologationDuplicateAndDelete()
 void TestRecords::addARecordFromTheResultsGrid()
 {
     Run r;
-    r.click(r.cleResultats);
     // The last row (Petit, no record): marked, and a candidate with no level.
-    grid::GridModel *resultats = r.ws().state().donnees().model(grid::Grille::Resultats);
-    QVERIFY(resultats);
-    const int ligne = resultats->rowOfKey(r.resultats[2]);
-    QVERIFY(ligne >= 0);
-    r.ws().state().donnees().moveTo(grid::Grille::Resultats, ligne);
-    r.ws().state().donnees().setCurrent(grid::Grille::Resultats, ligne, 0);
+    r.ligneResultat(r.resultats[2]);
+    if (QTest::currentTestFailed())
+        return;
     r.choose("mnuSaisieResultat_sm1(4)");
     QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[2]}).toString(),
              QString("R"));
@@ -460,13 +467,9 @@ void TestRecords::performanceExportFromThePopups()
     QCOMPARE(r.ui.lastStatus(QString::fromLatin1(kPaneOperation)), pret());
     QCOMPARE(zip::memberNames(compet), QStringList{"compet.xml"});
 
-    r.click(r.cleResultats);
-    grid::GridModel *resultats = r.ws().state().donnees().model(grid::Grille::Resultats);
-    QVERIFY(resultats);
-    const int ligne = resultats->rowOfKey(r.resultats[1]);
-    QVERIFY(ligne >= 0);
-    r.ws().state().donnees().moveTo(grid::Grille::Resultats, ligne);
-    r.ws().state().donnees().setCurrent(grid::Grille::Resultats, ligne, 0);
+    r.ligneResultat(r.resultats[1]);
+    if (QTest::currentTestFailed())
+        return;
     const QString un = r.install.path("un.zip");
     r.ui.answerFile(un);
     r.ui.answer(Answer::Yes);
