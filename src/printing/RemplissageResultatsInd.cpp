@@ -162,6 +162,10 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     for (const Src s :
          {sNoLicence, sTpsReelFormate, sQualif, sNoLigue, sNoDept, sTypeEngagement, sDossard, sCommentaire, sOrdreEdit})
         copieSeulement[s] = true;
+    // The race's own columns, read again only when the race changes.
+    bool deLaCourse[sNombre] = {};
+    for (const Src s : {sNomCourse, sNomEpreuve, sHeureCourse, sEpreuveDuree, sDuree, sDistanceCourse, sEpAdapteJeune})
+        deLaCourse[s] = true;
 
     const bool compterFiltre = m_options.filtreImp || m_options.impFiltreEnreg;
     const int modeAllure = m_options.uniteAllure.trimmed().isEmpty() ? -1 : int(val(m_options.uniteAllure));
@@ -192,8 +196,9 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     poser(cNomFiltreSelected, m_options.impNomFiltreSelected);
 
     while (source.next()) {
+        const bool memeCourse = courseLiee && src[sNoCourse] >= 0 && *courseLiee == source.integer(src[sNoCourse]);
         for (int s = 0; s < sNombre; ++s) {
-            if (copieSeulement[s])
+            if (copieSeulement[s] || (memeCourse && deLaCourse[s]))
                 continue;
             if (src[s] < 0) {
                 lus[s] = QVariant();

@@ -154,6 +154,7 @@ private slots:
     void conditionsFiltre_data();
     void conditionsFiltre();
     void presse();
+    void deuxCoursesMelees();
     void equipesSousLesResultats();
     void plageDuPoste_data();
     void plageDuPoste();
@@ -400,6 +401,45 @@ void TestImpressionListes::presse()
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3"}));
     QCOMPARE(m_moteur->base().bdd().scalar("SELECT count(*) FROM tImprime2").toInt(), 0);
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{"Résultats presse"});
+}
+
+// The competition's results: each race's rows keep their own race's name,
+// event, distance and kind, the race's columns being given once per race.
+void TestImpressionListes::deuxCoursesMelees()
+{
+    m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) "
+              "VALUES (2, 1, 'Heure')");
+    m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, distancecourse, duree, heurecourse, "
+              "ordreedit, epreuveduree, classementpt) VALUES (2, 2, 'Course B', NULL, 10000, '2026-12-13T14:00:00', 2, "
+              "-1, 'P')");
+    for (int i = 1; i <= 4; ++i) {
+        m_db.exec("INSERT INTO tEngagement_Individuel (noengagement, noepreuvecompetition, noathlete, noequipe, "
+                  "dossard, hc, cotisationpaye, certifmedicalfourni, invite) VALUES (?, 2, ?, 1, ?, 0, -1, -1, 0)",
+                  {200 + i, i, 200 + i});
+        m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) "
+                  "VALUES (?, 2, ?, ?, ?)",
+                  {200 + i, QString::number(16000 - 100 * i), 16000 - 100 * i, i});
+    }
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition);
+    d.filtre = {};
+    d.tri = TriImpression::CoursePlace;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    const QStringList courses = colonne("NOCOURSE");
+    const QStringList noms = colonne("NomCourse");
+    const QStringList epreuves = colonne("NomEpreuve");
+    const QStringList distances = colonne("distance");
+    const QStringList durees = colonne("EpreuveDuree");
+    int ligneB = 0;
+    for (qsizetype i = 0; i < courses.size(); ++i) {
+        const bool b = courses[i] == QLatin1String("2");
+        ligneB += b;
+        QCOMPARE(noms[i], b ? QStringLiteral("Course B") : QStringLiteral("Course A"));
+        QCOMPARE(epreuves[i], b ? QStringLiteral("Heure2") : QStringLiteral("10 km1"));
+        QCOMPARE(durees[i], b ? QStringLiteral("Oui") : QString());
+        QCOMPARE(distances[i] == QLatin1String("10km000m"), !b);
+    }
+    QCOMPARE(ligneB, 4);
 }
 
 void TestImpressionListes::equipesSousLesResultats()
