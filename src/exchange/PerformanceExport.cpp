@@ -4,6 +4,7 @@
 #include "core/HelpersZip.h"
 #include "core/ImportLog.h"
 #include "core/Performance.h"
+#include "core/StatusMessage.h"
 #include "exchange/ExportSections.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -1472,6 +1473,14 @@ qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportP
                     .title = QStringLiteral("Exportation des performances")}) != Answer::Yes)
         return 0;
     const QString archive = CheminArchiveExportPerf(execution.cheminArchive);
+    AfficheMessageStatut(ui, QStringLiteral("Exportation de données en cours."), true);
+    // The status bar reads "Prêt" again before any closing box: the work is
+    // over once it shows.
+    const auto fermer = [&ui](const QString &texte, Icon icone) {
+        ui.setPointer(Pointer::Default);
+        AfficheMessageStatut(ui, pret(), false);
+        ui.message({.text = texte, .icon = icone});
+    };
     ui.setPointer(Pointer::Busy);
     ui.showProgress(100);
     DocumentExportPerf document = ConstruireExportPerf(db, execution.portee, execution.options);
@@ -1488,29 +1497,24 @@ qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportP
     const qint32 code = document.code();
     const QString fin = QStringLiteral("Exportation du fichier '") + archive + QStringLiteral("' terminée.\r\n");
     if (code == -2) {
-        ui.setPointer(Pointer::Default);
-        ui.message({.text = fin + QStringLiteral("Aucune performance ou aucun jury n'a été exporté. Le fichier de "
-                                                 "performance n'a pas été créé"),
-                    .icon = Icon::Exclamation});
+        fermer(fin + QStringLiteral("Aucune performance ou aucun jury n'a été exporté. Le fichier de "
+                                    "performance n'a pas été créé"),
+               Icon::Exclamation);
         return code;
     }
     // The archive is written before the closing message, which then tells
     // the truth about it.
     const zip::Result ecrit = EcrireArchiveExportPerf(document.xml, archive, execution.motDePasse);
-    ui.setPointer(Pointer::Default);
     if (!ecrit) {
-        ui.message({.text = QStringLiteral("Le fichier n'a pas pu être compressé.\r\n") + ecrit.error,
-                    .icon = Icon::Exclamation});
+        fermer(QStringLiteral("Le fichier n'a pas pu être compressé.\r\n") + ecrit.error, Icon::Exclamation);
         return kErreurZip;
     }
     if (code == -1)
-        ui.message({.text = fin + QStringLiteral("Tous les enregistrements ont été effectués avec succès."),
-                    .icon = Icon::Information});
+        fermer(fin + QStringLiteral("Tous les enregistrements ont été effectués avec succès."), Icon::Information);
     else
-        ui.message({.text = fin +
-                            QStringLiteral("Certaines erreurs sont survenues. Vous pouvez consulter le fichier ") +
-                            execution.fichierLog,
-                    .icon = Icon::Exclamation});
+        fermer(fin + QStringLiteral("Certaines erreurs sont survenues. Vous pouvez consulter le fichier ") +
+                   execution.fichierLog,
+               Icon::Exclamation);
     return code;
 }
 

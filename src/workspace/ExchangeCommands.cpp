@@ -433,7 +433,6 @@ void exporterPerformance(Workspace &ws, const DossiersEchange &d, qint32 noObjet
                                            exchange::GetNomFichierExportPerf(db, noCompetition, suffixe));
     if (fichier.isEmpty())
         return;
-    AfficheMessageStatut(ws.ui(), QStringLiteral("Exportation de données en cours."), true);
     try {
         exchange::ExporterPerformance(
             ws.ui(), db,

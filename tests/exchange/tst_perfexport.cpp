@@ -1,6 +1,7 @@
 // The performance export: the document of a small cross competition, byte
 // for byte, and its password-protected archive read back.
 
+#include "core/StatusMessage.h"
 #include "exchange/PerformanceExport.h"
 #include "exchange/PerformanceFile.h"
 #include "platform/Database.h"
@@ -510,7 +511,15 @@ void TestPerfExport::run()
     QVERIFY(ancien.open(QIODevice::WriteOnly));
     ancien.write("earlier run\r\n");
     ancien.close();
-    test::ScriptedInteraction ui;
+    // The status bar as each box opens: "Prêt" again before the closing one.
+    struct StatutAuMessage : test::ScriptedInteraction {
+        QStringList statuts;
+        Answer message(const MessageBox &box) override
+        {
+            statuts << lastStatus(QString::fromLatin1(kPaneOperation));
+            return ScriptedInteraction::message(box);
+        }
+    } ui;
     ui.answer(Answer::Yes);
     const qint32 obtenu = ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf"), kPasse, log});
     if (code != 0)
@@ -523,6 +532,10 @@ void TestPerfExport::run()
     QCOMPARE(ui.messages.at(0).title, QString("Exportation des performances"));
     QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.zip") + "' terminée.\r\n" + fin +
                                          (cas == "echec" ? log : QString()));
+    QCOMPARE(ui.statuts.size(), 2);
+    QCOMPARE(ui.statuts.at(1), pret());
+    QVERIFY(ui.statusTexts.contains(qMakePair(QString::fromLatin1(kPaneOperation),
+                                              QString("Exportation de données en cours.  Veuillez patienter ..."))));
     QCOMPARE(QFile::exists(dir.filePath("perf.zip")), archive);
     QVERIFY(!QFile::exists(dir.filePath("perf.xml")));
     QVERIFY(ancien.open(QIODevice::ReadOnly));
@@ -544,6 +557,7 @@ void TestPerfExport::runDeclined()
         ExporterPerformance(ui, *m_db, {{7, 0, 0}, m_options, dir.filePath("perf.zip"), kPasse, dir.filePath("log")}),
         0);
     QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.statusTexts.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 

@@ -1,8 +1,9 @@
 // Records driven as a user would: detection from the competition's popup,
 // the record candidates window (typing help, homologation flag, copy,
-// deletion), "Ajouter un record..." on the results grid, and the records
-// report.
+// deletion), "Ajouter un record..." on the results grid, the records
+// report, and the performance export from the popups.
 
+#include "core/StatusMessage.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -11,6 +12,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/results/cResultat.h"
+#include "platform/Zip.h"
 #include "printing/Impression.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportData.h"
@@ -129,6 +131,17 @@ struct Run {
         tree->scrollToItem(i);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(i).center());
     }
+    // The results grid of the race shown, on the row of result `noResultat`.
+    void ligneResultat(qint32 noResultat)
+    {
+        click(cleResultats);
+        grid::GridModel *resultats = ws().state().donnees().model(grid::Grille::Resultats);
+        QVERIFY(resultats);
+        const int ligne = resultats->rowOfKey(noResultat);
+        QVERIFY(ligne >= 0);
+        ws().state().donnees().moveTo(grid::Grille::Resultats, ligne);
+        ws().state().donnees().setCurrent(grid::Grille::Resultats, ligne, 0);
+    }
     void choose(const QString &item)
     {
         QAction *a = app->popups().action(item);
@@ -177,6 +190,7 @@ private Q_SLOTS:
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
     void addARecordFromTheResultsGrid();
+    void performanceExportFromThePopups();
     void aChangedPerformanceDropsItsCandidates();
     void recordsReport();
     void ekidenTeamsClaimRecords();
@@ -404,14 +418,10 @@ void TestRecords::homologationDuplicateAndDelete()
 void TestRecords::addARecordFromTheResultsGrid()
 {
     Run r;
-    r.click(r.cleResultats);
     // The last row (Petit, no record): marked, and a candidate with no level.
-    grid::GridModel *resultats = r.ws().state().donnees().model(grid::Grille::Resultats);
-    QVERIFY(resultats);
-    const int ligne = resultats->rowOfKey(r.resultats[2]);
-    QVERIFY(ligne >= 0);
-    r.ws().state().donnees().moveTo(grid::Grille::Resultats, ligne);
-    r.ws().state().donnees().setCurrent(grid::Grille::Resultats, ligne, 0);
+    r.ligneResultat(r.resultats[2]);
+    if (QTest::currentTestFailed())
+        return;
     r.choose("mnuSaisieResultat_sm1(4)");
     QCOMPARE(r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[2]}).toString(),
              QString("R"));
@@ -423,6 +433,56 @@ void TestRecords::addARecordFromTheResultsGrid()
     QCOMPARE(f->modele().value(0, ColCandidat::categorierecord).toString(), QString("SE"));
     QCOMPARE(f->modele().value(0, ColCandidat::typerecord).toString(), QString("Rd"));
     QVERIFY(f->grille()->isColumnHidden(static_cast<int>(ColCandidat::vitessevent)));
+}
+
+// The performance export from the competition's popup, unvalidated podiums
+// first: "Non" stops before the record question; "Oui" goes on to the
+// archive. Then the results grid's popup exports its current result alone.
+void TestRecords::performanceExportFromThePopups()
+{
+    Run r;
+    for (int i = 0; i < r.resultats.size(); ++i)
+        r.db().exec("UPDATE tResultat SET place = ? WHERE noresultat = ?", {i + 1, r.resultats[i]});
+    r.db().exec("INSERT INTO tPodium (noresultat1, niveaupodium, categoriepodium, placepodium, statutvalid) "
+                "VALUES (?, 'D', 'SE', 1, 0)",
+                {r.resultats[0]});
+    r.click(QStringLiteral("%1_1").arg(r.compet));
+    r.ui.answer(Answer::No);
+    r.choose("mnuTvwCompetition_sm16(4)");
+    QCOMPARE(r.ui.messages.size(), 1);
+    QVERIFY2(r.ui.lastMessage().contains("podium individuel a été détecté sur les courses et aucun validé. La liste"),
+             qPrintable(r.ui.lastMessage()));
+    QVERIFY(r.ui.lastMessage().endsWith("Voulez-vous continuer ?"));
+    QVERIFY(r.ui.fileRequests.isEmpty());
+
+    const QString compet = r.install.path("compet.zip");
+    r.ui.answer(Answer::Yes);
+    r.ui.answer(Answer::Yes); // the record question
+    r.ui.answerFile(compet);
+    r.ui.answer(Answer::Yes); // the export's question
+    r.choose("mnuTvwCompetition_sm16(4)");
+    QVERIFY2(r.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
+             qPrintable(r.ui.messageTexts().join(" | ")));
+    QVERIFY(!r.ui.hasPendingAnswers());
+    QCOMPARE(r.ui.lastStatus(QString::fromLatin1(kPaneOperation)), pret());
+    QCOMPARE(zip::memberNames(compet), QStringList{"compet.xml"});
+
+    r.ligneResultat(r.resultats[1]);
+    if (QTest::currentTestFailed())
+        return;
+    const QString un = r.install.path("un.zip");
+    r.ui.answerFile(un);
+    r.ui.answer(Answer::Yes);
+    r.choose("mnuSaisieResultat_sm1(5)");
+    QVERIFY2(r.ui.lastMessage().endsWith("Tous les enregistrements ont été effectués avec succès."),
+             qPrintable(r.ui.messageTexts().join(" | ")));
+    QVERIFY(r.ui.fileRequests.last().fileName.endsWith("_MARTIN"));
+    QTemporaryDir dir;
+    QVERIFY(zip::extractFile(un, "un.xml", dir.path(), "kq73-ruv48"));
+    QFile xml(dir.filePath("un.xml"));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    const QByteArray contenu = xml.readAll();
+    QCOMPARE(contenu.count("<RST "), 1);
 }
 
 void TestRecords::aChangedPerformanceDropsItsCandidates()
