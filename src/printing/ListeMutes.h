@@ -1,24 +1,12 @@
 #pragma once
 
-#include "printing/PrintRequest.h"
+#include "printing/Preparation.h"
 
 #include <QString>
 #include <QVariant>
 
-namespace qp
-{
-class Database;
-}
-
-namespace qp::reports
-{
-class ReportDesign;
-}
-
 namespace qp::printing
 {
-
-class cImpression;
 
 // The block of the list a foreign code falls in: 3 French transferred
 // (block 1), 4 and 5 foreigners transferred (block 2), 1 and 2 foreigners

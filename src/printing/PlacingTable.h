@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Runtime.h"
-#include "printing/PrintRequest.h"
+#include "printing/Preparation.h"
 
 #include <QHash>
 #include <QList>
@@ -9,20 +9,8 @@
 #include <QVariant>
 #include <optional>
 
-namespace qp
-{
-class Database;
-}
-
-namespace qp::reports
-{
-class ReportDesign;
-}
-
 namespace qp::printing
 {
-
-class cImpression;
 
 // The points a place earns by the placing-table points ("1P" -> 10...,
 // ascending by place): its own entry; beyond the table, the last entry's

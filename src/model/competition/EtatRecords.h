@@ -1,21 +1,6 @@
 #pragma once
 
-#include "printing/PrintRequest.h"
-
-namespace qp
-{
-class Database;
-}
-
-namespace qp::reports
-{
-class ReportDesign;
-}
-
-namespace qp::printing
-{
-class cImpression;
-}
+#include "printing/Preparation.h"
 
 namespace qp::competition
 {

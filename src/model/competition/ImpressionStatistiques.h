@@ -1,23 +1,8 @@
 #pragma once
 
-#include "printing/PrintRequest.h"
+#include "printing/Preparation.h"
 
 #include <QString>
-
-namespace qp
-{
-class Database;
-}
-
-namespace qp::reports
-{
-class ReportDesign;
-}
-
-namespace qp::printing
-{
-class cImpression;
-}
 
 namespace qp::competition
 {
