@@ -52,11 +52,7 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     auto *filtre = new QGroupBox(QStringLiteral("Critères de filtre"));
     filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
     auto *criteres = new reference::ui::FlowLayout(filtre);
-    const ControlesFiltreEquipe champs = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
-    m_sexe = champs.sexe;
-    m_typeParticipant = champs.typeParticipant;
-    m_commentaire = champs.commentaire;
-    m_toutesEquipes = champs.toutesEquipes;
+    m_filtre = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
     colonne->addWidget(filtre);
 
     m_grille = new grid::ui::GridView(m_ws.ui(), this);
@@ -80,10 +76,10 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
         lireCriteres();
         rafraichir();
     };
-    connect(m_sexe, &QComboBox::currentTextChanged, this, modifie);
-    connect(m_typeParticipant, &QComboBox::currentTextChanged, this, modifie);
-    connect(m_commentaire, &QComboBox::currentTextChanged, this, modifie);
-    connect(m_toutesEquipes, &QCheckBox::toggled, this, modifie);
+    connect(m_filtre.sexe, &QComboBox::currentTextChanged, this, modifie);
+    connect(m_filtre.typeParticipant, &QComboBox::currentTextChanged, this, modifie);
+    connect(m_filtre.commentaire, &QComboBox::currentTextChanged, this, modifie);
+    connect(m_filtre.toutesEquipes, &QCheckBox::toggled, this, modifie);
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().isVisible(competition::Page::EkidenTeamResults))
             charger();
@@ -111,14 +107,14 @@ void PageResultatsEkiden::charger()
     m_modele = std::move(modele);
     {
         const bool lecture = std::exchange(m_lecture, true);
-        reference::afficherListe(m_typeParticipant,
+        reference::afficherListe(m_filtre.typeParticipant,
                                  reference::RemplirListeTypeParticipant(
                                      m_ws.state().db(), epreuve->competition().NoCompetition(), QString(), true));
-        const QString commentaire = m_commentaire->currentText();
-        m_commentaire->clear();
-        m_commentaire->addItem(QString());
-        m_commentaire->addItems(m_commandes->commentaires());
-        m_commentaire->setCurrentText(commentaire);
+        const QString commentaire = m_filtre.commentaire->currentText();
+        m_filtre.commentaire->clear();
+        m_filtre.commentaire->addItem(QString());
+        m_filtre.commentaire->addItems(m_commandes->commentaires());
+        m_filtre.commentaire->setCurrentText(commentaire);
         m_lecture = lecture;
     }
     lireCriteres();
@@ -129,7 +125,7 @@ void PageResultatsEkiden::lireCriteres()
 {
     if (!m_commandes)
         return;
-    lireControlesFiltreEquipe({m_sexe, m_typeParticipant, m_commentaire, m_toutesEquipes}, m_commandes->criteres);
+    lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
 }
 
 void PageResultatsEkiden::rafraichir()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/ui/ControlesFiltreEquipe.h"
+
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -57,10 +59,7 @@ private:
     std::unique_ptr<grid::GridModel> m_modele;
     QLabel *m_titre = nullptr;
     grid::ui::GridView *m_grille = nullptr;
-    QComboBox *m_sexe = nullptr;
-    QComboBox *m_typeParticipant = nullptr;
-    QComboBox *m_commentaire = nullptr;
-    QCheckBox *m_toutesEquipes = nullptr;
+    ControlesFiltreEquipe m_filtre;
     bool m_lecture = false; // the controls are being filled, not edited
 };
 

@@ -80,11 +80,7 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     auto *filtre = new QGroupBox(QStringLiteral("Critères de filtre"));
     filtre->setObjectName(QStringLiteral("fraSousPropriete(14)"));
     auto *criteres = new reference::ui::FlowLayout(filtre);
-    const ControlesFiltreEquipe champs = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
-    m_sexe = champs.sexe;
-    m_typeParticipant = champs.typeParticipant;
-    m_commentaire = champs.commentaire;
-    m_toutesEquipes = champs.toutesEquipes;
+    m_filtre = ajouterControlesFiltreEquipe(*criteres, m_ws.ui());
     m_categories = new QTreeWidget;
     m_categories->setObjectName(QStringLiteral("lvwCategorieAut(14)"));
     m_categories->setHeaderLabels({QStringLiteral("Catégorie")});
@@ -157,10 +153,10 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
         rafraichir();
         m_appliquer->hide();
     });
-    connect(m_sexe, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
-    connect(m_typeParticipant, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
-    connect(m_commentaire, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
-    connect(m_toutesEquipes, &QCheckBox::toggled, this, &PageResultatsEquipe::critereModifie);
+    connect(m_filtre.sexe, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
+    connect(m_filtre.typeParticipant, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
+    connect(m_filtre.commentaire, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
+    connect(m_filtre.toutesEquipes, &QCheckBox::toggled, this, &PageResultatsEquipe::critereModifie);
     connect(m_licences, &QTreeWidget::itemChanged, this, &PageResultatsEquipe::critereModifie);
     connect(m_categories, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
         if (m_lecture)
@@ -244,15 +240,16 @@ void PageResultatsEquipe::charger()
     m_commandes->Update();
     {
         const bool lecture = std::exchange(m_lecture, true);
-        reference::afficherListe(
-            m_typeParticipant, reference::RemplirListeTypeParticipant(
-                                   m_ws.state().db(), course.epreuve().competition().NoCompetition(), QString(), true));
+        reference::afficherListe(m_filtre.typeParticipant,
+                                 reference::RemplirListeTypeParticipant(m_ws.state().db(),
+                                                                        course.epreuve().competition().NoCompetition(),
+                                                                        QString(), true));
         // The comments the race's event's entries carry.
-        const QString commentaire = m_commentaire->currentText();
-        reference::afficherListe(m_commentaire,
+        const QString commentaire = m_filtre.commentaire->currentText();
+        reference::afficherListe(m_filtre.commentaire,
                                  reference::RemplirListeCommentaire(
                                      m_ws.state().db(), course.epreuve().NoEpreuveCompetition(), 0, QString(), false));
-        m_commentaire->setCurrentText(commentaire);
+        m_filtre.commentaire->setCurrentText(commentaire);
         m_lecture = lecture;
     }
     m_appliquer->hide();
@@ -263,7 +260,7 @@ void PageResultatsEquipe::lireCriteres()
 {
     if (!m_commandes)
         return;
-    lireControlesFiltreEquipe({m_sexe, m_typeParticipant, m_commentaire, m_toutesEquipes}, m_commandes->criteres);
+    lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
     reference::PickList categories =
         reference::RemplirListeCategorie(m_ws.state().db(), reference::PickListKind::ListView, optionsCategories());
     if (categories.size() == m_categories->topLevelItemCount()) {
@@ -289,10 +286,10 @@ void PageResultatsEquipe::afficherCriteres()
 {
     const bool lecture = std::exchange(m_lecture, true);
     const rules::CriteresFiltreEquipe &c = m_commandes->criteres;
-    m_sexe->setCurrentText(c.sexe);
-    m_typeParticipant->setCurrentText(c.typeParticipant);
-    m_commentaire->setCurrentText(c.commentaire);
-    m_toutesEquipes->setChecked(c.equipeTouteClasse);
+    m_filtre.sexe->setCurrentText(c.sexe);
+    m_filtre.typeParticipant->setCurrentText(c.typeParticipant);
+    m_filtre.commentaire->setCurrentText(c.commentaire);
+    m_filtre.toutesEquipes->setChecked(c.equipeTouteClasse);
     Database &db = m_ws.state().db();
     reference::PickList categories =
         reference::RemplirListeCategorie(db, reference::PickListKind::ListView, optionsCategories());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reference/ListFillers.h"
+#include "workspace/ui/ControlesFiltreEquipe.h"
 
 #include <QWidget>
 #include <memory>
@@ -73,10 +74,7 @@ private:
     grid::ui::GridView *m_grille = nullptr;
     QComboBox *m_filtres = nullptr;
     QLabel *m_nbFiltres = nullptr;
-    QComboBox *m_sexe = nullptr;
-    QComboBox *m_typeParticipant = nullptr;
-    QComboBox *m_commentaire = nullptr;
-    QCheckBox *m_toutesEquipes = nullptr;
+    ControlesFiltreEquipe m_filtre;
     QTreeWidget *m_categories = nullptr;
     QTreeWidget *m_licences = nullptr;
     QPushButton *m_appliquer = nullptr;
