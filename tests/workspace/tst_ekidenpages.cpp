@@ -22,6 +22,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -60,33 +61,11 @@ struct Programme {
         return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
     }
 };
-} // namespace
-
-class TestEkidenPages : public QObject
+// Three teams over the six default legs of the event: Rapides (men) and
+// Tenaces (women) run them all, 25'00'' and 25'30'' a leg; Presses (men)
+// stop after leg 5 at 24'00'' a leg. Bibs 11-16, 21-26, 31-36.
+void composerTroisEquipes(Database &db, qint32 compet, qint32 ep)
 {
-    Q_OBJECT
-private Q_SLOTS:
-    void teamResultsRankedFilteredQualified();
-    void entriesPageComposesTheChosenTeam();
-    void legResultsTypedAndRanked_data();
-    void legResultsTypedAndRanked();
-};
-
-// Three teams over the six default legs: two complete, the third stops after
-// leg 5. "Calcul place" ranks the complete ones; "classer toutes les
-// équipes" shows the third after them; the sex filter keeps the women's;
-// "Calcul qualif." marks the team within the event's time limit.
-void TestEkidenPages::teamResultsRankedFilteredQualified()
-{
-    Programme p;
-    std::unique_ptr<shell::Application> &app = p.app;
-    ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = app->context().session.database;
-    const qint32 compet = ws.competition()->NoCompetition();
-    const qint32 ep = epreuve->NoEpreuveCompetition();
     QList<qint32> legs;
     {
         QSqlQuery q =
@@ -122,6 +101,47 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
             }
         }
     }
+}
+
+// A node of the competition tree clicked.
+void cliquer(workspace::CompetitionWindow &fenetre, const QString &cle)
+{
+    QTreeWidget *arbre = fenetre.tree();
+    QTreeWidgetItem *noeud = fenetre.item(cle);
+    QVERIFY2(noeud, qPrintable(cle));
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+}
+} // namespace
+
+class TestEkidenPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void teamResultsRankedFilteredQualified();
+    void printsFollowTheTeamResultsPage_data();
+    void printsFollowTheTeamResultsPage();
+    void entriesPageComposesTheChosenTeam();
+    void legResultsTypedAndRanked_data();
+    void legResultsTypedAndRanked();
+};
+
+// Three teams over the six default legs: two complete, the third stops after
+// leg 5. "Calcul place" ranks the complete ones; "classer toutes les
+// équipes" shows the third after them; the sex filter keeps the women's;
+// "Calcul qualif." marks the team within the event's time limit.
+void TestEkidenPages::teamResultsRankedFilteredQualified()
+{
+    Programme p;
+    std::unique_ptr<shell::Application> &app = p.app;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    composerTroisEquipes(db, compet, ep);
     db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) VALUES (?, 'TC', 'M', 23000)",
             {ep});
 
@@ -205,6 +225,101 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
              QStringLiteral("Résultats de l'Ekiden : ") + autre->NomEpreuve());
     QCOMPARE(lignes(), QStringList());
     app.reset();
+}
+
+void TestEkidenPages::printsFollowTheTeamResultsPage_data()
+{
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<bool>("toutes");
+    QTest::addColumn<QStringList>("simple");
+    QTest::addColumn<QStringList>("apres5");
+    QTest::addColumn<QStringList>("qualifiees");
+    // After leg 5 every team of the filters has its time there, Presses too.
+    QTest::newRow("no filter") << QString() << false << QStringList{"1|Rapides", "2|Tenaces"}
+                               << QStringList{"1|Presses", "2|Rapides", "3|Tenaces"}
+                               << QStringList{"Rapides", "Tenaces"};
+    QTest::newRow("women") << "F" << false << QStringList{"2|Tenaces"} << QStringList{"1|Tenaces"}
+                           << QStringList{"Tenaces"};
+    QTest::newRow("men, every team ranked") << "M" << true << QStringList{"1|Rapides", "|Presses"}
+                                            << QStringList{"1|Presses", "2|Rapides"} << QStringList{"Rapides"};
+}
+
+// What the team results page shows is what its prints show: the simple,
+// detailed and after-a-leg team results and the event's qualified-teams
+// sheet follow the page's filters. The competition's entries print asks
+// nothing of an Ekiden competition (its events print their own entries).
+void TestEkidenPages::printsFollowTheTeamResultsPage()
+{
+    QFETCH(QString, sexe);
+    QFETCH(bool, toutes);
+    QFETCH(QStringList, simple);
+    QFETCH(QStringList, apres5);
+    QFETCH(QStringList, qualifiees);
+    Programme p;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    composerTroisEquipes(db, ws.competition()->NoCompetition(), ep);
+    db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) VALUES (?, 'TC', 'M', "
+            "24000), (?, 'TC', 'F', 24000)",
+            {ep, ep});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquer(*fenetre, epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
+    page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(sexe);
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(toutes);
+    QStringList montrees;
+    for (int row = 0; row < page->modele()->rowCount(); ++row)
+        montrees << page->modele()->value(row, ekiden::ResEkCol::place).toString() + "|" +
+                        page->modele()->value(row, ekiden::ResEkCol::nomequipe).toString();
+    // The same teams (the grid puts a team without place first).
+    QStringList attendues = simple;
+    montrees.sort();
+    attendues.sort();
+    QCOMPARE(montrees, attendues);
+
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    const auto imprimer = [&](const QString &commande, qint16 apres = -1) {
+        const qsizetype n = fenetres.ouvertures.size();
+        [&] { QVERIFY2(ws.commandes().run(commande), qPrintable(commande)); }();
+        if (fenetres.ouvertures.size() != n + 1)
+            return QStringList{"no print dialog for " + commande};
+        auto [objet, demande] = fenetres.ouvertures.last();
+        demande.indiceCourseResInterImp = apres;
+        reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+        QStringList lignes;
+        if (etat)
+            lignes =
+                firstColumn(moteur.base().bdd(), demande.code == printing::TypeImpression::Qualifies
+                                                     ? "SELECT nomequipe FROM tImprime2 ORDER BY rowid"
+                                                     : "SELECT COALESCE(place, '') || '|' || nomequipe FROM tImprime1 "
+                                                       "WHERE ordreedit = 0 ORDER BY rowid");
+        moteur.CloseImpression();
+        return lignes;
+    };
+    QCOMPARE(imprimer("ImprimeResultatEqSimple"), simple);
+    QCOMPARE(imprimer("ImprimeResultatEqDetail"), simple);
+    QCOMPARE(imprimer("ImprimeResultatEqInter", 5), apres5);
+    // The sheet is asked from the event's node.
+    cliquer(*fenetre, epreuve->key);
+    QCOMPARE(imprimer("ImprimeQualifEpreuve"), qualifiees);
+    QVERIFY(p.ui.messages.isEmpty());
+
+    // The entries of the whole competition: nothing asked, nothing said.
+    const qsizetype ouvertes = fenetres.ouvertures.size();
+    QVERIFY(ws.commandes().run("ImprimeEngagementCompet"));
+    QCOMPARE(fenetres.ouvertures.size(), ouvertes);
+    QVERIFY(p.ui.messages.isEmpty());
+    moteur.setFenetres(avant);
+    p.app.reset();
 }
 
 // The entries page of an Ekiden event: its team entries, the composition of
