@@ -19,11 +19,15 @@
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -38,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -121,6 +126,7 @@ private Q_SLOTS:
     void teamResultsRankedFilteredQualified();
     void printsFollowTheTeamResultsPage_data();
     void printsFollowTheTeamResultsPage();
+    void labelsFromThePrintDialog();
     void entriesPageComposesTheChosenTeam();
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
@@ -319,6 +325,39 @@ void TestEkidenPages::printsFollowTheTeamResultsPage()
     QCOMPARE(fenetres.ouvertures.size(), ouvertes);
     QVERIFY(p.ui.messages.isEmpty());
     moteur.setFenetres(avant);
+    p.app.reset();
+}
+
+// The entries print of an Ekiden event asked for bar-code labels in the print
+// dialog: "Aperçu ..." shows one label per runner with the bib as a bar code.
+void TestEkidenPages::labelsFromThePrintDialog()
+{
+    Programme p;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    composerTroisEquipes(db, ws.competition()->NoCompetition(), epreuve->NoEpreuveCompetition());
+    cliquer(*p.app->competitionWindow(), competition::nodeKey(epreuve->key, competition::NodeType::Entries));
+    QVERIFY(ws.commandes().run("ImprimeEngagementEp"));
+    printing::DialogueImpression *dialogue = p.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QVERIFY(dialogue->findChild<QWidget *>("fraImpOption(8)")->isVisible());
+    dialogue->findChild<QCheckBox *>("chkEngagEkSpecif")->click();
+    dialogue->findChild<QRadioButton *>("optFormatEtiq(3)")->click();
+    auto *formats = dialogue->findChild<QComboBox *>("cboFormatEtiq");
+    const int format = formats->findText("3 col x 8 lignes", Qt::MatchStartsWith);
+    QVERIFY(format >= 0);
+    formats->setCurrentIndex(format);
+    emit formats->activated(format);
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *apercu = p.app->fenetresImpression()->visualiseur();
+    QVERIFY2(apercu && apercu->pages(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(apercu->pages()->pageCount(), 1);
+    const QString page = pageText(*apercu->pages());
+    for (const QString &attendu : {QString("R11"), QString("*11*"), QString("*36*"), QString("Presses")})
+        QVERIFY2(page.contains(attendu), qPrintable(attendu + " not in:\n" + page));
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
     p.app.reset();
 }
 
