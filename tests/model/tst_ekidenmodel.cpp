@@ -64,6 +64,7 @@ private:
     qint32 equipe(const QString &nom, int legs);
     athletes::AthleteTrouve trouve(qint32 noAthlete, bool coche = true);
     QStringList legNames(qint32 noEngagement);
+    printing::PrintRequest demandeEtiquettes(quint8 contenu, qint32 format) const;
 
     modeltest::Base m_base;
     std::unique_ptr<WorkspaceState> m_state;
@@ -407,6 +408,20 @@ void TestEkidenModel::entriesPrint()
     QVERIFY(textes.contains("L2"));
 }
 
+// The entries print of the event asked for labels of `contenu` on `format`
+// (0: the first format by name).
+printing::PrintRequest TestEkidenModel::demandeEtiquettes(quint8 contenu, qint32 format) const
+{
+    printing::PrintRequest d =
+        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
+    d.noCompetition = m_compet->NoCompetition();
+    d.noEpreuve = m_ep->NoEpreuveCompetition();
+    d.engagements.impSpecif = 3;
+    d.engagements.impTypeEtiq = contenu;
+    d.engagements.impKeyEtiq = format;
+    return d;
+}
+
 void TestEkidenModel::labelsPrint_data()
 {
     QTest::addColumn<int>("contenu");
@@ -434,13 +449,7 @@ void TestEkidenModel::labelsPrint()
     QTemporaryDir dir;
     printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
     moteur.base().setAttenteEssai(0);
-    printing::PrintRequest d =
-        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
-    d.noCompetition = m_compet->NoCompetition();
-    d.noEpreuve = m_ep->NoEpreuveCompetition();
-    d.engagements.impSpecif = 3;
-    d.engagements.impTypeEtiq = quint8(contenu);
-    d.engagements.impKeyEtiq = format;
+    const printing::PrintRequest d = demandeEtiquettes(quint8(contenu), format);
     ekiden::ImpressionsEkiden impressions(m_base.db, m_base.ui);
     reports::ReportDesign *etat = impressions.Imprime(moteur, d);
     QVERIFY(etat);
@@ -472,12 +481,7 @@ void TestEkidenModel::labelsWithoutTeamOrFormat()
     QTemporaryDir dir;
     printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
     moteur.base().setAttenteEssai(0);
-    printing::PrintRequest d =
-        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
-    d.noCompetition = m_compet->NoCompetition();
-    d.noEpreuve = m_ep->NoEpreuveCompetition();
-    d.engagements.impSpecif = 3;
-    d.engagements.impTypeEtiq = 1;
+    const printing::PrintRequest d = demandeEtiquettes(1, 0);
     ekiden::ImpressionsEkiden impressions(m_base.db, m_base.ui);
     QVERIFY(!impressions.Imprime(moteur, d));
     QCOMPARE(m_base.ui.messages.size(), 1);
