@@ -13,6 +13,7 @@
 #include "model/races/cCourses.h"
 #include "platform/Error.h"
 #include "printing/Impression.h"
+#include "printing/ListeMutes.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void qualifiedTeamsPrint_data();
     void qualifiedTeamsPrint();
     void statisticsTables();
+    void foreignListOfTheRunners();
 
 private:
     qint32 athlete(const QString &nom);
@@ -612,6 +614,36 @@ void TestEkidenModel::statisticsTables()
     // The individual tables have nothing to count here.
     QVERIFY(!rules::TableauStatCategorie(m_base.db, no, rules::StatCategorie::ArrivantCourse));
     QVERIFY(!rules::TableauStatTypePart(m_base.db, no, rules::StatTypePart::Course));
+}
+
+// The list of foreign and transferred athletes of an Ekiden competition
+// lists the runners of its relay legs, each once; an athlete on no leg is
+// not entered.
+void TestEkidenModel::foreignListOfTheRunners()
+{
+    const qint32 a = equipe("AIGLES", 2);
+    m_base.db.exec("UPDATE tAthlete SET CodeEtranger = 4, NoLicence = 'L1', Nationalite = 'BEL' WHERE Nom = 'AIGLES1'");
+    m_base.db.exec("UPDATE tAthlete SET CodeEtranger = 3, NoLicence = 'L2' WHERE Nom = 'AIGLES2'");
+    events::cEpreuve &alpha = m_compet->epreuves().Item(m_compet->epreuves().AddNew("Alpha").key);
+    m_base.db.exec("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) SELECT ?, "
+                   "NoAthlete, 1, 91 FROM tAthlete WHERE Nom = 'AIGLES1'",
+                   {m_base.insert("INSERT INTO tEngagementEkiden (NoEpreuveCompetition, NoEquipe) SELECT ?, NoEquipe "
+                                  "FROM tEngagementEkiden WHERE NoEngagement = ?",
+                                  {alpha.NoEpreuveCompetition(), a})});
+    athlete("SANSRELAIS");
+    m_base.db.exec("UPDATE tAthlete SET CodeEtranger = 1, NoLicence = 'L3' WHERE Nom = 'SANSRELAIS'");
+
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::ListeMutes, TypeGestion::Ekiden);
+    d.portee = printing::Portee::Competition;
+    d.noCompetition = m_compet->NoCompetition();
+    QVERIFY(printing::PrepareListeMutes(m_base.db, moteur, d,
+                                        *reports::ReportDesign::loadNamed(QStringLiteral("crptStatListeMute"))));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(),
+                               "SELECT NoLicence || '|' || Athlete || '|' || LibRupture FROM tStat ORDER BY rowid"),
+             (QStringList{"L2|AIGLES2 Jean|Français mutés", "L1|AIGLES1 Jean (BEL)|Etrangers mutés"}));
 }
 
 QTEST_MAIN(TestEkidenModel)
