@@ -94,9 +94,12 @@ void ajouterMenu(const QMenu *menu, QSet<QString> &out)
 QSet<QString> legendesDuProgramme(shell::Application &app)
 {
     QSet<QString> out;
-    for (const QAction *a : app.mainWindow().menuBar()->actions())
+    // The bar holds menus and items of its own ("Fermer l'impression").
+    for (const QAction *a : app.mainWindow().menuBar()->actions()) {
+        out.insert(sansAccelerateur(a->text()));
         if (a->menu())
             ajouterMenu(a->menu(), out);
+    }
     for (const QWidget *fenetre : QApplication::topLevelWidgets())
         for (const QMenu *m : fenetre->findChildren<QMenu *>())
             ajouterMenu(m, out);
@@ -275,7 +278,7 @@ void TestGuide::captionsNamedAreMenuItems()
     app->mainWindow().action(shell::menu::competition(6))->trigger();
     app->workspace().commandes().run(QStringLiteral("GestionJury"));
     const QSet<QString> legendes = legendesDuProgramme(*app);
-    for (const char *connue : {"?", "Sommaire...", "Nouvelle compétition", "Cross"})
+    for (const char *connue : {"?", "Sommaire...", "Nouvelle compétition", "Cross", "Fermer l'impression"})
         QVERIFY2(legendes.contains(QString::fromUtf8(connue)), connue);
     QVERIFY(!legendes.contains("Sommaire"));
 
