@@ -148,13 +148,17 @@ public:
     // A window a menu action opens: a modal one is drawn and closed from
     // inside its own loop, any other is found among the windows and child
     // windows that were not shown before, drawn, and closed.
+    // `preparer` fills the window before it is drawn (a filter applied).
     void fenetreOuverte(shell::MainWindow &principale, const std::function<void()> &ouvrir, const QString &nom,
-                        const QSize &taille = {})
+                        const std::function<void(QWidget *)> &preparer = {})
     {
+        const QSize taille;
         const QSet<QWidget *> avant = visibles(principale);
         bool faite = false;
         QTimer::singleShot(0, &principale, [&] {
             if (QWidget *modale = QApplication::activeModalWidget()) {
+                if (preparer)
+                    preparer(modale);
                 ajuster(modale, taille);
                 sauver(modale, nom);
                 faite = true;
@@ -167,6 +171,8 @@ public:
             return;
         for (QWidget *w : visibles(principale))
             if (!avant.contains(w)) {
+                if (preparer)
+                    preparer(w);
                 ajuster(w, taille);
                 sauver(w, nom);
                 w->close();
@@ -326,11 +332,17 @@ Cross creerCross(Seance &s)
         if (f.open(QIODevice::WriteOnly))
             f.write(fichierEngagementsCross());
     }
-    events::ImportEngagements importer({db, s.ui(), athletes::reglesCompetition(*compet)}, noEpreuve);
+    // The competition's date was written after the object was read: the
+    // categories are computed on it.
+    athletes::CompetitionRules regles = athletes::reglesCompetition(*compet);
+    regles.debutCompetition = QDate(2025, 11, 16);
+    events::ImportEngagements importer({db, s.ui(), regles}, noEpreuve);
     exchange::ContexteFichier contexte;
     contexte.Fichier = fichier;
     exchange::ImporterFichierTexte(db, s.ui(), contexte, importer,
                                    {.fichierLog = s.racine() + QStringLiteral("/ErrImport.log")});
+    // Seniors: what the federation's file would have said.
+    db.exec(QStringLiteral("UPDATE tAthlete SET categorie = 'SE' WHERE nocompetition = ?"), {c.noCompetition});
     rules::OptionsAffectation options;
     options.affectation = true;
     options.dossFirst = 101;
@@ -348,6 +360,28 @@ Cross creerCross(Seance &s)
     results::ImportDossard(db, rules::chargerContexte(db, noCourse), arrivee, [](qint32) { return false; });
     rules::CalculerPlace(db, noCourse);
     rules::ClasserEquipes(db, noCourse);
+
+    // A few reference records of the cross's distance, and two officials.
+    db.exec(QStringLiteral("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("8KC"), QStringLiteral("8 km cross"), QStringLiteral("C"), QStringLiteral("Mp")});
+    db.exec(QStringLiteral("UPDATE tCourse SET codeappel = ? WHERE nocourse = ?"), {QStringLiteral("8KC"), noCourse});
+    const QList<std::tuple<QString, QString, int, QString, QString>> records{
+        {QStringLiteral("SE"), QStringLiteral("N"), 2418, QStringLiteral("LEGRAND"), QStringLiteral("Paul")},
+        {QStringLiteral("SE"), QStringLiteral("R"), 2502, QStringLiteral("FAURE"), QStringLiteral("Marc")},
+        {QStringLiteral("MA"), QStringLiteral("N"), 2545, QStringLiteral("BLANC"), QStringLiteral("Yves")}};
+    for (const auto &[categorie, niveau, perf, nom, prenom] : records)
+        db.exec(QStringLiteral("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, "
+                               "performance, performancen, nom, prenom) VALUES (?, ?, 'M', ?, '', 'E', ?, ?, ?, ?)"),
+                {QStringLiteral("8KC"), categorie, niveau,
+                 QStringLiteral("%1'%2''").arg(perf / 100).arg(perf % 100, 2, 10, QLatin1Char('0')), perf, nom,
+                 prenom});
+    const QList<std::tuple<QString, QString, QString, QString>> jury{
+        {QStringLiteral("1100231"), QStringLiteral("ROBIN"), QStringLiteral("Claire"), QStringLiteral("Juge arbitre")},
+        {QStringLiteral("1100877"), QStringLiteral("CARON"), QStringLiteral("Luc"), QStringLiteral("Chronométreur")}};
+    for (const auto &[licence, nom, prenom, fonction] : jury)
+        db.exec(QStringLiteral("INSERT INTO tJury (nocompetition, nolicence, nom, prenom, fonction, datejury) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                {c.noCompetition, licence, nom, prenom, fonction, QDate(2025, 11, 16)});
 
     // The tree made again from what was written.
     s.menu(shell::menu::competition(8));
@@ -420,7 +454,11 @@ void imagesCross(Seance &s, Photographe &photo)
     photo.fenetreOuverte(
         w, [&] { s.ws().commandes().run(QStringLiteral("GestionJury")); }, QStringLiteral("jury"));
     photo.fenetreOuverte(
-        w, [&] { s.menu(shell::menu::competition(4)); }, QStringLiteral("records"));
+        w, [&] { s.menu(shell::menu::competition(4)); }, QStringLiteral("records"),
+        [](QWidget *fenetre) {
+            if (auto *filtrer = fenetre->findChild<QPushButton *>(QStringLiteral("cmdFiltrer")))
+                filtrer->click();
+        });
     photo.fenetreOuverte(
         w, [&] { s.ws().commandes().run(QStringLiteral("GestionPodiumCompet"), {0}); }, QStringLiteral("podiums"));
     photo.fenetreOuverte(
@@ -544,8 +582,14 @@ QStringList dessinerImages(const QString &dossier)
     QTemporaryDir racine;
     {
         Seance s(racine.path(), photo);
-        imagesCross(s, photo);
-        imagesEkiden(s, photo);
+        // A fixture the program no longer accepts leaves its pictures out
+        // (the guide's test names them) rather than stopping the build.
+        for (const auto &images : {imagesCross, imagesEkiden})
+            try {
+                images(s, photo);
+            } catch (const Error &e) {
+                QTextStream(stderr) << "guide : " << e.description() << Qt::endl;
+            }
     }
     return photo.faites();
 }
