@@ -11,6 +11,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
+#include "platform/SilentInteraction.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
 #include "printing/ui/FenetresQt.h"
@@ -53,42 +54,14 @@ namespace
 // The port of the guide's run: nothing is asked, every box takes its default
 // button and is written to the error output, so that a changed window that
 // now asks something shows in the build's log.
-class InteractionMuette : public Interaction
+class InteractionMuette : public SilentInteraction
 {
 public:
     Answer message(const MessageBox &box) override
     {
         QTextStream(stderr) << "guide : message « " << box.text << " »" << Qt::endl;
-        const int rang = static_cast<int>(box.defaultButton);
-        switch (box.buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::OkCancel:
-            return rang == 0 ? Answer::Ok : Answer::Cancel;
-        case Buttons::YesNo:
-            return rang == 0 ? Answer::Yes : Answer::No;
-        case Buttons::YesNoCancel:
-            return rang == 0 ? Answer::Yes : rang == 1 ? Answer::No : Answer::Cancel;
-        case Buttons::RetryCancel:
-            return rang == 0 ? Answer::Retry : Answer::Cancel;
-        case Buttons::AbortRetryIgnore:
-            return rang == 0 ? Answer::Abort : rang == 1 ? Answer::Retry : Answer::Ignore;
-        }
-        return Answer::Cancel;
+        return SilentInteraction::message(box);
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &defaultValue) override
-    {
-        return defaultValue;
-    }
-    QString chooseOpenFile(const FileRequest &) override { return {}; }
-    QString chooseSaveFile(const FileRequest &) override { return {}; }
-    QString chooseFolder(const FileRequest &) override { return {}; }
-    void setStatusText(const QString &, const QString &) override {}
-    void showProgress(int) override {}
-    void setProgress(int) override {}
-    void hideProgress() override {}
-    void setPointer(Pointer) override {}
-    bool openDocument(const QString &) override { return false; }
 };
 
 const QSize kFenetrePrincipale(1180, 800);
