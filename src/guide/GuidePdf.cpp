@@ -236,6 +236,9 @@ QList<Chapitre> lireChapitres(const QString &dossier)
         if (!f.open(QIODevice::ReadOnly))
             throw Error(kGuideIllisible, QStringLiteral("Le chapitre %1 ne peut être lu.").arg(f.fileName()));
         Chapitre c{nom, {}, QString::fromUtf8(f.readAll())};
+        // An editor's byte order mark is not part of the title.
+        if (c.markdown.startsWith(QChar(0xFEFF)))
+            c.markdown.remove(0, 1);
         const QString premiere = c.markdown.section(QLatin1Char('\n'), 0, 0).trimmed();
         if (!premiere.startsWith(QLatin1String("# ")))
             throw Error(kGuideIllisible,

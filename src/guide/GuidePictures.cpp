@@ -67,18 +67,13 @@ public:
 const QSize kFenetrePrincipale(1180, 800);
 const QStringList kClubs{QStringLiteral("AC Vindar"), QStringLiteral("US Pedral"), QStringLiteral("EA Quorel"),
                          QStringLiteral("SA Bellerive")};
-const QStringList kNoms{
-    QStringLiteral("MARTIN"),   QStringLiteral("BERNARD"), QStringLiteral("PETIT"),   QStringLiteral("DURAND"),
-    QStringLiteral("LEROY"),    QStringLiteral("MOREAU"),  QStringLiteral("SIMON"),   QStringLiteral("LAURENT"),
-    QStringLiteral("LEFEBVRE"), QStringLiteral("MICHEL"),  QStringLiteral("GARCIA"),  QStringLiteral("DAVID"),
-    QStringLiteral("BERTRAND"), QStringLiteral("ROUX"),    QStringLiteral("VINCENT"), QStringLiteral("FOURNIER"),
-    QStringLiteral("MOREL"),    QStringLiteral("GIRARD"),  QStringLiteral("ANDRE"),   QStringLiteral("MERCIER")};
-const QStringList kPrenoms{
-    QStringLiteral("Lucas"),   QStringLiteral("Hugo"),  QStringLiteral("Louis"),   QStringLiteral("Nathan"),
-    QStringLiteral("Théo"),    QStringLiteral("Jules"), QStringLiteral("Émile"),   QStringLiteral("Arthur"),
-    QStringLiteral("Paul"),    QStringLiteral("Léo"),   QStringLiteral("Gabriel"), QStringLiteral("Adam"),
-    QStringLiteral("Raphaël"), QStringLiteral("Noé"),   QStringLiteral("Tom"),     QStringLiteral("Victor"),
-    QStringLiteral("Sacha"),   QStringLiteral("Maël"),  QStringLiteral("Simon"),   QStringLiteral("Oscar")};
+const QStringList kNoms =
+    QStringLiteral("MARTIN BERNARD PETIT DURAND LEROY MOREAU SIMON LAURENT LEFEBVRE MICHEL GARCIA DAVID BERTRAND "
+                   "ROUX VINCENT FOURNIER MOREL GIRARD ANDRE MERCIER")
+        .split(QLatin1Char(' '));
+const QStringList kPrenoms = QStringLiteral("Lucas Hugo Louis Nathan Théo Jules Émile Arthur Paul Léo Gabriel Adam "
+                                            "Raphaël Noé Tom Victor Sacha Maël Simon Oscar")
+                                 .split(QLatin1Char(' '));
 
 // The entry file of the cross: five runners of each club.
 QByteArray fichierEngagementsCross()

@@ -100,9 +100,12 @@ QSet<QString> legendesDuProgramme(shell::Application &app)
         if (a->menu())
             ajouterMenu(a->menu(), out);
     }
-    for (const QWidget *fenetre : QApplication::topLevelWidgets())
+    for (const QWidget *fenetre : QApplication::topLevelWidgets()) {
+        if (const auto *menu = qobject_cast<const QMenu *>(fenetre))
+            ajouterMenu(menu, out);
         for (const QMenu *m : fenetre->findChildren<QMenu *>())
             ajouterMenu(m, out);
+    }
     out.remove(QString());
     return out;
 }
@@ -138,7 +141,7 @@ void TestGuide::chaptersReadInOrder()
 {
     QTemporaryDir dir;
     ecrire(dir.filePath("02-b.md"), "# Deuxième\n\nTexte.\n");
-    ecrire(dir.filePath("01-a.md"), "# Premier chapitre  \r\nTexte.\n");
+    ecrire(dir.filePath("01-a.md"), "\xEF\xBB\xBF# Premier chapitre  \r\nTexte.\n");
     ecrire(dir.filePath("notes.txt"), "pas un chapitre\n");
     const QList<guide::Chapitre> c = guide::lireChapitres(dir.path());
     QCOMPARE(c.size(), 2);
@@ -278,7 +281,11 @@ void TestGuide::captionsNamedAreMenuItems()
     app->mainWindow().action(shell::menu::competition(6))->trigger();
     app->workspace().commandes().run(QStringLiteral("GestionJury"));
     const QSet<QString> legendes = legendesDuProgramme(*app);
-    for (const char *connue : {"?", "Sommaire...", "Nouvelle compétition", "Cross", "Fermer l'impression"})
+    // Main menus, a submenu, the bar's own item, a tree popup's item and
+    // an item of a window's menu.
+    for (const char *connue :
+         {"?", "Sommaire...", "Nouvelle compétition", "Cross", "Fermer l'impression", "Imprimer les résultats ...",
+          "Décaler les temps vers la fin", "Format Quorel pedral..."})
         QVERIFY2(legendes.contains(QString::fromUtf8(connue)), connue);
     QVERIFY(!legendes.contains("Sommaire"));
 
