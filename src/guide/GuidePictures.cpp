@@ -329,13 +329,14 @@ Cross creerCross(Seance &s)
     rules::CalculerPlace(db, noCourse);
     rules::ClasserEquipes(db, noCourse);
 
-    // A few reference records of the cross's distance, and two officials.
+    // Reference records of the cross's distance (the regional one beaten by
+    // the first three), and two officials.
     db.exec(QStringLiteral("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri, typerecord) VALUES (?, ?, ?, ?)"),
             {QStringLiteral("8KC"), QStringLiteral("8 km cross"), QStringLiteral("C"), QStringLiteral("Mp")});
     db.exec(QStringLiteral("UPDATE tCourse SET codeappel = ? WHERE nocourse = ?"), {QStringLiteral("8KC"), noCourse});
     const QList<std::tuple<QString, QString, int, QString, QString>> records{
         {QStringLiteral("SE"), QStringLiteral("N"), 2418, QStringLiteral("LEGRAND"), QStringLiteral("Paul")},
-        {QStringLiteral("SE"), QStringLiteral("R"), 2502, QStringLiteral("FAURE"), QStringLiteral("Marc")},
+        {QStringLiteral("SE"), QStringLiteral("R"), 2630, QStringLiteral("FAURE"), QStringLiteral("Marc")},
         {QStringLiteral("MA"), QStringLiteral("N"), 2545, QStringLiteral("BLANC"), QStringLiteral("Yves")}};
     for (const auto &[categorie, niveau, perf, nom, prenom] : records)
         db.exec(QStringLiteral("INSERT INTO tRecord (codeappel, categorie, sexe, record, rattachement, chrono, "
@@ -421,12 +422,11 @@ void imagesCross(Seance &s, Photographe &photo)
         w, [&] { s.menu(shell::menu::chronometre(0)); }, QStringLiteral("chrono"));
     photo.fenetreOuverte(
         w, [&] { s.ws().commandes().run(QStringLiteral("GestionJury")); }, QStringLiteral("jury"));
+    // "Records sur la compétition" > "Détecter...": the first three beat the
+    // regional record.
     photo.fenetreOuverte(
-        w, [&] { s.menu(shell::menu::competition(4)); }, QStringLiteral("records"),
-        [](QWidget *fenetre) {
-            if (auto *filtrer = fenetre->findChild<QPushButton *>(QStringLiteral("cmdFiltrer")))
-                filtrer->click();
-        });
+        w, [&] { s.ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}); }, QStringLiteral("records"),
+        [](QWidget *fenetre) { fenetre->resize(1100, 520); });
     photo.fenetreOuverte(
         w, [&] { s.ws().commandes().run(QStringLiteral("GestionPodiumCompet"), {0}); }, QStringLiteral("podiums"));
     photo.fenetreOuverte(
