@@ -115,6 +115,16 @@ void placerImages(QTextDocument &doc, const Chapitre &chapitre, const OptionsGui
     }
 }
 
+// A picture alone on its line gets its caption under it, in italics: the
+// text document keeps no alternative text of its own.
+QString avecLegendes(const QString &markdown)
+{
+    static const QRegularExpression seule(QStringLiteral(R"(^([ \t]*!\[([^\]]+)\]\([^)]*\))[ \t\r]*$)"),
+                                          QRegularExpression::MultilineOption);
+    QString out = markdown;
+    return out.replace(seule, QStringLiteral("\\1\n\n*\\2*"));
+}
+
 ChapitreMisEnPage mettreEnPage(const Chapitre &chapitre, QPdfWriter &writer, const OptionsGuide &options,
                                const Page &page, QStringList &manquantes)
 {
@@ -123,8 +133,9 @@ ChapitreMisEnPage mettreEnPage(const Chapitre &chapitre, QPdfWriter &writer, con
     doc.documentLayout()->setPaintDevice(&writer);
     doc.setDefaultFont(QFont(kPolice, 10));
     // GitHub's dialect for its tables; HTML is not part of the guide's text.
-    doc.setMarkdown(chapitre.markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
-                                                                       QTextDocument::MarkdownNoHTML));
+    doc.setMarkdown(
+        avecLegendes(chapitre.markdown),
+        QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
     placerImages(doc, chapitre, options, page, manquantes);
     doc.setPageSize(page.corps.size());
     out.pages = doc.pageCount();

@@ -437,8 +437,8 @@ void imagesCross(Seance &s, Photographe &photo)
         w, [&] { s.menu(shell::menu::competition(3)); }, QStringLiteral("categories"));
 }
 
-// The Ekiden: one event of six legs, three teams of six runners, two of
-// them at the finish of every leg, their places computed.
+// The Ekiden: one event of six legs, three teams of six runners, the third
+// stopping after the fifth leg, their places computed.
 void imagesEkiden(Seance &s, Photographe &photo)
 {
     s.menu(shell::menu::competition(8));

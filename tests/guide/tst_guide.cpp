@@ -225,7 +225,11 @@ void TestGuide::missingPictureListed()
     const guide::BilanGuide bilan =
         guide::ecrireGuide({{"01-images.md", "Images", texte}}, pdf, {.dossierImages = dir.filePath("images")});
     QCOMPARE(bilan.imagesManquantes, QStringList{"01-images.md: images/absente.png"});
-    QVERIFY(pdfText(pdf).contains("[image manquante : images/absente.png]"));
+    const QString lu = pdfText(pdf);
+    QVERIFY(lu.contains("[image manquante : images/absente.png]"));
+    // The caption is printed under the picture, the Markdown is not.
+    QVERIFY(lu.contains("La fenêtre"));
+    QVERIFY(!lu.contains("!["));
 }
 
 void TestGuide::builtGuideHasEveryChapter()
