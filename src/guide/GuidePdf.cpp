@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <memory>
 #include <vector>
@@ -125,6 +127,26 @@ QString avecLegendes(const QString &markdown)
     return out.replace(seule, QStringLiteral("\\1\n\n*\\2*"));
 }
 
+// Tables across the text width, their cells padded, a thin grey grid.
+void formaterTableaux(QTextFrame *cadre)
+{
+    for (QTextFrame *enfant : cadre->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(enfant)) {
+            QTextTableFormat f = table->format();
+            f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            // Lengths of the layout in units of 96 dots per inch, as images.
+            f.setCellPadding(4);
+            f.setCellSpacing(0);
+            f.setBorder(1);
+            f.setTopMargin(2);
+            f.setBottomMargin(6);
+            f.setBorderBrush(QColor(0x99, 0x99, 0x99));
+            table->setFormat(f);
+        }
+        formaterTableaux(enfant);
+    }
+}
+
 ChapitreMisEnPage mettreEnPage(const Chapitre &chapitre, QPdfWriter &writer, const OptionsGuide &options,
                                const Page &page, QStringList &manquantes)
 {
@@ -137,6 +159,7 @@ ChapitreMisEnPage mettreEnPage(const Chapitre &chapitre, QPdfWriter &writer, con
         avecLegendes(chapitre.markdown),
         QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
     placerImages(doc, chapitre, options, page, manquantes);
+    formaterTableaux(doc.rootFrame());
     doc.setPageSize(page.corps.size());
     out.pages = doc.pageCount();
     return out;
