@@ -232,22 +232,35 @@ void TestGuide::missingPictureListed()
     QVERIFY(!lu.contains("!["));
 }
 
+// Each chapter is in the contents with a page number, and that page starts
+// with its title.
 void TestGuide::builtGuideHasEveryChapter()
 {
     const QList<guide::Chapitre> chapitres = guide::lireChapitres(chapitresDuDepot());
     QVERIFY(!chapitres.isEmpty());
     QVERIFY2(QFileInfo::exists(guidePdf()), qPrintable(guidePdf()));
     const QStringList pages = pagesDe(guidePdf());
-    // pdftotext lays the text out: titles that wrap or carry two spaces
-    // are compared on their words.
-    const auto mots = [](const QString &t) { return t.simplified(); };
-    const QString tout = mots(pages.join(QLatin1Char(' ')));
+    QVERIFY(pages.size() > 2);
+    QVERIFY(pages[1].contains("Sommaire"));
+    // pdftotext lays the text out: titles that wrap are compared on their
+    // words.
+    const auto entree = [](const QString &titre) {
+        return QRegularExpression("^\\s*" + QRegularExpression::escape(titre) + "[ .]*(\\d+)\\s*$",
+                                  QRegularExpression::MultilineOption);
+    };
+    const int premier = entree(chapitres.first().titre).match(pages[1]).captured(1).toInt();
+    QVERIFY2(premier >= 3, qPrintable(pages[1]));
+    const QString sommaire = pages.mid(1, premier - 2).join(QLatin1Char('\n'));
     for (const guide::Chapitre &c : chapitres) {
-        QVERIFY2(tout.contains(mots(c.titre)), qPrintable(c.fichier + ": " + c.titre));
-        QVERIFY2(mots(pages.value(1)).contains(mots(c.titre)) || pages.size() > 2,
-                 qPrintable(c.titre + " not in the contents"));
+        const QRegularExpressionMatch m = entree(c.titre).match(sommaire);
+        QVERIFY2(m.hasMatch(), qPrintable(c.fichier + ": " + c.titre + " not in the contents"));
+        const int numero = m.captured(1).toInt();
+        QVERIFY2(numero >= premier && numero <= pages.size(), qPrintable(c.titre));
+        QVERIFY2(pages[numero - 1].simplified().startsWith(c.titre.simplified()),
+                 qPrintable(c.fichier + ": page " + QString::number(numero) + " starts with " +
+                            pages[numero - 1].simplified().left(80)));
     }
-    QVERIFY2(!tout.contains("[image manquante"), "a picture of the guide is missing");
+    QVERIFY2(!pages.join(QLatin1Char(' ')).contains("[image manquante"), "a picture of the guide is missing");
 }
 
 void TestGuide::builtGuideHasItsPictures()
