@@ -2,6 +2,7 @@
 
 #include "exchange/ImportDriver.h"
 #include "model/athletes/Contextes.h"
+#include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
@@ -11,6 +12,7 @@
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
+#include "platform/Error.h"
 #include "platform/SilentInteraction.h"
 #include "printing/ui/DialogueImpression.h"
 #include "printing/ui/FenetreEtat.h"
@@ -30,6 +32,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -44,6 +47,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
+#include <tuple>
 
 namespace qp::guide
 {
@@ -178,7 +183,7 @@ private:
 class Seance
 {
 public:
-    Seance(const QString &racine, Photographe &photo) : m_photo(photo)
+    explicit Seance(const QString &racine)
     {
         QDir(racine).mkpath(QStringLiteral("prog"));
         QDir(racine).mkpath(QStringLiteral("base"));
@@ -256,7 +261,6 @@ public:
 
 private:
     InteractionMuette m_ui;
-    Photographe &m_photo;
     QString m_racine;
     std::unique_ptr<shell::Application> m_app;
 };
@@ -549,7 +553,7 @@ QStringList dessinerImages(const QString &dossier)
     Photographe photo(dossier);
     QTemporaryDir racine;
     {
-        Seance s(racine.path(), photo);
+        Seance s(racine.path());
         // A fixture the program no longer accepts leaves its pictures out
         // (the guide's test names them) rather than stopping the build.
         for (const auto &images : {imagesCross, imagesEkiden})
