@@ -134,6 +134,7 @@ private Q_SLOTS:
     void builtGuideHasItsPictures();
     void guideInstalledWhereTheProgramLooks();
     void captionsNamedAreMenuItems();
+    void sommaireOpensTheInstalledGuide_data();
     void sommaireOpensTheInstalledGuide();
 };
 
@@ -315,26 +316,53 @@ void TestGuide::captionsNamedAreMenuItems()
 }
 
 // "Sommaire..." asks the desktop to open <base folder>/Aide/DocQuorelPD.pdf;
-// without it, the message names the path where it was looked for.
+// when the desktop cannot, or the file is missing, the box says so (the
+// missing file's box names the path where it was looked for).
+void TestGuide::sommaireOpensTheInstalledGuide_data()
+{
+    QTest::addColumn<bool>("installe");
+    QTest::addColumn<bool>("lecteur");
+    QTest::addColumn<bool>("demande");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icone");
+    QTest::newRow("opened") << true << true << true << QString() << 0;
+    QTest::newRow("no PDF viewer") << true << false << true
+                                   << QString("Le fichier d'aide ne peut être affiché !\r"
+                                              "Acrobat Reader n'est peut-être pas installé sur votre machine\r"
+                                              "Lancer Setup.exe dans le dossier Acrobat à la racine du Cdrom de "
+                                              "Quorel")
+                                   << int(Icon::Exclamation);
+    QTest::newRow("guide missing") << false << true << false << QString("Fichier d'aide introuvable !\r\n(%1)")
+                                   << int(Icon::Information);
+}
+
 void TestGuide::sommaireOpensTheInstalledGuide()
 {
+    QFETCH(bool, installe);
+    QFETCH(bool, lecteur);
+    QFETCH(bool, demande);
+    QFETCH(QString, message);
+    QFETCH(int, icone);
     TempInstall install;
     ScriptedInteraction ui;
+    if (!lecteur)
+        ui.refuseDocuments();
     auto app = demarrerProgramme(install, ui, [] { return QDateTime(QDate(2025, 11, 16), QTime(10, 0)); });
     const QString aide = install.path("Aide/DocQuorelPD.pdf");
-    ecrire(aide, "%PDF-1.4\n");
+    if (installe)
+        ecrire(aide, "%PDF-1.4\n");
     ui.messages.clear();
     QAction *sommaire = app->mainWindow().action(shell::menu::aide(0));
     QVERIFY(sommaire && sommaire->isEnabled());
     sommaire->trigger();
-    QCOMPARE(ui.openedDocuments, QStringList{QFileInfo(aide).absoluteFilePath()});
-    QVERIFY(ui.messages.isEmpty());
-
-    QVERIFY(QFile::remove(aide));
-    sommaire->trigger();
-    QCOMPARE(ui.openedDocuments.size(), 1);
-    QCOMPARE(ui.lastMessage(), "Fichier d'aide introuvable !\r\n(" + QDir::toNativeSeparators(aide) + ")");
-    QCOMPARE(ui.messages.last().icon, Icon::Information);
+    QCOMPARE(ui.openedDocuments, demande ? QStringList{QFileInfo(aide).absoluteFilePath()} : QStringList());
+    if (message.isEmpty()) {
+        QVERIFY(ui.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.lastMessage(), message.contains("%1") ? message.arg(QDir::toNativeSeparators(aide)) : message);
+    QCOMPARE(int(ui.messages.last().icon), icone);
 }
 
 QTEST_MAIN(TestGuide)

@@ -136,7 +136,7 @@ bool ScriptedInteraction::openDocument(const QString &path)
 {
     checkNoWriteOpen(QStringLiteral("document %1").arg(path));
     openedDocuments << path;
-    return true;
+    return !m_refuseDocuments;
 }
 
 void ScriptedInteraction::errorDialog(const QString &procedure, qint32 number, const QString &message,
