@@ -125,19 +125,22 @@ public:
     void fenetreOuverte(shell::MainWindow &principale, const std::function<void()> &ouvrir, const QString &nom,
                         const std::function<void(QWidget *)> &preparer = {})
     {
-        const QSize taille;
         const QSet<QWidget *> avant = visibles(principale);
         bool faite = false;
-        QTimer::singleShot(0, &principale, [&] {
+        // A timer of this scope: gone with it, it never fires on a later call.
+        QTimer modal;
+        modal.setSingleShot(true);
+        QObject::connect(&modal, &QTimer::timeout, &principale, [&] {
             if (QWidget *modale = QApplication::activeModalWidget()) {
                 if (preparer)
                     preparer(modale);
-                ajuster(modale, taille);
+                QApplication::processEvents();
                 sauver(modale, nom);
                 faite = true;
                 modale->close();
             }
         });
+        modal.start(0);
         ouvrir();
         QApplication::processEvents();
         if (faite)
@@ -146,7 +149,7 @@ public:
             if (!avant.contains(w)) {
                 if (preparer)
                     preparer(w);
-                ajuster(w, taille);
+                QApplication::processEvents();
                 sauver(w, nom);
                 w->close();
                 QApplication::processEvents();
@@ -167,12 +170,6 @@ private:
             if (s->isVisible())
                 out.insert(s);
         return out;
-    }
-    static void ajuster(QWidget *w, const QSize &taille)
-    {
-        if (taille.isValid())
-            w->resize(taille);
-        QApplication::processEvents();
     }
 
     QString m_dossier;
