@@ -34,8 +34,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -59,7 +61,34 @@ struct Programme {
         app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
         return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
     }
+
+    // The entries page of the event, from a click on its node.
+    workspace::PageEngagementsEkiden *engagements(const events::cEpreuve &epreuve)
+    {
+        workspace::CompetitionWindow *fenetre = app->competitionWindow();
+        QTreeWidget *arbre = fenetre->tree();
+        QTreeWidgetItem *noeud = fenetre->item(competition::nodeKey(epreuve.key, competition::NodeType::Entries));
+        if (!noeud)
+            return nullptr;
+        arbre->scrollToItem(noeud);
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+        return qobject_cast<workspace::PageEngagementsEkiden *>(fenetre->currentPage());
+    }
 };
+
+// Types a text into a cell of a grid as the user does; `fin` ends the edit
+// (none: the editor stays open).
+void taperCellule(grid::ui::GridView &g, int colonne, const QString &texte, std::optional<Qt::Key> fin = Qt::Key_Return)
+{
+    g.setFocus();
+    g.setCurrentCell(g.currentRow(), colonne);
+    QTest::keyClick(&g, texte.at(0).toLatin1());
+    QLineEdit *editeur = g.cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, texte.mid(1));
+    if (fin)
+        QTest::keyClick(editeur, *fin);
+}
 } // namespace
 
 class TestEkidenPages : public QObject
@@ -70,6 +99,9 @@ private Q_SLOTS:
     void entriesPageComposesTheChosenTeam();
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
+    void teamEntriesTypedByTheirTeam();
+    void runnerPutOnALeg_data();
+    void runnerPutOnALeg();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -550,6 +582,184 @@ void TestEkidenPages::legResultsTypedAndRanked()
         QVERIFY2(textes.filter(nom.toUpper()).size() + textes.filter(nom).size() >= 1, qPrintable(textes.join('|')));
     moteur.setFenetres(avant);
     p.app.reset();
+}
+
+// The team entries typed on the entries page: Down on the empty grid gives
+// its first row, a team picked from the teams' typing help (F3) links it
+// with its index; "Nouveau" gives the next, whose new team name makes the
+// team; a team typed over another only relinks the entry. The count follows.
+void TestEkidenPages::teamEntriesTypedByTheirTeam()
+{
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Les Rapides')", {compet});
+    const qint32 rapides2 = qint32(db.insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Les Rapides', 2)", {compet}));
+    workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleEquipes();
+    QCOMPARE(g.gridModel()->rowCount(), 0);
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.gridModel()->rowCount(), 1);
+    QCOMPARE(g.currentField(), QStringLiteral("nomequipe"));
+
+    taperCellule(g, g.currentColumn(), "les", std::nullopt);
+    QTest::keyClick(g.cellEditor(), Qt::Key_F3);
+    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    QCOMPARE(liste->count(), 2);
+    QCOMPARE(liste->item(1)->text(), QStringLiteral("Les Rapides 2"));
+    liste->setCurrentRow(1);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QVERIFY(!liste->isVisible());
+    const auto equipes = [&db, ep] {
+        return db
+            .scalar("SELECT group_concat(COALESCE(q.nomequipe, '-') || '/' || COALESCE(q.indiceequipe, ''), ';') "
+                    "FROM (SELECT noequipe FROM tEngagementEkiden WHERE noepreuvecompetition = ? "
+                    "ORDER BY noengagement) e LEFT JOIN tEquipe q ON q.noequipe = e.noequipe",
+                    {ep})
+            .toString();
+    };
+    QCOMPARE(equipes(), QStringLiteral("Les Rapides/2"));
+    QCOMPARE(g.gridModel()->value(0, ekiden::EngEkCol::nomequipe).toString(), QStringLiteral("Les Rapides"));
+    QCOMPARE(g.gridModel()->value(0, ekiden::EngEkCol::indiceequipe).toInt(), 2);
+    QCOMPARE(page->findChild<QGroupBox *>("fraSousPropriete(16)")->title(),
+             QStringLiteral("Composition de l'équipe : Les Rapides"));
+
+    // A name never seen: the team is made and the entry linked to it.
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    QCOMPARE(g.gridModel()->rowCount(), 2);
+    QCOMPARE(g.currentRow(), 1);
+    taperCellule(g, g.currentColumn(), "Les Lents");
+    QCOMPARE(equipes(), QStringLiteral("Les Rapides/2;Les Lents/"));
+    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("2 engagement(s)"));
+    QTreeWidgetItem *noeud =
+        p.app->competitionWindow()->item(competition::nodeKey(epreuve->key, competition::NodeType::Entries));
+    QCOMPARE(noeud->text(0), QStringLiteral("Engagement (2)"));
+
+    // Typed over the first entry's team: relinked, the team not renamed.
+    g.setCurrentCell(0, g.gridModel()->column(ekiden::EngEkCol::nomequipe));
+    taperCellule(g, g.currentColumn(), "Les Lents");
+    QCOMPARE(equipes(), QStringLiteral("Les Lents/;Les Lents/"));
+    QCOMPARE(db.scalar("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {rapides2}).toString(),
+             QStringLiteral("Les Rapides"));
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+}
+
+void TestEkidenPages::runnerPutOnALeg_data()
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("aide"); // the typing help's first line picked
+    QTest::addColumn<QString>("coureur");
+    QTest::addColumn<QString>("message"); // the first one shown, answered No
+    QTest::newRow("name, picked from the help") << "nom"
+                                                << "dup" << true << "DUPONT Jean"
+                                                << "";
+    QTest::newRow("licence of an athlete") << "nolicence"
+                                           << "123456" << false << "MARTIN Paul"
+                                           << "";
+    QTest::newRow("licence of another team's runner") << "nolicence"
+                                                      << "777777" << false << ""
+                                                      << "L'athlète est déjà présent dans la liste d'engagé(e)s";
+    QTest::newRow("licence refused") << "nolicence"
+                                     << "555555" << false << ""
+                                     << "Ce licencié possède une licence de type 'Non pratiquant'";
+    QTest::newRow("unknown name: a new athlete of the team's league") << "nom"
+                                                                      << "Zidane" << false << "ZIDANE /IDF"
+                                                                      << "";
+}
+
+// A leg added with "Nouveau" (its position and automatic bib), then its
+// runner typed by name or licence: the leg row is written with the runner
+// and keeps its bib; a runner of another leg (627) or a refused licence
+// leaves the leg without one.
+void TestEkidenPages::runnerPutOnALeg()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, saisie);
+    QFETCH(bool, aide);
+    QFETCH(QString, coureur);
+    QFETCH(QString, message);
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    db.exec("UPDATE tCompetition SET affectdossardauto = -1, controlelicenceaut = -1 WHERE nocompetition = ?",
+            {compet});
+    ws.competition()->param().affectDossardAuto = true;
+    ws.competition()->param().controleLicenceAut = true;
+    const auto athlete = [&](const QString &nom, const QString &prenom, const QString &licence, bool pratiquant) {
+        return db.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                         "nolicence, pratiquant, typelicence) VALUES (?, ?, ?, ?, ?, 'M', ?, ?, ?)",
+                         {compet, nom, prenom, nom.toLower(), prenom.toLower(), licence, Database::toStored(pratiquant),
+                          pratiquant ? QVariant() : QVariant("A")});
+    };
+    athlete("DUPONT", "Jean", "111111", true);
+    athlete("MARTIN", "Paul", "123456", true);
+    athlete("BLANC", "Luc", "555555", false);
+    const qint64 autre = athlete("NOIR", "Eric", "777777", true);
+    const qint64 equipe =
+        db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) VALUES (?, 'Rapides', 'IDF', '075')",
+                  {compet});
+    const qint64 entree =
+        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
+    const qint64 autreEquipe = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 21)",
+            {autreEquipe, autre});
+    ws.state().typingHelp().setAutoSearch(true);
+
+    workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+    QVERIFY(page);
+    page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(entree), 0);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)"), Qt::LeftButton);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(g.currentField(), QStringLiteral("nolicence"));
+    const QVariant relais = m.key(0);
+    QCOMPARE(m.value(0, ekiden::RelaisCol::dossard).toInt(), 31);
+    if (!message.isEmpty())
+        ui.answer(Answer::No);
+    taperCellule(g, m.column(colonne), saisie, aide ? std::nullopt : std::optional(Qt::Key_Return));
+    if (aide) {
+        ws.state().typingHelp().tick();
+        auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        QVERIFY(liste->count() >= 1);
+        liste->setCurrentRow(0);
+        QTest::keyClick(liste, Qt::Key_Return);
+    }
+    QCOMPARE(db.scalar("SELECT COALESCE(a.nom || ' ' || a.prenom, a.nom || ' /' || a.noligue, '') FROM "
+                       "tCompositionRelais c LEFT JOIN tAthlete a ON a.noathlete = c.noathlete "
+                       "WHERE c.nocompositionrelais = ?",
+                       {relais})
+                 .toString(),
+             coureur);
+    // The leg keeps its position and its bib, and shows its runner.
+    QCOMPARE(db.scalar("SELECT ordreathlete || ':' || dossard FROM tCompositionRelais WHERE nocompositionrelais = ?",
+                       {relais})
+                 .toString(),
+             QStringLiteral("1:31"));
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.value(0, ekiden::RelaisCol::nom).toString(), coureur.section(' ', 0, 0).section('/', 0, 0).trimmed());
+    if (message.isEmpty())
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    else
+        QVERIFY2(!ui.messages.isEmpty() && ui.messages.first().text.startsWith(message), qPrintable(ui.lastMessage()));
 }
 
 QTEST_MAIN(TestEkidenPages)

@@ -2,9 +2,11 @@
 
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
+#include "core/Runtime.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "reference/ReferenceAdapter.h"
 
 namespace qp::ekiden
 {
@@ -20,16 +22,35 @@ grid::Declaration PageEngagementsEkiden::grilleEquipes() const
     grid::Declaration d;
     grid::setColumns<EngEkCol>(d);
     d.base = {QStringLiteral("tEngagementEkiden"), QStringLiteral("noengagement")};
-    d.defaultSort = {QStringLiteral("nomequipe"), false};
+    // In the order the team entries were made until the user sorts them.
+    d.defaultSort = {QStringLiteral("noengagement"), false};
+    // Another team name typed names a team without index unless one is typed.
+    d.cellCheck = [](grid::RowEdit &row, grid::CellEdit &cell) {
+        if (cell.field == QLatin1String("nomequipe") && nzText(cell.typed) != nzText(cell.before))
+            row.setValue(QStringLiteral("indiceequipe"), QVariant());
+        return grid::CellVerdict::accept();
+    };
     return d;
 }
 
 SqlStatement PageEngagementsEkiden::requeteEquipes() const
 {
-    return {QStringLiteral("SELECT q.nomequipe, q.indiceequipe, q.categorie, q.sexe, e.commentaire, e.noengagement "
+    return {QStringLiteral("SELECT q.nomequipe, q.indiceequipe, q.categorie, q.sexe, q.noclub, q.typeparticipant, "
+                           "e.commentaire, e.noequipe, e.noepreuvecompetition, e.noengagement "
                            "FROM tEngagementEkiden e LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
                            "WHERE e.noepreuvecompetition = ?"),
             {m_noEpreuve}};
+}
+
+qint32 PageEngagementsEkiden::AjouterEngagement()
+{
+    try {
+        return static_cast<qint32>(m_db.insert(
+            QStringLiteral("INSERT INTO tEngagementEkiden (NoEpreuveCompetition) VALUES (?)"), {m_noEpreuve}));
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return 0;
+    }
 }
 
 grid::Declaration PageEngagementsEkiden::grilleRelais() const
@@ -39,6 +60,17 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
     d.base = {QStringLiteral("tCompositionRelais"), QStringLiteral("nocompositionrelais")};
     d.defaultSort = {QStringLiteral("ordreathlete"), false};
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        // A licence or a name typed: the runner is filled in from it once the
+        // edit has closed. A name over the leg's runner is not the runner's
+        // to change from here.
+        if (cell.field == QLatin1String("nolicence")) {
+            if (reference::ControlerNoLicence(m_ui, nzText(cell.typed), true))
+                return grid::CellVerdict::restore();
+            return grid::CellVerdict::accept();
+        }
+        if (cell.field == QLatin1String("nom"))
+            return row.record(QStringLiteral("noathlete")).isNull() ? grid::CellVerdict::accept()
+                                                                    : grid::CellVerdict::restore();
         if (cell.field != QLatin1String("dossard") || cell.typed.isNull())
             return grid::CellVerdict::accept();
         const qint64 dossard = cell.typed.toLongLong();
@@ -59,8 +91,9 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
 
 SqlStatement PageEngagementsEkiden::requeteRelais(qint32 noEngagement) const
 {
-    return {QStringLiteral("SELECT c.dossard, a.nolicence, a.nom, a.prenom, a.categorie, a.sexe, c.ordreathlete, "
-                           "c.nocompositionrelais FROM tCompositionRelais c "
+    return {QStringLiteral("SELECT c.dossard, a.nolicence, a.nom, a.prenom, a.anneenaissance, a.sexe, a.categorie, "
+                           "a.nationalite, a.noligue, a.nodept, a.typelicence, a.pratiquant, c.ordreathlete, "
+                           "c.nocompositionrelais, c.noengagement, c.noathlete FROM tCompositionRelais c "
                            "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE c.noengagement = ?"),
             {noEngagement}};
 }
