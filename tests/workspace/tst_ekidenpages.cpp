@@ -102,6 +102,8 @@ private Q_SLOTS:
     void teamEntriesTypedByTheirTeam();
     void runnerPutOnALeg_data();
     void runnerPutOnALeg();
+    void legBibOutsideTheLegCategories_data();
+    void legBibOutsideTheLegCategories();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -760,6 +762,64 @@ void TestEkidenPages::runnerPutOnALeg()
         QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     else
         QVERIFY2(!ui.messages.isEmpty() && ui.messages.first().text.startsWith(message), qPrintable(ui.lastMessage()));
+}
+
+void TestEkidenPages::legBibOutsideTheLegCategories_data()
+{
+    QTest::addColumn<QString>("categorie"); // of the leg's runner
+    QTest::addColumn<QList<Answer>>("reponses");
+    QTest::addColumn<bool>("lie"); // the result row wears the leg
+    QTest::newRow("allowed: no question") << "SE" << QList<Answer>{} << true;
+    QTest::newRow("not allowed, entered anyway") << "JU" << QList<Answer>{Answer::Yes} << true;
+    QTest::newRow("not allowed, refused") << "JU" << QList<Answer>{Answer::No} << false;
+}
+
+// A bib typed on the results of a leg whose race checks its categories: a
+// runner outside them is asked about ("La catégorie de l'athlète n'est pas
+// autorisée"); "Non" writes nothing, the row keeps no leg.
+void TestEkidenPages::legBibOutsideTheLegCategories()
+{
+    QFETCH(QString, categorie);
+    QFETCH(QList<Answer>, reponses);
+    QFETCH(bool, lie);
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    races::cCourse *leg = epreuve->courses().items().front();
+    db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+            {QString("SE") + QChar(5), leg->NoCourse()});
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', ?)",
+                  {compet, categorie});
+    const qint64 entree =
+        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {epreuve->NoEpreuveCompetition()});
+    const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                                    "VALUES (?, ?, 1, 11)",
+                                    {entree, athlete});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    QTreeWidgetItem *noeud = fenetre->item(leg->resultat().key);
+    QVERIFY(noeud);
+    fenetre->tree()->scrollToItem(noeud);
+    QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {}, fenetre->tree()->visualItemRect(noeud).center());
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    for (const Answer a : reponses)
+        ui.answer(a);
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "11");
+    QTRY_VERIFY(!ui.hasPendingAnswers());
+    QCOMPARE(ui.messages.size(), reponses.size());
+    if (!reponses.isEmpty())
+        QCOMPARE(ui.messages.first().text,
+                 QStringLiteral("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
+    QTRY_COMPARE(db.scalar("SELECT COUNT(*) FROM tResultat WHERE nocourse = ? AND nocompositionrelais = ?",
+                           {leg->NoCourse(), relais})
+                     .toInt(),
+                 lie ? 1 : 0);
 }
 
 QTEST_MAIN(TestEkidenPages)
