@@ -10,6 +10,7 @@
 #include "model/ekiden/PageResultatsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
+#include "model/races/GrilleQualif.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
@@ -28,6 +29,7 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/PageCourse.h"
 #include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
@@ -76,6 +78,48 @@ struct Programme {
     }
 };
 
+// Three teams over the event's six legs, with their leg results: Rapides
+// (men) and Tenaces (women), 25'00'' and 25'30'' a leg, run them all;
+// Presses (men, 24'00'') stop after leg 5. Answers the number of legs.
+int troisEquipesCourues(Database &db, qint32 compet, qint32 ep)
+{
+    QList<qint32> legs;
+    {
+        QSqlQuery q =
+            db.query("SELECT nocourse FROM tCourse WHERE noepreuvecompetitionek = ? ORDER BY ordreedit", {ep});
+        while (q.next())
+            legs << q.value(0).toInt();
+    }
+    const QList<std::tuple<QString, QString, int, int>> equipes{
+        {"Rapides", "M", 1500, 6}, {"Tenaces", "F", 1530, 6}, {"Presses", "M", 1440, 5}};
+    int bib = 0;
+    for (const auto &[nom, sexe, secondes, courues] : equipes) {
+        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) "
+                                        "VALUES (?, ?, 'SE', ?)",
+                                        {compet, nom, sexe});
+        const qint64 entree =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
+        bib += 10;
+        for (int k = 1; k <= 6; ++k) {
+            const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, noclub) "
+                                             "VALUES (?, ?, ?, '075001')",
+                                             {compet, QString("R%1").arg(bib + k), sexe});
+            const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
+                                            "dossard) VALUES (?, ?, ?, ?)",
+                                            {entree, athlete, k, bib + k});
+            if (k <= courues) {
+                const int s = secondes * k;
+                db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen, performanceindn, "
+                        "performanceind) VALUES (?, ?, ?, ?, ?)",
+                        {legs.at(k - 1), relais, s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60,
+                         secondes / 60 * 100 + secondes % 60,
+                         QString("%1'%2''").arg(secondes / 60).arg(secondes % 60)});
+            }
+        }
+    }
+    return static_cast<int>(legs.size());
+}
+
 // Types a text into a cell of a grid as the user does; `fin` ends the edit
 // (none: the editor stays open).
 void taperCellule(grid::ui::GridView &g, int colonne, const QString &texte, std::optional<Qt::Key> fin = Qt::Key_Return)
@@ -104,6 +148,7 @@ private Q_SLOTS:
     void runnerPutOnALeg();
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
+    void criteriaDefinedFromTheEventPage();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -121,41 +166,7 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     Database &db = app->context().session.database;
     const qint32 compet = ws.competition()->NoCompetition();
     const qint32 ep = epreuve->NoEpreuveCompetition();
-    QList<qint32> legs;
-    {
-        QSqlQuery q =
-            db.query("SELECT nocourse FROM tCourse WHERE noepreuvecompetitionek = ? ORDER BY ordreedit", {ep});
-        while (q.next())
-            legs << q.value(0).toInt();
-    }
-    QCOMPARE(legs.size(), 6);
-    const QList<std::tuple<QString, QString, int, int>> equipes{
-        {"Rapides", "M", 1500, 6}, {"Tenaces", "F", 1530, 6}, {"Presses", "M", 1440, 5}};
-    int bib = 0;
-    for (const auto &[nom, sexe, secondes, courues] : equipes) {
-        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, categorie, sexe) "
-                                        "VALUES (?, ?, 'SE', ?)",
-                                        {compet, nom, sexe});
-        const qint64 entree =
-            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
-        bib += 10;
-        for (int k = 1; k <= 6; ++k) {
-            const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, noclub) "
-                                             "VALUES (?, ?, ?, '075001')",
-                                             {compet, QString("R%1").arg(bib + k), sexe});
-            const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
-                                            "dossard) VALUES (?, ?, ?, ?)",
-                                            {entree, athlete, k, bib + k});
-            if (k <= courues) {
-                const int s = secondes * k;
-                db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen, performanceindn, "
-                        "performanceind) VALUES (?, ?, ?, ?, ?)",
-                        {legs.at(k - 1), relais, s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60,
-                         secondes / 60 * 100 + secondes % 60,
-                         QString("%1'%2''").arg(secondes / 60).arg(secondes % 60)});
-            }
-        }
-    }
+    QCOMPARE(troisEquipesCourues(db, compet, ep), 6);
     db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) VALUES (?, 'TC', 'M', 23000)",
             {ep});
 
@@ -820,6 +831,73 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
                            {leg->NoCourse(), relais})
                      .toInt(),
                  lie ? 1 : 0);
+}
+
+// "Définir les critères de qualification" on the page of an Ekiden event
+// with legs: the unsaved name is asked about and saved, the first leg's page
+// opens, and a criterion typed there (men, 2h30'00'') is the event's: "Calcul
+// qualif." of the team results marks the team within it.
+void TestEkidenPages::criteriaDefinedFromTheEventPage()
+{
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    QCOMPARE(troisEquipesCourues(db, ws.competition()->NoCompetition(), ep), 6);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    const auto cliquer = [fenetre](const QString &cle) {
+        QTreeWidgetItem *noeud = fenetre->item(cle);
+        QVERIFY(noeud);
+        fenetre->tree()->scrollToItem(noeud);
+        QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {},
+                          fenetre->tree()->visualItemRect(noeud).center());
+    };
+    cliquer(epreuve->key);
+    QWidget *page = fenetre->currentPage();
+    QVERIFY(page);
+    auto *criteres = page->findChild<QPushButton *>("cmdActionEpreuve(1)");
+    QVERIFY(criteres && criteres->isVisibleTo(page) && criteres->isEnabled());
+    QCOMPARE(criteres->text(), QStringLiteral("Définir les critères de qualification"));
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtNomEpreuve(1)"), "Relais 2025");
+    ui.answer(Answer::Yes);
+    QTest::mouseClick(criteres, Qt::LeftButton);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages.first().text, QStringLiteral("Voulez-enregistrer vos modifications ?"));
+    QCOMPARE(epreuve->NomEpreuve(), QStringLiteral("Relais 2025"));
+    const races::cCourse *premier = epreuve->courses().items().front();
+    QCOMPARE(ws.course(), premier);
+    auto *course = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
+    QVERIFY(course);
+    QCOMPARE(course->findChild<QLabel *>("lblTitreQualif")->text(),
+             QStringLiteral("Critères de qualification par catégorie sur l'Ekiden"));
+
+    QTest::mouseClick(course->findChild<QPushButton *>("cmdActionQualifCourse(0)"), Qt::LeftButton);
+    grid::ui::GridView &g = course->grilleQualif();
+    QVERIFY(g.isVisibleTo(course));
+    QCOMPARE(g.gridModel()->rowCount(), 1);
+    taperCellule(g, g.gridModel()->column(races::QualifCol::categorie), "TC");
+    taperCellule(g, g.gridModel()->column(races::QualifCol::sexe), "M");
+    taperCellule(g, g.gridModel()->column(races::QualifCol::perfmin), "23000");
+    QVERIFY(g.leaveRow());
+    QCOMPARE(db.scalar("SELECT categorie || sexe || ':' || perfminn || ':' || COALESCE(nocourse, '-') FROM "
+                       "tQualifCourse WHERE noepreuvecompetition = ?",
+                       {ep})
+                 .toString(),
+             QStringLiteral("TCM:23000:-"));
+
+    cliquer(epreuve->KeyResultatEkiden());
+    auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(equipes);
+    QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
+    QCOMPARE(db.scalar("SELECT group_concat(q.nomequipe || ':' || COALESCE(e.qualif, ''), ';') FROM (SELECT * FROM "
+                       "tEngagementEkiden ORDER BY noengagement) e JOIN tEquipe q ON q.noequipe = e.noequipe")
+                 .toString(),
+             QStringLiteral("Rapides:q;Tenaces:;Presses:"));
+    QCOMPARE(ui.messages.size(), 1);
 }
 
 QTEST_MAIN(TestEkidenPages)
