@@ -2,6 +2,7 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
+#include "core/Settings.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
@@ -29,6 +30,7 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/InterrupteurPlage.h"
 #include "workspace/ui/PageCourse.h"
 #include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
@@ -42,6 +44,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace qp;
@@ -149,6 +152,7 @@ private Q_SLOTS:
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
     void criteriaDefinedFromTheEventPage();
+    void entriesWithinTheWorkstationRange();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -898,6 +902,72 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
                  .toString(),
              QStringLiteral("Rapides:q;Tenaces:;Presses:"));
     QCOMPARE(ui.messages.size(), 1);
+}
+
+// In network use each workstation's bib range of the event is always in
+// force on the entries page: its switch shows it ticked and cannot untick
+// it; a new team takes its block inside the range (the range's first ten
+// when another workstation's bibs are higher), and a team whose block lies
+// outside the range is shown, not composed.
+void TestEkidenPages::entriesWithinTheWorkstationRange()
+{
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    db.exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1 WHERE nocompetition = ?", {compet});
+    ws.competition()->param().utilisationReseau = true;
+    ws.competition()->param().affectDossardAuto = true;
+    db.exec("INSERT INTO tGestionReseau (noepreuvecompetitionek, poste, plageinf, plagesup) "
+            "VALUES (?, 'POSTE-A', 21, 50), (?, 'poste-b', 51, 80)",
+            {ep, ep});
+    const qint64 gamma = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 55)", {gamma});
+    const qint64 alpha = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {ep});
+    Settings &settings = p.app->context().settings.store();
+    struct Poste {
+        QString nom;
+        QString plage;
+        qint64 composee;  // the team composed here
+        qint64 ailleurs;  // a team of the other workstation's range
+        QString dossards; // the team's bibs after "Nouveau"
+    };
+    for (const Poste &poste :
+         {Poste{"POSTE-A", "21->50", alpha, gamma, "21"}, Poste{"POSTE-B", "51->80", gamma, alpha, "55,52"}}) {
+        QVERIFY(settings.writeRaw("NomPoste", poste.nom));
+        epreuve->RefreshParamReseau();
+        p.app->competitionWindow()->tree()->setCurrentItem(nullptr);
+        ws.NodeClick(ws.competition()->key());
+        workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+        QVERIFY(page);
+        QToolButton &interrupteur = page->plageSaisie().bouton();
+        QVERIFY(!interrupteur.isHidden());
+        QVERIFY(interrupteur.isChecked());
+        QVERIFY(!interrupteur.isEnabled());
+        QCOMPARE(page->plageSaisie().libelle().text(), "plage saisie limitée: dossard " + poste.plage);
+        QTest::mouseClick(&interrupteur, Qt::LeftButton);
+        QVERIFY(interrupteur.isChecked());
+        QVERIFY(epreuve->PlageSaisieActive());
+
+        grid::GridModel *equipes = page->grilleEquipes()->gridModel();
+        auto *nouveau = page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)");
+        page->grilleEquipes()->setCurrentCell(equipes->rowOfKey(poste.ailleurs), 0);
+        QVERIFY(!nouveau->isEnabled());
+        QVERIFY(page->grilleRelais()->isLocked());
+        page->grilleEquipes()->setCurrentCell(equipes->rowOfKey(poste.composee), 0);
+        QVERIFY(nouveau->isEnabled());
+        QTest::mouseClick(nouveau, Qt::LeftButton);
+        QCOMPARE(db.scalar("SELECT group_concat(dossard) FROM (SELECT dossard FROM tCompositionRelais "
+                           "WHERE noengagement = ? ORDER BY ordreathlete)",
+                           {poste.composee})
+                     .toString(),
+                 poste.dossards);
+    }
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
 }
 
 QTEST_MAIN(TestEkidenPages)
