@@ -736,6 +736,8 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, cons
     }
     donnees.moveTo(Grille::CompositionRelais, row, colonne);
     donnees.focus(Grille::CompositionRelais);
+    // The competition's athletes may count one more.
+    m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
 }
 
 // ---------------------------------------------------------------------------

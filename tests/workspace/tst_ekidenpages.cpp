@@ -149,6 +149,7 @@ private Q_SLOTS:
     void teamEntriesTypedByTheirTeam();
     void runnerPutOnALeg_data();
     void runnerPutOnALeg();
+    void runnerFieldsTypedOnTheLeg();
     void legBibOutsideTheLegCategories_data();
     void legBibOutsideTheLegCategories();
     void criteriaDefinedFromTheEventPage();
@@ -777,6 +778,51 @@ void TestEkidenPages::runnerPutOnALeg()
         QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
     else
         QVERIFY2(!ui.messages.isEmpty() && ui.messages.first().text.startsWith(message), qPrintable(ui.lastMessage()));
+}
+
+// The runner's own fields typed on its leg are the runner's: the first name
+// and the birth year written into the athlete, the category following the
+// year; on a leg without runner they are refused, nothing written.
+void TestEkidenPages::runnerFieldsTypedOnTheLeg()
+{
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {compet});
+    const qint64 entree =
+        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {epreuve->NoEpreuveCompetition()});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11), "
+            "(?, NULL, 2, 12)",
+            {entree, athlete, entree});
+    workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 2);
+    g.setCurrentCell(0, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Jean");
+    taperCellule(g, m.column(ekiden::RelaisCol::anneenaissance), "1990");
+    QVERIFY(g.leaveRow());
+    const QVariantMap coureur =
+        db.rows("SELECT prenom, anneenaissance, categorie FROM tAthlete WHERE noathlete = ?", {athlete}).first();
+    QCOMPARE(coureur.value("prenom").toString(), QStringLiteral("Jean"));
+    QCOMPARE(coureur.value("anneenaissance").toString(), QStringLiteral("1990"));
+    QVERIFY2(!coureur.value("categorie").toString().isEmpty(), "the category follows the birth year");
+    QCOMPARE(m.value(0, ekiden::RelaisCol::categorie), coureur.value("categorie"));
+
+    g.setCurrentCell(1, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Paul");
+    if (g.isEditing())
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(m.value(1, ekiden::RelaisCol::prenom).toString(), QString());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAthlete WHERE prenom = 'Paul'").toInt(), 0);
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
 }
 
 void TestEkidenPages::legBibOutsideTheLegCategories_data()

@@ -58,8 +58,16 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
     grid::Declaration d;
     grid::setColumns<RelaisCol>(d);
     d.base = {QStringLiteral("tCompositionRelais"), QStringLiteral("nocompositionrelais")};
+    d.joined = {{QStringLiteral("tAthlete"), QStringLiteral("noathlete"), QStringLiteral("noathlete")}};
     d.defaultSort = {QStringLiteral("ordreathlete"), false};
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        // The runner's own fields, on a leg that has its runner.
+        if (row.columnDef(cell.column).table == QLatin1String("tAthlete") && cell.field != QLatin1String("nolicence") &&
+            cell.field != QLatin1String("nom")) {
+            if (row.record(QStringLiteral("noathlete")).isNull())
+                return grid::CellVerdict::restore();
+            return controleAthlete ? controleAthlete(row, cell) : grid::CellVerdict::accept();
+        }
         // A licence or a name typed: the runner is filled in from it once the
         // edit has closed. A name over the leg's runner is not the runner's
         // to change from here.

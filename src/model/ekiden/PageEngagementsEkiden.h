@@ -43,13 +43,13 @@ QP_GRID_COLUMNS(EngEkCol, QP_EKIDEN_ENTRY_COLUMNS)
     X(tCompositionRelais, dossard, .caption = "Dossard", .width = 60, .writable = true)                                \
     X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
     X(tAthlete, nom, .caption = "Nom", .width = 120, .help = grid::HelpKind::Athletes, .name = true)                   \
-    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .locked = true, .name = true)                               \
-    X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .locked = true)                                      \
-    X(tAthlete, sexe, .caption = "Sx.", .width = 35, .locked = true)                                                   \
-    X(tAthlete, categorie, .caption = "Categ.", .width = 50, .locked = true)                                           \
-    X(tAthlete, nationalite, .caption = "Nat.", .width = 45, .locked = true)                                           \
-    X(tAthlete, noligue, .caption = "Ligue", .width = 45, .locked = true)                                              \
-    X(tAthlete, nodept, .caption = "Dép.", .width = 45, .locked = true)                                                \
+    X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true, .name = true)                             \
+    X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .writable = true)                                    \
+    X(tAthlete, sexe, .caption = "Sx.", .width = 35, .writable = true)                                                 \
+    X(tAthlete, categorie, .caption = "Categ.", .width = 50, .writable = true, .help = grid::HelpKind::Categories)     \
+    X(tAthlete, nationalite, .caption = "Nat.", .width = 45, .writable = true, .help = grid::HelpKind::Nationalities)  \
+    X(tAthlete, noligue, .caption = "Ligue", .width = 45, .writable = true, .help = grid::HelpKind::Leagues)           \
+    X(tAthlete, nodept, .caption = "Dép.", .width = 45, .writable = true, .help = grid::HelpKind::Departments)         \
     X(tAthlete, typelicence, .caption = "Type licence", .width = 70, .locked = true)                                   \
     X(tAthlete, pratiquant, .caption = "Prat.", .width = 40, .locked = true, .format = grid::Format::YesNo)            \
     X(tCompositionRelais, ordreathlete, .caption = "Ordre", .width = 45, .locked = true)                               \
@@ -66,6 +66,9 @@ public:
     // Whether a bib is free for a leg of a team entry (the event's rule:
     // over the event or the whole competition). Unset: over the event.
     std::function<bool(const QVariant &dossard, qint32 noEngagement)> dossardLibre;
+    // The central check of a runner's own field typed on a leg (its derived
+    // fields written too). Unset: accepted.
+    std::function<grid::CellVerdict(grid::RowEdit &row, grid::CellEdit &cell)> controleAthlete;
 
     grid::Declaration grilleEquipes() const;
     SqlStatement requeteEquipes() const;
@@ -74,7 +77,8 @@ public:
     qint32 AjouterEngagement();
     // A bib typed on a leg is refused when another team entry wears it (632)
     // or when it is outside this workstation's range (656); a licence that
-    // cannot be one is refused (626).
+    // cannot be one is refused (626). The runner's own fields are typed into
+    // the runner, once the leg has one.
     grid::Declaration grilleRelais() const;
     // The legs of the team entry, by position.
     SqlStatement requeteRelais(qint32 noEngagement) const;

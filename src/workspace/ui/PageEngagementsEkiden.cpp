@@ -3,6 +3,8 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
+#include "model/athletes/CellCheck.h"
+#include "model/athletes/Contextes.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
@@ -219,6 +221,12 @@ void PageEngagementsEkiden::charger()
                                  unicite = compet.param().dossardUnique ? compet.NoCompetition() : 0](
                                     const QVariant &dossard, qint32 noEngagement) {
         return rules::IsDossardRelaisUnique(db, noEpreuve, unicite, dossard, noEngagement);
+    };
+    m_commandes->controleAthlete = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        const ekiden::cEpreuveEk *e = epreuveEkiden(m_ws);
+        if (!e)
+            return grid::CellVerdict::accept();
+        return athletes::ControleSaisieCellule(athletes::contexteCellule(e->competition(), std::nullopt), row, cell);
     };
     auto equipes = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleEquipes());
     auto relais = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleRelais());
