@@ -670,6 +670,33 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     QCOMPARE(db.scalar("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {rapides2}).toString(),
              QStringLiteral("Les Rapides"));
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+
+    // The team's category and sex typed on its entry are the team's; an
+    // unknown category ("?") is refused; an entry without team takes none.
+    const auto equipeDe = [&db](const QVariant &entree) {
+        return db
+            .scalar("SELECT COALESCE(q.categorie, '') || '/' || COALESCE(q.sexe, '') FROM tEngagementEkiden e "
+                    "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.noengagement = ?",
+                    {entree})
+            .toString();
+    };
+    const int categorie = g.gridModel()->column(ekiden::EngEkCol::categorie);
+    g.setCurrentCell(1, categorie);
+    taperCellule(g, categorie, "SE");
+    taperCellule(g, g.gridModel()->column(ekiden::EngEkCol::sexe), "F");
+    QVERIFY(g.leaveRow());
+    const QVariant lents = g.gridModel()->key(1);
+    QCOMPARE(equipeDe(lents), QStringLiteral("SE/F"));
+    taperCellule(g, categorie, "?");
+    QVERIFY(!ui.messages.isEmpty());
+    if (g.isEditing())
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(equipeDe(lents), QStringLiteral("SE/F"));
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    taperCellule(g, categorie, "SE");
+    QVERIFY(g.leaveRow());
+    QCOMPARE(g.gridModel()->value(2, ekiden::EngEkCol::categorie).toString(), QString());
 }
 
 void TestEkidenPages::runnerPutOnALeg_data()

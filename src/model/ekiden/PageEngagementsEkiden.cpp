@@ -23,12 +23,24 @@ grid::Declaration PageEngagementsEkiden::grilleEquipes() const
     grid::setColumns<EngEkCol>(d);
     d.base = {QStringLiteral("tEngagementEkiden"), QStringLiteral("noengagement")};
     // In the order the team entries were made until the user sorts them.
+    d.joined = {{QStringLiteral("tEquipe"), QStringLiteral("noequipe"), QStringLiteral("noequipe")}};
     d.defaultSort = {QStringLiteral("noengagement"), false};
-    // Another team name typed names a team without index unless one is typed.
-    d.cellCheck = [](grid::RowEdit &row, grid::CellEdit &cell) {
-        if (cell.field == QLatin1String("nomequipe") && nzText(cell.typed) != nzText(cell.before))
-            row.setValue(QStringLiteral("indiceequipe"), QVariant());
-        return grid::CellVerdict::accept();
+    d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        // Another team name typed names a team without index unless one is typed.
+        if (cell.field == QLatin1String("nomequipe")) {
+            if (nzText(cell.typed) != nzText(cell.before))
+                row.setValue(QStringLiteral("indiceequipe"), QVariant());
+            return grid::CellVerdict::accept();
+        }
+        if (cell.field == QLatin1String("indiceequipe") || cell.field == QLatin1String("commentaire"))
+            return grid::CellVerdict::accept();
+        // The team's own fields, on an entry that has its team; an empty sex
+        // is a team of both.
+        if (row.record(QStringLiteral("noequipe")).isNull())
+            return grid::CellVerdict::restore();
+        if (cell.field == QLatin1String("sexe") && nzText(cell.typed).isEmpty())
+            return grid::CellVerdict::accept();
+        return controleCentral ? controleCentral(row, cell) : grid::CellVerdict::accept();
     };
     return d;
 }
@@ -66,7 +78,7 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
             cell.field != QLatin1String("nom")) {
             if (row.record(QStringLiteral("noathlete")).isNull())
                 return grid::CellVerdict::restore();
-            return controleAthlete ? controleAthlete(row, cell) : grid::CellVerdict::accept();
+            return controleCentral ? controleCentral(row, cell) : grid::CellVerdict::accept();
         }
         // A licence or a name typed: the runner is filled in from it once the
         // edit has closed. A name over the leg's runner is not the runner's

@@ -23,14 +23,15 @@ namespace qp::ekiden
 
 // The team entries of the event. The team is typed by its name (and index)
 // for the fill-in that links the entry to it; the team itself is never
-// renamed from here.
+// renamed from here. Its category, sex and challenge are typed into it.
 #define QP_EKIDEN_ENTRY_COLUMNS(X)                                                                                     \
     X(tEquipe, nomequipe, .caption = "Equipe", .width = 180, .help = grid::HelpKind::Teams, .name = true)              \
     X(tEquipe, indiceequipe, .caption = "n°", .width = 35)                                                             \
-    X(tEquipe, categorie, .caption = "Categ.", .width = 45, .locked = true)                                            \
-    X(tEquipe, sexe, .caption = "Sx", .width = 35, .locked = true)                                                     \
+    X(tEquipe, categorie, .caption = "Categ.", .width = 45, .writable = true, .help = grid::HelpKind::Categories)      \
+    X(tEquipe, sexe, .caption = "Sx", .width = 35, .writable = true)                                                   \
     X(tEquipe, noclub, .caption = "N° club", .width = 60, .locked = true)                                              \
-    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 70, .locked = true)                                   \
+    X(tEquipe, typeparticipant, .caption = "Challenge", .width = 70, .writable = true,                                 \
+      .help = grid::HelpKind::ParticipantTypes)                                                                        \
     X(tEngagementEkiden, commentaire, .caption = "info. libre", .width = 150, .writable = true)                        \
     X(tEngagementEkiden, noequipe, .visible = false, .writable = true)                                                 \
     X(tEngagementEkiden, noepreuvecompetition, .visible = false, .writable = true)                                     \
@@ -66,9 +67,9 @@ public:
     // Whether a bib is free for a leg of a team entry (the event's rule:
     // over the event or the whole competition). Unset: over the event.
     std::function<bool(const QVariant &dossard, qint32 noEngagement)> dossardLibre;
-    // The central check of a runner's own field typed on a leg (its derived
-    // fields written too). Unset: accepted.
-    std::function<grid::CellVerdict(grid::RowEdit &row, grid::CellEdit &cell)> controleAthlete;
+    // The central check of a runner's or a team's own field typed in the
+    // grids (a runner's derived fields written too). Unset: accepted.
+    std::function<grid::CellVerdict(grid::RowEdit &row, grid::CellEdit &cell)> controleCentral;
 
     grid::Declaration grilleEquipes() const;
     SqlStatement requeteEquipes() const;

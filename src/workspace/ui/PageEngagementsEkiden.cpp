@@ -222,11 +222,14 @@ void PageEngagementsEkiden::charger()
                                     const QVariant &dossard, qint32 noEngagement) {
         return rules::IsDossardRelaisUnique(db, noEpreuve, unicite, dossard, noEngagement);
     };
-    m_commandes->controleAthlete = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+    m_commandes->controleCentral = [this](grid::RowEdit &row, grid::CellEdit &cell) {
         const ekiden::cEpreuveEk *e = epreuveEkiden(m_ws);
         if (!e)
             return grid::CellVerdict::accept();
-        return athletes::ControleSaisieCellule(athletes::contexteCellule(e->competition(), std::nullopt), row, cell);
+        // A team's field derives nothing; a runner's gives its category.
+        const bool equipe = row.columnDef(cell.column).table == QLatin1String("tEquipe");
+        return athletes::ControleSaisieCellule(athletes::contexteCellule(e->competition(), std::nullopt), row, cell,
+                                               {.derive = !equipe});
     };
     auto equipes = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleEquipes());
     auto relais = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleRelais());
