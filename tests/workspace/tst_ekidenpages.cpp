@@ -697,6 +697,9 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     taperCellule(g, categorie, "SE");
     QVERIFY(g.leaveRow());
     QCOMPARE(g.gridModel()->value(2, ekiden::EngEkCol::categorie).toString(), QString());
+    // Ctrl+N, wherever the focus is on the page's window, gives another.
+    QTest::keyClick(p.app->competitionWindow()->tree(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(g.gridModel()->rowCount(), 4);
 }
 
 void TestEkidenPages::runnerPutOnALeg_data()
