@@ -81,6 +81,15 @@ struct Programme {
     }
 };
 
+// The program with a new Ekiden competition and its first event (six legs).
+struct EkidenOuvert : Programme {
+    workspace::Workspace &ws = app->workspace();
+    events::cEpreuve *epreuve = nouvelEkiden();
+    Database &db = app->context().session.database;
+    qint32 compet = ws.competition() ? ws.competition()->NoCompetition() : 0;
+    qint32 ep = epreuve ? epreuve->NoEpreuveCompetition() : 0;
+};
+
 // Three teams over the event's six legs, with their leg results: Rapides
 // (men) and Tenaces (women), 25'00'' and 25'30'' a leg, run them all;
 // Presses (men, 24'00'') stop after leg 5. Answers the number of legs.
@@ -608,18 +617,14 @@ void TestEkidenPages::legResultsTypedAndRanked()
 // team; a team typed over another only relinks the entry. The count follows.
 void TestEkidenPages::teamEntriesTypedByTheirTeam()
 {
-    Programme p;
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const qint32 compet = ws.competition()->NoCompetition();
-    const qint32 ep = epreuve->NoEpreuveCompetition();
-    db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Les Rapides')", {compet});
+    Database &db = p.db;
+    db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Les Rapides')", {p.compet});
     const qint32 rapides2 = qint32(db.insert(
-        "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Les Rapides', 2)", {compet}));
-    workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+        "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Les Rapides', 2)", {p.compet}));
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
     QVERIFY(page);
     grid::ui::GridView &g = *page->grilleEquipes();
     QCOMPARE(g.gridModel()->rowCount(), 0);
@@ -638,7 +643,7 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     liste->setCurrentRow(1);
     QTest::keyClick(liste, Qt::Key_Return);
     QVERIFY(!liste->isVisible());
-    const auto equipes = [&db, ep] {
+    const auto equipes = [&db, ep = p.ep] {
         return db
             .scalar("SELECT group_concat(COALESCE(q.nomequipe, '-') || '/' || COALESCE(q.indiceequipe, ''), ';') "
                     "FROM (SELECT noequipe FROM tEngagementEkiden WHERE noepreuvecompetition = ? "
@@ -660,7 +665,7 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     QCOMPARE(equipes(), QStringLiteral("Les Rapides/2;Les Lents/"));
     QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("2 engagement(s)"));
     QTreeWidgetItem *noeud =
-        p.app->competitionWindow()->item(competition::nodeKey(epreuve->key, competition::NodeType::Entries));
+        p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries));
     QCOMPARE(noeud->text(0), QStringLiteral("Engagement (2)"));
 
     // Typed over the first entry's team: relinked, the team not renamed.
@@ -737,23 +742,19 @@ void TestEkidenPages::runnerPutOnALeg()
     QFETCH(bool, aide);
     QFETCH(QString, coureur);
     QFETCH(QString, message);
-    Programme p;
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const qint32 compet = ws.competition()->NoCompetition();
-    const qint32 ep = epreuve->NoEpreuveCompetition();
+    Database &db = p.db;
     db.exec("UPDATE tCompetition SET affectdossardauto = -1, controlelicenceaut = -1 WHERE nocompetition = ?",
-            {compet});
-    ws.competition()->param().affectDossardAuto = true;
-    ws.competition()->param().controleLicenceAut = true;
+            {p.compet});
+    p.ws.competition()->param().affectDossardAuto = true;
+    p.ws.competition()->param().controleLicenceAut = true;
     const auto athlete = [&](const QString &nom, const QString &prenom, const QString &licence, bool pratiquant) {
         return db.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nomrecherche, prenomrecherche, sexe, "
                          "nolicence, pratiquant, typelicence) VALUES (?, ?, ?, ?, ?, 'M', ?, ?, ?)",
-                         {compet, nom, prenom, nom.toLower(), prenom.toLower(), licence, Database::toStored(pratiquant),
-                          pratiquant ? QVariant() : QVariant("A")});
+                         {p.compet, nom, prenom, nom.toLower(), prenom.toLower(), licence,
+                          Database::toStored(pratiquant), pratiquant ? QVariant() : QVariant("A")});
     };
     athlete("DUPONT", "Jean", "111111", true);
     athlete("MARTIN", "Paul", "123456", true);
@@ -761,15 +762,15 @@ void TestEkidenPages::runnerPutOnALeg()
     const qint64 autre = athlete("NOIR", "Eric", "777777", true);
     const qint64 equipe =
         db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) VALUES (?, 'Rapides', 'IDF', '075')",
-                  {compet});
+                  {p.compet});
     const qint64 entree =
-        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
-    const qint64 autreEquipe = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {ep});
+        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, equipe});
+    const qint64 autreEquipe = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
     db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 21)",
             {autreEquipe, autre});
-    ws.state().typingHelp().setAutoSearch(true);
+    p.ws.state().typingHelp().setAutoSearch(true);
 
-    workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
     QVERIFY(page);
     page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(entree), 0);
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)"), Qt::LeftButton);
@@ -783,7 +784,7 @@ void TestEkidenPages::runnerPutOnALeg()
         ui.answer(Answer::No);
     taperCellule(g, m.column(colonne), saisie, aide ? std::nullopt : std::optional(Qt::Key_Return));
     if (aide) {
-        ws.state().typingHelp().tick();
+        p.ws.state().typingHelp().tick();
         auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
         QVERIFY(liste);
         QTRY_VERIFY(liste->isVisible());
@@ -815,21 +816,18 @@ void TestEkidenPages::runnerPutOnALeg()
 // year; on a leg without runner they are refused, nothing written.
 void TestEkidenPages::runnerFieldsTypedOnTheLeg()
 {
-    Programme p;
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const qint32 compet = ws.competition()->NoCompetition();
+    Database &db = p.db;
     const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {compet});
-    const qint64 entree =
-        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {epreuve->NoEpreuveCompetition()});
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {p.compet});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
     db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11), "
             "(?, NULL, 2, 12)",
             {entree, athlete, entree});
-    workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
     QVERIFY(page);
     grid::ui::GridView &g = *page->grilleRelais();
     grid::GridModel &m = *page->modeleRelais();
@@ -873,21 +871,18 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
     QFETCH(QString, categorie);
     QFETCH(QList<Answer>, reponses);
     QFETCH(bool, lie);
-    Programme p;
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const qint32 compet = ws.competition()->NoCompetition();
-    races::cCourse *leg = epreuve->courses().items().front();
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
     db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
             {QString("SE") + QChar(5), leg->NoCourse()});
     const qint64 athlete =
         db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', ?)",
-                  {compet, categorie});
-    const qint64 entree =
-        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {epreuve->NoEpreuveCompetition()});
+                  {p.compet, categorie});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
     const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
                                     "VALUES (?, ?, 1, 11)",
                                     {entree, athlete});
@@ -919,14 +914,11 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
 // qualif." of the team results marks the team within it.
 void TestEkidenPages::criteriaDefinedFromTheEventPage()
 {
-    Programme p;
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const qint32 ep = epreuve->NoEpreuveCompetition();
-    QCOMPARE(troisEquipesCourues(db, ws.competition()->NoCompetition(), ep), 6);
+    Database &db = p.db;
+    QCOMPARE(troisEquipesCourues(db, p.ws.competition()->NoCompetition(), p.ep), 6);
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
     const auto cliquer = [fenetre](const QString &cle) {
         QTreeWidgetItem *noeud = fenetre->item(cle);
@@ -935,7 +927,7 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
         QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {},
                           fenetre->tree()->visualItemRect(noeud).center());
     };
-    cliquer(epreuve->key);
+    cliquer(p.epreuve->key);
     QWidget *page = fenetre->currentPage();
     QVERIFY(page);
     auto *criteres = page->findChild<QPushButton *>("cmdActionEpreuve(1)");
@@ -946,9 +938,9 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
     QTest::mouseClick(criteres, Qt::LeftButton);
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages.first().text, QStringLiteral("Voulez-enregistrer vos modifications ?"));
-    QCOMPARE(epreuve->NomEpreuve(), QStringLiteral("Relais 2025"));
-    const races::cCourse *premier = epreuve->courses().items().front();
-    QCOMPARE(ws.course(), premier);
+    QCOMPARE(p.epreuve->NomEpreuve(), QStringLiteral("Relais 2025"));
+    const races::cCourse *premier = p.epreuve->courses().items().front();
+    QCOMPARE(p.ws.course(), premier);
     auto *course = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
     QVERIFY(course);
     QCOMPARE(course->findChild<QLabel *>("lblTitreQualif")->text(),
@@ -964,11 +956,11 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
     QVERIFY(g.leaveRow());
     QCOMPARE(db.scalar("SELECT categorie || sexe || ':' || perfminn || ':' || COALESCE(nocourse, '-') FROM "
                        "tQualifCourse WHERE noepreuvecompetition = ?",
-                       {ep})
+                       {p.ep})
                  .toString(),
              QStringLiteral("TCM:23000:-"));
 
-    cliquer(epreuve->KeyResultatEkiden());
+    cliquer(p.epreuve->KeyResultatEkiden());
     auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
     QVERIFY(equipes);
     QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
@@ -987,23 +979,20 @@ void TestEkidenPages::criteriaDefinedFromTheEventPage()
 // outside the range is shown, not composed.
 void TestEkidenPages::entriesWithinTheWorkstationRange()
 {
-    Programme p;
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const qint32 compet = ws.competition()->NoCompetition();
-    const qint32 ep = epreuve->NoEpreuveCompetition();
-    db.exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1 WHERE nocompetition = ?", {compet});
-    ws.competition()->param().utilisationReseau = true;
-    ws.competition()->param().affectDossardAuto = true;
+    Database &db = p.db;
+    db.exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1 WHERE nocompetition = ?",
+            {p.compet});
+    p.ws.competition()->param().utilisationReseau = true;
+    p.ws.competition()->param().affectDossardAuto = true;
     db.exec("INSERT INTO tGestionReseau (noepreuvecompetitionek, poste, plageinf, plagesup) "
             "VALUES (?, 'POSTE-A', 21, 50), (?, 'poste-b', 51, 80)",
-            {ep, ep});
-    const qint64 gamma = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {ep});
+            {p.ep, p.ep});
+    const qint64 gamma = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
     db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 55)", {gamma});
-    const qint64 alpha = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {ep});
+    const qint64 alpha = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
     Settings &settings = p.app->context().settings.store();
     struct Poste {
         QString nom;
@@ -1015,10 +1004,10 @@ void TestEkidenPages::entriesWithinTheWorkstationRange()
     for (const Poste &poste :
          {Poste{"POSTE-A", "21->50", alpha, gamma, "21"}, Poste{"POSTE-B", "51->80", gamma, alpha, "55,52"}}) {
         QVERIFY(settings.writeRaw("NomPoste", poste.nom));
-        epreuve->RefreshParamReseau();
+        p.epreuve->RefreshParamReseau();
         p.app->competitionWindow()->tree()->setCurrentItem(nullptr);
-        ws.NodeClick(ws.competition()->key());
-        workspace::PageEngagementsEkiden *page = p.engagements(*epreuve);
+        p.ws.NodeClick(p.ws.competition()->key());
+        workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
         QVERIFY(page);
         QToolButton &interrupteur = page->plageSaisie().bouton();
         QVERIFY(!interrupteur.isHidden());
@@ -1027,7 +1016,7 @@ void TestEkidenPages::entriesWithinTheWorkstationRange()
         QCOMPARE(page->plageSaisie().libelle().text(), "plage saisie limitée: dossard " + poste.plage);
         QTest::mouseClick(&interrupteur, Qt::LeftButton);
         QVERIFY(interrupteur.isChecked());
-        QVERIFY(epreuve->PlageSaisieActive());
+        QVERIFY(p.epreuve->PlageSaisieActive());
 
         grid::GridModel *equipes = page->grilleEquipes()->gridModel();
         auto *nouveau = page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)");
