@@ -663,7 +663,7 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     QCOMPARE(g.currentRow(), 1);
     taperCellule(g, g.currentColumn(), "Les Lents");
     QCOMPARE(equipes(), QStringLiteral("Les Rapides/2;Les Lents/"));
-    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("2 engagement(s)"));
+    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("2 engagements"));
     QTreeWidgetItem *noeud =
         p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries));
     QCOMPARE(noeud->text(0), QStringLiteral("Engagement (2)"));

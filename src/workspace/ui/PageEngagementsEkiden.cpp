@@ -256,7 +256,7 @@ void PageEngagementsEkiden::compter()
     if (!e)
         return;
     const qint32 n = e->GetNbEntiteEngage();
-    m_nombre->setText(QStringLiteral("%1 engagement(s)").arg(n));
+    m_nombre->setText(QStringLiteral("%1 engagement").arg(n) + (n > 1 ? QStringLiteral("s") : QString()));
     // The entries node counts the team entries too.
     m_ws.raise(Evenement::EngagementCountChanged, *e, n);
 }
