@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -705,6 +706,18 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     // Ctrl+N, wherever the focus is on the page's window, gives another.
     QTest::keyClick(p.app->competitionWindow()->tree(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(g.gridModel()->rowCount(), 4);
+
+    // Sorted on the team name, descending: so again when the page is shown
+    // again.
+    QHeaderView *entete = g.horizontalHeader();
+    QTest::mouseClick(
+        entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+        QPoint(entete->sectionViewportPosition(g.gridModel()->column(ekiden::EngEkCol::nomequipe)) + 5, 5));
+    QCOMPARE(g.gridModel()->sort(), (grid::Sort{"nomequipe", true}));
+    p.ws.NodeClick(p.ws.competition()->key());
+    page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QCOMPARE(page->grilleEquipes()->gridModel()->sort(), (grid::Sort{"nomequipe", true}));
 }
 
 void TestEkidenPages::runnerPutOnALeg_data()

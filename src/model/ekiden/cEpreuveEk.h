@@ -36,6 +36,11 @@ public:
     // The team entry whose legs the composition shows; none when no team
     // entry is selected.
     std::optional<qint32> noEngagementRelais{};
+    // The sorts of the team entries and of the composition, kept while the
+    // event lives: a header click changes them, a new leg puts the legs back
+    // in their order.
+    grid::Sort triEngagementsEk{QStringLiteral("noengagement"), false};
+    grid::Sort triRelais{QStringLiteral("ordreathlete"), false};
     // The persons ticked in the athlete search become legs of that team
     // entry, in list order, each at the next free position with its bib, in
     // one transaction; entering stops silently at nine legs.

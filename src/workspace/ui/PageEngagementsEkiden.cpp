@@ -157,6 +157,11 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     for (grid::ui::GridView *g : {m_grilleEquipes, m_grilleRelais}) {
         connect(g, &grid::ui::GridView::editEnded, this,
                 [this, g](const QModelIndex &index) { editionFinie(*g, index); });
+        // A header click's sort is the event's until it changes again.
+        connect(g, &grid::ui::GridView::sorted, this, [this, g](const grid::Sort &tri) {
+            if (ekiden::cEpreuveEk *e = epreuveEkiden(m_ws))
+                (g == m_grilleEquipes ? e->triEngagementsEk : e->triRelais) = tri;
+        });
         g->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) { return touche(view, e); });
     }
 
@@ -235,6 +240,8 @@ void PageEngagementsEkiden::charger()
     auto relais = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleRelais());
     const SqlStatement s = m_commandes->requeteEquipes();
     equipes->setQuery({s.sql, s.params});
+    equipes->setSort(epreuve->triEngagementsEk);
+    relais->setSort(epreuve->triRelais);
     equipes->reload();
     for (grid::GridModel *m : {equipes.get(), relais.get()})
         connect(m, &grid::GridModel::valueWritten, this, [this, m] { m_valeurEcrite = m; });
@@ -293,6 +300,11 @@ void PageEngagementsEkiden::nouveauRelais()
     const std::optional<qint32> relais = m_commandes->AjouterRelais(engagementCourant());
     if (!relais)
         return;
+    // The new leg is seen among the legs in their order.
+    const grid::Sort ordre{QStringLiteral("ordreathlete"), false};
+    if (ekiden::cEpreuveEk *e = epreuveEkiden(m_ws))
+        e->triRelais = ordre;
+    m_modeleRelais->setSort(ordre);
     afficherComposition(*relais);
     // With automatic bibs the runner comes next, else the bib.
     const ekiden::cEpreuveEk *e = epreuveEkiden(m_ws);
