@@ -164,6 +164,7 @@ private Q_SLOTS:
     void legBibOutsideTheLegCategories();
     void criteriaDefinedFromTheEventPage();
     void entriesWithinTheWorkstationRange();
+    void deleteAllKeepsTeamsWithResults();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -1046,6 +1047,41 @@ void TestEkidenPages::entriesWithinTheWorkstationRange()
                  poste.dossards);
     }
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+}
+
+// "Supprimer les engagements" of the entries node, asked first: the team
+// entries without leg result go, the one with a result stays and is told
+// (764); the page and the counts follow.
+void TestEkidenPages::deleteAllKeepsTeamsWithResults()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    const qint64 couru = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    const qint64 relais =
+        db.insert("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 11)", {couru});
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) VALUES (?, ?, 1500)",
+            {p.epreuve->courses().items().front()->NoCourse(), relais});
+    for (int i = 0; i < 2; ++i)
+        db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 3);
+    ui.answer(Answer::Yes);
+    p.ws.commandes().run("DeleteAllEngagement");
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages.first().text, QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES ENGAGEMENTS DE "
+                                                      "L'EPREUVE (3 engagements).\r\nVoulez-vous continuer ?"));
+    QVERIFY2(ui.lastMessage().startsWith("Les engagements liés à des résultats n'ont pas été supprimés."),
+             qPrintable(ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT group_concat(noengagement) FROM tEngagementEkiden").toLongLong(), couru);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("1 engagement"));
+    QCOMPARE(
+        p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries))->text(0),
+        QStringLiteral("Engagement (1)"));
 }
 
 QTEST_MAIN(TestEkidenPages)

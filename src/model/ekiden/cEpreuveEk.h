@@ -29,6 +29,12 @@ public:
     // The leg (NoCompositionRelais) whose bib, licence or runner is the value.
     qint32 GetEngagement(const QVariant &value, events::CleEngagement cle, qint32 noEpreuve = 0) const override;
     QString TestUniciteDossard() const override { return {}; }
+    // The team entries grid bound by the entries page, read again and put
+    // on the team entry `selected` (its first row for 0).
+    void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
+    // Deletes, in one transaction, the team entries that have no leg result;
+    // throws 764 when some are kept.
+    void DeleteAllEngagement() override;
     std::optional<qint32> GetMaxDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> GetMinDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> DossardNouvelEngagement() const override { return std::nullopt; }

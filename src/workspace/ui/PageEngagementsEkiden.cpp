@@ -245,6 +245,12 @@ void PageEngagementsEkiden::charger()
     equipes->reload();
     for (grid::GridModel *m : {equipes.get(), relais.get()})
         connect(m, &grid::GridModel::valueWritten, this, [this, m] { m_valeurEcrite = m; });
+    // Team entries read again (by the event too): the composition and the
+    // counts follow.
+    connect(equipes.get(), &QAbstractItemModel::modelReset, this, [this] {
+        afficherComposition();
+        compter();
+    });
     donnees.bind(Grille::EngagementEkiden, equipes.get());
     donnees.bind(Grille::CompositionRelais, relais.get());
     m_modeleEquipes = std::move(equipes);
@@ -260,9 +266,10 @@ void PageEngagementsEkiden::charger()
 void PageEngagementsEkiden::compter()
 {
     ekiden::cEpreuveEk *e = epreuveEkiden(m_ws);
-    if (!e)
+    if (!e || !m_modeleEquipes)
         return;
-    const qint32 n = e->GetNbEntiteEngage();
+    // The grid lists every team entry of the event.
+    const auto n = static_cast<qint32>(m_modeleEquipes->rowCount());
     m_nombre->setText(QStringLiteral("%1 engagement").arg(n) + (n > 1 ? QStringLiteral("s") : QString()));
     // The entries node counts the team entries too.
     m_ws.raise(Evenement::EngagementCountChanged, *e, n);
