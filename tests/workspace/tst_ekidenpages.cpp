@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
+#include "model/athletes/AthleteSearch.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageEngagementsEkiden.h"
@@ -1051,7 +1052,8 @@ void TestEkidenPages::entriesWithinTheWorkstationRange()
 
 // "Supprimer les engagements" of the entries node, asked first: the team
 // entries without leg result go, the one with a result stays and is told
-// (764); the page and the counts follow.
+// (764); the page and the counts follow. A person entered from the athlete
+// search then shows in the composition.
 void TestEkidenPages::deleteAllKeepsTeamsWithResults()
 {
     EkidenOuvert p;
@@ -1079,6 +1081,14 @@ void TestEkidenPages::deleteAllKeepsTeamsWithResults()
     QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
     QCOMPARE(page->modeleRelais()->rowCount(), 1);
     QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("1 engagement"));
+    // A person ticked in the athlete search joins the team shown, as its
+    // next leg, and the composition shows it.
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'COUREUR', 'M')", {p.compet});
+    QList<athletes::AthleteTrouve> coches{{.key = QString::number(athlete) + "_A", .coche = true}};
+    p.epreuve->EngageAthleteFromListe(coches, false);
+    QCOMPARE(page->modeleRelais()->rowCount(), 2);
+    QCOMPARE(page->modeleRelais()->value(1, ekiden::RelaisCol::nom).toString(), QStringLiteral("COUREUR"));
     QCOMPARE(
         p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries))->text(0),
         QStringLiteral("Engagement (1)"));

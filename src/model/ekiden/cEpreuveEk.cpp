@@ -201,6 +201,9 @@ void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, b
     for (const auto &[item, noAthlete] : cles)
         item->key = noAthlete.toString() + QStringLiteral("_A");
     finish();
+    // The composition shown lists its new legs.
+    if (grid::GridModel *relais = s.donnees().model(grid::Grille::CompositionRelais))
+        relais->reload();
     athletes::AfficherConstatsAthlete(ui, constats);
     if (dejaEngages)
         TraiteErreur(ui, messageError(636));
