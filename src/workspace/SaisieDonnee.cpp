@@ -251,7 +251,7 @@ grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &ro
 grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
 {
     competition::cCompetition *c = m_ws.competition();
-    if (!c || grille != Grille::EngagementListe)
+    if (!c || (grille != Grille::EngagementListe && grille != Grille::CompositionRelais))
         return grid::RowVerdict::accept();
     // The athlete the row already had is checked again (an athlete the
     // fill-in just brought was checked as it came). An entry row without

@@ -828,7 +828,8 @@ void TestEkidenPages::runnerPutOnALeg()
 
 // The runner's own fields typed on its leg are the runner's: the first name
 // and the birth year written into the athlete, the category following the
-// year; on a leg without runner they are refused, nothing written.
+// year, a female first name on a man asked about; on a leg without runner
+// they are refused, nothing written.
 void TestEkidenPages::runnerFieldsTypedOnTheLeg()
 {
     EkidenOuvert p;
@@ -857,6 +858,20 @@ void TestEkidenPages::runnerFieldsTypedOnTheLeg()
     QCOMPARE(coureur.value("anneenaissance").toString(), QStringLiteral("1990"));
     QVERIFY2(!coureur.value("categorie").toString().isEmpty(), "the category follows the birth year");
     QCOMPARE(m.value(0, ekiden::RelaisCol::categorie), coureur.value("categorie"));
+
+    // With the female first-name table in use, such a name on a man is
+    // asked about; "Non" keeps the row from being written.
+    p.ws.competition()->param().prenomFeminin = true;
+    db.exec("INSERT INTO tPrenomF (prenom) VALUES ('Marie')");
+    ui.answer(Answer::No);
+    taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Marie");
+    QVERIFY(!g.leaveRow());
+    QVERIFY2(ui.lastMessage().startsWith("Ce prénom est présent dans la table des prénoms féminins"),
+             qPrintable(ui.lastMessage()));
+    m.revertRow();
+    QCOMPARE(db.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {athlete}).toString(),
+             QStringLiteral("Jean"));
+    ui.messages.clear();
 
     g.setCurrentCell(1, 0);
     taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Paul");

@@ -72,6 +72,9 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
     d.base = {QStringLiteral("tCompositionRelais"), QStringLiteral("nocompositionrelais")};
     d.joined = {{QStringLiteral("tAthlete"), QStringLiteral("noathlete"), QStringLiteral("noathlete")}};
     d.defaultSort = {QStringLiteral("ordreathlete"), false};
+    d.rowCheck = [this](grid::RowEdit &row) {
+        return controleLigneRelais ? controleLigneRelais(row) : grid::RowVerdict::accept();
+    };
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
         // The runner's own fields, on a leg that has its runner.
         if (row.columnDef(cell.column).table == QLatin1String("tAthlete") && cell.field != QLatin1String("nolicence") &&

@@ -70,6 +70,9 @@ public:
     // The central check of a runner's or a team's own field typed in the
     // grids (a runner's derived fields written too). Unset: accepted.
     std::function<grid::CellVerdict(grid::RowEdit &row, grid::CellEdit &cell)> controleCentral;
+    // The check of a leg's row before it is written (its runner's first
+    // name against its sex). Unset: accepted.
+    std::function<grid::RowVerdict(grid::RowEdit &row)> controleLigneRelais;
 
     grid::Declaration grilleEquipes() const;
     SqlStatement requeteEquipes() const;

@@ -236,6 +236,10 @@ void PageEngagementsEkiden::charger()
         return athletes::ControleSaisieCellule(athletes::contexteCellule(e->competition(), std::nullopt), row, cell,
                                                {.derive = !equipe});
     };
+    m_commandes->controleLigneRelais = [this](grid::RowEdit &row) {
+        competition::GridSteps *etapes = m_ws.state().gridSteps;
+        return etapes ? etapes->rowCheck(Grille::CompositionRelais, row) : grid::RowVerdict::accept();
+    };
     auto equipes = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleEquipes());
     auto relais = std::make_unique<grid::GridModel>(m_ws.state().db(), m_commandes->grilleRelais());
     const SqlStatement s = m_commandes->requeteEquipes();
