@@ -91,10 +91,9 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
         for (const int ligne : lignes)
             if (const QVariant cle = m_modeleEquipes->key(ligne); !cle.isNull())
                 engagements << cle.toInt();
-        if (!m_commandes->SupprimerEngagements(engagements))
-            return;
-        charger();
-        compter();
+        // The page, its count and the entries node follow.
+        if (m_commandes->SupprimerEngagements(engagements))
+            charger();
     });
     connect(boutons.at(2), &QPushButton::clicked, this,
             [this] { m_ws.commandes().run(QStringLiteral("ImprimeEngagementEp")); });
