@@ -5,7 +5,6 @@
 #include "core/Settings.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
-#include "model/athletes/AthleteSearch.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageEngagementsEkiden.h"
@@ -36,6 +35,7 @@
 #include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1067,8 +1067,8 @@ void TestEkidenPages::entriesWithinTheWorkstationRange()
 
 // "Supprimer les engagements" of the entries node, asked first: the team
 // entries without leg result go, the one with a result stays and is told
-// (764); the page and the counts follow. A person entered from the athlete
-// search then shows in the composition.
+// (764); the page and the counts follow. A person ticked in "Recherche..."
+// then joins the team shown.
 void TestEkidenPages::deleteAllKeepsTeamsWithResults()
 {
     EkidenOuvert p;
@@ -1096,12 +1096,18 @@ void TestEkidenPages::deleteAllKeepsTeamsWithResults()
     QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
     QCOMPARE(page->modeleRelais()->rowCount(), 1);
     QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("1 engagement"));
-    // A person ticked in the athlete search joins the team shown, as its
-    // next leg, and the composition shows it.
-    const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'COUREUR', 'M')", {p.compet});
-    QList<athletes::AthleteTrouve> coches{{.key = QString::number(athlete) + "_A", .coche = true}};
-    p.epreuve->EngageAthleteFromListe(coches, false);
+    // A person ticked in "Recherche..." joins the team shown, as its next
+    // leg, and the composition shows it.
+    db.exec("INSERT INTO tAthlete (nocompetition, nom, nomrecherche, sexe) VALUES (?, 'COUREUR', 'coureur', 'M')",
+            {p.compet});
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionRechercheAthlete(0)"), Qt::LeftButton);
+    auto *recherche = page->findChild<workspace::RechercheAthleteDialog *>();
+    QVERIFY(recherche && recherche->isVisible());
+    QTest::keyClicks(recherche->nom(), "coureur");
+    QTest::mouseClick(recherche->rechercher(), Qt::LeftButton);
+    QVERIFY(recherche->athletes()->topLevelItemCount() >= 1);
+    recherche->athletes()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(recherche->engager(), Qt::LeftButton);
     QCOMPARE(page->modeleRelais()->rowCount(), 2);
     QCOMPARE(page->modeleRelais()->value(1, ekiden::RelaisCol::nom).toString(), QStringLiteral("COUREUR"));
     QCOMPARE(

@@ -17,6 +17,7 @@
 #include "workspace/Workspace.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
+#include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -116,8 +117,12 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     m_nouveauRelais->setObjectName(QStringLiteral("cmdActionInfoAthleteEk(0)"));
     m_supprimerRelais = new QPushButton(QStringLiteral("Supprimer"));
     m_supprimerRelais->setObjectName(QStringLiteral("cmdActionInfoAthleteEk(1)"));
+    // The athlete search enters its ticked persons into the team shown.
+    m_rechercheRelais = new QPushButton(QStringLiteral("Recherche..."));
+    m_rechercheRelais->setObjectName(QStringLiteral("cmdActionRechercheAthlete(0)"));
     boutonsRelais->addWidget(m_nouveauRelais);
     boutonsRelais->addWidget(m_supprimerRelais);
+    boutonsRelais->addWidget(m_rechercheRelais);
     boutonsRelais->addStretch();
     cadre->addLayout(boutonsRelais);
     colonne->addWidget(m_composition, 1);
@@ -165,6 +170,7 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     }
 
     connect(m_nouveauRelais, &QPushButton::clicked, this, &PageEngagementsEkiden::nouveauRelais);
+    connect(m_rechercheRelais, &QPushButton::clicked, this, &PageEngagementsEkiden::rechercheAthletes);
     connect(m_supprimerRelais, &QPushButton::clicked, this, [this] {
         if (!m_commandes || !m_modeleRelais || m_grilleRelais->currentRow() < 0)
             return;
@@ -355,8 +361,27 @@ void PageEngagementsEkiden::afficherComposition(const QVariant &relais)
             epreuve->plageRelais(),
             rules::GetDizaineDossardMax(m_ws.state().db(), epreuve->NoEpreuveCompetition(), *engagement));
     m_grilleRelais->setLocked(horsPlage);
-    m_nouveauRelais->setEnabled(!horsPlage);
-    m_supprimerRelais->setEnabled(!horsPlage);
+    for (QPushButton *b : {m_nouveauRelais, m_supprimerRelais, m_rechercheRelais})
+        b->setEnabled(!horsPlage);
+}
+
+void PageEngagementsEkiden::rechercheAthletes()
+{
+    const ekiden::cEpreuveEk *e = epreuveEkiden(m_ws);
+    if (!e || !m_grilleRelais->leaveRow())
+        return;
+    // Window-modal, not blocking: the persons are entered once it is done.
+    auto *dialog = new RechercheAthleteDialog(
+        e->competition(), {.individuel = false, .affectDossardAuto = e->competition().param().affectDossardAuto}, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        ekiden::cEpreuveEk *epreuve = epreuveEkiden(m_ws);
+        if (!dialog->engage() || !epreuve)
+            return;
+        QList<athletes::AthleteTrouve> lignes = dialog->lignes();
+        epreuve->EngageAthleteFromListe(lignes, false);
+    });
+    dialog->open();
 }
 
 bool PageEngagementsEkiden::touche(grid::ui::GridView &view, QKeyEvent &e)

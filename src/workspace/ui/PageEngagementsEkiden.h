@@ -61,6 +61,9 @@ private:
     std::optional<qint32> engagementCourant() const;
     void nouvelEngagement();
     void nouveauRelais();
+    // "Recherche...": the persons ticked in the athlete search become legs
+    // of the team entry shown.
+    void rechercheAthletes();
     void compter();
     // Down on the last filled row asks for a new row, as "Nouveau".
     bool touche(grid::ui::GridView &view, QKeyEvent &e);
@@ -80,6 +83,7 @@ private:
     QGroupBox *m_composition = nullptr;
     QPushButton *m_nouveauRelais = nullptr;
     QPushButton *m_supprimerRelais = nullptr;
+    QPushButton *m_rechercheRelais = nullptr;
     // A typed value went into a cell of that model since the edit began.
     QPointer<grid::GridModel> m_valeurEcrite;
     bool m_choixEquipe = false; // a team picked in the typing help goes in
