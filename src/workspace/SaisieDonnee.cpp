@@ -309,12 +309,14 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
         return;
     }
     if (grille == Grille::CompositionRelais) {
-        // A licence, or a name on a leg without one, typed on a relay leg.
+        // A licence, or a name on a leg without runner nor licence, typed on
+        // a relay leg; a name over the leg's runner is that runner's.
         if (nzText(cell).isEmpty())
             return;
+        const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
         if (field == QLatin1String("nolicence"))
             AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull())
+        else if (field == QLatin1String("nom") && stocke("noathlete").isNull() && stocke("nolicence").isNull())
             AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
         return;
     }

@@ -826,8 +826,8 @@ void TestEkidenPages::runnerPutOnALeg()
         QVERIFY2(!ui.messages.isEmpty() && ui.messages.first().text.startsWith(message), qPrintable(ui.lastMessage()));
 }
 
-// The runner's own fields typed on its leg are the runner's: the first name
-// and the birth year written into the athlete, the category following the
+// The runner's own fields typed on its leg are the runner's: the name, the
+// first name and the birth year written into the athlete, the category following the
 // year, a female first name on a man asked about; on a leg without runner
 // they are refused, nothing written.
 void TestEkidenPages::runnerFieldsTypedOnTheLeg()
@@ -849,11 +849,15 @@ void TestEkidenPages::runnerFieldsTypedOnTheLeg()
     grid::GridModel &m = *page->modeleRelais();
     QCOMPARE(m.rowCount(), 2);
     g.setCurrentCell(0, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
     taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Jean");
     taperCellule(g, m.column(ekiden::RelaisCol::anneenaissance), "1990");
     QVERIFY(g.leaveRow());
     const QVariantMap coureur =
-        db.rows("SELECT prenom, anneenaissance, categorie FROM tAthlete WHERE noathlete = ?", {athlete}).first();
+        db.rows("SELECT nom, prenom, anneenaissance, categorie FROM tAthlete WHERE noathlete = ?", {athlete}).first();
+    // The name typed over the runner is the runner's: no other athlete made.
+    QCOMPARE(coureur.value("nom").toString(), QStringLiteral("DURAND"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), 1);
     QCOMPARE(coureur.value("prenom").toString(), QStringLiteral("Jean"));
     QCOMPARE(coureur.value("anneenaissance").toString(), QStringLiteral("1990"));
     QVERIFY2(!coureur.value("categorie").toString().isEmpty(), "the category follows the birth year");

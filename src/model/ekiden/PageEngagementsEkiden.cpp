@@ -76,24 +76,23 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
         return controleLigneRelais ? controleLigneRelais(row) : grid::RowVerdict::accept();
     };
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
-        // The runner's own fields, on a leg that has its runner.
-        if (row.columnDef(cell.column).table == QLatin1String("tAthlete") && cell.field != QLatin1String("nolicence") &&
-            cell.field != QLatin1String("nom")) {
-            if (row.record(QStringLiteral("noathlete")).isNull())
+        // The runner's own fields, on a leg that has its runner (a name typed
+        // on a leg without one is the fill-in's).
+        const bool coureur = !row.record(QStringLiteral("noathlete")).isNull();
+        if (cell.field == QLatin1String("nom") && !coureur)
+            return grid::CellVerdict::accept();
+        if (row.columnDef(cell.column).table == QLatin1String("tAthlete") && cell.field != QLatin1String("nolicence")) {
+            if (!coureur)
                 return grid::CellVerdict::restore();
             return controleCentral ? controleCentral(row, cell) : grid::CellVerdict::accept();
         }
-        // A licence or a name typed: the runner is filled in from it once the
-        // edit has closed. A name over the leg's runner is not the runner's
-        // to change from here.
+        // A licence typed: the runner is filled in from it once the edit has
+        // closed.
         if (cell.field == QLatin1String("nolicence")) {
             if (reference::ControlerNoLicence(m_ui, nzText(cell.typed), true))
                 return grid::CellVerdict::restore();
             return grid::CellVerdict::accept();
         }
-        if (cell.field == QLatin1String("nom"))
-            return row.record(QStringLiteral("noathlete")).isNull() ? grid::CellVerdict::accept()
-                                                                    : grid::CellVerdict::restore();
         if (cell.field != QLatin1String("dossard") || cell.typed.isNull())
             return grid::CellVerdict::accept();
         const qint64 dossard = cell.typed.toLongLong();

@@ -43,7 +43,7 @@ QP_GRID_COLUMNS(EngEkCol, QP_EKIDEN_ENTRY_COLUMNS)
 #define QP_RELAIS_COLUMNS(X)                                                                                           \
     X(tCompositionRelais, dossard, .caption = "Dossard", .width = 60, .writable = true)                                \
     X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
-    X(tAthlete, nom, .caption = "Nom", .width = 120, .help = grid::HelpKind::Athletes, .name = true)                   \
+    X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true, .help = grid::HelpKind::Athletes, .name = true) \
     X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true, .name = true)                             \
     X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .writable = true)                                    \
     X(tAthlete, sexe, .caption = "Sx.", .width = 35, .writable = true)                                                 \
