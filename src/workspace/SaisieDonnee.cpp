@@ -323,9 +323,12 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
     if (grille != Grille::EngagementListe)
         return;
     if (!nzText(cell).isEmpty()) {
+        // A name over the entry's athlete is that athlete's (written with the row).
         if (field == QLatin1String("nolicence"))
             AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull())
+        else if (field == QLatin1String("nom") &&
+                 m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull() &&
+                 m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
             AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
     }
     if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))

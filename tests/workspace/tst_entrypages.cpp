@@ -314,6 +314,18 @@ void TestEntryPages::namesWithQuotesAreStoredAsTyped()
                  .toInt(),
              1);
     QCOMPARE(r.scalar("SELECT sexe FROM tAthlete WHERE nom = ?", {name}).toString(), QString("M"));
+    // A name typed again over that athlete renames it, no other athlete made.
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    const int row = r.model()->rowOfKey(
+        r.scalar("SELECT g.noengagement FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
+                 "WHERE a.nom = ?",
+                 {name}));
+    r.grid()->setCurrentCell(row, r.model()->column("nom"));
+    r.grid()->setFocus();
+    r.type("RENOMME");
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'RENOMME'").toInt(), 1);
 }
 
 void TestEntryPages::teamTypedIsFoundOrMade()
