@@ -346,6 +346,23 @@ void TestEntryPages::teamTypedIsFoundOrMade()
     QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe = ?", {"O'Lyon Running"}).toInt(), 1);
     QCOMPARE(r.scalar("SELECT count(DISTINCT noequipe) FROM tEngagement_Individuel").toInt(), 1);
     QCOMPARE(r.entryCount(), 2);
+    // A team picked in the typing help (F3), with its index: that team.
+    const qint64 second =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'O''Lyon Running', 2)",
+                      {r.ws().competition()->NoCompetition()});
+    const int equipes = r.scalar("SELECT count(*) FROM tEquipe").toInt();
+    r.newRow("nomequipe");
+    QTest::keyClick(r.grid(), 'O');
+    QTest::keyClick(r.grid()->cellEditor(), Qt::Key_F3);
+    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<QListWidgetItem *> items = liste->findItems("O'Lyon Running 2", Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    liste->setCurrentItem(items.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe").toInt(), equipes);
+    QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel ORDER BY noengagement DESC").toLongLong(), second);
 }
 
 void TestEntryPages::athletePageSavesAndDeletes()

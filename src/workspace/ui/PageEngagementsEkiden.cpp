@@ -40,15 +40,6 @@ ekiden::cEpreuveEk *epreuveEkiden(Workspace &ws)
 {
     return dynamic_cast<ekiden::cEpreuveEk *>(ws.epreuve());
 }
-
-// A team picked in the typing-help list reads "name index": the name is the
-// item's first `itemData` characters.
-std::pair<QString, QString> nomEtIndice(const reference::PickItem &item)
-{
-    if (!item.itemData)
-        return {item.text.trimmed(), QString()};
-    return {item.text.left(*item.itemData).trimmed(), item.text.mid(*item.itemData).trimmed()};
-}
 } // namespace
 
 PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *parent) : QWidget(parent), m_ws(workspace)
@@ -134,7 +125,7 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
         if (view.currentField() != QLatin1String("nomequipe") || !m_modeleEquipes)
             return false;
         // The team picked: its name and its index, then the fill-in.
-        const auto [nom, indice] = nomEtIndice(item);
+        const auto [nom, indice] = equipeChoisie(item);
         const int row = view.currentRow();
         if (row < 0)
             return true;
