@@ -528,7 +528,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 sexe = nzText(v("sexe"));
                 noEquipe = e->GetFirstEquipeAthlete(noAthlete.toInt());
                 club = clubDe(ctx, v("noclub"));
-                // An athlete runs one leg of the event at most.
+                // An athlete is entered once in the event: one entry, or one
+                // leg of an Ekiden event.
                 if (!resultats &&
                     e->IsAthleteEngager(noAthlete, stocke(relais ? "nocompositionrelais" : "noengagement")))
                     raiseMessage(kDejaEngage);
