@@ -705,6 +705,12 @@ void TestEkidenPages::teamEntriesTypedByTheirTeam()
     taperCellule(g, categorie, "SE");
     QVERIFY(g.leaveRow());
     QCOMPARE(g.gridModel()->value(2, ekiden::EngEkCol::categorie).toString(), QString());
+    // Delete on the first entry's team name: the entry has no team, the team stays.
+    g.setCurrentCell(0, g.gridModel()->column(ekiden::EngEkCol::nomequipe));
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Delete);
+    QCOMPARE(equipes(), QStringLiteral("-/;Les Lents/;-/"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe = 'Les Lents'").toInt(), 1);
     // Ctrl+N, wherever the focus is on the page's window, gives another.
     QTest::keyClick(p.app->competitionWindow()->tree(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(g.gridModel()->rowCount(), 4);

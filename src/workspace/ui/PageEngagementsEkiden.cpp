@@ -377,10 +377,20 @@ void PageEngagementsEkiden::rechercheAthletes()
 
 bool PageEngagementsEkiden::touche(grid::ui::GridView &view, QKeyEvent &e)
 {
-    if (e.key() != Qt::Key_Down || e.modifiers() != Qt::NoModifier || view.isHelpShown() || view.isLocked())
-        return false;
     grid::GridModel *m = view.gridModel();
-    if (!m)
+    if (!m || e.modifiers() != Qt::NoModifier || view.isHelpShown() || view.isLocked())
+        return false;
+    // Delete on a team name out of edit: the entry loses its team (the team
+    // itself stays).
+    if (e.key() == Qt::Key_Delete && &view == m_grilleEquipes && !view.isEditing() && view.currentRow() >= 0 &&
+        view.currentField() == QLatin1String("nomequipe")) {
+        m->clearCell(view.currentRow(), view.currentColumn());
+        m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+                   {.grille = Grille::EngagementEkiden, .champ = QStringLiteral("nomequipe")});
+        afficherComposition();
+        return true;
+    }
+    if (e.key() != Qt::Key_Down)
         return false;
     const int row = view.currentRow();
     const bool equipes = &view == m_grilleEquipes;

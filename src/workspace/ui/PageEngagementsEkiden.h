@@ -65,7 +65,8 @@ private:
     // of the team entry shown.
     void rechercheAthletes();
     void compter();
-    // Down on the last filled row asks for a new row, as "Nouveau".
+    // Down on the last filled row asks for a new row, as "Nouveau"; Delete
+    // on a team name takes the entry's team away.
     bool touche(grid::ui::GridView &view, QKeyEvent &e);
     // A value typed into a cell of a grid: the data entry fills the row in.
     void editionFinie(grid::ui::GridView &view, const QModelIndex &index);
