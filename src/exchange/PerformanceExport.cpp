@@ -12,7 +12,6 @@
 #include "records/RecordLabels.h"
 #include "rules/RequetesRecord.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +40,52 @@ constexpr qint32 kPremierePlaceStatut = 9999991;
 constexpr qint32 kEchecSectionPerf = 5;
 
 struct LigneRstPerf;
+
+// The rows of one reading statement, read straight from the engine: each
+// column is found by name once, before the first row, and every value is
+// read by its index without a record per row.
+class LignesPerf
+{
+public:
+    LignesPerf(Database &db, const QString &sql, const QVariantList &params = {}) : m_requete(db, sql)
+    {
+        m_requete.select(params);
+    }
+    bool next() { return m_requete.next(); }
+    // The index of a column of the statement, by name in any case.
+    int colonne(QLatin1StringView nom) const
+    {
+        for (int i = 0; i < m_requete.columnCount(); ++i)
+            if (m_requete.columnName(i).compare(nom, Qt::CaseInsensitive) == 0)
+                return i;
+        throw Error(kEchecSectionPerf, QStringLiteral("Colonne absente de la requête : %1").arg(nom));
+    }
+    bool nul(int c) const { return m_requete.isNull(c); }
+    qint64 entier(int c) const { return m_requete.integer(c); }
+    // A stored boolean: any non-zero number is true, Null is false.
+    bool vrai(int c) const { return !nul(c) && entier(c) != 0; }
+    // A text column ("" for an empty text, Null for Null).
+    QString texte(int c) const { return m_requete.text(c); }
+    QVariant valeur(int c) const { return m_requete.value(c); }
+    // The value as an attribute carries it (TexteAttributExport), without a
+    // variant in between.
+    QString attribut(int c) const
+    {
+        switch (m_requete.kind(c)) {
+        case Statement::Kind::Null:
+            return {};
+        case Statement::Kind::Integer:
+            return QString::number(entier(c));
+        case Statement::Kind::Real:
+            return TexteNombreExport(m_requete.value(c).toDouble());
+        default:
+            return texte(c);
+        }
+    }
+
+private:
+    Statement m_requete;
+};
 
 // The sections of one export run: the writer, the scope and the keys that
 // earlier sections wrote, so that later ones only name elements of the file.
@@ -445,33 +490,37 @@ void sectionPA(RunExportPerf &run)
                                     "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition");
     if (run.ekiden)
         portee += QStringLiteral(" AND n.place IS NOT NULL");
-    QSqlQuery q = run.db.query(QStringLiteral("SELECT DISTINCT a.*, ") +
-                                   (libelleMsl ? QStringLiteral("k.libimpclubmsl") : QStringLiteral("k.nomclub")) +
-                                   QStringLiteral(" AS libelleclub FROM tAthlete a LEFT JOIN tClub k ON k.noclub = ") +
-                                   (libelleMsl ? QStringLiteral("a.noclubreel") : QStringLiteral("a.noclub")) + depuis +
-                                   portee + QStringLiteral(" ORDER BY a.noathlete"),
-                               params);
+    LignesPerf q(run.db,
+                 QStringLiteral("SELECT DISTINCT a.noathlete, a.nom, a.prenom, a.anneenaissance, a.sexe, a.categorie, "
+                                "a.nationalite, a.nolicence, a.noclub, a.noligue, ") +
+                     (libelleMsl ? QStringLiteral("k.libimpclubmsl") : QStringLiteral("k.nomclub")) +
+                     QStringLiteral(" AS libelleclub FROM tAthlete a LEFT JOIN tClub k ON k.noclub = ") +
+                     (libelleMsl ? QStringLiteral("a.noclubreel") : QStringLiteral("a.noclub")) + depuis + portee +
+                     QStringLiteral(" ORDER BY a.noathlete"),
+                 params);
+    enum { cNo, cNom, cPrenom, cNaissance, cSexe, cCategorie, cNationalite, cLicence, cClub, cLigue, cLibelle };
+    AttributsXml a;
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
         QString annee;
-        if (const auto d = IsDateNaissanceValide(f("anneenaissance"), run.options.aujourdhui))
-            annee = d->anneeSeule ? f("anneenaissance").toString() : QString::number(d->date.year());
-        AttributsXml a;
-        a.add(QStringLiteral("PAREF"), f("noathlete"));
-        a.add(QStringLiteral("PANOM"), f("nom"));
-        a.add(QStringLiteral("PAPRENOM"), f("prenom"));
+        const QVariant naissance = q.valeur(cNaissance);
+        if (const auto d = IsDateNaissanceValide(naissance, run.options.aujourdhui))
+            annee = d->anneeSeule ? naissance.toString() : QString::number(d->date.year());
+        const qint64 no = q.entier(cNo);
+        a.clear();
+        a.add(QStringLiteral("PAREF"), no);
+        a.add(QStringLiteral("PANOM"), q.attribut(cNom));
+        a.add(QStringLiteral("PAPRENOM"), q.attribut(cPrenom));
         a.add(QStringLiteral("PAANNNAI"), annee);
-        a.add(QStringLiteral("PASEXE"), f("sexe"));
-        a.add(QStringLiteral("PACAT"), f("categorie"));
-        a.add(QStringLiteral("PANAT"), f("nationalite"));
-        a.add(QStringLiteral("PALIC"), f("nolicence"));
-        a.add(QStringLiteral("PACLUB"), f("noclub"));
-        a.add(QStringLiteral("PACLUBNOM"), f("libelleclub"));
-        a.add(QStringLiteral("PALIGUE"), f("noligue"));
-        a.add(QStringLiteral("PADEPT"), f("noclub").toString().left(3));
+        a.add(QStringLiteral("PASEXE"), q.attribut(cSexe));
+        a.add(QStringLiteral("PACAT"), q.attribut(cCategorie));
+        a.add(QStringLiteral("PANAT"), q.attribut(cNationalite));
+        a.add(QStringLiteral("PALIC"), q.attribut(cLicence));
+        a.add(QStringLiteral("PACLUB"), q.attribut(cClub));
+        a.add(QStringLiteral("PACLUBNOM"), q.attribut(cLibelle));
+        a.add(QStringLiteral("PALIGUE"), q.attribut(cLigue));
+        a.add(QStringLiteral("PADEPT"), q.texte(cClub).left(3));
         run.element(QStringLiteral("PA"), a);
-        run.clesPA.insert(f("noathlete").toLongLong());
+        run.clesPA.insert(no);
     }
 }
 
@@ -483,10 +532,26 @@ struct LigneRstPerf {
     qint64 noCourse = 0;
     qint64 place = 0;
     bool hc = false;
+    // Youth race.
+    bool jeune = false;
     QString categorie;
     QString sexe;
-    QSqlRecord r;
+    std::optional<qint64> noAthlete;
+    std::optional<qint64> noEquipe;
+    std::optional<qint64> noResultatEquipe;
+    // The performance as a number (a distance run in a fixed time written
+    // negative) and as typed; the rest as attributes carry them.
+    QString perf;
+    QString performance;
+    QString qualif;
+    QString tpsReel;
+    QString tpsReelFormate;
 };
+
+std::optional<qint64> entierOuNulPerf(const LignesPerf &q, int c)
+{
+    return q.nul(c) ? std::nullopt : std::optional<qint64>(q.entier(c));
+}
 
 // The placed results of the scope, in the order RST and PRF write them.
 QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
@@ -505,25 +570,59 @@ QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
         portee += QStringLiteral(" AND e.nocompetition = ?");
         params << run.portee.noCompetition;
     }
-    QSqlQuery q = run.db.query(
-        QStringLiteral(
-            "SELECT s.noresultat, s.nocourse, s.place, s.performance, s.performancen, s.qualif, "
-            "s.tpsreel, s.tpsreelformate, s.noresultatequipe, e.noepreuvecompetition, g.hc, g.noequipe, a.noathlete, "
-            "a.sexe, a.categorie, c.epreuveduree, c.epadaptejeune FROM tResultat s "
-            "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
-            "JOIN tAthlete a ON a.noathlete = g.noathlete JOIN tCourse c ON c.nocourse = s.nocourse "
-            "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
-            "WHERE s.place IS NOT NULL") +
+    LignesPerf q(
+        run.db,
+        QStringLiteral("SELECT s.noresultat, s.nocourse, s.place, s.performance, s.performancen, s.qualif, "
+                       "s.tpsreel, s.tpsreelformate, s.noresultatequipe, g.hc, g.noequipe, a.noathlete, "
+                       "a.sexe, a.categorie, c.epreuveduree, c.epadaptejeune FROM tResultat s "
+                       "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
+                       "JOIN tAthlete a ON a.noathlete = g.noathlete JOIN tCourse c ON c.nocourse = s.nocourse "
+                       "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+                       "WHERE s.place IS NOT NULL") +
             portee +
             QStringLiteral(" ORDER BY e.noepreuvecompetition, s.nocourse, a.categorie, a.sexe, s.place, s.noresultat"),
         params);
+    enum {
+        cNo,
+        cCourse,
+        cPlace,
+        cPerformance,
+        cPerformanceN,
+        cQualif,
+        cTpsReel,
+        cTpsReelFormate,
+        cResultatEquipe,
+        cHc,
+        cEquipe,
+        cAthlete,
+        cSexe,
+        cCategorie,
+        cDuree,
+        cJeune
+    };
     QList<LigneRstPerf> lignes;
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        lignes.append({r.value(QStringLiteral("noresultat")).toLongLong(),
-                       r.value(QStringLiteral("nocourse")).toLongLong(), r.value(QStringLiteral("place")).toLongLong(),
-                       !r.value(QStringLiteral("hc")).isNull() && r.value(QStringLiteral("hc")).toLongLong() != 0,
-                       r.value(QStringLiteral("categorie")).toString(), r.value(QStringLiteral("sexe")).toString(), r});
+        LigneRstPerf l;
+        l.noResultat = q.entier(cNo);
+        l.noCourse = q.entier(cCourse);
+        l.place = q.entier(cPlace);
+        l.hc = q.vrai(cHc);
+        l.jeune = q.vrai(cJeune);
+        l.categorie = q.texte(cCategorie);
+        l.sexe = q.texte(cSexe);
+        l.noAthlete = entierOuNulPerf(q, cAthlete);
+        l.noEquipe = entierOuNulPerf(q, cEquipe);
+        l.noResultatEquipe = entierOuNulPerf(q, cResultatEquipe);
+        // A distance run in a fixed time is written negative.
+        if (q.vrai(cDuree) && !q.nul(cPerformanceN))
+            l.perf = QString::number(-q.valeur(cPerformanceN).toLongLong());
+        else
+            l.perf = q.attribut(cPerformanceN);
+        l.performance = q.attribut(cPerformance);
+        l.qualif = q.attribut(cQualif);
+        l.tpsReel = q.attribut(cTpsReel);
+        l.tpsReelFormate = q.attribut(cTpsReelFormate);
+        lignes.append(std::move(l));
     }
     return lignes;
 }
@@ -574,17 +673,6 @@ PlacesRstPerf placesRstPerf(const QList<LigneRstPerf> &lignes)
     return places;
 }
 
-// A result's performance as a number: a distance run in a fixed time is
-// written negative.
-QVariant perfRstPerf(const LigneRstPerf &l)
-{
-    const QVariant duree = l.r.value(QStringLiteral("epreuveduree"));
-    QVariant perf = l.r.value(QStringLiteral("performancen"));
-    if (!duree.isNull() && duree.toLongLong() != 0 && !perf.isNull())
-        perf = -perf.toLongLong();
-    return perf;
-}
-
 void sectionRSTEkiden(RunExportPerf &run);
 void sectionPRFEkiden(RunExportPerf &run);
 
@@ -596,46 +684,44 @@ void sectionRST(RunExportPerf &run)
     const PlacesRstPerf places = placesRstPerf(lignes);
     const QHash<qint64, qint64> &placeSexe = places.sexe;
     const QHash<qint64, qint64> &placeCategorie = places.categorie;
+    AttributsXml a;
     for (const LigneRstPerf &l : lignes) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
-        const auto f = [&l](const char *champ) { return l.r.value(QLatin1String(champ)); };
-        const bool jeune = !f("epadaptejeune").isNull() && f("epadaptejeune").toLongLong() != 0;
-        const bool statut = GetCodeStatutPerf(f("performance").toString()).has_value();
-        const QVariant perf = perfRstPerf(l);
-        const QString equipe = f("noequipe").toString() + QStringLiteral("_K");
-        AttributsXml a;
+        const bool statut = GetCodeStatutPerf(l.performance).has_value();
+        const auto eqg = l.noEquipe ? run.dicoEQG.constFind(QString::number(*l.noEquipe) + QStringLiteral("_K"))
+                                    : run.dicoEQG.constEnd();
+        a.clear();
         a.add(QStringLiteral("RSTREF"), l.noResultat);
         a.add(QStringLiteral("STREF"), l.noCourse);
-        a.add(QStringLiteral("EQGREF"),
-              run.dicoEQG.contains(equipe) ? QVariant(run.dicoEQG.value(equipe)) : QVariant());
+        a.add(QStringLiteral("EQGREF"), eqg != run.dicoEQG.constEnd() ? QString::number(*eqg) : QString());
         // Its own team result, when that was written.
-        const QVariant propre = f("noresultatequipe");
-        a.add(QStringLiteral("EEGREF"),
-              !propre.isNull() && run.clesEEG.contains(propre.toLongLong()) ? propre : QVariant());
-        a.add(QStringLiteral("PAREF"), f("noathlete"));
-        a.add(QStringLiteral("RSTPLACEC"), l.hc              ? QVariant(QStringLiteral("HC"))
-                                           : statut || jeune ? QVariant()
-                                                             : QVariant(l.place));
+        a.add(QStringLiteral("EEGREF"), l.noResultatEquipe && run.clesEEG.contains(*l.noResultatEquipe)
+                                            ? QString::number(*l.noResultatEquipe)
+                                            : QString());
+        a.add(QStringLiteral("PAREF"), l.noAthlete ? QString::number(*l.noAthlete) : QString());
+        a.add(QStringLiteral("RSTPLACEC"), l.hc                ? QStringLiteral("HC")
+                                           : statut || l.jeune ? QString()
+                                                               : QString::number(l.place));
         a.add(QStringLiteral("RSTPLACE"), l.place);
-        a.add(QStringLiteral("RSTPLACECAT"), l.hc || jeune || l.place >= kPremierePlaceStatut
-                                                 ? QVariant()
-                                                 : QVariant(placeCategorie.value(l.noResultat)));
-        a.add(QStringLiteral("RSTPLACESEXE"),
-              placeSexe.contains(l.noResultat) ? QVariant(placeSexe.value(l.noResultat)) : QVariant());
-        a.add(QStringLiteral("RSTPERF"), perf);
-        a.add(QStringLiteral("RSTPERFC"), f("performance"));
-        a.add(QStringLiteral("RSTPERFA"), perf);
+        a.add(QStringLiteral("RSTPLACECAT"), l.hc || l.jeune || l.place >= kPremierePlaceStatut
+                                                 ? QString()
+                                                 : QString::number(placeCategorie.value(l.noResultat)));
+        const auto sexe = placeSexe.constFind(l.noResultat);
+        a.add(QStringLiteral("RSTPLACESEXE"), sexe != placeSexe.constEnd() ? QString::number(*sexe) : QString());
+        a.add(QStringLiteral("RSTPERF"), l.perf);
+        a.add(QStringLiteral("RSTPERFC"), l.performance);
+        a.add(QStringLiteral("RSTPERFA"), l.perf);
         a.add(QStringLiteral("RSTVVENT"), QString());
         a.add(QStringLiteral("RSTTVENT"), QString());
-        a.add(QStringLiteral("RSTQUALIF"), f("qualif"));
+        a.add(QStringLiteral("RSTQUALIF"), l.qualif);
         a.add(QStringLiteral("RSTNUMCOU"), QString());
         a.add(QStringLiteral("RSTNBP"), QString());
-        a.add(QStringLiteral("RSTTENG"), 0);
+        a.add(QStringLiteral("RSTTENG"), qint64(0));
         a.add(QStringLiteral("RSTNOMEQU"), QString());
         if (run.options.modeTempsReel) {
-            a.add(QStringLiteral("RSTPERFREELC"), f("tpsreelformate"));
-            a.add(QStringLiteral("RSTPERFREELA"), f("tpsreel"));
+            a.add(QStringLiteral("RSTPERFREELC"), l.tpsReelFormate);
+            a.add(QStringLiteral("RSTPERFREELA"), l.tpsReel);
         }
         run.element(QStringLiteral("RST"), a);
         run.clesRST.insert(l.noResultat);
@@ -647,25 +733,25 @@ void sectionPRF(RunExportPerf &run)
 {
     if (run.ekiden)
         return sectionPRFEkiden(run);
+    AttributsXml a;
     for (const LigneRstPerf &l : lignesRstCommunes(run)) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
-        const QVariant perf = perfRstPerf(l);
-        AttributsXml a;
+        a.clear();
         a.add(QStringLiteral("PRFREF"), l.noResultat);
         a.add(QStringLiteral("RSTREF"), l.noResultat);
         a.add(QStringLiteral("PRFESSAI"), QString());
         a.add(QStringLiteral("PRFESSAIC"), QString());
-        a.add(QStringLiteral("PRFPERF"), perf);
-        a.add(QStringLiteral("PRFPERFC"), l.r.value(QStringLiteral("performance")));
-        a.add(QStringLiteral("PRFPERFA"), perf);
+        a.add(QStringLiteral("PRFPERF"), l.perf);
+        a.add(QStringLiteral("PRFPERFC"), l.performance);
+        a.add(QStringLiteral("PRFPERFA"), l.perf);
         a.add(QStringLiteral("PRFVVENT"), QString());
         a.add(QStringLiteral("PRFTVENT"), QString());
         a.add(QStringLiteral("PRFREU"), QString());
         a.add(QStringLiteral("PRFCOU"), QStringLiteral("N"));
         if (run.options.modeTempsReel) {
-            a.add(QStringLiteral("PRFPERFREELC"), l.r.value(QStringLiteral("tpsreelformate")));
-            a.add(QStringLiteral("PRFPERFREELA"), l.r.value(QStringLiteral("tpsreel")));
+            a.add(QStringLiteral("PRFPERFREELC"), l.tpsReelFormate);
+            a.add(QStringLiteral("PRFPERFREELA"), l.tpsReel);
         }
         run.element(QStringLiteral("PRF"), a);
         run.clesPRF.insert(l.noResultat);
@@ -1240,20 +1326,22 @@ void sectionRSTEEG(RunExportPerf &run)
 {
     if (run.ekiden)
         return;
+    // Only the team results written have members to link.
+    if (run.clesEEG.isEmpty())
+        return;
     const JointureEquipePerf j = jointureEquipePerf(run);
     // The results of the competition by race and bib, a team result's own
     // member first when two share a bib.
     QHash<std::pair<qint64, qint64>, QList<std::pair<qint64, qint64>>> parDossard;
     {
-        QSqlQuery s = run.db.query(
-            QStringLiteral("SELECT s.noresultat, g.dossard, s.nocourse, s.noresultatequipe FROM tResultat s "
-                           "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
-                           "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition "
-                           "WHERE e.nocompetition = ? AND g.dossard IS NOT NULL ORDER BY s.noresultat"),
-            {run.portee.noCompetition});
+        LignesPerf s(run.db,
+                     QStringLiteral("SELECT s.noresultat, g.dossard, s.nocourse, s.noresultatequipe FROM tResultat s "
+                                    "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
+                                    "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition "
+                                    "WHERE e.nocompetition = ? AND g.dossard IS NOT NULL ORDER BY s.noresultat"),
+                     {run.portee.noCompetition});
         while (s.next())
-            parDossard[{s.value(2).toLongLong(), s.value(1).toLongLong()}].append(
-                {s.value(0).toLongLong(), s.value(3).isNull() ? -1 : s.value(3).toLongLong()});
+            parDossard[{s.entier(2), s.entier(1)}].append({s.entier(0), s.nul(3) ? -1 : s.entier(3)});
     }
     qint64 membre = 1;
     QSqlQuery q = resultatsEquipePerf(run, j, false);
@@ -1323,18 +1411,31 @@ void AttributsXml::add(const QString &nom, const QVariant &valeur)
     m_items.append({nom, NettoyerTexteXml(TexteAttributExport(valeur))});
 }
 
+void AttributsXml::add(const QString &nom, const QString &texte)
+{
+    m_items.append({nom, NettoyerTexteXml(texte)});
+}
+
+void AttributsXml::add(const QString &nom, qint64 nombre)
+{
+    m_items.append({nom, QString::number(nombre)});
+}
+
+QString TexteNombreExport(double nombre)
+{
+    if (std::isfinite(nombre) && nombre == std::floor(nombre) && std::abs(nombre) < 1e15)
+        return QString::number(qint64(nombre));
+    return QString::number(nombre, 'g', 15);
+}
+
 QString TexteAttributExport(const QVariant &valeur)
 {
     if (valeur.isNull())
         return {};
     switch (valeur.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = valeur.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
+    case QMetaType::Float:
+        return TexteNombreExport(valeur.toDouble());
     case QMetaType::Bool:
         return valeur.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     default:
@@ -1342,8 +1443,23 @@ QString TexteAttributExport(const QVariant &valeur)
     }
 }
 
+namespace
+{
+
+bool caractereXmlInterdit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF;
+}
+
+} // namespace
+
 QString NettoyerTexteXml(const QString &texte)
 {
+    // Nearly every value is clean: it is then shared, not copied.
+    const auto premier = std::find_if(texte.cbegin(), texte.cend(), caractereXmlInterdit);
+    if (premier == texte.cend())
+        return texte;
     QString propre;
     propre.reserve(texte.size());
     for (qsizetype i = 0; i < texte.size(); ++i) {
@@ -1373,9 +1489,11 @@ qint32 DocumentExportPerf::code() const
 DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &portee, const OptionsExportPerf &options)
 {
     DocumentExportPerf document;
-    QBuffer tampon(&document.xml);
-    tampon.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&tampon);
+    // Written to text and encoded once at the end: a device would take
+    // every piece encoded on its own. Without a device the writer declares
+    // no encoding, so the declaration is written here.
+    QString texte = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    QXmlStreamWriter xml(&texte);
     xml.setAutoFormatting(false);
     RunExportPerf run{db, portee, options, xml};
     const auto echec = [&document](const QString &section, qint32 numero, const QString &raison) {
@@ -1395,7 +1513,6 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
         echec(QStringLiteral("VER"), e.number(), e.description());
     }
 
-    xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("EXPORT_QUOREL"));
     const OrderedMap<qint32> sections = GetDictionnaireSectionsExport();
     for (const auto &[section, code] : sections) {
@@ -1415,6 +1532,7 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
     if (xml.hasError())
         echec(QStringLiteral("EXPORT_QUOREL"), kEchecSectionPerf,
               QStringLiteral("Le document XML n'a pas pu être écrit."));
+    document.xml = texte.toUtf8();
     document.exporte = run.exporte;
     return document;
 }

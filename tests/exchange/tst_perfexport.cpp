@@ -229,6 +229,7 @@ private Q_SLOTS:
     void resultKeepsRacePlaces();
     void valueText_data();
     void valueText();
+    void storedReals();
     void failingSection();
     void emptyCompetition();
     void archive();
@@ -381,6 +382,25 @@ void TestPerfExport::valueText()
     QCOMPARE(NettoyerTexteXml(QStringLiteral("a\x01\x08\tb\r\nc") + QChar(0xFFFE) + QChar(0xD800) + "d"),
              QStringLiteral("a\tb\r\ncd"));
     QCOMPARE(NettoyerTexteXml(QString::fromUcs4(U"\U0001F3C3")), QString::fromUcs4(U"\U0001F3C3"));
+}
+
+// Numbers the database holds as reals (a whole one is stored as an
+// integer) are written with a point, under a French locale too.
+void TestPerfExport::storedReals()
+{
+    m_db->exec("UPDATE tResultat SET performancen = 3105.25, tpsreel = 3101.5 WHERE noresultat = 41");
+    QCOMPARE(
+        m_db->scalar("SELECT typeof(performancen) || typeof(tpsreel) FROM tResultat WHERE noresultat = 41").toString(),
+        QString("realreal"));
+    OptionsExportPerf options = m_options;
+    options.modeTempsReel = true;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QDomDocument d = lireXml(ConstruireExportPerf(*m_db, {7, 0, 0}, options).xml);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERF"), QString("3105.25"));
+    QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFA"), QString("3105.25"));
+    QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERFREELA"), QString("3101.5"));
+    QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFREELA"), QString("3101.5"));
 }
 
 // Each failing section gives one log line; the others are still written.
