@@ -1271,40 +1271,46 @@ void sectionPOD(RunExportPerf &run)
 
 // ---------------------------------------------------------------------------
 // REC: the record candidates of the scope marked as pending ratification,
-// whose performance is in the file. Candidates come from individual results
-// only: Ekiden teams have no record detection.
+// whose performance is in the file: individual results, or Ekiden team
+// entries under Ekiden management (the team stands as the athlete).
 
 void sectionREC(RunExportPerf &run)
 {
-    if (run.ekiden)
-        return;
     rules::OptionsRequeteRecord options;
     options.noResultat = run.portee.noResultat;
     options.noCompetition = run.portee.noCourseOuEpreuve == 0 ? run.portee.noCompetition : 0;
     options.filtre.statutIHSeulement = true;
     options.restrictionChallengeCross = true;
     options.autreTri = rules::TriRecord::NoRecordAthlete;
-    const SqlStatement requete = rules::RequeteRecordInd(options, run.portee.noCourseOuEpreuve, false);
-    QSqlQuery q = run.db.query(requete.sql, requete.params);
+    const SqlStatement requete = run.ekiden ? rules::RequeteRecordEkiden(options, run.portee.noCourseOuEpreuve)
+                                            : rules::RequeteRecordInd(options, run.portee.noCourseOuEpreuve, false);
+    LignesPerf q(run.db, requete.sql, requete.params);
+    const int cNo = q.colonne(QLatin1StringView("norecordathlete"));
+    const int cResultat1 = q.colonne(QLatin1StringView("noresultat1"));
+    const int cResultat2 = q.colonne(QLatin1StringView("noresultat2"));
+    const int cRecord = q.colonne(QLatin1StringView("record"));
+    const int cType = q.colonne(QLatin1StringView("typerecord"));
+    const int cCategorie = q.colonne(QLatin1StringView("categorierecord"));
+    const int cAppel = q.colonne(QLatin1StringView("codeappel"));
+    const int cSexe = q.colonne(QLatin1StringView("sexe"));
+    AttributsXml a;
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
-        const QVariant prf = f("noresultat1").isNull() ? f("noresultat2") : f("noresultat1");
+        const int cPrf = q.nul(cResultat1) ? cResultat2 : cResultat1;
         // A sub-race's result has no PRF element: its candidate is left out.
-        if (prf.isNull() || !run.clesPRF.contains(prf.toLongLong()))
+        if (q.nul(cPrf) || !run.clesPRF.contains(q.entier(cPrf)))
             continue;
-        const QString niveau = records::GetCodeNiveauRecord(f("record").toString());
-        const QVariant sexe = f("sexe");
-        const QString code = f("typerecord").toString() + niveau + f("codeappel").toString() +
-                             f("categorierecord").toString() + sexe.toString();
-        AttributsXml a;
-        a.add(QStringLiteral("RECREF"), f("norecordathlete"));
-        a.add(QStringLiteral("PRFREF"), prf);
-        a.add(QStringLiteral("RECCOD"), code);
+        const QString niveau = records::GetCodeNiveauRecord(q.texte(cRecord));
+        const QString sexe = q.attribut(cSexe);
+        const QString type = q.attribut(cType);
+        const QString categorie = q.attribut(cCategorie);
+        a.clear();
+        a.add(QStringLiteral("RECREF"), q.attribut(cNo));
+        a.add(QStringLiteral("PRFREF"), q.attribut(cPrf));
+        a.add(QStringLiteral("RECCOD"), type + niveau + q.attribut(cAppel) + categorie + sexe);
         a.add(QStringLiteral("RECNIVEAU"), niveau);
         a.add(QStringLiteral("RECSEXE"), sexe);
-        a.add(QStringLiteral("RECCATEG"), f("categorierecord"));
-        a.add(QStringLiteral("RECTYPE"), f("typerecord"));
+        a.add(QStringLiteral("RECCATEG"), categorie);
+        a.add(QStringLiteral("RECTYPE"), type);
         run.element(QStringLiteral("REC"), a);
     }
 }

@@ -136,6 +136,12 @@ void remplirEkiden(Database &db)
             "(154, 145, 101, '17:00', 1700, NULL, NULL)");
     db.exec("INSERT INTO tPodium (nopodium, noresultat2, niveaupodium, categoriepodium, placepodium, statutvalid) "
             "VALUES (165, 121, 'N', 'SE', 1, -1)");
+    // Record candidates of teams: pending, only proposed, and pending for
+    // the team without time (no performance element).
+    db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri) VALUES ('296', 'Ekiden officiel', 'A')");
+    db.exec("UPDATE tEpreuveCompetitionEk SET codeappel = '296' WHERE noepreuvecompetition = 91");
+    db.exec("INSERT INTO tRecordAthlete (norecordathlete, noresultat2, record, categorierecord, typerecord, statutih) "
+            "VALUES (175, 121, 'R', 'SE', 'CR', -1), (176, 122, 'N', 'SE', 'CR', 0), (177, 123, 'N', 'SE', 'CR', -1)");
 }
 
 QDomDocument lireXml(const QByteArray &xml)
