@@ -1521,8 +1521,10 @@ DocumentExportPerf ConstruireExportPerf(Database &db, const PorteeExportPerf &po
 
     xml.writeStartElement(QStringLiteral("EXPORT_QUOREL"));
     const OrderedMap<qint32> sections = GetDictionnaireSectionsExport();
+    const qint32 nombre = qint32(sections.size());
     for (const auto &[section, code] : sections) {
-        Q_UNUSED(code);
+        if (options.progression)
+            options.progression((code - 1) * 100 / nombre);
         xml.writeStartElement(QStringLiteral("SECTION_") + section);
         try {
             ecrireSectionPerf(run, section);
@@ -1607,7 +1609,13 @@ qint32 ExporterPerformance(Interaction &ui, Database &db, const ExecutionExportP
     };
     ui.setPointer(Pointer::Busy);
     ui.showProgress(100);
-    DocumentExportPerf document = ConstruireExportPerf(db, execution.portee, execution.options);
+    ui.processEvents();
+    OptionsExportPerf options = execution.options;
+    options.progression = [&ui](int valeur) {
+        ui.setProgress(valeur);
+        ui.processEvents();
+    };
+    DocumentExportPerf document = ConstruireExportPerf(db, execution.portee, options);
     ui.hideProgress();
     if (!document.erreurs.isEmpty()) {
         try {

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 namespace qp
@@ -67,6 +68,10 @@ struct OptionsExportPerf {
     QString versionProgramme;
     // The day birth dates are read against.
     QDate aujourdhui;
+    // Told, as each section begins, how far the document is written: a
+    // percentage that stays below 100 (0, 5, 11 ... 94 for the seventeen
+    // sections).
+    std::function<void(int)> progression;
 };
 
 // One built document and how its sections went.

@@ -540,9 +540,11 @@ void TestPerfExport::run()
     // The status bar as each box opens: "Prêt" again before the closing one.
     struct StatutAuMessage : test::ScriptedInteraction {
         QStringList statuts;
+        QList<bool> barres;
         Answer message(const MessageBox &box) override
         {
             statuts << lastStatus(QString::fromLatin1(kPaneOperation));
+            barres << progressVisible;
             return ScriptedInteraction::message(box);
         }
     } ui;
@@ -558,6 +560,10 @@ void TestPerfExport::run()
     QCOMPARE(ui.messages.at(0).title, QString("Exportation des performances"));
     QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.zip") + "' terminée.\r\n" + fin +
                                          (cas == "echec" ? log : QString()));
+    // One step as each section begins, the bar gone before the closing box.
+    QCOMPARE(ui.progressMaximum, 100);
+    QCOMPARE(ui.progressValues, (QList<int>{0, 5, 11, 17, 23, 29, 35, 41, 47, 52, 58, 64, 70, 76, 82, 88, 94}));
+    QCOMPARE(ui.barres, (QList<bool>{false, false}));
     QCOMPARE(ui.statuts.size(), 2);
     QCOMPARE(ui.statuts.at(1), pret());
     QVERIFY(ui.statusTexts.contains(qMakePair(QString::fromLatin1(kPaneOperation),
