@@ -1,0 +1,523 @@
+// The result sections of an individual competition: each placed result
+// (RST) and its performance (PRF), the team rankings (EG), the teams (EQG),
+// the team results (EEG) and their counted members (RST-EEG).
+
+#include "exchange/PerformanceExportRun.h"
+
+#include "core/Performance.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace qp::exchange::perf
+{
+
+// RST: each placed result of the scope.
+struct LigneRstPerf {
+    qint64 noResultat = 0;
+    qint64 noCourse = 0;
+    qint64 place = 0;
+    bool hc = false;
+    // Youth race.
+    bool jeune = false;
+    QString categorie;
+    QString sexe;
+    std::optional<qint64> noAthlete;
+    std::optional<qint64> noEquipe;
+    std::optional<qint64> noResultatEquipe;
+    // The performance as a number (a distance run in a fixed time written
+    // negative) and as typed; the rest as attributes carry them.
+    QString perf;
+    QString performance;
+    QString qualif;
+    QString tpsReel;
+    QString tpsReelFormate;
+};
+
+namespace
+{
+
+QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
+{
+    // Places in category and in sex are counted over whole races, so a
+    // single result gets the value it has in the export of its race.
+    QVariantList params;
+    QString portee = QStringLiteral(" AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)");
+    if (run.portee.noResultat != 0) {
+        portee += QStringLiteral(" AND s.nocourse = (SELECT nocourse FROM tResultat WHERE noresultat = ?)");
+        params << run.portee.noResultat;
+    } else if (run.portee.noCourseOuEpreuve != 0) {
+        portee += QStringLiteral(" AND s.nocourse = ?");
+        params << run.portee.noCourseOuEpreuve;
+    } else {
+        portee += QStringLiteral(" AND e.nocompetition = ?");
+        params << run.portee.noCompetition;
+    }
+    LignesPerf q(
+        run.db,
+        QStringLiteral("SELECT s.noresultat, s.nocourse, s.place, s.performance, s.performancen, s.qualif, "
+                       "s.tpsreel, s.tpsreelformate, s.noresultatequipe, g.hc, g.noequipe, a.noathlete, "
+                       "a.sexe, a.categorie, c.epreuveduree, c.epadaptejeune FROM tResultat s "
+                       "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
+                       "JOIN tAthlete a ON a.noathlete = g.noathlete JOIN tCourse c ON c.nocourse = s.nocourse "
+                       "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = c.noepreuvecompetitionind "
+                       "WHERE s.place IS NOT NULL") +
+            portee +
+            QStringLiteral(" ORDER BY e.noepreuvecompetition, s.nocourse, a.categorie, a.sexe, s.place, s.noresultat"),
+        params);
+    enum {
+        cNo,
+        cCourse,
+        cPlace,
+        cPerformance,
+        cPerformanceN,
+        cQualif,
+        cTpsReel,
+        cTpsReelFormate,
+        cResultatEquipe,
+        cHc,
+        cEquipe,
+        cAthlete,
+        cSexe,
+        cCategorie,
+        cDuree,
+        cJeune
+    };
+    QList<LigneRstPerf> lignes;
+    while (q.next()) {
+        LigneRstPerf l;
+        l.noResultat = q.entier(cNo);
+        l.noCourse = q.entier(cCourse);
+        l.place = q.entier(cPlace);
+        l.hc = q.vrai(cHc);
+        l.jeune = q.vrai(cJeune);
+        l.categorie = q.texte(cCategorie);
+        l.sexe = q.texte(cSexe);
+        l.noAthlete = entierOuNulPerf(q, cAthlete);
+        l.noEquipe = entierOuNulPerf(q, cEquipe);
+        l.noResultatEquipe = entierOuNulPerf(q, cResultatEquipe);
+        // A distance run in a fixed time is written negative.
+        if (q.vrai(cDuree) && !q.nul(cPerformanceN))
+            l.perf = QString::number(-q.valeur(cPerformanceN).toLongLong());
+        else
+            l.perf = q.attribut(cPerformanceN);
+        l.performance = q.attribut(cPerformance);
+        l.qualif = q.attribut(cQualif);
+        l.tpsReel = q.attribut(cTpsReel);
+        l.tpsReelFormate = q.attribut(cTpsReelFormate);
+        lignes.append(std::move(l));
+    }
+    return lignes;
+}
+
+const QList<LigneRstPerf> &lignesRstCommunes(RunExportPerf &run)
+{
+    if (!run.lignesRst)
+        run.lignesRst = std::make_shared<const QList<LigneRstPerf>>(lignesRstPerf(run));
+    return *run.lignesRst;
+}
+
+struct PlacesRstPerf {
+    QHash<qint64, qint64> sexe;
+    QHash<qint64, qint64> categorie;
+};
+
+PlacesRstPerf placesRstPerf(const QList<LigneRstPerf> &lignes)
+{
+    PlacesRstPerf places;
+    QHash<qint64, qint64> &placeSexe = places.sexe;
+    QHash<qint64, qint64> &placeCategorie = places.categorie;
+    // Place in sex: every placed result of the race numbered by place.
+    {
+        QList<const LigneRstPerf *> parPlace;
+        for (const LigneRstPerf &l : lignes)
+            parPlace.append(&l);
+        std::stable_sort(parPlace.begin(), parPlace.end(), [](const LigneRstPerf *a, const LigneRstPerf *b) {
+            return std::tie(a->noCourse, a->place, a->noResultat) < std::tie(b->noCourse, b->place, b->noResultat);
+        });
+        std::map<std::pair<qint64, QString>, qint64> compteurs;
+        for (const LigneRstPerf *l : parPlace) {
+            const QString s = l->sexe.toUpper();
+            if (s == u"M" || s == u"F")
+                placeSexe.insert(l->noResultat, ++compteurs[{l->noCourse, s}]);
+        }
+    }
+    // Place in category: the rows of one race, category and sex, hors
+    // concours not counted.
+    {
+        std::map<std::tuple<qint64, QString, QString>, qint64> compteurs;
+        for (const LigneRstPerf &l : lignes) {
+            qint64 &n = compteurs[{l.noCourse, l.categorie, l.sexe}];
+            if (!l.hc)
+                ++n;
+            placeCategorie.insert(l.noResultat, n);
+        }
+    }
+    return places;
+}
+
+// How the team results of the competition name their team: the join to
+// tEquipe and the column that keys the team.
+struct JointureEquipePerf {
+    QString jointure;
+    QString cle;
+    bool parClub = false;
+};
+
+JointureEquipePerf jointureEquipePerf(const RunExportPerf &run)
+{
+    const QString methode = run.competition.value(QStringLiteral("methodecompositionequipe")).toString().trimmed();
+    if (methode == u"0" || methode.isEmpty())
+        return {QStringLiteral("q.noequipe = r.noequipe"), QStringLiteral("r.noequipe"), true};
+    if (methode == u"1")
+        return {QStringLiteral("q.noligue = r.nomequipe"), QStringLiteral("r.nomequipe"), false};
+    if (methode == u"2")
+        return {QStringLiteral("q.nodept = r.nomequipe"), QStringLiteral("r.nomequipe"), false};
+    throw Error(kEchecSectionPerf, QStringLiteral("Méthode de composition des équipes inconnue : %1").arg(methode));
+}
+
+bool equipesComposees(const RunExportPerf &run)
+{
+    return run.competition.value(QStringLiteral("methodecompositionequipe")).toString().trimmed().toInt() != 0 ||
+           vraiPerf(run.competition.value(QStringLiteral("compositionautoequipe")));
+}
+
+// The team results with a score in the scope, from teams not left out of
+// the ranking.
+QSqlQuery resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, bool parResultat)
+{
+    QVariantList params;
+    const QString portee = parResultat ? porteeParResultat(run.portee, params, porteeCourseOuCompetition)
+                                       : porteeCourseOuCompetition(run.portee, params);
+    params << kDureeAbsente << kDureeAbsente;
+    return run.db.query(
+        QStringLiteral("SELECT DISTINCT r.noresultatequipe, r.indiceequipe, r.nocourse, r.performancecumul, "
+                       "r.performancecumuln, r.place, r.placecumul, r.placecumuln, r.detailc, r.detailnc, "
+                       "c.classementpt, r.qualif, e.nocompetition, c.epreuveduree, c.epadaptejeune, "
+                       "c.uniteresequipe, r.nofiltre, ") +
+            j.cle + QStringLiteral(" AS keyequipequalif FROM tResultatEquipe r LEFT JOIN tEquipe q ON ") + j.jointure +
+            QStringLiteral(" LEFT JOIN tResultat s ON s.noresultatequipe = r.noresultatequipe "
+                           "JOIN tCourse c ON c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd e ON "
+                           "e.noepreuvecompetition = c.noepreuvecompetitionind "
+                           "WHERE (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
+            portee +
+            QStringLiteral(" AND q.classementeq = 0 AND ((c.classementpt = 'P' AND r.placecumuln IS NOT NULL "
+                           "AND r.placecumuln <> ?) OR (c.classementpt = 'T' AND r.performancecumuln IS NOT NULL "
+                           "AND r.performancecumuln <> ?)) "
+                           "ORDER BY r.nocourse, r.nofiltre IS NOT NULL, r.nofiltre, r.noresultatequipe"),
+        params);
+}
+
+// The bibs of a team's counted members: each number right after a "(".
+QList<qint64> dossardsDetailPerf(const QString &detail)
+{
+    QList<qint64> dossards;
+    for (qsizetype i = detail.indexOf(QLatin1Char('(')); i >= 0; i = detail.indexOf(QLatin1Char('('), i + 1)) {
+        qsizetype fin = i + 1;
+        while (fin < detail.size() && detail.at(fin).isDigit() && detail.at(fin).unicode() < 128)
+            ++fin;
+        dossards << detail.mid(i + 1, fin - i - 1).toLongLong();
+    }
+    return dossards;
+}
+
+} // namespace
+
+void sectionRST(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return sectionRSTEkiden(run);
+    const QList<LigneRstPerf> &lignes = lignesRstCommunes(run);
+    const PlacesRstPerf places = placesRstPerf(lignes);
+    const QHash<qint64, qint64> &placeSexe = places.sexe;
+    const QHash<qint64, qint64> &placeCategorie = places.categorie;
+    AttributsXml a;
+    for (const LigneRstPerf &l : lignes) {
+        if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
+            continue;
+        const bool statut = GetCodeStatutPerf(l.performance).has_value();
+        const auto eqg = l.noEquipe ? run.dicoEQG.constFind(QString::number(*l.noEquipe) + QStringLiteral("_K"))
+                                    : run.dicoEQG.constEnd();
+        a.clear();
+        a.add(QStringLiteral("RSTREF"), l.noResultat);
+        a.add(QStringLiteral("STREF"), l.noCourse);
+        a.add(QStringLiteral("EQGREF"), eqg != run.dicoEQG.constEnd() ? QString::number(*eqg) : QString());
+        // Its own team result, when that was written.
+        a.add(QStringLiteral("EEGREF"), l.noResultatEquipe && run.clesEEG.contains(*l.noResultatEquipe)
+                                            ? QString::number(*l.noResultatEquipe)
+                                            : QString());
+        a.add(QStringLiteral("PAREF"), l.noAthlete ? QString::number(*l.noAthlete) : QString());
+        a.add(QStringLiteral("RSTPLACEC"), l.hc                ? QStringLiteral("HC")
+                                           : statut || l.jeune ? QString()
+                                                               : QString::number(l.place));
+        a.add(QStringLiteral("RSTPLACE"), l.place);
+        a.add(QStringLiteral("RSTPLACECAT"), l.hc || l.jeune || l.place >= kPremierePlaceStatut
+                                                 ? QString()
+                                                 : QString::number(placeCategorie.value(l.noResultat)));
+        const auto sexe = placeSexe.constFind(l.noResultat);
+        a.add(QStringLiteral("RSTPLACESEXE"), sexe != placeSexe.constEnd() ? QString::number(*sexe) : QString());
+        a.add(QStringLiteral("RSTPERF"), l.perf);
+        a.add(QStringLiteral("RSTPERFC"), l.performance);
+        a.add(QStringLiteral("RSTPERFA"), l.perf);
+        a.add(QStringLiteral("RSTVVENT"), QString());
+        a.add(QStringLiteral("RSTTVENT"), QString());
+        a.add(QStringLiteral("RSTQUALIF"), l.qualif);
+        a.add(QStringLiteral("RSTNUMCOU"), QString());
+        a.add(QStringLiteral("RSTNBP"), QString());
+        a.add(QStringLiteral("RSTTENG"), qint64(0));
+        a.add(QStringLiteral("RSTNOMEQU"), QString());
+        if (run.options.modeTempsReel) {
+            a.add(QStringLiteral("RSTPERFREELC"), l.tpsReelFormate);
+            a.add(QStringLiteral("RSTPERFREELA"), l.tpsReel);
+        }
+        run.element(QStringLiteral("RST"), a);
+        run.clesRST.insert(l.noResultat);
+        run.exporte = true;
+    }
+}
+
+void sectionPRF(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return sectionPRFEkiden(run);
+    AttributsXml a;
+    for (const LigneRstPerf &l : lignesRstCommunes(run)) {
+        if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
+            continue;
+        a.clear();
+        a.add(QStringLiteral("PRFREF"), l.noResultat);
+        a.add(QStringLiteral("RSTREF"), l.noResultat);
+        a.add(QStringLiteral("PRFESSAI"), QString());
+        a.add(QStringLiteral("PRFESSAIC"), QString());
+        a.add(QStringLiteral("PRFPERF"), l.perf);
+        a.add(QStringLiteral("PRFPERFC"), l.performance);
+        a.add(QStringLiteral("PRFPERFA"), l.perf);
+        a.add(QStringLiteral("PRFVVENT"), QString());
+        a.add(QStringLiteral("PRFTVENT"), QString());
+        a.add(QStringLiteral("PRFREU"), QString());
+        a.add(QStringLiteral("PRFCOU"), QStringLiteral("N"));
+        if (run.options.modeTempsReel) {
+            a.add(QStringLiteral("PRFPERFREELC"), l.tpsReelFormate);
+            a.add(QStringLiteral("PRFPERFREELA"), l.tpsReel);
+        }
+        run.element(QStringLiteral("PRF"), a);
+        run.clesPRF.insert(l.noResultat);
+    }
+}
+
+// The team rankings of the scope's races, then of their filters.
+void sectionEG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    QVariantList params;
+    const QString portee = porteeCourseOuCompetition(run.portee, params);
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT DISTINCT c.nocourse, c.nomcourse, c.categorie, c.sexe, c.ordreedit, c.typecross, "
+                       "c.coursescinder, f.nofiltre AS nofiltreeg, f.nomfiltre, t.notypecompet, "
+                       "t.cpteinchallengenat, e.nomepreuve FROM tCompetition t "
+                       "JOIN tEpreuveCompetitionInd e ON e.nocompetition = t.nocompetition "
+                       "JOIN tCourse c ON c.noepreuvecompetitionind = e.noepreuvecompetition "
+                       "JOIN tResultatEquipe r ON r.nocourse = c.nocourse "
+                       "LEFT JOIN tFiltreEquipe f ON f.nofiltre = r.nofiltre "
+                       "WHERE (c.coursescinder IS NULL OR c.nocourse = c.coursescinder) "
+                       "AND r.placecumuln IS NOT NULL") +
+            portee +
+            QStringLiteral(" ORDER BY e.nomepreuve, c.nocourse, f.nomfiltre IS NOT NULL, f.nomfiltre, f.nofiltre"),
+        params);
+    QList<QSqlRecord> lignes;
+    qint64 compteur = 0;
+    while (q.next()) {
+        lignes.append(q.record());
+        compteur = std::max(compteur, q.value(0).toLongLong());
+    }
+    for (const QSqlRecord &r : lignes) {
+        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+        const qint64 course = f("nocourse").toLongLong();
+        qint64 cle = course;
+        QString libelle = f("nomcourse").toString();
+        if (!f("nofiltreeg").isNull()) {
+            // A challenge counts the filter rankings of split races only.
+            if (f("coursescinder").isNull() && vraiPerf(f("cpteinchallengenat")))
+                continue;
+            cle = ++compteur;
+            run.dicoEGFiltre.insert(f("nofiltreeg").toLongLong(), cle);
+            libelle += QStringLiteral(" - ") + f("nomfiltre").toString();
+        }
+        if (!run.premierEG.contains(course))
+            run.premierEG.insert(course, cle);
+        const QString defi = vraiPerf(f("cpteinchallengenat")) ? QStringLiteral("CRO") : QString();
+        const QString typeCross = f("typecross").toString();
+        AttributsXml a;
+        a.add(QStringLiteral("EGREF"), cle);
+        a.add(QStringLiteral("EGLIB"), libelle);
+        a.add(QStringLiteral("EGCAT"), f("categorie"));
+        a.add(QStringLiteral("EGSEX"), f("sexe"));
+        a.add(QStringLiteral("EGORD"), f("ordreedit"));
+        a.add(QStringLiteral("EGREF2"), run.premierEG.value(course));
+        a.add(QStringLiteral("EGCCHA"), defi);
+        a.add(QStringLiteral("EGCCRI"), defi);
+        a.add(QStringLiteral("EGCOFF"), QString());
+        a.add(QStringLiteral("EGTCRO"),
+              f("notypecompet").toInt() == 1 && typeCross != u"CC" ? QStringLiteral("CL") : typeCross);
+        run.element(QStringLiteral("EG"), a);
+        run.clesEG.insert(cle);
+    }
+}
+
+void sectionEQG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    QVariantList params;
+    QString portee = porteeParResultat(run.portee, params, porteeCourseOuCompetition);
+    QSqlQuery q = run.db.query(
+        QStringLiteral("SELECT DISTINCT q.noequipe, q.nocompetition, q.nomequipe, q.indiceequipe, q.noclub "
+                       "FROM tEquipe q JOIN tEngagement_Individuel g ON g.noequipe = q.noequipe "
+                       "JOIN tResultat s ON s.noengagement = g.noengagement JOIN tCourse c ON c.nocourse = "
+                       "s.nocourse JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = "
+                       "c.noepreuvecompetitionind WHERE s.place IS NOT NULL "
+                       "AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
+            portee + QStringLiteral(" ORDER BY q.noequipe"),
+        params);
+    qint64 compteur = 0;
+    while (q.next()) {
+        const qint64 no = q.value(0).toLongLong();
+        AttributsXml a;
+        a.add(QStringLiteral("EQGREF"), no);
+        a.add(QStringLiteral("EQGCC"), q.value(1));
+        a.add(QStringLiteral("EQGNOM"), nomEquipePerf(q.value(2), q.value(3)));
+        a.add(QStringLiteral("EQGCLUB"), q.value(4));
+        run.element(QStringLiteral("EQG"), a);
+        compteur = std::max(compteur, no);
+        run.dicoEQG.insert(QString::number(no) + QStringLiteral("_K"), no);
+    }
+    if (!equipesComposees(run))
+        return;
+    const JointureEquipePerf j = jointureEquipePerf(run);
+    params.clear();
+    portee = porteeCourseOuCompetition(run.portee, params);
+    QSqlQuery composees = run.db.query(
+        QStringLiteral("SELECT DISTINCT r.nomequipe, r.indiceequipe, e.nocompetition, ") +
+            (j.parClub ? QStringLiteral("q.noclub") : QStringLiteral("NULL")) + QStringLiteral(", ") + j.cle +
+            QStringLiteral(" AS keyequipequalif FROM tResultatEquipe r LEFT JOIN tEquipe q ON ") + j.jointure +
+            QStringLiteral(" JOIN tCourse c ON c.nocourse = r.nocourse JOIN tEpreuveCompetitionInd e ON "
+                           "e.noepreuvecompetition = c.noepreuvecompetitionind WHERE r.place IS NOT NULL "
+                           "AND (c.coursescinder IS NULL OR c.nocourse = c.coursescinder)") +
+            portee + QStringLiteral(" ORDER BY keyequipequalif, r.indiceequipe, r.nomequipe, 4"),
+        params);
+    while (composees.next()) {
+        // One element per team key: two rows of one key name one team.
+        const QString cle =
+            composees.value(4).toString() + QStringLiteral("_") + composees.value(1).toString() + QStringLiteral("_K");
+        if (run.dicoEQG.contains(cle))
+            continue;
+        AttributsXml a;
+        a.add(QStringLiteral("EQGREF"), ++compteur);
+        a.add(QStringLiteral("EQGCC"), composees.value(2));
+        a.add(QStringLiteral("EQGNOM"), nomEquipePerf(composees.value(0), composees.value(1)));
+        a.add(QStringLiteral("EQGCLUB"), composees.value(3));
+        run.element(QStringLiteral("EQG"), a);
+        run.dicoEQG.insert(cle, compteur);
+    }
+}
+
+void sectionEEG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    const JointureEquipePerf j = jointureEquipePerf(run);
+    const bool composees = equipesComposees(run);
+    QSqlQuery q = resultatsEquipePerf(run, j, true);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
+        QVariant eg;
+        if (f("nofiltre").isNull())
+            eg = f("nocourse");
+        else if (run.dicoEGFiltre.contains(f("nofiltre").toLongLong()))
+            eg = run.dicoEGFiltre.value(f("nofiltre").toLongLong());
+        // A ranking without its EG element is named by nobody.
+        if (!eg.isNull() && !run.clesEG.contains(eg.toLongLong()))
+            eg = QVariant();
+        const QString cle = f("keyequipequalif").toString() +
+                            (composees ? QStringLiteral("_") + f("indiceequipe").toString() : QString()) +
+                            QStringLiteral("_K");
+        const bool places = f("classementpt").toString() == u"P";
+        QVariant perf = places ? f("placecumuln") : f("performancecumuln");
+        if (f("classementpt").toString() == u"T" && vraiPerf(f("epreuveduree")) && !perf.isNull())
+            perf = -perf.toLongLong();
+        const QString perfTexte =
+            places ? f("placecumul").toString() +
+                         (vraiPerf(f("epadaptejeune")) ? f("uniteresequipe").toString() : QStringLiteral("pt"))
+                   : f("performancecumul").toString();
+        AttributsXml a;
+        a.add(QStringLiteral("EEGREF"), f("noresultatequipe"));
+        a.add(QStringLiteral("EGREF"), eg);
+        a.add(QStringLiteral("EQGREF"), run.dicoEQG.contains(cle) ? QVariant(run.dicoEQG.value(cle)) : QVariant());
+        a.add(QStringLiteral("EEGPERF"), perf);
+        a.add(QStringLiteral("EEGPERFC"), perfTexte);
+        a.add(QStringLiteral("EEGPLACE"), f("place"));
+        a.add(QStringLiteral("EEGPLACEC"), f("place"));
+        a.add(QStringLiteral("EEGQUA"), f("qualif"));
+        a.add(QStringLiteral("EEGDEQUC"), f("detailc"));
+        a.add(QStringLiteral("EEGDEQUN"), f("detailnc"));
+        run.element(QStringLiteral("EEG"), a);
+        run.clesEEG.insert(f("noresultatequipe").toLongLong());
+        run.exporte = true;
+    }
+}
+
+void sectionRSTEEG(RunExportPerf &run)
+{
+    if (run.ekiden)
+        return;
+    // Only the team results written have members to link.
+    if (run.clesEEG.isEmpty())
+        return;
+    const JointureEquipePerf j = jointureEquipePerf(run);
+    // The results of the competition by race and bib, a team result's own
+    // member first when two share a bib.
+    QHash<std::pair<qint64, qint64>, QList<std::pair<qint64, qint64>>> parDossard;
+    {
+        LignesPerf s(run.db,
+                     QStringLiteral("SELECT s.noresultat, g.dossard, s.nocourse, s.noresultatequipe FROM tResultat s "
+                                    "JOIN tEngagement_Individuel g ON g.noengagement = s.noengagement "
+                                    "JOIN tEpreuveCompetitionInd e ON e.noepreuvecompetition = g.noepreuvecompetition "
+                                    "WHERE e.nocompetition = ? AND g.dossard IS NOT NULL ORDER BY s.noresultat"),
+                     {run.portee.noCompetition});
+        while (s.next())
+            parDossard[{s.entier(2), s.entier(1)}].append({s.entier(0), s.nul(3) ? -1 : s.entier(3)});
+    }
+    qint64 membre = 1;
+    QSqlQuery q = resultatsEquipePerf(run, j, false);
+    while (q.next()) {
+        const qint64 equipe = q.value(0).toLongLong();
+        const qint64 course = q.value(2).toLongLong();
+        // Links only between elements of the file.
+        if (!run.clesEEG.contains(equipe))
+            continue;
+        for (const qint64 dossard : dossardsDetailPerf(q.value(8).toString())) {
+            const auto it = parDossard.constFind({course, dossard});
+            if (it == parDossard.constEnd())
+                continue;
+            qint64 resultat = it->first().first;
+            for (const auto &[no, propre] : *it)
+                if (propre == equipe) {
+                    resultat = no;
+                    break;
+                }
+            if (!run.clesRST.contains(resultat))
+                continue;
+            AttributsXml a;
+            a.add(QStringLiteral("LRSTREF"), membre++);
+            a.add(QStringLiteral("RSTREF"), resultat);
+            a.add(QStringLiteral("EEGREF"), equipe);
+            run.element(QStringLiteral("RST_EEG"), a);
+        }
+    }
+}
+
+} // namespace qp::exchange::perf
