@@ -24,35 +24,37 @@ void sectionPOD(RunExportPerf &run)
                                                                       .exclusionChallenge = true});
         if (requete.sql.isEmpty())
             continue;
-        QSqlQuery q = run.db.query(requete.sql, requete.params);
+        LignesPerf q(run.db, requete.sql, requete.params);
+        const auto c = [&q](const char *nom) { return q.colonne(QLatin1StringView(nom)); };
+        const int cValide = c("statutvalid");
+        const int cLien = c(type == TypePodium::Equipe   ? "noresultat3"
+                            : type == TypePodium::Ekiden ? "noresultat2"
+                                                         : "noresultat1");
+        const int cNo = c("nopodium"), cPlace = c("placepodium"), cNiveau = c("niveaupodium"), cSexe = c("sexe"),
+                  cCategorie = c("categoriepodium"), cDept = c("nodept"), cLigue = c("noligue"),
+                  cType = c("nomtypecompet"), cLibelle = c("libpodium");
+        AttributsXml a;
         while (q.next()) {
-            const QSqlRecord r = q.record();
-            const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
-            if (!vraiPerf(f("statutvalid")))
+            if (!q.vrai(cValide))
                 continue;
             // A podium whose result has no element (a sub-race) is left out.
-            QVariant rst, eeg;
-            if (type == TypePodium::Equipe) {
-                eeg = f("noresultat3");
-                if (eeg.isNull() || !run.clesEEG.contains(eeg.toLongLong()))
-                    continue;
-            } else {
-                rst = type == TypePodium::Ekiden ? f("noresultat2") : f("noresultat1");
-                if (rst.isNull() || !run.clesRST.contains(rst.toLongLong()))
-                    continue;
-            }
-            const QString niveau = f("niveaupodium").toString();
-            AttributsXml a;
-            a.add(QStringLiteral("PODREF"), f("nopodium"));
-            a.add(QStringLiteral("RSTREF"), rst);
-            a.add(QStringLiteral("EEGREF"), eeg);
-            a.add(QStringLiteral("PODPLACE"), f("placepodium"));
+            if (q.nul(cLien) || !(type == TypePodium::Equipe ? run.clesEEG : run.clesRST).contains(q.entier(cLien)))
+                continue;
+            const QString lien = q.attribut(cLien);
+            const QString niveau = q.texte(cNiveau);
+            a.clear();
+            a.add(QStringLiteral("PODREF"), q.attribut(cNo));
+            a.add(QStringLiteral("RSTREF"), type == TypePodium::Equipe ? QString() : lien);
+            a.add(QStringLiteral("EEGREF"), type == TypePodium::Equipe ? lien : QString());
+            a.add(QStringLiteral("PODPLACE"), q.attribut(cPlace));
             a.add(QStringLiteral("PODNIVEAU"), niveau);
-            a.add(QStringLiteral("PODSEXE"), f("sexe"));
-            a.add(QStringLiteral("PODCATEG"), f("categoriepodium"));
-            a.add(QStringLiteral("PODRATT"), niveau == u"D" ? f("nodept") : niveau == u"R" ? f("noligue") : QVariant());
-            a.add(QStringLiteral("PODFAMC"), f("nomtypecompet"));
-            a.add(QStringLiteral("PODTLIB"), f("libpodium"));
+            a.add(QStringLiteral("PODSEXE"), q.attribut(cSexe));
+            a.add(QStringLiteral("PODCATEG"), q.attribut(cCategorie));
+            a.add(QStringLiteral("PODRATT"), niveau == u"D"   ? q.attribut(cDept)
+                                             : niveau == u"R" ? q.attribut(cLigue)
+                                                              : QString());
+            a.add(QStringLiteral("PODFAMC"), q.attribut(cType));
+            a.add(QStringLiteral("PODTLIB"), q.attribut(cLibelle));
             run.element(QStringLiteral("POD"), a);
         }
     }

@@ -403,28 +403,30 @@ void sectionPA(RunExportPerf &run)
 // its printed list.
 void sectionJURY(RunExportPerf &run)
 {
-    QSqlQuery q = run.db.query(QStringLiteral("SELECT j.*, k.nomclub FROM tJury j LEFT JOIN tClub k ON k.noclub = "
-                                              "j.noclub WHERE j.nocompetition = ? ORDER BY j.datejury, "
-                                              "j.ordreeditfonction, j.ordreeditsousdomaine, j.nojury"),
-                               {run.portee.noCompetition});
+    LignesPerf q(run.db,
+                 QStringLiteral("SELECT j.nojury, j.nolicence, j.nom, j.prenom, j.noclub, k.nomclub, j.noligue, "
+                                "j.datejury, j.fonction, j.sousdomaine, j.ordreeditfonction, j.ordreeditsousdomaine "
+                                "FROM tJury j LEFT JOIN tClub k ON k.noclub = j.noclub WHERE j.nocompetition = ? "
+                                "ORDER BY j.datejury, j.ordreeditfonction, j.ordreeditsousdomaine, j.nojury"),
+                 {run.portee.noCompetition});
+    enum { cNo, cLicence, cNom, cPrenom, cClub, cNomClub, cLigue, cDate, cFonction, cSousDomaine, cTri1, cTri2 };
+    AttributsXml a;
     while (q.next()) {
         // A competition with a jury has something to export.
         run.exporte = true;
-        const QSqlRecord r = q.record();
-        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
-        AttributsXml a;
-        a.add(QStringLiteral("JURREF"), f("nojury"));
-        a.add(QStringLiteral("JURLIC"), f("nolicence"));
-        a.add(QStringLiteral("JURNOM"), f("nom"));
-        a.add(QStringLiteral("JURPRE"), f("prenom"));
-        a.add(QStringLiteral("JURCLU"), f("noclub"));
-        a.add(QStringLiteral("JURCLUNOM"), f("nomclub"));
-        a.add(QStringLiteral("JURLIG"), f("noligue"));
-        a.add(QStringLiteral("JURDATE"), dateExportPerf(f("datejury")));
-        a.add(QStringLiteral("JURFNC1"), f("fonction"));
-        a.add(QStringLiteral("JURFNC2"), f("sousdomaine"));
-        a.add(QStringLiteral("JURFNC1TRI"), f("ordreeditfonction"));
-        a.add(QStringLiteral("JURFNC2TRI"), f("ordreeditsousdomaine"));
+        a.clear();
+        a.add(QStringLiteral("JURREF"), q.attribut(cNo));
+        a.add(QStringLiteral("JURLIC"), q.attribut(cLicence));
+        a.add(QStringLiteral("JURNOM"), q.attribut(cNom));
+        a.add(QStringLiteral("JURPRE"), q.attribut(cPrenom));
+        a.add(QStringLiteral("JURCLU"), q.attribut(cClub));
+        a.add(QStringLiteral("JURCLUNOM"), q.attribut(cNomClub));
+        a.add(QStringLiteral("JURLIG"), q.attribut(cLigue));
+        a.add(QStringLiteral("JURDATE"), dateExportPerf(q.valeur(cDate)));
+        a.add(QStringLiteral("JURFNC1"), q.attribut(cFonction));
+        a.add(QStringLiteral("JURFNC2"), q.attribut(cSousDomaine));
+        a.add(QStringLiteral("JURFNC1TRI"), q.attribut(cTri1));
+        a.add(QStringLiteral("JURFNC2TRI"), q.attribut(cTri2));
         run.element(QStringLiteral("JURY"), a);
     }
 }

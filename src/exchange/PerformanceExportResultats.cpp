@@ -186,13 +186,36 @@ bool equipesComposees(const RunExportPerf &run)
 
 // The team results with a score in the scope, from teams not left out of
 // the ranking.
-QSqlQuery resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, bool parResultat)
+// Its columns, in order.
+enum ColonneResultatEquipePerf {
+    cNoResultatEquipe,
+    cIndiceEquipe,
+    cCourse,
+    cPerformanceCumul,
+    cPerformanceCumulN,
+    cPlaceEquipe,
+    cPlaceCumul,
+    cPlaceCumulN,
+    cDetailC,
+    cDetailNC,
+    cClassementPt,
+    cQualifEquipe,
+    cCompetition,
+    cEpreuveDuree,
+    cEpAdapteJeune,
+    cUniteResEquipe,
+    cFiltre,
+    cCleEquipe
+};
+
+LignesPerf resultatsEquipePerf(RunExportPerf &run, const JointureEquipePerf &j, bool parResultat)
 {
     QVariantList params;
     const QString portee = parResultat ? porteeParResultat(run.portee, params, porteeCourseOuCompetition)
                                        : porteeCourseOuCompetition(run.portee, params);
     params << kDureeAbsente << kDureeAbsente;
-    return run.db.query(
+    return LignesPerf(
+        run.db,
         QStringLiteral("SELECT DISTINCT r.noresultatequipe, r.indiceequipe, r.nocourse, r.performancecumul, "
                        "r.performancecumuln, r.place, r.placecumul, r.placecumuln, r.detailc, r.detailnc, "
                        "c.classementpt, r.qualif, e.nocompetition, c.epreuveduree, c.epadaptejeune, "
@@ -430,42 +453,41 @@ void sectionEEG(RunExportPerf &run)
         return;
     const JointureEquipePerf j = jointureEquipePerf(run);
     const bool composees = equipesComposees(run);
-    QSqlQuery q = resultatsEquipePerf(run, j, true);
+    LignesPerf q = resultatsEquipePerf(run, j, true);
+    const auto f = [&q](int colonne) { return q.valeur(colonne); };
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
         QVariant eg;
-        if (f("nofiltre").isNull())
-            eg = f("nocourse");
-        else if (run.dicoEGFiltre.contains(f("nofiltre").toLongLong()))
-            eg = run.dicoEGFiltre.value(f("nofiltre").toLongLong());
+        if (f(cFiltre).isNull())
+            eg = f(cCourse);
+        else if (run.dicoEGFiltre.contains(f(cFiltre).toLongLong()))
+            eg = run.dicoEGFiltre.value(f(cFiltre).toLongLong());
         // A ranking without its EG element is named by nobody.
         if (!eg.isNull() && !run.clesEG.contains(eg.toLongLong()))
             eg = QVariant();
-        const QString cle = f("keyequipequalif").toString() +
-                            (composees ? QStringLiteral("_") + f("indiceequipe").toString() : QString()) +
+        const QString cle = f(cCleEquipe).toString() +
+                            (composees ? QStringLiteral("_") + f(cIndiceEquipe).toString() : QString()) +
                             QStringLiteral("_K");
-        const bool places = f("classementpt").toString() == u"P";
-        QVariant perf = places ? f("placecumuln") : f("performancecumuln");
-        if (f("classementpt").toString() == u"T" && vraiPerf(f("epreuveduree")) && !perf.isNull())
+        const bool places = f(cClassementPt).toString() == u"P";
+        QVariant perf = places ? f(cPlaceCumulN) : f(cPerformanceCumulN);
+        if (f(cClassementPt).toString() == u"T" && vraiPerf(f(cEpreuveDuree)) && !perf.isNull())
             perf = -perf.toLongLong();
         const QString perfTexte =
-            places ? f("placecumul").toString() +
-                         (vraiPerf(f("epadaptejeune")) ? f("uniteresequipe").toString() : QStringLiteral("pt"))
-                   : f("performancecumul").toString();
+            places ? f(cPlaceCumul).toString() +
+                         (vraiPerf(f(cEpAdapteJeune)) ? f(cUniteResEquipe).toString() : QStringLiteral("pt"))
+                   : f(cPerformanceCumul).toString();
         AttributsXml a;
-        a.add(QStringLiteral("EEGREF"), f("noresultatequipe"));
+        a.add(QStringLiteral("EEGREF"), f(cNoResultatEquipe));
         a.add(QStringLiteral("EGREF"), eg);
         a.add(QStringLiteral("EQGREF"), run.dicoEQG.contains(cle) ? QVariant(run.dicoEQG.value(cle)) : QVariant());
         a.add(QStringLiteral("EEGPERF"), perf);
         a.add(QStringLiteral("EEGPERFC"), perfTexte);
-        a.add(QStringLiteral("EEGPLACE"), f("place"));
-        a.add(QStringLiteral("EEGPLACEC"), f("place"));
-        a.add(QStringLiteral("EEGQUA"), f("qualif"));
-        a.add(QStringLiteral("EEGDEQUC"), f("detailc"));
-        a.add(QStringLiteral("EEGDEQUN"), f("detailnc"));
+        a.add(QStringLiteral("EEGPLACE"), f(cPlaceEquipe));
+        a.add(QStringLiteral("EEGPLACEC"), f(cPlaceEquipe));
+        a.add(QStringLiteral("EEGQUA"), f(cQualifEquipe));
+        a.add(QStringLiteral("EEGDEQUC"), f(cDetailC));
+        a.add(QStringLiteral("EEGDEQUN"), f(cDetailNC));
         run.element(QStringLiteral("EEG"), a);
-        run.clesEEG.insert(f("noresultatequipe").toLongLong());
+        run.clesEEG.insert(f(cNoResultatEquipe).toLongLong());
         run.exporte = true;
     }
 }
@@ -492,14 +514,14 @@ void sectionRSTEEG(RunExportPerf &run)
             parDossard[{s.entier(2), s.entier(1)}].append({s.entier(0), s.nul(3) ? -1 : s.entier(3)});
     }
     qint64 membre = 1;
-    QSqlQuery q = resultatsEquipePerf(run, j, false);
+    LignesPerf q = resultatsEquipePerf(run, j, false);
     while (q.next()) {
-        const qint64 equipe = q.value(0).toLongLong();
-        const qint64 course = q.value(2).toLongLong();
+        const qint64 equipe = q.entier(cNoResultatEquipe);
+        const qint64 course = q.entier(cCourse);
         // Links only between elements of the file.
         if (!run.clesEEG.contains(equipe))
             continue;
-        for (const qint64 dossard : dossardsDetailPerf(q.value(8).toString())) {
+        for (const qint64 dossard : dossardsDetailPerf(q.texte(cDetailC))) {
             const auto it = parDossard.constFind({course, dossard});
             if (it == parDossard.constEnd())
                 continue;
