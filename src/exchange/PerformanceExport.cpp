@@ -74,6 +74,61 @@ QString porteeParResultat(const PorteeExportPerf &p, QVariantList &params,
     return QStringLiteral(" AND s.noresultat = ?");
 }
 
+void ecrireRstPerf(RunExportPerf &run, qint64 cle, const ValeursRstPerf &v)
+{
+    AttributsXml &a = run.attributs;
+    a.clear();
+    a.add(QStringLiteral("RSTREF"), cle);
+    a.add(QStringLiteral("STREF"), v.stRef);
+    a.add(QStringLiteral("EQGREF"), v.eqgRef);
+    a.add(QStringLiteral("EEGREF"), v.eegRef);
+    a.add(QStringLiteral("PAREF"), v.paRef);
+    a.add(QStringLiteral("RSTPLACEC"), v.placeC);
+    a.add(QStringLiteral("RSTPLACE"), v.place);
+    a.add(QStringLiteral("RSTPLACECAT"), v.placeCat);
+    a.add(QStringLiteral("RSTPLACESEXE"), v.placeSexe);
+    a.add(QStringLiteral("RSTPERF"), v.perf);
+    a.add(QStringLiteral("RSTPERFC"), v.perfC);
+    a.add(QStringLiteral("RSTPERFA"), v.perf);
+    a.add(QStringLiteral("RSTVVENT"), QString());
+    a.add(QStringLiteral("RSTTVENT"), QString());
+    a.add(QStringLiteral("RSTQUALIF"), v.qualif);
+    a.add(QStringLiteral("RSTNUMCOU"), QString());
+    a.add(QStringLiteral("RSTNBP"), QString());
+    a.add(QStringLiteral("RSTTENG"), v.tEng);
+    a.add(QStringLiteral("RSTNOMEQU"), v.nomEquipe);
+    if (run.options.modeTempsReel) {
+        a.add(QStringLiteral("RSTPERFREELC"), v.perfReelC);
+        a.add(QStringLiteral("RSTPERFREELA"), v.perfReelA);
+    }
+    run.element(QStringLiteral("RST"), a);
+    run.clesRST.insert(cle);
+    run.exporte = true;
+}
+
+void ecrirePrfPerf(RunExportPerf &run, qint64 cle, const ValeursPrfPerf &v)
+{
+    AttributsXml &a = run.attributs;
+    a.clear();
+    a.add(QStringLiteral("PRFREF"), cle);
+    a.add(QStringLiteral("RSTREF"), cle);
+    a.add(QStringLiteral("PRFESSAI"), QString());
+    a.add(QStringLiteral("PRFESSAIC"), QString());
+    a.add(QStringLiteral("PRFPERF"), v.perf);
+    a.add(QStringLiteral("PRFPERFC"), v.perfC);
+    a.add(QStringLiteral("PRFPERFA"), v.perf);
+    a.add(QStringLiteral("PRFVVENT"), QString());
+    a.add(QStringLiteral("PRFTVENT"), QString());
+    a.add(QStringLiteral("PRFREU"), QString());
+    a.add(QStringLiteral("PRFCOU"), QStringLiteral("N"));
+    if (run.options.modeTempsReel) {
+        a.add(QStringLiteral("PRFPERFREELC"), v.perfReelC);
+        a.add(QStringLiteral("PRFPERFREELA"), v.perfReelA);
+    }
+    run.element(QStringLiteral("PRF"), a);
+    run.clesPRF.insert(cle);
+}
+
 namespace
 {
 

@@ -109,58 +109,30 @@ QList<EquipeEkidenPerf> equipesEkidenPerf(RunExportPerf &run)
 void sectionRSTEkiden(RunExportPerf &run)
 {
     for (const EquipeEkidenPerf &e : equipesEkidenPerf(run)) {
-        AttributsXml a;
-        a.add(QStringLiteral("RSTREF"), e.v("noengagement"));
-        a.add(QStringLiteral("STREF"), e.v("noepreuvecompetition"));
-        a.add(QStringLiteral("EQGREF"), QString());
-        a.add(QStringLiteral("EEGREF"), QString());
-        a.add(QStringLiteral("PAREF"), QString());
-        a.add(QStringLiteral("RSTPLACEC"), e.v("place"));
-        a.add(QStringLiteral("RSTPLACE"), e.v("place"));
-        a.add(QStringLiteral("RSTPLACECAT"), e.placeCategorie);
-        a.add(QStringLiteral("RSTPLACESEXE"), QString());
-        a.add(QStringLiteral("RSTPERF"), e.v("performancecumuln"));
-        a.add(QStringLiteral("RSTPERFC"), e.v("performancecumul"));
-        a.add(QStringLiteral("RSTPERFA"), e.v("performancecumuln"));
-        a.add(QStringLiteral("RSTVVENT"), QString());
-        a.add(QStringLiteral("RSTTVENT"), QString());
-        a.add(QStringLiteral("RSTQUALIF"), e.v("qualif"));
-        a.add(QStringLiteral("RSTNUMCOU"), QString());
-        a.add(QStringLiteral("RSTNBP"), QString());
-        a.add(QStringLiteral("RSTTENG"), 1);
-        a.add(QStringLiteral("RSTNOMEQU"), nomEquipePerf(e.v("nomequipe"), e.v("indiceequipe")));
-        if (run.options.modeTempsReel) {
-            a.add(QStringLiteral("RSTPERFREELC"), e.tpsReelFormate);
-            a.add(QStringLiteral("RSTPERFREELA"), e.tpsReel);
-        }
-        run.element(QStringLiteral("RST"), a);
-        run.clesRST.insert(e.v("noengagement").toLongLong());
-        run.exporte = true;
+        const auto t = [&e](const char *champ) { return TexteAttributExport(e.v(champ)); };
+        ecrireRstPerf(run, e.v("noengagement").toLongLong(),
+                      {.stRef = t("noepreuvecompetition"),
+                       .placeC = t("place"),
+                       .place = t("place"),
+                       .placeCat = QString::number(e.placeCategorie),
+                       .perf = t("performancecumuln"),
+                       .perfC = t("performancecumul"),
+                       .qualif = t("qualif"),
+                       .tEng = QStringLiteral("1"),
+                       .nomEquipe = nomEquipePerf(e.v("nomequipe"), e.v("indiceequipe")),
+                       .perfReelC = TexteAttributExport(e.tpsReelFormate),
+                       .perfReelA = TexteAttributExport(e.tpsReel)});
     }
 }
 
 void sectionPRFEkiden(RunExportPerf &run)
 {
-    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run)) {
-        AttributsXml a;
-        a.add(QStringLiteral("PRFREF"), e.v("noengagement"));
-        a.add(QStringLiteral("RSTREF"), e.v("noengagement"));
-        a.add(QStringLiteral("PRFESSAI"), QString());
-        a.add(QStringLiteral("PRFESSAIC"), QString());
-        a.add(QStringLiteral("PRFPERF"), e.v("performancecumuln"));
-        a.add(QStringLiteral("PRFPERFC"), e.v("performancecumul"));
-        a.add(QStringLiteral("PRFPERFA"), e.v("performancecumuln"));
-        a.add(QStringLiteral("PRFVVENT"), QString());
-        a.add(QStringLiteral("PRFTVENT"), QString());
-        a.add(QStringLiteral("PRFREU"), QString());
-        a.add(QStringLiteral("PRFCOU"), QStringLiteral("N"));
-        if (run.options.modeTempsReel) {
-            a.add(QStringLiteral("PRFPERFREELC"), e.tpsReelFormate);
-            a.add(QStringLiteral("PRFPERFREELA"), e.tpsReel);
-        }
-        run.element(QStringLiteral("PRF"), a);
-        run.clesPRF.insert(e.v("noengagement").toLongLong());
-    }
+    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run))
+        ecrirePrfPerf(run, e.v("noengagement").toLongLong(),
+                      {.perf = TexteAttributExport(e.v("performancecumuln")),
+                       .perfC = TexteAttributExport(e.v("performancecumul")),
+                       .perfReelC = TexteAttributExport(e.tpsReelFormate),
+                       .perfReelA = TexteAttributExport(e.tpsReel)});
 }
 
 void sectionENGER(RunExportPerf &run)

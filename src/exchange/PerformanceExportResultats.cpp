@@ -256,48 +256,36 @@ void sectionRST(RunExportPerf &run)
     const PlacesRstPerf places = placesRstPerf(lignes);
     const QHash<qint64, qint64> &placeSexe = places.sexe;
     const QHash<qint64, qint64> &placeCategorie = places.categorie;
-    AttributsXml a;
     for (const LigneRstPerf &l : lignes) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
         const bool statut = GetCodeStatutPerf(l.performance).has_value();
         const auto eqg = l.noEquipe ? run.dicoEQG.constFind(QString::number(*l.noEquipe) + QStringLiteral("_K"))
                                     : run.dicoEQG.constEnd();
-        a.clear();
-        a.add(QStringLiteral("RSTREF"), l.noResultat);
-        a.add(QStringLiteral("STREF"), l.noCourse);
-        a.add(QStringLiteral("EQGREF"), eqg != run.dicoEQG.constEnd() ? QString::number(*eqg) : QString());
-        // Its own team result, when that was written.
-        a.add(QStringLiteral("EEGREF"), l.noResultatEquipe && run.clesEEG.contains(*l.noResultatEquipe)
-                                            ? QString::number(*l.noResultatEquipe)
-                                            : QString());
-        a.add(QStringLiteral("PAREF"), l.noAthlete ? QString::number(*l.noAthlete) : QString());
-        a.add(QStringLiteral("RSTPLACEC"), l.hc                ? QStringLiteral("HC")
-                                           : statut || l.jeune ? QString()
-                                                               : QString::number(l.place));
-        a.add(QStringLiteral("RSTPLACE"), l.place);
-        a.add(QStringLiteral("RSTPLACECAT"), l.hc || l.jeune || l.place >= kPremierePlaceStatut
-                                                 ? QString()
-                                                 : QString::number(placeCategorie.value(l.noResultat)));
         const auto sexe = placeSexe.constFind(l.noResultat);
-        a.add(QStringLiteral("RSTPLACESEXE"), sexe != placeSexe.constEnd() ? QString::number(*sexe) : QString());
-        a.add(QStringLiteral("RSTPERF"), l.perf);
-        a.add(QStringLiteral("RSTPERFC"), l.performance);
-        a.add(QStringLiteral("RSTPERFA"), l.perf);
-        a.add(QStringLiteral("RSTVVENT"), QString());
-        a.add(QStringLiteral("RSTTVENT"), QString());
-        a.add(QStringLiteral("RSTQUALIF"), l.qualif);
-        a.add(QStringLiteral("RSTNUMCOU"), QString());
-        a.add(QStringLiteral("RSTNBP"), QString());
-        a.add(QStringLiteral("RSTTENG"), qint64(0));
-        a.add(QStringLiteral("RSTNOMEQU"), QString());
-        if (run.options.modeTempsReel) {
-            a.add(QStringLiteral("RSTPERFREELC"), l.tpsReelFormate);
-            a.add(QStringLiteral("RSTPERFREELA"), l.tpsReel);
-        }
-        run.element(QStringLiteral("RST"), a);
-        run.clesRST.insert(l.noResultat);
-        run.exporte = true;
+        ecrireRstPerf(run, l.noResultat,
+                      {.stRef = QString::number(l.noCourse),
+                       .eqgRef = eqg != run.dicoEQG.constEnd() ? QString::number(*eqg) : QString(),
+                       // Its own team result, when that was written.
+                       .eegRef = l.noResultatEquipe && run.clesEEG.contains(*l.noResultatEquipe)
+                                     ? QString::number(*l.noResultatEquipe)
+                                     : QString(),
+                       .paRef = l.noAthlete ? QString::number(*l.noAthlete) : QString(),
+                       .placeC = l.hc                ? QStringLiteral("HC")
+                                 : statut || l.jeune ? QString()
+                                                     : QString::number(l.place),
+                       .place = QString::number(l.place),
+                       .placeCat = l.hc || l.jeune || l.place >= kPremierePlaceStatut
+                                       ? QString()
+                                       : QString::number(placeCategorie.value(l.noResultat)),
+                       .placeSexe = sexe != placeSexe.constEnd() ? QString::number(*sexe) : QString(),
+                       .perf = l.perf,
+                       .perfC = l.performance,
+                       .qualif = l.qualif,
+                       .tEng = QStringLiteral("0"),
+                       .nomEquipe = QString(),
+                       .perfReelC = l.tpsReelFormate,
+                       .perfReelA = l.tpsReel});
     }
 }
 
@@ -305,28 +293,11 @@ void sectionPRF(RunExportPerf &run)
 {
     if (run.ekiden)
         return sectionPRFEkiden(run);
-    AttributsXml a;
     for (const LigneRstPerf &l : lignesRstCommunes(run)) {
         if (run.portee.noResultat != 0 && l.noResultat != run.portee.noResultat)
             continue;
-        a.clear();
-        a.add(QStringLiteral("PRFREF"), l.noResultat);
-        a.add(QStringLiteral("RSTREF"), l.noResultat);
-        a.add(QStringLiteral("PRFESSAI"), QString());
-        a.add(QStringLiteral("PRFESSAIC"), QString());
-        a.add(QStringLiteral("PRFPERF"), l.perf);
-        a.add(QStringLiteral("PRFPERFC"), l.performance);
-        a.add(QStringLiteral("PRFPERFA"), l.perf);
-        a.add(QStringLiteral("PRFVVENT"), QString());
-        a.add(QStringLiteral("PRFTVENT"), QString());
-        a.add(QStringLiteral("PRFREU"), QString());
-        a.add(QStringLiteral("PRFCOU"), QStringLiteral("N"));
-        if (run.options.modeTempsReel) {
-            a.add(QStringLiteral("PRFPERFREELC"), l.tpsReelFormate);
-            a.add(QStringLiteral("PRFPERFREELA"), l.tpsReel);
-        }
-        run.element(QStringLiteral("PRF"), a);
-        run.clesPRF.insert(l.noResultat);
+        ecrirePrfPerf(run, l.noResultat,
+                      {.perf = l.perf, .perfC = l.performance, .perfReelC = l.tpsReelFormate, .perfReelA = l.tpsReel});
     }
 }
 

@@ -98,6 +98,8 @@ struct RunExportPerf {
     std::shared_ptr<const QList<LigneRstPerf>> lignesRst;
 
     QSqlRecord competition;
+    // The attributes of the element being written, kept for the next one.
+    AttributsXml attributs;
 
     void element(const QString &nom, const AttributsXml &attributs)
     {
@@ -122,6 +124,38 @@ QString porteeCourseOuCompetition(const PorteeExportPerf &p, QVariantList &param
 // The exported result alone when there is one, else the scope `autre` gives.
 QString porteeParResultat(const PorteeExportPerf &p, QVariantList &params,
                           QString (*autre)(const PorteeExportPerf &, QVariantList &));
+
+// The values of one RST element besides its key, in the order it carries
+// them; its wind, lap and round attributes are always empty.
+struct ValeursRstPerf {
+    QString stRef;
+    QString eqgRef;
+    QString eegRef;
+    QString paRef;
+    QString placeC;
+    QString place;
+    QString placeCat;
+    QString placeSexe;
+    QString perf;
+    QString perfC;
+    QString qualif;
+    QString tEng;
+    QString nomEquipe;
+    QString perfReelC;
+    QString perfReelA;
+};
+// Writes the RST element of result `cle` (real times in real-time mode) and
+// notes it written: the run has exported something.
+void ecrireRstPerf(RunExportPerf &run, qint64 cle, const ValeursRstPerf &v);
+
+// The values of the PRF element of result `cle`, which names its RST.
+struct ValeursPrfPerf {
+    QString perf;
+    QString perfC;
+    QString perfReelC;
+    QString perfReelA;
+};
+void ecrirePrfPerf(RunExportPerf &run, qint64 cle, const ValeursPrfPerf &v);
 
 // The section writers. A writer throws Error when it fails; what it wrote
 // before stays in the document.
