@@ -11,18 +11,23 @@
 namespace qp::exchange::perf
 {
 
+// A timed team entry, its values as its attributes carry them.
+struct EquipeEkidenPerf {
+    qint64 noEngagement = 0;
+    QString epreuve;
+    QString place;
+    QString performance;
+    QString performanceN;
+    QString qualif;
+    QString nomEquipe;
+    qint64 placeCategorie = 0;
+    // The real time of its last timed leg.
+    QString tpsReel;
+    QString tpsReelFormate;
+};
+
 namespace
 {
-
-// Ekiden: RST and PRF give one element per timed team entry, ENGER one per
-// leg of those teams.
-struct EquipeEkidenPerf {
-    QSqlRecord r;
-    qint64 placeCategorie = 0;
-    QVariant tpsReel;
-    QVariant tpsReelFormate;
-    QVariant v(const char *champ) const { return r.value(QLatin1String(champ)); }
-};
 
 // The scope of the Ekiden team sections: one event, or all of the
 // competition's; with a result, the event of that result's team.
@@ -54,85 +59,96 @@ qint64 equipeDuResultatPerf(RunExportPerf &run)
         .toLongLong();
 }
 
-QList<EquipeEkidenPerf> equipesEkidenPerf(RunExportPerf &run)
+QList<EquipeEkidenPerf> lireEquipesEkidenPerf(RunExportPerf &run)
 {
     QVariantList params;
     const QString portee = porteeEkidenPerf(run.portee, params);
-    QSqlQuery q = run.db.query(
-        QStringLiteral("SELECT g.noengagement, g.noepreuvecompetition, g.place, g.performancecumul, "
-                       "g.performancecumuln, g.qualif, q.sexe, q.categorie, q.nomequipe, q.indiceequipe "
-                       "FROM tEngagementEkiden g JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = "
-                       "g.noepreuvecompetition LEFT JOIN tEquipe q ON q.noequipe = g.noequipe "
-                       "WHERE g.performancecumuln IS NOT NULL AND g.performancecumuln <> ?") +
-            portee + QStringLiteral(" ORDER BY g.noepreuvecompetition, q.categorie, q.sexe, g.place, g.noengagement"),
-        QVariantList{kDureeAbsente} + params);
+    LignesPerf q(run.db,
+                 QStringLiteral("SELECT g.noengagement, g.noepreuvecompetition, g.place, g.performancecumul, "
+                                "g.performancecumuln, g.qualif, q.sexe, q.categorie, q.nomequipe, q.indiceequipe "
+                                "FROM tEngagementEkiden g JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = "
+                                "g.noepreuvecompetition LEFT JOIN tEquipe q ON q.noequipe = g.noequipe "
+                                "WHERE g.performancecumuln IS NOT NULL AND g.performancecumuln <> ?") +
+                     portee +
+                     QStringLiteral(" ORDER BY g.noepreuvecompetition, q.categorie, q.sexe, g.place, g.noengagement"),
+                 QVariantList{kDureeAbsente} + params);
+    enum { cEngagement, cEpreuve, cPlace, cPerformance, cPerformanceN, cQualif, cSexe, cCategorie, cNom, cIndice };
     QList<EquipeEkidenPerf> equipes;
     std::map<std::tuple<qint64, QString, QString>, qint64> groupes;
     QHash<qint64, qsizetype> parEngagement;
     while (q.next()) {
-        EquipeEkidenPerf e{q.record()};
-        e.placeCategorie =
-            ++groupes[{e.v("noepreuvecompetition").toLongLong(), e.v("categorie").toString(), e.v("sexe").toString()}];
-        parEngagement.insert(e.v("noengagement").toLongLong(), equipes.size());
+        EquipeEkidenPerf e;
+        e.noEngagement = q.entier(cEngagement);
+        e.epreuve = q.attribut(cEpreuve);
+        e.place = q.attribut(cPlace);
+        e.performance = q.attribut(cPerformance);
+        e.performanceN = q.attribut(cPerformanceN);
+        e.qualif = q.attribut(cQualif);
+        e.nomEquipe = nomEquipePerf(q.valeur(cNom), q.valeur(cIndice));
+        e.placeCategorie = ++groupes[{q.entier(cEpreuve), q.texte(cCategorie), q.texte(cSexe)}];
+        parEngagement.insert(e.noEngagement, equipes.size());
         equipes.append(e);
     }
     // The real time of a team: that of its last timed leg.
     QVariantList params2;
     const QString portee2 = porteeEkidenPerf(run.portee, params2);
-    QSqlQuery t =
-        run.db.query(QStringLiteral("SELECT r.noengagement, s.tpsreel, s.tpsreelformate FROM tCompositionRelais r "
-                                    "JOIN tResultat s ON s.nocompositionrelais = r.nocompositionrelais "
-                                    "JOIN tEngagementEkiden g ON g.noengagement = r.noengagement "
-                                    "JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = g.noepreuvecompetition "
-                                    "WHERE s.tpsreel IS NOT NULL") +
-                         portee2 + QStringLiteral(" ORDER BY r.noengagement, r.ordreathlete, s.noresultat"),
-                     params2);
+    LignesPerf t(run.db,
+                 QStringLiteral("SELECT r.noengagement, s.tpsreel, s.tpsreelformate FROM tCompositionRelais r "
+                                "JOIN tResultat s ON s.nocompositionrelais = r.nocompositionrelais "
+                                "JOIN tEngagementEkiden g ON g.noengagement = r.noengagement "
+                                "JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = g.noepreuvecompetition "
+                                "WHERE s.tpsreel IS NOT NULL") +
+                     portee2 + QStringLiteral(" ORDER BY r.noengagement, r.ordreathlete, s.noresultat"),
+                 params2);
     while (t.next()) {
-        const auto it = parEngagement.constFind(t.value(0).toLongLong());
+        const auto it = parEngagement.constFind(t.entier(0));
         if (it == parEngagement.constEnd())
             continue;
-        equipes[*it].tpsReel = t.value(1);
-        equipes[*it].tpsReelFormate = t.value(2);
+        equipes[*it].tpsReel = t.attribut(1);
+        equipes[*it].tpsReelFormate = t.attribut(2);
     }
     if (const qint64 seule = equipeDuResultatPerf(run)) {
         QList<EquipeEkidenPerf> une;
         for (const EquipeEkidenPerf &e : equipes)
-            if (e.v("noengagement").toLongLong() == seule)
+            if (e.noEngagement == seule)
                 une.append(e);
         return une;
     }
     return equipes;
 }
 
+const QList<EquipeEkidenPerf> &equipesEkidenPerf(RunExportPerf &run)
+{
+    if (!run.equipesEkiden)
+        run.equipesEkiden = std::make_shared<const QList<EquipeEkidenPerf>>(lireEquipesEkidenPerf(run));
+    return *run.equipesEkiden;
+}
+
 } // namespace
 
 void sectionRSTEkiden(RunExportPerf &run)
 {
-    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run)) {
-        const auto t = [&e](const char *champ) { return TexteAttributExport(e.v(champ)); };
-        ecrireRstPerf(run, e.v("noengagement").toLongLong(),
-                      {.stRef = t("noepreuvecompetition"),
-                       .placeC = t("place"),
-                       .place = t("place"),
+    for (const EquipeEkidenPerf &e : equipesEkidenPerf(run))
+        ecrireRstPerf(run, e.noEngagement,
+                      {.stRef = e.epreuve,
+                       .placeC = e.place,
+                       .place = e.place,
                        .placeCat = QString::number(e.placeCategorie),
-                       .perf = t("performancecumuln"),
-                       .perfC = t("performancecumul"),
-                       .qualif = t("qualif"),
+                       .perf = e.performanceN,
+                       .perfC = e.performance,
+                       .qualif = e.qualif,
                        .tEng = QStringLiteral("1"),
-                       .nomEquipe = nomEquipePerf(e.v("nomequipe"), e.v("indiceequipe")),
-                       .perfReelC = TexteAttributExport(e.tpsReelFormate),
-                       .perfReelA = TexteAttributExport(e.tpsReel)});
-    }
+                       .nomEquipe = e.nomEquipe,
+                       .perfReelC = e.tpsReelFormate,
+                       .perfReelA = e.tpsReel});
 }
 
 void sectionPRFEkiden(RunExportPerf &run)
 {
     for (const EquipeEkidenPerf &e : equipesEkidenPerf(run))
-        ecrirePrfPerf(run, e.v("noengagement").toLongLong(),
-                      {.perf = TexteAttributExport(e.v("performancecumuln")),
-                       .perfC = TexteAttributExport(e.v("performancecumul")),
-                       .perfReelC = TexteAttributExport(e.tpsReelFormate),
-                       .perfReelA = TexteAttributExport(e.tpsReel)});
+        ecrirePrfPerf(
+            run, e.noEngagement,
+            {.perf = e.performanceN, .perfC = e.performance, .perfReelC = e.tpsReelFormate, .perfReelA = e.tpsReel});
 }
 
 void sectionENGER(RunExportPerf &run)

@@ -308,7 +308,8 @@ void sectionEG(RunExportPerf &run)
         return;
     QVariantList params;
     const QString portee = porteeCourseOuCompetition(run.portee, params);
-    QSqlQuery q = run.db.query(
+    LignesPerf q(
+        run.db,
         QStringLiteral("SELECT DISTINCT c.nocourse, c.nomcourse, c.categorie, c.sexe, c.ordreedit, c.typecross, "
                        "c.coursescinder, f.nofiltre AS nofiltreeg, f.nomfiltre, t.notypecompet, "
                        "t.cpteinchallengenat, e.nomepreuve FROM tCompetition t "
@@ -321,41 +322,58 @@ void sectionEG(RunExportPerf &run)
             portee +
             QStringLiteral(" ORDER BY e.nomepreuve, c.nocourse, f.nomfiltre IS NOT NULL, f.nomfiltre, f.nofiltre"),
         params);
-    QList<QSqlRecord> lignes;
+    enum {
+        cCourseEG,
+        cNomCourse,
+        cCategorieEG,
+        cSexeEG,
+        cOrdreEdit,
+        cTypeCross,
+        cCourseScinder,
+        cFiltreEG,
+        cNomFiltre,
+        cTypeCompet,
+        cChallenge,
+        cNombreEG
+    };
+    // Read whole first: the filter rankings are numbered after the last race.
+    QList<QVariantList> lignes;
     qint64 compteur = 0;
     while (q.next()) {
-        lignes.append(q.record());
-        compteur = std::max(compteur, q.value(0).toLongLong());
+        QVariantList &ligne = lignes.emplace_back();
+        for (int c = 0; c < cNombreEG; ++c)
+            ligne.append(q.valeur(c));
+        compteur = std::max(compteur, q.entier(cCourseEG));
     }
-    for (const QSqlRecord &r : lignes) {
-        const auto f = [&r](const char *champ) { return r.value(QLatin1String(champ)); };
-        const qint64 course = f("nocourse").toLongLong();
+    for (const QVariantList &ligne : lignes) {
+        const auto f = [&ligne](int colonne) { return ligne.at(colonne); };
+        const qint64 course = f(cCourseEG).toLongLong();
         qint64 cle = course;
-        QString libelle = f("nomcourse").toString();
-        if (!f("nofiltreeg").isNull()) {
+        QString libelle = f(cNomCourse).toString();
+        if (!f(cFiltreEG).isNull()) {
             // A challenge counts the filter rankings of split races only.
-            if (f("coursescinder").isNull() && vraiPerf(f("cpteinchallengenat")))
+            if (f(cCourseScinder).isNull() && vraiPerf(f(cChallenge)))
                 continue;
             cle = ++compteur;
-            run.dicoEGFiltre.insert(f("nofiltreeg").toLongLong(), cle);
-            libelle += QStringLiteral(" - ") + f("nomfiltre").toString();
+            run.dicoEGFiltre.insert(f(cFiltreEG).toLongLong(), cle);
+            libelle += QStringLiteral(" - ") + f(cNomFiltre).toString();
         }
         if (!run.premierEG.contains(course))
             run.premierEG.insert(course, cle);
-        const QString defi = vraiPerf(f("cpteinchallengenat")) ? QStringLiteral("CRO") : QString();
-        const QString typeCross = f("typecross").toString();
+        const QString defi = vraiPerf(f(cChallenge)) ? QStringLiteral("CRO") : QString();
+        const QString typeCross = f(cTypeCross).toString();
         AttributsXml a;
         a.add(QStringLiteral("EGREF"), cle);
         a.add(QStringLiteral("EGLIB"), libelle);
-        a.add(QStringLiteral("EGCAT"), f("categorie"));
-        a.add(QStringLiteral("EGSEX"), f("sexe"));
-        a.add(QStringLiteral("EGORD"), f("ordreedit"));
+        a.add(QStringLiteral("EGCAT"), f(cCategorieEG));
+        a.add(QStringLiteral("EGSEX"), f(cSexeEG));
+        a.add(QStringLiteral("EGORD"), f(cOrdreEdit));
         a.add(QStringLiteral("EGREF2"), run.premierEG.value(course));
         a.add(QStringLiteral("EGCCHA"), defi);
         a.add(QStringLiteral("EGCCRI"), defi);
         a.add(QStringLiteral("EGCOFF"), QString());
         a.add(QStringLiteral("EGTCRO"),
-              f("notypecompet").toInt() == 1 && typeCross != u"CC" ? QStringLiteral("CL") : typeCross);
+              f(cTypeCompet).toInt() == 1 && typeCross != u"CC" ? QStringLiteral("CL") : typeCross);
         run.element(QStringLiteral("EG"), a);
         run.clesEG.insert(cle);
     }

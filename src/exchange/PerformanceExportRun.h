@@ -26,6 +26,7 @@ constexpr qint32 kPremierePlaceStatut = 9999991;
 constexpr qint32 kEchecSectionPerf = 5;
 
 struct LigneRstPerf;
+struct EquipeEkidenPerf;
 
 // The rows of one reading statement, read straight from the engine: each
 // column is found by name once, before the first row, and every value is
@@ -96,6 +97,8 @@ struct RunExportPerf {
     QHash<qint64, qint64> premierEG;
     // The results of RST, read once for RST and PRF.
     std::shared_ptr<const QList<LigneRstPerf>> lignesRst;
+    // The timed Ekiden teams, read once for RST and PRF.
+    std::shared_ptr<const QList<EquipeEkidenPerf>> equipesEkiden;
 
     QSqlRecord competition;
     // The attributes of the element being written, kept for the next one.
