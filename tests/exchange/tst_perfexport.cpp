@@ -233,6 +233,8 @@ private Q_SLOTS:
     void schemaRefuses_data();
     void schemaRefuses();
     void resultKeepsRacePlaces();
+    void ekidenRecords_data();
+    void ekidenRecords();
     void valueText_data();
     void valueText();
     void storedReals();
@@ -362,6 +364,35 @@ void TestPerfExport::resultKeepsRacePlaces()
     QCOMPARE(attributDe(race, "RST", "RSTREF", "45", "RSTPLACE"), QString("<none>"));
     // The sub-race of the split race is left out.
     QCOMPARE(attributDe(race, "RST", "RSTREF", "47", "RSTPLACE"), QString("<none>"));
+}
+
+// The pending record candidates of Ekiden teams in each scope: only those
+// of timed teams, which have a performance element.
+void TestPerfExport::ekidenRecords_data()
+{
+    QTest::addColumn<qint32>("epreuve");
+    QTest::addColumn<qint32>("resultat");
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("competition") << 0 << 0 << QStringList{"175"};
+    QTest::newRow("event") << 91 << 0 << QStringList{"175"};
+    QTest::newRow("first leg of the team") << 91 << 151 << QStringList{"175"};
+    QTest::newRow("team with a proposed candidate only") << 91 << 153 << QStringList();
+    QTest::newRow("team without time") << 91 << 154 << QStringList();
+    QTest::newRow("another event") << 92 << 0 << QStringList();
+}
+
+void TestPerfExport::ekidenRecords()
+{
+    QFETCH(qint32, epreuve);
+    QFETCH(qint32, resultat);
+    QFETCH(QStringList, records);
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {8, epreuve, resultat}, m_options);
+    QCOMPARE(d.erreurs, QStringList());
+    const QDomNodeList l = lireXml(d.xml).elementsByTagName("REC");
+    QStringList obtenus;
+    for (int i = 0; i < l.size(); ++i)
+        obtenus << l.at(i).toElement().attribute("RECREF");
+    QCOMPARE(obtenus, records);
 }
 
 void TestPerfExport::valueText_data()
