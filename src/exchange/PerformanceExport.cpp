@@ -26,7 +26,7 @@ namespace perf
 
 QString drapeauPerf(const QVariant &v)
 {
-    return !v.isNull() && v.toLongLong() != 0 ? QStringLiteral("O") : QStringLiteral("N");
+    return vraiPerf(v) ? QStringLiteral("O") : QStringLiteral("N");
 }
 
 QString dateExportPerf(const QVariant &v)

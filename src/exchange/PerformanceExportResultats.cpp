@@ -14,7 +14,7 @@
 namespace qp::exchange::perf
 {
 
-// RST: each placed result of the scope.
+// A placed result of the scope, as RST and PRF write it.
 struct LigneRstPerf {
     qint64 noResultat = 0;
     qint64 noCourse = 0;
@@ -39,6 +39,7 @@ struct LigneRstPerf {
 namespace
 {
 
+// The placed results of the scope, in the order RST and PRF write them.
 QList<LigneRstPerf> lignesRstPerf(RunExportPerf &run)
 {
     // Places in category and in sex are counted over whole races, so a
