@@ -238,6 +238,7 @@ private Q_SLOTS:
     void valueText_data();
     void valueText();
     void storedReals();
+    void textsReadBack();
     void failingSection();
     void emptyCompetition();
     void archive();
@@ -438,6 +439,18 @@ void TestPerfExport::storedReals()
     QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFA"), QString("3105.25"));
     QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERFREELA"), QString("3101.5"));
     QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFREELA"), QString("3101.5"));
+}
+
+// Markup characters, quotes and white space of a text come back from the
+// file as they were typed; what XML cannot carry is dropped.
+void TestPerfExport::textsReadBack()
+{
+    const QString nom = QStringLiteral("O'Neil & \"fils\" <Zoé>\tA\r\nB ") + QChar(0x01) + QStringLiteral("C");
+    m_db->exec("UPDATE tAthlete SET nom = ? WHERE noathlete = 21", {nom});
+    const QByteArray xml = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).xml;
+    QCOMPARE(attributDe(lireXml(xml), "PA", "PAREF", "21", "PANOM"),
+             QStringLiteral("O'Neil & \"fils\" <Zoé>\tA\r\nB C"));
+    QCOMPARE(erreursSchema(xml), QStringList());
 }
 
 // Each failing section gives one log line; the others are still written.
