@@ -25,12 +25,12 @@ QAtomicPointer<WriteObserver> g_writeObserver;
 
 // `text` in UTF-8 into `out`, whose room is kept from one call to the next.
 // A lone surrogate becomes U+FFFD, as the engine's own conversion makes it.
-void versUtf8(const QString &text, QByteArray &out)
+void versUtf8(QStringView text, QByteArray &out)
 {
     const qsizetype n = text.size();
     out.resize(n * 3);
     char *o = out.data();
-    const char16_t *u = QStringView(text).utf16();
+    const char16_t *u = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = u[i];
         if (c < 0x80) {
@@ -634,6 +634,25 @@ void Statement::bind(int index, const QVariant &value)
     if (m_utf8.size() <= static_cast<std::size_t>(index))
         m_utf8.resize(static_cast<std::size_t>(index) + 1);
     if (const int code = bindOne(index, value); code != SQLITE_OK)
+        fail(code);
+}
+
+std::string_view Statement::bindText(int index, QStringView text)
+{
+    if (m_utf8.size() <= static_cast<std::size_t>(index))
+        m_utf8.resize(static_cast<std::size_t>(index) + 1);
+    QByteArray &utf8 = m_utf8[static_cast<std::size_t>(index)];
+    versUtf8(text, utf8);
+    if (const int code = sqlite3_bind_text(m_statement, index + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        code != SQLITE_OK)
+        fail(code);
+    return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
+}
+
+void Statement::bindUtf8(int index, std::string_view utf8)
+{
+    if (const int code = sqlite3_bind_text(m_statement, index + 1, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+        code != SQLITE_OK)
         fail(code);
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The engine's own types, for the statements that talk to it straight.
@@ -148,6 +149,11 @@ public:
     // bound again or cleared.
     void bind(int index, const QVariant &value);
     void bindColumn(int index, const Statement &source, int column);
+    // A text bound in UTF-8 without a value of its own (the fields of a line
+    // read): answers the bytes bound, which stay until the index is bound
+    // again. bindUtf8 binds bytes the caller keeps until the run.
+    std::string_view bindText(int index, QStringView text);
+    void bindUtf8(int index, std::string_view utf8);
     void clearBindings();
     int execBound();
 

@@ -234,6 +234,25 @@ void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
     QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 6").toString(), QString::fromUtf8("textcafé"));
     QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = 7").toString(), QString("EFBFBD78"));
 
+    // A text bound from a view of a longer one (the fields of a line read)
+    // is stored as a query stores the text; the bytes answered are those
+    // bound, and bytes of the caller's are bound as they are.
+    Statement vues(db, "INSERT INTO t VALUES (?, ?)");
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString ligne = "<" + texts[i] + ">";
+        vues.bind(0, 200 + i);
+        const std::string_view lies = vues.bindText(1, QStringView(ligne).mid(1, texts[i].size()));
+        QCOMPARE(QByteArray(lies.data(), qsizetype(lies.size())), texts[i].toUtf8());
+        vues.execBound();
+        QCOMPARE(db.scalar("SELECT quote(v) FROM t WHERE n = ?", {200 + i}),
+                 db.scalar("SELECT quote(v) FROM t WHERE n = ?", {101 + i}));
+    }
+    const std::string octets = "caf\xc3\xa9";
+    vues.bind(0, 300);
+    vues.bindUtf8(1, octets);
+    vues.execBound();
+    QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 300").toString(), QString::fromUtf8("textcafé"));
+
     // Read back by a prepared statement: the same texts, the empty one empty
     // (not Null), a Null column Null.
     insert.exec({++n, QVariant()});
