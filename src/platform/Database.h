@@ -104,6 +104,9 @@ public:
     static int toStored(bool b) { return b ? -1 : 0; }
     // Reads a stored boolean: any non-zero number is true, Null is false.
     static bool fromStored(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
+    // Whether exec(), scalar(), rows() and insert() bind the value as Null:
+    // an invalid value, a Null text, byte array, date, time or date-time.
+    static bool isNullValue(const QVariant &v);
 
 private:
     friend class Statement;

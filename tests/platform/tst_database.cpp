@@ -247,6 +247,19 @@ void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
         QCOMPARE(db.scalar("SELECT quote(v) FROM t WHERE n = ?", {200 + i}),
                  db.scalar("SELECT quote(v) FROM t WHERE n = ?", {101 + i}));
     }
+    // The kept statements of exec() write their texts in UTF-8 as a prepared
+    // statement does, short or long (past the room kept on the stack),
+    // several in one run; a lone surrogate is U+FFFD, the character after it
+    // kept (the engine's own conversion took it into a pair).
+    const QStringList autres = texts + QStringList{QString(QChar(0xD800)) + "x", QString(700, QChar(0xE9)) + "fin"};
+    for (int i = 0; i < autres.size(); ++i) {
+        db.exec("INSERT INTO t VALUES (?, ?), (?, ?)", {400 + i, autres[i], 500 + i, autres[i] + autres[i]});
+        insert.exec({600 + i, autres[i]});
+        QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = ?", {400 + i}).toString(),
+                 db.scalar("SELECT hex(v) FROM t WHERE n = ?", {600 + i}).toString());
+        QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = ?", {500 + i}).toString(),
+                 db.scalar("SELECT hex(v) || hex(v) FROM t WHERE n = ?", {600 + i}).toString());
+    }
     const std::string octets = "caf\xc3\xa9";
     vues.bind(0, 300);
     vues.bindUtf8(1, octets);

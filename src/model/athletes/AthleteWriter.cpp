@@ -71,7 +71,7 @@ std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &
 } // namespace
 
 SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete,
-                         LicenceTypes *types)
+                         LicenceTypes *types, schema::RowInserter *nouveaux)
 {
     const schema::TableDef &table = schema::table(kWrittenTable);
     const bool existing = noAthlete && rowExists(c.db, *noAthlete);
@@ -131,8 +131,11 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
         }
     }
     values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
-    saved.noAthlete = static_cast<qint32>(
-        schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+    if (nouveaux && !existing)
+        saved.noAthlete = static_cast<qint32>(nouveaux->insert(values));
+    else
+        saved.noAthlete = static_cast<qint32>(
+            schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
     return saved;
 }
 

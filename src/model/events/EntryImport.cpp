@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
+#include "database/RowWriter.h"
 #include "exchange/ExchangeText.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
@@ -138,7 +139,8 @@ std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant
 }
 
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
-                                        athletes::LicenceTypes *types, EquipesConnues *equipes)
+                                        athletes::LicenceTypes *types, EquipesConnues *equipes,
+                                        schema::RowInserter *athletes)
 {
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
@@ -186,7 +188,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                     }
                 }
             }
-            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types);
+            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
             out.noAthlete = saved.noAthlete;
         }
     }
@@ -324,6 +326,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                                         "perfengagement, cotisationpaye, certifmedicalfourni, invite, hc) "
                                         "VALUES (?, ?, ?, ?, COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)"));
     EquipesConnues equipes(db, context.rules.noCompetition);
+    schema::RowInserter athletes(db, QStringLiteral("tAthlete"));
     QSet<QString> dossardsVus;
     QSet<QString> licencesVues;
     // The event's entries by bib and by licence, kept up to date as rows are
@@ -406,7 +409,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             rejeter(*raison);
             continue;
         }
-        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types, &equipes);
+        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types, &equipes, &athletes);
         const QString perfN = row.text(QStringLiteral("perfengagementn"));
         QVariant perfTexte;
         if (!perfN.isEmpty()) {
@@ -417,15 +420,15 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                 continue;
             }
         }
-        insert.exec({epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
-                     ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
-                     dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
-                     ouNull(row, QStringLiteral("typeengagement")), ouNull(row, QStringLiteral("commentaire")),
-                     nombre(row, QStringLiteral("perfengagementn")), perfTexte,
-                     ouiNonStocke(row, QStringLiteral("cotisationpaye")),
-                     ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
-                     ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
-        const qint64 noEngagement = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        const qint64 noEngagement =
+            insert.insert({epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
+                           ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
+                           dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
+                           ouNull(row, QStringLiteral("typeengagement")), ouNull(row, QStringLiteral("commentaire")),
+                           nombre(row, QStringLiteral("perfengagementn")), perfTexte,
+                           ouiNonStocke(row, QStringLiteral("cotisationpaye")),
+                           ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
+                           ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
         if (!dossard.isEmpty())
             parDossard.insert(dossard.toLongLong(), noEngagement);
