@@ -56,6 +56,7 @@ bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetiti
 std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own)
 {
     rules::ValidationDict dict(KeyMode::LowerCase);
+    dict.reserve(5);
     for (const QString &f : {QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("sexe")}) {
         if (fields.contains(f))
             dict.insert(f, rules::ValidationItem{fields.value(f), {}});
@@ -77,6 +78,7 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
     const bool existing = noAthlete && rowExists(c.db, *noAthlete);
     SavedAthlete saved;
     schema::FieldValues values;
+    values.reserve(fields.size() + 5);
     const auto put = [&](const QString &name, const QVariant &value) {
         const schema::FieldDef *def = table.field(name);
         if (!def || def->autoIncrement)

@@ -149,6 +149,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         out.noAthlete = athleteReutilisable(context, row);
         if (!out.noAthlete) {
             OrderedDict champs(KeyMode::LowerCase);
+            champs.reserve(row.valeurs.size() + 2);
             // The row's values in its order, each read once.
             for (const auto &[column, valeur] : row.valeurs) {
                 const QString texte = valeur.toString();
@@ -333,6 +334,11 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
     // entered, so that a row costs no scan of the event.
     QHash<qint64, qint64> parDossard;
     QHash<QString, qint64> parLicence;
+    // Sized once for the file's rows: growing, they would hash every key again.
+    dossardsVus.reserve(rows.size());
+    licencesVues.reserve(rows.size());
+    parDossard.reserve(rows.size());
+    parLicence.reserve(rows.size());
     {
         QSqlQuery q = db.query(QStringLiteral("SELECT e.noengagement, e.dossard, a.nolicence FROM "
                                               "tEngagement_Individuel e LEFT JOIN tAthlete a ON a.noathlete = "
@@ -353,15 +359,16 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         if (row.text(QStringLiteral("noepreuvecompetition")) != numero)
             continue;
         const QString licence = row.text(QStringLiteral("nolicence"));
+        const QString licenceMaj = licence.toUpper();
         QString dossard = row.text(QStringLiteral("dossard"));
         // A bib or licence met earlier in this file is not taken twice.
         if (!dossard.isEmpty() && dossardsVus.contains(dossard))
             dossard.clear();
         if (!dossard.isEmpty())
             dossardsVus.insert(dossard);
-        const bool licenceRepetee = !licence.isEmpty() && licencesVues.contains(licence.toUpper());
+        const bool licenceRepetee = !licence.isEmpty() && licencesVues.contains(licenceMaj);
         if (!licence.isEmpty())
-            licencesVues.insert(licence.toUpper());
+            licencesVues.insert(licenceMaj);
 
         auto rejeter = [&](const QString &raison) {
             run.rejeter(
@@ -380,7 +387,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             }
         }
         if (dossard.isEmpty() && !existant.isValid() && !licence.isEmpty()) {
-            if (const auto it = parLicence.constFind(licence.toUpper()); it != parLicence.cend())
+            if (const auto it = parLicence.constFind(licenceMaj); it != parLicence.cend())
                 existant = *it;
             if ((existant.isValid() || licenceRepetee) && !epreuve.engageInRes) {
                 rejeter(GetLibErreur(customError(627)));
@@ -432,8 +439,8 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
         if (!dossard.isEmpty())
             parDossard.insert(dossard.toLongLong(), noEngagement);
-        if (!licence.isEmpty() && !parLicence.contains(licence.toUpper()))
-            parLicence.insert(licence.toUpper(), noEngagement);
+        if (!licence.isEmpty() && !parLicence.contains(licenceMaj))
+            parLicence.insert(licenceMaj, noEngagement);
         ++run.contexte.NbValides;
     }
     savepoint.commit();
