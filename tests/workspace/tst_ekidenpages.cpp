@@ -383,18 +383,16 @@ void TestEkidenPages::printsFollowTheTeamResultsPage()
     p.app.reset();
 }
 
-// The entries print of an Ekiden event asked for bar-code labels in the print
+// The entries page's "Imprimer..." asked for bar-code labels in the print
 // dialog: "Aperçu ..." shows one label per runner with the bib as a bar code.
 void TestEkidenPages::labelsFromThePrintDialog()
 {
-    Programme p;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    QCOMPARE(troisEquipesCourues(db, ws.competition()->NoCompetition(), epreuve->NoEpreuveCompetition()), 6);
-    cliquer(*p.app->competitionWindow(), competition::nodeKey(epreuve->key, competition::NodeType::Entries));
-    QVERIFY(ws.commandes().run("ImprimeEngagementEp"));
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    QCOMPARE(troisEquipesCourues(p.db, p.compet, p.ep), 6);
+    workspace::PageEngagementsEkiden *engagements = p.engagements(*p.epreuve);
+    QVERIFY(engagements);
+    QTest::mouseClick(engagements->findChild<QPushButton *>("cmdActionEngagementEk(2)"), Qt::LeftButton);
     printing::DialogueImpression *dialogue = p.app->fenetresImpression()->dialogue();
     QVERIFY(dialogue && dialogue->isVisible());
     QVERIFY(dialogue->findChild<QWidget *>("fraImpOption(8)")->isVisible());
