@@ -34,6 +34,57 @@ std::optional<qint32> tempsCumulEquipe(Database &db, qint32 noEngagement, qint32
         return std::nullopt;
     return tempsValide(rows.first().value(QStringLiteral("performancen")));
 }
+// A leg result and the team entry it belongs to (0 for a row whose bib is
+// not typed yet).
+struct ResultatRelais {
+    qint32 noCourse = 0;
+    qint64 noResultat = 0;
+    qint32 noEngagement = 0;
+};
+
+// The leg time of a result written from its cumulative time: empty when it
+// cannot be derived, also when the time is not above the previous leg's
+// (a list or a shift writes on; only a typed time is told).
+void ecrireTempsParcours(Database &db, const ResultatRelais &r, const QVariant &cumul, const QString &formatPerf)
+{
+    std::optional<qint32> parcours;
+    if (r.noEngagement != 0) {
+        try {
+            parcours = GetResIndCalcul(db, r.noCourse, r.noEngagement, cumul);
+        } catch (const Error &e) {
+            if (e.number() != customError(message::kTempsInferieurCourse))
+                throw;
+        }
+    }
+    db.exec(QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? WHERE NoResultat = ?"),
+            {parcours ? QVariant(*parcours) : QVariant(), texteTempsEk(formatPerf, parcours), r.noResultat});
+}
+
+// Which results of a leg are read: one result, or those of a team entry.
+enum class ResultatsLus { DuNumero, DeLEngagement };
+
+// Results of a leg with their team entries and their cumulative times (a
+// status text gives none).
+QList<std::pair<ResultatRelais, QVariant>> resultatsRelais(Database &db, qint32 noCourse, ResultatsLus lus,
+                                                           qint64 numero)
+{
+    QList<std::pair<ResultatRelais, QVariant>> out;
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT r.NoResultat, COALESCE(c.NoEngagement, 0), r.PerformanceN, "
+                                "r.Performance FROM tResultat r LEFT JOIN tCompositionRelais c "
+                                "ON c.NoCompositionRelais = r.NoCompositionRelais WHERE r.NoCourse = ? AND ") +
+                     (lus == ResultatsLus::DuNumero ? QStringLiteral("r.NoResultat = ?")
+                                                    : QStringLiteral("c.NoEngagement = ?")) +
+                     QStringLiteral(" ORDER BY r.NoResultat"),
+                 {noCourse, numero});
+    while (q.next()) {
+        const bool statut = GetCodeStatutPerf(q.value(3).toString()).has_value();
+        out.append(
+            {ResultatRelais{noCourse, q.value(0).toLongLong(), q.value(1).toInt()}, statut ? QVariant() : q.value(2)});
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<qint32> tempsValide(const QVariant &v)
@@ -287,20 +338,46 @@ BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDos
         const qint32 noEngagement = rows.first().value(QStringLiteral("noengagement")).toInt();
         db.exec(QStringLiteral("UPDATE tResultat SET PerformanceN = ?, Performance = ? WHERE NoResultat = ?"),
                 {ligne.temps, texteTempsEk(formatPerf, ligne.temps), noResultat});
-        std::optional<qint32> parcours;
-        try {
-            parcours = GetResIndCalcul(db, noCourse, noEngagement, ligne.temps);
-        } catch (const Error &e) {
-            // A time not above the previous leg's leaves the leg time empty.
-            if (e.number() != customError(message::kTempsInferieurCourse))
-                throw;
-        }
-        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? WHERE NoResultat = ?"),
-                {parcours ? QVariant(*parcours) : QVariant(), texteTempsEk(formatPerf, parcours), noResultat});
+        ecrireTempsParcours(db, {.noCourse = noCourse, .noResultat = noResultat, .noEngagement = noEngagement},
+                            ligne.temps, formatPerf);
         ++bilan.ecrits;
     }
     t.commit();
     return bilan;
+}
+
+void SuivreTempsDeplaces(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
+                         const QString &formatPerf)
+{
+    Transaction t(db);
+    QList<qint32> engagements;
+    Statement equipe(db, QStringLiteral("SELECT c.NoEngagement FROM tResultat r JOIN tCompositionRelais c "
+                                        "ON c.NoCompositionRelais = r.NoCompositionRelais WHERE r.NoResultat = ?"));
+    for (qint64 no : noResultats) {
+        equipe.select({no});
+        if (equipe.next() && !engagements.contains(static_cast<qint32>(equipe.integer(0))))
+            engagements << static_cast<qint32>(equipe.integer(0));
+    }
+    if (parcours) {
+        for (qint32 e : engagements)
+            SetResCumul(db, e, formatPerf);
+        t.commit();
+        return;
+    }
+    for (qint64 no : noResultats)
+        for (const auto &[r, cumul] : resultatsRelais(db, noCourse, ResultatsLus::DuNumero, no))
+            ecrireTempsParcours(db, r, cumul, formatPerf);
+    // The next leg's times are counted from this leg's cumulative times.
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
+    for (qsizetype i = 0; i + 1 < courses.size(); ++i) {
+        if (courses.at(i).noCourse != noCourse)
+            continue;
+        for (qint32 e : engagements)
+            for (const auto &[r, cumul] :
+                 resultatsRelais(db, courses.at(i + 1).noCourse, ResultatsLus::DeLEngagement, e))
+                ecrireTempsParcours(db, r, cumul, formatPerf);
+    }
+    t.commit();
 }
 
 } // namespace qp::rules
