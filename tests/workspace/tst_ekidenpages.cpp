@@ -2,6 +2,7 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
+#include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
@@ -22,6 +23,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -31,6 +33,7 @@
 #include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,6 +63,37 @@ struct Programme {
         return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
     }
 };
+// Team entries of the event, each over six legs run by athletes "<team> <k>"
+// wearing the team's number times ten plus k. Answers the team entries.
+QList<qint64> composer(Database &db, qint32 compet, qint32 ep, const QStringList &noms)
+{
+    QList<qint64> entrees;
+    for (const QString &nom : noms) {
+        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, nom});
+        const qint64 entree =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
+        const int dizaine = static_cast<int>(equipe) * 10;
+        for (int k = 1; k <= 6; ++k) {
+            const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, ?, 'M')",
+                                             {compet, QString("%1 %2").arg(nom).arg(k)});
+            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                    "VALUES (?, ?, ?, ?)",
+                    {entree, athlete, k, dizaine + k});
+        }
+        entrees << entree;
+    }
+    return entrees;
+}
+
+// The tree node of `key` clicked.
+void cliquerNoeud(workspace::CompetitionWindow &fenetre, const QString &key)
+{
+    QTreeWidget *arbre = fenetre.tree();
+    QTreeWidgetItem *noeud = fenetre.item(key);
+    QVERIFY2(noeud, qPrintable(key));
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+}
 } // namespace
 
 class TestEkidenPages : public QObject
@@ -70,6 +104,7 @@ private Q_SLOTS:
     void entriesPageComposesTheChosenTeam();
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
+    void legRowsInsertedDeletedShiftedCleared();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -350,19 +385,7 @@ void TestEkidenPages::legResultsTypedAndRanked()
     ws.competition()->param().saisieTempsParcours = parcours;
     const std::vector<races::cCourse *> legs = epreuve->courses().items();
     QCOMPARE(legs.size(), std::size_t(6));
-    for (const QString &nom : {QStringLiteral("Rapides"), QStringLiteral("Tenaces"), QStringLiteral("L'Equipe")}) {
-        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, nom});
-        const qint64 entree =
-            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
-        const int dizaine = static_cast<int>(equipe) * 10;
-        for (int k = 1; k <= 6; ++k) {
-            const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, ?, 'M')",
-                                             {compet, QString("%1 %2").arg(nom).arg(k)});
-            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
-                    "VALUES (?, ?, ?, ?)",
-                    {entree, athlete, k, dizaine + k});
-        }
-    }
+    composer(db, compet, ep, {"Rapides", "Tenaces", "L'Equipe"});
     const auto dizaine = [&db, compet](const QString &nom) {
         return db.scalar("SELECT noequipe FROM tEquipe WHERE nocompetition = ? AND nomequipe = ?", {compet, nom})
                    .toInt() *
@@ -549,6 +572,108 @@ void TestEkidenPages::legResultsTypedAndRanked()
     for (const QString &nom : {QStringLiteral("Rapides 2"), QStringLiteral("Tenaces 2"), QStringLiteral("L'Equipe 2")})
         QVERIFY2(textes.filter(nom.toUpper()).size() + textes.filter(nom).size() >= 1, qPrintable(textes.join('|')));
     moteur.setFenetres(avant);
+    p.app.reset();
+}
+
+// A leg's page as the secretary mends it from the grid's popup: a row
+// inserted above the second team and deleted again; the cumulative times
+// shifted toward the end and back from the second team, the leg times of
+// that leg and of the next one following; then the leg's times and places
+// cleared from its node's popup, the other legs left as they are.
+void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
+{
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const std::vector<races::cCourse *> legs = epreuve->courses().items();
+    QCOMPARE(legs.size(), std::size_t(6));
+    const QList<qint64> entrees = composer(db, ws.competition()->NoCompetition(), epreuve->NoEpreuveCompetition(),
+                                           {"Rapides", "Tenaces", "L'Equipe"});
+    // Legs of 10, 11 and 12 minutes on the first three legs.
+    const auto texte = [](int hhmmss) {
+        return FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(hhmmss)).texte;
+    };
+    for (int t = 0; t < entrees.size(); ++t)
+        for (int k = 1; k <= 3; ++k) {
+            const int parcours = (10 + t) * 100;
+            const int cumul = parcours * k;
+            db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen, performance, "
+                    "performanceindn, performanceind) SELECT ?, nocompositionrelais, ?, ?, ?, ?, ? "
+                    "FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = ?",
+                    {legs[k - 1]->NoCourse(), t + 1, cumul, texte(cumul), parcours, texte(parcours), entrees[t], k});
+        }
+    // "team:cumulative:leg time:place" of a leg, by place then row.
+    const auto lignes = [&db](races::cCourse *leg) {
+        return firstColumn(db,
+                           "SELECT COALESCE(q.nomequipe, '-') || ':' || COALESCE(r.performance, '') || ':' || "
+                           "COALESCE(r.performanceind, '') || ':' || COALESCE(CAST(r.place AS TEXT), '') "
+                           "FROM tResultat r LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = "
+                           "r.nocompositionrelais LEFT JOIN tEngagementEkiden e ON e.noengagement = c.noengagement "
+                           "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe WHERE r.nocourse = ? "
+                           "ORDER BY r.place IS NULL, r.place, r.noresultat",
+                           {leg->NoCourse()});
+    };
+    const auto choisir = [&p](const QString &item) {
+        QAction *a = p.app->popups().action(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    };
+    const QStringList leg1 = lignes(legs[0]);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, legs[1]->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const QStringList avant{"Rapides:20'00'':10'00'':1", "Tenaces:22'00'':11'00'':2", "L'Equipe:24'00'':12'00'':3"};
+    QCOMPARE(lignes(legs[1]), avant);
+    QCOMPARE(page->saisie()->grille().rowCount(), 3);
+
+    // Inserted above Tenaces: the new row takes its place, the bib next.
+    grille.setCurrentCell(1, static_cast<int>(results::ColRes::place));
+    choisir("mnuSaisieResultat_sm1(0)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "-:::2", "Tenaces:22'00'':11'00'':3",
+                                           "L'Equipe:24'00'':12'00'':4"}));
+    QCOMPARE(grille.currentRow(), 1);
+    QCOMPARE(grille.currentField(), QString("dossard"));
+    // Deleted again: the places close up.
+    ui.answer(Answer::Yes);
+    choisir("mnuSaisieResultat_sm1(1)");
+    QCOMPARE(lignes(legs[1]), avant);
+
+    // Shifted toward the end from Tenaces: its row is left without time,
+    // L'Equipe takes its 22'00'' and 10'00'' after its 12'00'' at leg 1, and
+    // runs leg 3 in 14'00''; Tenaces has no leg 3 time until then.
+    const int tenaces = 1;
+    grille.setCurrentCell(tenaces, static_cast<int>(results::ColRes::performance));
+    choisir("mnuSaisieResultat_sm1(2)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:::2", "L'Equipe:22'00'':10'00'':3"}));
+    QCOMPARE(lignes(legs[2]),
+             (QStringList{"Rapides:30'00'':10'00'':1", "Tenaces:33'00''::2", "L'Equipe:36'00'':14'00'':3"}));
+    QCOMPARE(page->saisie()->grille().value(2, results::ColRes::performanceind).toString(), QString("10'00''"));
+    QCOMPARE(grille.currentRow(), tenaces);
+    // And back toward the start: Tenaces as before, L'Equipe without time.
+    choisir("mnuSaisieResultat_sm1(3)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:22'00'':11'00'':2", "L'Equipe:::3"}));
+    QCOMPARE(lignes(legs[2]),
+             (QStringList{"Rapides:30'00'':10'00'':1", "Tenaces:33'00'':11'00'':2", "L'Equipe:36'00''::3"}));
+    QVERIFY(ui.messages.size() == 1);
+
+    // The leg's times, then its places, cleared after the question: only
+    // this leg is touched.
+    const QStringList leg3 = lignes(legs[2]);
+    ui.answer(Answer::Yes);
+    choisir("mnuTvwResultatInd_sm1(3)");
+    QCOMPARE(ui.lastMessage(), QString("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::3"}));
+    ui.answer(Answer::Yes);
+    choisir("mnuTvwResultatInd_sm1(4)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
+    QCOMPARE(page->saisie()->grille().value(0, results::ColRes::place).toString(), QString());
+    QCOMPARE(lignes(legs[0]), leg1);
+    QCOMPARE(lignes(legs[2]), leg3);
     p.app.reset();
 }
 

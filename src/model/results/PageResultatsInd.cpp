@@ -592,17 +592,17 @@ void PageResultatsInd::CalculNiveau(bool modeTempsReel)
     rafraichir();
 }
 
-void PageResultatsInd::DecaleTemps(int row, bool versLaFin)
+int PageResultatsInd::DecaleTemps(int row, bool versLaFin)
 {
-    if (row < 0)
-        return;
+    if (row < 0 || row >= m_grille->rowCount())
+        return -1;
     const qint64 no = noResultat(row);
     try {
         rules::DecaleTemps(m_db, m_course, no, versLaFin);
     } catch (const Error &e) {
         signaler(e);
     }
-    rafraichir(no);
+    return rafraichir(no);
 }
 
 PageResultatsInd::BilanListe PageResultatsInd::ImportDossard(const QList<LigneDossardTemps> &lignes,

@@ -148,8 +148,9 @@ public:
     bool Renumeroter();
     // "Calcul niveau".
     void CalculNiveau(bool modeTempsReel = false);
-    // Shifts of the times from the row.
-    void DecaleTemps(int row, bool versLaFin);
+    // Shifts of the times from the row (on a relay leg the other time of
+    // the teams moved follows); answers that row, shown again.
+    int DecaleTemps(int row, bool versLaFin);
     // The bib and time lists, from the lines an import hands over, inside
     // the import's write: their questions go through `demander` (an import
     // asks them with no transaction open), and what they have to tell waits
