@@ -148,12 +148,13 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
                                             "dossard) VALUES (?, ?, ?, ?)",
                                             {entree, athlete, k, bib + k});
             if (k <= courues) {
+                // The leg time's text as the program writes it.
                 const int s = secondes * k;
+                const int parcours = secondes / 60 * 100 + secondes % 60;
                 db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen, performanceindn, "
                         "performanceind) VALUES (?, ?, ?, ?, ?)",
-                        {legs.at(k - 1), relais, s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60,
-                         secondes / 60 * 100 + secondes % 60,
-                         QString("%1'%2''").arg(secondes / 60).arg(secondes % 60)});
+                        {legs.at(k - 1), relais, s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60, parcours,
+                         FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(parcours)).texte});
             }
         }
     }
@@ -182,6 +183,11 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     };
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':", "Tenaces:2:2h33'00'':"}));
+    // The detail lists the leg times, seconds on two digits.
+    QCOMPARE(page->modele()->value(0, ekiden::ResEkCol::detailc).toString(),
+             QString("(25'00'',25'00'',25'00'',25'00'',25'00'',25'00'')"));
+    QCOMPARE(page->modele()->value(1, ekiden::ResEkCol::detailc).toString(),
+             QString("(25'30'',25'30'',25'30'',25'30'',25'30'',25'30'')"));
     page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
     QCOMPARE(lignes().size(), 3);
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText("F");
@@ -521,6 +527,10 @@ void TestEkidenPages::legResultsTypedAndRanked()
     auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
     QVERIFY(equipes);
     QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    // The leg times typed or derived on the legs' pages, as the team's detail.
+    QCOMPARE(equipes->modele()->value(0, ekiden::ResEkCol::nomequipe).toString(), QString("Rapides"));
+    QCOMPARE(equipes->modele()->value(0, ekiden::ResEkCol::detailc).toString(),
+             QString("(10'00'',10'00'',10'00'',10'00'',10'00'',10'00'')"));
     printing::cImpression &moteur = *p.app->impression();
     printing::FenetresImpression *avant = moteur.fenetres();
     FenetresEnregistrees fenetres;
