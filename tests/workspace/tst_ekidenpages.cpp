@@ -37,6 +37,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +198,34 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':q", "Tenaces:2:2h33'00'':"}));
     QVERIFY(ui.messages.isEmpty());
+
+    // A header click sorts the grid on its column, descending with Shift;
+    // the order holds when the page is read again.
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
+    const auto trier = [page](ekiden::ResEkCol colonne, Qt::KeyboardModifiers touches = {}) {
+        QHeaderView *entete = page->grille()->horizontalHeader();
+        const int section = static_cast<int>(colonne);
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, touches,
+                          QPoint(entete->sectionViewportPosition(section) + 5, entete->height() / 2));
+    };
+    const auto equipesLues = [page] {
+        QStringList out;
+        for (int row = 0; row < page->modele()->rowCount(); ++row)
+            out << page->modele()->value(row, ekiden::ResEkCol::nomequipe).toString();
+        return out;
+    };
+    // The incomplete team has no place: first by place.
+    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    trier(ekiden::ResEkCol::performancecumul);
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
+    trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
+    QCOMPARE(equipesLues(), (QStringList{"Tenaces", "Rapides", "Presses"}));
+    page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText("M");
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Presses"}));
+    page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(QString());
+    trier(ekiden::ResEkCol::place);
+    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(false);
 
     // The qualified-teams sheet of the event and of the competition, and the
     // competition's entries per event and per team: the qualified team alone
