@@ -161,6 +161,8 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     }
     db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) VALUES (?, 'TC', 'M', 23000)",
             {ep});
+    // Tenaces is its club's second team; the others have no index.
+    db.exec("UPDATE tEquipe SET indiceequipe = 2 WHERE nomequipe = 'Tenaces'");
 
     workspace::CompetitionWindow *fenetre = app->competitionWindow();
     QTreeWidget *arbre = fenetre->tree();
@@ -184,6 +186,12 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     };
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':", "Tenaces:2:2h33'00'':"}));
+    // "N°" shows the team's index, nothing for a team without one.
+    const auto indice = [page](int row) {
+        return page->modele()->data(page->modele()->index(row, static_cast<int>(ekiden::ResEkCol::indiceequipe)));
+    };
+    QCOMPARE(indice(0).toString(), QString());
+    QCOMPARE(indice(1).toString(), QString("2"));
     // The detail lists the leg times, seconds on two digits.
     QCOMPARE(page->modele()->value(0, ekiden::ResEkCol::detailc).toString(),
              QString("(25'00'',25'00'',25'00'',25'00'',25'00'',25'00'')"));
