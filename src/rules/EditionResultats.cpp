@@ -175,7 +175,7 @@ void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ve
     }
     // A relay's other time follows the times moved, in the same write.
     if (c.ekiden())
-        SuivreTempsDeplaces(db, c.noCourse(), deplaces, parcours, c.competition.formatPerf);
+        SuivreTempsModifies(db, c.noCourse(), deplaces, parcours, c.competition.formatPerf);
     tr.commit();
 }
 

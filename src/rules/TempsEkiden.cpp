@@ -346,7 +346,7 @@ BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDos
     return bilan;
 }
 
-void SuivreTempsDeplaces(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
+void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
                          const QString &formatPerf)
 {
     Transaction t(db);

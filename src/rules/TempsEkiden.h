@@ -63,13 +63,14 @@ std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEn
 // written.
 int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf);
 
-// After times were moved from row to row on the leg `noCourse` (the rows
-// `noResultats`), the other time of each team follows: with leg times typed
-// (`parcours`) the team's cumulative times from its leg times (SetResCumul);
-// with cumulative times typed the leg times of those rows and of the same
-// teams' next leg from the cumulative times (empty where they cannot be
-// derived, also under the previous leg's time). One transaction.
-void SuivreTempsDeplaces(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
+// After times of the leg results `noResultats` of the leg `noCourse` were
+// typed, moved or linked to a runner, the other time of each team follows:
+// with leg times typed (`parcours`) the team's cumulative times from its leg
+// times (SetResCumul); with cumulative times typed the leg times of those
+// rows and of the same teams' next leg from the cumulative times (empty
+// where they cannot be derived, also under the previous leg's time). One
+// transaction.
+void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
                          const QString &formatPerf);
 
 // The relay leg of the event that a bib typed on the results of `noCourse`

@@ -625,7 +625,7 @@ void TestEkidenPages::legResultsTypedAndRanked()
 // A leg's page as the secretary mends it from the grid's popup: a row
 // inserted above the second team and deleted again; the cumulative times
 // shifted toward the end and back from the second team, the leg times of
-// that leg and of the next one following; then the leg's times and places
+// that leg and of the next one following, as after a time typed; then the leg's times and places
 // cleared from its node's popup, the other legs left as they are.
 void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
 {
@@ -706,6 +706,19 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:22'00'':11'00'':2", "L'Equipe:::3"}));
     QCOMPARE(lignes(legs[2]),
              (QStringList{"Rapides:30'00'':10'00'':1", "Tenaces:33'00'':11'00'':2", "L'Equipe:36'00''::3"}));
+    QVERIFY(ui.messages.size() == 1);
+    // L'Equipe's time typed again: its leg time, and its leg 3 time counted
+    // from it.
+    grille.setFocus();
+    grille.setCurrentCell(2, static_cast<int>(results::ColRes::performance));
+    QTest::keyClick(&grille, '2');
+    QLineEdit *editeur = grille.cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, "400");
+    QTest::keyClick(editeur, Qt::Key_Return);
+    QTest::keyClick(&grille, Qt::Key_Up);
+    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:24'00'':12'00'':3"));
+    QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00'':12'00'':3"));
     QVERIFY(ui.messages.size() == 1);
 
     // The leg's times, then its places, cleared after the question: only

@@ -62,7 +62,7 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
     if (m_course.ekiden())
-        connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::reprendreCumuls);
+        connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::suivreTempsSaisi);
     // A changed performance no longer is the one a record was claimed for:
     // the result's candidates, its mark and the race's detection go.
     connect(m_grille.get(), &grid::GridModel::valueWritten, this, [this](int row, int column) {
@@ -174,8 +174,11 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         } catch (const Error &) {
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         }
-        if (m_course.ekiden())
+        if (m_course.ekiden()) {
+            // Once the row is written, the team's next leg counts from it.
+            m_tempsASuivre = true;
             return deduireTempsRelais(row);
+        }
     }
     return grid::CellVerdict::accept();
 }
@@ -224,23 +227,23 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
                                                  QStringLiteral("performanceind"), QStringLiteral("performanceindn"));
     if (!v.accepted())
         return v;
-    m_cumulAReprendre = engagementRelais(row.record(QStringLiteral("nocompositionrelais")));
+    m_tempsASuivre = true;
     return grid::CellVerdict::accept();
 }
 
-void PageResultatsInd::reprendreCumuls(int row)
+void PageResultatsInd::suivreTempsSaisi(int row)
 {
-    const qint32 engagement = std::exchange(m_cumulAReprendre, 0);
-    if (engagement == 0)
+    if (!std::exchange(m_tempsASuivre, false))
         return;
     const qint64 no = noResultat(row);
     try {
-        rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
+        rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
+                                   m_course.competition.formatPerf);
     } catch (const Error &e) {
         signaler(e);
     }
-    // The row written shows its new cumulative time; the team's other legs
-    // are on other pages.
+    // The row written shows its other time; the team's other legs are on
+    // other pages.
     m_grille->refreshRow(no);
 }
 
@@ -428,27 +431,11 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
         }
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
-        // A time typed before the bib: its leg time follows now.
-        const QVariant perf =
-            m_db.scalar(QStringLiteral("SELECT performancen FROM tResultat WHERE noresultat = ?"), {no});
-        const qint32 engagement = engagementRelais(*relais);
-        if (!m_course.competition.saisieTempsParcours && rules::tempsValide(perf)) {
-            std::optional<qint32> temps;
-            try {
-                temps = rules::GetResIndCalcul(m_db, m_course.noCourse(), engagement, perf);
-            } catch (const Error &) {
-                // Told when the time is typed again; the leg time stays empty.
-            }
-            m_db.exec(
-                QStringLiteral("UPDATE tResultat SET performanceindn = ?, performanceind = ? WHERE noresultat = ?"),
-                {temps ? QVariant(*temps) : QVariant(),
-                 temps ? QVariant(FormaterPerformance(m_course.competition.formatPerf, QString::number(*temps)).texte)
-                       : QVariant(),
-                 no});
-        }
+        // A time typed before the bib counts for the team now (a time under
+        // the previous leg's is told when it is typed again).
+        rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
+                                   m_course.competition.formatPerf);
         tr.commit();
-        if (m_course.competition.saisieTempsParcours)
-            rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
     } catch (const Error &e) {
         signaler(e);
     }
