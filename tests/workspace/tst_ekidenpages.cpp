@@ -625,8 +625,9 @@ void TestEkidenPages::legResultsTypedAndRanked()
 // A leg's page as the secretary mends it from the grid's popup: a row
 // inserted above the second team and deleted again; the cumulative times
 // shifted toward the end and back from the second team, the leg times of
-// that leg and of the next one following, as after a time typed; then the leg's times and places
-// cleared from its node's popup, the other legs left as they are.
+// that leg and of the next one following, as after a time typed; then the
+// leg's times and places cleared from its node's popup, the other legs left
+// as they are.
 void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
 {
     Programme p;
