@@ -176,7 +176,7 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         }
         if (m_course.ekiden()) {
             // Once the row is written, the team's next leg counts from it.
-            m_tempsASuivre = true;
+            m_tempsASuivre = row.record(QStringLiteral("noresultat"));
             return deduireTempsRelais(row);
         }
     }
@@ -227,15 +227,18 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
                                                  QStringLiteral("performanceind"), QStringLiteral("performanceindn"));
     if (!v.accepted())
         return v;
-    m_tempsASuivre = true;
+    m_tempsASuivre = row.record(QStringLiteral("noresultat"));
     return grid::CellVerdict::accept();
 }
 
 void PageResultatsInd::suivreTempsSaisi(int row)
 {
-    if (!std::exchange(m_tempsASuivre, false))
-        return;
+    // Only the row whose time was typed (a value typed again unchanged
+    // writes nothing).
+    const QVariant saisi = std::exchange(m_tempsASuivre, QVariant());
     const qint64 no = noResultat(row);
+    if (saisi.isNull() || saisi.toLongLong() != no)
+        return;
     try {
         rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
                                    m_course.competition.formatPerf);

@@ -208,7 +208,9 @@ private:
     bool m_engagementsAjoutes = false;
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
-    bool m_tempsASuivre = false; // a leg's time typed: the team's other times follow once the row is written
+    // The leg result whose time was typed: the team's other times follow once
+    // that row is written.
+    QVariant m_tempsASuivre;
     // The result whose performance was typed: its record candidates go once
     // the row is written.
     QVariant m_perfModifiee;
