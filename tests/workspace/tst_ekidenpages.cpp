@@ -626,8 +626,8 @@ void TestEkidenPages::legResultsTypedAndRanked()
 // inserted above the second team and deleted again; the cumulative times
 // shifted toward the end and back from the second team, the leg times of
 // that leg and of the next one following, as after a time typed; then the
-// leg's times and places cleared from its node's popup, the other legs left
-// as they are.
+// leg's times and places cleared from its node's popup, and its results
+// deleted, the other legs left as they are.
 void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
 {
     Programme p;
@@ -733,6 +733,15 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     choisir("mnuTvwResultatInd_sm1(4)");
     QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
     QCOMPARE(page->saisie()->grille().value(0, results::ColRes::place).toString(), QString());
+    QCOMPARE(lignes(legs[0]), leg1);
+    QCOMPARE(lignes(legs[2]), leg3);
+    // And its results deleted, the other legs' kept.
+    ui.answer(Answer::Yes);
+    choisir("mnuTvwResultatInd_sm1(5)");
+    QVERIFY(
+        ui.lastMessage().startsWith("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE (3 résultats)."));
+    QCOMPARE(lignes(legs[1]), QStringList());
+    QCOMPARE(page->saisie()->grille().rowCount(), 0);
     QCOMPARE(lignes(legs[0]), leg1);
     QCOMPARE(lignes(legs[2]), leg3);
     p.app.reset();
