@@ -215,6 +215,16 @@ bool IsCategorieAutorise(Database &db, const ContexteCourse &c, qint64 noEngagem
     return IsCategorieAutorise(db, c, QString(), QString());
 }
 
+bool IsCategorieAutoriseRelais(Database &db, const ContexteCourse &c, qint64 noCompositionRelais)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT a.categorie, a.sexe FROM tAthlete a JOIN tCompositionRelais r "
+                                          "ON a.noathlete = r.noathlete WHERE r.nocompositionrelais = ?"),
+                           {noCompositionRelais});
+    if (q.next())
+        return IsCategorieAutorise(db, c, q.value(1).toString(), q.value(0).toString());
+    return IsCategorieAutorise(db, c, QString(), QString());
+}
+
 std::optional<qint64> resultatDuDossard(Database &db, const ContexteCourse &c, qint32 dossard)
 {
     const QVariant no = db.scalar(QStringLiteral("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e "

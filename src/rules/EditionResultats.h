@@ -69,6 +69,10 @@ bool IsCategorieAutorise(Database &db, const ContexteCourse &c, const QString &s
 // checked with an empty category and sex.
 bool IsCategorieAutorise(Database &db, const ContexteCourse &c, qint64 noEngagement);
 
+// The same for the runner of a relay leg (`noCompositionRelais`); a leg
+// without a runner is checked with an empty category and sex.
+bool IsCategorieAutoriseRelais(Database &db, const ContexteCourse &c, qint64 noCompositionRelais);
+
 // The result of the race whose entry holds the bib, when there is one.
 std::optional<qint64> resultatDuDossard(Database &db, const ContexteCourse &c, qint32 dossard);
 // The entry of the race's event that holds the bib, created (with that bib

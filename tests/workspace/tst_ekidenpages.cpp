@@ -2,6 +2,7 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
+#include "core/HelpersListe.h"
 #include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
     void legRowsInsertedDeletedShiftedCleared();
+    void legRunnerOutsideTheRaceCategories_data();
+    void legRunnerOutsideTheRaceCategories();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -744,6 +747,73 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QCOMPARE(page->saisie()->grille().rowCount(), 0);
     QCOMPARE(lignes(legs[0]), leg1);
     QCOMPARE(lignes(legs[2]), leg3);
+    p.app.reset();
+}
+
+void TestEkidenPages::legRunnerOutsideTheRaceCategories_data()
+{
+    QTest::addColumn<Answer>("reponse");
+    QTest::addColumn<bool>("lie");
+    QTest::newRow("entered anyway") << Answer::Yes << true;
+    QTest::newRow("refused") << Answer::No << false;
+}
+
+// A leg whose race checks its categories ("SE"): the bib of a runner
+// without that category asks first and links the runner only on "Oui"; a
+// runner of the category is linked without a question.
+void TestEkidenPages::legRunnerOutsideTheRaceCategories()
+{
+    QFETCH(Answer, reponse);
+    QFETCH(bool, lie);
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const std::vector<races::cCourse *> legs = epreuve->courses().items();
+    const qint64 entree =
+        composer(db, ws.competition()->NoCompetition(), epreuve->NoEpreuveCompetition(), {"Rapides"}).first();
+    db.exec("UPDATE tCourse SET categorieaut = ?, controlecateg = -1 WHERE nocourse = ?",
+            {QStringLiteral("SE") + kSeparateurListe, legs[0]->NoCourse()});
+    db.exec("UPDATE tAthlete SET categorie = 'SE' WHERE nom = 'Rapides 2'");
+    const auto dossard = [&db, entree](int ordre) {
+        return db
+            .scalar("SELECT dossard FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = ?",
+                    {entree, ordre})
+            .toString();
+    };
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, legs[0]->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const auto taperDossard = [&](const QString &texte) {
+        QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+        grille.setFocus();
+        grille.setCurrentCell(grille.currentRow(), static_cast<int>(results::ColRes::dossard));
+        QTest::keyClick(&grille, texte.at(0).toLatin1());
+        QLineEdit *editeur = grille.cellEditor();
+        QVERIFY(editeur);
+        QTest::keyClicks(editeur, texte.mid(1));
+        QTest::keyClick(editeur, Qt::Key_Return);
+    };
+    const auto relayeurs = [&db, &legs] {
+        return firstColumn(db,
+                           "SELECT COALESCE(a.nom, '-') FROM tResultat r LEFT JOIN tCompositionRelais c "
+                           "ON c.nocompositionrelais = r.nocompositionrelais LEFT JOIN tAthlete a "
+                           "ON a.noathlete = c.noathlete WHERE r.nocourse = ? ORDER BY r.place",
+                           {legs[0]->NoCourse()});
+    };
+    ui.answer(reponse);
+    taperDossard(dossard(1));
+    QTRY_COMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.lastMessage(),
+             QString("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
+    QTRY_COMPARE(relayeurs(), QStringList{lie ? "Rapides 1" : "-"});
+    taperDossard(dossard(2));
+    QTRY_COMPARE(relayeurs(), (QStringList{lie ? "Rapides 1" : "-", "Rapides 2"}));
+    QCOMPARE(ui.messages.size(), 1);
     p.app.reset();
 }
 

@@ -333,6 +333,11 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, c
                               : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
+    return demanderHorsCategorie();
+}
+
+VerdictCategorie PageResultatsInd::demanderHorsCategorie()
+{
     const Answer a = m_ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
                                       QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
                                   Buttons::YesNo, Icon::Question, DefaultButton::First);
@@ -432,6 +437,11 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
             signaler(messageError(rules::kMessageDejaClasse));
             return rafraichir(no);
         }
+        // A race that checks categories checks the leg's runner (asked
+        // before anything is written).
+        if (m_course.course.controleCategorie && !rules::IsCategorieAutoriseRelais(m_db, m_course, *relais) &&
+            demanderHorsCategorie() == VerdictCategorie::Refuse)
+            return rafraichir(no);
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
         // A time typed before the bib counts for the team now (a time under

@@ -187,6 +187,8 @@ private:
     void suivreTempsSaisi(int row);
     int SaisieDossardRelais(qint64 noResultat, qint32 dossard);
     void signaler(const Error &error, const QString &contexte = {});
+    // A runner outside the race's categories: offered as an exception.
+    VerdictCategorie demanderHorsCategorie();
     // Runs a list import that may make entries through the event: until it
     // returns, the entries count as possibly changed (a list that throws has
     // its entries rolled back behind the grid); then as its result says.
