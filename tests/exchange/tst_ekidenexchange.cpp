@@ -82,6 +82,9 @@ private Q_SLOTS:
 private:
     void fill();
     QString exportResults(const QString &name);
+    // The results file imported into a new Ekiden event of a fresh database;
+    // no event when the import did not end.
+    EkidenTest importIntoFreshDatabase(const QString &path);
     importtest::Fixture f;
     EkidenTest source;
 };
@@ -150,6 +153,19 @@ QString TestEkidenExchange::exportResults(const QString &name)
     return path;
 }
 
+EkidenTest TestEkidenExchange::importIntoFreshDatabase(const QString &path)
+{
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    if (f.run(importer, path).fin != FinImport::Termine)
+        return {};
+    return target;
+}
+
 // The results file rebuilds the legs, the runners, the leg results and the
 // team results, equal leg by leg; the entries file imported over them
 // again is refused line by line and adds nothing.
@@ -161,13 +177,8 @@ void TestEkidenExchange::roundTripLegByLeg()
     const QList<QVariantMap> teamsBefore = f.db.rows(kTeams, {source.noEpreuve});
     QCOMPARE(legsBefore.size(), 8);
 
-    f.close();
-    f.db.open(f.copies.copy());
-    const EkidenTest target = addEkiden(f.db);
-    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
-    ImportResultatsEkiden importer(epreuve);
-    f.ui.answer(Answer::Yes); // the races are replaced
-    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    const EkidenTest target = importIntoFreshDatabase(path);
+    QVERIFY(target.noEpreuve != 0);
     const QList<QVariantMap> legsAfter = f.db.rows(kLegs, {target.noEpreuve});
     QCOMPARE(legsAfter.size(), legsBefore.size());
     for (qsizetype i = 0; i < legsAfter.size(); ++i)
@@ -213,13 +224,8 @@ void TestEkidenExchange::teamNamesAsTyped()
     const QString texte = QStringDecoder("windows-1252")(fichier.readAll());
     QCOMPARE(texte.count(QStringLiteral("\t") + nom + QStringLiteral("\t")), 3);
 
-    f.close();
-    f.db.open(f.copies.copy());
-    const EkidenTest target = addEkiden(f.db);
-    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
-    ImportResultatsEkiden importer(epreuve);
-    f.ui.answer(Answer::Yes); // the races are replaced
-    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    const EkidenTest target = importIntoFreshDatabase(path);
+    QVERIFY(target.noEpreuve != 0);
     const QString equipes = "SELECT q.nomequipe FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe "
                             "WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement";
     const QStringList attendu{"Saint-etienne L'athle A", "Club B", "Club C"};

@@ -26,6 +26,7 @@
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -64,7 +65,9 @@ struct Programme {
         app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
         return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
     }
+    Database &db() { return app->context().session.database; }
 };
+
 // Team entries of the event, each over six legs run by athletes "<team> <k>"
 // wearing the team's number times ten plus k. Answers the team entries.
 QList<qint64> composer(Database &db, qint32 compet, qint32 ep, const QStringList &noms)
@@ -85,6 +88,25 @@ QList<qint64> composer(Database &db, qint32 compet, qint32 ep, const QStringList
         entrees << entree;
     }
     return entrees;
+}
+
+// A new Ekiden event of a new competition, its six legs and its teams
+// composed.
+struct RelaisCompose {
+    events::cEpreuve *epreuve = nullptr;
+    std::vector<races::cCourse *> legs;
+    QList<qint64> entrees;
+};
+RelaisCompose nouveauRelais(Programme &p, const QStringList &equipes)
+{
+    RelaisCompose r;
+    r.epreuve = p.nouvelEkiden();
+    if (!r.epreuve)
+        return r;
+    r.legs = r.epreuve->courses().items();
+    r.entrees =
+        composer(p.db(), p.app->workspace().competition()->NoCompetition(), r.epreuve->NoEpreuveCompetition(), equipes);
+    return r;
 }
 
 // The tree node of `key` clicked.
@@ -448,14 +470,7 @@ void TestEkidenPages::legResultsTypedAndRanked()
         return qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     };
     const auto taper = [](workspace::PageResultatsInd *page, results::ColRes col, const QString &texte) {
-        grid::ui::GridView &g = page->grille();
-        g.setFocus();
-        g.setCurrentCell(g.currentRow(), static_cast<int>(col));
-        QTest::keyClick(&g, texte.at(0).toLatin1());
-        QLineEdit *editor = g.cellEditor();
-        QVERIFY(editor);
-        QTest::keyClicks(editor, texte.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
+        taperCellule(page->grille(), static_cast<int>(col), texte);
     };
     // "team:cumulative:leg:place" of a leg, by place then row.
     const auto lignes = [&db](qint32 noCourse) {
@@ -635,14 +650,12 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
 {
     Programme p;
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const std::vector<races::cCourse *> legs = epreuve->courses().items();
+    Database &db = p.db();
+    const RelaisCompose relais = nouveauRelais(p, {"Rapides", "Tenaces", "L'Equipe"});
+    QVERIFY(relais.epreuve);
+    const std::vector<races::cCourse *> &legs = relais.legs;
     QCOMPARE(legs.size(), std::size_t(6));
-    const QList<qint64> entrees = composer(db, ws.competition()->NoCompetition(), epreuve->NoEpreuveCompetition(),
-                                           {"Rapides", "Tenaces", "L'Equipe"});
+    const QList<qint64> &entrees = relais.entrees;
     // Legs of 10, 11 and 12 minutes on the first three legs.
     const auto texte = [](int hhmmss) {
         return FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(hhmmss)).texte;
@@ -713,13 +726,8 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QVERIFY(ui.messages.size() == 1);
     // L'Equipe's time typed again: its leg time, and its leg 3 time counted
     // from it.
-    grille.setFocus();
-    grille.setCurrentCell(2, static_cast<int>(results::ColRes::performance));
-    QTest::keyClick(&grille, '2');
-    QLineEdit *editeur = grille.cellEditor();
-    QVERIFY(editeur);
-    QTest::keyClicks(editeur, "400");
-    QTest::keyClick(editeur, Qt::Key_Return);
+    grille.setCurrentCell(2, 0);
+    taperCellule(grille, static_cast<int>(results::ColRes::performance), "2400");
     QTest::keyClick(&grille, Qt::Key_Up);
     QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:24'00'':12'00'':3"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00'':12'00'':3"));
@@ -767,13 +775,11 @@ void TestEkidenPages::legRunnerOutsideTheRaceCategories()
     QFETCH(bool, lie);
     Programme p;
     ScriptedInteraction &ui = p.ui;
-    workspace::Workspace &ws = p.app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
-    Database &db = p.app->context().session.database;
-    const std::vector<races::cCourse *> legs = epreuve->courses().items();
-    const qint64 entree =
-        composer(db, ws.competition()->NoCompetition(), epreuve->NoEpreuveCompetition(), {"Rapides"}).first();
+    Database &db = p.db();
+    const RelaisCompose relais = nouveauRelais(p, {"Rapides"});
+    QVERIFY(relais.epreuve);
+    const std::vector<races::cCourse *> &legs = relais.legs;
+    const qint64 entree = relais.entrees.first();
     db.exec("UPDATE tCourse SET categorieaut = ?, controlecateg = -1 WHERE nocourse = ?",
             {QStringLiteral("SE") + kSeparateurListe, legs[0]->NoCourse()});
     db.exec("UPDATE tAthlete SET categorie = 'SE' WHERE nom = 'Rapides 2'");
@@ -790,13 +796,7 @@ void TestEkidenPages::legRunnerOutsideTheRaceCategories()
     grid::ui::GridView &grille = page->grille();
     const auto taperDossard = [&](const QString &texte) {
         QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
-        grille.setFocus();
-        grille.setCurrentCell(grille.currentRow(), static_cast<int>(results::ColRes::dossard));
-        QTest::keyClick(&grille, texte.at(0).toLatin1());
-        QLineEdit *editeur = grille.cellEditor();
-        QVERIFY(editeur);
-        QTest::keyClicks(editeur, texte.mid(1));
-        QTest::keyClick(editeur, Qt::Key_Return);
+        taperCellule(grille, static_cast<int>(results::ColRes::dossard), texte);
     };
     const auto relayeurs = [&db, &legs] {
         return firstColumn(db,
