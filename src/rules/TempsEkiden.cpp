@@ -7,6 +7,9 @@
 #include "rules/Numerotation.h"
 #include "rules/RelaisEkiden.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace qp::rules
 {
 
@@ -60,29 +63,56 @@ void ecrireTempsParcours(Database &db, const ResultatRelais &r, const QVariant &
             {parcours ? QVariant(*parcours) : QVariant(), texteTempsEk(formatPerf, parcours), r.noResultat});
 }
 
-// Which results of a leg are read: one result, or those of a team entry.
-enum class ResultatsLus { DuNumero, DeLEngagement };
-
-// Results of a leg with their team entries and their cumulative times (a
-// status text gives none).
-QList<std::pair<ResultatRelais, QVariant>> resultatsRelais(Database &db, qint32 noCourse, ResultatsLus lus,
-                                                           qint64 numero)
+// A leg's results as the leg times read them, in result order: each one's
+// team entry (0 for a row whose bib is not typed yet) and cumulative time
+// (none for a status text or no time).
+struct CumulRelais {
+    qint64 noResultat = 0;
+    qint32 noEngagement = 0;
+    std::optional<qint32> cumul;
+};
+QList<CumulRelais> cumulsRelais(Database &db, qint32 noCourse)
 {
-    QList<std::pair<ResultatRelais, QVariant>> out;
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT r.NoResultat, COALESCE(c.NoEngagement, 0), r.PerformanceN, "
-                                "r.Performance FROM tResultat r LEFT JOIN tCompositionRelais c "
-                                "ON c.NoCompositionRelais = r.NoCompositionRelais WHERE r.NoCourse = ? AND ") +
-                     (lus == ResultatsLus::DuNumero ? QStringLiteral("r.NoResultat = ?")
-                                                    : QStringLiteral("c.NoEngagement = ?")) +
-                     QStringLiteral(" ORDER BY r.NoResultat"),
-                 {noCourse, numero});
-    while (q.next()) {
-        const bool statut = GetCodeStatutPerf(q.value(3).toString()).has_value();
-        out.append(
-            {ResultatRelais{noCourse, q.value(0).toLongLong(), q.value(1).toInt()}, statut ? QVariant() : q.value(2)});
-    }
+    QList<CumulRelais> out;
+    QSqlQuery q = db.query(QStringLiteral("SELECT r.NoResultat, COALESCE(c.NoEngagement, 0), r.PerformanceN, "
+                                          "r.Performance FROM tResultat r LEFT JOIN tCompositionRelais c "
+                                          "ON c.NoCompositionRelais = r.NoCompositionRelais WHERE r.NoCourse = ? "
+                                          "ORDER BY r.NoResultat"),
+                           {noCourse});
+    while (q.next())
+        out << CumulRelais{q.value(0).toLongLong(), q.value(1).toInt(),
+                           GetCodeStatutPerf(q.value(3).toString()) ? std::nullopt : tempsValide(q.value(2))};
     return out;
+}
+
+// Each team entry's cumulative time on a leg: that of its first result.
+QHash<qint32, std::optional<qint32>> cumulsParEquipe(const QList<CumulRelais> &lignes)
+{
+    QHash<qint32, std::optional<qint32>> out;
+    for (const CumulRelais &l : lignes)
+        if (l.noEngagement != 0 && !out.contains(l.noEngagement))
+            out.insert(l.noEngagement, l.cumul);
+    return out;
+}
+
+// The leg time from the cumulative time at the end of the leg and the
+// team's at the end of the previous leg (none asked on the first leg).
+struct TempsParcours {
+    std::optional<qint32> temps;
+    bool sousPrecedent = false; // not above the previous leg's time
+};
+TempsParcours parcoursDepuisCumuls(const std::optional<qint32> &cumul, bool premier,
+                                   const std::optional<qint32> &precedent)
+{
+    if (!cumul)
+        return {};
+    if (premier)
+        return {cumul};
+    if (!precedent)
+        return {};
+    if (*precedent >= *cumul)
+        return {std::nullopt, true};
+    return {SoustraireTemps(*cumul, *precedent)};
 }
 
 } // namespace
@@ -162,14 +192,12 @@ std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEn
     for (qsizetype i = 0; i < courses.size(); ++i)
         if (courses.at(i).noCourse == noCourse)
             index = i;
-    if (index <= 0)
-        return cumul;
-    const std::optional<qint32> precedent = tempsCumulEquipe(db, noEngagement, courses.at(index - 1).noCourse);
-    if (!precedent)
-        return std::nullopt;
-    if (*precedent >= *cumul)
+    const bool premier = index <= 0;
+    const TempsParcours p = parcoursDepuisCumuls(
+        cumul, premier, premier ? std::nullopt : tempsCumulEquipe(db, noEngagement, courses.at(index - 1).noCourse));
+    if (p.sousPrecedent)
         throw messageError(message::kTempsInferieurCourse, kSourceTempsEk);
-    return SoustraireTemps(*cumul, *precedent);
+    return p.temps;
 }
 
 int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf)
@@ -350,32 +378,50 @@ void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noR
                          const QString &formatPerf)
 {
     Transaction t(db);
+    const QSet<qint64> modifies(noResultats.cbegin(), noResultats.cend());
+    const QList<CumulRelais> lignes = cumulsRelais(db, noCourse);
     QList<qint32> engagements;
-    Statement equipe(db, QStringLiteral("SELECT c.NoEngagement FROM tResultat r JOIN tCompositionRelais c "
-                                        "ON c.NoCompositionRelais = r.NoCompositionRelais WHERE r.NoResultat = ?"));
-    for (qint64 no : noResultats) {
-        equipe.select({no});
-        if (equipe.next() && !engagements.contains(static_cast<qint32>(equipe.integer(0))))
-            engagements << static_cast<qint32>(equipe.integer(0));
-    }
+    QSet<qint32> equipes;
+    for (const CumulRelais &l : lignes)
+        if (modifies.contains(l.noResultat) && l.noEngagement != 0 && !equipes.contains(l.noEngagement)) {
+            engagements << l.noEngagement;
+            equipes.insert(l.noEngagement);
+        }
     if (parcours) {
         for (qint32 e : engagements)
             SetResCumul(db, e, formatPerf);
         t.commit();
         return;
     }
-    for (qint64 no : noResultats)
-        for (const auto &[r, cumul] : resultatsRelais(db, noCourse, ResultatsLus::DuNumero, no))
-            ecrireTempsParcours(db, r, cumul, formatPerf);
-    // The next leg's times are counted from this leg's cumulative times.
+    // Read once for the whole leg; a time not above the previous leg's
+    // leaves the leg time empty, as a time list does.
     const QList<CourseEkiden> courses = GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
-    for (qsizetype i = 0; i + 1 < courses.size(); ++i) {
-        if (courses.at(i).noCourse != noCourse)
-            continue;
-        for (qint32 e : engagements)
-            for (const auto &[r, cumul] :
-                 resultatsRelais(db, courses.at(i + 1).noCourse, ResultatsLus::DeLEngagement, e))
-                ecrireTempsParcours(db, r, cumul, formatPerf);
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        if (courses.at(i).noCourse == noCourse)
+            index = i;
+    Statement ecrire(db, QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? "
+                                        "WHERE NoResultat = ?"));
+    const auto ecrireParcours = [&](const CumulRelais &l, bool premier,
+                                    const QHash<qint32, std::optional<qint32>> &precedents) {
+        std::optional<qint32> temps;
+        if (l.noEngagement != 0)
+            temps = parcoursDepuisCumuls(l.cumul, premier, precedents.value(l.noEngagement)).temps;
+        ecrire.exec({temps ? QVariant(*temps) : QVariant(), texteTempsEk(formatPerf, temps), l.noResultat});
+    };
+    const bool premier = index <= 0;
+    const QHash<qint32, std::optional<qint32>> precedents =
+        premier ? QHash<qint32, std::optional<qint32>>{}
+                : cumulsParEquipe(cumulsRelais(db, courses.at(index - 1).noCourse));
+    for (const CumulRelais &l : lignes)
+        if (modifies.contains(l.noResultat))
+            ecrireParcours(l, premier, precedents);
+    // The next leg's times are counted from this leg's cumulative times.
+    if (index >= 0 && index + 1 < courses.size()) {
+        const QHash<qint32, std::optional<qint32>> cumuls = cumulsParEquipe(lignes);
+        for (const CumulRelais &l : cumulsRelais(db, courses.at(index + 1).noCourse))
+            if (equipes.contains(l.noEngagement))
+                ecrireParcours(l, false, cumuls);
     }
     t.commit();
 }
