@@ -37,6 +37,7 @@ std::optional<qint32> tempsCumulEquipe(Database &db, qint32 noEngagement, qint32
         return std::nullopt;
     return tempsValide(rows.first().value(QStringLiteral("performancen")));
 }
+
 // A leg result and the team entry it belongs to (0 for a row whose bib is
 // not typed yet).
 struct ResultatRelais {
