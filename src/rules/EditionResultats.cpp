@@ -129,7 +129,7 @@ int SupprimerTout(Database &db, const ContexteCourse &c)
     return static_cast<int>(numbers.size());
 }
 
-void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin)
+int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin)
 {
     Transaction tr(db);
     SelectionResultats s;
@@ -139,7 +139,7 @@ void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ve
     while (debut < rows.size() && rows[debut].noResultat != courante)
         ++debut;
     if (debut == rows.size())
-        return;
+        return 0;
     // On a leg whose times are typed leg by leg, the leg times typed move;
     // otherwise the performances (a leg's cumulative times).
     const bool parcours = c.ekiden() && c.competition.saisieTempsParcours;
@@ -174,9 +174,10 @@ void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ve
         }
     }
     // A relay's other time follows the times moved, in the same write.
-    if (c.ekiden())
-        SuivreTempsModifies(db, c.noCourse(), deplaces, parcours, c.competition.formatPerf);
+    const int sousPrecedent =
+        c.ekiden() ? SuivreTempsModifies(db, c.noCourse(), deplaces, parcours, c.competition.formatPerf) : 0;
     tr.commit();
+    return sousPrecedent;
 }
 
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse)

@@ -375,8 +375,8 @@ BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDos
     return bilan;
 }
 
-void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
-                         const QString &formatPerf)
+int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
+                        const QString &formatPerf)
 {
     Transaction t(db);
     const QSet<qint64> modifies(noResultats.cbegin(), noResultats.cend());
@@ -392,7 +392,7 @@ void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noR
         for (qint32 e : engagements)
             SetResCumul(db, e, formatPerf);
         t.commit();
-        return;
+        return 0;
     }
     // Read once for the whole leg; a time not above the previous leg's
     // leaves the leg time empty, as a time list does.
@@ -403,12 +403,14 @@ void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noR
             index = i;
     Statement ecrire(db, QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? "
                                         "WHERE NoResultat = ?"));
+    int sousPrecedent = 0;
     const auto ecrireParcours = [&](const CumulRelais &l, bool premier,
                                     const QHash<qint32, std::optional<qint32>> &precedents) {
-        std::optional<qint32> temps;
+        TempsParcours p;
         if (l.noEngagement != 0)
-            temps = parcoursDepuisCumuls(l.cumul, premier, precedents.value(l.noEngagement)).temps;
-        ecrire.exec({temps ? QVariant(*temps) : QVariant(), texteTempsEk(formatPerf, temps), l.noResultat});
+            p = parcoursDepuisCumuls(l.cumul, premier, precedents.value(l.noEngagement));
+        sousPrecedent += p.sousPrecedent ? 1 : 0;
+        ecrire.exec({p.temps ? QVariant(*p.temps) : QVariant(), texteTempsEk(formatPerf, p.temps), l.noResultat});
     };
     const bool premier = index <= 0;
     const QHash<qint32, std::optional<qint32>> precedents =
@@ -425,6 +427,7 @@ void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noR
                 ecrireParcours(l, false, cumuls);
     }
     t.commit();
+    return sousPrecedent;
 }
 
 } // namespace qp::rules

@@ -69,9 +69,10 @@ int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf);
 // times (SetResCumul); with cumulative times typed the leg times of those
 // rows and of the same teams' next leg from the cumulative times (empty
 // where they cannot be derived, also under the previous leg's time). One
-// transaction.
-void SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
-                         const QString &formatPerf);
+// transaction. Answers the leg times left empty because the time is not
+// above the team's at the previous leg.
+int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
+                        const QString &formatPerf);
 
 // The relay leg of the event that a bib typed on the results of `noCourse`
 // names: a leg wearing that bib, the one at the race's position in its team

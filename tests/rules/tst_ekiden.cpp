@@ -732,20 +732,24 @@ void TestEkiden::qualifiedSheet()
 // follows on that leg and on the next one; team A, above the row, keeps its.
 void TestEkiden::shiftOnALeg_data()
 {
-    QTest::addColumn<bool>("parcours");    // leg times typed, cumulative ones follow
-    QTest::addColumn<bool>("versLaFin");   // shifted toward the end
-    QTest::addColumn<QStringList>("legs"); // "team:cumulative:leg time" on legs 2 and 3, "-" for none
+    QTest::addColumn<bool>("parcours");     // leg times typed, cumulative ones follow
+    QTest::addColumn<bool>("versLaFin");    // shifted toward the end
+    QTest::addColumn<QStringList>("legs");  // "team:cumulative:leg time" on legs 2 and 3, "-" for none
+    QTest::addColumn<int>("sousPrecedent"); // leg times left empty under the previous leg's time
 
     QTest::newRow("cumulative, toward the end")
-        << false << true
-        << QStringList{"A:2000:1000", "B:-:-", "C:2200:1000", "A:3000:1000", "B:3300:-", "C:3600:1400"};
+        << false << true << QStringList{"A:2000:1000", "B:-:-", "C:2200:1000", "A:3000:1000", "B:3300:-", "C:3600:1400"}
+        << 0;
     // B's new time is above its time at leg 3: that leg time is left empty.
     QTest::newRow("cumulative, toward the start")
-        << false << false << QStringList{"A:2000:1000", "B:3400:2300", "C:-:-", "A:3000:1000", "B:3300:-", "C:3600:-"};
+        << false << false << QStringList{"A:2000:1000", "B:3400:2300", "C:-:-", "A:3000:1000", "B:3300:-", "C:3600:-"}
+        << 1;
     QTest::newRow("leg times, toward the end")
-        << true << true << QStringList{"A:2000:1000", "B:-:-", "C:2300:1100", "A:3000:1000", "B:-:1100", "C:2500:200"};
+        << true << true << QStringList{"A:2000:1000", "B:-:-", "C:2300:1100", "A:3000:1000", "B:-:1100", "C:2500:200"}
+        << 0;
     QTest::newRow("leg times, toward the start")
-        << true << false << QStringList{"A:2000:1000", "B:3300:2200", "C:-:-", "A:3000:1000", "B:4400:1100", "C:-:200"};
+        << true << false << QStringList{"A:2000:1000", "B:3300:2200", "C:-:-", "A:3000:1000", "B:4400:1100", "C:-:200"}
+        << 0;
 }
 
 void TestEkiden::shiftOnALeg()
@@ -753,6 +757,7 @@ void TestEkiden::shiftOnALeg()
     QFETCH(bool, parcours);
     QFETCH(bool, versLaFin);
     QFETCH(QStringList, legs);
+    QFETCH(int, sousPrecedent);
     m_base.db.exec("UPDATE tCompetition SET SaisieTempsParcours = ?", {Database::toStored(parcours)});
     const QList<std::pair<QString, QList<int>>> equipes{{"A", {1000, 1000, 2000, 1000, 3000, 1000}},
                                                         {"B", {1100, 1100, 2200, 1100, 3300, 1100}},
@@ -770,7 +775,7 @@ void TestEkiden::shiftOnALeg()
             }
         }
     }
-    DecaleTemps(m_base.db, chargerContexte(m_base.db, m_courses.at(1)), ligneB, versLaFin);
+    QCOMPARE(DecaleTemps(m_base.db, chargerContexte(m_base.db, m_courses.at(1)), ligneB, versLaFin), sousPrecedent);
     QStringList lues;
     for (int leg = 1; leg < 3; ++leg)
         for (const QVariantMap &r :

@@ -598,7 +598,10 @@ int PageResultatsInd::DecaleTemps(int row, bool versLaFin)
         return -1;
     const qint64 no = noResultat(row);
     try {
-        rules::DecaleTemps(m_db, m_course, no, versLaFin);
+        // A leg time that a shifted time leaves under the previous leg's is
+        // told once the write is over.
+        if (rules::DecaleTemps(m_db, m_course, no, versLaFin) > 0)
+            signaler(messageError(rules::message::kTempsInferieurCourse));
     } catch (const Error &e) {
         signaler(e);
     }
