@@ -731,6 +731,12 @@ void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
     QTest::keyClick(&grille, Qt::Key_Up);
     QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:24'00'':12'00'':3"));
     QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00'':12'00'':3"));
+    // A status instead: no leg time there, nor on leg 3.
+    grille.setCurrentCell(2, 0);
+    taperCellule(grille, static_cast<int>(results::ColRes::performance), "dnf");
+    QTest::keyClick(&grille, Qt::Key_Up);
+    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:DNF::3"));
+    QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00''::3"));
     QVERIFY(ui.messages.size() == 1);
 
     // The leg's times, then its places, cleared after the question: only

@@ -156,6 +156,13 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
+        if (m_course.ekiden()) {
+            // Once the row is written, the team's next leg counts from it;
+            // without a time (erased, a status) the leg has no leg time.
+            m_tempsASuivre = row.record(QStringLiteral("noresultat"));
+            row.setValue(QStringLiteral("performanceindn"), QVariant());
+            row.setValue(QStringLiteral("performanceind"), QVariant());
+        }
         if (typed.isEmpty()) {
             row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
             return grid::CellVerdict::accept();
@@ -174,11 +181,8 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         } catch (const Error &) {
             return grid::CellVerdict::refuse(Finding{1013, QStringLiteral("performance")});
         }
-        if (m_course.ekiden()) {
-            // Once the row is written, the team's next leg counts from it.
-            m_tempsASuivre = row.record(QStringLiteral("noresultat"));
+        if (m_course.ekiden())
             return deduireTempsRelais(row);
-        }
     }
     return grid::CellVerdict::accept();
 }
