@@ -756,6 +756,13 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
             QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
         }
         QTest::mouseClick(&page.bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
+        // The last time shifted toward the end by mistake: that row is left
+        // without times; typed again, its leg time follows.
+        QCOMPARE(saisie.DecaleTemps(1, true), 1);
+        QCOMPARE(saisie.grille().value(1, results::ColRes::performanceind).toString(), QString());
+        grille.setCurrentCell(1, 0);
+        taper(results::ColRes::performance, "23300");
+        QTest::keyClick(&grille, Qt::Key_Up);
     }
 
     QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT c.dossard || ':' || r.place || ':' || r.performanceind "
