@@ -139,8 +139,8 @@ void BM_PlainSql(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_EntryImport)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlainSql)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EntryImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainSql)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char **argv)
 {
     return qp::bench::runBenchmarks(argc, argv);

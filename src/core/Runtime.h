@@ -73,6 +73,8 @@ public:
     qsizetype count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     bool contains(const QString &key) const { return indexOf(norm(key)) >= 0; }
+    // Room for `n` keys, so that filling them moves nothing.
+    void reserve(qsizetype n) { m_entries.reserve(n); }
 
     // Sets the value; an existing key keeps its place.
     void insert(const QString &key, const T &value)

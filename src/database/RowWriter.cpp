@@ -13,22 +13,25 @@ namespace qp::schema
 
 using namespace Qt::StringLiterals;
 
-qint64 writeRow(Database &db, const QString &tableName, const FieldValues &values, std::optional<qint64> key)
+namespace detail
 {
-    const TableDef &table = schema::table(tableName);
-    const IndexDef *primary = table.primaryIndex();
-    const QString keyField = primary && !primary->fields.isEmpty() ? primary->fields.first() : QString();
+
+QList<EtapeEcriture> planEcriture(const TableDef &table, const FieldValues &values)
+{
     // The search keys follow the names written; a key given is never taken
     // (a row copied from another table carries that table's).
     const QList<SearchKey> &keys = searchKeys(table.name);
-    FieldValues all;
+    struct Source {
+        const QString &name;
+        qsizetype index;
+        bool cle;
+    };
+    QList<Source> all;
     all.reserve(values.size() + keys.size());
     for (const SearchKey &k : keys) {
-        for (const auto &[name, value] : values) {
-            if (sameName(name, k.name)) {
-                // An empty name has the empty key, as the refresh gives it.
-                const QString folded = value.isNull() ? QString() : names::fold(value.toString());
-                all.append({k.key, value.isNull() ? QVariant() : QVariant(folded.isNull() ? u""_s : folded)});
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (sameName(values[i].first, k.name)) {
+                all.append({k.key, i, true});
                 break;
             }
         }
@@ -36,9 +39,9 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
     const auto estCle = [&keys](const QString &name) {
         return std::any_of(keys.cbegin(), keys.cend(), [&name](const SearchKey &k) { return sameName(k.key, name); });
     };
-    for (const auto &[name, value] : values) {
-        if (keys.isEmpty() || !estCle(name))
-            all.append({name, value});
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (keys.isEmpty() || !estCle(values[i].first))
+            all.append({values[i].first, i, false});
     }
     // Rows usually give their fields in the table's order: each name is
     // looked for from the field after the previous one found.
@@ -54,47 +57,82 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
         }
         return nullptr;
     };
-    // Each field once, in the order given; the statement's text is made of
-    // the fields' own names, so that a row of the same fields reuses it.
-    QList<const FieldDef *> written;
-    written.reserve(all.size());
-    QVariantList params;
-    params.reserve(all.size() + 1);
-    for (const auto &[name, value] : all) {
-        const FieldDef *def = champ(name);
-        if (!def || def->autoIncrement || written.contains(def))
+    // Each field once, in the order given.
+    QList<EtapeEcriture> plan;
+    plan.reserve(all.size());
+    for (const Source &s : std::as_const(all)) {
+        const FieldDef *def = champ(s.name);
+        if (!def || def->autoIncrement ||
+            std::any_of(plan.cbegin(), plan.cend(), [def](const EtapeEcriture &e) { return e.champ == def; }))
             continue;
-        std::optional<QVariant> stored = convertValue(value, def->type);
-        if (!stored)
-            throw messageError(kMessageValeurIncorrecte, def->name);
-        written << def;
-        params << std::move(*stored);
+        plan.append({s.index, def, s.cle});
     }
+    return plan;
+}
+
+QVariant valeurEcrite(const EtapeEcriture &etape, const FieldValues &values)
+{
+    const QVariant &value = values[etape.source].second;
+    QVariant cle;
+    // An empty name has the empty key, as the refresh gives it.
+    if (etape.cle && !value.isNull()) {
+        const QString folded = names::fold(value.toString());
+        cle = folded.isNull() ? u""_s : folded;
+    }
+    std::optional<QVariant> stored = convertValue(etape.cle ? cle : value, etape.champ->type);
+    if (!stored)
+        throw messageError(kMessageValeurIncorrecte, etape.champ->name);
+    return std::move(*stored);
+}
+
+} // namespace detail
+
+namespace
+{
+
+// The statement's text is made of the fields' own names, so that a row of
+// the same fields reuses it.
+QString insertSql(const TableDef &table, const QList<detail::EtapeEcriture> &plan)
+{
+    if (plan.isEmpty())
+        return QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" DEFAULT VALUES");
     QString sql;
-    if (!key) {
-        if (written.isEmpty())
-            return db.insert(QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" DEFAULT VALUES"));
-        sql.reserve(32 + table.name.size() + 16 * written.size());
-        sql += QLatin1String("INSERT INTO ");
-        sql += table.name;
-        sql += QLatin1String(" (");
-        for (qsizetype i = 0; i < written.size(); ++i) {
-            if (i)
-                sql += QLatin1Char(',');
-            sql += written[i]->name;
-        }
-        sql += QLatin1String(") VALUES (?");
-        for (qsizetype i = 1; i < written.size(); ++i)
-            sql += QLatin1String(",?");
-        sql += QLatin1Char(')');
-        return db.insert(sql, params);
+    sql.reserve(32 + table.name.size() + 16 * plan.size());
+    sql += QLatin1String("INSERT INTO ");
+    sql += table.name;
+    sql += QLatin1String(" (");
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        if (i)
+            sql += QLatin1Char(',');
+        sql += plan[i].champ->name;
     }
-    if (written.isEmpty())
+    sql += QLatin1String(") VALUES (?");
+    for (qsizetype i = 1; i < plan.size(); ++i)
+        sql += QLatin1String(",?");
+    sql += QLatin1Char(')');
+    return sql;
+}
+
+} // namespace
+
+qint64 writeRow(Database &db, const QString &tableName, const FieldValues &values, std::optional<qint64> key)
+{
+    const TableDef &table = schema::table(tableName);
+    const QList<detail::EtapeEcriture> plan = detail::planEcriture(table, values);
+    QVariantList params;
+    params.reserve(plan.size() + 1);
+    for (const detail::EtapeEcriture &etape : plan)
+        params << detail::valeurEcrite(etape, values);
+    if (!key)
+        return db.insert(insertSql(table, plan), params);
+    if (plan.isEmpty())
         return *key;
+    const IndexDef *primary = table.primaryIndex();
+    const QString keyField = primary && !primary->fields.isEmpty() ? primary->fields.first() : QString();
     params << *key;
-    sql = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ");
-    for (qsizetype i = 0; i < written.size(); ++i)
-        sql += (i ? QStringLiteral(" = ?, ") : QString()) + written[i]->name;
+    QString sql = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ");
+    for (qsizetype i = 0; i < plan.size(); ++i)
+        sql += (i ? QStringLiteral(" = ?, ") : QString()) + plan[i].champ->name;
     sql += QStringLiteral(" = ? WHERE ") + keyField + QStringLiteral(" = ?");
     if (db.exec(sql, params) == 0)
         throw Error(kRecordDeletedNumber, QStringLiteral("L'enregistrement a été supprimé."), table.name);
@@ -104,6 +142,32 @@ qint64 writeRow(Database &db, const QString &tableName, const FieldValues &value
 qint64 writeRow(Database &db, const QString &table, const OrderedDict &values, std::optional<qint64> key)
 {
     return writeRow(db, table, FieldValues(values.begin(), values.end()), key);
+}
+
+RowInserter::RowInserter(Database &db, const QString &table) : m_db(db), m_table(schema::table(table)) {}
+
+RowInserter::~RowInserter() = default;
+
+qint64 RowInserter::insert(const FieldValues &values)
+{
+    const bool memesChamps = m_statement && m_noms.size() == values.size() &&
+                             std::equal(m_noms.cbegin(), m_noms.cend(), values.cbegin(),
+                                        [](const QString &n, const auto &v) { return n == v.first; });
+    if (!memesChamps) {
+        m_statement.reset();
+        m_plan = detail::planEcriture(m_table, values);
+        m_noms.clear();
+        for (const auto &v : values)
+            m_noms << v.first;
+        m_statement = std::make_unique<Statement>(m_db, insertSql(m_table, m_plan));
+    }
+    m_params.clear();
+    for (const detail::EtapeEcriture &etape : std::as_const(m_plan)) {
+        QVariant v = detail::valeurEcrite(etape, values);
+        // Bound as every other write binds it: a Null text is Null.
+        m_params << (Database::isNullValue(v) ? QVariant() : std::move(v));
+    }
+    return m_statement->insert(m_params);
 }
 
 } // namespace qp::schema

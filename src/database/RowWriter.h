@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Runtime.h"
+#include "database/SchemaTypes.h"
 #include "platform/Database.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -30,5 +32,44 @@ using FieldValues = QList<std::pair<QString, QVariant>>;
 qint64 writeRow(Database &db, const QString &table, const FieldValues &values, std::optional<qint64> key);
 // The same from a field dictionary (lower-case names), in its order.
 qint64 writeRow(Database &db, const QString &table, const OrderedDict &values, std::optional<qint64> key);
+
+namespace detail
+{
+// One value written: the position of the value it comes from, its field,
+// and whether it is the search key of that value (a name).
+struct EtapeEcriture {
+    qsizetype source = 0;
+    const FieldDef *champ = nullptr;
+    bool cle = false;
+};
+// The values writeRow writes for rows of these names, in its order.
+QList<EtapeEcriture> planEcriture(const TableDef &table, const FieldValues &values);
+// The stored form of the value of one step (throws 893 as writeRow).
+QVariant valeurEcrite(const EtapeEcriture &etape, const FieldValues &values);
+} // namespace detail
+
+// New rows of one table written as writeRow writes them, through one
+// prepared statement while the rows give the same fields (the rows of an
+// import): the statement's text, the fields and the search keys are worked
+// out once, not row by row.
+class RowInserter
+{
+public:
+    RowInserter(Database &db, const QString &table);
+    ~RowInserter();
+    RowInserter(const RowInserter &) = delete;
+    RowInserter &operator=(const RowInserter &) = delete;
+
+    // Inserts a row; answers its key.
+    qint64 insert(const FieldValues &values);
+
+private:
+    Database &m_db;
+    const TableDef &m_table;
+    QStringList m_noms; // the names of the rows the statement is for
+    QList<detail::EtapeEcriture> m_plan;
+    std::unique_ptr<Statement> m_statement;
+    QVariantList m_params;
+};
 
 } // namespace qp::schema

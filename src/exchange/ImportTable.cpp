@@ -177,6 +177,8 @@ std::unique_ptr<ImportTable> ImportTable::load(const QString &path, const Import
         if (line.isEmpty())
             continue;
         ImportRow row;
+        // The columns read and the keys the importer adds.
+        row.valeurs.reserve(table->m_columns.size());
         row.ligne = reader.lineNumber();
         row.texte = line;
         QStringList raisons;

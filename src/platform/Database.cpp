@@ -23,14 +23,14 @@ namespace
 QAtomicInt g_connectionCounter;
 QAtomicPointer<WriteObserver> g_writeObserver;
 
-// `text` in UTF-8 into `out`, whose room is kept from one call to the next.
-// A lone surrogate becomes U+FFFD, as the engine's own conversion makes it.
-void versUtf8(const QString &text, QByteArray &out)
+// `text` in UTF-8 at `out`, which has room for three bytes a character;
+// answers the bytes written. A lone surrogate becomes U+FFFD, as the
+// engine's own conversion makes it.
+qsizetype versUtf8(QStringView text, char *out)
 {
     const qsizetype n = text.size();
-    out.resize(n * 3);
-    char *o = out.data();
-    const char16_t *u = QStringView(text).utf16();
+    char *o = out;
+    const char16_t *u = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = u[i];
         if (c < 0x80) {
@@ -59,7 +59,14 @@ void versUtf8(const QString &text, QByteArray &out)
             *o++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.resize(o - out.constData());
+    return o - out;
+}
+
+// `text` in UTF-8 into `out`, whose room is kept from one call to the next.
+void versUtf8(QStringView text, QByteArray &out)
+{
+    out.resize(text.size() * 3);
+    out.resize(versUtf8(text, out.data()));
 }
 
 bool isBusy(const QSqlError &e)
@@ -134,6 +141,17 @@ public:
                 const int count = sqlite3_bind_parameter_count(m_statement);
                 if (count != params.size())
                     m_cache.failText(QStringLiteral("Parameter count mismatch"), m_sql);
+                // The texts go to the engine in its own UTF-8, written here
+                // once for the run: bound in UTF-16 each would be converted
+                // into an allocation of the engine's.
+                qsizetype room = 0;
+                for (const QVariant &v : params)
+                    if (v.typeId() == QMetaType::QString)
+                        room += static_cast<const QString *>(v.constData())->size() * 3;
+                if (room > qsizetype(sizeof m_pile)) {
+                    m_tas = std::make_unique<char[]>(static_cast<std::size_t>(room));
+                    m_utf8 = m_tas.get();
+                }
                 for (int i = 0; i < count; ++i) {
                     const int code = bind(i + 1, params.at(i));
                     if (code != SQLITE_OK)
@@ -192,7 +210,7 @@ public:
         }
         int bind(int i, const QVariant &v)
         {
-            if (isNullValue(v))
+            if (Database::isNullValue(v))
                 return sqlite3_bind_null(m_statement, i);
             switch (v.typeId()) {
             case QMetaType::QByteArray: {
@@ -209,8 +227,10 @@ public:
                 return sqlite3_bind_int64(m_statement, i, v.toLongLong());
             case QMetaType::QString: {
                 const auto *text = static_cast<const QString *>(v.constData());
-                return sqlite3_bind_text16(m_statement, i, text->utf16(), int(text->size() * sizeof(char16_t)),
-                                           SQLITE_STATIC);
+                char *at = m_utf8 + m_ecrits;
+                const qsizetype n = versUtf8(*text, at);
+                m_ecrits += n;
+                return sqlite3_bind_text(m_statement, i, at, int(n), SQLITE_STATIC);
             }
             default: {
                 const QString text = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
@@ -221,29 +241,15 @@ public:
             }
             }
         }
-        static bool isNullValue(const QVariant &v)
-        {
-            if (v.isNull())
-                return true;
-            switch (v.typeId()) {
-            case QMetaType::QString:
-                return static_cast<const QString *>(v.constData())->isNull();
-            case QMetaType::QByteArray:
-                return static_cast<const QByteArray *>(v.constData())->isNull();
-            case QMetaType::QDate:
-                return static_cast<const QDate *>(v.constData())->isNull();
-            case QMetaType::QTime:
-                return static_cast<const QTime *>(v.constData())->isNull();
-            case QMetaType::QDateTime:
-                return static_cast<const QDateTime *>(v.constData())->isNull();
-            default:
-                return false;
-            }
-        }
-
         StatementCache &m_cache;
         const QString &m_sql;
         sqlite3_stmt *m_statement;
+        // The run's texts in UTF-8, one after the other: on the stack when
+        // they fit, else in one allocation.
+        char m_pile[1024];
+        std::unique_ptr<char[]> m_tas;
+        char *m_utf8 = m_pile;
+        qsizetype m_ecrits = 0;
     };
 
     int changes() const { return sqlite3_changes(m_connection); }
@@ -558,6 +564,22 @@ bool Statement::isNull(int column) const
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
+Statement::Kind Statement::kind(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return Kind::Null;
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_BLOB:
+        return Kind::Blob;
+    default:
+        return Kind::Text;
+    }
+}
+
 qint64 Statement::integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
@@ -634,6 +656,45 @@ void Statement::bind(int index, const QVariant &value)
     if (m_utf8.size() <= static_cast<std::size_t>(index))
         m_utf8.resize(static_cast<std::size_t>(index) + 1);
     if (const int code = bindOne(index, value); code != SQLITE_OK)
+        fail(code);
+}
+
+bool Database::isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+std::string_view Statement::bindText(int index, QStringView text)
+{
+    if (m_utf8.size() <= static_cast<std::size_t>(index))
+        m_utf8.resize(static_cast<std::size_t>(index) + 1);
+    QByteArray &utf8 = m_utf8[static_cast<std::size_t>(index)];
+    versUtf8(text, utf8);
+    if (const int code = sqlite3_bind_text(m_statement, index + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        code != SQLITE_OK)
+        fail(code);
+    return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
+}
+
+void Statement::bindUtf8(int index, std::string_view utf8)
+{
+    if (const int code = sqlite3_bind_text(m_statement, index + 1, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+        code != SQLITE_OK)
         fail(code);
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The engine's own types, for the statements that talk to it straight.
@@ -103,6 +104,9 @@ public:
     static int toStored(bool b) { return b ? -1 : 0; }
     // Reads a stored boolean: any non-zero number is true, Null is false.
     static bool fromStored(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
+    // Whether exec(), scalar(), rows() and insert() bind the value as Null:
+    // an invalid value, a Null text, byte array, date, time or date-time.
+    static bool isNullValue(const QVariant &v);
 
 private:
     friend class Statement;
@@ -148,6 +152,11 @@ public:
     // bound again or cleared.
     void bind(int index, const QVariant &value);
     void bindColumn(int index, const Statement &source, int column);
+    // A text bound in UTF-8 without a value of its own (the fields of a line
+    // read): answers the bytes bound, which stay until the index is bound
+    // again. bindUtf8 binds bytes the caller keeps until the run.
+    std::string_view bindText(int index, QStringView text);
+    void bindUtf8(int index, std::string_view utf8);
     void clearBindings();
     int execBound();
 
@@ -160,6 +169,9 @@ public:
     // The column's name as the statement gives it.
     QString columnName(int column) const;
     bool isNull(int column) const;
+    // How the engine holds the column in the current row.
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind kind(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const; // "" for Null
     QVariant value(int column) const;

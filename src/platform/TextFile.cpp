@@ -38,6 +38,16 @@ Error fileError(qint32 number, const QString &path, const QString &reason)
 
 constexpr qsizetype kChunk = 256 * 1024;
 
+// `bytes` decoded into `out`, whose room serves line after line.
+void decodeInto(QByteArrayView bytes, QString &out)
+{
+    out.resize(bytes.size());
+    char16_t *c = reinterpret_cast<char16_t *>(out.data());
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        c[i] = b[i] - 0x80u < 0x20u ? kHigh[b[i] - 0x80] : char16_t(b[i]);
+}
+
 } // namespace
 
 QString fromWindows1252(QByteArrayView bytes)
@@ -166,7 +176,7 @@ bool LineReader::readLine(QString &line)
             if (cr && next < m_buffer.size() && m_buffer.at(next) == '\n')
                 ++next;
             data = m_buffer.constData();
-            line = fromWindows1252(QByteArrayView(data + m_pos, stop - start));
+            decodeInto(QByteArrayView(data + m_pos, stop - start), line);
             m_consumed += next - m_pos;
             m_pos = next;
             ++m_lineNumber;
@@ -174,7 +184,7 @@ bool LineReader::readLine(QString &line)
         }
         if (!fill()) {
             // The last line has no end.
-            line = fromWindows1252(QByteArrayView(m_buffer.constData() + m_pos, m_buffer.size() - m_pos));
+            decodeInto(QByteArrayView(m_buffer.constData() + m_pos, m_buffer.size() - m_pos), line);
             m_consumed += m_buffer.size() - m_pos;
             m_pos = m_buffer.size();
             ++m_lineNumber;

@@ -195,9 +195,21 @@ reports::ReportDesign *ImpressionResultatsInd::Imprime(cImpression &moteur, cons
 namespace
 {
 
-// The rows of the results print, in no order.
+// The printed labels made whole by the query, so that no row's texts are
+// read to be put together: category and sex, name and first name, team and
+// its index (a missing part is empty; both parts of the category missing,
+// no category).
+const QString kLibelles = QStringLiteral(
+    ", CASE WHEN tAthlete.categorie IS NULL AND tAthlete.sexe IS NULL THEN NULL ELSE COALESCE(tAthlete.categorie, '') "
+    "|| COALESCE(tAthlete.sexe, '') END AS categoriesexe, COALESCE(tAthlete.nom, '') || ' ' || "
+    "COALESCE(tAthlete.prenom, '') AS nomprenom, COALESCE(%1, '') || ' ' || COALESCE(tEquipe.indiceequipe, '') AS "
+    "nomequipeindice ");
+
+// The rows of the results print, in no order; with the printed labels
+// when asked.
 SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp, qint32 noCourse,
-                                     const SqlStatement &condition, std::optional<PlageCourse> plage)
+                                     const SqlStatement &condition, std::optional<PlageCourse> plage,
+                                     bool libelles = false)
 {
     const bool relais = noCompet == 0 && noEp == 0 && estRelais(db, noCourse);
     SqlStatement s;
@@ -218,7 +230,7 @@ SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp,
             "tCourse.epreuveduree AS epreuveduree, tCourse.duree AS duree, "
             "tCourse.distancecourse AS distancecourse, tCourse.epadaptejeune AS epadaptejeune, "
             "tResultat.place AS place, tEngagement_Individuel.hc AS hc ") +
-        sourcesResultats(relais) +
+        (libelles ? kLibelles.arg(kColonneEquipe) : QString()) + sourcesResultats(relais) +
         QStringLiteral("INNER JOIN tCompetition ON tCompetition.nocompetition = tEpreuveCompetitionInd.nocompetition "
                        "LEFT JOIN tAthlete ON tAthlete.noathlete = tEngagement_Individuel.noathlete "
                        "LEFT JOIN tEquipe ON tEquipe.noequipe = tEngagement_Individuel.noequipe "
@@ -235,19 +247,23 @@ SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp,
     return s;
 }
 
-} // namespace
-
-SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qint32 noCourse,
-                                               const SqlStatement &condition, TriImpression tri,
-                                               std::optional<PlageCourse> plage) const
+SqlStatement trier(SqlStatement s, TriImpression tri)
 {
-    SqlStatement s = requeteResultatsSansTri(m_db, noCompet, noEp, noCourse, condition, plage);
     const QString ordre = clauseTri(tri);
     // Equal keys keep the order of entry.
     s.sql +=
         (ordre.isEmpty() ? QStringLiteral(" ORDER BY tCourse.ordreedit, tResultat.nocourse, tResultat.place") : ordre) +
         QStringLiteral(", tResultat.noresultat");
     return s;
+}
+
+} // namespace
+
+SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qint32 noCourse,
+                                               const SqlStatement &condition, TriImpression tri,
+                                               std::optional<PlageCourse> plage) const
+{
+    return trier(requeteResultatsSansTri(m_db, noCompet, noEp, noCourse, condition, plage), tri);
 }
 
 qint32 ImpressionResultatsInd::GetBestPerfN(qint32 noCourse) const
@@ -464,7 +480,7 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
         for (const qint32 r : courses) {
             const bool equipes = options.affichClEqImp && RemplirClassementEquipe(*imprime2, options, r);
             auto lot = [&](const SqlStatement &condition, const QString &nomFiltre) {
-                const SqlStatement req = GetReqRes(0, 0, r, condition, tri, plage);
+                const SqlStatement req = trier(requeteResultatsSansTri(m_db, 0, 0, r, condition, plage, true), tri);
                 Statement q(m_db, req.sql);
                 q.select(valeursLiees(req.params));
                 remplissage.RemplirTableImpressionInd(*imprime1, q, equipes, nomFiltre, options.tempsReel);

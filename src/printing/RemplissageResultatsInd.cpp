@@ -88,15 +88,18 @@ enum Src {
     sPlace,
     sHc,
     sEpAdapteJeune,
+    sCategorieSexe,
+    sNomPrenom,
+    sNomEquipeIndice,
     sNombre
 };
 
 const char *const kSources[sNombre] = {
-    "performance",  "performancen",   "nolicence", "tpsreelformate", "qualif",         "nocourse",  "noligue",
-    "nodept",       "typeengagement", "dossard",   "nomcourse",      "commentaire",    "ordreedit", "heurecourse",
-    "nomepreuve",   "epreuveduree",   "duree",     "distancecourse", "anneenaissance", "categorie", "sexe",
-    "nomequipe",    "indiceequipe",   "nom",       "prenom",         "nationalite",    "place",     "hc",
-    "epadaptejeune"};
+    "performance",   "performancen",   "nolicence", "tpsreelformate", "qualif",         "nocourse",  "noligue",
+    "nodept",        "typeengagement", "dossard",   "nomcourse",      "commentaire",    "ordreedit", "heurecourse",
+    "nomepreuve",    "epreuveduree",   "duree",     "distancecourse", "anneenaissance", "categorie", "sexe",
+    "nomequipe",     "indiceequipe",   "nom",       "prenom",         "nationalite",    "place",     "hc",
+    "epadaptejeune", "categoriesexe",  "nomprenom", "nomequipeindice"};
 
 QString texte(const QVariant &v)
 {
@@ -162,12 +165,25 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
     for (const Src s :
          {sNoLicence, sTpsReelFormate, sQualif, sNoLigue, sNoDept, sTypeEngagement, sDossard, sCommentaire, sOrdreEdit})
         copieSeulement[s] = true;
+    // Labels the query gives whole go to the print table as they are; their
+    // parts are not read, nor the labels themselves unless a count follows
+    // them (a team's or a category's places).
+    const bool compterFiltre = m_options.filtreImp || m_options.impFiltreEnreg;
+    const bool libelles = src[sCategorieSexe] >= 0 && src[sNomPrenom] >= 0 && src[sNomEquipeIndice] >= 0;
+    for (const Src s : {sCategorieSexe, sNomPrenom, sNomEquipeIndice})
+        copieSeulement[s] = true;
+    if (libelles) {
+        for (const Src s : {sSexe, sNom, sPrenom, sNomEquipe, sIndiceEquipe})
+            copieSeulement[s] = true;
+        copieSeulement[sCategorie] = !m_options.triImpressionCateg;
+        copieSeulement[sCategorieSexe] = compterFiltre && !m_options.triImpressionCateg;
+        copieSeulement[sNomEquipeIndice] = !(compterFiltre && m_options.triImpressionEquipe);
+    }
     // The race's own columns, read again only when the race changes.
     bool deLaCourse[sNombre] = {};
     for (const Src s : {sNomCourse, sNomEpreuve, sHeureCourse, sEpreuveDuree, sDuree, sDistanceCourse, sEpAdapteJeune})
         deLaCourse[s] = true;
 
-    const bool compterFiltre = m_options.filtreImp || m_options.impFiltreEnreg;
     const int modeAllure = m_options.uniteAllure.trimmed().isEmpty() ? -1 : int(val(m_options.uniteAllure));
     QHash<QString, qint32> parCategorie;
     // The group, race and event of the previous row: the counts start again
@@ -243,13 +259,23 @@ qint32 RemplissageResultatsInd::RemplirTableImpressionInd(EcritureImpression &ta
         }
         poser(cAnneeNaissance, cImpression::ImpAnneeNaissance(lire(sAnneeNaissance), 2));
         const QString categorie = texte(lire(sCategorie));
-        const QString categorieSexe = categorie + texte(lire(sSexe));
-        poser(cCategorieSexe, categorieSexe);
+        QString categorieSexe;
+        QString nomEquipe;
+        if (libelles) {
+            copierTel(cCategorieSexe, sCategorieSexe);
+            copierTel(cNomEquipe, sNomEquipeIndice);
+            copierTel(cNomPrenom, sNomPrenom);
+            categorieSexe = texte(lire(sCategorieSexe));
+            nomEquipe = texte(lire(sNomEquipeIndice));
+        } else {
+            categorieSexe = categorie + texte(lire(sSexe));
+            poser(cCategorieSexe, categorieSexe);
+            nomEquipe = texte(lire(sNomEquipe)) + QLatin1Char(' ') + texte(lire(sIndiceEquipe));
+            poser(cNomEquipe, nomEquipe);
+            poser(cNomPrenom, texte(lire(sNom)) + QLatin1Char(' ') + texte(lire(sPrenom)));
+        }
         if (m_options.triImpressionCateg)
             poser(cOrdre, GetOrdreCategorie(categorie));
-        const QString nomEquipe = texte(lire(sNomEquipe)) + QLatin1Char(' ') + texte(lire(sIndiceEquipe));
-        poser(cNomEquipe, nomEquipe);
-        poser(cNomPrenom, texte(lire(sNom)) + QLatin1Char(' ') + texte(lire(sPrenom)));
         poser(cNationalite, reference::GetLibNationalite(lire(sNationalite)));
 
         const bool hc = Database::fromStored(lire(sHc));

@@ -1,10 +1,10 @@
 #include "reference_import/LicenceFile.h"
 
 #include "core/ErrorHandler.h"
-#include "core/Names.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
+#include "platform/NameCollation.h"
 #include "platform/TextFile.h"
 #include "platform/Zip.h"
 #include "reference_import/FieldRules.h"
@@ -41,6 +41,25 @@ bool colonneLicenceSeCoupe(int colonne)
     return colonne == 1 || colonne == 2 || (colonne >= 17 && colonne <= 22 && colonne != 21);
 }
 
+// The line cut at each TAB into the table's fields (a TAB at the very end
+// opens no further field); answers how many it gives.
+int champsDeLaLigne(QStringView line, std::array<QStringView, kChampsLicencie> &champs)
+{
+    int n = 0;
+    qsizetype debut = 0;
+    while (n < kChampsLicencie) {
+        const qsizetype tab = line.indexOf(u'\t', debut);
+        if (tab < 0) {
+            if (debut < line.size() || n == 0)
+                champs[n++] = line.mid(debut);
+            break;
+        }
+        champs[n++] = line.mid(debut, tab - debut);
+        debut = tab + 1;
+    }
+    return n;
+}
+
 std::optional<qint32> codeDeZeroACinq(QStringView v)
 {
     const QStringView t = v.trimmed();
@@ -64,6 +83,7 @@ void LicencieFormat::beginPass(Database &db)
 {
     m_cles.clear();
     m_ecriture.reset();
+    m_lecture.reset();
     const QStringList noms = champs() + kCles;
     QString sql = insertSql(QString::fromLatin1(kTable), noms);
     if (m_miseAJour) {
@@ -75,6 +95,10 @@ void LicencieFormat::beginPass(Database &db)
                        .arg(noms[i], QLatin1String(kTable));
         sql += QStringLiteral(" ON CONFLICT(%1) DO UPDATE SET %2").arg(noms[0], maj.join(QStringLiteral(", ")));
     } else {
+        // A licence given twice is kept once: the table's key tells.
+        sql += QStringLiteral(" ON CONFLICT(%1) DO NOTHING").arg(noms[0]);
+        m_lecture = std::make_unique<Statement>(
+            db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(kTable), noms[0]));
         db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTable)));
         m_index.clear();
         QSqlQuery index = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
@@ -99,6 +123,7 @@ void LicencieFormat::beginPass(Database &db)
 void LicencieFormat::endPass(Database &db)
 {
     m_ecriture.reset();
+    m_lecture.reset();
     for (const QString &creation : std::as_const(m_index))
         db.exec(creation);
     m_index.clear();
@@ -108,8 +133,12 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
 {
     if (!line.contains(QLatin1Char('\t')))
         return refus(QStringLiteral("Ligne sans tabulation : ses champs ne peuvent pas être lus!"));
-    const QList<QStringView> colonnes = splitFields(line);
+    // The columns past the table's fields are not read.
+    std::array<QStringView, kChampsLicencie> colonnes;
+    const int fin = champsDeLaLigne(line, colonnes);
     LigneLicencie ligne;
+    // A value as the line gives it: its characters, not a copy.
+    auto tel = [](QStringView v) { return QString::fromRawData(v.data(), v.size()); };
     auto donner = [&](int colonne, const QVariant &valeur) {
         const int pos = kPosition[colonne];
         ligne.valeurs[pos] = valeur;
@@ -133,11 +162,10 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         return refus(QStringLiteral("No de licence absent!"));
     if (licence.size() > kLongueurLicence || licence.contains(u'\'') || licence.contains(u'"'))
         return LineCheck::reject(kIndent + GetLibErreur(customError(626)));
-    donner(0, licence.toString());
+    donner(0, tel(licence));
 
     bool dateMutation = false;
     bool etranger = false;
-    const int fin = static_cast<int>(std::min<qsizetype>(colonnes.size(), kChampsLicencie));
     for (int c = 1; c < fin; ++c) {
         const QStringView v = colonnes[c];
         const bool vide = isBlank(v);
@@ -146,7 +174,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
         case 2: {
             if (vide)
                 return refus(c == 1 ? QStringLiteral("Nom absent!") : QStringLiteral("Prénom absent!"));
-            QString texte = c == 1 ? v.trimmed().toString() : properCase(v.trimmed().toString());
+            QString texte = c == 1 ? tel(v.trimmed()) : properCase(v.trimmed().toString());
             if (auto r = tropLong(c, texte))
                 return *r;
             donner(c, texte);
@@ -184,15 +212,18 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
                 return refus(QStringLiteral("Catégorie absente!"));
             if (v.size() != 2)
                 return refus(QStringLiteral("La catégorie du Licencie doit être sur 2 caractères!"));
-            donner(c, v.toString());
+            donner(c, tel(v));
             break;
         case 5: {
             if (vide)
                 return refus(QStringLiteral("Code sexe absent!"));
-            const QString sexe = v.trimmed().toString().toUpper();
-            if (sexe != u"M" && sexe != u"F")
+            const QStringView sexe = v.trimmed();
+            if (sexe.compare(u"M", Qt::CaseInsensitive) == 0)
+                donner(c, QStringLiteral("M"));
+            else if (sexe.compare(u"F", Qt::CaseInsensitive) == 0)
+                donner(c, QStringLiteral("F"));
+            else
                 return refus(QStringLiteral("Le sexe du licencié doit être M ou F!"));
-            donner(c, sexe);
             break;
         }
         case 6:
@@ -200,14 +231,14 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
                 return refus(QStringLiteral("Code club absent!"));
             if (!isDigits(v, 6))
                 return refus(QStringLiteral("Le numéro de club du licencié doit être numérique sur 6 chiffres!"));
-            donner(c, v.toString());
+            donner(c, tel(v));
             break;
         case 7:
             if (vide)
                 break;
             if (!isDigits(v, 4))
                 return refus(QStringLiteral("L'année de 1ère licence est incorrecte!"));
-            donner(c, v.toString());
+            donner(c, tel(v));
             break;
         case 10: {
             if (vide) {
@@ -216,10 +247,10 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
                 donner(c, 0);
                 break;
             }
-            const QString code = v.trimmed().toString().toUpper();
-            if (code == u"O" || code == u"1")
+            const QStringView code = v.trimmed();
+            if (code.compare(u"O", Qt::CaseInsensitive) == 0 || code == u"1")
                 donner(c, 1);
-            else if (code == u"N" || code == u"0")
+            else if (code.compare(u"N", Qt::CaseInsensitive) == 0 || code == u"0")
                 donner(c, 0);
             else if (const auto n = codeDeZeroACinq(v))
                 donner(c, *n);
@@ -231,7 +262,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
             if (vide)
                 return refus(QStringLiteral("Nationalité absente!"));
             etranger = v != u"FRA";
-            QString texte = v.toString();
+            QString texte = tel(v);
             if (auto r = tropLong(c, texte))
                 return *r;
             donner(c, texte);
@@ -266,7 +297,7 @@ std::variant<LigneLicencie, LineCheck> LicencieFormat::parse(const QString &line
             // Stored as read: level, official, coach, address, town, type.
             if (vide)
                 break;
-            QString texte = v.toString();
+            QString texte = tel(v);
             if (auto r = tropLong(c, texte))
                 return *r;
             donner(c, texte);
@@ -281,35 +312,64 @@ LineCheck LicencieFormat::importLine(qint64, const QString &line, bool store)
 {
     return accept(parse(line), [&](LigneLicencie &ligne) {
         if (!m_miseAJour) {
+            // A licence the file already gave: while the rows are stored the
+            // table's key finds it; once storing stopped, the rows stored
+            // before and the licences read since.
+            if (store) {
+                if (!ecrire(ligne))
+                    return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
+                return LineCheck::noted(ligne.notes);
+            }
             const QString cle = keyFold(ligne.valeurs[0].toString());
-            if (m_cles.contains(cle))
+            if (m_cles.contains(cle) || licenceEcrite(ligne.valeurs[0].toString()))
                 return LineCheck::duplicate(QStringLiteral("(NoLicence)"));
             m_cles.insert(cle);
-        }
-        if (store)
+        } else if (store) {
             ecrire(ligne);
+        }
         return LineCheck::noted(ligne.notes);
     });
 }
 
-void LicencieFormat::ecrire(LigneLicencie &ligne)
+bool LicencieFormat::licenceEcrite(const QString &licence)
+{
+    m_lecture->select({licence});
+    const bool trouvee = m_lecture->next();
+    m_lecture->select({});
+    return trouvee;
+}
+
+bool LicencieFormat::ecrire(const LigneLicencie &ligne)
 {
     // Positions of the surname and the first name, whose keys follow.
     constexpr int kNom = 1;
     constexpr int kPrenom = 2;
-    QVariantList valeurs;
-    valeurs.reserve(2 * kChampsLicencie + 4);
-    for (int i = 0; i < kChampsLicencie; ++i)
-        valeurs << std::move(ligne.valeurs[i]);
-    for (int i : {kNom, kPrenom})
-        valeurs << (ligne.donnes.test(i) ? QVariant(names::fold(valeurs[i].toString())) : QVariant());
-    if (m_miseAJour) {
-        for (int i = 1; i < kChampsLicencie; ++i)
-            valeurs << (ligne.donnes.test(i) ? 1 : 0);
-        for (int i : {kNom, kPrenom})
-            valeurs << (ligne.donnes.test(i) ? 1 : 0);
+    Statement &s = *m_ecriture;
+    for (int i = 0; i < kChampsLicencie; ++i) {
+        const QVariant &v = ligne.valeurs[i];
+        if (v.typeId() != QMetaType::QString) {
+            s.bind(i, v);
+            continue;
+        }
+        const std::string_view utf8 = s.bindText(i, *static_cast<const QString *>(v.constData()));
+        if (i == kNom || i == kPrenom) {
+            std::string &cle = m_clesNom[i - kNom];
+            cle.clear();
+            collation::fold(utf8, cle);
+            s.bindUtf8(kChampsLicencie + i - kNom, cle);
+        }
     }
-    m_ecriture->exec(valeurs);
+    for (int i : {kNom, kPrenom})
+        if (ligne.valeurs[i].typeId() != QMetaType::QString)
+            s.bind(kChampsLicencie + i - kNom, {});
+    if (m_miseAJour) {
+        int n = kChampsLicencie + 2;
+        for (int i = 1; i < kChampsLicencie; ++i)
+            s.bind(n++, ligne.donnes.test(i) ? 1 : 0);
+        for (int i : {kNom, kPrenom})
+            s.bind(n++, ligne.donnes.test(i) ? 1 : 0);
+    }
+    return s.execBound() > 0;
 }
 
 ExtractionLicences ExtraireFichierLicencies(const QString &zipPath, const QString &folder, qint64 tailleMax)

@@ -13,6 +13,7 @@
 #include <bitset>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 
 class QTemporaryDir;
@@ -25,7 +26,8 @@ inline constexpr int kChampsLicencie = 25;
 
 // One accepted line: the values it gives, by field position of tLicencie.
 // A field the line leaves alone is not given: Null in a new row, unchanged
-// in an updated one.
+// in an updated one. A text kept as the line gives it shares the line's
+// characters (no copy per value): the row is used while its line lives.
 struct LigneLicencie {
     std::array<QVariant, kChampsLicencie> valeurs;
     std::bitset<kChampsLicencie> donnes;
@@ -48,13 +50,19 @@ public:
     std::variant<LigneLicencie, LineCheck> parse(const QString &line) const;
 
 private:
-    // Writes an accepted line's row, with the search keys of its names.
-    void ecrire(LigneLicencie &ligne);
+    // Writes an accepted line's row, with the search keys of its names;
+    // false when a replacement already holds its licence.
+    bool ecrire(const LigneLicencie &ligne);
+    // Whether a row of this replacement holds the licence.
+    bool licenceEcrite(const QString &licence);
 
     bool m_miseAJour;
     std::array<int, kChampsLicencie> m_tailles{};
+    // The licences read once the rows are no longer stored.
     QSet<QString> m_cles;
     std::unique_ptr<Statement> m_ecriture;
+    std::unique_ptr<Statement> m_lecture;
+    std::array<std::string, 2> m_clesNom; // the names' keys of the row written
     // A replacement fills the emptied table first and builds its secondary
     // indexes afterwards, in one sort each, rather than row by row.
     QStringList m_index;

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace qp;
 using qp::test::firstColumn;
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void sqliteToolReadsAndWrites();
     void athleteWritesSetTheirKeys_data();
     void athleteWritesSetTheirKeys();
+    void preparedInsertsStoreAsWriteRow();
     void fileWithoutKeysGetsThem();
 
 private:
@@ -189,6 +191,48 @@ void TestSearchKeys::athleteWritesSetTheirKeys()
     QCOMPARE(stored(), keys);
     // In step: the refresh finds nothing to do.
     QCOMPARE(schema::refreshAthleteSearchKeys(m_db), 0);
+}
+
+// New rows through one prepared statement (an import's) are stored as
+// writeRow stores them, keys and stored forms alike, the statement following
+// the rows when their fields change; a value its field cannot take is
+// refused as writeRow refuses it.
+void TestSearchKeys::preparedInsertsStoreAsWriteRow()
+{
+    m_db.exec("INSERT INTO tCompetition (nocompetition, notypecompet, nomcompetition) VALUES (1, 1, 'Cross')");
+    const QList<schema::FieldValues> rows = {
+        {{"nocompetition", 1}, {"nom", "Émile"}, {"prenom", "ZOÉ"}, {"pratiquant", true}, {"codemute", "2"}},
+        {{"nocompetition", 1}, {"nom", "Œillet"}, {"prenom", QString()}, {"pratiquant", false}, {"codemute", 0}},
+        {{"nocompetition", 1}, {"NOM", ""}, {"inconnu", "x"}, {"nomrecherche", "faux"}, {"noathlete", 999}},
+        {{"nocompetition", 1}, {"nom", "Durand"}, {"prenom", "Élodie"}, {"pratiquant", true}, {"codemute", "1"}},
+    };
+    QStringList colonnes;
+    for (const QString &f : schema::table("tAthlete").fieldNames())
+        if (f != "noathlete")
+            colonnes << "quote(" + f + ")";
+    const auto ligne = [&](qint64 no) {
+        return m_db.scalar("SELECT " + colonnes.join(" || '|' || ") + " FROM tAthlete WHERE noathlete = ?", {no})
+            .toString();
+    };
+    schema::RowInserter inserter(m_db, "tAthlete");
+    for (const schema::FieldValues &row : rows) {
+        const qint64 attendu = schema::writeRow(m_db, "tAthlete", row, std::nullopt);
+        const qint64 no = inserter.insert(row);
+        QVERIFY(no != attendu);
+        QCOMPARE(ligne(no), ligne(attendu));
+    }
+    const schema::FieldValues faux = {{"nocompetition", 1}, {"codemute", "abc"}};
+    const auto refus = [&](const std::function<void()> &ecrire) {
+        try {
+            ecrire();
+        } catch (const Error &e) {
+            return QString::number(e.number()) + ' ' + e.description();
+        }
+        return QString();
+    };
+    const QString attendu = refus([&] { schema::writeRow(m_db, "tAthlete", faux, std::nullopt); });
+    QVERIFY(!attendu.isEmpty());
+    QCOMPARE(refus([&] { inserter.insert(faux); }), attendu);
 }
 
 // A file of this structure written before the keys existed (by an earlier

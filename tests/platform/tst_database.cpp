@@ -234,6 +234,38 @@ void TestDatabase::preparedStatementsStoreTextsAsQueriesDo()
     QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 6").toString(), QString::fromUtf8("textcafé"));
     QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = 7").toString(), QString("EFBFBD78"));
 
+    // A text bound from a view of a longer one (the fields of a line read)
+    // is stored as a query stores the text; the bytes answered are those
+    // bound, and bytes of the caller's are bound as they are.
+    Statement vues(db, "INSERT INTO t VALUES (?, ?)");
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString ligne = "<" + texts[i] + ">";
+        vues.bind(0, 200 + i);
+        const std::string_view lies = vues.bindText(1, QStringView(ligne).mid(1, texts[i].size()));
+        QCOMPARE(QByteArray(lies.data(), qsizetype(lies.size())), texts[i].toUtf8());
+        vues.execBound();
+        QCOMPARE(db.scalar("SELECT quote(v) FROM t WHERE n = ?", {200 + i}),
+                 db.scalar("SELECT quote(v) FROM t WHERE n = ?", {101 + i}));
+    }
+    // The kept statements of exec() write their texts in UTF-8 as a prepared
+    // statement does, short or long (past the room kept on the stack),
+    // several in one run; a lone surrogate is U+FFFD, the character after it
+    // kept (the engine's own conversion took it into a pair).
+    const QStringList autres = texts + QStringList{QString(QChar(0xD800)) + "x", QString(700, QChar(0xE9)) + "fin"};
+    for (int i = 0; i < autres.size(); ++i) {
+        db.exec("INSERT INTO t VALUES (?, ?), (?, ?)", {400 + i, autres[i], 500 + i, autres[i] + autres[i]});
+        insert.exec({600 + i, autres[i]});
+        QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = ?", {400 + i}).toString(),
+                 db.scalar("SELECT hex(v) FROM t WHERE n = ?", {600 + i}).toString());
+        QCOMPARE(db.scalar("SELECT hex(v) FROM t WHERE n = ?", {500 + i}).toString(),
+                 db.scalar("SELECT hex(v) || hex(v) FROM t WHERE n = ?", {600 + i}).toString());
+    }
+    const std::string octets = "caf\xc3\xa9";
+    vues.bind(0, 300);
+    vues.bindUtf8(1, octets);
+    vues.execBound();
+    QCOMPARE(db.scalar("SELECT typeof(v) || v FROM t WHERE n = 300").toString(), QString::fromUtf8("textcafé"));
+
     // Read back by a prepared statement: the same texts, the empty one empty
     // (not Null), a Null column Null.
     insert.exec({++n, QVariant()});
@@ -273,8 +305,13 @@ void TestDatabase::columnsCopyBetweenDatabasesAsStored()
     read.select({});
     Statement write(to, "INSERT INTO t VALUES (?, ?, ?)");
     write.bind(2, QStringLiteral("gardé"));
+    // How the engine holds each value read.
+    const QList<Statement::Kind> kinds = {Statement::Kind::Null, Statement::Kind::Integer, Statement::Kind::Real,
+                                          Statement::Kind::Text, Statement::Kind::Text,    Statement::Kind::Blob,
+                                          Statement::Kind::Text};
     int rows = 0;
     while (read.next()) {
+        QCOMPARE(read.kind(1), kinds.value(rows));
         write.bindColumn(0, read, 0);
         write.bindColumn(1, read, 1);
         if (++rows == values.size() + 1)

@@ -149,6 +149,8 @@ private slots:
     void designsLoad();
     void resultatsCourseAPlat();
     void resultatsParCategorie();
+    void libellesSansUneDeLeursParties_data();
+    void libellesSansUneDeLeursParties();
     void resultatsFiltres();
     void resultatsFiltresEnregistres();
     void conditionsFiltre_data();
@@ -256,6 +258,45 @@ void TestImpressionListes::resultatsParCategorie()
     const auto pages = mettreEnPage(*m_moteur, etat);
     QVERIFY(pages);
     QVERIFY(pages->texts(0).contains(QStringLiteral("US Ivry 1")));
+}
+
+// The printed labels of a row missing one of their parts: the part is
+// empty; a row without category nor sex has no category label.
+void TestImpressionListes::libellesSansUneDeLeursParties_data()
+{
+    QTest::addColumn<QString>("changement");
+    QTest::addColumn<QStringList>("libelles"); // CategorieSexe, NomPrenom, NomEquipe of bib 101
+    QTest::newRow("complete") << "" << QStringList{"SEM", "ALPHA Jean", "AC Paris 1"};
+    QTest::newRow("no athlete") << "UPDATE tEngagement_Individuel SET noathlete = NULL WHERE dossard = 101"
+                                << QStringList{"<null>", " ", "AC Paris 1"};
+    QTest::newRow("no category nor sex") << "UPDATE tAthlete SET categorie = NULL, sexe = NULL WHERE noathlete = 1"
+                                         << QStringList{"<null>", "ALPHA Jean", "AC Paris 1"};
+    QTest::newRow("sex only") << "UPDATE tAthlete SET categorie = NULL WHERE noathlete = 1"
+                              << QStringList{"M", "ALPHA Jean", "AC Paris 1"};
+    QTest::newRow("empty category") << "UPDATE tAthlete SET categorie = '', sexe = NULL WHERE noathlete = 1"
+                                    << QStringList{"", "ALPHA Jean", "AC Paris 1"};
+    QTest::newRow("no first name") << "UPDATE tAthlete SET prenom = NULL WHERE noathlete = 1"
+                                   << QStringList{"SEM", "ALPHA ", "AC Paris 1"};
+    QTest::newRow("no team") << "UPDATE tEngagement_Individuel SET noequipe = NULL WHERE dossard = 101"
+                             << QStringList{"SEM", "ALPHA Jean", " "};
+    QTest::newRow("team without index") << "UPDATE tEquipe SET indiceequipe = NULL WHERE noequipe = 1"
+                                        << QStringList{"SEM", "ALPHA Jean", "AC Paris "};
+}
+
+void TestImpressionListes::libellesSansUneDeLeursParties()
+{
+    QFETCH(QString, changement);
+    QFETCH(QStringList, libelles);
+    if (!changement.isEmpty())
+        m_db.exec(changement);
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, 1);
+    d.filtre = {};
+    d.tri = TriImpression::CoursePlace;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(
+        (QStringList{colonne("CategorieSexe").first(), colonne("NomPrenom").first(), colonne("NomEquipe").first()}),
+        libelles);
 }
 
 void TestImpressionListes::resultatsFiltres()

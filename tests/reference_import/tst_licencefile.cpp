@@ -62,6 +62,8 @@ private Q_SLOTS:
     void replaceKeepsOnlyTheFileAndLogsRejectedLines();
     void rejectedLinesAndNoLeaveTheTableAsItWas();
     void allLinesRejectedEndsWithOk();
+    void licenceGivenTwiceIsKeptOnce_data();
+    void licenceGivenTwiceIsKeptOnce();
     void cancelledImportLeavesTheTableAsItWas_data();
     void cancelledImportLeavesTheTableAsItWas();
     void updateChangesOnlyTheGivenFields();
@@ -268,6 +270,48 @@ void TestLicenceFile::allLinesRejectedEndsWithOk()
     QVERIFY(
         f.ui.lastMessage().endsWith("Nombre d'enreg. invalides   : 2\r\n\r\nL'importation n'a pas été effectuée !"));
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 1);
+}
+
+// A licence the file gives again (letters in either case) is a duplicate
+// line, whether the rows are still stored (the table's key tells) or no
+// longer (after a rejected line); kept, the first line's row stays alone.
+void TestLicenceFile::licenceGivenTwiceIsKeptOnce_data()
+{
+    QTest::addColumn<QStringList>("licences");
+    QTest::addColumn<QList<int>>("doublons");
+    QTest::addColumn<QStringList>("gardees");
+    const QString refusee = "!"; // a line refused for its sex
+    QTest::newRow("while storing") << QStringList{"A12", "B7", "a12"} << QList<int>{3} << QStringList{"A12", "B7"};
+    QTest::newRow("after a refused line, of a line stored before")
+        << QStringList{"A12", refusee, "a12"} << QList<int>{3} << QStringList{"A12"};
+    QTest::newRow("after a refused line, of a line read since")
+        << QStringList{"A12", refusee, "B7", "b7", "C1"} << QList<int>{4} << QStringList{"A12", "B7", "C1"};
+    QTest::newRow("three times") << QStringList{"A12", "A12", refusee, "A12"} << QList<int>{2, 4} << QStringList{"A12"};
+}
+
+void TestLicenceFile::licenceGivenTwiceIsKeptOnce()
+{
+    QFETCH(QStringList, licences);
+    QFETCH(QList<int>, doublons);
+    QFETCH(QStringList, gardees);
+    Fixture f;
+    QStringList lignes;
+    for (const QString &l : std::as_const(licences))
+        lignes << (l == "!" ? licencie({{0, "R1"}, {5, "X"}}) : licencie({{0, l}}));
+    const QString chemin = f.fichier("licences.txt", lignes);
+    f.ui.answer(Answer::Yes);
+    const LicencieImport r = ImporterLicencies(f.db(), f.ui, chemin, false, {}, f.errImport());
+    QCOMPARE(r.outcome.result, ImportResult::PartlyImported);
+    const QString log = Fixture::lire(f.errImport());
+    for (int i = 1; i <= licences.size(); ++i) {
+        const bool doublon = log.contains(QString("ligne %1\r\n     Doublon dans la clé (NoLicence) !").arg(i));
+        QVERIFY2(doublon == doublons.contains(i), qPrintable(QString::number(i)));
+    }
+    QStringList lues;
+    QSqlQuery q = f.db().query("SELECT nolicence FROM tLicencie ORDER BY nolicence");
+    while (q.next())
+        lues << q.value(0).toString();
+    QCOMPARE(lues, gardees);
 }
 
 void TestLicenceFile::cancelledImportLeavesTheTableAsItWas_data()

@@ -8,7 +8,7 @@
 namespace qp::test
 {
 
-void taperCellule(grid::ui::GridView &grille, int column, const QString &texte)
+void taperCellule(grid::ui::GridView &grille, int column, const QString &texte, std::optional<Qt::Key> fin)
 {
     grille.setFocus();
     grille.setCurrentCell(grille.currentRow(), column);
@@ -16,7 +16,8 @@ void taperCellule(grid::ui::GridView &grille, int column, const QString &texte)
     QLineEdit *editeur = grille.cellEditor();
     QVERIFY(editeur);
     QTest::keyClicks(editeur, texte.mid(1));
-    QTest::keyClick(editeur, Qt::Key_Return);
+    if (fin)
+        QTest::keyClick(editeur, *fin);
 }
 
 } // namespace qp::test

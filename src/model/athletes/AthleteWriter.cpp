@@ -56,6 +56,7 @@ bool rowExists(Database &db, qint32 noAthlete, std::optional<qint32> noCompetiti
 std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> own)
 {
     rules::ValidationDict dict(KeyMode::LowerCase);
+    dict.reserve(5);
     for (const QString &f : {QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("sexe")}) {
         if (fields.contains(f))
             dict.insert(f, rules::ValidationItem{fields.value(f), {}});
@@ -71,12 +72,13 @@ std::optional<Finding> checkLicence(const AthleteContext &c, const OrderedDict &
 } // namespace
 
 SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std::optional<qint32> noAthlete,
-                         LicenceTypes *types)
+                         LicenceTypes *types, schema::RowInserter *nouveaux)
 {
     const schema::TableDef &table = schema::table(kWrittenTable);
     const bool existing = noAthlete && rowExists(c.db, *noAthlete);
     SavedAthlete saved;
     schema::FieldValues values;
+    values.reserve(fields.size() + 5);
     const auto put = [&](const QString &name, const QVariant &value) {
         const schema::FieldDef *def = table.field(name);
         if (!def || def->autoIncrement)
@@ -131,8 +133,11 @@ SavedAthlete SaveAthlete(const AthleteContext &c, const OrderedDict &fields, std
         }
     }
     values.append({QStringLiteral("nocompetition"), c.rules.noCompetition});
-    saved.noAthlete = static_cast<qint32>(
-        schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
+    if (nouveaux && !existing)
+        saved.noAthlete = static_cast<qint32>(nouveaux->insert(values));
+    else
+        saved.noAthlete = static_cast<qint32>(
+            schema::writeRow(c.db, kWrittenTable, values, existing ? std::optional<qint64>(*noAthlete) : std::nullopt));
     return saved;
 }
 

@@ -17,6 +17,11 @@
 
 #include <optional>
 
+namespace qp::schema
+{
+class RowInserter;
+}
+
 namespace qp::athletes
 {
 
@@ -44,12 +49,14 @@ struct SavedAthlete {
 // when the central check accepts it, the category computed from the birth
 // value and the sex when both are given. A new athlete gets "?" as category
 // and nationality, "0" as transfer code and takes part when not told.
-// A failed write throws qp::Error.
+// A failed write throws qp::Error. A new athlete is inserted through
+// `nouveaux` when given (the prepared insert of an import's rows).
 SavedAthlete SaveAthlete(const AthleteContext &context, const OrderedDict &fields, std::optional<qint32> noAthlete,
-                         LicenceTypes *types = nullptr);
-inline SavedAthlete AddAthlete(const AthleteContext &context, const OrderedDict &fields, LicenceTypes *types = nullptr)
+                         LicenceTypes *types = nullptr, schema::RowInserter *nouveaux = nullptr);
+inline SavedAthlete AddAthlete(const AthleteContext &context, const OrderedDict &fields, LicenceTypes *types = nullptr,
+                               schema::RowInserter *nouveaux = nullptr)
 {
-    return SaveAthlete(context, fields, std::nullopt, types);
+    return SaveAthlete(context, fields, std::nullopt, types, nouveaux);
 }
 inline SavedAthlete UpdateAthlete(const AthleteContext &context, const OrderedDict &fields, qint32 noAthlete,
                                   LicenceTypes *types = nullptr)

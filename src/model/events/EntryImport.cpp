@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Performance.h"
+#include "database/RowWriter.h"
 #include "exchange/ExchangeText.h"
 #include "reference/AthleteLookup.h"
 #include "reference/Clubs.h"
@@ -138,7 +139,8 @@ std::optional<qint32> EquipesConnues::trouver(const QString &nom, const QVariant
 }
 
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const ImportRow &row,
-                                        athletes::LicenceTypes *types, EquipesConnues *equipes)
+                                        athletes::LicenceTypes *types, EquipesConnues *equipes,
+                                        schema::RowInserter *athletes)
 {
     AthleteEtEquipe out;
     std::optional<ClubResolu> resolu;
@@ -147,6 +149,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
         out.noAthlete = athleteReutilisable(context, row);
         if (!out.noAthlete) {
             OrderedDict champs(KeyMode::LowerCase);
+            champs.reserve(row.valeurs.size() + 2);
             // The row's values in its order, each read once.
             for (const auto &[column, valeur] : row.valeurs) {
                 const QString texte = valeur.toString();
@@ -186,7 +189,7 @@ AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context,
                     }
                 }
             }
-            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types);
+            const athletes::SavedAthlete saved = athletes::AddAthlete(context, champs, types, athletes);
             out.noAthlete = saved.noAthlete;
         }
     }
@@ -324,12 +327,18 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                                         "perfengagement, cotisationpaye, certifmedicalfourni, invite, hc) "
                                         "VALUES (?, ?, ?, ?, COALESCE(?, 'E'), ?, ?, ?, ?, ?, ?, ?)"));
     EquipesConnues equipes(db, context.rules.noCompetition);
+    schema::RowInserter athletes(db, QStringLiteral("tAthlete"));
     QSet<QString> dossardsVus;
     QSet<QString> licencesVues;
     // The event's entries by bib and by licence, kept up to date as rows are
     // entered, so that a row costs no scan of the event.
     QHash<qint64, qint64> parDossard;
     QHash<QString, qint64> parLicence;
+    // Sized once for the file's rows: growing, they would hash every key again.
+    dossardsVus.reserve(rows.size());
+    licencesVues.reserve(rows.size());
+    parDossard.reserve(rows.size());
+    parLicence.reserve(rows.size());
     {
         QSqlQuery q = db.query(QStringLiteral("SELECT e.noengagement, e.dossard, a.nolicence FROM "
                                               "tEngagement_Individuel e LEFT JOIN tAthlete a ON a.noathlete = "
@@ -350,15 +359,16 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
         if (row.text(QStringLiteral("noepreuvecompetition")) != numero)
             continue;
         const QString licence = row.text(QStringLiteral("nolicence"));
+        const QString licenceMaj = licence.toUpper();
         QString dossard = row.text(QStringLiteral("dossard"));
         // A bib or licence met earlier in this file is not taken twice.
         if (!dossard.isEmpty() && dossardsVus.contains(dossard))
             dossard.clear();
         if (!dossard.isEmpty())
             dossardsVus.insert(dossard);
-        const bool licenceRepetee = !licence.isEmpty() && licencesVues.contains(licence.toUpper());
+        const bool licenceRepetee = !licence.isEmpty() && licencesVues.contains(licenceMaj);
         if (!licence.isEmpty())
-            licencesVues.insert(licence.toUpper());
+            licencesVues.insert(licenceMaj);
 
         auto rejeter = [&](const QString &raison) {
             run.rejeter(
@@ -377,7 +387,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             }
         }
         if (dossard.isEmpty() && !existant.isValid() && !licence.isEmpty()) {
-            if (const auto it = parLicence.constFind(licence.toUpper()); it != parLicence.cend())
+            if (const auto it = parLicence.constFind(licenceMaj); it != parLicence.cend())
                 existant = *it;
             if ((existant.isValid() || licenceRepetee) && !epreuve.engageInRes) {
                 rejeter(GetLibErreur(customError(627)));
@@ -406,7 +416,7 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
             rejeter(*raison);
             continue;
         }
-        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types, &equipes);
+        const AthleteEtEquipe ae = ImporterEngagementLigne(context, row, &types, &equipes, &athletes);
         const QString perfN = row.text(QStringLiteral("perfengagementn"));
         QVariant perfTexte;
         if (!perfN.isEmpty()) {
@@ -417,20 +427,20 @@ void ImporterEngagement(const athletes::AthleteContext &context, const EpreuveIm
                 continue;
             }
         }
-        insert.exec({epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
-                     ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
-                     dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
-                     ouNull(row, QStringLiteral("typeengagement")), ouNull(row, QStringLiteral("commentaire")),
-                     nombre(row, QStringLiteral("perfengagementn")), perfTexte,
-                     ouiNonStocke(row, QStringLiteral("cotisationpaye")),
-                     ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
-                     ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
-        const qint64 noEngagement = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        const qint64 noEngagement =
+            insert.insert({epreuve.noEpreuve, ae.noAthlete ? QVariant(*ae.noAthlete) : QVariant(),
+                           ae.noEquipe ? QVariant(*ae.noEquipe) : QVariant(),
+                           dossard.isEmpty() ? QVariant() : QVariant(dossard.toLongLong()),
+                           ouNull(row, QStringLiteral("typeengagement")), ouNull(row, QStringLiteral("commentaire")),
+                           nombre(row, QStringLiteral("perfengagementn")), perfTexte,
+                           ouiNonStocke(row, QStringLiteral("cotisationpaye")),
+                           ouiNonStocke(row, QStringLiteral("certifmedicalfourni")),
+                           ouiNonStocke(row, QStringLiteral("invite")), ouiNonStocke(row, QStringLiteral("hc"))});
         row.valeurs.insert(QStringLiteral("noengagement"), QString::number(noEngagement));
         if (!dossard.isEmpty())
             parDossard.insert(dossard.toLongLong(), noEngagement);
-        if (!licence.isEmpty() && !parLicence.contains(licence.toUpper()))
-            parLicence.insert(licence.toUpper(), noEngagement);
+        if (!licence.isEmpty() && !parLicence.contains(licenceMaj))
+            parLicence.insert(licenceMaj, noEngagement);
         ++run.contexte.NbValides;
     }
     savepoint.commit();

@@ -55,9 +55,11 @@ private:
 // One row of the import table to an athlete (found among the competition's
 // athletes by licence, name and first name, else created) and a team (found
 // by name and index, or named after the club, else created). With `equipes`
-// the team is found among them, and a new one joins them.
+// the team is found among them, and a new one joins them; with `athletes`
+// a new athlete is inserted through it.
 AthleteEtEquipe ImporterEngagementLigne(const athletes::AthleteContext &context, const exchange::ImportRow &row,
-                                        athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr);
+                                        athletes::LicenceTypes *types, EquipesConnues *equipes = nullptr,
+                                        schema::RowInserter *athletes = nullptr);
 
 // The race whose category control applies to the rows (results import).
 struct ControleCourse {

@@ -337,11 +337,6 @@ VerdictCategorie PageResultatsInd::TestCategorieAutorisee(qint64 noEngagement, c
                               : rules::IsCategorieAutorise(m_db, m_course, sexe, categorie);
     if (autorise)
         return VerdictCategorie::Autorise;
-    return demanderHorsCategorie();
-}
-
-VerdictCategorie PageResultatsInd::demanderHorsCategorie()
-{
     const Answer a = m_ui.message(GetLibErreur(customError(rules::kMessageCategorieRefusee)) +
                                       QStringLiteral("\r\nVoulez-vous engager l'athlète ?"),
                                   Buttons::YesNo, Icon::Question, DefaultButton::First);
@@ -441,10 +436,9 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
             signaler(messageError(rules::kMessageDejaClasse));
             return rafraichir(no);
         }
-        // A race that checks categories checks the leg's runner (asked
-        // before anything is written).
-        if (m_course.course.controleCategorie && !rules::IsCategorieAutoriseRelais(m_db, m_course, *relais) &&
-            demanderHorsCategorie() == VerdictCategorie::Refuse)
+        // The leg's runner checked against the leg's race, asked before the
+        // write; an exception marks nothing on a relay leg.
+        if (TestCategorieAutorisee(*relais) == VerdictCategorie::Refuse)
             return rafraichir(no);
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});

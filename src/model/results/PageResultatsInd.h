@@ -118,7 +118,8 @@ public:
     bool TraiterLectureCodeBarre(const QString &text);
 
     // The race's category and sex check of a runner: the athlete of entry
-    // `noEngagement` when both texts are empty. A refused runner is offered
+    // `noEngagement` (of that relay leg on an Ekiden leg) when both texts are
+    // empty. A refused runner is offered
     // as an exception (question); a race that checks nothing allows all.
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});
@@ -187,8 +188,6 @@ private:
     void suivreTempsSaisi(int row);
     int SaisieDossardRelais(qint64 noResultat, qint32 dossard);
     void signaler(const Error &error, const QString &contexte = {});
-    // A runner outside the race's categories: offered as an exception.
-    VerdictCategorie demanderHorsCategorie();
     // Runs a list import that may make entries through the event: until it
     // returns, the entries count as possibly changed (a list that throws has
     // its entries rolled back behind the grid); then as its result says.
