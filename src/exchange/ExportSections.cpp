@@ -1,10 +1,5 @@
 #include "exchange/ExportSections.h"
 
-#include <QDate>
-#include <QDomDocument>
-#include <QDomElement>
-#include <QLocale>
-
 namespace qp::exchange
 {
 
@@ -78,32 +73,6 @@ QString GetBaliseExport(qint32 code, const QString &champ)
         if (b.code == code && champ == QLatin1String(b.champ))
             return QString::fromLatin1(b.attribut);
     return QString("");
-}
-
-QString TexteAttributXml(const QVariant &valeur)
-{
-    if (valeur.isNull())
-        return QString("");
-    switch (valeur.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(valeur.toDouble(), 'g', 15);
-    }
-    case QMetaType::QDate:
-        return formatDate(valeur.toDate());
-    default:
-        return valeur.toString();
-    }
-}
-
-void AjouterAttributsXml(QDomDocument & /*document*/, QDomElement &element, const OrderedDict &valeurs)
-{
-    // setAttribute replaces an attribute of that name; a new attribute node
-    // set on the element would sit beside it, and the file would not parse.
-    for (const auto &[nom, valeur] : valeurs)
-        element.setAttribute(nom, TexteAttributXml(valeur));
 }
 
 } // namespace qp::exchange

@@ -1,15 +1,11 @@
 #pragma once
 
 // The vocabulary of the performance export file: its sections, the
-// attributes that carry the database fields, and the attribute writer.
+// attributes that carry the database fields.
 
 #include "core/Runtime.h"
 
 #include <QString>
-#include <QVariant>
-
-class QDomDocument;
-class QDomElement;
 
 namespace qp::exchange
 {
@@ -27,13 +23,5 @@ QString GetCodeSectionExport(qint32 code);
 // exactly) in a section ("CCTITRE" for nomcompetition in section 2); "" for
 // a pair the format does not list.
 QString GetBaliseExport(qint32 code, const QString &champ);
-
-// The text of an attribute value: Null gives "", a text is unchanged, a
-// number its decimal text as the workstation writes it (no grouping).
-QString TexteAttributXml(const QVariant &valeur);
-
-// Sets on the element one attribute per entry, in insertion order, named by
-// the key. The caller appends the element to its wrapper.
-void AjouterAttributsXml(QDomDocument &document, QDomElement &element, const OrderedDict &valeurs);
 
 } // namespace qp::exchange

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 namespace qp
@@ -32,6 +33,11 @@ class AttributsXml
 public:
     // The value is written as TexteAttributExport gives it.
     void add(const QString &nom, const QVariant &valeur);
+    // The same without a variant: a text (Null written ""), a number.
+    void add(const QString &nom, const QString &texte);
+    void add(const QString &nom, qint64 nombre);
+    // Empties the list, keeping its room for the next element.
+    void clear() { m_items.clear(); }
     const QList<std::pair<QString, QString>> &items() const { return m_items; }
 
 private:
@@ -41,6 +47,8 @@ private:
 // The text of an attribute value: Null gives "", a text is kept, a number
 // gives plain digits whatever the locale (a point before any decimals).
 QString TexteAttributExport(const QVariant &valeur);
+// The text of a number read as a double: whole values without decimals.
+QString TexteNombreExport(double nombre);
 
 // The text without the characters XML 1.0 cannot carry (control characters
 // other than TAB, CR and LF, lone surrogates, U+FFFE and U+FFFF).
@@ -60,6 +68,10 @@ struct OptionsExportPerf {
     QString versionProgramme;
     // The day birth dates are read against.
     QDate aujourdhui;
+    // Told, as each section begins, how far the document is written: a
+    // percentage that stays below 100 (0, 5, 11 ... 94 for the seventeen
+    // sections).
+    std::function<void(int)> progression;
 };
 
 // One built document and how its sections went.

@@ -169,6 +169,9 @@ public:
     // The column's name as the statement gives it.
     QString columnName(int column) const;
     bool isNull(int column) const;
+    // How the engine holds the column in the current row.
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind kind(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const; // "" for Null
     QVariant value(int column) const;

@@ -186,8 +186,13 @@ bool IsCategorieAutorise(Database &db, const ContexteCourse &c, const QString &s
 
 bool IsCategorieAutorise(Database &db, const ContexteCourse &c, qint64 noEngagement)
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT a.categorie, a.sexe FROM tAthlete a JOIN tEngagement_Individuel e "
-                                          "ON a.noathlete = e.noathlete WHERE e.noengagement = ?"),
+    // On an Ekiden leg the key is the leg's, and its runner is checked.
+    QSqlQuery q = db.query(c.ekiden() ? QStringLiteral("SELECT a.categorie, a.sexe FROM tAthlete a JOIN "
+                                                       "tCompositionRelais r ON a.noathlete = r.noathlete "
+                                                       "WHERE r.nocompositionrelais = ?")
+                                      : QStringLiteral("SELECT a.categorie, a.sexe FROM tAthlete a JOIN "
+                                                       "tEngagement_Individuel e ON a.noathlete = e.noathlete "
+                                                       "WHERE e.noengagement = ?"),
                            {noEngagement});
     if (q.next())
         return IsCategorieAutorise(db, c, q.value(1).toString(), q.value(0).toString());

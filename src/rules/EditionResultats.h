@@ -65,8 +65,9 @@ void EffaceTemps(Database &db, const ContexteCourse &c);
 // authorised categories hold the category (or "TC"), and the race has no sex
 // or the same one.
 bool IsCategorieAutorise(Database &db, const ContexteCourse &c, const QString &sexe, const QString &categorie);
-// The same for the athlete of an entry; an entry without an athlete is
-// checked with an empty category and sex.
+// The same for the athlete of an entry (of a relay leg on an Ekiden leg's
+// race); an entry without an athlete is checked with an empty category and
+// sex.
 bool IsCategorieAutorise(Database &db, const ContexteCourse &c, qint64 noEngagement);
 
 // The result of the race whose entry holds the bib, when there is one.

@@ -3,6 +3,8 @@
 #include "core/MessageTable.h"
 #include "platform/Database.h"
 
+#include <algorithm>
+
 namespace qp::rules
 {
 
@@ -25,6 +27,19 @@ std::optional<RelaisEquipe> lireRelais(Database &db, qint32 noCompositionRelais)
     if (!q.next())
         return std::nullopt;
     return RelaisEquipe{noCompositionRelais, q.value(0).toInt(), q.value(1).toInt(), q.value(2)};
+}
+// A new team's block within this workstation's range: the one after the
+// highest bib of the event inside the range, or the range's first ten. The
+// event's highest bib may be another workstation's, above this range.
+qint32 dizaineLibreDansPlage(Database &db, qint32 noEpreuveEk, const PlageDossards &plage)
+{
+    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(r.Dossard) FROM tCompositionRelais r "
+                                                  "JOIN tEngagementEkiden e ON e.NoEngagement = r.NoEngagement "
+                                                  "WHERE e.NoEpreuveCompetition = ? AND r.Dossard BETWEEN ? AND ?"),
+                                   {noEpreuveEk, plage.inf, plage.sup});
+    if (max.isNull())
+        return std::max(plage.inf - 1, 0) / 10 * 10;
+    return static_cast<qint32>(max.toLongLong() / 10 * 10 + 10);
 }
 } // namespace
 
@@ -57,7 +72,8 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
     ajout.ordre = ordre;
     ajout.dizaine = GetDizaineDossardMax(db, noEpreuveEk, noEngagement);
     if (ajout.dizaine == 0 && options.dossardAuto)
-        ajout.dizaine = GetDizaineDossardMax(db, noEpreuveEk, 0) + 10;
+        ajout.dizaine = options.plage ? dizaineLibreDansPlage(db, noEpreuveEk, *options.plage)
+                                      : GetDizaineDossardMax(db, noEpreuveEk, 0) + 10;
     if (options.dossardAuto) {
         const qint32 dossard = ajout.dizaine + ordre;
         if (options.plage && !options.plage->contient(dossard))

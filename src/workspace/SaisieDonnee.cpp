@@ -251,7 +251,7 @@ grid::CellVerdict SaisieDonnee::cellCheck(grid::Grille grille, grid::RowEdit &ro
 grid::RowVerdict SaisieDonnee::rowCheck(grid::Grille grille, grid::RowEdit &row)
 {
     competition::cCompetition *c = m_ws.competition();
-    if (!c || grille != Grille::EngagementListe)
+    if (!c || (grille != Grille::EngagementListe && grille != Grille::CompositionRelais))
         return grid::RowVerdict::accept();
     // The athlete the row already had is checked again (an athlete the
     // fill-in just brought was checked as it came). An entry row without
@@ -302,12 +302,33 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
             AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
         return;
     }
+    if (grille == Grille::EngagementEkiden) {
+        // A team typed on a team entry: the entry is linked to it.
+        if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
+            AffecteInfoEquipeEngage(grille);
+        return;
+    }
+    if (grille == Grille::CompositionRelais) {
+        // A licence, or a name on a leg without runner nor licence, typed on
+        // a relay leg; a name over the leg's runner is that runner's.
+        if (nzText(cell).isEmpty())
+            return;
+        const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
+        if (field == QLatin1String("nolicence"))
+            AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
+        else if (field == QLatin1String("nom") && stocke("noathlete").isNull() && stocke("nolicence").isNull())
+            AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
+        return;
+    }
     if (grille != Grille::EngagementListe)
         return;
     if (!nzText(cell).isEmpty()) {
+        // A name over the entry's athlete is that athlete's (written with the row).
         if (field == QLatin1String("nolicence"))
             AffecteInfoAthleteEngage(ModeRemplissage::Licence, cell, grille, false);
-        else if (field == QLatin1String("nom") && m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull())
+        else if (field == QLatin1String("nom") &&
+                 m->recordValue(row, m->column(QStringLiteral("nolicence"))).isNull() &&
+                 m->recordValue(row, m->column(QStringLiteral("noathlete"))).isNull())
             AffecteInfoAthleteEngage(ModeRemplissage::NouvelAthlete, cell, grille, false);
     }
     if (field == QLatin1String("nomequipe") || field == QLatin1String("indiceequipe"))
@@ -317,7 +338,8 @@ void SaisieDonnee::affecteValeur(grid::Grille grille, const QString &champ)
 void SaisieDonnee::affecteValeurListe(grid::Grille grille, const QVariant &itemData)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
-    if (grille != Grille::EngagementListe || donnees.currentField(grille) != QLatin1String("nom"))
+    if ((grille != Grille::EngagementListe && grille != Grille::CompositionRelais) ||
+        donnees.currentField(grille) != QLatin1String("nom"))
         return;
     AffecteInfoAthleteEngage(ModeRemplissage::NoAthlete, itemData, grille, true);
 }
@@ -443,7 +465,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     grid::GridModel *m = donnees.model(grille);
     const int row = donnees.currentRow(grille);
     const bool resultats = grille == Grille::Resultats;
-    if (!c || !e || !m || row < 0 || (grille != Grille::EngagementListe && !resultats))
+    const bool relais = grille == Grille::CompositionRelais;
+    if (!c || !e || !m || row < 0 || (grille != Grille::EngagementListe && !resultats && !relais))
         return;
     const QString colonne = donnees.currentField(grille);
     const athletes::AthleteContext ctx = athletes::contexteAthlete(*c);
@@ -469,7 +492,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             champs.insert(QStringLiteral("nom"), cellule("nom"));
             const QString sexe = nzText(cellule("sexe"));
             champs.insert(QStringLiteral("sexe"), sexe.isEmpty() ? QStringLiteral("M") : sexe);
-            if (!resultats) {
+            if (relais) {
+                // The runner takes the league and department of the team run for.
+                if (const std::optional<rules::Equipe> equipe = equipeComposee()) {
+                    champs.insert(QStringLiteral("noligue"), equipe->noLigue);
+                    champs.insert(QStringLiteral("nodept"), equipe->noDept);
+                }
+            } else if (!resultats) {
                 for (const char *f : {"noligue", "nodept", "categorie"})
                     if (!nzText(cellule(f)).isEmpty())
                         champs.insert(QLatin1String(f), cellule(f));
@@ -499,7 +528,10 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 sexe = nzText(v("sexe"));
                 noEquipe = e->GetFirstEquipeAthlete(noAthlete.toInt());
                 club = clubDe(ctx, v("noclub"));
-                if (!resultats && e->IsAthleteEngager(noAthlete, stocke("noengagement")))
+                // An athlete is entered once in the event: one entry, or one
+                // leg of an Ekiden event.
+                if (!resultats &&
+                    e->IsAthleteEngager(noAthlete, stocke(relais ? "nocompositionrelais" : "noengagement")))
                     raiseMessage(kDejaEngage);
                 break;
             }
@@ -546,8 +578,9 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 }
                 break;
             }
-            // The team of the athlete's club, found or made.
-            if (noEquipe.isNull() && club) {
+            // The team of the athlete's club, found or made (a relay runner
+            // runs for the team of the leg).
+            if (!relais && noEquipe.isNull() && club) {
                 const QList<rules::Equipe> equipes =
                     rules::GetRstEquipe(db, rules::TeamLookup::ByClub, club->noClub, ctx.rules.noCompetition);
                 if (!equipes.isEmpty()) {
@@ -583,6 +616,10 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
                                row, colonne);
+        return;
+    }
+    if (relais) {
+        AffecteAthleteRelais(noAthlete, row, colonne);
         return;
     }
     // The entry's own cells are kept; the typed licence or name is not
@@ -654,6 +691,62 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
 }
 
 // ---------------------------------------------------------------------------
+// The fill-in's last step on a relay leg.
+
+std::optional<rules::Equipe> SaisieDonnee::equipeComposee() const
+{
+    const competition::DataControls &donnees = m_ws.state().donnees();
+    const grid::GridModel *m = donnees.model(Grille::EngagementEkiden);
+    const int row = donnees.currentRow(Grille::EngagementEkiden);
+    const competition::cCompetition *c = m_ws.competition();
+    if (!c || !m || row < 0 || row >= m->rowCount())
+        return std::nullopt;
+    const QVariant noEquipe = m->value(row, QStringLiteral("noequipe"));
+    if (noEquipe.isNull())
+        return std::nullopt;
+    const QList<rules::Equipe> equipes =
+        rules::GetRstEquipe(m_ws.state().db(), rules::TeamLookup::ByNumber, noEquipe, c->NoCompetition());
+    if (equipes.isEmpty())
+        return std::nullopt;
+    return equipes.first();
+}
+
+void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, const QString &colonne)
+{
+    competition::cCompetition *c = m_ws.competition();
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(Grille::CompositionRelais);
+    if (!c || !m || row < 0 || row >= m->rowCount())
+        return;
+    // The leg's own cells are kept and written first; the typed licence or
+    // name is not written as such: the leg shows its runner.
+    const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
+    m->discardChanges();
+    m->setRowTexts(row, gardees);
+    const auto ecrire = [&] {
+        const grid::RowCommit commit = m->commitRow();
+        if (commit.status == grid::RowCommit::Status::Failed && commit.error)
+            throw *commit.error;
+        return commit.left();
+    };
+    try {
+        if (!ecrire())
+            return;
+        if (athletes::TestValidEngagementOnAthlete(*c, noAthlete) != athletes::LicenceVerdict::Refuse) {
+            m->setValue(row, m->column(QStringLiteral("noathlete")), noAthlete);
+            ecrire();
+        }
+    } catch (const Error &) {
+        m->discardChanges();
+        throw;
+    }
+    donnees.moveTo(Grille::CompositionRelais, row, colonne);
+    donnees.focus(Grille::CompositionRelais);
+    // The competition's athletes may count one more.
+    m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
+}
+
+// ---------------------------------------------------------------------------
 // The team fill-in of an entry row.
 
 void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
@@ -663,8 +756,14 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(grille);
     const int row = donnees.currentRow(grille);
-    if (!c || !e || !m || row < 0 || grille != Grille::EngagementListe)
+    const bool ekiden = grille == Grille::EngagementEkiden;
+    if (!c || !e || !m || row < 0 || row >= m->rowCount() || (grille != Grille::EngagementListe && !ekiden))
         return;
+    // A team typed while the typing-help list is shown waits for the pick.
+    if (ekiden && m_ws.state().typingHelp().isShown()) {
+        m->discardChanges();
+        return;
+    }
     const QString colonne = donnees.currentField(grille);
     Database &db = m_ws.state().db();
     const qint32 noCompetition = c->NoCompetition();
@@ -688,8 +787,11 @@ void SaisieDonnee::AffecteInfoEquipeEngage(grid::Grille grille)
                 equipe.insert(QStringLiteral("indiceequipe"), indice.isEmpty() ? QVariant() : QVariant(val(indice)));
                 equipe.insert(QStringLiteral("typeparticipant"),
                               nullIfEmpty(m->value(row, QStringLiteral("typeparticipant"))));
-                equipe.insert(QStringLiteral("noligue"), nullIfEmpty(m->value(row, QStringLiteral("noligue"))));
-                equipe.insert(QStringLiteral("nodept"), nullIfEmpty(m->value(row, QStringLiteral("nodept"))));
+                // On a team entry these are the team's, not an athlete's.
+                equipe.insert(QStringLiteral("noligue"),
+                              ekiden ? QVariant() : nullIfEmpty(m->value(row, QStringLiteral("noligue"))));
+                equipe.insert(QStringLiteral("nodept"),
+                              ekiden ? QVariant() : nullIfEmpty(m->value(row, QStringLiteral("nodept"))));
                 noEquipe = rules::AddEquipeIfNotExist(db, noCompetition, equipe);
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/competition/WorkspaceState.h"
+#include "rules/EquipesSaisie.h"
 
 #include <QObject>
 #include <QVariant>
@@ -100,6 +101,11 @@ private:
     // entry of the event for that athlete (made on request), after the
     // licence, race participation (637) and category checks.
     void AffecteAthleteResultat(const AthleteRemplissage &athlete, int row, const QString &colonne);
+    // The fill-in's last step on a relay leg: the leg's own cells written,
+    // then, unless the licence is refused, its runner.
+    void AffecteAthleteRelais(const QVariant &noAthlete, int row, const QString &colonne);
+    // The team of the team entry whose composition is shown.
+    std::optional<rules::Equipe> equipeComposee() const;
     // The entry form follows the current row of its list (`force`: shown
     // again even when it is the row already shown).
     void ligneFiche(bool force = false);

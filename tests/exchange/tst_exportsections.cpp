@@ -2,8 +2,6 @@
 
 #include "exchange/ExportSections.h"
 
-#include <QDate>
-#include <QDomDocument>
 #include <QTest>
 
 using namespace qp;
@@ -18,7 +16,6 @@ private Q_SLOTS:
     void sectionName();
     void tag_data();
     void tag();
-    void attributes();
 };
 
 void TestExportSections::sections()
@@ -81,42 +78,6 @@ void TestExportSections::tag()
     QFETCH(qint32, code);
     QFETCH(QString, field);
     QTEST(exchange::GetBaliseExport(code, field), "tag");
-}
-
-void TestExportSections::attributes()
-{
-    QDomDocument doc;
-    QDomElement pa = doc.createElement("PA");
-    OrderedDict values;
-    values.insert("PAREF", 42);
-    values.insert("PANOM", "O'Neil & \"fils\"");
-    values.insert("PAPRENOM", QVariant());
-    values.insert("PALIC", QString(""));
-    values.insert("RSTPERF", -3600);
-    values.insert("PANAT", "FRA");
-    exchange::AjouterAttributsXml(doc, pa, values);
-    doc.appendChild(pa);
-
-    const QDomNamedNodeMap attrs = pa.attributes();
-    QCOMPARE(attrs.count(), 6);
-    QCOMPARE(pa.attribute("PAREF"), QString("42"));
-    QCOMPARE(pa.attribute("PANOM"), QString("O'Neil & \"fils\""));
-    QCOMPARE(pa.attribute("PAPRENOM", "absent"), QString(""));
-    QCOMPARE(pa.attribute("PALIC", "absent"), QString(""));
-    QCOMPARE(pa.attribute("RSTPERF"), QString("-3600"));
-
-    // Escaped in the file and read back unchanged.
-    const QString xml = doc.toString(-1);
-    QDomDocument back;
-    QVERIFY(bool(back.setContent(xml)));
-    QCOMPARE(back.documentElement().attribute("PANOM"), QString("O'Neil & \"fils\""));
-
-    // An entry given again replaces the attribute's value.
-    OrderedDict again;
-    again.insert("PAREF", 7);
-    exchange::AjouterAttributsXml(doc, pa, again);
-    QCOMPARE(pa.attribute("PAREF"), QString("7"));
-    QCOMPARE(pa.attributes().count(), 6);
 }
 
 QTEST_MAIN(TestExportSections)

@@ -136,6 +136,12 @@ void remplirEkiden(Database &db)
             "(154, 145, 101, '17:00', 1700, NULL, NULL)");
     db.exec("INSERT INTO tPodium (nopodium, noresultat2, niveaupodium, categoriepodium, placepodium, statutvalid) "
             "VALUES (165, 121, 'N', 'SE', 1, -1)");
+    // Record candidates of teams: pending, only proposed, and pending for
+    // the team without time (no performance element).
+    db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve, ordretri) VALUES ('296', 'Ekiden officiel', 'A')");
+    db.exec("UPDATE tEpreuveCompetitionEk SET codeappel = '296' WHERE noepreuvecompetition = 91");
+    db.exec("INSERT INTO tRecordAthlete (norecordathlete, noresultat2, record, categorierecord, typerecord, statutih) "
+            "VALUES (175, 121, 'R', 'SE', 'CR', -1), (176, 122, 'N', 'SE', 'CR', 0), (177, 123, 'N', 'SE', 'CR', -1)");
 }
 
 QDomDocument lireXml(const QByteArray &xml)
@@ -227,8 +233,12 @@ private Q_SLOTS:
     void schemaRefuses_data();
     void schemaRefuses();
     void resultKeepsRacePlaces();
+    void ekidenRecords_data();
+    void ekidenRecords();
     void valueText_data();
     void valueText();
+    void storedReals();
+    void textsReadBack();
     void failingSection();
     void emptyCompetition();
     void archive();
@@ -357,6 +367,35 @@ void TestPerfExport::resultKeepsRacePlaces()
     QCOMPARE(attributDe(race, "RST", "RSTREF", "47", "RSTPLACE"), QString("<none>"));
 }
 
+// The pending record candidates of Ekiden teams in each scope: only those
+// of timed teams, which have a performance element.
+void TestPerfExport::ekidenRecords_data()
+{
+    QTest::addColumn<qint32>("epreuve");
+    QTest::addColumn<qint32>("resultat");
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("competition") << 0 << 0 << QStringList{"175"};
+    QTest::newRow("event") << 91 << 0 << QStringList{"175"};
+    QTest::newRow("first leg of the team") << 91 << 151 << QStringList{"175"};
+    QTest::newRow("team with a proposed candidate only") << 91 << 153 << QStringList();
+    QTest::newRow("team without time") << 91 << 154 << QStringList();
+    QTest::newRow("another event") << 92 << 0 << QStringList();
+}
+
+void TestPerfExport::ekidenRecords()
+{
+    QFETCH(qint32, epreuve);
+    QFETCH(qint32, resultat);
+    QFETCH(QStringList, records);
+    const DocumentExportPerf d = ConstruireExportPerf(*m_db, {8, epreuve, resultat}, m_options);
+    QCOMPARE(d.erreurs, QStringList());
+    const QDomNodeList l = lireXml(d.xml).elementsByTagName("REC");
+    QStringList obtenus;
+    for (int i = 0; i < l.size(); ++i)
+        obtenus << l.at(i).toElement().attribute("RECREF");
+    QCOMPARE(obtenus, records);
+}
+
 void TestPerfExport::valueText_data()
 {
     QTest::addColumn<QVariant>("valeur");
@@ -381,6 +420,37 @@ void TestPerfExport::valueText()
     QCOMPARE(NettoyerTexteXml(QStringLiteral("a\x01\x08\tb\r\nc") + QChar(0xFFFE) + QChar(0xD800) + "d"),
              QStringLiteral("a\tb\r\ncd"));
     QCOMPARE(NettoyerTexteXml(QString::fromUcs4(U"\U0001F3C3")), QString::fromUcs4(U"\U0001F3C3"));
+}
+
+// Numbers the database holds as reals (a whole one is stored as an
+// integer) are written with a point, under a French locale too.
+void TestPerfExport::storedReals()
+{
+    m_db->exec("UPDATE tResultat SET performancen = 3105.25, tpsreel = 3101.5 WHERE noresultat = 41");
+    QCOMPARE(
+        m_db->scalar("SELECT typeof(performancen) || typeof(tpsreel) FROM tResultat WHERE noresultat = 41").toString(),
+        QString("realreal"));
+    OptionsExportPerf options = m_options;
+    options.modeTempsReel = true;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QDomDocument d = lireXml(ConstruireExportPerf(*m_db, {7, 0, 0}, options).xml);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERF"), QString("3105.25"));
+    QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFA"), QString("3105.25"));
+    QCOMPARE(attributDe(d, "RST", "RSTREF", "41", "RSTPERFREELA"), QString("3101.5"));
+    QCOMPARE(attributDe(d, "PRF", "PRFREF", "41", "PRFPERFREELA"), QString("3101.5"));
+}
+
+// Markup characters, quotes and white space of a text come back from the
+// file as they were typed; what XML cannot carry is dropped.
+void TestPerfExport::textsReadBack()
+{
+    const QString nom = QStringLiteral("O'Neil & \"fils\" <Zoé>\tA\r\nB ") + QChar(0x01) + QStringLiteral("C");
+    m_db->exec("UPDATE tAthlete SET nom = ? WHERE noathlete = 21", {nom});
+    const QByteArray xml = ConstruireExportPerf(*m_db, {7, 0, 0}, m_options).xml;
+    QCOMPARE(attributDe(lireXml(xml), "PA", "PAREF", "21", "PANOM"),
+             QStringLiteral("O'Neil & \"fils\" <Zoé>\tA\r\nB C"));
+    QCOMPARE(erreursSchema(xml), QStringList());
 }
 
 // Each failing section gives one log line; the others are still written.
@@ -514,9 +584,11 @@ void TestPerfExport::run()
     // The status bar as each box opens: "Prêt" again before the closing one.
     struct StatutAuMessage : test::ScriptedInteraction {
         QStringList statuts;
+        QList<bool> barres;
         Answer message(const MessageBox &box) override
         {
             statuts << lastStatus(QString::fromLatin1(kPaneOperation));
+            barres << progressVisible;
             return ScriptedInteraction::message(box);
         }
     } ui;
@@ -532,6 +604,10 @@ void TestPerfExport::run()
     QCOMPARE(ui.messages.at(0).title, QString("Exportation des performances"));
     QCOMPARE(ui.messages.at(1).text, "Exportation du fichier '" + dir.filePath("perf.zip") + "' terminée.\r\n" + fin +
                                          (cas == "echec" ? log : QString()));
+    // One step as each section begins, the bar gone before the closing box.
+    QCOMPARE(ui.progressMaximum, 100);
+    QCOMPARE(ui.progressValues, (QList<int>{0, 5, 11, 17, 23, 29, 35, 41, 47, 52, 58, 64, 70, 76, 82, 88, 94}));
+    QCOMPARE(ui.barres, (QList<bool>{false, false}));
     QCOMPARE(ui.statuts.size(), 2);
     QCOMPARE(ui.statuts.at(1), pret());
     QVERIFY(ui.statusTexts.contains(qMakePair(QString::fromLatin1(kPaneOperation),

@@ -53,7 +53,8 @@ const QStringList &floors()
         QStringLiteral("grid/ui"),      QStringLiteral("printing/ui"),
         QStringLiteral("workspace/ui"), QStringLiteral("timing/ui"),
         QStringLiteral("jury/ui"),      QStringLiteral("qualification/ui"),
-        QStringLiteral("shell"),        QStringLiteral("app"),
+        QStringLiteral("shell"),        QStringLiteral("guide"),
+        QStringLiteral("app"),
     };
     return list;
 }
@@ -84,8 +85,8 @@ int floorOf(const QString &relative)
 bool isWindowFolder(const QString &relative)
 {
     const QStringList parts = relative.split(u'/');
-    return parts.first() == QLatin1String("shell") || parts.first() == QLatin1String("app") ||
-           parts.contains(QLatin1String("ui"));
+    return parts.first() == QLatin1String("shell") || parts.first() == QLatin1String("guide") ||
+           parts.first() == QLatin1String("app") || parts.contains(QLatin1String("ui"));
 }
 
 // The header belongs to Qt Widgets or Qt PrintSupport, or to a window folder.

@@ -305,8 +305,13 @@ void TestDatabase::columnsCopyBetweenDatabasesAsStored()
     read.select({});
     Statement write(to, "INSERT INTO t VALUES (?, ?, ?)");
     write.bind(2, QStringLiteral("gardé"));
+    // How the engine holds each value read.
+    const QList<Statement::Kind> kinds = {Statement::Kind::Null, Statement::Kind::Integer, Statement::Kind::Real,
+                                          Statement::Kind::Text, Statement::Kind::Text,    Statement::Kind::Blob,
+                                          Statement::Kind::Text};
     int rows = 0;
     while (read.next()) {
+        QCOMPARE(read.kind(1), kinds.value(rows));
         write.bindColumn(0, read, 0);
         write.bindColumn(1, read, 1);
         if (++rows == values.size() + 1)

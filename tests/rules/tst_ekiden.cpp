@@ -153,18 +153,30 @@ void TestEkiden::addLeg_data()
     QTest::addColumn<int>("supprime");         // a position deleted first (0: none)
     QTest::addColumn<int>("ordre");
     QTest::addColumn<qint64>("dossard");
+    QTest::addColumn<QList<qint32>>("plage"); // this workstation's range, none when empty
 
-    QTest::newRow("first leg of the event") << true << QList<qint64>{} << QList<qint64>{} << 0 << 1 << qint64(11);
-    QTest::newRow("above the event's highest") << true << QList<qint64>{} << QList<qint64>{37} << 0 << 1 << qint64(41);
-    QTest::newRow("next position") << true << QList<qint64>{41, 42, 43} << QList<qint64>{} << 0 << 4 << qint64(44);
+    QTest::newRow("first leg of the event")
+        << true << QList<qint64>{} << QList<qint64>{} << 0 << 1 << qint64(11) << QList<qint32>{};
+    // With a range, a new team's block is found inside it: the event's
+    // highest bib may be another workstation's.
+    QTest::newRow("range: after its highest bib")
+        << true << QList<qint64>{} << QList<qint64>{55} << 0 << 1 << qint64(61) << QList<qint32>{51, 80};
+    QTest::newRow("range below another's bibs: its first ten")
+        << true << QList<qint64>{} << QList<qint64>{55} << 0 << 1 << qint64(21) << QList<qint32>{21, 50};
+    QTest::newRow("above the event's highest")
+        << true << QList<qint64>{} << QList<qint64>{37} << 0 << 1 << qint64(41) << QList<qint32>{};
+    QTest::newRow("next position") << true << QList<qint64>{41, 42, 43} << QList<qint64>{} << 0 << 4 << qint64(44)
+                                   << QList<qint32>{};
     QTest::newRow("leg without bib, team tens")
-        << true << QList<qint64>{61, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63);
+        << true << QList<qint64>{61, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
     QTest::newRow("team without any bib")
-        << true << QList<qint64>{kNul, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63);
+        << true << QList<qint64>{kNul, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
     QTest::newRow("hole after a delete") << true << QList<qint64>{21, 22, 23, 24, 25, 26, 27, 28, 29} << QList<qint64>{}
-                                         << 3 << 3 << qint64(23);
-    QTest::newRow("manual: last leg's bib") << false << QList<qint64>{7, 7} << QList<qint64>{} << 0 << 3 << qint64(7);
-    QTest::newRow("manual: first leg") << false << QList<qint64>{} << QList<qint64>{} << 0 << 1 << qint64(0);
+                                         << 3 << 3 << qint64(23) << QList<qint32>{};
+    QTest::newRow("manual: last leg's bib")
+        << false << QList<qint64>{7, 7} << QList<qint64>{} << 0 << 3 << qint64(7) << QList<qint32>{};
+    QTest::newRow("manual: first leg") << false << QList<qint64>{} << QList<qint64>{} << 0 << 1 << qint64(0)
+                                       << QList<qint32>{};
 }
 
 void TestEkiden::addLeg()
@@ -178,7 +190,11 @@ void TestEkiden::addLeg()
         engagement(this->equipe("Autre"), autres);
     if (supprime)
         SupprimerRelais(m_base.db, qint32(relais(team, supprime)));
-    const RelaisAjoute a = AjouterRelais(m_base.db, qint32(m_ep), qint32(team), {.dossardAuto = auto_});
+    QFETCH(QList<qint32>, plage);
+    std::optional<PlageDossards> poste;
+    if (plage.size() == 2)
+        poste = PlageDossards{plage.at(0), plage.at(1)};
+    const RelaisAjoute a = AjouterRelais(m_base.db, qint32(m_ep), qint32(team), {.dossardAuto = auto_, .plage = poste});
     QTEST(a.ordre, "ordre");
     QTEST(a.dossard.toLongLong(), "dossard");
     QCOMPARE(champ("SELECT Dossard FROM tCompositionRelais WHERE NoCompositionRelais = ?", {a.noCompositionRelais})
@@ -210,7 +226,16 @@ void TestEkiden::addRefusals()
     } catch (const Error &e) {
         QCOMPARE(e.number(), customError(656));
     }
-    QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais"), before + 8);
+    // A range whose tens are all taken gives a new team nothing.
+    engagement(equipe("Full range"), {81});
+    try {
+        AjouterRelais(m_base.db, qint32(m_ep), qint32(equipe("Next")),
+                      {.dossardAuto = true, .plage = PlageDossards{81, 90}});
+        QFAIL("a bib outside the range was given to a new team");
+    } catch (const Error &e) {
+        QCOMPARE(e.number(), customError(656));
+    }
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais"), before + 9);
     // Inside the range it is given.
     QCOMPARE(AjouterRelais(m_base.db, qint32(m_ep), qint32(team), {.dossardAuto = true, .plage = PlageDossards{21, 50}})
                  .dossard.toInt(),

@@ -1,6 +1,7 @@
 #include "testsupport/ScriptedInteraction.h"
 
 #include "platform/Database.h"
+#include "platform/SilentInteraction.h"
 
 #include <QHash>
 #include <QTest>
@@ -34,32 +35,6 @@ WriteWatch &writeWatch()
     return watch;
 }
 
-Answer defaultAnswer(const MessageBox &box)
-{
-    QList<Answer> order;
-    switch (box.buttons) {
-    case Buttons::Ok:
-        order = {Answer::Ok};
-        break;
-    case Buttons::OkCancel:
-        order = {Answer::Ok, Answer::Cancel};
-        break;
-    case Buttons::YesNo:
-        order = {Answer::Yes, Answer::No};
-        break;
-    case Buttons::YesNoCancel:
-        order = {Answer::Yes, Answer::No, Answer::Cancel};
-        break;
-    case Buttons::RetryCancel:
-        order = {Answer::Retry, Answer::Cancel};
-        break;
-    case Buttons::AbortRetryIgnore:
-        order = {Answer::Abort, Answer::Retry, Answer::Ignore};
-        break;
-    }
-    const int i = static_cast<int>(box.defaultButton);
-    return i < order.size() ? order[i] : order.first();
-}
 } // namespace
 
 ScriptedInteraction::ScriptedInteraction()
@@ -161,7 +136,7 @@ bool ScriptedInteraction::openDocument(const QString &path)
 {
     checkNoWriteOpen(QStringLiteral("document %1").arg(path));
     openedDocuments << path;
-    return true;
+    return !m_refuseDocuments;
 }
 
 void ScriptedInteraction::errorDialog(const QString &procedure, qint32 number, const QString &message,

@@ -28,6 +28,8 @@ public:
     void answer(Answer a) { m_answers.enqueue(a); }
     void answerInput(std::optional<QString> text) { m_inputs.enqueue(std::move(text)); }
     void answerFile(const QString &path) { m_files.enqueue(path); }
+    // The desktop has nothing to open documents with: openDocument() fails.
+    void refuseDocuments() { m_refuseDocuments = true; }
     // Escape is reported as pressed after `afterPolls` calls to escapePressed().
     void pressEscapeAfter(int afterPolls) { m_escapeAfter = afterPolls; }
 
@@ -89,6 +91,7 @@ private:
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_files;
     int m_escapeAfter = -1;
+    bool m_refuseDocuments = false;
     int m_polls = 0;
 };
 

@@ -2,6 +2,7 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
+#include "core/Settings.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
@@ -10,6 +11,7 @@
 #include "model/ekiden/PageResultatsEkiden.h"
 #include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
+#include "model/races/GrilleQualif.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
@@ -28,16 +30,23 @@
 #include "testsupport/TestFiles.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/InterrupteurPlage.h"
+#include "workspace/ui/PageCourse.h"
 #include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace qp;
@@ -59,34 +68,35 @@ struct Programme {
         app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
         return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
     }
-};
-} // namespace
 
-class TestEkidenPages : public QObject
-{
-    Q_OBJECT
-private Q_SLOTS:
-    void teamResultsRankedFilteredQualified();
-    void entriesPageComposesTheChosenTeam();
-    void legResultsTypedAndRanked_data();
-    void legResultsTypedAndRanked();
+    // The entries page of the event, from a click on its node.
+    workspace::PageEngagementsEkiden *engagements(const events::cEpreuve &epreuve)
+    {
+        workspace::CompetitionWindow *fenetre = app->competitionWindow();
+        QTreeWidget *arbre = fenetre->tree();
+        QTreeWidgetItem *noeud = fenetre->item(competition::nodeKey(epreuve.key, competition::NodeType::Entries));
+        if (!noeud)
+            return nullptr;
+        arbre->scrollToItem(noeud);
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+        return qobject_cast<workspace::PageEngagementsEkiden *>(fenetre->currentPage());
+    }
 };
 
-// Three teams over the six default legs: two complete, the third stops after
-// leg 5. "Calcul place" ranks the complete ones; "classer toutes les
-// équipes" shows the third after them; the sex filter keeps the women's;
-// "Calcul qualif." marks the team within the event's time limit.
-void TestEkidenPages::teamResultsRankedFilteredQualified()
-{
-    Programme p;
-    std::unique_ptr<shell::Application> &app = p.app;
-    ScriptedInteraction &ui = p.ui;
+// The program with a new Ekiden competition and its first event (six legs).
+struct EkidenOuvert : Programme {
     workspace::Workspace &ws = app->workspace();
-    events::cEpreuve *epreuve = p.nouvelEkiden();
-    QVERIFY(epreuve);
+    events::cEpreuve *epreuve = nouvelEkiden();
     Database &db = app->context().session.database;
-    const qint32 compet = ws.competition()->NoCompetition();
-    const qint32 ep = epreuve->NoEpreuveCompetition();
+    qint32 compet = ws.competition() ? ws.competition()->NoCompetition() : 0;
+    qint32 ep = epreuve ? epreuve->NoEpreuveCompetition() : 0;
+};
+
+// Three teams over the event's six legs, with their leg results: Rapides
+// (men) and Tenaces (women), 25'00'' and 25'30'' a leg, run them all;
+// Presses (men, 24'00'') stop after leg 5. Answers the number of legs.
+int troisEquipesCourues(Database &db, qint32 compet, qint32 ep)
+{
     QList<qint32> legs;
     {
         QSqlQuery q =
@@ -94,7 +104,6 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
         while (q.next())
             legs << q.value(0).toInt();
     }
-    QCOMPARE(legs.size(), 6);
     const QList<std::tuple<QString, QString, int, int>> equipes{
         {"Rapides", "M", 1500, 6}, {"Tenaces", "F", 1530, 6}, {"Presses", "M", 1440, 5}};
     int bib = 0;
@@ -122,6 +131,59 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
             }
         }
     }
+    return static_cast<int>(legs.size());
+}
+
+// Types a text into a cell of a grid as the user does; `fin` ends the edit
+// (none: the editor stays open).
+void taperCellule(grid::ui::GridView &g, int colonne, const QString &texte, std::optional<Qt::Key> fin = Qt::Key_Return)
+{
+    g.setFocus();
+    g.setCurrentCell(g.currentRow(), colonne);
+    QTest::keyClick(&g, texte.at(0).toLatin1());
+    QLineEdit *editeur = g.cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, texte.mid(1));
+    if (fin)
+        QTest::keyClick(editeur, *fin);
+}
+} // namespace
+
+class TestEkidenPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void teamResultsRankedFilteredQualified();
+    void entriesPageComposesTheChosenTeam();
+    void legResultsTypedAndRanked_data();
+    void legResultsTypedAndRanked();
+    void teamEntriesTypedByTheirTeam();
+    void runnerPutOnALeg_data();
+    void runnerPutOnALeg();
+    void runnerFieldsTypedOnTheLeg();
+    void legBibOutsideTheLegCategories_data();
+    void legBibOutsideTheLegCategories();
+    void criteriaDefinedFromTheEventPage();
+    void entriesWithinTheWorkstationRange();
+    void deleteAllKeepsTeamsWithResults();
+};
+
+// Three teams over the six default legs: two complete, the third stops after
+// leg 5. "Calcul place" ranks the complete ones; "classer toutes les
+// équipes" shows the third after them; the sex filter keeps the women's;
+// "Calcul qualif." marks the team within the event's time limit.
+void TestEkidenPages::teamResultsRankedFilteredQualified()
+{
+    Programme p;
+    std::unique_ptr<shell::Application> &app = p.app;
+    ScriptedInteraction &ui = p.ui;
+    workspace::Workspace &ws = app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = app->context().session.database;
+    const qint32 compet = ws.competition()->NoCompetition();
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    QCOMPARE(troisEquipesCourues(db, compet, ep), 6);
     db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) VALUES (?, 'TC', 'M', 23000)",
             {ep});
 
@@ -550,6 +612,517 @@ void TestEkidenPages::legResultsTypedAndRanked()
         QVERIFY2(textes.filter(nom.toUpper()).size() + textes.filter(nom).size() >= 1, qPrintable(textes.join('|')));
     moteur.setFenetres(avant);
     p.app.reset();
+}
+
+// The team entries typed on the entries page: Down on the empty grid gives
+// its first row, a team picked from the teams' typing help (F3) links it
+// with its index; "Nouveau" gives the next, whose new team name makes the
+// team; a team typed over another only relinks the entry. The count follows.
+void TestEkidenPages::teamEntriesTypedByTheirTeam()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    db.exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Les Rapides')", {p.compet});
+    const qint32 rapides2 = qint32(db.insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'Les Rapides', 2)", {p.compet}));
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleEquipes();
+    QCOMPARE(g.gridModel()->rowCount(), 0);
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.gridModel()->rowCount(), 1);
+    QCOMPARE(g.currentField(), QStringLiteral("nomequipe"));
+
+    taperCellule(g, g.currentColumn(), "les", std::nullopt);
+    QTest::keyClick(g.cellEditor(), Qt::Key_F3);
+    auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    QCOMPARE(liste->count(), 2);
+    QCOMPARE(liste->item(1)->text(), QStringLiteral("Les Rapides 2"));
+    liste->setCurrentRow(1);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QVERIFY(!liste->isVisible());
+    const auto equipes = [&db, ep = p.ep] {
+        return db
+            .scalar("SELECT group_concat(COALESCE(q.nomequipe, '-') || '/' || COALESCE(q.indiceequipe, ''), ';') "
+                    "FROM (SELECT noequipe FROM tEngagementEkiden WHERE noepreuvecompetition = ? "
+                    "ORDER BY noengagement) e LEFT JOIN tEquipe q ON q.noequipe = e.noequipe",
+                    {ep})
+            .toString();
+    };
+    QCOMPARE(equipes(), QStringLiteral("Les Rapides/2"));
+    QCOMPARE(g.gridModel()->value(0, ekiden::EngEkCol::nomequipe).toString(), QStringLiteral("Les Rapides"));
+    QCOMPARE(g.gridModel()->value(0, ekiden::EngEkCol::indiceequipe).toInt(), 2);
+    QCOMPARE(page->findChild<QGroupBox *>("fraSousPropriete(16)")->title(),
+             QStringLiteral("Composition de l'équipe : Les Rapides"));
+
+    // A name never seen: the team is made and the entry linked to it.
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    QCOMPARE(g.gridModel()->rowCount(), 2);
+    QCOMPARE(g.currentRow(), 1);
+    taperCellule(g, g.currentColumn(), "Les Lents");
+    QCOMPARE(equipes(), QStringLiteral("Les Rapides/2;Les Lents/"));
+    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("2 engagements"));
+    QTreeWidgetItem *noeud =
+        p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries));
+    QCOMPARE(noeud->text(0), QStringLiteral("Engagement (2)"));
+
+    // Typed over the first entry's team: relinked, the team not renamed.
+    g.setCurrentCell(0, g.gridModel()->column(ekiden::EngEkCol::nomequipe));
+    taperCellule(g, g.currentColumn(), "Les Lents");
+    QCOMPARE(equipes(), QStringLiteral("Les Lents/;Les Lents/"));
+    QCOMPARE(db.scalar("SELECT nomequipe FROM tEquipe WHERE noequipe = ?", {rapides2}).toString(),
+             QStringLiteral("Les Rapides"));
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+
+    // The team's category and sex typed on its entry are the team's; an
+    // unknown category ("?") is refused; an entry without team takes none.
+    const auto equipeDe = [&db](const QVariant &entree) {
+        return db
+            .scalar("SELECT COALESCE(q.categorie, '') || '/' || COALESCE(q.sexe, '') FROM tEngagementEkiden e "
+                    "JOIN tEquipe q ON q.noequipe = e.noequipe WHERE e.noengagement = ?",
+                    {entree})
+            .toString();
+    };
+    const int categorie = g.gridModel()->column(ekiden::EngEkCol::categorie);
+    g.setCurrentCell(1, categorie);
+    taperCellule(g, categorie, "SE");
+    taperCellule(g, g.gridModel()->column(ekiden::EngEkCol::sexe), "F");
+    QVERIFY(g.leaveRow());
+    const QVariant lents = g.gridModel()->key(1);
+    QCOMPARE(equipeDe(lents), QStringLiteral("SE/F"));
+    taperCellule(g, categorie, "?");
+    QVERIFY(!ui.messages.isEmpty());
+    if (g.isEditing())
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(equipeDe(lents), QStringLiteral("SE/F"));
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    taperCellule(g, categorie, "SE");
+    QVERIFY(g.leaveRow());
+    QCOMPARE(g.gridModel()->value(2, ekiden::EngEkCol::categorie).toString(), QString());
+    // Delete on the first entry's team name: the entry has no team, the team stays.
+    g.setCurrentCell(0, g.gridModel()->column(ekiden::EngEkCol::nomequipe));
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Delete);
+    QCOMPARE(equipes(), QStringLiteral("-/;Les Lents/;-/"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tEquipe WHERE nomequipe = 'Les Lents'").toInt(), 1);
+    // Ctrl+N, wherever the focus is on the page's window, gives another.
+    QTest::keyClick(p.app->competitionWindow()->tree(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(g.gridModel()->rowCount(), 4);
+
+    // Sorted on the team name, descending: so again when the page is shown
+    // again.
+    QHeaderView *entete = g.horizontalHeader();
+    QTest::mouseClick(
+        entete->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+        QPoint(entete->sectionViewportPosition(g.gridModel()->column(ekiden::EngEkCol::nomequipe)) + 5, 5));
+    QCOMPARE(g.gridModel()->sort(), (grid::Sort{"nomequipe", true}));
+    p.ws.NodeClick(p.ws.competition()->key());
+    page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QCOMPARE(page->grilleEquipes()->gridModel()->sort(), (grid::Sort{"nomequipe", true}));
+}
+
+void TestEkidenPages::runnerPutOnALeg_data()
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("aide"); // the typing help's first line picked
+    QTest::addColumn<QString>("coureur");
+    QTest::addColumn<QString>("message"); // the first one shown, answered No
+    QTest::newRow("name, picked from the help") << "nom"
+                                                << "dup" << true << "DUPONT Jean"
+                                                << "";
+    QTest::newRow("licence of an athlete") << "nolicence"
+                                           << "123456" << false << "MARTIN Paul"
+                                           << "";
+    QTest::newRow("licence of another team's runner") << "nolicence"
+                                                      << "777777" << false << ""
+                                                      << "L'athlète est déjà présent dans la liste d'engagé(e)s";
+    QTest::newRow("licence refused") << "nolicence"
+                                     << "555555" << false << ""
+                                     << "Ce licencié possède une licence de type 'Non pratiquant'";
+    QTest::newRow("unknown name: a new athlete of the team's league") << "nom"
+                                                                      << "Zidane" << false << "ZIDANE /IDF"
+                                                                      << "";
+}
+
+// A leg added with "Nouveau" (its position and automatic bib), then its
+// runner typed by name or licence: the leg row is written with the runner
+// and keeps its bib; a runner of another leg (627) or a refused licence
+// leaves the leg without one.
+void TestEkidenPages::runnerPutOnALeg()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, saisie);
+    QFETCH(bool, aide);
+    QFETCH(QString, coureur);
+    QFETCH(QString, message);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    db.exec("UPDATE tCompetition SET affectdossardauto = -1, controlelicenceaut = -1 WHERE nocompetition = ?",
+            {p.compet});
+    p.ws.competition()->param().affectDossardAuto = true;
+    p.ws.competition()->param().controleLicenceAut = true;
+    const auto athlete = [&](const QString &nom, const QString &prenom, const QString &licence, bool pratiquant) {
+        return db.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                         "nolicence, pratiquant, typelicence) VALUES (?, ?, ?, ?, ?, 'M', ?, ?, ?)",
+                         {p.compet, nom, prenom, nom.toLower(), prenom.toLower(), licence,
+                          Database::toStored(pratiquant), pratiquant ? QVariant() : QVariant("A")});
+    };
+    athlete("DUPONT", "Jean", "111111", true);
+    athlete("MARTIN", "Paul", "123456", true);
+    athlete("BLANC", "Luc", "555555", false);
+    const qint64 autre = athlete("NOIR", "Eric", "777777", true);
+    const qint64 equipe =
+        db.insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) VALUES (?, 'Rapides', 'IDF', '075')",
+                  {p.compet});
+    const qint64 entree =
+        db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, equipe});
+    const qint64 autreEquipe = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 21)",
+            {autreEquipe, autre});
+    p.ws.state().typingHelp().setAutoSearch(true);
+
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    page->grilleEquipes()->setCurrentCell(page->grilleEquipes()->gridModel()->rowOfKey(entree), 0);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)"), Qt::LeftButton);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(g.currentField(), QStringLiteral("nolicence"));
+    const QVariant relais = m.key(0);
+    QCOMPARE(m.value(0, ekiden::RelaisCol::dossard).toInt(), 31);
+    if (!message.isEmpty())
+        ui.answer(Answer::No);
+    taperCellule(g, m.column(colonne), saisie, aide ? std::nullopt : std::optional(Qt::Key_Return));
+    if (aide) {
+        p.ws.state().typingHelp().tick();
+        auto *liste = page->findChild<QListWidget *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        QVERIFY(liste->count() >= 1);
+        liste->setCurrentRow(0);
+        QTest::keyClick(liste, Qt::Key_Return);
+    }
+    QCOMPARE(db.scalar("SELECT COALESCE(a.nom || ' ' || a.prenom, a.nom || ' /' || a.noligue, '') FROM "
+                       "tCompositionRelais c LEFT JOIN tAthlete a ON a.noathlete = c.noathlete "
+                       "WHERE c.nocompositionrelais = ?",
+                       {relais})
+                 .toString(),
+             coureur);
+    // The leg keeps its position and its bib, and shows its runner.
+    QCOMPARE(db.scalar("SELECT ordreathlete || ':' || dossard FROM tCompositionRelais WHERE nocompositionrelais = ?",
+                       {relais})
+                 .toString(),
+             QStringLiteral("1:31"));
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.value(0, ekiden::RelaisCol::nom).toString(), coureur.section(' ', 0, 0).section('/', 0, 0).trimmed());
+    if (message.isEmpty())
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+    else
+        QVERIFY2(!ui.messages.isEmpty() && ui.messages.first().text.startsWith(message), qPrintable(ui.lastMessage()));
+}
+
+// The runner's own fields typed on its leg are the runner's: the name, the
+// first name and the birth year written into the athlete, the category following the
+// year, a female first name on a man asked about; on a leg without runner
+// they are refused, nothing written.
+void TestEkidenPages::runnerFieldsTypedOnTheLeg()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, 'DUPONT', 'M')", {p.compet});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11), "
+            "(?, NULL, 2, 12)",
+            {entree, athlete, entree});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 2);
+    g.setCurrentCell(0, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::nom), "DURAND");
+    taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Jean");
+    taperCellule(g, m.column(ekiden::RelaisCol::anneenaissance), "1990");
+    QVERIFY(g.leaveRow());
+    const QVariantMap coureur =
+        db.rows("SELECT nom, prenom, anneenaissance, categorie FROM tAthlete WHERE noathlete = ?", {athlete}).first();
+    // The name typed over the runner is the runner's: no other athlete made.
+    QCOMPARE(coureur.value("nom").toString(), QStringLiteral("DURAND"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAthlete").toInt(), 1);
+    QCOMPARE(coureur.value("prenom").toString(), QStringLiteral("Jean"));
+    QCOMPARE(coureur.value("anneenaissance").toString(), QStringLiteral("1990"));
+    QVERIFY2(!coureur.value("categorie").toString().isEmpty(), "the category follows the birth year");
+    QCOMPARE(m.value(0, ekiden::RelaisCol::categorie), coureur.value("categorie"));
+
+    // With the female first-name table in use, such a name on a man is
+    // asked about; "Non" keeps the row from being written.
+    p.ws.competition()->param().prenomFeminin = true;
+    db.exec("INSERT INTO tPrenomF (prenom) VALUES ('Marie')");
+    ui.answer(Answer::No);
+    taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Marie");
+    QVERIFY(!g.leaveRow());
+    QVERIFY2(ui.lastMessage().startsWith("Ce prénom est présent dans la table des prénoms féminins"),
+             qPrintable(ui.lastMessage()));
+    m.revertRow();
+    QCOMPARE(db.scalar("SELECT prenom FROM tAthlete WHERE noathlete = ?", {athlete}).toString(),
+             QStringLiteral("Jean"));
+    ui.messages.clear();
+
+    g.setCurrentCell(1, 0);
+    taperCellule(g, m.column(ekiden::RelaisCol::prenom), "Paul");
+    if (g.isEditing())
+        QTest::keyClick(g.cellEditor(), Qt::Key_Escape);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(m.value(1, ekiden::RelaisCol::prenom).toString(), QString());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM tAthlete WHERE prenom = 'Paul'").toInt(), 0);
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+}
+
+void TestEkidenPages::legBibOutsideTheLegCategories_data()
+{
+    QTest::addColumn<QString>("categorie"); // of the leg's runner
+    QTest::addColumn<QList<Answer>>("reponses");
+    QTest::addColumn<bool>("lie"); // the result row wears the leg
+    QTest::newRow("allowed: no question") << "SE" << QList<Answer>{} << true;
+    QTest::newRow("not allowed, entered anyway") << "JU" << QList<Answer>{Answer::Yes} << true;
+    QTest::newRow("not allowed, refused") << "JU" << QList<Answer>{Answer::No} << false;
+}
+
+// A bib typed on the results of a leg whose race checks its categories: a
+// runner outside them is asked about ("La catégorie de l'athlète n'est pas
+// autorisée"); "Non" writes nothing, the row keeps no leg.
+void TestEkidenPages::legBibOutsideTheLegCategories()
+{
+    QFETCH(QString, categorie);
+    QFETCH(QList<Answer>, reponses);
+    QFETCH(bool, lie);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+            {QString("SE") + QChar(5), leg->NoCourse()});
+    const qint64 athlete =
+        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', ?)",
+                  {p.compet, categorie});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                    {p.epreuve->NoEpreuveCompetition()});
+    const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                                    "VALUES (?, ?, 1, 11)",
+                                    {entree, athlete});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    QTreeWidgetItem *noeud = fenetre->item(leg->resultat().key);
+    QVERIFY(noeud);
+    fenetre->tree()->scrollToItem(noeud);
+    QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {}, fenetre->tree()->visualItemRect(noeud).center());
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    for (const Answer a : reponses)
+        ui.answer(a);
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "11");
+    QTRY_VERIFY(!ui.hasPendingAnswers());
+    QCOMPARE(ui.messages.size(), reponses.size());
+    if (!reponses.isEmpty())
+        QCOMPARE(ui.messages.first().text,
+                 QStringLiteral("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
+    QTRY_COMPARE(db.scalar("SELECT COUNT(*) FROM tResultat WHERE nocourse = ? AND nocompositionrelais = ?",
+                           {leg->NoCourse(), relais})
+                     .toInt(),
+                 lie ? 1 : 0);
+}
+
+// "Définir les critères de qualification" on the page of an Ekiden event
+// with legs: the unsaved name is asked about and saved, the first leg's page
+// opens, and a criterion typed there (men, 2h30'00'') is the event's: "Calcul
+// qualif." of the team results marks the team within it.
+void TestEkidenPages::criteriaDefinedFromTheEventPage()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    QCOMPARE(troisEquipesCourues(db, p.ws.competition()->NoCompetition(), p.ep), 6);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    const auto cliquer = [fenetre](const QString &cle) {
+        QTreeWidgetItem *noeud = fenetre->item(cle);
+        QVERIFY(noeud);
+        fenetre->tree()->scrollToItem(noeud);
+        QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {},
+                          fenetre->tree()->visualItemRect(noeud).center());
+    };
+    cliquer(p.epreuve->key);
+    QWidget *page = fenetre->currentPage();
+    QVERIFY(page);
+    auto *criteres = page->findChild<QPushButton *>("cmdActionEpreuve(1)");
+    QVERIFY(criteres && criteres->isVisibleTo(page) && criteres->isEnabled());
+    QCOMPARE(criteres->text(), QStringLiteral("Définir les critères de qualification"));
+    QTest::keyClicks(page->findChild<QLineEdit *>("txtNomEpreuve(1)"), "Relais 2025");
+    ui.answer(Answer::Yes);
+    QTest::mouseClick(criteres, Qt::LeftButton);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages.first().text, QStringLiteral("Voulez-enregistrer vos modifications ?"));
+    QCOMPARE(p.epreuve->NomEpreuve(), QStringLiteral("Relais 2025"));
+    const races::cCourse *premier = p.epreuve->courses().items().front();
+    QCOMPARE(p.ws.course(), premier);
+    auto *course = qobject_cast<workspace::PageCourse *>(fenetre->currentPage());
+    QVERIFY(course);
+    QCOMPARE(course->findChild<QLabel *>("lblTitreQualif")->text(),
+             QStringLiteral("Critères de qualification par catégorie sur l'Ekiden"));
+
+    QTest::mouseClick(course->findChild<QPushButton *>("cmdActionQualifCourse(0)"), Qt::LeftButton);
+    grid::ui::GridView &g = course->grilleQualif();
+    QVERIFY(g.isVisibleTo(course));
+    QCOMPARE(g.gridModel()->rowCount(), 1);
+    taperCellule(g, g.gridModel()->column(races::QualifCol::categorie), "TC");
+    taperCellule(g, g.gridModel()->column(races::QualifCol::sexe), "M");
+    taperCellule(g, g.gridModel()->column(races::QualifCol::perfmin), "23000");
+    QVERIFY(g.leaveRow());
+    QCOMPARE(db.scalar("SELECT categorie || sexe || ':' || perfminn || ':' || COALESCE(nocourse, '-') FROM "
+                       "tQualifCourse WHERE noepreuvecompetition = ?",
+                       {p.ep})
+                 .toString(),
+             QStringLiteral("TCM:23000:-"));
+
+    cliquer(p.epreuve->KeyResultatEkiden());
+    auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(equipes);
+    QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
+    QCOMPARE(db.scalar("SELECT group_concat(q.nomequipe || ':' || COALESCE(e.qualif, ''), ';') FROM (SELECT * FROM "
+                       "tEngagementEkiden ORDER BY noengagement) e JOIN tEquipe q ON q.noequipe = e.noequipe")
+                 .toString(),
+             QStringLiteral("Rapides:q;Tenaces:;Presses:"));
+    QCOMPARE(ui.messages.size(), 1);
+}
+
+// In network use each workstation's bib range of the event is always in
+// force on the entries page: its switch shows it ticked and cannot untick
+// it; a new team takes its block inside the range (the range's first ten
+// when another workstation's bibs are higher), and a team whose block lies
+// outside the range is shown, not composed.
+void TestEkidenPages::entriesWithinTheWorkstationRange()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    db.exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1 WHERE nocompetition = ?",
+            {p.compet});
+    p.ws.competition()->param().utilisationReseau = true;
+    p.ws.competition()->param().affectDossardAuto = true;
+    db.exec("INSERT INTO tGestionReseau (noepreuvecompetitionek, poste, plageinf, plagesup) "
+            "VALUES (?, 'POSTE-A', 21, 50), (?, 'poste-b', 51, 80)",
+            {p.ep, p.ep});
+    const qint64 gamma = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 55)", {gamma});
+    const qint64 alpha = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    Settings &settings = p.app->context().settings.store();
+    struct Poste {
+        QString nom;
+        QString plage;
+        qint64 composee;  // the team composed here
+        qint64 ailleurs;  // a team of the other workstation's range
+        QString dossards; // the team's bibs after "Nouveau"
+    };
+    for (const Poste &poste :
+         {Poste{"POSTE-A", "21->50", alpha, gamma, "21"}, Poste{"POSTE-B", "51->80", gamma, alpha, "55,52"}}) {
+        QVERIFY(settings.writeRaw("NomPoste", poste.nom));
+        p.epreuve->RefreshParamReseau();
+        p.app->competitionWindow()->tree()->setCurrentItem(nullptr);
+        p.ws.NodeClick(p.ws.competition()->key());
+        workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+        QVERIFY(page);
+        QToolButton &interrupteur = page->plageSaisie().bouton();
+        QVERIFY(!interrupteur.isHidden());
+        QVERIFY(interrupteur.isChecked());
+        QVERIFY(!interrupteur.isEnabled());
+        QCOMPARE(page->plageSaisie().libelle().text(), "plage saisie limitée: dossard " + poste.plage);
+        QTest::mouseClick(&interrupteur, Qt::LeftButton);
+        QVERIFY(interrupteur.isChecked());
+        QVERIFY(p.epreuve->PlageSaisieActive());
+
+        grid::GridModel *equipes = page->grilleEquipes()->gridModel();
+        auto *nouveau = page->findChild<QPushButton *>("cmdActionInfoAthleteEk(0)");
+        page->grilleEquipes()->setCurrentCell(equipes->rowOfKey(poste.ailleurs), 0);
+        QVERIFY(!nouveau->isEnabled());
+        QVERIFY(page->grilleRelais()->isLocked());
+        page->grilleEquipes()->setCurrentCell(equipes->rowOfKey(poste.composee), 0);
+        QVERIFY(nouveau->isEnabled());
+        QTest::mouseClick(nouveau, Qt::LeftButton);
+        QCOMPARE(db.scalar("SELECT group_concat(dossard) FROM (SELECT dossard FROM tCompositionRelais "
+                           "WHERE noengagement = ? ORDER BY ordreathlete)",
+                           {poste.composee})
+                     .toString(),
+                 poste.dossards);
+    }
+    QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+}
+
+// "Supprimer les engagements" of the entries node, asked first: the team
+// entries without leg result go, the one with a result stays and is told
+// (764); the page and the counts follow. A person ticked in "Recherche..."
+// then joins the team shown.
+void TestEkidenPages::deleteAllKeepsTeamsWithResults()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.db;
+    const qint64 couru = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    const qint64 relais =
+        db.insert("INSERT INTO tCompositionRelais (noengagement, ordreathlete, dossard) VALUES (?, 1, 11)", {couru});
+    db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen) VALUES (?, ?, 1500)",
+            {p.epreuve->courses().items().front()->NoCourse(), relais});
+    for (int i = 0; i < 2; ++i)
+        db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 3);
+    ui.answer(Answer::Yes);
+    p.ws.commandes().run("DeleteAllEngagement");
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages.first().text, QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES ENGAGEMENTS DE "
+                                                      "L'EPREUVE (3 engagements).\r\nVoulez-vous continuer ?"));
+    QVERIFY2(ui.lastMessage().startsWith("Les engagements liés à des résultats n'ont pas été supprimés."),
+             qPrintable(ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT group_concat(noengagement) FROM tEngagementEkiden").toLongLong(), couru);
+    QCOMPARE(page->grilleEquipes()->gridModel()->rowCount(), 1);
+    QCOMPARE(page->modeleRelais()->rowCount(), 1);
+    QCOMPARE(page->findChild<QLabel *>("lblNbEnreg(9)")->text(), QStringLiteral("1 engagement"));
+    // A person ticked in "Recherche..." joins the team shown, as its next
+    // leg, and the composition shows it.
+    db.exec("INSERT INTO tAthlete (nocompetition, nom, nomrecherche, sexe) VALUES (?, 'COUREUR', 'coureur', 'M')",
+            {p.compet});
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionRechercheAthlete(0)"), Qt::LeftButton);
+    auto *recherche = page->findChild<workspace::RechercheAthleteDialog *>();
+    QVERIFY(recherche && recherche->isVisible());
+    QTest::keyClicks(recherche->nom(), "coureur");
+    QTest::mouseClick(recherche->rechercher(), Qt::LeftButton);
+    QVERIFY(recherche->athletes()->topLevelItemCount() >= 1);
+    recherche->athletes()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(recherche->engager(), Qt::LeftButton);
+    QCOMPARE(page->modeleRelais()->rowCount(), 2);
+    QCOMPARE(page->modeleRelais()->value(1, ekiden::RelaisCol::nom).toString(), QStringLiteral("COUREUR"));
+    QCOMPARE(
+        p.app->competitionWindow()->item(competition::nodeKey(p.epreuve->key, competition::NodeType::Entries))->text(0),
+        QStringLiteral("Engagement (1)"));
 }
 
 QTEST_MAIN(TestEkidenPages)

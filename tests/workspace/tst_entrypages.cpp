@@ -314,6 +314,18 @@ void TestEntryPages::namesWithQuotesAreStoredAsTyped()
                  .toInt(),
              1);
     QCOMPARE(r.scalar("SELECT sexe FROM tAthlete WHERE nom = ?", {name}).toString(), QString("M"));
+    // A name typed again over that athlete renames it, no other athlete made.
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    const int row = r.model()->rowOfKey(
+        r.scalar("SELECT g.noengagement FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete "
+                 "WHERE a.nom = ?",
+                 {name}));
+    r.grid()->setCurrentCell(row, r.model()->column("nom"));
+    r.grid()->setFocus();
+    r.type("RENOMME");
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'RENOMME'").toInt(), 1);
 }
 
 void TestEntryPages::teamTypedIsFoundOrMade()
@@ -334,6 +346,23 @@ void TestEntryPages::teamTypedIsFoundOrMade()
     QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe = ?", {"O'Lyon Running"}).toInt(), 1);
     QCOMPARE(r.scalar("SELECT count(DISTINCT noequipe) FROM tEngagement_Individuel").toInt(), 1);
     QCOMPARE(r.entryCount(), 2);
+    // A team picked in the typing help (F3), with its index: that team.
+    const qint64 second =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe) VALUES (?, 'O''Lyon Running', 2)",
+                      {r.ws().competition()->NoCompetition()});
+    const int equipes = r.scalar("SELECT count(*) FROM tEquipe").toInt();
+    r.newRow("nomequipe");
+    QTest::keyClick(r.grid(), 'O');
+    QTest::keyClick(r.grid()->cellEditor(), Qt::Key_F3);
+    auto *liste = r.page->findChild<QListWidget *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<QListWidgetItem *> items = liste->findItems("O'Lyon Running 2", Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    liste->setCurrentItem(items.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEquipe").toInt(), equipes);
+    QCOMPARE(r.scalar("SELECT noequipe FROM tEngagement_Individuel ORDER BY noengagement DESC").toLongLong(), second);
 }
 
 void TestEntryPages::athletePageSavesAndDeletes()

@@ -405,6 +405,10 @@ void TestWorkspaceWindow::crossCompetitionFromTheMenu()
     r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
     const QString race = r.ws().state().tree().selected();
     QCOMPARE(r.childTexts(race), (QStringList{"Résultats individuels(0)", "Résultats par équipe(0)"}));
+    // An individual event with a race keeps the criteria on its races.
+    r.click(event);
+    QVERIFY(!r.compet()->currentPage()->findChild<QWidget *>("cmdActionEpreuve(1)")->isVisibleTo(r.compet()));
+    r.click(race);
     // A second competition while the workspace is the current window is added to it.
     r.trigger(menu::nouvelleCompetition(2));
     QCOMPARE(r.tree()->topLevelItemCount(), 2);
@@ -439,11 +443,13 @@ void TestWorkspaceWindow::ekidenCompetitionWithItsLegs()
     popup->hide();
     const QString leg = r.item(event)->child(2)->data(0, Qt::UserRole).toString();
     r.click(leg);
-    // A leg leaves the qualification criteria to its event.
+    // A leg shows its event's qualification criteria, those of the Ekiden.
     QWidget *page = r.compet()->currentPage();
     QVERIFY(page && page->objectName() == "fraPropriete(7)");
-    QVERIFY(!page->findChild<QWidget *>("dbgDonnee(18)")->isVisibleTo(page));
-    QVERIFY(!page->findChild<QWidget *>("cmdActionQualifCourse(0)")->isVisibleTo(page));
+    QVERIFY(page->findChild<QWidget *>("dbgDonnee(18)")->isVisibleTo(page));
+    QVERIFY(page->findChild<QWidget *>("cmdActionQualifCourse(0)")->isVisibleTo(page));
+    QCOMPARE(page->findChild<QLabel *>("lblTitreQualif")->text(),
+             QStringLiteral("Critères de qualification par catégorie sur l'Ekiden"));
     popup = r.rightClick(leg);
     QCOMPARE(popup->objectName(), QString("mnuTvwCourse"));
     QVERIFY(r.popupItem("mnuTvwCourse_sm1(5)")->isVisible());

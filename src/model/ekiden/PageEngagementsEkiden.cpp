@@ -2,9 +2,11 @@
 
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
+#include "core/Runtime.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
+#include "reference/ReferenceAdapter.h"
 
 namespace qp::ekiden
 {
@@ -20,16 +22,47 @@ grid::Declaration PageEngagementsEkiden::grilleEquipes() const
     grid::Declaration d;
     grid::setColumns<EngEkCol>(d);
     d.base = {QStringLiteral("tEngagementEkiden"), QStringLiteral("noengagement")};
-    d.defaultSort = {QStringLiteral("nomequipe"), false};
+    // In the order the team entries were made until the user sorts them.
+    d.joined = {{QStringLiteral("tEquipe"), QStringLiteral("noequipe"), QStringLiteral("noequipe")}};
+    d.defaultSort = {QStringLiteral("noengagement"), false};
+    d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        // Another team name typed names a team without index unless one is typed.
+        if (cell.field == QLatin1String("nomequipe")) {
+            if (nzText(cell.typed) != nzText(cell.before))
+                row.setValue(QStringLiteral("indiceequipe"), QVariant());
+            return grid::CellVerdict::accept();
+        }
+        if (cell.field == QLatin1String("indiceequipe") || cell.field == QLatin1String("commentaire"))
+            return grid::CellVerdict::accept();
+        // The team's own fields, on an entry that has its team; an empty sex
+        // is a team of both.
+        if (row.record(QStringLiteral("noequipe")).isNull())
+            return grid::CellVerdict::restore();
+        if (cell.field == QLatin1String("sexe") && nzText(cell.typed).isEmpty())
+            return grid::CellVerdict::accept();
+        return controleCentral ? controleCentral(row, cell) : grid::CellVerdict::accept();
+    };
     return d;
 }
 
 SqlStatement PageEngagementsEkiden::requeteEquipes() const
 {
-    return {QStringLiteral("SELECT q.nomequipe, q.indiceequipe, q.categorie, q.sexe, e.commentaire, e.noengagement "
+    return {QStringLiteral("SELECT q.nomequipe, q.indiceequipe, q.categorie, q.sexe, q.noclub, q.typeparticipant, "
+                           "e.commentaire, e.noequipe, e.noepreuvecompetition, e.noengagement "
                            "FROM tEngagementEkiden e LEFT JOIN tEquipe q ON q.noequipe = e.noequipe "
                            "WHERE e.noepreuvecompetition = ?"),
             {m_noEpreuve}};
+}
+
+qint32 PageEngagementsEkiden::AjouterEngagement()
+{
+    try {
+        return static_cast<qint32>(m_db.insert(
+            QStringLiteral("INSERT INTO tEngagementEkiden (NoEpreuveCompetition) VALUES (?)"), {m_noEpreuve}));
+    } catch (const Error &e) {
+        TraiteErreur(m_ui, e);
+        return 0;
+    }
 }
 
 grid::Declaration PageEngagementsEkiden::grilleRelais() const
@@ -37,8 +70,29 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
     grid::Declaration d;
     grid::setColumns<RelaisCol>(d);
     d.base = {QStringLiteral("tCompositionRelais"), QStringLiteral("nocompositionrelais")};
+    d.joined = {{QStringLiteral("tAthlete"), QStringLiteral("noathlete"), QStringLiteral("noathlete")}};
     d.defaultSort = {QStringLiteral("ordreathlete"), false};
+    d.rowCheck = [this](grid::RowEdit &row) {
+        return controleLigneRelais ? controleLigneRelais(row) : grid::RowVerdict::accept();
+    };
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) {
+        // The runner's own fields, on a leg that has its runner (a name typed
+        // on a leg without one is the fill-in's).
+        const bool coureur = !row.record(QStringLiteral("noathlete")).isNull();
+        if (cell.field == QLatin1String("nom") && !coureur)
+            return grid::CellVerdict::accept();
+        if (row.columnDef(cell.column).table == QLatin1String("tAthlete") && cell.field != QLatin1String("nolicence")) {
+            if (!coureur)
+                return grid::CellVerdict::restore();
+            return controleCentral ? controleCentral(row, cell) : grid::CellVerdict::accept();
+        }
+        // A licence typed: the runner is filled in from it once the edit has
+        // closed.
+        if (cell.field == QLatin1String("nolicence")) {
+            if (reference::ControlerNoLicence(m_ui, nzText(cell.typed), true))
+                return grid::CellVerdict::restore();
+            return grid::CellVerdict::accept();
+        }
         if (cell.field != QLatin1String("dossard") || cell.typed.isNull())
             return grid::CellVerdict::accept();
         const qint64 dossard = cell.typed.toLongLong();
@@ -59,8 +113,9 @@ grid::Declaration PageEngagementsEkiden::grilleRelais() const
 
 SqlStatement PageEngagementsEkiden::requeteRelais(qint32 noEngagement) const
 {
-    return {QStringLiteral("SELECT c.dossard, a.nolicence, a.nom, a.prenom, a.categorie, a.sexe, c.ordreathlete, "
-                           "c.nocompositionrelais FROM tCompositionRelais c "
+    return {QStringLiteral("SELECT c.dossard, a.nolicence, a.nom, a.prenom, a.anneenaissance, a.sexe, a.categorie, "
+                           "a.nationalite, a.noligue, a.nodept, a.typelicence, a.pratiquant, c.ordreathlete, "
+                           "c.nocompositionrelais, c.noengagement, c.noathlete FROM tCompositionRelais c "
                            "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE c.noengagement = ?"),
             {noEngagement}};
 }

@@ -4,8 +4,10 @@
 #include "core/MessageTable.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
+#include "grid/GridModel.h"
 #include "model/athletes/ConstatsAthlete.h"
 #include "model/athletes/Contextes.h"
+#include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/EngageFromList.h"
@@ -70,6 +72,32 @@ qint32 cEpreuveEk::GetEngagement(const QVariant &value, events::CleEngagement cl
     else if (cle == events::CleEngagement::NoAthlete)
         c = rules::CleRelais::NoAthlete;
     return rules::RelaisDe(state().db(), noEpreuve != 0 ? noEpreuve : NoEpreuveCompetition(), c, value).value_or(0);
+}
+
+void cEpreuveEk::RefreshEngagement(qint32 selected, bool)
+{
+    competition::DataControls &donnees = state().donnees();
+    grid::GridModel *m = donnees.model(grid::Grille::EngagementEkiden);
+    if (!m)
+        return;
+    int row = m->reload(selected != 0 ? QVariant(selected) : QVariant());
+    if (row < 0 && m->rowCount() > 0)
+        row = 0;
+    donnees.moveTo(grid::Grille::EngagementEkiden, row);
+}
+
+void cEpreuveEk::DeleteAllEngagement()
+{
+    Database &db = state().db();
+    QList<qint32> engagements;
+    QSqlQuery q = db.query(QStringLiteral("SELECT NoEngagement FROM tEngagementEkiden WHERE NoEpreuveCompetition = ?"),
+                           {NoEpreuveCompetition()});
+    while (q.next())
+        engagements << q.value(0).toInt();
+    const QList<qint32> gardes = rules::SupprimerEngagementsEkiden(db, engagements);
+    RefreshEngagement(0, true);
+    if (!gardes.isEmpty())
+        throw messageError(rules::message::kEngagementsGardes);
 }
 
 std::optional<rules::PlageDossards> cEpreuveEk::plageRelais() const
@@ -173,6 +201,9 @@ void cEpreuveEk::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, b
     for (const auto &[item, noAthlete] : cles)
         item->key = noAthlete.toString() + QStringLiteral("_A");
     finish();
+    // The composition shown lists its new legs.
+    if (grid::GridModel *relais = s.donnees().model(grid::Grille::CompositionRelais))
+        relais->reload();
     athletes::AfficherConstatsAthlete(ui, constats);
     if (dejaEngages)
         TraiteErreur(ui, messageError(636));

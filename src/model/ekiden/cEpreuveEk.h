@@ -29,6 +29,12 @@ public:
     // The leg (NoCompositionRelais) whose bib, licence or runner is the value.
     qint32 GetEngagement(const QVariant &value, events::CleEngagement cle, qint32 noEpreuve = 0) const override;
     QString TestUniciteDossard() const override { return {}; }
+    // The team entries grid bound by the entries page, read again and put
+    // on the team entry `selected` (its first row for 0).
+    void RefreshEngagement(qint32 selected, bool usePlageSaisie = true) override;
+    // Deletes, in one transaction, the team entries that have no leg result;
+    // throws 764 when some are kept.
+    void DeleteAllEngagement() override;
     std::optional<qint32> GetMaxDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> GetMinDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> DossardNouvelEngagement() const override { return std::nullopt; }
@@ -36,6 +42,11 @@ public:
     // The team entry whose legs the composition shows; none when no team
     // entry is selected.
     std::optional<qint32> noEngagementRelais{};
+    // The sorts of the team entries and of the composition, kept while the
+    // event lives: a header click changes them, a new leg puts the legs back
+    // in their order.
+    grid::Sort triEngagementsEk{QStringLiteral("noengagement"), false};
+    grid::Sort triRelais{QStringLiteral("ordreathlete"), false};
     // The persons ticked in the athlete search become legs of that team
     // entry, in list order, each at the next free position with its bib, in
     // one transaction; entering stops silently at nine legs.

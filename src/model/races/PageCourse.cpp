@@ -585,17 +585,15 @@ void PageCourse::SetModeDgbQualif()
     FormState &f = *m_form;
     const cCourse *c = course();
     const bool propres = !c || c->ModeAffichQualif() == ModeQualif::Propres;
-    // The criteria of an Ekiden belong to its event, not to a leg: the leg
-    // keeps only its number of qualified teams here.
-    const bool individuel = c && c->typeGestion() == TypeGestion::Individuel;
-    f.setVisible(kTitreQualif, individuel);
-    for (const QString &bouton : {kNouveau, kImporter}) {
+    // The criteria of an Ekiden belong to its event: every leg shows them.
+    const bool ekiden = c && c->typeGestion() == TypeGestion::Ekiden;
+    f.setText(kTitreQualif, ekiden ? QStringLiteral("Critères de qualification par catégorie sur l'Ekiden")
+                                   : QStringLiteral("Critères de qualification par catégorie sur la course"));
+    for (const QString &bouton : {kNouveau, kImporter})
         f.setEnabled(bouton, propres);
-        f.setVisible(bouton, individuel);
-    }
     // The grid: shown with the race's own criteria, locked otherwise.
     f.setEnabled(kGrilleQualif, propres);
-    f.setVisible(kGrilleQualif, propres && individuel);
+    f.setVisible(kGrilleQualif, propres);
     f.setEnabled(kLibelleNbQEq, propres);
     if (!propres)
         f.setText(QStringLiteral("nbqeq"), QString());

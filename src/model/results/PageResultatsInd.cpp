@@ -426,6 +426,10 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
             signaler(messageError(rules::kMessageDejaClasse));
             return rafraichir(no);
         }
+        // The leg's runner checked against the leg's race, asked before the
+        // write; an exception marks nothing on a relay leg.
+        if (TestCategorieAutorisee(*relais) == VerdictCategorie::Refuse)
+            return rafraichir(no);
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
         // A time typed before the bib: its leg time follows now.

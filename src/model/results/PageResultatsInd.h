@@ -118,7 +118,8 @@ public:
     bool TraiterLectureCodeBarre(const QString &text);
 
     // The race's category and sex check of a runner: the athlete of entry
-    // `noEngagement` when both texts are empty. A refused runner is offered
+    // `noEngagement` (of that relay leg on an Ekiden leg) when both texts are
+    // empty. A refused runner is offered
     // as an exception (question); a race that checks nothing allows all.
     VerdictCategorie TestCategorieAutorisee(qint64 noEngagement, const QString &sexe = {},
                                             const QString &categorie = {});

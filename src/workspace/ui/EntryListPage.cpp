@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace qp::workspace
@@ -66,8 +67,25 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     // The grid knows its place before the typing-help list serves it.
     new GridBinding(s.donnees(), *m_grid, kGrilleListe);
     m_help = typingHelpList(m_ws, *m_grid, this);
-    // An athlete picked by name fills the row; other picks go into the cell.
+    // An athlete picked by name fills the row, a team its name and index
+    // before the team fill-in; other picks go into the cell.
     m_grid->setPickHandler([this](grid::ui::GridView &view, const reference::PickItem &item) {
+        if (view.currentField() == QLatin1String("nomequipe") && item.itemData && m_model && view.currentRow() >= 0) {
+            const auto [nom, indice] = equipeChoisie(item);
+            reference::PickItem choisi = item;
+            choisi.text = nom;
+            {
+                // The fill-in waits for the index: a typed name empties it.
+                const QScopedValueRollback choix(m_choixEquipe, true);
+                view.pickIntoCell(choisi);
+            }
+            m_model->setValue(view.currentRow(), m_model->column(QStringLiteral("indiceequipe")),
+                              indice.isEmpty() ? QVariant() : QVariant(indice));
+            m_valueWritten = false;
+            m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
+                       {.grille = kGrilleListe, .champ = QStringLiteral("nomequipe")});
+            return true;
+        }
         if (view.currentField() != QLatin1String("nom") || !item.itemData)
             return false;
         m_ws.raise(Evenement::SaiseDonneeAffecteValeurListe, {.grille = kGrilleListe, .valeur = *item.itemData});
@@ -136,7 +154,7 @@ void EntryListPage::editEnded(const QModelIndex &index)
 {
     // A value typed into a cell: the data entry decides what it means, by
     // the cell typed into (Tab has already moved the cursor on).
-    if (!std::exchange(m_valueWritten, false) || !m_model)
+    if (m_choixEquipe || !std::exchange(m_valueWritten, false) || !m_model)
         return;
     m_ws.raise(Evenement::SaisieDonneeAffecteValeur,
                {.grille = kGrilleListe, .champ = m_model->columnDef(index.column()).field});

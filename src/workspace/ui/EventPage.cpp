@@ -6,11 +6,15 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
+#include "model/races/cCourse.h"
+#include "model/races/cCourses.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/PageCourse.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +72,14 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_enregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
     m_enregistrer->setObjectName(QStringLiteral("cmdActionEpreuve(0)"));
     m_enregistrer->hide();
-    page->addWidget(m_enregistrer, 0, Qt::AlignRight);
+    m_criteres = new QPushButton(QStringLiteral("Définir les critères de qualification"), this);
+    m_criteres->setObjectName(QStringLiteral("cmdActionEpreuve(1)"));
+    m_criteres->hide();
+    auto *boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(m_criteres);
+    boutons->addWidget(m_enregistrer);
+    page->addLayout(boutons);
 
     m_reseau = new QGroupBox(QStringLiteral("Utilisation en réseau "), this);
     m_reseau->setObjectName(QStringLiteral("fraParamReseau"));
@@ -112,6 +123,7 @@ EventPage::EventPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     });
     connect(m_ekidenOfficiel, &QCheckBox::toggled, this, &EventPage::modifie);
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
+    connect(m_criteres, &QPushButton::clicked, this, &EventPage::definirCriteres);
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().visible() == competition::Page::Event)
             afficher();
@@ -133,6 +145,8 @@ void EventPage::afficher()
     m_ekidenOfficiel->setChecked(ekiden && row && row->ekidenOfficiel);
     m_ekidenOfficiel->setEnabled(ekiden);
     m_enregistrer->hide();
+    // The criteria of an Ekiden event are set on the page of its legs.
+    m_criteres->setVisible(ekiden && e->courses().Count() > 0);
     m_lecture = false;
 
     // The ranges are shared by the workstations only in network use.
@@ -204,6 +218,26 @@ void EventPage::modifie()
 {
     if (!m_lecture)
         m_enregistrer->show();
+}
+
+void EventPage::definirCriteres()
+{
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e)
+        return;
+    // Unsaved edits: asked about before leaving the page.
+    if (m_enregistrer->isVisible() && m_ws.ui().message(QStringLiteral("Voulez-enregistrer vos modifications ?"),
+                                                        Buttons::YesNo, Icon::Question) == Answer::Yes)
+        enregistrer();
+    e = m_ws.epreuve();
+    const std::vector<races::cCourse *> courses = e ? e->courses().items() : std::vector<races::cCourse *>{};
+    if (courses.empty())
+        return;
+    m_ws.NodeClick(courses.front()->key);
+    // The leg's page, on its category.
+    if (auto *course = window()->findChild<PageCourse *>())
+        if (auto *categorie = course->findChild<QWidget *>(QStringLiteral("cboCategorie")))
+            categorie->setFocus();
 }
 
 bool EventPage::enregistrer()

@@ -35,6 +35,10 @@ public:
 
     // Saves the page; false when nothing was written (the message was shown).
     bool enregistrer();
+    // "Définir les critères de qualification" of an Ekiden event: the page of
+    // its first leg, where the event's criteria are typed (unsaved edits of
+    // this page asked about first).
+    void definirCriteres();
 
 signals:
     // The right mouse button released over the ranges list while a line is
@@ -58,6 +62,7 @@ private:
     QPlainTextEdit *m_commentaire = nullptr;
     QCheckBox *m_ekidenOfficiel = nullptr;
     QPushButton *m_enregistrer = nullptr;
+    QPushButton *m_criteres = nullptr;
     QGroupBox *m_reseau = nullptr;
     QTreeWidget *m_plages = nullptr;
     QPushButton *m_supprimerPlages = nullptr;

@@ -6,6 +6,7 @@
 #include "model/athletes/TypingHelpLists.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
+#include "reference/PickList.h"
 #include "workspace/Workspace.h"
 
 #include <QGroupBox>
@@ -57,6 +58,13 @@ grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridVie
     list->setObjectName(QStringLiteral("lstAideSaisie"));
     list->addGrid(&view);
     return list;
+}
+
+std::pair<QString, QString> equipeChoisie(const reference::PickItem &item)
+{
+    if (!item.itemData)
+        return {item.text.trimmed(), QString()};
+    return {item.text.left(*item.itemData).trimmed(), item.text.mid(*item.itemData).trimmed()};
 }
 
 GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, grid::Grille grille)

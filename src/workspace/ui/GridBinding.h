@@ -3,6 +3,7 @@
 #include "grid/Grille.h"
 
 #include <QObject>
+#include <utility>
 
 class QVBoxLayout;
 class QWidget;
@@ -10,6 +11,10 @@ class QWidget;
 namespace qp::competition
 {
 class DataControls;
+}
+namespace qp::reference
+{
+struct PickItem;
 }
 namespace qp::grid::ui
 {
@@ -32,6 +37,9 @@ QVBoxLayout *pageLayout(QWidget &page);
 QVBoxLayout *pageFrame(QWidget &page, const QString &caption);
 
 grid::ui::TypingHelpList *typingHelpList(Workspace &workspace, grid::ui::GridView &view, QWidget *parent);
+// A team picked in the teams' typing-help list reads "name index": its name
+// and its index (empty for a team without one).
+std::pair<QString, QString> equipeChoisie(const reference::PickItem &item);
 
 // Ties a page's grid view to the workspace's data control of its grid: the
 // view shows the model its owner binds, moves where the owner asks, reports

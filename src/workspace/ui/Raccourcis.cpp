@@ -13,10 +13,12 @@
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/PageCourse.h"
+#include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/TeamsPage.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace qp::workspace
@@ -174,6 +176,28 @@ bool grilleSimple(CompetitionWindow &w, grid::ui::GridView *grille, int keyCode,
     }
 }
 
+// The Ekiden entries: the keys of the relay grid when it has the focus,
+// else those of the team entries (Ctrl+N a new one, Ctrl+S deletes).
+bool engagementsEkiden(CompetitionWindow &w, int keyCode)
+{
+    auto *p = page<PageEngagementsEkiden>(w, Page::EkidenEntries);
+    if (!p)
+        return false;
+    grid::ui::GridView *relais = p->grilleRelais();
+    if (QWidget *focus = QApplication::focusWidget(); focus && (focus == relais || relais->isAncestorOf(focus)))
+        return toucheGrille(relais, keyCode);
+    if (toucheGrille(p->grilleEquipes(), keyCode))
+        return true;
+    switch (keyCode) {
+    case Qt::Key_N:
+        return cliquer(p->findChild<QPushButton *>(QStringLiteral("cmdActionEngagementEk(0)")));
+    case Qt::Key_S:
+        return cliquer(p->findChild<QPushButton *>(QStringLiteral("cmdActionEngagementEk(1)")));
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool GestionRaccourcis(CompetitionWindow &w, int keyCode)
@@ -189,8 +213,10 @@ bool GestionRaccourcis(CompetitionWindow &w, int keyCode)
             return listeEngagements(w, keyCode);
         case Page::EntryForm:
             return ficheEngagement(w, keyCode);
+        case Page::EkidenEntries:
+            return engagementsEkiden(w, keyCode);
         default:
-            return false; // the Ekiden entries page has no keys of its own
+            return false;
         }
     case NodeType::IndividualResults:
         return resultats(w, keyCode);
