@@ -97,6 +97,12 @@ public:
         insert(key, value);
         return true;
     }
+    // The value of the key where it is kept; null when the key is missing.
+    const T *find(const QString &key) const
+    {
+        const qsizetype at = indexOf(norm(key));
+        return at < 0 ? nullptr : &m_entries[at].second;
+    }
     T value(const QString &key, const T &defaultValue = T()) const
     {
         const qsizetype at = indexOf(norm(key));

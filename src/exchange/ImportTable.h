@@ -46,7 +46,11 @@ struct ImportRow {
 
     QVariant value(const QString &column) const { return valeurs.value(column); }
     // The value as text, "" for none.
-    QString text(const QString &column) const { return valeurs.value(column).toString(); }
+    QString text(const QString &column) const
+    {
+        const QVariant *v = valeurs.find(column);
+        return v ? v->toString() : QString();
+    }
     bool has(const QString &column) const { return valeurs.contains(column); }
 };
 

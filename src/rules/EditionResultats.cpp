@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "reference/CategoryList.h"
 #include "rules/RequeteResultats.h"
+#include "rules/TempsEkiden.h"
 
 #include <QSqlQuery>
 
@@ -128,7 +129,7 @@ int SupprimerTout(Database &db, const ContexteCourse &c)
     return static_cast<int>(numbers.size());
 }
 
-void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin)
+int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin)
 {
     Transaction tr(db);
     SelectionResultats s;
@@ -138,24 +139,45 @@ void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool ve
     while (debut < rows.size() && rows[debut].noResultat != courante)
         ++debut;
     if (debut == rows.size())
-        return;
-    Statement update(db, QStringLiteral("UPDATE tResultat SET performance = ?, performancen = ? WHERE noresultat = ?"));
-    const auto texte = [](const LigneResultat &r) {
-        return r.performance.isNull() ? QVariant() : QVariant(r.performance);
-    };
+        return 0;
+    // On a leg whose times are typed leg by leg, the leg times typed move;
+    // otherwise the performances (a leg's cumulative times).
+    const bool parcours = c.ekiden() && c.competition.saisieTempsParcours;
+    std::vector<std::pair<QVariant, QVariant>> temps; // text and number of each row
+    temps.reserve(rows.size());
+    Statement lire(db, QStringLiteral("SELECT performanceind, performanceindn FROM tResultat WHERE noresultat = ?"));
+    for (const LigneResultat &r : rows) {
+        if (!parcours) {
+            temps.emplace_back(r.performance.isNull() ? QVariant() : QVariant(r.performance), r.performancen);
+            continue;
+        }
+        lire.select({r.noResultat});
+        lire.next();
+        temps.emplace_back(lire.value(0), lire.value(1));
+    }
+    Statement update(db, parcours ? QStringLiteral("UPDATE tResultat SET performanceind = ?, performanceindn = ? "
+                                                   "WHERE noresultat = ?")
+                                  : QStringLiteral("UPDATE tResultat SET performance = ?, performancen = ? "
+                                                   "WHERE noresultat = ?"));
+    QList<qint64> deplaces;
     for (std::size_t i = debut; i < rows.size(); ++i) {
+        deplaces << rows[i].noResultat;
         if (versLaFin) {
             if (i == debut)
                 update.exec({QVariant(), QVariant(), rows[i].noResultat});
             else
-                update.exec({texte(rows[i - 1]), rows[i - 1].performancen, rows[i].noResultat});
+                update.exec({temps[i - 1].first, temps[i - 1].second, rows[i].noResultat});
         } else if (i + 1 < rows.size()) {
-            update.exec({texte(rows[i + 1]), rows[i + 1].performancen, rows[i].noResultat});
+            update.exec({temps[i + 1].first, temps[i + 1].second, rows[i].noResultat});
         } else {
             update.exec({QVariant(), QVariant(), rows[i].noResultat});
         }
     }
+    // A relay's other time follows the times moved, in the same write.
+    const int sousPrecedent =
+        c.ekiden() ? SuivreTempsModifies(db, c.noCourse(), deplaces, parcours, c.competition.formatPerf) : 0;
     tr.commit();
+    return sousPrecedent;
 }
 
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse)

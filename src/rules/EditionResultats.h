@@ -52,7 +52,10 @@ int SupprimerTout(Database &db, const ContexteCourse &c);
 // Shifts the performances by one row in place order from the row `courante`:
 // toward the end (`versLaFin`) the current row is left without time and the
 // last row's time is lost; toward the start the last row is left without time.
-void DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin);
+// On a relay leg the times typed move and the teams' other times follow
+// (SuivreTempsModifies), in the same transaction; answers the leg times left
+// empty under the previous leg's time (0 for an individual race).
+int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin);
 
 // Every result of the race at place 1 (event adapted for young athletes).
 void UpdatePlaceForEpAdapteJeune(Database &db, qint32 noCourse);

@@ -7,6 +7,9 @@
 #include "rules/Numerotation.h"
 #include "rules/RelaisEkiden.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace qp::rules
 {
 
@@ -34,6 +37,85 @@ std::optional<qint32> tempsCumulEquipe(Database &db, qint32 noEngagement, qint32
         return std::nullopt;
     return tempsValide(rows.first().value(QStringLiteral("performancen")));
 }
+
+// A leg result and the team entry it belongs to (0 for a row whose bib is
+// not typed yet).
+struct ResultatRelais {
+    qint32 noCourse = 0;
+    qint64 noResultat = 0;
+    qint32 noEngagement = 0;
+};
+
+// The leg time of a result written from its cumulative time: empty when it
+// cannot be derived, also when the time is not above the previous leg's
+// (a list or a shift writes on; only a typed time is told).
+void ecrireTempsParcours(Database &db, const ResultatRelais &r, const QVariant &cumul, const QString &formatPerf)
+{
+    std::optional<qint32> parcours;
+    if (r.noEngagement != 0) {
+        try {
+            parcours = GetResIndCalcul(db, r.noCourse, r.noEngagement, cumul);
+        } catch (const Error &e) {
+            if (e.number() != customError(message::kTempsInferieurCourse))
+                throw;
+        }
+    }
+    db.exec(QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? WHERE NoResultat = ?"),
+            {parcours ? QVariant(*parcours) : QVariant(), texteTempsEk(formatPerf, parcours), r.noResultat});
+}
+
+// A leg's results as the leg times read them, in result order: each one's
+// team entry (0 for a row whose bib is not typed yet) and cumulative time
+// (none for a status text or no time).
+struct CumulRelais {
+    qint64 noResultat = 0;
+    qint32 noEngagement = 0;
+    std::optional<qint32> cumul;
+};
+QList<CumulRelais> cumulsRelais(Database &db, qint32 noCourse)
+{
+    QList<CumulRelais> out;
+    QSqlQuery q = db.query(QStringLiteral("SELECT r.NoResultat, COALESCE(c.NoEngagement, 0), r.PerformanceN, "
+                                          "r.Performance FROM tResultat r LEFT JOIN tCompositionRelais c "
+                                          "ON c.NoCompositionRelais = r.NoCompositionRelais WHERE r.NoCourse = ? "
+                                          "ORDER BY r.NoResultat"),
+                           {noCourse});
+    while (q.next())
+        out << CumulRelais{q.value(0).toLongLong(), q.value(1).toInt(),
+                           GetCodeStatutPerf(q.value(3).toString()) ? std::nullopt : tempsValide(q.value(2))};
+    return out;
+}
+
+// Each team entry's cumulative time on a leg: that of its first result.
+QHash<qint32, std::optional<qint32>> cumulsParEquipe(const QList<CumulRelais> &lignes)
+{
+    QHash<qint32, std::optional<qint32>> out;
+    for (const CumulRelais &l : lignes)
+        if (l.noEngagement != 0 && !out.contains(l.noEngagement))
+            out.insert(l.noEngagement, l.cumul);
+    return out;
+}
+
+// The leg time from the cumulative time at the end of the leg and the
+// team's at the end of the previous leg (none asked on the first leg).
+struct TempsParcours {
+    std::optional<qint32> temps;
+    bool sousPrecedent = false; // not above the previous leg's time
+};
+TempsParcours parcoursDepuisCumuls(const std::optional<qint32> &cumul, bool premier,
+                                   const std::optional<qint32> &precedent)
+{
+    if (!cumul)
+        return {};
+    if (premier)
+        return {cumul};
+    if (!precedent)
+        return {};
+    if (*precedent >= *cumul)
+        return {std::nullopt, true};
+    return {SoustraireTemps(*cumul, *precedent)};
+}
+
 } // namespace
 
 std::optional<qint32> tempsValide(const QVariant &v)
@@ -111,14 +193,12 @@ std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEn
     for (qsizetype i = 0; i < courses.size(); ++i)
         if (courses.at(i).noCourse == noCourse)
             index = i;
-    if (index <= 0)
-        return cumul;
-    const std::optional<qint32> precedent = tempsCumulEquipe(db, noEngagement, courses.at(index - 1).noCourse);
-    if (!precedent)
-        return std::nullopt;
-    if (*precedent >= *cumul)
+    const bool premier = index <= 0;
+    const TempsParcours p = parcoursDepuisCumuls(
+        cumul, premier, premier ? std::nullopt : tempsCumulEquipe(db, noEngagement, courses.at(index - 1).noCourse));
+    if (p.sousPrecedent)
         throw messageError(message::kTempsInferieurCourse, kSourceTempsEk);
-    return SoustraireTemps(*cumul, *precedent);
+    return p.temps;
 }
 
 int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf)
@@ -287,20 +367,67 @@ BilanImportTemps ImportTemps(Database &db, qint32 noCourse, const QList<TempsDos
         const qint32 noEngagement = rows.first().value(QStringLiteral("noengagement")).toInt();
         db.exec(QStringLiteral("UPDATE tResultat SET PerformanceN = ?, Performance = ? WHERE NoResultat = ?"),
                 {ligne.temps, texteTempsEk(formatPerf, ligne.temps), noResultat});
-        std::optional<qint32> parcours;
-        try {
-            parcours = GetResIndCalcul(db, noCourse, noEngagement, ligne.temps);
-        } catch (const Error &e) {
-            // A time not above the previous leg's leaves the leg time empty.
-            if (e.number() != customError(message::kTempsInferieurCourse))
-                throw;
-        }
-        db.exec(QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? WHERE NoResultat = ?"),
-                {parcours ? QVariant(*parcours) : QVariant(), texteTempsEk(formatPerf, parcours), noResultat});
+        ecrireTempsParcours(db, {.noCourse = noCourse, .noResultat = noResultat, .noEngagement = noEngagement},
+                            ligne.temps, formatPerf);
         ++bilan.ecrits;
     }
     t.commit();
     return bilan;
+}
+
+int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
+                        const QString &formatPerf)
+{
+    Transaction t(db);
+    const QSet<qint64> modifies(noResultats.cbegin(), noResultats.cend());
+    const QList<CumulRelais> lignes = cumulsRelais(db, noCourse);
+    QList<qint32> engagements;
+    QSet<qint32> equipes;
+    for (const CumulRelais &l : lignes)
+        if (modifies.contains(l.noResultat) && l.noEngagement != 0 && !equipes.contains(l.noEngagement)) {
+            engagements << l.noEngagement;
+            equipes.insert(l.noEngagement);
+        }
+    if (parcours) {
+        for (qint32 e : engagements)
+            SetResCumul(db, e, formatPerf);
+        t.commit();
+        return 0;
+    }
+    // Read once for the whole leg; a time not above the previous leg's
+    // leaves the leg time empty, as a time list does.
+    const QList<CourseEkiden> courses = GetCoursesEkiden(db, EpreuveEkidenDeCourse(db, noCourse));
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        if (courses.at(i).noCourse == noCourse)
+            index = i;
+    Statement ecrire(db, QStringLiteral("UPDATE tResultat SET PerformanceIndN = ?, PerformanceInd = ? "
+                                        "WHERE NoResultat = ?"));
+    int sousPrecedent = 0;
+    const auto ecrireParcours = [&](const CumulRelais &l, bool premier,
+                                    const QHash<qint32, std::optional<qint32>> &precedents) {
+        TempsParcours p;
+        if (l.noEngagement != 0)
+            p = parcoursDepuisCumuls(l.cumul, premier, precedents.value(l.noEngagement));
+        sousPrecedent += p.sousPrecedent ? 1 : 0;
+        ecrire.exec({p.temps ? QVariant(*p.temps) : QVariant(), texteTempsEk(formatPerf, p.temps), l.noResultat});
+    };
+    const bool premier = index <= 0;
+    const QHash<qint32, std::optional<qint32>> precedents =
+        premier ? QHash<qint32, std::optional<qint32>>{}
+                : cumulsParEquipe(cumulsRelais(db, courses.at(index - 1).noCourse));
+    for (const CumulRelais &l : lignes)
+        if (modifies.contains(l.noResultat))
+            ecrireParcours(l, premier, precedents);
+    // The next leg's times are counted from this leg's cumulative times.
+    if (index >= 0 && index + 1 < courses.size()) {
+        const QHash<qint32, std::optional<qint32>> cumuls = cumulsParEquipe(lignes);
+        for (const CumulRelais &l : cumulsRelais(db, courses.at(index + 1).noCourse))
+            if (equipes.contains(l.noEngagement))
+                ecrireParcours(l, false, cumuls);
+    }
+    t.commit();
+    return sousPrecedent;
 }
 
 } // namespace qp::rules

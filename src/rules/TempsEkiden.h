@@ -63,6 +63,17 @@ std::optional<qint32> GetResIndCalcul(Database &db, qint32 noCourse, qint32 noEn
 // written.
 int SetResCumul(Database &db, qint32 noEngagement, const QString &formatPerf);
 
+// After times of the leg results `noResultats` of the leg `noCourse` were
+// typed, moved or linked to a runner, the other time of each team follows:
+// with leg times typed (`parcours`) the team's cumulative times from its leg
+// times (SetResCumul); with cumulative times typed the leg times of those
+// rows and of the same teams' next leg from the cumulative times (empty
+// where they cannot be derived, also under the previous leg's time). One
+// transaction. Answers the leg times left empty because the time is not
+// above the team's at the previous leg.
+int SuivreTempsModifies(Database &db, qint32 noCourse, const QList<qint64> &noResultats, bool parcours,
+                        const QString &formatPerf);
+
 // The relay leg of the event that a bib typed on the results of `noCourse`
 // names: a leg wearing that bib, the one at the race's position in its team
 // when several legs of a team share it. Nothing when no leg wears it.

@@ -225,8 +225,15 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         s->rafraichir();
     });
     const auto decaler = [&ws](bool versLaFin) {
-        if (results::PageResultatsInd *s = saisie(ws))
-            s->DecaleTemps(ws.state().donnees().currentRow(grid::Grille::Resultats), versLaFin);
+        results::PageResultatsInd *s = saisie(ws);
+        competition::DataControls &d = ws.state().donnees();
+        // A time being typed is written before the times move.
+        if (!s || !d.leaveRow(grid::Grille::Resultats))
+            return;
+        // The row shifted from stays current.
+        const int at = s->DecaleTemps(d.currentRow(grid::Grille::Resultats), versLaFin);
+        if (at >= 0)
+            d.moveTo(grid::Grille::Resultats, at);
     };
     c.add(QStringLiteral("DecaleTempsResBas"), [decaler](const QVariantList &) { decaler(true); });
     c.add(QStringLiteral("DecaleTempsResHaut"), [decaler](const QVariantList &) { decaler(false); });

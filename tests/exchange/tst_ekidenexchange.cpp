@@ -10,6 +10,7 @@
 #include "exchange/TextExport.h"
 #include "model/ekiden/ImportEkiden.h"
 #include "rules/ClassementEkiden.h"
+#include "testsupport/DatabaseRows.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void cleanup() { f.close(); }
 
     void roundTripLegByLeg();
+    void teamNamesAsTyped();
     void entriesFileIntoEvents();
     void timeListOnALeg();
     void tenthLegRefused();
@@ -80,6 +82,9 @@ private Q_SLOTS:
 private:
     void fill();
     QString exportResults(const QString &name);
+    // The results file imported into a new Ekiden event of a fresh database;
+    // no event when the import did not end.
+    EkidenTest importIntoFreshDatabase(const QString &path);
     importtest::Fixture f;
     EkidenTest source;
 };
@@ -148,6 +153,19 @@ QString TestEkidenExchange::exportResults(const QString &name)
     return path;
 }
 
+EkidenTest TestEkidenExchange::importIntoFreshDatabase(const QString &path)
+{
+    f.close();
+    f.db.open(f.copies.copy());
+    const EkidenTest target = addEkiden(f.db);
+    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    ImportResultatsEkiden importer(epreuve);
+    f.ui.answer(Answer::Yes); // the races are replaced
+    if (f.run(importer, path).fin != FinImport::Termine)
+        return {};
+    return target;
+}
+
 // The results file rebuilds the legs, the runners, the leg results and the
 // team results, equal leg by leg; the entries file imported over them
 // again is refused line by line and adds nothing.
@@ -159,13 +177,8 @@ void TestEkidenExchange::roundTripLegByLeg()
     const QList<QVariantMap> teamsBefore = f.db.rows(kTeams, {source.noEpreuve});
     QCOMPARE(legsBefore.size(), 8);
 
-    f.close();
-    f.db.open(f.copies.copy());
-    const EkidenTest target = addEkiden(f.db);
-    ekiden::EpreuveEkidenImport epreuve(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
-    ImportResultatsEkiden importer(epreuve);
-    f.ui.answer(Answer::Yes); // the races are replaced
-    QCOMPARE(f.run(importer, path).fin, FinImport::Termine);
+    const EkidenTest target = importIntoFreshDatabase(path);
+    QVERIFY(target.noEpreuve != 0);
     const QList<QVariantMap> legsAfter = f.db.rows(kLegs, {target.noEpreuve});
     QCOMPARE(legsAfter.size(), legsBefore.size());
     for (qsizetype i = 0; i < legsAfter.size(); ++i)
@@ -194,6 +207,35 @@ void TestEkidenExchange::roundTripLegByLeg()
     QCOMPARE(log.count("Le dossard est déjà attribué"), 7);
     QCOMPARE(log.count("L'athlète est déjà présent dans la liste d'engagé(e)s"), 1);
     QCOMPARE(c.NbValides, 0);
+}
+
+// A team's name with accents, an apostrophe and double quotes is written
+// as typed. Read back, it goes through the import's rules for names: the
+// accents and double quotes taken off when the file is loaded, the new team
+// named in proper case; the same file again finds that team.
+void TestEkidenExchange::teamNamesAsTyped()
+{
+    const QString nom = QStringLiteral("Saint-Étienne l'Athlé \"A\"");
+    f.db.exec("UPDATE tEquipe SET nomequipe = ? WHERE nomequipe = 'Club A'", {nom});
+    const QString path = exportResults("noms.txt");
+    QVERIFY(!path.isEmpty());
+    QFile fichier(path);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    const QString texte = QStringDecoder("windows-1252")(fichier.readAll());
+    QCOMPARE(texte.count(QStringLiteral("\t") + nom + QStringLiteral("\t")), 3);
+
+    const EkidenTest target = importIntoFreshDatabase(path);
+    QVERIFY(target.noEpreuve != 0);
+    const QString equipes = "SELECT q.nomequipe FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe "
+                            "WHERE e.noepreuvecompetition = ? ORDER BY e.noengagement";
+    const QStringList attendu{"Saint-etienne L'athle A", "Club B", "Club C"};
+    QCOMPARE(qp::test::firstColumn(f.db, equipes, {target.noEpreuve}), attendu);
+    ekiden::ImportEngagementsEkiden entries(contexteEk(f.db, f.ui, target.noCompetition), target.noEpreuve);
+    f.ui.answer(Answer::Yes); // keep what is valid
+    QCOMPARE(f.run(entries, path).fin, FinImport::Termine);
+    QCOMPARE(qp::test::firstColumn(f.db, equipes, {target.noEpreuve}), attendu);
+    const QString log = QStringDecoder("windows-1252")(f.log());
+    QCOMPARE(log.count("L'équipe est déjà présente dans la liste"), 3);
 }
 
 // An entries file into the competition: rows go to the Ekiden event of

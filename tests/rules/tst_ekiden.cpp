@@ -1,7 +1,9 @@
 #include "RulesFixture.h"
 
 #include "rules/ClassementEkiden.h"
+#include "rules/ContexteCourse.h"
 #include "rules/CriteresQualif.h"
+#include "rules/EditionResultats.h"
 #include "rules/ImpressionEkiden.h"
 #include "rules/RelaisEkiden.h"
 #include "rules/TempsEkiden.h"
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void sharedBibAndTimeList();
     void legPlaces();
     void bibList();
+    void shiftOnALeg_data();
+    void shiftOnALeg();
 
     void teamTime_data();
     void teamTime();
@@ -746,6 +750,72 @@ void TestEkiden::qualifiedSheet()
     QCOMPARE(f.equipes.first().value("liguedept").toString(), "IDF / 75");
     QCOMPARE(f.equipes.first().value("cumul").toString(), "1h30'00''");
     QCOMPARE(f.equipes.first().value("nocourse").toInt(), m_courses.first());
+}
+
+// The times shifted by one row on leg 2 from team B's row (A, B, C in
+// place order): what was typed moves, the other time of the teams moved
+// follows on that leg and on the next one; team A, above the row, keeps its.
+void TestEkiden::shiftOnALeg_data()
+{
+    QTest::addColumn<bool>("parcours");     // leg times typed, cumulative ones follow
+    QTest::addColumn<bool>("versLaFin");    // shifted toward the end
+    QTest::addColumn<QStringList>("legs");  // "team:cumulative:leg time" on legs 2 and 3, "-" for none
+    QTest::addColumn<int>("sousPrecedent"); // leg times left empty under the previous leg's time
+
+    QTest::newRow("cumulative, toward the end")
+        << false << true << QStringList{"A:2000:1000", "B:-:-", "C:2200:1000", "A:3000:1000", "B:3300:-", "C:3600:1400"}
+        << 0;
+    // B's new time is above its time at leg 3: that leg time is left empty.
+    QTest::newRow("cumulative, toward the start")
+        << false << false << QStringList{"A:2000:1000", "B:3400:2300", "C:-:-", "A:3000:1000", "B:3300:-", "C:3600:-"}
+        << 1;
+    QTest::newRow("leg times, toward the end")
+        << true << true << QStringList{"A:2000:1000", "B:-:-", "C:2300:1100", "A:3000:1000", "B:-:1100", "C:2500:200"}
+        << 0;
+    QTest::newRow("leg times, toward the start")
+        << true << false << QStringList{"A:2000:1000", "B:3300:2200", "C:-:-", "A:3000:1000", "B:4400:1100", "C:-:200"}
+        << 0;
+}
+
+void TestEkiden::shiftOnALeg()
+{
+    QFETCH(bool, parcours);
+    QFETCH(bool, versLaFin);
+    QFETCH(QStringList, legs);
+    QFETCH(int, sousPrecedent);
+    m_base.db.exec("UPDATE tCompetition SET SaisieTempsParcours = ?", {Database::toStored(parcours)});
+    const QList<std::pair<QString, QList<int>>> equipes{{"A", {1000, 1000, 2000, 1000, 3000, 1000}},
+                                                        {"B", {1100, 1100, 2200, 1100, 3300, 1100}},
+                                                        {"C", {1200, 1200, 3400, 2200, 3600, 200}}};
+    qint64 ligneB = 0;
+    int place = 0;
+    for (const auto &[nom, temps] : equipes) {
+        const qint64 e = engagement(equipe(nom), {kNul, kNul, kNul});
+        for (int leg = 0; leg < 3; ++leg) {
+            const qint64 r = resultat(e, leg, temps.at(2 * leg), temps.at(2 * leg + 1));
+            if (leg == 1) {
+                m_base.db.exec("UPDATE tResultat SET Place = ? WHERE NoResultat = ?", {++place, r});
+                if (nom == QLatin1String("B"))
+                    ligneB = r;
+            }
+        }
+    }
+    QCOMPARE(DecaleTemps(m_base.db, chargerContexte(m_base.db, m_courses.at(1)), ligneB, versLaFin), sousPrecedent);
+    QStringList lues;
+    for (int leg = 1; leg < 3; ++leg)
+        for (const QVariantMap &r :
+             m_base.db.rows("SELECT q.NomEquipe, r.PerformanceN, r.PerformanceIndN FROM tResultat r "
+                            "JOIN tCompositionRelais c ON c.NoCompositionRelais = r.NoCompositionRelais "
+                            "JOIN tEngagementEkiden e ON e.NoEngagement = c.NoEngagement "
+                            "JOIN tEquipe q ON q.NoEquipe = e.NoEquipe WHERE r.NoCourse = ? ORDER BY q.NomEquipe",
+                            {m_courses.at(leg)})) {
+            const auto texte = [&r](const char *champ) {
+                const QVariant v = r.value(champ);
+                return v.isNull() ? QStringLiteral("-") : v.toString();
+            };
+            lues << texte("nomequipe") + ":" + texte("performancen") + ":" + texte("performanceindn");
+        }
+    QCOMPARE(lues, legs);
 }
 
 // The places of a leg: by cumulative time, no ties (equal times by entry

@@ -63,6 +63,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
@@ -744,13 +745,7 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
         QVERIFY2(saisie.saisieActive(), qPrintable(m_base.ui.lastMessage()));
         grid::ui::GridView &grille = page.grille();
         const auto taper = [&grille](results::ColRes colonne, const QString &texte) {
-            grille.setFocus();
-            grille.setCurrentCell(grille.currentRow(), static_cast<int>(colonne));
-            QTest::keyClick(&grille, texte.at(0).toLatin1());
-            QLineEdit *editeur = grille.cellEditor();
-            QVERIFY(editeur);
-            QTest::keyClicks(editeur, texte.mid(1));
-            QTest::keyClick(editeur, Qt::Key_Return);
+            qp::test::taperCellule(grille, static_cast<int>(colonne), texte);
         };
         for (const auto &[dossard, cumul] : QList<std::pair<QString, QString>>{{"16", "23000"}, {"26", "23300"}}) {
             QTest::mouseClick(&page.bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
@@ -761,6 +756,13 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
             QVERIFY2(m_base.ui.messages.isEmpty(), qPrintable(m_base.ui.lastMessage()));
         }
         QTest::mouseClick(&page.bouton(results::BoutonRes::CalculPlace), Qt::LeftButton);
+        // The last time shifted toward the end by mistake: that row is left
+        // without times; typed again, its leg time follows.
+        QCOMPARE(saisie.DecaleTemps(1, true), 1);
+        QCOMPARE(saisie.grille().value(1, results::ColRes::performanceind).toString(), QString());
+        grille.setCurrentCell(1, 0);
+        taper(results::ColRes::performance, "23300");
+        QTest::keyClick(&grille, Qt::Key_Up);
     }
 
     QCOMPARE(qp::test::firstColumn(db, QStringLiteral("SELECT c.dossard || ':' || r.place || ':' || r.performanceind "

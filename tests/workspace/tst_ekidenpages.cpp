@@ -2,6 +2,7 @@
 // page ranked with "Calcul place", filtered, qualified; the entries page
 // composing a team.
 
+#include "core/Performance.h"
 #include "core/Settings.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
@@ -24,7 +25,9 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -35,6 +38,7 @@
 #include "workspace/ui/PageEngagementsEkiden.h"
 #include "workspace/ui/PageResultatsEkiden.h"
 #include "workspace/ui/PageResultatsInd.h"
+#include "workspace/ui/PopupMenuWidgets.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
 #include <QCheckBox>
@@ -68,6 +72,7 @@ struct Programme {
         app->mainWindow().action(shell::menu::nouvelleCompetition(1))->trigger();
         return app->workspace().commandes().run("AddEpreuve") ? app->workspace().epreuve() : nullptr;
     }
+    Database &base() { return app->context().session.database; }
 
     // The entries page of the event, from a click on its node.
     workspace::PageEngagementsEkiden *engagements(const events::cEpreuve &epreuve)
@@ -122,30 +127,68 @@ int troisEquipesCourues(Database &db, qint32 compet, qint32 ep)
                                             "dossard) VALUES (?, ?, ?, ?)",
                                             {entree, athlete, k, bib + k});
             if (k <= courues) {
+                // The leg time's text as the program writes it.
                 const int s = secondes * k;
+                const int parcours = secondes / 60 * 100 + secondes % 60;
                 db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, performancen, performanceindn, "
                         "performanceind) VALUES (?, ?, ?, ?, ?)",
-                        {legs.at(k - 1), relais, s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60,
-                         secondes / 60 * 100 + secondes % 60,
-                         QString("%1'%2''").arg(secondes / 60).arg(secondes % 60)});
+                        {legs.at(k - 1), relais, s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60, parcours,
+                         FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(parcours)).texte});
             }
         }
     }
     return static_cast<int>(legs.size());
 }
 
-// Types a text into a cell of a grid as the user does; `fin` ends the edit
-// (none: the editor stays open).
-void taperCellule(grid::ui::GridView &g, int colonne, const QString &texte, std::optional<Qt::Key> fin = Qt::Key_Return)
+// Team entries of the event, each over six legs run by athletes "<team> <k>"
+// wearing the team's number times ten plus k. Answers the team entries.
+QList<qint64> composer(Database &db, qint32 compet, qint32 ep, const QStringList &noms)
 {
-    g.setFocus();
-    g.setCurrentCell(g.currentRow(), colonne);
-    QTest::keyClick(&g, texte.at(0).toLatin1());
-    QLineEdit *editeur = g.cellEditor();
-    QVERIFY(editeur);
-    QTest::keyClicks(editeur, texte.mid(1));
-    if (fin)
-        QTest::keyClick(editeur, *fin);
+    QList<qint64> entrees;
+    for (const QString &nom : noms) {
+        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, nom});
+        const qint64 entree =
+            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
+        const int dizaine = static_cast<int>(equipe) * 10;
+        for (int k = 1; k <= 6; ++k) {
+            const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, ?, 'M')",
+                                             {compet, QString("%1 %2").arg(nom).arg(k)});
+            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                    "VALUES (?, ?, ?, ?)",
+                    {entree, athlete, k, dizaine + k});
+        }
+        entrees << entree;
+    }
+    return entrees;
+}
+
+// A new Ekiden event of a new competition, its six legs and its teams
+// composed.
+struct RelaisCompose {
+    events::cEpreuve *epreuve = nullptr;
+    std::vector<races::cCourse *> legs;
+    QList<qint64> entrees;
+};
+RelaisCompose nouveauRelais(Programme &p, const QStringList &equipes)
+{
+    RelaisCompose r;
+    r.epreuve = p.nouvelEkiden();
+    if (!r.epreuve)
+        return r;
+    r.legs = r.epreuve->courses().items();
+    r.entrees = composer(p.base(), p.app->workspace().competition()->NoCompetition(), r.epreuve->NoEpreuveCompetition(),
+                         equipes);
+    return r;
+}
+
+// The tree node of `key` clicked.
+void cliquerNoeud(workspace::CompetitionWindow &fenetre, const QString &key)
+{
+    QTreeWidget *arbre = fenetre.tree();
+    QTreeWidgetItem *noeud = fenetre.item(key);
+    QVERIFY2(noeud, qPrintable(key));
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
 }
 } // namespace
 
@@ -166,6 +209,7 @@ private Q_SLOTS:
     void criteriaDefinedFromTheEventPage();
     void entriesWithinTheWorkstationRange();
     void deleteAllKeepsTeamsWithResults();
+    void legRowsInsertedDeletedShiftedCleared();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -186,6 +230,8 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QCOMPARE(troisEquipesCourues(db, compet, ep), 6);
     db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) VALUES (?, 'TC', 'M', 23000)",
             {ep});
+    // Tenaces is its club's second team; the others have no index.
+    db.exec("UPDATE tEquipe SET indiceequipe = 2 WHERE nomequipe = 'Tenaces'");
 
     workspace::CompetitionWindow *fenetre = app->competitionWindow();
     QTreeWidget *arbre = fenetre->tree();
@@ -209,6 +255,17 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     };
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':", "Tenaces:2:2h33'00'':"}));
+    // "N°" shows the team's index, nothing for a team without one.
+    const auto indice = [page](int row) {
+        return page->modele()->data(page->modele()->index(row, static_cast<int>(ekiden::ResEkCol::indiceequipe)));
+    };
+    QCOMPARE(indice(0).toString(), QString());
+    QCOMPARE(indice(1).toString(), QString("2"));
+    // The detail lists the leg times, seconds on two digits.
+    QCOMPARE(page->modele()->value(0, ekiden::ResEkCol::detailc).toString(),
+             QString("(25'00'',25'00'',25'00'',25'00'',25'00'',25'00'')"));
+    QCOMPARE(page->modele()->value(1, ekiden::ResEkCol::detailc).toString(),
+             QString("(25'30'',25'30'',25'30'',25'30'',25'30'',25'30'')"));
     page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
     QCOMPARE(lignes().size(), 3);
     page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText("F");
@@ -218,6 +275,34 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
     QCOMPARE(lignes(), (QStringList{"Rapides:1:2h30'00'':q", "Tenaces:2:2h33'00'':"}));
     QVERIFY(ui.messages.isEmpty());
+
+    // A header click sorts the grid on its column, descending with Shift;
+    // the order holds when the page is read again.
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(true);
+    const auto trier = [page](ekiden::ResEkCol colonne, Qt::KeyboardModifiers touches = {}) {
+        QHeaderView *entete = page->grille()->horizontalHeader();
+        const int section = static_cast<int>(colonne);
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, touches,
+                          QPoint(entete->sectionViewportPosition(section) + 5, entete->height() / 2));
+    };
+    const auto equipesLues = [page] {
+        QStringList out;
+        for (int row = 0; row < page->modele()->rowCount(); ++row)
+            out << page->modele()->value(row, ekiden::ResEkCol::nomequipe).toString();
+        return out;
+    };
+    // The incomplete team has no place: first by place.
+    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    trier(ekiden::ResEkCol::performancecumul);
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Tenaces", "Presses"}));
+    trier(ekiden::ResEkCol::nomequipe, Qt::ShiftModifier);
+    QCOMPARE(equipesLues(), (QStringList{"Tenaces", "Rapides", "Presses"}));
+    page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText("M");
+    QCOMPARE(equipesLues(), (QStringList{"Rapides", "Presses"}));
+    page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(QString());
+    trier(ekiden::ResEkCol::place);
+    QCOMPARE(equipesLues(), (QStringList{"Presses", "Rapides", "Tenaces"}));
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(false);
 
     // The qualified-teams sheet of the event and of the competition, and the
     // competition's entries per event and per team: the qualified team alone
@@ -412,19 +497,7 @@ void TestEkidenPages::legResultsTypedAndRanked()
     ws.competition()->param().saisieTempsParcours = parcours;
     const std::vector<races::cCourse *> legs = epreuve->courses().items();
     QCOMPARE(legs.size(), std::size_t(6));
-    for (const QString &nom : {QStringLiteral("Rapides"), QStringLiteral("Tenaces"), QStringLiteral("L'Equipe")}) {
-        const qint64 equipe = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, nom});
-        const qint64 entree =
-            db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {ep, equipe});
-        const int dizaine = static_cast<int>(equipe) * 10;
-        for (int k = 1; k <= 6; ++k) {
-            const qint64 athlete = db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe) VALUES (?, ?, 'M')",
-                                             {compet, QString("%1 %2").arg(nom).arg(k)});
-            db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
-                    "VALUES (?, ?, ?, ?)",
-                    {entree, athlete, k, dizaine + k});
-        }
-    }
+    composer(db, compet, ep, {"Rapides", "Tenaces", "L'Equipe"});
     const auto dizaine = [&db, compet](const QString &nom) {
         return db.scalar("SELECT noequipe FROM tEquipe WHERE nocompetition = ? AND nomequipe = ?", {compet, nom})
                    .toInt() *
@@ -441,14 +514,7 @@ void TestEkidenPages::legResultsTypedAndRanked()
         return qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     };
     const auto taper = [](workspace::PageResultatsInd *page, results::ColRes col, const QString &texte) {
-        grid::ui::GridView &g = page->grille();
-        g.setFocus();
-        g.setCurrentCell(g.currentRow(), static_cast<int>(col));
-        QTest::keyClick(&g, texte.at(0).toLatin1());
-        QLineEdit *editor = g.cellEditor();
-        QVERIFY(editor);
-        QTest::keyClicks(editor, texte.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
+        taperCellule(page->grille(), static_cast<int>(col), texte);
     };
     // "team:cumulative:leg:place" of a leg, by place then row.
     const auto lignes = [&db](qint32 noCourse) {
@@ -560,6 +626,10 @@ void TestEkidenPages::legResultsTypedAndRanked()
     auto *equipes = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
     QVERIFY(equipes);
     QTest::mouseClick(equipes->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    // The leg times typed or derived on the legs' pages, as the team's detail.
+    QCOMPARE(equipes->modele()->value(0, ekiden::ResEkCol::nomequipe).toString(), QString("Rapides"));
+    QCOMPARE(equipes->modele()->value(0, ekiden::ResEkCol::detailc).toString(),
+             QString("(10'00'',10'00'',10'00'',10'00'',10'00'',10'00'')"));
     printing::cImpression &moteur = *p.app->impression();
     printing::FenetresImpression *avant = moteur.fenetres();
     FenetresEnregistrees fenetres;
@@ -611,6 +681,130 @@ void TestEkidenPages::legResultsTypedAndRanked()
     for (const QString &nom : {QStringLiteral("Rapides 2"), QStringLiteral("Tenaces 2"), QStringLiteral("L'Equipe 2")})
         QVERIFY2(textes.filter(nom.toUpper()).size() + textes.filter(nom).size() >= 1, qPrintable(textes.join('|')));
     moteur.setFenetres(avant);
+    p.app.reset();
+}
+
+// A leg's page as the secretary mends it from the grid's popup: a row
+// inserted above the second team and deleted again; the cumulative times
+// shifted toward the end and back from the second team, the leg times of
+// that leg and of the next one following, as after a time typed; then the
+// leg's times and places cleared from its node's popup, and its results
+// deleted, the other legs left as they are.
+void TestEkidenPages::legRowsInsertedDeletedShiftedCleared()
+{
+    Programme p;
+    ScriptedInteraction &ui = p.ui;
+    Database &db = p.base();
+    const RelaisCompose relais = nouveauRelais(p, {"Rapides", "Tenaces", "L'Equipe"});
+    QVERIFY(relais.epreuve);
+    const std::vector<races::cCourse *> &legs = relais.legs;
+    QCOMPARE(legs.size(), std::size_t(6));
+    const QList<qint64> &entrees = relais.entrees;
+    // Legs of 10, 11 and 12 minutes on the first three legs.
+    const auto texte = [](int hhmmss) {
+        return FormaterPerformance(QStringLiteral("xxhxx'xx''"), QString::number(hhmmss)).texte;
+    };
+    for (int t = 0; t < entrees.size(); ++t)
+        for (int k = 1; k <= 3; ++k) {
+            const int parcours = (10 + t) * 100;
+            const int cumul = parcours * k;
+            db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen, performance, "
+                    "performanceindn, performanceind) SELECT ?, nocompositionrelais, ?, ?, ?, ?, ? "
+                    "FROM tCompositionRelais WHERE noengagement = ? AND ordreathlete = ?",
+                    {legs[k - 1]->NoCourse(), t + 1, cumul, texte(cumul), parcours, texte(parcours), entrees[t], k});
+        }
+    // "team:cumulative:leg time:place" of a leg, by place then row.
+    const auto lignes = [&db](races::cCourse *leg) {
+        return firstColumn(db,
+                           "SELECT COALESCE(q.nomequipe, '-') || ':' || COALESCE(r.performance, '') || ':' || "
+                           "COALESCE(r.performanceind, '') || ':' || COALESCE(CAST(r.place AS TEXT), '') "
+                           "FROM tResultat r LEFT JOIN tCompositionRelais c ON c.nocompositionrelais = "
+                           "r.nocompositionrelais LEFT JOIN tEngagementEkiden e ON e.noengagement = c.noengagement "
+                           "LEFT JOIN tEquipe q ON q.noequipe = e.noequipe WHERE r.nocourse = ? "
+                           "ORDER BY r.place IS NULL, r.place, r.noresultat",
+                           {leg->NoCourse()});
+    };
+    const auto choisir = [&p](const QString &item) {
+        QAction *a = p.app->popups().action(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    };
+    const QStringList leg1 = lignes(legs[0]);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, legs[1]->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    grid::ui::GridView &grille = page->grille();
+    const QStringList avant{"Rapides:20'00'':10'00'':1", "Tenaces:22'00'':11'00'':2", "L'Equipe:24'00'':12'00'':3"};
+    QCOMPARE(lignes(legs[1]), avant);
+    QCOMPARE(page->saisie()->grille().rowCount(), 3);
+
+    // Inserted above Tenaces: the new row takes its place, the bib next.
+    grille.setCurrentCell(1, static_cast<int>(results::ColRes::place));
+    choisir("mnuSaisieResultat_sm1(0)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "-:::2", "Tenaces:22'00'':11'00'':3",
+                                           "L'Equipe:24'00'':12'00'':4"}));
+    QCOMPARE(grille.currentRow(), 1);
+    QCOMPARE(grille.currentField(), QString("dossard"));
+    // Deleted again: the places close up.
+    ui.answer(Answer::Yes);
+    choisir("mnuSaisieResultat_sm1(1)");
+    QCOMPARE(lignes(legs[1]), avant);
+
+    // Shifted toward the end from Tenaces: its row is left without time,
+    // L'Equipe takes its 22'00'' and 10'00'' after its 12'00'' at leg 1, and
+    // runs leg 3 in 14'00''; Tenaces has no leg 3 time until then.
+    const int tenaces = 1;
+    grille.setCurrentCell(tenaces, static_cast<int>(results::ColRes::performance));
+    choisir("mnuSaisieResultat_sm1(2)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:::2", "L'Equipe:22'00'':10'00'':3"}));
+    QCOMPARE(lignes(legs[2]),
+             (QStringList{"Rapides:30'00'':10'00'':1", "Tenaces:33'00''::2", "L'Equipe:36'00'':14'00'':3"}));
+    QCOMPARE(page->saisie()->grille().value(2, results::ColRes::performanceind).toString(), QString("10'00''"));
+    QCOMPARE(grille.currentRow(), tenaces);
+    // And back toward the start: Tenaces as before, L'Equipe without time.
+    choisir("mnuSaisieResultat_sm1(3)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:20'00'':10'00'':1", "Tenaces:22'00'':11'00'':2", "L'Equipe:::3"}));
+    QCOMPARE(lignes(legs[2]),
+             (QStringList{"Rapides:30'00'':10'00'':1", "Tenaces:33'00'':11'00'':2", "L'Equipe:36'00''::3"}));
+    QVERIFY(ui.messages.size() == 1);
+    // L'Equipe's time typed again: its leg time, and its leg 3 time counted
+    // from it.
+    grille.setCurrentCell(2, 0);
+    taperCellule(grille, static_cast<int>(results::ColRes::performance), "2400");
+    QTest::keyClick(&grille, Qt::Key_Up);
+    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:24'00'':12'00'':3"));
+    QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00'':12'00'':3"));
+    // A status instead: no leg time there, nor on leg 3.
+    grille.setCurrentCell(2, 0);
+    taperCellule(grille, static_cast<int>(results::ColRes::performance), "dnf");
+    QTest::keyClick(&grille, Qt::Key_Up);
+    QCOMPARE(lignes(legs[1]).at(2), QString("L'Equipe:DNF::3"));
+    QCOMPARE(lignes(legs[2]).at(2), QString("L'Equipe:36'00''::3"));
+    QVERIFY(ui.messages.size() == 1);
+
+    // The leg's times, then its places, cleared after the question: only
+    // this leg is touched.
+    const QStringList leg3 = lignes(legs[2]);
+    ui.answer(Answer::Yes);
+    choisir("mnuTvwResultatInd_sm1(3)");
+    QCOMPARE(ui.lastMessage(), QString("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?"));
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::1", "Tenaces:::2", "L'Equipe:::3"}));
+    ui.answer(Answer::Yes);
+    choisir("mnuTvwResultatInd_sm1(4)");
+    QCOMPARE(lignes(legs[1]), (QStringList{"Rapides:::", "Tenaces:::", "L'Equipe:::"}));
+    QCOMPARE(page->saisie()->grille().value(0, results::ColRes::place).toString(), QString());
+    QCOMPARE(lignes(legs[0]), leg1);
+    QCOMPARE(lignes(legs[2]), leg3);
+    // And its results deleted, the other legs' kept.
+    ui.answer(Answer::Yes);
+    choisir("mnuTvwResultatInd_sm1(5)");
+    QVERIFY(
+        ui.lastMessage().startsWith("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE (3 résultats)."));
+    QCOMPARE(lignes(legs[1]), QStringList());
+    QCOMPARE(page->saisie()->grille().rowCount(), 0);
+    QCOMPARE(lignes(legs[0]), leg1);
+    QCOMPARE(lignes(legs[2]), leg3);
     p.app.reset();
 }
 

@@ -62,7 +62,7 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille->setSort({m_course.duree() ? QStringLiteral("noresultat") : m_course.champPlace(), false});
     m_grille->reload();
     if (m_course.ekiden())
-        connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::reprendreCumuls);
+        connect(m_grille.get(), &grid::GridModel::rowWritten, this, &PageResultatsInd::suivreTempsSaisi);
     // A changed performance no longer is the one a record was claimed for:
     // the result's candidates, its mark and the race's detection go.
     connect(m_grille.get(), &grid::GridModel::valueWritten, this, [this](int row, int column) {
@@ -156,6 +156,13 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
         return verifierTempsRelais(row, cell);
     if (cell.field == QLatin1String("performance")) {
         const QString typed = nzText(cell.typed).trimmed();
+        if (m_course.ekiden()) {
+            // Once the row is written, the team's next leg counts from it;
+            // without a time (erased, a status) the leg has no leg time.
+            m_tempsASuivre = row.record(QStringLiteral("noresultat"));
+            row.setValue(QStringLiteral("performanceindn"), QVariant());
+            row.setValue(QStringLiteral("performanceind"), QVariant());
+        }
         if (typed.isEmpty()) {
             row.setValue(QStringLiteral("performancen"), m_course.performanceVide());
             return grid::CellVerdict::accept();
@@ -224,23 +231,26 @@ grid::CellVerdict PageResultatsInd::verifierTempsRelais(grid::RowEdit &row, grid
                                                  QStringLiteral("performanceind"), QStringLiteral("performanceindn"));
     if (!v.accepted())
         return v;
-    m_cumulAReprendre = engagementRelais(row.record(QStringLiteral("nocompositionrelais")));
+    m_tempsASuivre = row.record(QStringLiteral("noresultat"));
     return grid::CellVerdict::accept();
 }
 
-void PageResultatsInd::reprendreCumuls(int row)
+void PageResultatsInd::suivreTempsSaisi(int row)
 {
-    const qint32 engagement = std::exchange(m_cumulAReprendre, 0);
-    if (engagement == 0)
-        return;
+    // Only the row whose time was typed (a value typed again unchanged
+    // writes nothing).
+    const QVariant saisi = std::exchange(m_tempsASuivre, QVariant());
     const qint64 no = noResultat(row);
+    if (saisi.isNull() || saisi.toLongLong() != no)
+        return;
     try {
-        rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
+        rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
+                                   m_course.competition.formatPerf);
     } catch (const Error &e) {
         signaler(e);
     }
-    // The row written shows its new cumulative time; the team's other legs
-    // are on other pages.
+    // The row written shows its other time; the team's other legs are on
+    // other pages.
     m_grille->refreshRow(no);
 }
 
@@ -432,27 +442,11 @@ int PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard)
             return rafraichir(no);
         Transaction tr(m_db);
         m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
-        // A time typed before the bib: its leg time follows now.
-        const QVariant perf =
-            m_db.scalar(QStringLiteral("SELECT performancen FROM tResultat WHERE noresultat = ?"), {no});
-        const qint32 engagement = engagementRelais(*relais);
-        if (!m_course.competition.saisieTempsParcours && rules::tempsValide(perf)) {
-            std::optional<qint32> temps;
-            try {
-                temps = rules::GetResIndCalcul(m_db, m_course.noCourse(), engagement, perf);
-            } catch (const Error &) {
-                // Told when the time is typed again; the leg time stays empty.
-            }
-            m_db.exec(
-                QStringLiteral("UPDATE tResultat SET performanceindn = ?, performanceind = ? WHERE noresultat = ?"),
-                {temps ? QVariant(*temps) : QVariant(),
-                 temps ? QVariant(FormaterPerformance(m_course.competition.formatPerf, QString::number(*temps)).texte)
-                       : QVariant(),
-                 no});
-        }
+        // A time typed before the bib counts for the team now (a time under
+        // the previous leg's is told when it is typed again).
+        rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
+                                   m_course.competition.formatPerf);
         tr.commit();
-        if (m_course.competition.saisieTempsParcours)
-            rules::SetResCumul(m_db, engagement, m_course.competition.formatPerf);
     } catch (const Error &e) {
         signaler(e);
     }
@@ -596,17 +590,20 @@ void PageResultatsInd::CalculNiveau(bool modeTempsReel)
     rafraichir();
 }
 
-void PageResultatsInd::DecaleTemps(int row, bool versLaFin)
+int PageResultatsInd::DecaleTemps(int row, bool versLaFin)
 {
-    if (row < 0)
-        return;
+    if (row < 0 || row >= m_grille->rowCount())
+        return -1;
     const qint64 no = noResultat(row);
     try {
-        rules::DecaleTemps(m_db, m_course, no, versLaFin);
+        // A leg time that a shifted time leaves under the previous leg's is
+        // told once the write is over.
+        if (rules::DecaleTemps(m_db, m_course, no, versLaFin) > 0)
+            signaler(messageError(rules::message::kTempsInferieurCourse));
     } catch (const Error &e) {
         signaler(e);
     }
-    rafraichir(no);
+    return rafraichir(no);
 }
 
 PageResultatsInd::BilanListe PageResultatsInd::ImportDossard(const QList<LigneDossardTemps> &lignes,

@@ -149,8 +149,9 @@ public:
     bool Renumeroter();
     // "Calcul niveau".
     void CalculNiveau(bool modeTempsReel = false);
-    // Shifts of the times from the row.
-    void DecaleTemps(int row, bool versLaFin);
+    // Shifts of the times from the row (on a relay leg the other time of
+    // the teams moved follows); answers that row, shown again.
+    int DecaleTemps(int row, bool versLaFin);
     // The bib and time lists, from the lines an import hands over, inside
     // the import's write: their questions go through `demander` (an import
     // asks them with no transaction open), and what they have to tell waits
@@ -179,12 +180,12 @@ private:
     grid::Declaration declaration();
     grid::CellVerdict verifierCellule(grid::RowEdit &row, grid::CellEdit &cell);
     // A leg of an Ekiden relay: the row's team entry, the leg time from the
-    // cumulative time typed, the leg time typed, the cumulative times of the
-    // team once that row is written, and the bib naming a runner's leg.
+    // cumulative time typed, the leg time typed, the team's other times once
+    // that row is written, and the bib naming a runner's leg.
     qint32 engagementRelais(const QVariant &noCompositionRelais) const;
     grid::CellVerdict deduireTempsRelais(grid::RowEdit &row);
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
-    void reprendreCumuls(int row);
+    void suivreTempsSaisi(int row);
     int SaisieDossardRelais(qint64 noResultat, qint32 dossard);
     void signaler(const Error &error, const QString &contexte = {});
     // Runs a list import that may make entries through the event: until it
@@ -208,7 +209,9 @@ private:
     bool m_engagementsAjoutes = false;
     std::unique_ptr<grid::GridModel> m_grille;
     bool m_lectureCodeBarre = false;
-    qint32 m_cumulAReprendre = 0; // the team entry whose cumulative times follow a leg time typed
+    // The leg result whose time was typed: the team's other times follow once
+    // that row is written.
+    QVariant m_tempsASuivre;
     // The result whose performance was typed: its record candidates go once
     // the row is written.
     QVariant m_perfModifiee;
