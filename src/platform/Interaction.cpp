@@ -9,9 +9,15 @@ namespace qp
 
 QString defaultSuffix(const QString &filter)
 {
-    // "*.db" up to a blank, a ';' or the closing parenthesis.
-    static const QRegularExpression pattern(QStringLiteral(R"(\*\.([\w.-]+)(?=[\s;)]|$))"));
-    const QRegularExpressionMatch m = pattern.match(filter.section(QStringLiteral(";;"), 0, 0));
+    // The patterns are between the parentheses when the filter names them
+    // ("*.Zip (*.zip)": "zip"), else the filter itself.
+    QString patterns = filter.section(QStringLiteral(";;"), 0, 0).trimmed();
+    const qsizetype open = patterns.lastIndexOf(u'(');
+    if (open >= 0 && patterns.endsWith(u')'))
+        patterns = patterns.mid(open + 1, patterns.size() - open - 2);
+    const QString first = patterns.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    static const QRegularExpression pattern(QStringLiteral(R"(^\*\.([\w.-]+)$)"));
+    const QRegularExpressionMatch m = pattern.match(first);
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
