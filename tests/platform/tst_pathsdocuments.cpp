@@ -182,7 +182,9 @@ void TestPathsDocuments::saveNameTakesTheFilterExtension_data()
     QTest::newRow("first pattern, first filter") << "/a/Liste"
                                                  << "Textes (*.txt *.csv);;Tous (*)"
                                                  << "/a/Liste.txt";
-    QTest::newRow("pattern in the description") << "/a/Export" << "*.Zip (*.zip)" << "/a/Export.zip";
+    QTest::newRow("pattern in the description") << "/a/Export"
+                                                << "*.Zip (*.zip)"
+                                                << "/a/Export.zip";
     QTest::newRow("wildcard only") << "/a/Liste"
                                    << "Tous (*.*)"
                                    << "/a/Liste";
