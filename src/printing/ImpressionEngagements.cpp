@@ -15,7 +15,6 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <algorithm>
 
 namespace qp::printing
 {
@@ -217,11 +216,12 @@ void ImpressionEngagements::PrepareImpressionEngagementInd(cImpression &moteur, 
         const QString texte = absents ? QStringLiteral("Nombre d'engagés non présents dans les résultats :")
                                       : QStringLiteral("Nombre d'engagés :");
         etat.SetText(QStringLiteral("Texte27"), texte);
-        // The label as wide as its text in the printer's font, so that the
-        // count never covers its end.
+        // The label as wide as its text, with room for a screen's wider
+        // hinted glyphs, so that the count never covers its end. Set each
+        // time: the design is kept from one print to the next.
         const reports::ReportObject *libelle = etat.object(QStringLiteral("Texte27"));
-        etat.setWidth(QStringLiteral("Texte27"),
-                      std::max(libelle->width, reports::textWidth(libelle->font, texte) + kMargeTotal));
+        const int largeur = reports::textWidth(libelle->font, texte);
+        etat.setWidth(QStringLiteral("Texte27"), largeur + largeur / 8 + kMargeTotal);
         etat.setLeft(QStringLiteral("Champ8"), libelle->left + libelle->width);
         const reports::ReportObject *compte = etat.object(QStringLiteral("Champ8"));
         etat.setLeft(QStringLiteral("Champ25"), compte->left + compte->width);

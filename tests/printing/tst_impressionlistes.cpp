@@ -165,6 +165,7 @@ private slots:
     void titresEngagements_data();
     void titresEngagements();
     void litigesEtNonPresents();
+    void totalSuitSonLibelleDUneImpressionALAutre();
     void entreesDeLaCompetitionParLeDialogue();
     void etiquettes();
     void etiquettesSansFormat_data();
@@ -187,7 +188,8 @@ void TestImpressionListes::designsLoad()
     const auto etat = reports::ReportDesign::loadNamed(nom);
     QVERIFY(etat);
     QCOMPARE(etat->name(), nom);
-    // A total line: the label before a count holds its whole text.
+    // A total line: the label before a count holds its whole text, with room
+    // for a screen's wider hinted glyphs (an eighth).
     for (const reports::Section &section : etat->sections())
         for (const reports::ReportObject &compte : section.objects) {
             if (compte.kind != reports::ObjectKind::Count)
@@ -195,7 +197,7 @@ void TestImpressionListes::designsLoad()
             for (const reports::ReportObject &libelle : section.objects)
                 if (libelle.kind == reports::ObjectKind::Text && libelle.top == compte.top &&
                     libelle.left < compte.left)
-                    QVERIFY2(reports::textWidth(libelle.font, libelle.text) <= libelle.width &&
+                    QVERIFY2(reports::textWidth(libelle.font, libelle.text) * 9 / 8 <= libelle.width &&
                                  libelle.left + libelle.width <= compte.left,
                              qPrintable(libelle.name + QStringLiteral(" : ") + libelle.text));
         }
@@ -653,6 +655,30 @@ void TestImpressionListes::litigesEtNonPresents()
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD"), QStringList({"113", "123"}));
     dialogue.CloseConfigImpression();
+}
+
+// The design is kept between prints: the long label of one print must not
+// leave its width to the next, the count far from a short label.
+void TestImpressionListes::totalSuitSonLibelleDUneImpressionALAutre()
+{
+    ImpressionEngagements ep(m_db, m_ui);
+    QList<int> comptes;
+    for (quint8 variante : {0, 4, 0}) {
+        PrintRequest d = demandeEngagements(TypeImpression::EngagementEpreuve);
+        OptionsEngagements o;
+        o.impSpecif = variante;
+        d.engagements = o;
+        d.filtre = {QStringLiteral("TRUE"), {}};
+        reports::ReportDesign *imprime = ep.Imprime(*m_moteur, d);
+        QVERIFY(imprime);
+        const reports::ReportObject *libelle = imprime->object(QStringLiteral("Texte27"));
+        const int texte = reports::textWidth(libelle->font, libelle->text);
+        QVERIFY(libelle->width >= texte && libelle->width <= texte + texte / 4 + 100);
+        comptes << imprime->object(QStringLiteral("Champ8"))->left;
+        QCOMPARE(comptes.last(), libelle->left + libelle->width);
+    }
+    QVERIFY(comptes[0] < comptes[1]);
+    QCOMPARE(comptes[2], comptes[0]);
 }
 
 void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
