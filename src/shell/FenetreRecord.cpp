@@ -97,7 +97,7 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, QWidget *parent)
     for (QComboBox *c : {m_famille[1], m_categ[1], m_sexe[1], m_niveau[1], m_ratt[0], m_ratt[1]})
         c->installEventFilter(this);
 
-    auto *filtre = new QGroupBox(QStringLiteral("Filter les records"), this);
+    auto *filtre = new QGroupBox(QStringLiteral("Filtrer les records"), this);
     filtre->setObjectName(QStringLiteral("fraFiltre"));
     auto *lf = new QHBoxLayout(filtre);
     const auto champFiltre = [lf](const QString &libelle, QWidget *w, QLabel *etiquette = nullptr) {

@@ -372,8 +372,9 @@ void TestEkidenModel::teamResultsPrint()
 }
 
 // The entries sheet: each team entry's runners in leg order with the leg
-// (last digit of the bib) and its race; a team entry without legs prints
-// its line alone.
+// (their position, whatever their bib ends with: the second wears a bib
+// typed by hand) and its race; a team entry without legs prints its line
+// alone.
 void TestEkidenModel::entriesPrint()
 {
     const qint32 ep = m_ep->NoEpreuveCompetition();
@@ -385,6 +386,8 @@ void TestEkidenModel::entriesPrint()
     const qint32 a = equipe("AIGLES", 2);
     equipe("BUSES", 0);
     m_base.db.exec("UPDATE tAthlete SET Nationalite = 'ESP' WHERE Nom = 'AIGLES2'");
+    m_base.db.exec("UPDATE tCompositionRelais SET dossard = 777 WHERE noathlete = "
+                   "(SELECT noathlete FROM tAthlete WHERE nom = 'AIGLES2')");
     QTemporaryDir dir;
     printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
     moteur.base().setAttenteEssai(0);
@@ -400,7 +403,7 @@ void TestEkidenModel::entriesPrint()
         test::firstColumn(moteur.base().bdd(),
                           "SELECT nomequipe || '|' || ordre || '|' || COALESCE(nomcourse, '') || '|' || "
                           "COALESCE(dossard, '') || '|' || COALESCE(nationalite, '') FROM tImprime1 ORDER BY rowid"),
-        (QStringList{QString("AIGLES|1 :|L1|%1|").arg(10 * a + 1), QString("AIGLES|2 :|L2|%1|(Esp)").arg(10 * a + 2),
+        (QStringList{QString("AIGLES|1 :|L1|%1|").arg(10 * a + 1), QString("AIGLES|2 :|L2|777|(Esp)"),
                      "BUSES| :|||"}));
     const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
     QVERIFY(pages);

@@ -121,7 +121,7 @@ QList<QVariantMap> engagementsEkiden(Database &db, qint32 noEpreuve)
         QStringLiteral("SELECT q.indiceequipe, q.nomequipe, q.noclub AS noclubequipe, q.categorie AS categorieequipe, "
                        "q.sexe AS sexeequipe, q.typeparticipant, c.dossard, a.nom, a.prenom, a.anneenaissance, "
                        "a.categorie, a.nationalite, a.sexe, a.nolicence, a.noligue, a.nodept, q.noequipe, a.noclub, "
-                       "a.codepostal, a.adresse1, a.adresse2, a.ville "
+                       "a.codepostal, a.adresse1, a.adresse2, a.ville, c.ordreathlete "
                        "FROM tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe "
                        "LEFT JOIN tCompositionRelais c ON c.noengagement = e.noengagement "
                        "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE e.noepreuvecompetition = ? "
@@ -162,8 +162,10 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
         if (!courses.contains(c.ordreEdit))
             courses.insert(c.ordreEdit, c.nomCourse);
     for (QVariantMap &l : lignes) {
-        const QString dossard = l.value(QStringLiteral("dossard")).toString();
-        const QString leg = dossard.right(1);
+        // The leg is the runner's position in the team: a bib typed by hand
+        // need not end with it.
+        const QVariant position = l.take(QStringLiteral("ordreathlete"));
+        const QString leg = position.isNull() ? QString() : QString::number(position.toInt());
         l.insert(QStringLiteral("ordre"), leg + QStringLiteral(" :"));
         l.insert(QStringLiteral("nomcourse"), leg.isEmpty() ? QString() : courses.value(leg.toInt()));
         const QVariant nom = l.value(QStringLiteral("nom"));
@@ -196,6 +198,7 @@ bool PreparerEtiquettesEkiden(Database &db, printing::cImpression &moteur, const
     if (lignes.isEmpty())
         return false;
     for (QVariantMap &l : lignes) {
+        l.remove(QStringLiteral("ordreathlete"));
         const QString nom = l.value(QStringLiteral("nom")).toString();
         const QString prenom = l.value(QStringLiteral("prenom")).toString();
         l.insert(QStringLiteral("nomprenom"), (nom + QLatin1Char(' ') + prenom).trimmed());
