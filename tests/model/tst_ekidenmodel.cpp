@@ -403,8 +403,7 @@ void TestEkidenModel::entriesPrint()
         test::firstColumn(moteur.base().bdd(),
                           "SELECT nomequipe || '|' || ordre || '|' || COALESCE(nomcourse, '') || '|' || "
                           "COALESCE(dossard, '') || '|' || COALESCE(nationalite, '') FROM tImprime1 ORDER BY rowid"),
-        (QStringList{QString("AIGLES|1 :|L1|%1|").arg(10 * a + 1), QString("AIGLES|2 :|L2|777|(Esp)"),
-                     "BUSES| :|||"}));
+        (QStringList{QString("AIGLES|1 :|L1|%1|").arg(10 * a + 1), QString("AIGLES|2 :|L2|777|(Esp)"), "BUSES| :|||"}));
     const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
     QVERIFY(pages);
     const QStringList textes = pages->texts(0);
