@@ -86,7 +86,10 @@ QVariant ouiNon(const QVariant &v)
 
 } // namespace
 
-ImpressionEngagements::ImpressionEngagements(Database &db, Interaction &ui) : m_db(db), m_ui(ui) {}
+ImpressionEngagements::ImpressionEngagements(Database &db, Interaction &ui)
+    : m_db(db), m_ui(ui), m_etiquettes(std::make_unique<EtiquettesEngagement>(db))
+{
+}
 
 ImpressionEngagements::~ImpressionEngagements() = default;
 
@@ -96,12 +99,6 @@ reports::ReportDesign *ImpressionEngagements::etatNomme(const QString &nom)
     if (!etat)
         etat = reports::ReportDesign::loadNamed(nom);
     return etat.get();
-}
-
-reports::ReportDesign *ImpressionEngagements::GetEtatEtiquette(const QVariant &tailleEtiq)
-{
-    const std::optional<QString> nom = etatEtiquette(tailleEtiq);
-    return nom ? etatNomme(*nom) : nullptr;
 }
 
 bool ImpressionEngagements::libellesClub(const PrintRequest &demande) const
@@ -243,42 +240,7 @@ void ImpressionEngagements::PrepareImpressionEngagementInd(cImpression &moteur, 
 void ImpressionEngagements::PrepareImpressionEngagementEtiquette(cImpression &moteur, const PrintRequest &demande,
                                                                  reports::ReportDesign &etat, double d)
 {
-    for (const char *nom : {"Nom0", "Nom2", "Dossard1", "Dossard2", "Dossard3", "CategSexe1", "CategSexe3", "Equipe1",
-                            "Adresse10", "Adresse20", "CpVille0", "CodeBar3", "Section2"})
-        etat.setSuppress(QLatin1String(nom), true);
-    auto montrer = [&etat](const char *nom, std::optional<double> taille) {
-        etat.setSuppress(QLatin1String(nom), false);
-        if (taille)
-            etat.setFontSize(QLatin1String(nom), *taille);
-    };
-    switch (demande.engagements.impTypeEtiq) {
-    case 0:
-        for (const char *nom : {"Nom0", "Adresse10", "Adresse20", "CpVille0"})
-            montrer(nom, d);
-        break;
-    case 1:
-        montrer("Nom0", d);
-        montrer("Dossard1", d + 4);
-        montrer("CategSexe1", d);
-        montrer("Equipe1", d);
-        break;
-    case 2:
-        montrer("Nom2", d + 2);
-        montrer("Dossard2", d);
-        montrer("CategSexe1", d);
-        montrer("Equipe1", d);
-        break;
-    case 3:
-        montrer("Nom0", d);
-        montrer("Dossard3", std::nullopt);
-        montrer("CategSexe3", d);
-        montrer("Equipe1", d);
-        montrer("CodeBar3", 24);
-        montrer("Section2", std::nullopt);
-        break;
-    default:
-        break;
-    }
+    EtiquettesEngagement::FaconnerEtiquettes(etat, demande.engagements.impTypeEtiq, d);
     moteur.CreerBaseImpression();
     moteur.base().CreerTableImpression(TableImpression::tImprime1, {},
                                        champsEngagements() +
@@ -294,27 +256,9 @@ reports::ReportDesign *ImpressionEngagements::Imprime(cImpression &moteur, const
     reports::ReportDesign *etat = nullptr;
     double taillePolice = 0;
     if (etiquettes) {
-        // The format chosen (the first by name when none) gives the design and the font size.
-        const QList<FormatEtiquette> formats = FormatsEtiquette(m_db).GetFormatEtiquette(options.impKeyEtiq);
-        if (formats.isEmpty())
-            raiseMessage(kAucunFormat, QStringLiteral("ImpressionEngagements"));
-        const FormatEtiquette &format = formats.first();
-        const QString nom = format.nomformat.toString();
-        etat = GetEtatEtiquette(format.tailleetiq);
-        if (!etat)
-            throw Error(reports::kErreurEtat,
-                        QStringLiteral("Le format d'étiquette « %1 » n'a pas de disposition connue : choisissez sa "
-                                       "disposition dans l'éditeur des formats.")
-                            .arg(nom),
-                        QStringLiteral("ImpressionEngagements"));
-        bool ok = false;
-        taillePolice = format.taillepolice.toString().trimmed().toDouble(&ok);
-        if (!ok || taillePolice <= 0)
-            throw Error(reports::kErreurEtat,
-                        QStringLiteral("Le format d'étiquette « %1 » n'a pas de taille de police : indiquez-la dans "
-                                       "l'éditeur des formats.")
-                            .arg(nom),
-                        QStringLiteral("ImpressionEngagements"));
+        const EtiquettesEngagement::Choix choix = m_etiquettes->choisir(options);
+        etat = choix.etat;
+        taillePolice = choix.taillePolice;
     } else if (options.impSpecif == 1) {
         etat = etatNomme(QStringLiteral("CrptEngagement_Ind_Affich"));
     } else if (options.impSpecif == 2) {

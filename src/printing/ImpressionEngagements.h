@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HelpersSql.h"
+#include "printing/EtiquettesEngagement.h"
 #include "printing/Imprimable.h"
 
 #include <QHash>
@@ -41,7 +42,10 @@ public:
     SqlStatement GetReqImpressionEngagement(const PrintRequest &demande) const;
     // The label design of a size code, kept per code; none for a code
     // without a design.
-    reports::ReportDesign *GetEtatEtiquette(const QVariant &tailleEtiq);
+    reports::ReportDesign *GetEtatEtiquette(const QVariant &tailleEtiq)
+    {
+        return m_etiquettes->GetEtatEtiquette(tailleEtiq);
+    }
     // The heading the list variant gives the print (titre5).
     QString titre(const PrintRequest &demande) const;
 
@@ -55,6 +59,7 @@ private:
     Database &m_db;
     Interaction &m_ui;
     QHash<QString, std::shared_ptr<reports::ReportDesign>> m_etats;
+    std::unique_ptr<EtiquettesEngagement> m_etiquettes;
 };
 
 } // namespace qp::printing

@@ -174,9 +174,15 @@ QString titreQualif(Database &db, const PrintRequest &demande)
         titre = QStringLiteral("Qualification sur la course : ") + course.value(QStringLiteral("nomcourse")).toString();
         break;
     }
-    const QString niveau = course.value(QStringLiteral("niveaucompet")).toString().trimmed();
-    const int index = niveau.isEmpty() ? -1 : int(val(niveau));
-    return titre + QStringLiteral(" - Niveau ") + reference::kNiveauxCompetition.value(index);
+    return titre + suffixeNiveauQualif(course.value(QStringLiteral("niveaucompet")));
+}
+
+QString suffixeNiveauQualif(const QVariant &niveauCompet)
+{
+    const QString niveau = niveauCompet.toString().trimmed();
+    const QString libelle = niveau.isEmpty() ? QString() : reference::kNiveauxCompetition.value(int(val(niveau)));
+    // A competition without a level says nothing of it.
+    return libelle.isEmpty() ? QString() : QStringLiteral(" - Niveau ") + libelle;
 }
 
 bool PrepareEtatQualif(Database &db, cImpression &moteur, const PrintRequest &demande, reports::ReportDesign &etat)

@@ -40,6 +40,10 @@ QString conditionsQualifInd(const QList<rules::QualifCourseRow> &criteres);
 // sur la liste d'engagé(e)s : <event>" or "... sur la course : <race>", then
 // " - Niveau " and the level of the race's own competition.
 QString titreQualif(Database &db, const PrintRequest &demande);
+// What the qualified lists' heading says of a competition's level (its
+// NiveauCompet): " - Niveau " and the level's name; nothing when the
+// competition has no level or one outside the list.
+QString suffixeNiveauQualif(const QVariant &niveauCompet);
 
 // The qualified list (print code 14, design crptQualif) of the request's race,
 // event or competition: tTitre; tImprime1 one row per race of the scope with

@@ -86,9 +86,12 @@ bool PrepareListeMutes(Database &db, cImpression &moteur, const PrintRequest &de
                        "tAthlete.nationalite, COALESCE(tAthlete.categorie, '') || COALESCE(tAthlete.sexe, ''), "
                        "tAthlete.datemutation, tAthlete.codeetranger, tAthlete.datecartesejour "
                        "FROM tAthlete LEFT JOIN tClub ON tClub.noclub = tAthlete.%2 "
-                       "INNER JOIN tEngagement_Individuel ON tEngagement_Individuel.noathlete = tAthlete.noathlete "
                        "WHERE tAthlete.nocompetition = ? AND tAthlete.codeetranger > 0 "
                        "AND tAthlete.nolicence IS NOT NULL "
+                       // Entered: in an individual event, or on a relay leg
+                       // of an Ekiden competition.
+                       "AND (EXISTS (SELECT 1 FROM tEngagement_Individuel e WHERE e.noathlete = tAthlete.noathlete) "
+                       "OR EXISTS (SELECT 1 FROM tCompositionRelais r WHERE r.noathlete = tAthlete.noathlete)) "
                        "ORDER BY tAthlete.codeetranger, tAthlete.nolicence, tAthlete.datemutation, tClub.noclub")
             .arg(libelleClub ? QStringLiteral("tClub.libimpclubmsl") : QStringLiteral("tClub.nomclub"),
                  libelleClub ? QStringLiteral("noclubreel") : QStringLiteral("noclub"));

@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "printing/PrintCodes.h"
 #include "reference/ListFillers.h"
+#include "rules/ReglesEquipe.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -73,6 +74,9 @@ struct PrintRequest {
     // (multi-station use): only its rows of that race are printed.
     std::optional<qint16> plageResultat;
     TriGrille triGrille; // entries and team lists: the grid's order
+    // Ekiden team results and qualified teams: the filters of the event's
+    // team results page, so that the print shows the teams the page shows.
+    rules::CriteresFiltreEquipe criteresEquipes{};
     // Podium print: 0 individual, 2 team podiums; -1 both (the Ekiden
     // podiums in an Ekiden competition).
     qint8 typePodium = -1;

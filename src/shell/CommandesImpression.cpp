@@ -8,6 +8,7 @@
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/EtatsEkiden.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/EtatPodium.h"
@@ -124,6 +125,13 @@ bool individuel(const events::cEpreuve &e)
     return e.typeGestion() == reference::TypeGestion::Individuel;
 }
 
+// The teams of an Ekiden event print as its team results page filters them.
+void filtresEkiden(PrintRequest &d, const events::cEpreuve &e)
+{
+    if (const auto *ek = dynamic_cast<const ekiden::cEpreuveEk *>(&e))
+        d.criteresEquipes = ek->criteresResultats;
+}
+
 // A request over the entries of the event, or of its whole competition.
 PrintRequest demandeEpreuve(TypeImpression code, events::cEpreuve &e, Portee portee)
 {
@@ -132,6 +140,7 @@ PrintRequest demandeEpreuve(TypeImpression code, events::cEpreuve &e, Portee por
     d.portee = portee;
     d.noCompetition = e.competition().NoCompetition();
     d.noEpreuve = e.NoEpreuveCompetition();
+    filtresEkiden(d, e);
     return d;
 }
 
@@ -287,6 +296,7 @@ PrintRequest CommandesImpression::demandeCourse(TypeImpression code, const races
     d.noEpreuve = epreuve.NoEpreuveCompetition();
     d.noCourse = course.NoCourse();
     d.plageResultat = course.plageEnVigueur();
+    filtresEkiden(d, epreuve);
     return d;
 }
 
@@ -298,7 +308,10 @@ std::optional<std::vector<PrintRequest>> CommandesImpression::depuisCompetition(
     std::vector<PrintRequest> liste;
     switch (code) {
     case T::EngagementCompetition: {
-        // The entries of every event, through the first one.
+        // The entries of every event, through the first one. An Ekiden
+        // event prints its own entries only: nothing is asked then.
+        if (m_ws.typeGestion() == reference::TypeGestion::Ekiden)
+            return std::nullopt;
         if (c->epreuves().Count() == 0)
             break;
         liste.push_back(demandeEpreuve(code, c->epreuves().Item(1), Portee::Competition));

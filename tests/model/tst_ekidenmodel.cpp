@@ -11,7 +11,9 @@
 #include "model/races/PageCourse.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "platform/Error.h"
 #include "printing/Impression.h"
+#include "printing/ListeMutes.h"
 #include "printing/reports/PageModel.h"
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
@@ -19,6 +21,7 @@
 #include "rules/ClassementEkiden.h"
 #include "rules/TableauxStatistiques.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "workspace/CommandesResultats.h"
 #include "workspace/Workspace.h"
 
@@ -50,15 +53,20 @@ private Q_SLOTS:
     void teamResultsPrint_data();
     void teamResultsPrint();
     void entriesPrint();
+    void labelsPrint_data();
+    void labelsPrint();
+    void labelsWithoutTeamOrFormat();
     void qualifiedTeamsPrint_data();
     void qualifiedTeamsPrint();
     void statisticsTables();
+    void foreignListOfTheRunners();
 
 private:
     qint32 athlete(const QString &nom);
     qint32 equipe(const QString &nom, int legs);
     athletes::AthleteTrouve trouve(qint32 noAthlete, bool coche = true);
     QStringList legNames(qint32 noEngagement);
+    printing::PrintRequest demandeEtiquettes(quint8 contenu, qint32 format) const;
 
     modeltest::Base m_base;
     std::unique_ptr<WorkspaceState> m_state;
@@ -402,12 +410,106 @@ void TestEkidenModel::entriesPrint()
     QVERIFY(textes.contains("L2"));
 }
 
+// The entries print of the event asked for labels of `contenu` on `format`
+// (0: the first format by name).
+printing::PrintRequest TestEkidenModel::demandeEtiquettes(quint8 contenu, qint32 format) const
+{
+    printing::PrintRequest d =
+        printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
+    d.noCompetition = m_compet->NoCompetition();
+    d.noEpreuve = m_ep->NoEpreuveCompetition();
+    d.engagements.impSpecif = 3;
+    d.engagements.impTypeEtiq = contenu;
+    d.engagements.impKeyEtiq = format;
+    return d;
+}
+
+void TestEkidenModel::labelsPrint_data()
+{
+    QTest::addColumn<int>("contenu");
+    QTest::addColumn<QStringList>("montres");
+    QTest::addColumn<QString>("dossardLu");
+    QTest::newRow("bib") << 1 << QStringList{"Nom0", "Dossard1", "CategSexe1", "Equipe1"} << "%1";
+    QTest::newRow("bar code") << 3 << QStringList{"Nom0", "Dossard3", "CategSexe3", "Equipe1", "CodeBar3", "Section2"}
+                              << "*%1*";
+}
+
+// The entries print asked for labels: one label per runner's leg (a team
+// entry without legs gets its team's label), the design of the chosen
+// format shaped for the content, the bib as text for the bar code.
+void TestEkidenModel::labelsPrint()
+{
+    QFETCH(int, contenu);
+    QFETCH(QStringList, montres);
+    QFETCH(QString, dossardLu);
+    const qint32 a = equipe("AIGLES", 2);
+    equipe("BUSES", 0);
+    m_base.db.exec("UPDATE tEquipe SET IndiceEquipe = 2 WHERE NomEquipe = 'AIGLES'");
+    const qint32 format =
+        m_base.db.scalar("SELECT noetiquette FROM tFormatEtiquette WHERE nomformat = '3 col x 8 lignes'").toInt();
+    QVERIFY(format > 0);
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    const printing::PrintRequest d = demandeEtiquettes(quint8(contenu), format);
+    ekiden::ImpressionsEkiden impressions(m_base.db, m_base.ui);
+    reports::ReportDesign *etat = impressions.Imprime(moteur, d);
+    QVERIFY(etat);
+    QCOMPARE(etat->name(), QStringLiteral("crptEtiquette_3_8"));
+    const QString b1 = QString::number(10 * a + 1);
+    const QString b2 = QString::number(10 * a + 2);
+    QCOMPARE(test::firstColumn(moteur.base().bdd(),
+                               "SELECT COALESCE(nomprenom, '') || '|' || equipe || '|' || COALESCE(dossardtxt, '') "
+                               "FROM tImprime1 ORDER BY rowid"),
+             (QStringList{"AIGLES1 Jean|AIGLES 2|" + b1, "AIGLES2 Jean|AIGLES 2|" + b2, "|BUSES|"}));
+    const QStringList objets{"Nom0",    "Nom2",      "Dossard1",  "Dossard2", "Dossard3", "CategSexe1", "CategSexe3",
+                             "Equipe1", "Adresse10", "Adresse20", "CpVille0", "CodeBar3", "Section2"};
+    for (const QString &o : objets)
+        QVERIFY2(etat->suppress(o) == !montres.contains(o), qPrintable(o));
+
+    const auto pages = test::mettreEnPage(moteur, *etat);
+    QVERIFY(pages);
+    const QString texte = test::pageText(*pages);
+    for (const QString &lu : {QString("AIGLES1 Jean"), QString("AIGLES 2"), QString("BUSES"), QString("SE M"),
+                              dossardLu.arg(b1), dossardLu.arg(b2)})
+        QVERIFY2(texte.contains(lu), qPrintable(lu + "\n" + texte));
+    QVERIFY(m_base.ui.messages.isEmpty());
+}
+
+// Labels of an event without team entry: nothing to print, said once; no
+// label format at all: the dialog's message, nothing prepared.
+void TestEkidenModel::labelsWithoutTeamOrFormat()
+{
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    const printing::PrintRequest d = demandeEtiquettes(1, 0);
+    ekiden::ImpressionsEkiden impressions(m_base.db, m_base.ui);
+    QVERIFY(!impressions.Imprime(moteur, d));
+    QCOMPARE(m_base.ui.messages.size(), 1);
+    QCOMPARE(m_base.ui.lastMessage(), QString("Aucune donnée à imprimer !"));
+
+    equipe("AIGLES", 1);
+    m_base.db.exec("DELETE FROM tFormatEtiquette");
+    try {
+        impressions.Imprime(moteur, d);
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QVERIFY2(e.description().contains("Aucun format"), qPrintable(e.description()));
+    }
+    QVERIFY(!moteur.base().isOpen());
+}
+
 void TestEkidenModel::qualifiedTeamsPrint_data()
 {
     QTest::addColumn<bool>("competition");
+    QTest::addColumn<QVariant>("niveau");
     QTest::addColumn<QString>("titre");
-    QTest::newRow("event") << false << "Qualification sur : Relais - Niveau Régional";
-    QTest::newRow("competition") << true << "Qualification sur la compétition - Niveau Régional";
+    QTest::newRow("event") << false << QVariant("1") << "Qualification sur : Relais - Niveau Régional";
+    QTest::newRow("competition") << true << QVariant("1") << "Qualification sur la compétition - Niveau Régional";
+    // Without a level the heading says nothing of it.
+    QTest::newRow("event, no level") << false << QVariant() << "Qualification sur : Relais";
+    QTest::newRow("competition, empty level") << true << QVariant("") << "Qualification sur la compétition";
 }
 
 // The qualified-teams sheet: one line per event on its first leg with its
@@ -416,9 +518,10 @@ void TestEkidenModel::qualifiedTeamsPrint_data()
 void TestEkidenModel::qualifiedTeamsPrint()
 {
     QFETCH(bool, competition);
+    QFETCH(QVariant, niveau);
     QFETCH(QString, titre);
     const qint32 ep = m_ep->NoEpreuveCompetition();
-    m_base.db.exec("UPDATE tCompetition SET NiveauCompet = '1'");
+    m_base.db.exec("UPDATE tCompetition SET NiveauCompet = ?", {niveau});
     QTemporaryDir dir;
     printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
     moteur.base().setAttenteEssai(0);
@@ -438,9 +541,9 @@ void TestEkidenModel::qualifiedTeamsPrint()
     for (const auto &[nom, place, qualif] : QList<std::tuple<QString, int, QString>>{
              {"AIGLES", 2, "q"}, {"BUSES", 3, ""}, {"CORBEAUX", 1, "q"}, {"D'ÉTÉ", 4, "Q"}}) {
         const qint32 en = equipe(nom, 2);
-        m_base.db.exec("UPDATE tEngagementEkiden SET Place = ?, Qualif = ?, PerformanceCumul = ? "
-                       "WHERE NoEngagement = ?",
-                       {place, qualif, QString("%1'00''").arg(20 + place), en});
+        m_base.db.exec("UPDATE tEngagementEkiden SET Place = ?, Qualif = ?, PerformanceCumul = ?, "
+                       "PerformanceCumulN = ? WHERE NoEngagement = ?",
+                       {place, qualif, QString("%1'00''").arg(20 + place), (20 + place) * 100, en});
     }
     m_base.db.exec("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd, PerfMin) "
                    "VALUES (?, 'SE', 'M', 3, NULL), (?, 'SE', 'F', 2, ?)",
@@ -511,6 +614,36 @@ void TestEkidenModel::statisticsTables()
     // The individual tables have nothing to count here.
     QVERIFY(!rules::TableauStatCategorie(m_base.db, no, rules::StatCategorie::ArrivantCourse));
     QVERIFY(!rules::TableauStatTypePart(m_base.db, no, rules::StatTypePart::Course));
+}
+
+// The list of foreign and transferred athletes of an Ekiden competition
+// lists the runners of its relay legs, each once; an athlete on no leg is
+// not entered.
+void TestEkidenModel::foreignListOfTheRunners()
+{
+    const qint32 a = equipe("AIGLES", 2);
+    m_base.db.exec("UPDATE tAthlete SET CodeEtranger = 4, NoLicence = 'L1', Nationalite = 'BEL' WHERE Nom = 'AIGLES1'");
+    m_base.db.exec("UPDATE tAthlete SET CodeEtranger = 3, NoLicence = 'L2' WHERE Nom = 'AIGLES2'");
+    events::cEpreuve &alpha = m_compet->epreuves().Item(m_compet->epreuves().AddNew("Alpha").key);
+    m_base.db.exec("INSERT INTO tCompositionRelais (NoEngagement, NoAthlete, OrdreAthlete, Dossard) SELECT ?, "
+                   "NoAthlete, 1, 91 FROM tAthlete WHERE Nom = 'AIGLES1'",
+                   {m_base.insert("INSERT INTO tEngagementEkiden (NoEpreuveCompetition, NoEquipe) SELECT ?, NoEquipe "
+                                  "FROM tEngagementEkiden WHERE NoEngagement = ?",
+                                  {alpha.NoEpreuveCompetition(), a})});
+    athlete("SANSRELAIS");
+    m_base.db.exec("UPDATE tAthlete SET CodeEtranger = 1, NoLicence = 'L3' WHERE Nom = 'SANSRELAIS'");
+
+    QTemporaryDir dir;
+    printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::ListeMutes, TypeGestion::Ekiden);
+    d.portee = printing::Portee::Competition;
+    d.noCompetition = m_compet->NoCompetition();
+    QVERIFY(printing::PrepareListeMutes(m_base.db, moteur, d,
+                                        *reports::ReportDesign::loadNamed(QStringLiteral("crptStatListeMute"))));
+    QCOMPARE(test::firstColumn(moteur.base().bdd(),
+                               "SELECT NoLicence || '|' || Athlete || '|' || LibRupture FROM tStat ORDER BY rowid"),
+             (QStringList{"L2|AIGLES2 Jean|Français mutés", "L1|AIGLES1 Jean (BEL)|Etrangers mutés"}));
 }
 
 QTEST_MAIN(TestEkidenModel)

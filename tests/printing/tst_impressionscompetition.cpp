@@ -605,8 +605,13 @@ void TestImpressionsCompetition::qualifiesTitres_data()
                            << "Qualification sur la liste d'engagé(e)s : Cross long - Niveau Départemental";
     QTest::newRow("race") << int(Portee::Course) << "3"
                           << "Qualification sur la course : Seniors - Niveau National";
+    // Without a level the heading says nothing of it.
     QTest::newRow("no level") << int(Portee::Course) << ""
-                              << "Qualification sur la course : Seniors - Niveau ";
+                              << "Qualification sur la course : Seniors";
+    QTest::newRow("blank level") << int(Portee::Epreuve) << " "
+                                 << "Qualification sur la liste d'engagé(e)s : Cross long";
+    QTest::newRow("level outside the list") << int(Portee::Competition) << "9"
+                                            << "Qualification sur la compétition";
 }
 
 void TestImpressionsCompetition::qualifiesTitres()

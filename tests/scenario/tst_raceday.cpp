@@ -23,6 +23,7 @@
 #include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
+#include "model/ekiden/EtatsEkiden.h"
 #include "model/ekiden/ImportEkiden.h"
 #include "model/events/EntryImport.h"
 #include "model/events/cEpreuve.h"
@@ -669,7 +670,8 @@ void TestRaceDay::officialAddedAndJuryPrinted()
 }
 
 // The Ekiden twin: an Ekiden competition of six legs, its three teams
-// composed from an entry file with their bibs, each leg's finish typed as a
+// composed from an entry file with their bibs and their runners' labels
+// printed, each leg's finish typed as a
 // bib list with the cumulative times (the third team does not finish the
 // last leg), the last leg typed on its results page, the legs placed, the
 // teams ranked, the detailed and after-leg print rows built, and the results exported and read back by another
@@ -714,6 +716,26 @@ void TestRaceDay::ekidenFromEntriesToRankedResults()
              exchange::FinImport::Termine);
     QCOMPARE(c.NbValides, 18);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagementEkiden WHERE noepreuvecompetition = ?", {noEpreuve}), 3);
+
+    // The runners' bar-code labels, as the bib reader will read them back.
+    {
+        printing::cImpression moteur(m_base.ui, m_dir.filePath(QStringLiteral("base/posteImprEk.db")));
+        moteur.base().setAttenteEssai(0);
+        printing::PrintRequest demande =
+            printing::PrintRequest::of(printing::TypeImpression::EngagementEpreuve, TypeGestion::Ekiden);
+        demande.noCompetition = compet.NoCompetition();
+        demande.noEpreuve = noEpreuve;
+        demande.engagements.impSpecif = 3;
+        demande.engagements.impTypeEtiq = 3;
+        ekiden::ImpressionsEkiden impressions(db, m_base.ui);
+        reports::ReportDesign *etiquettes = impressions.Imprime(moteur, demande);
+        QVERIFY(etiquettes);
+        const auto pages = qp::test::mettreEnPage(moteur, *etiquettes);
+        QVERIFY(pages);
+        const QString texte = qp::test::pageText(*pages);
+        for (const QString &attendu : {QStringLiteral("*11*"), QStringLiteral("*36*"), QStringLiteral("RELAIS23")})
+            QVERIFY2(texte.contains(attendu), qPrintable(attendu + QLatin1String(" not in: ") + texte));
+    }
 
     // The finish of the first five legs in arrival order: the third team runs
     // 24 minutes a leg, the first 25, the second 25'30''; the third stops

@@ -22,12 +22,16 @@
 #include "printing/reports/ReportData.h"
 #include "printing/reports/ReportDesign.h"
 #include "printing/reports/ReportLayout.h"
+#include "printing/ui/DialogueImpression.h"
+#include "printing/ui/FenetreEtat.h"
+#include "printing/ui/FenetresQt.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/GridTyping.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -49,6 +53,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -190,6 +195,16 @@ void cliquerNoeud(workspace::CompetitionWindow &fenetre, const QString &key)
     arbre->scrollToItem(noeud);
     QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
 }
+
+// A node of the competition tree clicked.
+void cliquer(workspace::CompetitionWindow &fenetre, const QString &cle)
+{
+    QTreeWidget *arbre = fenetre.tree();
+    QTreeWidgetItem *noeud = fenetre.item(cle);
+    QVERIFY2(noeud, qPrintable(cle));
+    arbre->scrollToItem(noeud);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
+}
 } // namespace
 
 class TestEkidenPages : public QObject
@@ -197,6 +212,9 @@ class TestEkidenPages : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void teamResultsRankedFilteredQualified();
+    void printsFollowTheTeamResultsPage_data();
+    void printsFollowTheTeamResultsPage();
+    void labelsFromThePrintDialog();
     void entriesPageComposesTheChosenTeam();
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
@@ -354,6 +372,132 @@ void TestEkidenPages::teamResultsRankedFilteredQualified()
              QStringLiteral("Résultats de l'Ekiden : ") + autre->NomEpreuve());
     QCOMPARE(lignes(), QStringList());
     app.reset();
+}
+
+void TestEkidenPages::printsFollowTheTeamResultsPage_data()
+{
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<bool>("toutes");
+    QTest::addColumn<QStringList>("simple");
+    QTest::addColumn<QStringList>("apres5");
+    QTest::addColumn<QStringList>("qualifiees");
+    // After leg 5 every team of the filters has its time there, Presses too.
+    QTest::newRow("no filter") << QString() << false << QStringList{"1|Rapides", "2|Tenaces"}
+                               << QStringList{"1|Presses", "2|Rapides", "3|Tenaces"}
+                               << QStringList{"Rapides", "Tenaces"};
+    QTest::newRow("women") << "F" << false << QStringList{"2|Tenaces"} << QStringList{"1|Tenaces"}
+                           << QStringList{"Tenaces"};
+    QTest::newRow("men, every team ranked") << "M" << true << QStringList{"1|Rapides", "|Presses"}
+                                            << QStringList{"1|Presses", "2|Rapides"} << QStringList{"Rapides"};
+}
+
+// What the team results page shows is what its prints show: the simple,
+// detailed and after-a-leg team results and the event's qualified-teams
+// sheet follow the page's filters. The competition's entries print asks
+// nothing of an Ekiden competition (its events print their own entries).
+void TestEkidenPages::printsFollowTheTeamResultsPage()
+{
+    QFETCH(QString, sexe);
+    QFETCH(bool, toutes);
+    QFETCH(QStringList, simple);
+    QFETCH(QStringList, apres5);
+    QFETCH(QStringList, qualifiees);
+    Programme p;
+    workspace::Workspace &ws = p.app->workspace();
+    events::cEpreuve *epreuve = p.nouvelEkiden();
+    QVERIFY(epreuve);
+    Database &db = p.app->context().session.database;
+    const qint32 ep = epreuve->NoEpreuveCompetition();
+    QCOMPARE(troisEquipesCourues(db, ws.competition()->NoCompetition(), ep), 6);
+    db.exec("INSERT INTO tQualifCourse (noepreuvecompetition, categorie, sexe, perfminn) VALUES (?, 'TC', 'M', "
+            "24000), (?, 'TC', 'F', 24000)",
+            {ep, ep});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquer(*fenetre, epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
+    page->findChild<QComboBox *>("cboSexe(14)")->setCurrentText(sexe);
+    page->findChild<QCheckBox *>("chkFiltreEqClassement")->setChecked(toutes);
+    QStringList montrees;
+    for (int row = 0; row < page->modele()->rowCount(); ++row)
+        montrees << page->modele()->value(row, ekiden::ResEkCol::place).toString() + "|" +
+                        page->modele()->value(row, ekiden::ResEkCol::nomequipe).toString();
+    // The same teams (the grid puts a team without place first).
+    QStringList attendues = simple;
+    montrees.sort();
+    attendues.sort();
+    QCOMPARE(montrees, attendues);
+
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    const auto imprimer = [&](const QString &commande, qint16 apres = -1) {
+        const qsizetype n = fenetres.ouvertures.size();
+        [&] { QVERIFY2(ws.commandes().run(commande), qPrintable(commande)); }();
+        if (fenetres.ouvertures.size() != n + 1)
+            return QStringList{"no print dialog for " + commande};
+        auto [objet, demande] = fenetres.ouvertures.last();
+        demande.indiceCourseResInterImp = apres;
+        reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+        QStringList lignes;
+        if (etat)
+            lignes =
+                firstColumn(moteur.base().bdd(), demande.code == printing::TypeImpression::Qualifies
+                                                     ? "SELECT nomequipe FROM tImprime2 ORDER BY rowid"
+                                                     : "SELECT COALESCE(place, '') || '|' || nomequipe FROM tImprime1 "
+                                                       "WHERE ordreedit = 0 ORDER BY rowid");
+        moteur.CloseImpression();
+        return lignes;
+    };
+    QCOMPARE(imprimer("ImprimeResultatEqSimple"), simple);
+    QCOMPARE(imprimer("ImprimeResultatEqDetail"), simple);
+    QCOMPARE(imprimer("ImprimeResultatEqInter", 5), apres5);
+    // The sheet is asked from the event's node.
+    cliquer(*fenetre, epreuve->key);
+    QCOMPARE(imprimer("ImprimeQualifEpreuve"), qualifiees);
+    QVERIFY(p.ui.messages.isEmpty());
+
+    // The entries of the whole competition: nothing asked, nothing said.
+    const qsizetype ouvertes = fenetres.ouvertures.size();
+    QVERIFY(ws.commandes().run("ImprimeEngagementCompet"));
+    QCOMPARE(fenetres.ouvertures.size(), ouvertes);
+    QVERIFY(p.ui.messages.isEmpty());
+    moteur.setFenetres(avant);
+    p.app.reset();
+}
+
+// The entries page's "Imprimer..." asked for bar-code labels in the print
+// dialog: "Aperçu ..." shows one label per runner with the bib as a bar code.
+void TestEkidenPages::labelsFromThePrintDialog()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    QCOMPARE(troisEquipesCourues(p.db, p.compet, p.ep), 6);
+    workspace::PageEngagementsEkiden *engagements = p.engagements(*p.epreuve);
+    QVERIFY(engagements);
+    QTest::mouseClick(engagements->findChild<QPushButton *>("cmdActionEngagementEk(2)"), Qt::LeftButton);
+    printing::DialogueImpression *dialogue = p.app->fenetresImpression()->dialogue();
+    QVERIFY(dialogue && dialogue->isVisible());
+    QVERIFY(dialogue->findChild<QWidget *>("fraImpOption(8)")->isVisible());
+    dialogue->findChild<QCheckBox *>("chkEngagEkSpecif")->click();
+    dialogue->findChild<QRadioButton *>("optFormatEtiq(3)")->click();
+    auto *formats = dialogue->findChild<QComboBox *>("cboFormatEtiq");
+    const int format = formats->findText("3 col x 8 lignes", Qt::MatchStartsWith);
+    QVERIFY(format >= 0);
+    formats->setCurrentIndex(format);
+    emit formats->activated(format);
+    QTest::mouseClick(dialogue->findChild<QPushButton *>("cmdPrinter(0)"), Qt::LeftButton);
+    printing::FenetreEtat *apercu = p.app->fenetresImpression()->visualiseur();
+    QVERIFY2(apercu && apercu->pages(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(apercu->pages()->pageCount(), 1);
+    const QString page = pageText(*apercu->pages());
+    for (const QString &attendu : {QString("R11"), QString("*11*"), QString("*36*"), QString("Presses")})
+        QVERIFY2(page.contains(attendu), qPrintable(attendu + " not in:\n" + page));
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    p.app.reset();
 }
 
 // The entries page of an Ekiden event: its team entries, the composition of

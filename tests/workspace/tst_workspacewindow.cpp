@@ -153,6 +153,21 @@ void feuilles(QMenu *menu, const QString &chemin, QList<std::pair<QAction *, QSt
     }
 }
 
+// The items of a popup as "name shown", "name hidden" (it or a submenu it
+// is in hidden) or "name disabled".
+void etatsPopup(QMenu *menu, bool montre, QStringList &out)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty())
+            continue;
+        const bool ici = montre && a->isVisible();
+        if (a->menu())
+            etatsPopup(a->menu(), ici, out);
+        else
+            out << a->objectName() + (!ici ? " hidden" : a->isEnabled() ? " shown" : " disabled");
+    }
+}
+
 // The keys of every node of the tree, parents first.
 void cles(QTreeWidgetItem *item, QStringList &out)
 {
@@ -175,6 +190,8 @@ private Q_SLOTS:
     void everyItemAndButtonOfAFilledCompetition();
     void crossCompetitionFromTheMenu();
     void ekidenCompetitionWithItsLegs();
+    void popupEntriesOfEkidenAndIndividual_data();
+    void popupEntriesOfEkidenAndIndividual();
     void popupFollowsTheSelectedNode();
     void bibAssignmentItemsFollowTheLock();
     void openingDialogOpensTheChosenOnes();
@@ -474,6 +491,118 @@ void TestWorkspaceWindow::ekidenCompetitionWithItsLegs()
     r.choose(r.rightClick(event), "mnuTvwEpreuve_sm1(0)");
     QCOMPARE(r.count("SELECT count(*) FROM tCourse"), 9);
     QCOMPARE(r.ui.messageTexts(), QStringList{"Vous avez atteint le nombre maximum de courses pour un Ekiden\r\n"});
+}
+
+namespace
+{
+// Popup items whose state follows the management type: shown (and enabled),
+// hidden, in a cross and in an Ekiden competition.
+struct EtatsItem {
+    const char *item;
+    const char *cross;
+    const char *ekiden;
+};
+constexpr EtatsItem kEtatsPopup[] = {
+    {"mnuTvwCompetition_sm10(0)", "shown", "hidden"},   // Affecter les dossards sur la compétition...
+    {"mnuTvwCompetition_sm1(3)", "shown", "shown"},     // Calcul des qualifications
+    {"mnuTvwCompetition_sm1(5)", "hidden", "shown"},    // &Podiums sur la compétition...
+    {"mnuTvwCompetition_sm1Pod(0)", "shown", "hidden"}, // Individuels...
+    {"mnuTvwCompetition_sm13(0)", "shown", "shown"},    // Nombre d'engagés par épreuve...
+    {"mnuTvwCompetition_sm13(1)", "shown", "hidden"},   // Nombre d'engagés par équipe...
+    {"mnuTvwCompetition_sm13(4)", "shown", "hidden"},   // ... challenges par course...
+    {"mnuTvwCompetition_sm13(5)", "shown", "shown"},    // ... challenges par équipe...
+    {"mnuTvwCompetition_sm13(6)", "shown", "hidden"},   // Classement aux points...
+    {"mnuTvwCompetition_sm13(9)", "shown", "shown"},    // Liste des étrangers et mutés
+    {"mnuTvwCompetition_sm14(0)", "shown", "hidden"},   // Engagements de la compétition ...
+    {"mnuTvwCompetition_sm14(1)", "shown", "hidden"},   // Résultats sur la compétition ...
+    {"mnuTvwCompetition_sm14(2)", "shown", "hidden"},   // Résultats presse...
+    {"mnuTvwCompetition_sm14(3)", "shown", "hidden"},   // Qualifiés sur la compétition...
+    {"mnuTvwCompetition_sm14(4)", "shown", "shown"},    // Records...
+    {"mnuTvwCompetition_sm14(5)", "shown", "shown"},    // Podiums...
+    {"mnuTvwCompetition_sm16(1)", "shown", "hidden"},   // Exporter > Engagé(e)s...
+    {"mnuTvwCompetition_sm16(4)", "shown", "shown"},    // Performances de la compétition (SI-ZAT)...
+    {"mnuTvwEpreuve_sm12(0)", "shown", "hidden"},       // Résultats sur la liste d'engagé(e)s ...
+    {"mnuTvwEpreuve_sm12(1)", "shown", "shown"},        // Qualifiés sur la liste d'engagé(e)s...
+    {"mnuTvwEpreuve_sm13(1)", "shown", "shown"},        // Exporter > Qualifié(e)s...
+    {"mnuTvwEpreuve_sm13(3)", "hidden", "shown"},       // Performances de l'Ekiden (SI-ZAT)...
+    {"mnuTvwEngagementInd_sm10(0)", "shown", "hidden"}, // Affecter les dossards sur l'engagement...
+    {"mnuTvwEngagementInd_sm1(1)", "shown", "shown"},   // Imprimer ...
+    {"mnuTvwCourse_sm11(0)", "shown", "hidden"},        // Imprimer > Qualifié(e)s...
+    {"mnuTvwCourse_sm12(2)", "shown", "hidden"},        // Performances de la course (SI-ZAT)...
+    {"mnuTvwCourse_sm1(5)", "shown", "shown"},          // Supprimer...
+    {"mnuTvwResultatInd_sm1(0)", "shown", "shown"},     // Imprimer les résultats ...
+    {"mnuTvwResultatInd_sm11(0)", "shown", "hidden"},   // Importer des dossards et des temps...
+    {"mnuTvwResultatInd_sm11(1)", "shown", "shown"},    // Importer des temps...
+    {"mnuTvwResultatInd_sm1(2)", "shown", "hidden"},    // Exporter les résultats...
+    {"mnuTvwResultatEq_sm10(0)", "shown", "shown"},     // Simplifiés
+    {"mnuTvwResultatEq_sm10(2)", "hidden", "shown"},    // Intermédiaires
+    {"mnuTvwResultatEq_sm1(1)", "hidden", "shown"},     // Importer des résultats...
+};
+} // namespace
+
+void TestWorkspaceWindow::popupEntriesOfEkidenAndIndividual_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("cross") << 0;
+    QTest::newRow("ekiden") << 1;
+}
+
+// The tree's popups of a competition with an event and its race(s), right
+// clicked node by node: each item shown or hidden as the management type
+// asks; a shown item has its command, and a shown print item opens the print
+// dialog on a request of that management type.
+void TestWorkspaceWindow::popupEntriesOfEkidenAndIndividual()
+{
+    QFETCH(int, type);
+    Run r;
+    r.trigger(menu::nouvelleCompetition(type));
+    QVERIFY(r.ws().commandes().run("AddEpreuve"));
+    const bool ekiden = r.ws().typeGestion() == TypeGestion::Ekiden;
+    if (!ekiden)
+        QVERIFY(r.ws().commandes().run("AddCourse"));
+    QTest::mouseClick(r.compet()->refresh(), Qt::LeftButton);
+    printing::cImpression &moteur = *r.app->impression();
+    printing::FenetresImpression *fenetresProgramme = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QStringList noeuds;
+    cles(r.tree()->invisibleRootItem(), noeuds);
+    std::map<QString, QString> etats;
+    for (const QString &key : noeuds) {
+        r.click(key);
+        QMenu *popup = r.rightClick(key);
+        if (!popup)
+            continue;
+        QStringList vus;
+        etatsPopup(popup, true, vus);
+        popup->hide();
+        for (const QString &v : vus) {
+            const QString nom = v.section(' ', 0, 0);
+            const QString etat = v.section(' ', 1);
+            etats.insert({nom, etat});
+            QVERIFY2(etat != QLatin1String("disabled") || !r.ws().commandes().has(workspace::popupItem(nom)->command),
+                     qPrintable(nom));
+            if (etat != QLatin1String("shown"))
+                continue;
+            const QString commande = workspace::popupItem(nom)->command;
+            QVERIFY2(r.ws().commandes().has(commande), qPrintable(nom));
+            if (!commande.startsWith("Imprime"))
+                continue;
+            // A print item asks the dialog, for this competition's kind.
+            const qsizetype avant = fenetres.ouvertures.size();
+            r.popupItem(nom)->trigger();
+            QVERIFY2(fenetres.ouvertures.size() == avant + 1, qPrintable(nom + " " + r.ui.lastMessage()));
+            QCOMPARE(fenetres.ouvertures.last().second.ekiden(), ekiden);
+            moteur.CloseImpression();
+            QCOMPARE(r.ws().state().tree().selected(), key);
+        }
+    }
+    for (const EtatsItem &e : kEtatsPopup) {
+        QVERIFY2(etats.count(e.item), e.item);
+        QCOMPARE(etats.at(e.item), QString(ekiden ? e.ekiden : e.cross));
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    moteur.setFenetres(fenetresProgramme);
 }
 
 void TestWorkspaceWindow::popupFollowsTheSelectedNode()

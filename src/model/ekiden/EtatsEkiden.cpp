@@ -3,6 +3,9 @@
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
 #include "platform/Database.h"
+#include "platform/Interaction.h"
+#include "printing/AttenteImpression.h"
+#include "printing/EtiquettesEngagement.h"
 #include "printing/Impression.h"
 #include "printing/ImpressionQualifies.h"
 #include "printing/reports/ReportDesign.h"
@@ -24,7 +27,9 @@ schema::FieldDef texteImpression(const char *nom, int taille, bool vide = true)
 }
 } // namespace
 
-ImpressionsEkiden::ImpressionsEkiden(Database &db, Interaction &ui) : printing::ImpressionsPreparees(db, ui), m_db(db)
+ImpressionsEkiden::ImpressionsEkiden(Database &db, Interaction &ui)
+    : printing::ImpressionsPreparees(db, ui), m_db(db), m_ui(ui),
+      m_etiquettes(std::make_unique<printing::EtiquettesEngagement>(db))
 {
     for (printing::TypeImpression code :
          {printing::TypeImpression::ResultatEqSimple, printing::TypeImpression::ResultatEqDetail,
@@ -36,6 +41,8 @@ ImpressionsEkiden::ImpressionsEkiden(Database &db, Interaction &ui) : printing::
     ajouter(printing::TypeImpression::Qualifies, QStringLiteral("crptQualif"),
             QStringLiteral("Préparation de l'impression des qualifiés."), PreparerQualifiesEkiden);
 }
+
+ImpressionsEkiden::~ImpressionsEkiden() = default;
 
 void ImpressionsEkiden::MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const
 {
@@ -49,8 +56,8 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
     const bool detail = demande.code == printing::TypeImpression::ResultatEqDetail;
     const qint32 jusquA =
         demande.code == printing::TypeImpression::ResultatEkidenInter ? demande.indiceCourseResInterImp : 0;
-    const QList<QVariantMap> lignes =
-        rules::LignesResultatsEkiden(db, demande.noEpreuve, {.detail = detail, .jusquA = jusquA});
+    const QList<QVariantMap> lignes = rules::LignesResultatsEkiden(
+        db, demande.noEpreuve, {.detail = detail, .jusquA = jusquA, .criteres = demande.criteresEquipes});
     if (lignes.isEmpty())
         return false;
     // One line per team, or its legs two by two.
@@ -104,10 +111,12 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
     return true;
 }
 
-bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
-                               reports::ReportDesign &etat)
+namespace
 {
-    (void)etat;
+// The event's team entries, one row per runner's leg in team order (one row
+// without runner for a team entry without legs), the nationality as printed.
+QList<QVariantMap> engagementsEkiden(Database &db, qint32 noEpreuve)
+{
     QList<QVariantMap> lignes = db.rows(
         QStringLiteral("SELECT q.indiceequipe, q.nomequipe, q.noclub AS noclubequipe, q.categorie AS categorieequipe, "
                        "q.sexe AS sexeequipe, q.typeparticipant, c.dossard, a.nom, a.prenom, a.anneenaissance, "
@@ -117,7 +126,35 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
                        "LEFT JOIN tCompositionRelais c ON c.noengagement = e.noengagement "
                        "LEFT JOIN tAthlete a ON a.noathlete = c.noathlete WHERE e.noepreuvecompetition = ? "
                        "ORDER BY q.nomequipe, q.indiceequipe, e.noengagement, c.dossard, c.ordreathlete"),
-        {demande.noEpreuve});
+        {noEpreuve});
+    for (QVariantMap &l : lignes) {
+        const QVariant nationalite = l.value(QStringLiteral("nationalite"));
+        l.insert(QStringLiteral("nationalite"),
+                 nationalite.isNull() ? QString() : reference::GetLibNationalite(nationalite));
+    }
+    return lignes;
+}
+
+// The columns of the entries' print table, before those of the print.
+QList<schema::FieldDef> colonnesEngagementsEkiden()
+{
+    QList<schema::FieldDef> colonnes;
+    for (const char *nom :
+         {"nomequipe",      "noclubequipe", "categorieequipe", "sexeequipe", "typeparticipant", "nom",       "prenom",
+          "anneenaissance", "categorie",    "nationalite",     "sexe",       "nolicence",       "noligue",   "nodept",
+          "noclub",         "codepostal",   "adresse1",        "adresse2",   "ville",           "nomprenom", "equipe"})
+        colonnes << texteImpression(nom, 255);
+    for (const char *nom : {"indiceequipe", "dossard", "noequipe"})
+        colonnes << schema::FieldDef{.name = QLatin1String(nom), .type = schema::FieldType::Long};
+    return colonnes;
+}
+} // namespace
+
+bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                               reports::ReportDesign &etat)
+{
+    (void)etat;
+    QList<QVariantMap> lignes = engagementsEkiden(db, demande.noEpreuve);
     if (lignes.isEmpty())
         return false;
     QHash<int, QString> courses;
@@ -129,9 +166,6 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
         const QString leg = dossard.right(1);
         l.insert(QStringLiteral("ordre"), leg + QStringLiteral(" :"));
         l.insert(QStringLiteral("nomcourse"), leg.isEmpty() ? QString() : courses.value(leg.toInt()));
-        const QVariant nationalite = l.value(QStringLiteral("nationalite"));
-        l.insert(QStringLiteral("nationalite"),
-                 nationalite.isNull() ? QString() : reference::GetLibNationalite(nationalite));
         const QVariant nom = l.value(QStringLiteral("nom"));
         l.insert(QStringLiteral("nomprenom"),
                  nom.isNull() ? QString()
@@ -148,26 +182,61 @@ bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, cons
         TableImpression::tTitre, printing::EnteteCompetition::lire(db, demande.noCompetition),
         {QStringLiteral("Engagements - ") + epreuve.value(0).value(QStringLiteral("nomepreuve")).toString(),
          epreuve.value(0).value(QStringLiteral("commentaire")).toString()});
-    QList<schema::FieldDef> colonnes;
-    for (const char *nom :
-         {"nomequipe",      "noclubequipe", "categorieequipe", "sexeequipe", "typeparticipant", "nom",       "prenom",
-          "anneenaissance", "categorie",    "nationalite",     "sexe",       "nolicence",       "noligue",   "nodept",
-          "noclub",         "codepostal",   "adresse1",        "adresse2",   "ville",           "nomprenom", "equipe",
-          "nomcourse"})
-        colonnes << texteImpression(nom, 255);
-    colonnes << texteImpression("ordre", 5);
-    for (const char *nom : {"indiceequipe", "dossard", "noequipe"})
-        colonnes << schema::FieldDef{.name = QLatin1String(nom), .type = schema::FieldType::Long};
-    base.CreerTableImpression(TableImpression::tImprime1, {}, colonnes);
+    base.CreerTableImpression(TableImpression::tImprime1, {},
+                              colonnesEngagementsEkiden()
+                                  << texteImpression("nomcourse", 255) << texteImpression("ordre", 5));
     base.ecrireLignes(TableImpression::tImprime1, lignes);
     return true;
+}
+
+bool PreparerEtiquettesEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                              reports::ReportDesign &etat, double taillePolice)
+{
+    QList<QVariantMap> lignes = engagementsEkiden(db, demande.noEpreuve);
+    if (lignes.isEmpty())
+        return false;
+    for (QVariantMap &l : lignes) {
+        const QString nom = l.value(QStringLiteral("nom")).toString();
+        const QString prenom = l.value(QStringLiteral("prenom")).toString();
+        l.insert(QStringLiteral("nomprenom"), (nom + QLatin1Char(' ') + prenom).trimmed());
+        const QString indice = l.value(QStringLiteral("indiceequipe")).toString();
+        l.insert(QStringLiteral("equipe"),
+                 indice.isEmpty() ? l.value(QStringLiteral("nomequipe")).toString()
+                                  : l.value(QStringLiteral("nomequipe")).toString() + QLatin1Char(' ') + indice);
+        // The bar code reads the bib as text.
+        l.insert(QStringLiteral("dossardtxt"), l.value(QStringLiteral("dossard")).toString().left(10));
+    }
+    printing::EtiquettesEngagement::FaconnerEtiquettes(etat, demande.engagements.impTypeEtiq, taillePolice);
+    moteur.CreerBaseImpression();
+    moteur.base().CreerTableImpression(TableImpression::tImprime1, {},
+                                       colonnesEngagementsEkiden() << texteImpression("dossardtxt", 10));
+    moteur.base().ecrireLignes(TableImpression::tImprime1, lignes);
+    return true;
+}
+
+reports::ReportDesign *ImpressionsEkiden::Imprime(printing::cImpression &moteur, const printing::PrintRequest &demande)
+{
+    if (demande.code != printing::TypeImpression::EngagementEpreuve || demande.engagements.impSpecif != 3)
+        return printing::ImpressionsPreparees::Imprime(moteur, demande);
+    // The bib labels of the runners.
+    const printing::EtiquettesEngagement::Choix choix = m_etiquettes->choisir(demande.engagements);
+    bool prepare = false;
+    {
+        printing::AttenteImpression attente(m_ui, QStringLiteral("Préparation de l'impression des engagements."));
+        prepare = PreparerEtiquettesEkiden(m_db, moteur, demande, *choix.etat, choix.taillePolice);
+    }
+    if (!prepare) {
+        m_ui.message(printing::kAucuneDonnee, Buttons::Ok, Icon::Information);
+        return nullptr;
+    }
+    return choix.etat;
 }
 
 bool PreparerQualifiesEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
                              reports::ReportDesign &etat)
 {
     const bool competition = demande.portee == printing::Portee::Competition;
-    rules::PorteeEquipesEkiden portee;
+    rules::PorteeEquipesEkiden portee{.criteres = demande.criteresEquipes};
     if (competition)
         portee.noCompetition = demande.noCompetition;
     else
@@ -182,12 +251,8 @@ bool PreparerQualifiesEkiden(Database &db, printing::cImpression &moteur, const 
                                                                "WHERE NoEpreuveCompetition = ?"),
                                                 {demande.noEpreuve})
                                           .toString();
-    const QString niveau = db.scalar(QStringLiteral("SELECT NiveauCompet FROM tCompetition WHERE NoCompetition = ?"),
-                                     {demande.noCompetition})
-                               .toString()
-                               .trimmed();
-    titre +=
-        QStringLiteral(" - Niveau ") + reference::kNiveauxCompetition.value(niveau.isEmpty() ? -1 : int(val(niveau)));
+    titre += printing::suffixeNiveauQualif(db.scalar(
+        QStringLiteral("SELECT NiveauCompet FROM tCompetition WHERE NoCompetition = ?"), {demande.noCompetition}));
 
     // The sheet has no athlete list; the event's name heads each event only
     // when several may follow one another.

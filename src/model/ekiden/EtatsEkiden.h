@@ -6,9 +6,16 @@
 
 #include "printing/ImpressionsPreparees.h"
 
+#include <memory>
+
 namespace qp::reports
 {
 class ReportDesign;
+}
+
+namespace qp::printing
+{
+class EtiquettesEngagement;
 }
 
 namespace qp::ekiden
@@ -19,12 +26,18 @@ class ImpressionsEkiden : public printing::ImpressionsPreparees
 {
 public:
     ImpressionsEkiden(Database &db, Interaction &ui);
+    ~ImpressionsEkiden() override;
+    // The entries print asked for labels prints the runners' bib labels
+    // (design of the label format chosen); every other print as added.
+    reports::ReportDesign *Imprime(printing::cImpression &moteur, const printing::PrintRequest &demande) override;
     // The legs of the event in edition order (text the race's name, data
     // its edition order).
     void MyGetListeCourse(const printing::PrintRequest &demande, reference::PickList &liste) const override;
 
 private:
     Database &m_db;
+    Interaction &m_ui;
+    std::unique_ptr<printing::EtiquettesEngagement> m_etiquettes;
 };
 
 // False when the event has no team to print.
@@ -37,6 +50,14 @@ bool PreparerResultatsEkiden(Database &db, printing::cImpression &moteur, const 
 // when the event has no team entry.
 bool PreparerEngagementsEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
                                reports::ReportDesign &etat);
+
+// The bib labels of the event's runners, one per leg of every team entry
+// (an entry without legs gives a label with its team alone): the label
+// objects of `etat` shaped for the chosen content at `taillePolice`, then
+// tImprime1 with the entries' columns and "dossardtxt" (the bib for the bar
+// code). False when the event has no team entry.
+bool PreparerEtiquettesEkiden(Database &db, printing::cImpression &moteur, const printing::PrintRequest &demande,
+                              reports::ReportDesign &etat, double taillePolice);
 
 // The qualified-teams sheet (design crptQualif): one tImprime1 row per
 // event (its first leg, with "condqualif"), the teams marked "q" in

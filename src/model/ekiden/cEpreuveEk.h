@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/events/cEpreuve.h"
+#include "rules/ReglesEquipe.h"
 
 namespace qp::ekiden
 {
@@ -38,6 +39,10 @@ public:
     std::optional<qint32> GetMaxDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> GetMinDossard(qint32) const override { return std::nullopt; }
     std::optional<qint32> DossardNouvelEngagement() const override { return std::nullopt; }
+
+    // The filters of the event's team results page: its team results
+    // prints and its qualified-teams sheet follow them.
+    rules::CriteresFiltreEquipe criteresResultats{};
 
     // The team entry whose legs the composition shows; none when no team
     // entry is selected.

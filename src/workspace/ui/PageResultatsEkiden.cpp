@@ -5,6 +5,7 @@
 #include "model/competition/Pages.h"
 #include "model/competition/cCompetition.h"
 #include "model/ekiden/PageResultatsEkiden.h"
+#include "model/ekiden/cEpreuveEk.h"
 #include "model/events/cEpreuve.h"
 #include "reference/ListFillers.h"
 #include "reference/ui/FlowLayout.h"
@@ -126,6 +127,9 @@ void PageResultatsEkiden::lireCriteres()
     if (!m_commandes)
         return;
     lireControlesFiltreEquipe(m_filtre, m_commandes->criteres);
+    // The event's prints follow the page.
+    if (auto *ek = dynamic_cast<ekiden::cEpreuveEk *>(m_ws.epreuve()))
+        ek->criteresResultats = m_commandes->criteres;
 }
 
 void PageResultatsEkiden::rafraichir()

@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qp::workspace
 {
@@ -148,7 +150,9 @@ RechercheAthleteDialog::RechercheAthleteDialog(const competition::cCompetition &
     m_nbAthletes->setAlignment(Qt::AlignRight);
     m_nbAthletes->setVisible(false);
     layout->addWidget(m_nbAthletes);
-    resize(900, 500);
+    // As designed, within a small screen.
+    const QRect ecran = (parent ? parent->screen() : screen())->availableGeometry();
+    resize(std::min(900, ecran.width() - 20), std::min(500, ecran.height() - 40));
 
     // The lists of the criteria.
     const rules::CompetitionRow &p = m_competition.param();
