@@ -279,7 +279,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
     });
     cmd.add(QStringLiteral("FusionCompetition"), [&ws, d](const QVariantList &) {
         competition::cCompetition *c = ws.competition();
-        if (!c || !ws.quitterLignes())
+        if (!c || !ws.quitterLignes() || !ws.quitterPage())
             return;
         if (!importerCompetition(ws.state().db(), ws.ui(), d(), exchange::ModeImportCompetition::Fusion,
                                  c->NoCompetition()))

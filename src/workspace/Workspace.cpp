@@ -215,6 +215,14 @@ void Workspace::setPageModifiee(competition::Page page, PageModifiee page_)
     m_pagesModifiees[page] = std::move(page_);
 }
 
+void Workspace::abandonnerPage()
+{
+    const std::optional<competition::Page> visible = m_state.pages().visible();
+    const auto it = visible ? m_pagesModifiees.find(*visible) : m_pagesModifiees.end();
+    if (it != m_pagesModifiees.end() && it->second.abandonner)
+        it->second.abandonner();
+}
+
 bool Workspace::quitterPage()
 {
     const std::optional<competition::Page> visible = m_state.pages().visible();

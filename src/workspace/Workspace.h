@@ -119,6 +119,9 @@ public:
     // them, Cancel stays. False when the page stays (Cancel, or a save
     // refused).
     bool quitterPage();
+    // The shown page's unsaved edits dropped without a question (what they
+    // belong to has gone).
+    void abandonnerPage();
     // Closes the workspace: nothing open, management type none.
     void Unload();
     // Takes the competitions out of the workspace (they are being deleted
