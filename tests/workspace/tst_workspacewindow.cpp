@@ -228,6 +228,8 @@ private Q_SLOTS:
     void racePageQualificationCriteria();
     void leavingAParameterPageAsksAboutItsEdits_data();
     void leavingAParameterPageAsksAboutItsEdits();
+    void refreshingTheTreeAsksAboutPageEdits_data();
+    void refreshingTheTreeAsksAboutPageEdits();
     void eventPageSavesItsParameters_data();
     void eventPageSavesItsParameters();
     void eventPageListsTheNetworkRanges();
@@ -2803,6 +2805,43 @@ void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits()
         r.click(ailleurs);
         QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     }
+}
+
+void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits_data()
+{
+    QTest::addColumn<bool>("annule");
+    QTest::newRow("No: dropped, tree read again") << false;
+    QTest::newRow("Cancel: nothing read again") << true;
+}
+
+// The tree's refresh button with a race name typed and not saved: asked
+// before the pages are read again.
+void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits()
+{
+    QFETCH(bool, annule);
+    Run r;
+    const QString race = competitionWithARace(r);
+    QWidget *page = r.compet()->currentPage();
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    QVERIFY(nom);
+    nom->selectAll();
+    QTest::keyClicks(nom, "Nouveau nom");
+    const QString avant = r.db().scalar("SELECT nomcourse FROM tCourse").toString();
+    r.ui.messages.clear();
+    r.ui.answer(annule ? Answer::Cancel : Answer::No);
+    QTest::mouseClick(r.compet()->findChild<QToolButton *>("cmdActionComp"), Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-enregistrer vos modifications ?"});
+    QCOMPARE(r.db().scalar("SELECT nomcourse FROM tCourse").toString(), avant);
+    QCOMPARE(r.ws().state().pages().buttonVisible("cmdActionCourse(0)"), annule);
+    if (annule) {
+        QCOMPARE(r.compet()->currentPage(), page);
+        QCOMPARE(nom->text(), QString("Nouveau nom"));
+        return;
+    }
+    // The race shown again: what is stored, with no question.
+    r.click(race);
+    QCOMPARE(nom->text(), avant);
+    QCOMPARE(r.ui.messages.size(), 1);
 }
 
 QTEST_MAIN(TestWorkspaceWindow)
