@@ -196,6 +196,20 @@ void cliquerNoeud(workspace::CompetitionWindow &fenetre, const QString &key)
     QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeud).center());
 }
 
+// A runner of category `categorie` wearing bib 11 on the first leg of the
+// event; answers that leg (its relay composition row).
+qint64 coureurDuPremierRelais(EkidenOuvert &p, const QString &categorie)
+{
+    const qint64 athlete =
+        p.db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', ?)",
+                    {p.compet, categorie});
+    const qint64 entree = p.db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
+                                      {p.epreuve->NoEpreuveCompetition()});
+    return p.db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                       "VALUES (?, ?, 1, 11)",
+                       {entree, athlete});
+}
+
 // A node of the competition tree clicked.
 void cliquer(workspace::CompetitionWindow &fenetre, const QString &cle)
 {
@@ -1258,19 +1272,9 @@ void TestEkidenPages::legBibOutsideTheLegCategories()
     races::cCourse *leg = p.epreuve->courses().items().front();
     db.exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
             {QString("SE") + QChar(5), leg->NoCourse()});
-    const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', ?)",
-                  {p.compet, categorie});
-    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
-                                    {p.epreuve->NoEpreuveCompetition()});
-    const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
-                                    "VALUES (?, ?, 1, 11)",
-                                    {entree, athlete});
+    const qint64 relais = coureurDuPremierRelais(p, categorie);
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
-    QTreeWidgetItem *noeud = fenetre->item(leg->resultat().key);
-    QVERIFY(noeud);
-    fenetre->tree()->scrollToItem(noeud);
-    QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {}, fenetre->tree()->visualItemRect(noeud).center());
+    cliquerNoeud(*fenetre, leg->resultat().key);
     auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     QVERIFY(page);
     QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
@@ -1305,21 +1309,13 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
     ScriptedInteraction &ui = p.ui;
     Database &db = p.db;
     races::cCourse *leg = p.epreuve->courses().items().front();
-    const qint64 athlete = db.insert(
-        "INSERT INTO tAthlete (nocompetition, nom, sexe, categorie) VALUES (?, 'COUREUR', 'M', 'SE')", {p.compet});
-    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
-                                    {p.epreuve->NoEpreuveCompetition()});
-    const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
-                                    "VALUES (?, ?, 1, 11)",
-                                    {entree, athlete});
+    const qint64 relais = coureurDuPremierRelais(p, "SE");
     if (!nouvelle)
         db.exec("INSERT INTO tResultat (nocourse, nocompositionrelais, place) VALUES (?, ?, 1)",
                 {leg->NoCourse(), relais});
     workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
     QTreeWidgetItem *noeud = fenetre->item(leg->resultat().key);
-    QVERIFY(noeud);
-    fenetre->tree()->scrollToItem(noeud);
-    QTest::mouseClick(fenetre->tree()->viewport(), Qt::LeftButton, {}, fenetre->tree()->visualItemRect(noeud).center());
     auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
     QVERIFY(page);
     const QString avant = noeud->text(0);
